@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace zorvi {
+
+// The logic layer never reads the clock or makes identifiers itself: both are
+// injected so that every time-out and id is reproducible in tests.
+using TimePoint = std::chrono::system_clock::time_point;
+using Now = std::function<TimePoint()>;
+using NewId = std::function<std::string()>;
+
+// Seconds as the system counts them (fractions allowed), for spans written as "0.5 s".
+using Seconds = std::chrono::duration<double>;
+
+Now systemNow();
+
+// A random version-4 UUID in upper case, as identifiers are made by default.
+std::string makeUuid();
+NewId uuidGenerator();
+
+// Milliseconds since the Unix epoch, for wire fields that carry them.
+std::int64_t unixMilliseconds(TimePoint time);
+TimePoint fromUnixMilliseconds(std::int64_t milliseconds);
+TimePoint fromUnixSeconds(double seconds);
+double secondsBetween(TimePoint from, TimePoint to);
+
+} // namespace zorvi

@@ -1,0 +1,33 @@
+#include "Support/Json.h"
+
+namespace zorvi {
+
+namespace {
+
+template<typename J>
+std::string dumpReplacing(const J& value)
+{
+    try {
+        return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+template<typename J>
+std::optional<J> parseQuietly(std::string_view text)
+{
+    J parsed = J::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+std::string dumpJson(const Json& value) { return dumpReplacing(value); }
+std::string dumpJson(const OrderedJson& value) { return dumpReplacing(value); }
+std::optional<Json> parseJson(std::string_view text) { return parseQuietly<Json>(text); }
+std::optional<OrderedJson> parseOrderedJson(std::string_view text) { return parseQuietly<OrderedJson>(text); }
+
+} // namespace zorvi

@@ -1,0 +1,280 @@
+#include "Text/Unicode.h"
+
+#include <memory>
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+namespace zorvi::Unicode {
+
+namespace {
+
+icu::UnicodeString toUnicode(std::string_view text)
+{
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text)
+{
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+// Walks the scalars of UTF-8 text, calling `visit(scalar, begin, end)` with byte offsets.
+template<typename Visit>
+void forEachScalar(std::string_view text, Visit&& visit)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        const int32_t begin = offset;
+        UChar32 scalar = 0;
+        U8_NEXT(bytes, offset, length, scalar);
+        if (scalar < 0)
+            scalar = 0xFFFD;
+        if (!visit(static_cast<char32_t>(scalar), static_cast<std::size_t>(begin), static_cast<std::size_t>(offset)))
+            return;
+    }
+}
+
+std::string normalized(std::string_view text, const icu::Normalizer2* (*instance)(UErrorCode&))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = instance(status);
+    if (U_FAILURE(status))
+        return sanitized(text);
+    icu::UnicodeString result = normalizer->normalize(toUnicode(text), status);
+    if (U_FAILURE(status))
+        return sanitized(text);
+    return toUtf8(result);
+}
+
+template<typename Keep>
+std::string trimmed(std::string_view text, Keep&& isTrimmed)
+{
+    std::size_t first = text.size();
+    std::size_t last = 0;
+    forEachScalar(text, [&](char32_t scalar, std::size_t begin, std::size_t end) {
+        if (!isTrimmed(scalar)) {
+            if (first == text.size())
+                first = begin;
+            last = end;
+        }
+        return true;
+    });
+    if (first == text.size())
+        return {};
+    return sanitized(text.substr(first, last - first));
+}
+
+} // namespace
+
+std::size_t utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        units += scalar > 0xFFFF ? 2 : 1;
+        return true;
+    });
+    return units;
+}
+
+std::size_t scalarCount(std::string_view text)
+{
+    std::size_t count = 0;
+    forEachScalar(text, [&](char32_t, std::size_t, std::size_t) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::size_t graphemeCount(std::string_view text)
+{
+    return graphemes(text).size();
+}
+
+std::string prefixScalars(std::string_view text, std::size_t count)
+{
+    std::size_t taken = 0;
+    std::size_t cut = 0;
+    forEachScalar(text, [&](char32_t, std::size_t, std::size_t end) {
+        if (taken == count)
+            return false;
+        ++taken;
+        cut = end;
+        return true;
+    });
+    return sanitized(text.substr(0, cut));
+}
+
+std::string suffixScalars(std::string_view text, std::size_t count)
+{
+    const std::size_t total = scalarCount(text);
+    if (total <= count)
+        return sanitized(text);
+    std::size_t index = 0;
+    std::size_t cut = text.size();
+    forEachScalar(text, [&](char32_t, std::size_t begin, std::size_t) {
+        if (index++ == total - count) {
+            cut = begin;
+            return false;
+        }
+        return true;
+    });
+    return sanitized(text.substr(cut));
+}
+
+std::string prefixUtf16(std::string_view text, std::size_t count)
+{
+    std::size_t units = 0;
+    std::size_t cut = 0;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t end) {
+        const std::size_t width = scalar > 0xFFFF ? 2 : 1;
+        if (units + width > count)
+            return false;
+        units += width;
+        cut = end;
+        return true;
+    });
+    return sanitized(text.substr(0, cut));
+}
+
+std::vector<std::string_view> graphemes(std::string_view text)
+{
+    std::vector<std::string_view> clusters;
+    if (text.empty())
+        return clusters;
+    // Break positions come in UTF-16 offsets; map them back to byte offsets.
+    std::vector<std::size_t> byteOffsetOfUnit;
+    byteOffsetOfUnit.reserve(text.size() + 1);
+    forEachScalar(text, [&](char32_t scalar, std::size_t begin, std::size_t) {
+        byteOffsetOfUnit.push_back(begin);
+        if (scalar > 0xFFFF)
+            byteOffsetOfUnit.push_back(begin);
+        return true;
+    });
+    byteOffsetOfUnit.push_back(text.size());
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) {
+        clusters.push_back(text);
+        return clusters;
+    }
+    const icu::UnicodeString unicode = toUnicode(text);
+    iterator->setText(unicode);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+        const std::size_t from = byteOffsetOfUnit[static_cast<std::size_t>(start)];
+        const std::size_t to = byteOffsetOfUnit[static_cast<std::size_t>(end)];
+        clusters.push_back(text.substr(from, to - from));
+    }
+    return clusters;
+}
+
+std::u32string scalars(std::string_view text)
+{
+    std::u32string result;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        result.push_back(scalar);
+        return true;
+    });
+    return result;
+}
+
+std::string fromScalar(char32_t scalar)
+{
+    std::string result;
+    const auto value = static_cast<uint32_t>(scalar);
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return "\xEF\xBF\xBD";
+    if (value < 0x80) {
+        result.push_back(static_cast<char>(value));
+    } else if (value < 0x800) {
+        result.push_back(static_cast<char>(0xC0 | (value >> 6)));
+        result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    } else if (value < 0x10000) {
+        result.push_back(static_cast<char>(0xE0 | (value >> 12)));
+        result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+        result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    } else {
+        result.push_back(static_cast<char>(0xF0 | (value >> 18)));
+        result.push_back(static_cast<char>(0x80 | ((value >> 12) & 0x3F)));
+        result.push_back(static_cast<char>(0x80 | ((value >> 6) & 0x3F)));
+        result.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+    }
+    return result;
+}
+
+std::string fromScalars(std::u32string_view scalarList)
+{
+    std::string result;
+    for (char32_t scalar : scalarList)
+        result += fromScalar(scalar);
+    return result;
+}
+
+std::string nfc(std::string_view text) { return normalized(text, &icu::Normalizer2::getNFCInstance); }
+std::string nfd(std::string_view text) { return normalized(text, &icu::Normalizer2::getNFDInstance); }
+
+std::string caseFold(std::string_view text)
+{
+    icu::UnicodeString unicode = toUnicode(text);
+    unicode.foldCase(U_FOLD_CASE_DEFAULT);
+    return toUtf8(unicode);
+}
+
+std::string lowercased(std::string_view text)
+{
+    icu::UnicodeString unicode = toUnicode(text);
+    unicode.toLower(icu::Locale::getRoot());
+    return toUtf8(unicode);
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    bool valid = true;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length && valid) {
+        UChar32 scalar = 0;
+        U8_NEXT(bytes, offset, length, scalar);
+        valid = scalar >= 0;
+    }
+    return valid;
+}
+
+std::string sanitized(std::string_view text)
+{
+    if (isValidUtf8(text))
+        return std::string(text);
+    return fromScalars(scalars(text));
+}
+
+bool isWhitespace(char32_t scalar)
+{
+    return scalar == U'\t' || u_charType(static_cast<UChar32>(scalar)) == U_SPACE_SEPARATOR;
+}
+
+bool isNewline(char32_t scalar)
+{
+    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
+
+std::string trimWhitespace(std::string_view text)
+{
+    return trimmed(text, [](char32_t scalar) { return isWhitespace(scalar); });
+}
+
+std::string trimWhitespaceAndNewlines(std::string_view text)
+{
+    return trimmed(text, [](char32_t scalar) { return isWhitespace(scalar) || isNewline(scalar); });
+}
+
+} // namespace zorvi::Unicode

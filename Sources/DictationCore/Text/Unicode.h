@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvi {
+
+// The one place that counts and cuts text. Text is UTF-8 everywhere in the
+// core; lengths the system defines in UTF-16 units, Unicode scalars or
+// grapheme clusters are measured here and nowhere else. Invalid UTF-8 input
+// is read with each bad sequence as U+FFFD.
+namespace Unicode {
+
+std::size_t utf16Length(std::string_view text);
+std::size_t scalarCount(std::string_view text);
+std::size_t graphemeCount(std::string_view text);
+
+// The first or last `count` Unicode scalars (the whole text when shorter).
+std::string prefixScalars(std::string_view text, std::size_t count);
+std::string suffixScalars(std::string_view text, std::size_t count);
+
+// The first `count` UTF-16 units, never splitting a surrogate pair.
+std::string prefixUtf16(std::string_view text, std::size_t count);
+
+// Extended grapheme clusters in order, as views into `text`.
+std::vector<std::string_view> graphemes(std::string_view text);
+
+// Unicode scalars of the text, in order (U+FFFD for bad sequences).
+std::u32string scalars(std::string_view text);
+std::string fromScalars(std::u32string_view scalars);
+std::string fromScalar(char32_t scalar);
+
+std::string nfc(std::string_view text);
+std::string nfd(std::string_view text);
+// Full Unicode case folding (default mapping), for case-insensitive comparison.
+std::string caseFold(std::string_view text);
+std::string lowercased(std::string_view text);
+
+bool isValidUtf8(std::string_view text);
+// The text with every invalid sequence replaced by U+FFFD.
+std::string sanitized(std::string_view text);
+
+// Space separators (Zs) and tab.
+bool isWhitespace(char32_t scalar);
+// U+000A–U+000D, U+0085, U+2028, U+2029.
+bool isNewline(char32_t scalar);
+std::string trimWhitespace(std::string_view text);
+std::string trimWhitespaceAndNewlines(std::string_view text);
+
+} // namespace Unicode
+
+} // namespace zorvi

@@ -1,0 +1,80 @@
+#include "Text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+// "é" precomposed, "e" + combining acute, a flag (two regional indicators), an emoji outside the BMP.
+const std::string precomposed = "\xC3\xA9";
+const std::string decomposed = "e\xCC\x81";
+const std::string flag = "\xF0\x9F\x87\xAA\xF0\x9F\x87\xAC";
+const std::string rocket = "\xF0\x9F\x9A\x80";
+
+TEST(Unicode, CountsUnitsScalarsAndClustersApart)
+{
+    struct Case {
+        std::string text;
+        std::size_t utf16, scalars, clusters;
+    };
+    const Case cases[] = {
+        { "", 0, 0, 0 },
+        { "abc", 3, 3, 3 },
+        { precomposed, 1, 1, 1 },
+        { decomposed, 2, 2, 1 },
+        { flag, 4, 2, 1 },
+        { rocket + "a", 3, 2, 2 },
+        { "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 5, 5, 5 },
+        { "a\r\nb", 4, 4, 3 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Unicode::utf16Length(c.text), c.utf16) << c.text;
+        EXPECT_EQ(Unicode::scalarCount(c.text), c.scalars) << c.text;
+        EXPECT_EQ(Unicode::graphemeCount(c.text), c.clusters) << c.text;
+    }
+}
+
+TEST(Unicode, CutsByScalarsNeverInsideOne)
+{
+    const std::string text = "a" + rocket + "b" + precomposed;
+    EXPECT_EQ(Unicode::prefixScalars(text, 2), "a" + rocket);
+    EXPECT_EQ(Unicode::suffixScalars(text, 2), "b" + precomposed);
+    EXPECT_EQ(Unicode::prefixScalars(text, 10), text);
+    EXPECT_EQ(Unicode::suffixScalars(text, 10), text);
+    EXPECT_EQ(Unicode::prefixScalars(text, 0), "");
+    EXPECT_EQ(Unicode::suffixScalars(text, 0), "");
+    EXPECT_EQ(Unicode::prefixUtf16(text, 2), "a");
+    EXPECT_EQ(Unicode::prefixUtf16(text, 3), "a" + rocket);
+}
+
+TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
+{
+    const std::string text = "x" + decomposed + flag;
+    const auto clusters = Unicode::graphemes(text);
+    ASSERT_EQ(clusters.size(), 3u);
+    EXPECT_EQ(clusters[0], "x");
+    EXPECT_EQ(clusters[1], decomposed);
+    EXPECT_EQ(clusters[2], flag);
+}
+
+TEST(Unicode, NormalisesAndFolds)
+{
+    EXPECT_EQ(Unicode::nfc(decomposed), precomposed);
+    EXPECT_EQ(Unicode::nfd(precomposed), decomposed);
+    EXPECT_EQ(Unicode::caseFold("Stra\xC3\x9F" "E"), "strasse");
+    EXPECT_EQ(Unicode::lowercased("HeLLo"), "hello");
+}
+
+TEST(Unicode, TrimsBySetAndRepairsBadBytes)
+{
+    EXPECT_EQ(Unicode::trimWhitespace(" \t a b \xC2\xA0"), "a b");
+    EXPECT_EQ(Unicode::trimWhitespace("\n a \n"), "\n a \n");
+    EXPECT_EQ(Unicode::trimWhitespaceAndNewlines("\n\r a b \xE2\x80\xA8"), "a b");
+    EXPECT_EQ(Unicode::trimWhitespaceAndNewlines(" \n "), "");
+    EXPECT_FALSE(Unicode::isValidUtf8("a\xFF"));
+    EXPECT_EQ(Unicode::sanitized("a\xFF"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(Unicode::scalarCount("a\xFF"), 2u);
+}
+
+} // namespace
+} // namespace zorvi
