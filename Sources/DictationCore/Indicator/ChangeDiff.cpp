@@ -1,0 +1,242 @@
+#include "Indicator/ChangeDiff.h"
+
+#include "Text/Unicode.h"
+
+#include <cstdint>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unordered_map>
+
+namespace zorvi::ChangeDiff {
+
+namespace {
+
+// Above this many cells of the comparison table the middle is shown as one
+// replacement, which keeps the table near 16 MB.
+constexpr std::uint64_t maxCells = 4'000'000;
+
+UChar32 firstScalar(std::string_view character)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(character.data());
+    const auto length = static_cast<int32_t>(character.size());
+    int32_t offset = 0;
+    UChar32 scalar = 0;
+    U8_NEXT(bytes, offset, length, scalar);
+    return scalar < 0 ? 0xFFFD : scalar;
+}
+
+bool isWordCharacter(UChar32 scalar)
+{
+    if (scalar == 0x200C || scalar == 0x200D)
+        return true;
+    switch (u_charType(scalar)) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_LETTER_NUMBER:
+    case U_OTHER_NUMBER:
+    case U_CONNECTOR_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWhitespaceCharacter(UChar32 scalar)
+{
+    return u_hasBinaryProperty(scalar, UCHAR_WHITE_SPACE);
+}
+
+bool isNumeric(UChar32 scalar)
+{
+    return u_getIntPropertyValue(scalar, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isNumberSeparator(UChar32 scalar)
+{
+    return scalar == '.' || scalar == ',' || scalar == 0x066B || scalar == 0x066C;
+}
+
+// Appends (kind, token) pairs, merging each into the last span when the kind repeats.
+class SpanBuilder {
+public:
+    void append(ChangeSpan::Kind kind, const std::string& token)
+    {
+        if (token.empty())
+            return;
+        if (!m_spans.empty() && m_spans.back().kind == kind)
+            m_spans.back().text += token;
+        else
+            m_spans.push_back({kind, token});
+    }
+
+    std::vector<ChangeSpan> take() { return std::move(m_spans); }
+
+private:
+    std::vector<ChangeSpan> m_spans {};
+};
+
+// Tokens reduced to small integers, equal exactly when canonically equivalent.
+class TokenKeys {
+public:
+    std::vector<std::uint32_t> keys(const std::vector<std::string>& tokens)
+    {
+        std::vector<std::uint32_t> result;
+        result.reserve(tokens.size());
+        for (const auto& token : tokens) {
+            auto [it, inserted] = m_ids.try_emplace(Unicode::nfc(token), static_cast<std::uint32_t>(m_ids.size()));
+            result.push_back(it->second);
+        }
+        return result;
+    }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> m_ids {};
+};
+
+struct Side {
+    const std::vector<std::string>& tokens;
+    const std::vector<std::uint32_t>& keys;
+    std::size_t begin;
+    std::size_t end;
+
+    std::size_t size() const { return end - begin; }
+    std::uint32_t key(std::size_t index) const { return keys[begin + index]; }
+    const std::string& token(std::size_t index) const { return tokens[begin + index]; }
+};
+
+void middle(const Side& x, const Side& y, SpanBuilder& out)
+{
+    const std::size_t n = x.size();
+    const std::size_t m = y.size();
+    const auto emitAll = [&](const Side& side, ChangeSpan::Kind kind) {
+        for (std::size_t i = 0; i < side.size(); ++i)
+            out.append(kind, side.token(i));
+    };
+    if (n == 0 || m == 0 || static_cast<std::uint64_t>(n) * m > maxCells) {
+        emitAll(x, ChangeSpan::Kind::removed);
+        emitAll(y, ChangeSpan::Kind::added);
+        return;
+    }
+
+    // table[i][j]: length of the longest common subsequence of x[i...] and y[j...].
+    const std::size_t width = m + 1;
+    std::vector<std::uint32_t> table((n + 1) * width, 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;)
+            at(i, j) = x.key(i) == y.key(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    }
+
+    std::vector<std::size_t> removed;
+    std::vector<std::size_t> added;
+    const auto flush = [&] {
+        for (std::size_t i : removed)
+            out.append(ChangeSpan::Kind::removed, x.token(i));
+        for (std::size_t j : added)
+            out.append(ChangeSpan::Kind::added, y.token(j));
+        removed.clear();
+        added.clear();
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n && j < m) {
+        if (x.key(i) == y.key(j)) {
+            flush();
+            out.append(ChangeSpan::Kind::same, x.token(i));
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) < at(i, j + 1)) {
+            added.push_back(j++);
+        } else {
+            removed.push_back(i++);
+        }
+    }
+    for (; i < n; ++i)
+        removed.push_back(i);
+    for (; j < m; ++j)
+        added.push_back(j);
+    flush();
+}
+
+} // namespace
+
+std::vector<std::string> tokens(std::string_view text)
+{
+    const std::vector<std::string_view> characters = Unicode::graphemes(text);
+    std::vector<std::string> result;
+    std::string word;
+    bool wordEndsInNumber = false;
+    const auto endWord = [&] {
+        if (!word.empty())
+            result.push_back(std::move(word));
+        word.clear();
+        wordEndsInNumber = false;
+    };
+
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const std::string_view character = characters[index];
+        const UChar32 scalar = firstScalar(character);
+        if (isWordCharacter(scalar)) {
+            word += character;
+            wordEndsInNumber = isNumeric(scalar);
+            continue;
+        }
+        if (isNumberSeparator(scalar) && wordEndsInNumber && index + 1 < characters.size()
+            && isNumeric(firstScalar(characters[index + 1]))) {
+            word += character;
+            wordEndsInNumber = false;
+            continue;
+        }
+        endWord();
+        if (isWhitespaceCharacter(scalar)) {
+            std::string run(character);
+            while (index + 1 < characters.size() && isWhitespaceCharacter(firstScalar(characters[index + 1])))
+                run += characters[++index];
+            result.push_back(std::move(run));
+        } else {
+            result.emplace_back(character);
+        }
+    }
+    endWord();
+    return result;
+}
+
+std::vector<ChangeSpan> words(std::string_view original, std::string_view rewritten)
+{
+    const std::vector<std::string> a = tokens(original);
+    const std::vector<std::string> b = tokens(rewritten);
+    TokenKeys interner;
+    const std::vector<std::uint32_t> aKeys = interner.keys(a);
+    const std::vector<std::uint32_t> bKeys = interner.keys(b);
+
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && aKeys[prefix] == bKeys[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (prefix + suffix < shorter && aKeys[a.size() - 1 - suffix] == bKeys[b.size() - 1 - suffix])
+        ++suffix;
+
+    SpanBuilder out;
+    for (std::size_t i = 0; i < prefix; ++i)
+        out.append(ChangeSpan::Kind::same, a[i]);
+    middle({a, aKeys, prefix, a.size() - suffix}, {b, bKeys, prefix, b.size() - suffix}, out);
+    for (std::size_t i = a.size() - suffix; i < a.size(); ++i)
+        out.append(ChangeSpan::Kind::same, a[i]);
+    return out.take();
+}
+
+bool isUnchanged(std::string_view original, std::string_view rewritten)
+{
+    return Unicode::nfc(Unicode::trimWhitespaceAndNewlines(original))
+        == Unicode::nfc(Unicode::trimWhitespaceAndNewlines(rewritten));
+}
+
+} // namespace zorvi::ChangeDiff
