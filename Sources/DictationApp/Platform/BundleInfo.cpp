@@ -1,0 +1,68 @@
+#include "Platform/BundleInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zorvi::app {
+
+BundleInfo::BundleInfo(Json keys)
+{
+    if (keys.is_object())
+        m_keys = std::move(keys);
+}
+
+BundleInfo BundleInfo::fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    auto keys = parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return keys ? BundleInfo(std::move(*keys)) : BundleInfo();
+}
+
+QString BundleInfo::mainPath()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Info.json"));
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return QStringLiteral(ZORVI_INFO_JSON_PATH);
+}
+
+const BundleInfo& BundleInfo::main()
+{
+    static const BundleInfo info = fromFile(mainPath());
+    return info;
+}
+
+std::optional<std::string> BundleInfo::string(std::string_view key) const
+{
+    return JsonField::string(m_keys, key);
+}
+
+std::string BundleInfo::bundleIdentifier() const
+{
+    auto identifier = string(identifierKey);
+    return identifier && !identifier->empty() ? *identifier : std::string(fixedIdentifier);
+}
+
+std::optional<std::string> BundleInfo::shortVersion() const
+{
+    return string(versionKey);
+}
+
+ApiEnvironment BundleInfo::defaultEnvironment() const
+{
+    auto raw = string(defaultEnvironmentKey);
+    if (raw == "local")
+        return ApiEnvironment::local;
+    if (raw == "staging")
+        return ApiEnvironment::staging;
+    return ApiEnvironment::production;
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,67 @@
+#include "Platform/BundleInfo.h"
+#include "Service/ClientVersion.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorvi::app {
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& contents)
+{
+    const QString path = dir.filePath(QStringLiteral("Info.json"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    return path;
+}
+
+TEST(BundleInfoTests, TheBuildWritesTheKeysTheApplicationReads)
+{
+    const BundleInfo& info = BundleInfo::main();
+    EXPECT_EQ(info.bundleIdentifier(), "com.zorvi.app");
+    EXPECT_TRUE(info.shortVersion().has_value());
+    EXPECT_TRUE(info.string(BundleInfo::nodePathKey).has_value());
+    EXPECT_TRUE(info.string(BundleInfo::defaultEnvironmentKey).has_value());
+    EXPECT_EQ(ClientVersion::value(), *info.shortVersion());
+}
+
+TEST(BundleInfoTests, MissingOrMalformedBundlesFallBack)
+{
+    QTemporaryDir dir;
+    for (const QByteArray& contents : {QByteArray("not json"), QByteArray("[1, 2]"), QByteArray("{}")}) {
+        const BundleInfo info = BundleInfo::fromFile(writeFile(dir, contents));
+        EXPECT_EQ(info.bundleIdentifier(), "com.zorvi.app");
+        EXPECT_EQ(info.defaultEnvironment(), ApiEnvironment::production);
+        EXPECT_EQ(ClientVersion::from(info), "dev");
+    }
+    EXPECT_EQ(BundleInfo::fromFile(dir.filePath(QStringLiteral("absent.json"))).bundleIdentifier(), "com.zorvi.app");
+}
+
+TEST(BundleInfoTests, DefaultEnvironmentAcceptsOnlyTheExactNames)
+{
+    struct Case {
+        Json value;
+        ApiEnvironment expected;
+    };
+    const Case cases[] = {
+        {"local", ApiEnvironment::local},
+        {"staging", ApiEnvironment::staging},
+        {"production", ApiEnvironment::production},
+        {"Staging", ApiEnvironment::production},
+        {3, ApiEnvironment::production},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BundleInfo(Json {{"ZorviDefaultEnvironment", c.value}}).defaultEnvironment(), c.expected);
+}
+
+TEST(BundleInfoTests, NonStringValuesAreAbsent)
+{
+    const BundleInfo info(Json {{"CFBundleShortVersionString", 12}, {"CFBundleIdentifier", "com.example.other"}});
+    EXPECT_EQ(ClientVersion::from(info), "dev");
+    EXPECT_EQ(info.bundleIdentifier(), "com.example.other");
+}
+
+} // namespace
+} // namespace zorvi::app
