@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Support/RawEnum.h"
+
+#include <string>
+
+namespace zorvi {
+
+// The groups of notices that the user can switch off.
+enum class NoticeCategory {
+    suggestions,
+    announcements,
+    milestones,
+};
+
+template <>
+inline constexpr auto rawTable<NoticeCategory> = std::to_array<RawPair<NoticeCategory>>({
+    {NoticeCategory::suggestions, "suggestions"},
+    {NoticeCategory::announcements, "announcements"},
+    {NoticeCategory::milestones, "milestones"},
+});
+
+inline constexpr std::array allNoticeCategories {
+    NoticeCategory::suggestions,
+    NoticeCategory::announcements,
+    NoticeCategory::milestones,
+};
+
+// The preference that holds the user's switch for the category.
+inline std::string settingKey(NoticeCategory category)
+{
+    return "notify." + toRawString(category);
+}
+
+} // namespace zorvi
