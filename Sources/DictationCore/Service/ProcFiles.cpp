@@ -1,0 +1,67 @@
+#include "Service/ProcFiles.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace zorvi::ProcFiles {
+
+namespace {
+
+constexpr std::string_view listenState {"0A"};
+
+template <typename T> std::optional<T> parseNumber(std::string_view text, int base)
+{
+    T value {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc {} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> listeningInodes(std::string_view netTcp, int port)
+{
+    std::vector<std::uint64_t> inodes;
+    std::istringstream lines {std::string(netTcp)};
+    std::string line;
+    std::getline(lines, line); // column titles
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
+            continue;
+        const auto colon = local.rfind(':');
+        if (state != listenState || colon == std::string::npos)
+            continue;
+        const auto localPort = parseNumber<int>(std::string_view(local).substr(colon + 1), 16);
+        const auto number = parseNumber<std::uint64_t>(inode, 10);
+        if (localPort == port && number && *number != 0)
+            inodes.push_back(*number);
+    }
+    return inodes;
+}
+
+std::optional<std::uint64_t> socketInode(std::string_view linkTarget)
+{
+    constexpr std::string_view prefix {"socket:["};
+    if (!linkTarget.starts_with(prefix) || !linkTarget.ends_with(']'))
+        return std::nullopt;
+    linkTarget.remove_prefix(prefix.size());
+    linkTarget.remove_suffix(1);
+    return parseNumber<std::uint64_t>(linkTarget, 10);
+}
+
+std::string commandLine(std::string_view cmdline)
+{
+    while (!cmdline.empty() && cmdline.back() == '\0')
+        cmdline.remove_suffix(1);
+    std::string line(cmdline);
+    for (char& c : line) {
+        if (c == '\0')
+            c = ' ';
+    }
+    return line;
+}
+
+} // namespace zorvi::ProcFiles

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvi {
+
+// Readers of the text that Linux's /proc files hold, for finding which
+// processes listen on a port and what they run.
+namespace ProcFiles {
+
+// Socket inodes in state LISTEN on `port` in the text of /proc/net/tcp or /proc/net/tcp6.
+std::vector<std::uint64_t> listeningInodes(std::string_view netTcp, int port);
+
+// The inode of a file-descriptor link target "socket:[12345]"; nothing for other targets.
+std::optional<std::uint64_t> socketInode(std::string_view linkTarget);
+
+// /proc/<pid>/cmdline (arguments separated by NUL) as one line joined by spaces.
+std::string commandLine(std::string_view cmdline);
+
+} // namespace ProcFiles
+
+} // namespace zorvi

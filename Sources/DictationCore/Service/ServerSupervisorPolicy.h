@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Service/RetryBackoff.h"
+#include "Support/Clock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zorvi {
+
+// The decisions of the built-in server's supervisor that need no process or file.
+namespace ServerSupervisorPolicy {
+
+inline constexpr std::uintmax_t logRotationBytes {5 * 1024 * 1024};
+// A server that ran longer than this before it exited starts the back-off afresh.
+inline constexpr Seconds stableUptime {30.0};
+
+// A process id read from a PID file or a listing: trimmed decimal text, an
+// optional sign allowed. Ids 0, 1 and negative ones are refused, since kill()
+// would hit a whole process group, init or every process.
+std::optional<int> processId(std::string_view text);
+
+// The shared token goes into an HTTP header: only 64 hexadecimal digits pass.
+bool isValidToken(std::string_view token);
+
+// A leftover of our own server: "server.mjs" run from exactly `serverDir`, or a
+// command line naming "server/server.mjs" wherever it runs.
+bool isStaleServer(std::string_view commandLine, std::string_view workingFolder, std::string_view serverDir);
+
+bool shouldRotateLog(std::uintmax_t logBytes);
+
+// The wait before the next launch after an exit at `now` of a server launched at `launchedAt`.
+Seconds restartDelay(RetryBackoff& backoff, TimePoint launchedAt, TimePoint now);
+
+} // namespace ServerSupervisorPolicy
+
+} // namespace zorvi
