@@ -10,15 +10,21 @@ namespace zorvi {
 
 // One finished rewrite as the View Changes window compares it.
 struct ViewChanges {
-    struct TransformOrigin {
-        std::string id;
-        bool operator==(const TransformOrigin&) const = default;
+    // What produced the rewrite.
+    struct Origin {
+        struct Transform {
+            std::string id;
+            bool operator==(const Transform&) const = default;
+        };
+        struct Command {
+            std::string instruction;
+            bool operator==(const Command&) const = default;
+        };
+
+        std::variant<Transform, Command> value;
+
+        bool operator==(const Origin&) const = default;
     };
-    struct CommandOrigin {
-        std::string instruction;
-        bool operator==(const CommandOrigin&) const = default;
-    };
-    using Origin = std::variant<TransformOrigin, CommandOrigin>;
 
     // The word diff is computed once, here, so every reader sees the same spans.
     ViewChanges(std::string original, std::string rewritten, Origin origin, std::vector<std::string> missing);

@@ -8,28 +8,32 @@
 namespace zorvi {
 
 // What the View Changes window shows.
-struct ViewChangesHidden {
-    bool operator==(const ViewChangesHidden&) const = default;
-};
+struct ViewChangesState {
+    struct Hidden {
+        bool operator==(const Hidden&) const = default;
+    };
 
-// A rewrite or transform is running.
-struct ViewChangesWorking {
-    ViewChanges::Origin origin;
-    bool operator==(const ViewChangesWorking&) const = default;
-};
+    // A rewrite or transform is running.
+    struct Working {
+        ViewChanges::Origin origin;
+        bool operator==(const Working&) const = default;
+    };
 
-struct ViewChangesReady {
-    ViewChanges changes;
-    bool operator==(const ViewChangesReady&) const = default;
-};
+    struct Ready {
+        ViewChanges changes;
+        bool operator==(const Ready&) const = default;
+    };
 
-// The rewrite failed; the window repeats the instruction (empty when none was heard).
-struct ViewChangesFailed {
-    std::string instruction;
-    bool operator==(const ViewChangesFailed&) const = default;
-};
+    // The rewrite failed; the window repeats the instruction (empty when none was heard).
+    struct Failed {
+        std::string instruction;
+        bool operator==(const Failed&) const = default;
+    };
 
-// Hidden comes first so that a default state shows nothing.
-using ViewChangesState = std::variant<ViewChangesHidden, ViewChangesWorking, ViewChangesReady, ViewChangesFailed>;
+    // Hidden comes first so that a default state shows nothing.
+    std::variant<Hidden, Working, Ready, Failed> value;
+
+    bool operator==(const ViewChangesState&) const = default;
+};
 
 } // namespace zorvi
