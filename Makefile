@@ -5,7 +5,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize run format clean
+.PHONY: deps configure build test sanitize install run format clean
 
 deps:
 	bash scripts/install-deps
@@ -25,7 +25,14 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# The built-in server runs from the application-support folder in the local environment.
+SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
+install: deps
+	mkdir -p "$(SUPPORT_DIR)/server"
+	cp -R server/server.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
+	@echo "install: stand-in service copied to $(SUPPORT_DIR)/server"
+
+run: build install
 	$(BUILD_DIR)/Sources/DictationApp/zorvi
 
 format:

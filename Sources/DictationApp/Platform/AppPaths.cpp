@@ -1,0 +1,59 @@
+#include "Platform/AppPaths.h"
+
+#include "Platform/BundleInfo.h"
+
+#include <QDir>
+
+namespace zorvi::app::AppPaths {
+
+namespace {
+
+constexpr auto folderName = "Zorvi";
+
+// An XDG variable counts only when it holds an absolute path.
+QString xdgBase(const char* variable, const QString& fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return QDir::home().filePath(fallbackUnderHome);
+}
+
+QString created(const QString& path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+QString supportDir()
+{
+    return created(QDir(xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share"))).filePath(folderName));
+}
+
+QString logsDir()
+{
+    const QDir state(xdgBase("XDG_STATE_HOME", QStringLiteral(".local/state")));
+    return created(state.filePath(QStringLiteral("%1/Logs").arg(folderName)));
+}
+
+QString tempDir()
+{
+    return QDir::tempPath();
+}
+
+std::optional<QString> nodePath(const BundleInfo& bundle)
+{
+    const auto value = bundle.string(BundleInfo::nodePathKey);
+    if (!value || value->empty() || *value == "__NODE_PATH__")
+        return std::nullopt;
+    return QString::fromStdString(*value);
+}
+
+std::optional<QString> nodePath()
+{
+    return nodePath(BundleInfo::main());
+}
+
+} // namespace zorvi::app::AppPaths

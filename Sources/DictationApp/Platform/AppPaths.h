@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zorvi::app {
+
+class BundleInfo;
+
+// The one place that names the application's folders on disk, after the XDG
+// base directories: application support in $XDG_DATA_HOME/Zorvi, logs in
+// $XDG_STATE_HOME/Zorvi/Logs. Folders are created on every read when missing;
+// a failure to create one is ignored (whoever writes there then reports it).
+namespace AppPaths {
+
+QString supportDir();
+QString logsDir();
+QString tempDir();
+
+// The script runtime of the built-in server from the bundle key
+// "DictationNodePath": absent when missing, empty or still the build placeholder.
+std::optional<QString> nodePath();
+std::optional<QString> nodePath(const BundleInfo& bundle);
+
+} // namespace AppPaths
+
+} // namespace zorvi::app

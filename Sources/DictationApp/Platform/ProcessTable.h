@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace zorvi::app {
+
+// What /proc tells about other processes: who listens on a TCP port, what
+// they run and where. Processes of other users are invisible to us and so
+// are never found.
+namespace ProcessTable {
+
+// Ids of the processes holding a listening TCP socket (IPv4 or IPv6) on `port`.
+std::vector<int> listeners(int port);
+// The command line joined by spaces; empty when unreadable.
+QString commandLine(int pid);
+// The working folder; empty when unreadable.
+QString workingFolder(int pid);
+
+} // namespace ProcessTable
+
+} // namespace zorvi::app

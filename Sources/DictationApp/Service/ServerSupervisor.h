@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Service/RetryBackoff.h"
+#include "Support/Clock.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zorvi::app {
+
+// Runs the built-in copy of the speech service as a child process: clears
+// away servers left over from earlier runs, appends the output to a rotated
+// log, restarts the server with a back-off when it exits and kills it when it
+// stops answering. Main thread only.
+class ServerSupervisor final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Config {
+        QString nodePath;
+        // Holds "server.mjs"; the server's working folder.
+        QString serverDir;
+        std::string token;
+        int port {0};
+        QString pidFile;
+        QString logFile;
+        QString profilesDir;
+    };
+
+    // Runs `work` after `delay` on the main thread.
+    using After = std::function<void(Seconds delay, std::function<void()> work)>;
+
+    struct Timing {
+        Seconds healthCheck {15.0};
+        // Leftover servers get this long to let go of the port after SIGTERM.
+        Seconds sweepPause {0.5};
+    };
+
+    // The real clock, main-queue timers and the real delays.
+    explicit ServerSupervisor(Config config, QObject* parent = nullptr);
+    ServerSupervisor(Config config, Now now, After after, Timing timing, QObject* parent = nullptr);
+    ~ServerSupervisor() override;
+
+    std::function<void(const QString&)> onStatus;
+    std::function<bool()> isHealthy;
+
+    void start();
+    // For good: a later exit of the server neither reports nor restarts.
+    void stop();
+
+    // The running server's process id, if one runs.
+    std::optional<qint64> serverProcessId() const;
+
+private:
+    void stopStaleServers();
+    void launch();
+    void rotateLog();
+    void exited(int code);
+    void healthCheck(QProcess* child);
+    void report(const QString& status);
+    void later(Seconds delay, std::function<void()> work);
+
+    Config m_config;
+    Now m_now;
+    After m_after;
+    Timing m_timing;
+    QPointer<QProcess> m_process;
+    bool m_stopping {false};
+    RetryBackoff m_backoff;
+    TimePoint m_launchedAt {};
+};
+
+} // namespace zorvi::app
