@@ -1,0 +1,56 @@
+#include "Support/Diagnostics.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace zorvi {
+
+namespace {
+
+std::string_view prefix(DiagnosticLevel level)
+{
+    switch (level) {
+    case DiagnosticLevel::info:
+        return "zorvi: ";
+    case DiagnosticLevel::error:
+        return "zorvi [error]: ";
+    case DiagnosticLevel::fault:
+        return "zorvi [fault]: ";
+    }
+    return "zorvi: ";
+}
+
+} // namespace
+
+Diagnostics::Diagnostics()
+    : Diagnostics(standardError())
+{ }
+
+Diagnostics::Diagnostics(Sink sink)
+    : m_sink(std::move(sink))
+{ }
+
+Diagnostics Diagnostics::standardError()
+{
+    return Diagnostics(Sink([](DiagnosticLevel level, std::string_view line) {
+        // One write per line so that lines from several threads never interleave.
+        std::string text(prefix(level));
+        text.append(line);
+        text.push_back('\n');
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }));
+}
+
+Diagnostics Diagnostics::silent()
+{
+    return Diagnostics(Sink([](DiagnosticLevel, std::string_view) {}));
+}
+
+void Diagnostics::write(DiagnosticLevel level, std::string_view line) const
+{
+    if (m_sink)
+        m_sink(level, line);
+}
+
+} // namespace zorvi

@@ -1,0 +1,344 @@
+#include "Support/JsonFileDefaults.h"
+
+#include "Support/DefaultsDocument.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace zorvi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoText(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// Reads the whole file; nothing, with `error` set, when it cannot be read.
+std::optional<std::string> readFile(const fs::path& file, int& error)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = errno;
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return contents;
+}
+
+bool writeAll(int descriptor, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+// Writes `text` to a temporary file beside `file`, flushes it and renames it
+// over `file`; then flushes the folder so the rename itself survives a crash.
+// Answers the errno of the first failure, or 0.
+int replaceAtomically(const fs::path& file, std::string_view text)
+{
+    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    int error = 0;
+    if (!writeAll(descriptor, text) || ::fsync(descriptor) != 0)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(pattern.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(pattern.c_str());
+        return error;
+    }
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return 0;
+}
+
+// "20240501T093000Z", from the UTC time.
+std::string compactStamp(TimePoint time)
+{
+    std::string stamp = DefaultsDocument::encodeDate(time).substr(0, 19);
+    std::string compact;
+    for (char c : stamp) {
+        if (c != '-' && c != ':')
+            compact.push_back(c);
+    }
+    return compact + "Z";
+}
+
+bool isUsableSuiteName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 200 && name.front() != '.' && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
+}
+
+fs::path registryKey(const fs::path& file)
+{
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(file, error);
+    if (error)
+        canonical = fs::absolute(file, error).lexically_normal();
+    return canonical;
+}
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    passwd entry {};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<fs::path, std::weak_ptr<JsonFileDefaults>> stores;
+};
+
+Registry& registry()
+{
+    static Registry shared;
+    return shared;
+}
+
+// Writes still queued when the process exits without destroying its stores
+// (std::exit from deep inside the application) are finished here.
+void flushAllStores()
+{
+    std::vector<std::shared_ptr<JsonFileDefaults>> live;
+    {
+        std::lock_guard lock(registry().mutex);
+        for (const auto& entry : registry().stores) {
+            if (auto store = entry.second.lock())
+                live.push_back(std::move(store));
+        }
+    }
+    for (const auto& store : live)
+        store->flush();
+}
+
+} // namespace
+
+std::shared_ptr<JsonFileDefaults> JsonFileDefaults::open(const fs::path& file, Diagnostics diagnostics, Now now)
+{
+    // Registered after the registry exists, so it runs before the registry is destroyed.
+    static const bool flushAtExit = (registry(), std::atexit(flushAllStores) == 0);
+    (void)flushAtExit;
+
+    const fs::path key = registryKey(file);
+    auto& shared = registry();
+    std::lock_guard lock(shared.mutex);
+    std::erase_if(shared.stores, [](const auto& entry) { return entry.second.expired(); });
+    if (auto it = shared.stores.find(key); it != shared.stores.end()) {
+        if (auto existing = it->second.lock())
+            return existing;
+    }
+    auto store = std::make_shared<JsonFileDefaults>(Key {}, key, std::move(diagnostics), std::move(now));
+    shared.stores[key] = store;
+    return store;
+}
+
+std::shared_ptr<JsonFileDefaults> JsonFileDefaults::openStandard(
+    const fs::path& folder, Diagnostics diagnostics, Now now)
+{
+    return open(folder / "defaults.json", std::move(diagnostics), std::move(now));
+}
+
+std::shared_ptr<JsonFileDefaults> JsonFileDefaults::openSuite(
+    const fs::path& folder, std::string_view name, Diagnostics diagnostics, Now now)
+{
+    if (!isUsableSuiteName(name))
+        return nullptr;
+    return open(folder / "suites" / (std::string(name) + ".json"), std::move(diagnostics), std::move(now));
+}
+
+fs::path JsonFileDefaults::defaultFolder()
+{
+    const std::string home = homeFolder();
+    return defaultFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str());
+}
+
+fs::path JsonFileDefaults::defaultFolder(const char* xdgConfigHome, const char* home)
+{
+    if (xdgConfigHome && *xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+        return fs::path(xdgConfigHome) / "Zorvi";
+    return fs::path(home ? home : "") / ".config" / "Zorvi";
+}
+
+JsonFileDefaults::JsonFileDefaults(Key, fs::path file, Diagnostics diagnostics, Now now)
+    : m_file(std::move(file))
+    , m_diagnostics(std::move(diagnostics))
+    , m_now(std::move(now))
+    , m_writer("com.zorvi.defaults", m_diagnostics)
+{
+    load();
+}
+
+void JsonFileDefaults::load()
+{
+    int error = 0;
+    const auto contents = readFile(m_file, error);
+    if (!contents) {
+        // No file (or a path through a non-folder, where none can be) is an empty domain.
+        if (error != ENOENT && error != ENOTDIR)
+            setAside(errnoText(error));
+        return;
+    }
+    auto decoded = DefaultsDocument::decode(*contents);
+    if (!decoded.values) {
+        setAside(decoded.problem);
+        return;
+    }
+    m_values = std::move(*decoded.values);
+}
+
+void JsonFileDefaults::setAside(std::string_view problem)
+{
+    const std::string base = m_file.string() + ".corrupt-" + compactStamp(m_now());
+    std::string aside = base;
+    std::error_code error;
+    for (int attempt = 2; fs::exists(aside, error) && !error; ++attempt)
+        aside = base + "-" + std::to_string(attempt);
+    if (!error && ::rename(m_file.c_str(), aside.c_str()) == 0) {
+        m_diagnostics.error("defaults: unreadable preferences file " + m_file.string() + " (" + std::string(problem)
+            + ") set aside as " + aside + "; starting empty");
+        return;
+    }
+    const std::string reason = error ? error.message() : errnoText(errno);
+    m_writable = false;
+    m_diagnostics.error("defaults: unreadable preferences file " + m_file.string() + " (" + std::string(problem)
+        + ") could not be set aside (" + reason + "); changes stay in memory");
+}
+
+void JsonFileDefaults::changed()
+{
+    if (!m_writable || m_writeQueued)
+        return;
+    m_writeQueued = true;
+    m_writer.async([this] { writeLatest(); });
+}
+
+void JsonFileDefaults::writeLatest()
+{
+    DefaultsDictionary values;
+    {
+        std::lock_guard lock(m_mutex);
+        m_writeQueued = false;
+        values = m_values;
+    }
+    const std::string text = DefaultsDocument::encode(values);
+    if (text.empty()) {
+        m_diagnostics.error("defaults: preferences could not be encoded; " + m_file.string() + " left unchanged");
+        return;
+    }
+    std::error_code folderError;
+    fs::create_directories(m_file.parent_path(), folderError);
+    if (folderError) {
+        m_diagnostics.error("defaults: cannot create " + m_file.parent_path().string() + ": " + folderError.message());
+        return;
+    }
+    if (const int error = replaceAtomically(m_file, text); error != 0)
+        m_diagnostics.error("defaults: cannot write " + m_file.string() + ": " + errnoText(error));
+}
+
+void JsonFileDefaults::flush()
+{
+    m_writer.sync([] {});
+}
+
+std::optional<DefaultsValue> JsonFileDefaults::object(std::string_view key) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void JsonFileDefaults::set(std::string_view key, DefaultsValue value)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value)
+        return;
+    m_values.insert_or_assign(std::string(key), std::move(value));
+    changed();
+}
+
+void JsonFileDefaults::remove(std::string_view key)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return;
+    m_values.erase(it);
+    changed();
+}
+
+std::vector<std::string> JsonFileDefaults::keys() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    names.reserve(m_values.size());
+    for (const auto& entry : m_values)
+        names.push_back(entry.first);
+    return names;
+}
+
+DefaultsDictionary JsonFileDefaults::all() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values;
+}
+
+void JsonFileDefaults::removeAll()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_values.empty())
+        return;
+    m_values.clear();
+    changed();
+}
+
+} // namespace zorvi

@@ -1,0 +1,288 @@
+#include "Support/CapturedDiagnostics.h"
+#include "Support/DefaultsDocument.h"
+#include "Support/JsonFileDefaults.h"
+#include "TestSupport/TempFolder.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace zorvi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& file, std::string_view text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const Now fixedNow = [] { return fromUnixMilliseconds(1714555800000); }; // 2024-05-01T09:30:00Z
+
+class JsonFileDefaultsTest : public ::testing::Test {
+protected:
+    std::shared_ptr<JsonFileDefaults> openStandard()
+    {
+        return JsonFileDefaults::openStandard(folder.path(), log.diagnostics(), fixedNow);
+    }
+    fs::path standardFile() const { return folder / "defaults.json"; }
+
+    ::zorvi::testing::TempFolder folder;
+    CapturedDiagnostics log;
+};
+
+TEST_F(JsonFileDefaultsTest, EveryTypeSurvivesTheFileExactly)
+{
+    const DefaultsDictionary values {
+        {"bool", true},
+        {"integerMax", std::numeric_limits<std::int64_t>::max()},
+        {"integerMin", std::numeric_limits<std::int64_t>::min()},
+        {"double", 0.1},
+        {"wholeDouble", 2.0},
+        {"tiny", 5e-324},
+        {"string", "مرحبا \"quoted\"\n"},
+        {"emptyString", ""},
+        {"data", Bytes {0x00, 0xFF, 0x10}},
+        {"emptyData", Bytes {}},
+        {"date", TimePoint(std::chrono::nanoseconds(1714555800123456789))},
+        {"oldDate", TimePoint(std::chrono::nanoseconds(-1))},
+        {"array", DefaultsArray {1, "1", true, 1.0, DefaultsArray {}}},
+        {"dictionary", DefaultsDictionary {{"nested", DefaultsDictionary {{"deep", Bytes {7}}}}, {"", false}}},
+        {"", "empty key"},
+    };
+    {
+        auto store = openStandard();
+        for (const auto& [key, value] : values)
+            store->set(key, value);
+        store->set("infinity", -std::numeric_limits<double>::infinity());
+        store->set("notANumber", std::numeric_limits<double>::quiet_NaN());
+    }
+    auto reopened = openStandard();
+    auto stored = reopened->all();
+    ASSERT_TRUE(stored.contains("notANumber"));
+    EXPECT_TRUE(std::isnan(*stored.at("notANumber").as<double>()));
+    EXPECT_EQ(stored.at("infinity"), -std::numeric_limits<double>::infinity());
+    stored.erase("notANumber");
+    stored.erase("infinity");
+    EXPECT_EQ(stored, values);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(JsonFileDefaultsTest, WritesAtomicallyAndPrivately)
+{
+    auto store = openStandard();
+    for (int i = 0; i < 5; ++i)
+        store->set("counter", i);
+    store->remove("counter");
+    store->set("theme", "dark");
+    store->flush();
+
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string> {"defaults.json"});
+    struct stat info { };
+    ASSERT_EQ(::stat(standardFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto decoded = DefaultsDocument::decode(readText(standardFile()));
+    ASSERT_TRUE(decoded.values) << decoded.problem;
+    EXPECT_EQ(*decoded.values, (DefaultsDictionary {{"theme", "dark"}}));
+}
+
+TEST_F(JsonFileDefaultsTest, CreatesItsFolderOnFirstWriteOnly)
+{
+    const fs::path nested = folder / "config" / "Zorvi";
+    auto store = JsonFileDefaults::openStandard(nested, log.diagnostics(), fixedNow);
+    EXPECT_FALSE(store->string("theme"));
+    EXPECT_FALSE(fs::exists(nested));
+    store->set("theme", "dark");
+    store->flush();
+    EXPECT_TRUE(fs::exists(nested / "defaults.json"));
+}
+
+TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
+{
+    const std::string_view unreadable[] = {
+        "",
+        "{not json",
+        R"([])",
+        R"({"format":"zorvi.defaults","version":2,"values":{}})",
+        R"({"format":"something else","version":1,"values":{}})",
+        R"({"format":"zorvi.defaults","version":1})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"integer":1.5}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"integer":18446744073709551615}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"bool":1}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"string":"x","bool":true}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"mystery":1}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":true}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"data":"not base64!"}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"date":"2024-02-30T00:00:00Z"}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"double":"many"}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":{"ok":{"bool":true},"a":{"array":[{"bool":"no"}]}}})",
+    };
+    for (const auto contents : unreadable) {
+        SCOPED_TRACE(contents);
+        ::zorvi::testing::TempFolder own;
+        CapturedDiagnostics captured;
+        writeText(own / "defaults.json", contents);
+        auto store = JsonFileDefaults::openStandard(own.path(), captured.diagnostics(), fixedNow);
+
+        EXPECT_TRUE(store->keys().empty());
+        const fs::path aside = own / "defaults.json.corrupt-20240501T093000Z";
+        EXPECT_EQ(readText(aside), contents);
+        EXPECT_FALSE(fs::exists(own / "defaults.json"));
+        ASSERT_EQ(captured.lines().size(), 1u);
+        EXPECT_EQ(captured.lines()[0].level, DiagnosticLevel::error);
+        EXPECT_TRUE(captured.contains("defaults: unreadable preferences file")) << captured.texts()[0];
+
+        store->set("theme", "dark");
+        store->flush();
+        EXPECT_EQ(readText(aside), contents);
+        EXPECT_TRUE(DefaultsDocument::decode(readText(own / "defaults.json")).values.has_value());
+    }
+}
+
+TEST_F(JsonFileDefaultsTest, SetAsideNeverReplacesAnEarlierCopy)
+{
+    writeText(standardFile(), "first");
+    openStandard().reset();
+    writeText(standardFile(), "second");
+    openStandard().reset();
+    EXPECT_EQ(readText(folder / "defaults.json.corrupt-20240501T093000Z"), "first");
+    EXPECT_EQ(readText(folder / "defaults.json.corrupt-20240501T093000Z-2"), "second");
+}
+
+TEST_F(JsonFileDefaultsTest, AFileThatCannotBeSetAsideIsLeftUntouched)
+{
+    // A name so long that the set-aside name exceeds the file-name limit makes
+    // the rename fail, whatever the user's rights.
+    const fs::path file = folder / (std::string(240, 'p') + ".json");
+    writeText(file, "precious but unreadable");
+    auto store = JsonFileDefaults::open(file, log.diagnostics(), fixedNow);
+
+    store->set("theme", "dark");
+    store->flush();
+    EXPECT_EQ(store->string("theme"), "dark");
+    EXPECT_EQ(readText(file), "precious but unreadable");
+    EXPECT_TRUE(log.contains("could not be set aside"));
+}
+
+TEST_F(JsonFileDefaultsTest, AFailedWriteIsLoggedAndTheValueKeptInMemory)
+{
+    writeText(folder / "blocker", "a file where the folder should be");
+    auto store = JsonFileDefaults::openStandard(folder / "blocker", log.diagnostics(), fixedNow);
+    store->set("theme", "dark");
+    store->flush();
+    EXPECT_EQ(store->string("theme"), "dark");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, DiagnosticLevel::error);
+    EXPECT_TRUE(log.contains("defaults: cannot"));
+}
+
+TEST_F(JsonFileDefaultsTest, ChangesReachTheFileEvenWhenTheProcessExitsAtOnce)
+{
+    const fs::path folderPath = folder.path();
+    EXPECT_EXIT(
+        {
+            // Kept alive on purpose: exit() runs no destructor for it.
+            auto* leaked = new std::shared_ptr<JsonFileDefaults>(JsonFileDefaults::openStandard(folderPath));
+            for (int i = 0; i < 50; ++i)
+                (*leaked)->set("counter", i);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(openStandard()->integer("counter"), 49);
+}
+
+TEST_F(JsonFileDefaultsTest, OneFileIsOneStoreInTheProcess)
+{
+    auto first = openStandard();
+    auto second = JsonFileDefaults::open(folder / "." / "defaults.json");
+    EXPECT_EQ(first, second);
+    first->set("a", 1);
+    second->set("b", 2);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(openStandard()->keys(), (std::vector<std::string> {"a", "b"}));
+}
+
+TEST_F(JsonFileDefaultsTest, SuitesAreSeparateDomains)
+{
+    auto standard = openStandard();
+    auto suite = JsonFileDefaults::openSuite(folder.path(), "zorvi.snapshot.system.0F1E", log.diagnostics());
+    ASSERT_TRUE(suite);
+    suite->set("theme", "light");
+    standard->set("theme", "dark");
+    EXPECT_EQ(suite->string("theme"), "light");
+    EXPECT_EQ(suite->file(), folder / "suites" / "zorvi.snapshot.system.0F1E.json");
+
+    const std::string_view unusable[] = {"", ".hidden", "a/b", "..", std::string_view("a\0b", 3)};
+    for (const auto name : unusable)
+        EXPECT_EQ(JsonFileDefaults::openSuite(folder.path(), name), nullptr) << name;
+}
+
+TEST(JsonFileDefaultsFolder, FollowsTheXdgConfigHome)
+{
+    EXPECT_EQ(JsonFileDefaults::defaultFolder("/cfg", "/home/u"), fs::path("/cfg/Zorvi"));
+    EXPECT_EQ(JsonFileDefaults::defaultFolder(nullptr, "/home/u"), fs::path("/home/u/.config/Zorvi"));
+    EXPECT_EQ(JsonFileDefaults::defaultFolder("", "/home/u"), fs::path("/home/u/.config/Zorvi"));
+    EXPECT_EQ(JsonFileDefaults::defaultFolder("relative/cfg", "/home/u"), fs::path("/home/u/.config/Zorvi"));
+}
+
+TEST_F(JsonFileDefaultsTest, ConcurrentWritersLoseNothing)
+{
+    auto store = openStandard();
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 4; ++writer) {
+        writers.emplace_back([store, writer] {
+            for (int i = 0; i < 25; ++i) {
+                const std::string key = "w" + std::to_string(writer) + "." + std::to_string(i);
+                store->set(key, i);
+                EXPECT_EQ(store->integer(key), i);
+                store->keys();
+            }
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    store.reset();
+    EXPECT_EQ(openStandard()->keys().size(), 100u);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string> {"defaults.json"});
+}
+
+TEST(DefaultsDate, KeepsNanosecondsInUtc)
+{
+    const TimePoint date(std::chrono::nanoseconds(1714555800123456789));
+    EXPECT_EQ(DefaultsDocument::encodeDate(date), "2024-05-01T09:30:00.123456789Z");
+    EXPECT_EQ(DefaultsDocument::encodeDate(TimePoint(std::chrono::nanoseconds(-1))), "1969-12-31T23:59:59.999999999Z");
+
+    EXPECT_EQ(DefaultsDocument::decodeDate("2024-05-01T09:30:00Z"), fromUnixMilliseconds(1714555800000));
+    EXPECT_EQ(DefaultsDocument::decodeDate("2024-05-01T09:30:00.5Z"), fromUnixMilliseconds(1714555800500));
+    EXPECT_EQ(DefaultsDocument::decodeDate("2024-02-29T00:00:00Z"), fromUnixMilliseconds(1709164800000));
+    for (const std::string_view bad : {"2024-05-01T09:30:00", "2024-05-01T09:30:00+00:00", "2024-05-01 09:30:00Z",
+             "2023-02-29T00:00:00Z", "2024-05-01T24:00:00Z", "2024-05-01T09:60:00Z", "2024-05-01T09:30:00.Z",
+             "2024-05-01T09:30:00.1234567890Z", "2024-5-01T09:30:00Z", "2300-01-01T00:00:00Z", "+024-05-01T09:30:00Z"})
+        EXPECT_EQ(DefaultsDocument::decodeDate(bad), std::nullopt) << bad;
+}
+
+} // namespace
+} // namespace zorvi
