@@ -7,11 +7,11 @@ namespace zorvi {
 
 // The application that a dictation or command is aimed at.
 struct AppContext {
-    std::string bundleId;
+    std::string bundleId {};
     // Title of the focused window; may be empty.
-    std::string windowTitle;
+    std::string windowTitle {};
     // Host of the website shown, when the application is a browser on a site.
-    std::optional<std::string> site;
+    std::optional<std::string> site {};
     // The onboarding practice field rather than another application.
     bool practice {false};
 

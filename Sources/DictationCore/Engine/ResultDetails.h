@@ -8,11 +8,11 @@ namespace zorvi {
 
 // Extra facts of one result, kept with the history entry.
 struct ResultDetails {
-    std::optional<std::string> raw;
-    std::optional<std::string> category;
-    std::optional<std::string> tone;
-    std::optional<std::string> cleanupLevel;
-    std::optional<std::string> historyId;
+    std::optional<std::string> raw {};
+    std::optional<std::string> category {};
+    std::optional<std::string> tone {};
+    std::optional<std::string> cleanupLevel {};
+    std::optional<std::string> historyId {};
 
     static const ResultDetails none;
 

@@ -16,26 +16,26 @@ namespace zorvi {
 struct ServerMessage {
     // Acknowledges a "start"; the engine does not act on it.
     struct Ready {
-        std::string id;
+        std::string id {};
         bool operator==(const Ready&) const = default;
     };
 
     struct Result {
-        std::string id;
-        std::string text;
+        std::string id {};
+        std::string text {};
         Quality quality {Quality::clean};
         InsertMode insert {InsertMode::paste};
         std::int64_t totalMs {0};
-        std::vector<std::string> snippets;
-        StyleResult style;
-        ResultDetails details;
+        std::vector<std::string> snippets {};
+        StyleResult style {};
+        ResultDetails details {};
         bool operator==(const Result&) const = default;
     };
 
     struct Error {
-        std::string id;
-        std::string code;
-        std::string message;
+        std::string id {};
+        std::string code {};
+        std::string message {};
         bool operator==(const Error&) const = default;
     };
 

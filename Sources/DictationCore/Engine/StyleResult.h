@@ -11,9 +11,9 @@ namespace zorvi {
 struct StyleResult {
     StyleId style {StyleId::asSpoken};
     // The cleaned text before the style rewrite.
-    std::optional<std::string> asSpoken;
+    std::optional<std::string> asSpoken {};
     // The verdict of the service's guard on the rewrite, when it gave one.
-    std::optional<bool> guardOk;
+    std::optional<bool> guardOk {};
     bool styleFailed {false};
     // The text was formatted as an e-mail.
     bool email {false};

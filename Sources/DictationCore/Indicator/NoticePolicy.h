@@ -11,16 +11,16 @@ namespace zorvi {
 // are kept per kind of notice, whatever its payload.
 struct NoticePolicy {
     // Shows of the kind ever.
-    std::optional<int> maxTotal;
+    std::optional<int> maxTotal {};
     // Shows within the current day of the user's calendar.
-    std::optional<int> maxPerLocalDay;
+    std::optional<int> maxPerLocalDay {};
     // Shows within the last 604800 seconds.
-    std::optional<int> maxPerWeek;
+    std::optional<int> maxPerWeek {};
     // Least time since the kind was last shown.
-    std::optional<Seconds> minGap;
+    std::optional<Seconds> minGap {};
     // Obeys the user's switch for its category and gives way to notices that do not.
     bool isMutable {false};
-    std::optional<NoticeCategory> category;
+    std::optional<NoticeCategory> category {};
 
     static const NoticePolicy always;
     static const NoticePolicy recoverCancelled;

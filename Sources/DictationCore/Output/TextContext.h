@@ -7,11 +7,11 @@ namespace zorvi {
 // The text around the cursor of the focused field.
 struct TextContext {
     // Before the cursor, or before the selection.
-    std::string before;
+    std::string before {};
     // After the cursor, or after the selection.
-    std::string after;
+    std::string after {};
     // Empty when nothing is selected.
-    std::string selection;
+    std::string selection {};
 
     bool isEmpty() const { return before.empty() && after.empty() && selection.empty(); }
 

@@ -7,9 +7,9 @@ namespace zorvi {
 // The service's answer to a local-profile import.
 struct ImportCounts {
     // What is now in the account.
-    ItemCounts added;
+    ItemCounts added {};
     // What did not fit.
-    ItemCounts skipped;
+    ItemCounts skipped {};
 
     Json toJson() const;
     // Both keys required.

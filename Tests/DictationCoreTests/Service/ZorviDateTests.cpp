@@ -1,0 +1,90 @@
+#include "Service/ZorviDate.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+using namespace std::chrono;
+
+TimePoint utc(int y, unsigned m, unsigned d, int hh, int mm, int ss, int ms = 0)
+{
+    return time_point_cast<TimePoint::duration>(
+        sys_days {year {y} / m / d} + hours {hh} + minutes {mm} + seconds {ss} + milliseconds {ms});
+}
+
+TEST(ZorviDate, ParsesInternetDateTimes)
+{
+    struct Case {
+        std::string text;
+        TimePoint instant;
+    };
+    const Case cases[] = {
+        {"2025-03-01T08:05:09Z", utc(2025, 3, 1, 8, 5, 9)},
+        {"2025-03-01T08:05:09+03:00", utc(2025, 3, 1, 5, 5, 9)},
+        {"2025-03-01T01:05:09-04:30", utc(2025, 3, 1, 5, 35, 9)},
+        {"2025-03-01T08:05:09.5Z", utc(2025, 3, 1, 8, 5, 9, 500)},
+        {"2025-03-01T08:05:09.12Z", utc(2025, 3, 1, 8, 5, 9, 120)},
+        {"2025-03-01T08:05:09.250Z", utc(2025, 3, 1, 8, 5, 9, 250)},
+        // Cut, not rounded.
+        {"2025-03-01T08:05:09.123456789+00:00", utc(2025, 3, 1, 8, 5, 9, 123)},
+        {"2025-03-01T08:05:09.9999Z", utc(2025, 3, 1, 8, 5, 9, 999)},
+        {" 2025-03-01T08:05:09Z", utc(2025, 3, 1, 8, 5, 9)},
+        {"2025-03-01T08:05:09Z\t", utc(2025, 3, 1, 8, 5, 9)},
+        {"\xC2\xA0"
+         "2025-03-01T08:05:09Z",
+            utc(2025, 3, 1, 8, 5, 9)},
+        {"2024-02-29T23:59:59Z", utc(2024, 2, 29, 23, 59, 59)},
+        {"1969-12-31T23:59:59.999Z", utc(1969, 12, 31, 23, 59, 59, 999)},
+        {"2025-01-01T00:30:00+01:00", utc(2024, 12, 31, 23, 30, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZorviDate::parse(c.text), c.instant) << c.text;
+}
+
+TEST(ZorviDate, RejectsWhatIsNotADate)
+{
+    const char* texts[] = {
+        "",
+        "yesterday",
+        "2025-03-01T08:05:09.Z",
+        "2025-03-01",
+        "2025-03-01 08:05:09Z",
+        "2025-03-01T08:05:09",
+        "2025-03-01T08:05:09.123",
+        "2025-03-01T08:05:09Z\n",
+        "\n2025-03-01T08:05:09Z",
+        "2025-03-01T08:05Z",
+        "2025-03-01T08:05:09+0300",
+        "2025-03-01T08:05:09+03",
+        "2025-02-29T08:05:09Z",
+        "2025-13-01T08:05:09Z",
+        "2025-03-01T24:00:00Z",
+        "2025-03-01T08:60:00Z",
+        "2025-03-01T08:05:09ZZ",
+        "25-03-01T08:05:09Z",
+        "2025-3-01T08:05:09Z",
+        "2025-03-01T08:05:09.12a3Z",
+        // Numbers, but not ASCII digits.
+        "2025-03-01T08:05:09.\xD9\xA3Z",
+        "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA5-03-01T08:05:09Z",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(ZorviDate::parse(text), std::nullopt) << text;
+}
+
+TEST(ZorviDate, FormatsUtcWithMilliseconds)
+{
+    EXPECT_EQ(ZorviDate::string(utc(2025, 3, 1, 5, 5, 9, 250)), "2025-03-01T05:05:09.250Z");
+    EXPECT_EQ(ZorviDate::string(utc(2025, 1, 31, 9, 5, 7)), "2025-01-31T09:05:07.000Z");
+    EXPECT_EQ(ZorviDate::string(utc(1969, 12, 31, 23, 59, 59, 999)), "1969-12-31T23:59:59.999Z");
+    // Below a millisecond is cut.
+    EXPECT_EQ(ZorviDate::string(utc(2025, 3, 1, 5, 5, 9, 250) + microseconds {999}), "2025-03-01T05:05:09.250Z");
+    EXPECT_EQ(ZorviDate::string(utc(1969, 12, 31, 23, 59, 59, 999) + microseconds {500}), "1969-12-31T23:59:59.999Z");
+
+    const auto instant = utc(2025, 3, 1, 5, 5, 9, 250);
+    EXPECT_EQ(ZorviDate::parse(ZorviDate::string(instant)), instant);
+}
+
+} // namespace
+} // namespace zorvi
