@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace zorvi {
+
+// Microphone capture. Chunks reach the engine as events, not through this port.
+class AudioPort {
+public:
+    virtual ~AudioPort() = default;
+
+    // Starts capturing the chosen microphone; throws (a std::exception whose
+    // what() describes the failure) when capture cannot start.
+    virtual void start() = 0;
+    // Ends capture. Chunks may still arrive until `done` runs, once, on the main
+    // thread. Callers that no longer care pass an empty function.
+    virtual void stop(std::function<void()> done) = 0;
+};
+
+} // namespace zorvi
