@@ -17,7 +17,6 @@ using SocketId = std::uint64_t;
 class DictationSocketEffects {
 public:
     enum class TokenRequest { current, renewal };
-    enum class LogLevel { info, error };
 
     virtual ~DictationSocketEffects() = default;
 
@@ -38,7 +37,6 @@ public:
 
     virtual void readinessChanged(bool ready) = 0;
     virtual void reportUpdateRequired() = 0;
-    virtual void log(LogLevel level, const std::string& line) = 0;
 };
 
 } // namespace zorvi

@@ -12,9 +12,10 @@ constexpr int closeNormal {1000};
 
 } // namespace
 
-DictationSocketLogic::DictationSocketLogic(DictationSocketEffects& effects, Now now)
+DictationSocketLogic::DictationSocketLogic(DictationSocketEffects& effects, Now now, Diagnostics diagnostics)
     : m_effects(effects)
     , m_now(std::move(now))
+    , m_diagnostics(std::move(diagnostics))
 { }
 
 void DictationSocketLogic::connect()
@@ -51,7 +52,7 @@ void DictationSocketLogic::tokenArrived(int attempt, std::optional<std::string> 
     }
     m_held.drop();
     if (m_effects.isSignedOut()) {
-        m_effects.log(DictationSocketEffects::LogLevel::info, "dictation socket: signed out, not connecting");
+        m_diagnostics.log("dictation socket: signed out, not connecting");
         return;
     }
     scheduleReconnect();
@@ -90,8 +91,7 @@ void DictationSocketLogic::send(std::string_view frame)
     }
     if (m_socket && DictationSocketPolicy::isStart(frame)
         && DictationSocketPolicy::needsFreshSocket(m_socketTokenExpiry, m_now())) {
-        m_effects.log(DictationSocketEffects::LogLevel::info,
-            "dictation socket: token about to expire, the start goes on a fresh socket");
+        m_diagnostics.log("dictation socket: token about to expire, the start goes on a fresh socket");
         m_held.startHolding();
         hold(std::move(message), frame.size());
         // The old socket stays current until the new token arrives.
@@ -116,7 +116,7 @@ void DictationSocketLogic::sendAudio(std::string_view chunk)
 void DictationSocketLogic::hold(SocketFrame frame, std::size_t byteCount)
 {
     if (m_held.hold(std::move(frame), byteCount) == HeldFrames::Hold::droppedOverLimit)
-        m_effects.log(DictationSocketEffects::LogLevel::error, "dictation socket: held frames over the limit, dropped");
+        m_diagnostics.error("dictation socket: held frames over the limit, dropped");
 }
 
 void DictationSocketLogic::opened(SocketId socket)
@@ -149,9 +149,8 @@ void DictationSocketLogic::ended(SocketId socket, std::optional<int> closeCode, 
     cancelReconnect();
     becomeUnready();
     m_held.drop();
-    m_effects.log(DictationSocketEffects::LogLevel::info,
-        "dictation socket ended code=" + std::to_string(closeCode.value_or(0))
-            + " status=" + std::to_string(httpStatus.value_or(0)));
+    m_diagnostics.log("dictation socket ended code=" + std::to_string(closeCode.value_or(0))
+        + " status=" + std::to_string(httpStatus.value_or(0)));
 
     switch (step) {
     case SocketNextStep::reconnectWithBackoff:
@@ -162,15 +161,14 @@ void DictationSocketLogic::ended(SocketId socket, std::optional<int> closeCode, 
         requestToken(DictationSocketEffects::TokenRequest::renewal);
         break;
     case SocketNextStep::signOut:
-        m_effects.log(DictationSocketEffects::LogLevel::info, "dictation socket: account deleted, signing out");
+        m_diagnostics.log("dictation socket: account deleted, signing out");
         giveUpSocket();
         m_effects.accountDeleted(m_socketEpoch);
         break;
     case SocketNextStep::waitForNextUse:
         break;
     case SocketNextStep::updateRequired:
-        m_effects.log(
-            DictationSocketEffects::LogLevel::info, "dictation socket: this version is too old, update required");
+        m_diagnostics.log("dictation socket: this version is too old, update required");
         m_updateRequired = true;
         giveUpSocket();
         m_effects.reportUpdateRequired();

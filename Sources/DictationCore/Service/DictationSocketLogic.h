@@ -5,6 +5,7 @@
 #include "Service/RetryBackoff.h"
 #include "Service/SocketNextStep.h"
 #include "Support/Clock.h"
+#include "Support/Diagnostics.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ namespace zorvi {
 // Main thread only.
 class DictationSocketLogic {
 public:
-    DictationSocketLogic(DictationSocketEffects& effects, Now now);
+    DictationSocketLogic(DictationSocketEffects& effects, Now now, Diagnostics diagnostics);
 
     bool isReady() const { return m_isReady; }
     bool updateRequired() const { return m_updateRequired; }
@@ -54,6 +55,7 @@ private:
 
     DictationSocketEffects& m_effects;
     Now m_now;
+    Diagnostics m_diagnostics;
     bool m_isReady {false};
     bool m_updateRequired {false};
     std::optional<SocketId> m_socket;

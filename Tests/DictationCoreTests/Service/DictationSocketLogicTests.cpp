@@ -38,8 +38,6 @@ public:
     void cancelReconnect() override { pending = false; }
     void readinessChanged(bool ready) override { readiness.push_back(ready); }
     void reportUpdateRequired() override { ++updateReports; }
-    void log(LogLevel, const std::string& line) override { logs.push_back(line); }
-
     bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
 
     bool signedOut {false};
@@ -85,7 +83,8 @@ protected:
 
     TimePoint clock {fromUnixSeconds(1'700'000'000)};
     RecordingEffects effects;
-    DictationSocketLogic logic {effects, [this] { return clock; }};
+    DictationSocketLogic logic {effects, [this] { return clock; },
+        Diagnostics([this](DiagnosticLevel, std::string_view line) { effects.logs.emplace_back(line); })};
 };
 
 std::string start(const std::string& id)
