@@ -1,0 +1,296 @@
+#include "Service/ServerClient.h"
+
+#include "Support/EventLoop.h"
+#include "Support/StandInServer.h"
+
+#include <QJsonArray>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zorvi;
+using namespace zorvi::app;
+using zorvi::test::StandInServer;
+using zorvi::test::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A token source whose renewals and account-deleted reports are counted.
+class RecordingTokens final : public AccessTokenSource {
+public:
+    explicit RecordingTokens(std::string token)
+        : m_token(std::move(token))
+    { }
+
+    void withAccessToken(TokenBody body) override { body(m_token); }
+    void handleUnauthorized(TokenBody body) override
+    {
+        ++renewals;
+        body(m_token);
+    }
+    bool isSignedOut() const override { return false; }
+    int sessionEpoch() const override { return 5; }
+    void accountDeleted(bool confirmed, int epoch) override { deleted.emplace_back(confirmed, epoch); }
+
+    int renewals {0};
+    std::vector<std::pair<bool, int>> deleted;
+
+private:
+    std::string m_token;
+};
+
+Bytes frame(std::string_view json)
+{
+    return Bytes(json.begin(), json.end());
+}
+
+class ServerClientTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.isRunning()); }
+
+    ServerClientOptions options()
+    {
+        ServerClientOptions result;
+        // Reconnects wait a hundredth of their delay.
+        result.after = [this](Seconds delay, std::function<void()> work) {
+            delays.push_back(delay.count());
+            QTimer::singleShot(static_cast<int>(delay.count() * 10), std::move(work));
+        };
+        result.diagnostics = Diagnostics([this](DiagnosticLevel, std::string_view line) { logs.emplace_back(line); });
+        return result;
+    }
+
+    ServerClient& make(int port, std::shared_ptr<AccessTokenSource> tokens, ServerClientOptions settings)
+    {
+        client = std::make_unique<ServerClient>(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/dictate").arg(port)), std::move(tokens), std::move(settings));
+        client->onMessage = [this](const ServerMessage& message) { messages.push_back(message); };
+        client->onStateChange = [this](bool ready) { states.push_back(ready); };
+        return *client;
+    }
+
+    ServerClient& makeLocal() { return make(server.port(), tokens, options()); }
+
+    int countLogs(const std::string& line) const
+    {
+        return static_cast<int>(std::count(logs.begin(), logs.end(), line));
+    }
+
+    template <typename T> const T* lastMessageOf() const
+    {
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+            if (const auto* found = std::get_if<T>(&it->value))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void dictate(const std::string& id, int chunks)
+    {
+        client->send(frame(R"({"type":"start","id":")" + id + R"("})"));
+        for (int i = 0; i < chunks; ++i)
+            client->sendAudio(Bytes(3200, static_cast<std::uint8_t>(i)));
+        client->send(frame(R"({"type":"stop","id":")" + id + R"("})"));
+    }
+
+    // Text and audio frames the stand-in saw on connection `index`, as "type" or "audio:<bytes>".
+    std::vector<std::string> framesSeen(int index)
+    {
+        std::vector<std::string> seen;
+        const QJsonArray frames = server.get(QStringLiteral("/test/received"))
+                                      .value(QStringLiteral("connections"))
+                                      .toArray()
+                                      .at(index)
+                                      .toObject()
+                                      .value(QStringLiteral("frames"))
+                                      .toArray();
+        for (const auto& value : frames) {
+            const QJsonObject object = value.toObject();
+            seen.push_back(object.contains(QStringLiteral("audio"))
+                    ? "audio:" + std::to_string(object.value(QStringLiteral("audio")).toInt())
+                    : object.value(QStringLiteral("type")).toString().toStdString());
+        }
+        return seen;
+    }
+
+    StandInServer server;
+    std::shared_ptr<RecordingTokens> tokens {std::make_shared<RecordingTokens>(server.token())};
+    std::unique_ptr<ServerClient> client;
+    std::vector<ServerMessage> messages;
+    std::vector<bool> states;
+    std::vector<double> delays;
+    std::vector<std::string> logs;
+};
+
+} // namespace
+
+TEST_F(ServerClientTest, DictationRoundTripGivesTheResult)
+{
+    server.post(
+        QStringLiteral("/test/answers"), {{QStringLiteral("answers"), QJsonArray {QStringLiteral("Hello there")}}});
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    EXPECT_EQ(states, std::vector<bool> {true});
+
+    dictate("d1", 1);
+    dictate("d2", 3);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(messages.begin(), messages.end(), [](const auto& m) {
+            return std::holds_alternative<ServerMessage::Result>(m.value);
+        }) == 2;
+    }));
+    std::vector<std::string> texts;
+    for (const auto& message : messages) {
+        if (const auto* result = std::get_if<ServerMessage::Result>(&message.value))
+            texts.push_back(result->id + ": " + result->text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string> {"d1: Hello there", "d2: Recording of 300 ms."}));
+    EXPECT_TRUE(std::holds_alternative<ServerMessage::Ready>(messages.front().value));
+
+    const QJsonObject headers = server.get(QStringLiteral("/test/received"))
+                                    .value(QStringLiteral("connections"))
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value(QStringLiteral("headers"))
+                                    .toObject();
+    EXPECT_EQ(headers.value(QStringLiteral("authorization")).toString().toStdString(), "Bearer " + server.token());
+    EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-version")).toString().isEmpty());
+    EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-tz")).toString().isEmpty());
+}
+
+TEST_F(ServerClientTest, LocalServerClientUsesTheSharedToken)
+{
+    client = ServerClient::forLocalServer(server.port(), server.token(), options());
+    EXPECT_EQ(
+        client->url().toString().toStdString(), "ws://127.0.0.1:" + std::to_string(server.port()) + "/v1/dictate");
+    client->connect();
+    EXPECT_TRUE(waitUntil([&] { return client->isReady(); }));
+
+    auto wrong = ServerClient::forLocalServer(server.port(), StandInServer::makeToken('e'), options());
+    wrong->connect();
+    // The fixed token cannot be renewed: the client falls back to reconnecting.
+    EXPECT_TRUE(waitUntil([&] { return countLogs("dictation socket ended code=0 status=401") >= 2; }));
+    EXPECT_FALSE(wrong->isReady());
+}
+
+TEST_F(ServerClientTest, RefusedUpgradeRenewsOnceThenWaits)
+{
+    server.post(QStringLiteral("/test/refuse"), {{QStringLiteral("status"), 401}, {QStringLiteral("times"), 2}});
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return countLogs("dictation socket ended code=0 status=401") == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tokens->renewals, 1);
+    EXPECT_TRUE(delays.empty()) << "waits for the next use instead of reconnecting";
+    EXPECT_EQ(server.get(QStringLiteral("/test/received")).value(QStringLiteral("upgrades")).toInt(), 2);
+
+    client->connectIfIdle();
+    EXPECT_TRUE(waitUntil([&] { return client->isReady(); }));
+}
+
+TEST_F(ServerClientTest, RefusedUpgradeAsGoneOrOutdated)
+{
+    server.post(QStringLiteral("/test/refuse"), {{QStringLiteral("status"), 410}});
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return !tokens->deleted.empty(); }));
+    EXPECT_EQ(tokens->deleted, (std::vector<std::pair<bool, int>> {{true, 5}}));
+
+    server.post(QStringLiteral("/test/refuse"), {{QStringLiteral("status"), 426}});
+    client->connect();
+    ASSERT_TRUE(waitUntil([&] { return client->updateRequired(); }));
+    ASSERT_NE(lastMessageOf<ServerMessage::UpdateRequired>(), nullptr);
+    EXPECT_EQ(client->notReadyNotice(), Notice(NoticeKind::updateRequired));
+    EXPECT_TRUE(delays.empty());
+
+    client->connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    EXPECT_FALSE(client->updateRequired()) << "an open clears it";
+}
+
+TEST_F(ServerClientTest, CloseCodesFromTheService)
+{
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+
+    // 4401: renew and come back.
+    server.post(QStringLiteral("/test/close"), {{QStringLiteral("code"), 4401}});
+    ASSERT_TRUE(waitUntil([&] { return tokens->renewals == 1 && client->isReady(); }));
+    EXPECT_EQ(states, (std::vector<bool> {true, false, true}));
+
+    // 4000: stay closed until the next use.
+    server.post(QStringLiteral("/test/close"), {{QStringLiteral("code"), 4000}});
+    ASSERT_TRUE(waitUntil([&] { return countLogs("dictation socket ended code=4000 status=101") == 1; }));
+    EXPECT_FALSE(client->isReady());
+    EXPECT_TRUE(delays.empty());
+
+    // 4410: the account is gone.
+    client->connectIfIdle();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    server.post(QStringLiteral("/test/close"), {{QStringLiteral("code"), 4410}});
+    ASSERT_TRUE(waitUntil([&] { return !tokens->deleted.empty(); }));
+    EXPECT_EQ(tokens->deleted.front(), std::pair(true, 5));
+
+    // Any other code reconnects with the back-off.
+    client->connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    server.post(QStringLiteral("/test/close"), {{QStringLiteral("code"), 1011}});
+    ASSERT_TRUE(waitUntil([&] { return delays == std::vector<double> {0.5} && client->isReady(); }));
+}
+
+TEST_F(ServerClientTest, UnreachableServiceBacksOffToEightSeconds)
+{
+    make(StandInServer::freePort(), tokens, options()).connect();
+    ASSERT_TRUE(waitUntil([&] { return delays.size() >= 7; }, 20000));
+    EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 7), (std::vector<double> {0.5, 1, 2, 4, 8, 8, 8}));
+    EXPECT_TRUE(states.empty());
+}
+
+TEST_F(ServerClientTest, StartNearTokenExpiryMovesToAFreshSocketInOrder)
+{
+    ServerClientOptions settings = options();
+    int issued = 0;
+    // The first socket's token is about to expire; later ones have time left.
+    settings.tokenExpiry = [&issued](const std::string&) -> std::optional<TimePoint> {
+        return ++issued == 1 ? std::optional(systemNow()() + 59s) : std::nullopt;
+    };
+    make(server.port(), tokens, std::move(settings)).connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+
+    dictate("d1", 2);
+    ASSERT_TRUE(waitUntil([&] { return lastMessageOf<ServerMessage::Result>() != nullptr; }));
+    EXPECT_EQ(lastMessageOf<ServerMessage::Result>()->text, "Recording of 200 ms.");
+    EXPECT_TRUE(framesSeen(0).empty());
+    EXPECT_EQ(framesSeen(1), (std::vector<std::string> {"start", "audio:3200", "audio:3200", "stop"}));
+    EXPECT_EQ(countLogs("dictation socket: token about to expire, the start goes on a fresh socket"), 1);
+}
+
+TEST_F(ServerClientTest, HeldFramesOverTwoMebibytesAreDropped)
+{
+    ServerClientOptions settings = options();
+    settings.tokenExpiry = [](const std::string&) -> std::optional<TimePoint> { return systemNow()() + 30s; };
+    make(server.port(), tokens, std::move(settings)).connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+
+    // 656 chunks of 3200 bytes pass 2 MiB before the fresh socket can open.
+    dictate("d1", 656);
+    ASSERT_TRUE(waitUntil([&] { return lastMessageOf<ServerMessage::Error>() != nullptr; }));
+    EXPECT_EQ(countLogs("dictation socket: held frames over the limit, dropped"), 1);
+    EXPECT_EQ(lastMessageOf<ServerMessage::Error>()->code, "unknown_dictation");
+    const auto seen = framesSeen(1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "start"), 0) << "nothing of the dropped start was sent";
+}
+
+TEST_F(ServerClientTest, DisconnectClosesUntilTheNextConnect)
+{
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    client->disconnect();
+    EXPECT_FALSE(client->isReady());
+    EXPECT_EQ(states, (std::vector<bool> {true, false}));
+    ASSERT_TRUE(waitUntil(
+        [&] { return server.get(QStringLiteral("/test/received")).value(QStringLiteral("open")).toInt() == 0; }));
+    EXPECT_TRUE(delays.empty());
+
+    client->connectIfIdle();
+    EXPECT_TRUE(waitUntil([&] { return client->isReady(); }));
+}
