@@ -1,5 +1,6 @@
 #include "Service/ServerSupervisor.h"
 
+#include "Platform/AppPaths.h"
 #include "Platform/ProcessTable.h"
 #include "Service/ServerSupervisorPolicy.h"
 
@@ -30,6 +31,14 @@ std::optional<int> pidFromFile(const QString& path)
 }
 
 } // namespace
+
+ServerSupervisor::Config ServerSupervisor::Config::standard(const QString& nodePath, std::string token, int port)
+{
+    const QDir support(AppPaths::supportDir());
+    return {nodePath, support.filePath(QStringLiteral("server")), std::move(token), port,
+        support.filePath(QStringLiteral("server.pid")),
+        QDir(AppPaths::logsDir()).filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))};
+}
 
 ServerSupervisor::ServerSupervisor(Config config, QObject* parent)
     : ServerSupervisor(std::move(config), systemNow(), {}, Timing {}, parent)

@@ -30,6 +30,11 @@ public:
         QString pidFile;
         QString logFile;
         QString profilesDir;
+
+        // The application's own layout: "server" and "profiles" in the
+        // application-support folder with "server.pid" beside them, and
+        // "server.log" in the logs folder.
+        static Config standard(const QString& nodePath, std::string token, int port = 4320);
     };
 
     // Runs `work` after `delay` on the main thread.

@@ -273,3 +273,23 @@ TEST_F(ServerSupervisorTest, RuntimeThatCannotStartIsRetriedLikeAnExit)
     EXPECT_EQ(delays.front(), 0.5);
     supervisor->stop();
 }
+
+TEST(ServerSupervisorConfig, StandardLayoutUnderTheApplicationFolders)
+{
+    QTemporaryDir data;
+    QTemporaryDir state;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const auto config = ServerSupervisor::Config::standard(QStringLiteral("/usr/bin/node"), "t");
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_STATE_HOME", oldState);
+
+    const QDir support(QDir(data.path()).filePath(QStringLiteral("Zorvi")));
+    EXPECT_EQ(config.serverDir, support.filePath(QStringLiteral("server")));
+    EXPECT_EQ(config.pidFile, support.filePath(QStringLiteral("server.pid")));
+    EXPECT_EQ(config.profilesDir, support.filePath(QStringLiteral("profiles")));
+    EXPECT_EQ(config.logFile, QDir(state.path()).filePath(QStringLiteral("Zorvi/Logs/server.log")));
+    EXPECT_EQ(config.port, 4320);
+}
