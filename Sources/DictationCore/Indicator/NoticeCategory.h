@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/Defaults.h"
 #include "Support/RawEnum.h"
 
 #include <string>
@@ -30,6 +31,17 @@ inline constexpr std::array allNoticeCategories {
 inline std::string settingKey(NoticeCategory category)
 {
     return "notify." + toRawString(category);
+}
+
+// On unless the user stored false; anything but a Boolean under the key counts as on.
+inline bool isEnabled(NoticeCategory category, const Defaults& defaults)
+{
+    return defaults.boolean(settingKey(category)).value_or(true);
+}
+
+inline void setEnabled(NoticeCategory category, bool enabled, Defaults& defaults)
+{
+    defaults.set(settingKey(category), enabled);
 }
 
 } // namespace zorvi
