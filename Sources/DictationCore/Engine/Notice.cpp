@@ -169,6 +169,13 @@ std::optional<double> Notice::seconds() const
     }
 }
 
+std::optional<UISound> Notice::sound() const
+{
+    if (isClaimedMilestone())
+        return UISound::achievement;
+    return std::nullopt;
+}
+
 std::span<const NoticeKind> Notice::protectedKinds()
 {
     return protectedList;

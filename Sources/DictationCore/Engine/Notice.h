@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Audio/UISound.h"
 #include "Engine/NoticeAction.h"
 #include "Engine/NoticeKind.h"
 #include "Insights/Milestone.h"
@@ -54,6 +55,8 @@ public:
     std::vector<NoticeAction> actions() const;
     // How long the card stays; nothing means the notice queue's default.
     std::optional<double> seconds() const;
+    // The sound that comes with the card, if any.
+    std::optional<UISound> sound() const;
     // The card offers the software update.
     bool offersUpdate() const { return m_kind == NoticeKind::updateRequired; }
 

@@ -56,10 +56,14 @@ TEST(Notice, ActionsAndSecondsPerCase)
     }
 }
 
-TEST(Notice, OnlyUpdateRequiredOffersTheUpdate)
+TEST(Notice, UpdateOfferAndAchievementSound)
 {
-    for (NoticeKind kind : allNoticeKinds)
+    for (NoticeKind kind : allNoticeKinds) {
         EXPECT_EQ(Notice(kind).offersUpdate(), kind == NoticeKind::updateRequired) << toRaw(kind);
+        const bool celebrates = kind == NoticeKind::milestone || kind == NoticeKind::voiceProfileUpdated;
+        EXPECT_EQ(Notice(kind).sound(), celebrates ? std::optional(UISound::achievement) : std::nullopt) << toRaw(kind);
+    }
+    EXPECT_EQ(Notice::milestone({MilestoneKind::topUser, 202505}, 9).sound(), UISound::achievement);
 }
 
 TEST(Notice, KindIgnoresPayload)
