@@ -1,9 +1,10 @@
 #include "Audio/SilentSoundPlayer.h"
 #include "Indicator/InMemoryNoticeCountersStore.h"
+#include "Indicator/NoticeCategorySwitch.h"
 #include "Indicator/NoticeQueue.h"
+#include "Support/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace zorvi {
 namespace {
@@ -19,7 +20,7 @@ protected:
     // 2023-11-14 22:13:20 UTC, a Tuesday afternoon in Los Angeles.
     TimePoint clock = fromUnixSeconds(1'700'000'000);
     std::string timeZone = "America/Los_Angeles";
-    std::map<NoticeCategory, bool> switches;
+    InMemoryDefaults preferences;
     bool free = true;
     std::shared_ptr<InMemoryNoticeCountersStore> store = std::make_shared<InMemoryNoticeCountersStore>();
     std::shared_ptr<SilentSoundPlayer> sounds = std::make_shared<SilentSoundPlayer>();
@@ -32,7 +33,7 @@ protected:
     {
         queue = std::make_unique<NoticeQueue>(
             store, [this] { return clock; }, [this] { return timeZone; },
-            [this](NoticeCategory category) { return !switches.contains(category) || switches[category]; },
+            [this](NoticeCategory category) { return NoticeCategorySwitch::isEnabled(category, preferences); },
             [this] { return free; });
         queue->setOnPresent([this](const Notice& notice) { presented.push_back(notice); });
         queue->setSounds(sounds);
@@ -124,7 +125,7 @@ TEST_F(NoticeQueueTest, ShowsProtectedNoticesFirstThenTheOthersInOrder)
 
 TEST_F(NoticeQueueTest, SwitchedOffCategoryRefusesOnlyMutableNotices)
 {
-    switches[NoticeCategory::suggestions] = false;
+    preferences.set("notify.suggestions", false);
     EXPECT_FALSE(queue->offer(Notice::dontTap("Right Alt"), NoticePolicy::dontTap));
     EXPECT_FALSE(queue->offer(NoticeKind::cancelled, NoticePolicy::cancelledByShortcut));
     EXPECT_FALSE(queue->allows(NoticeKind::cancelled, NoticePolicy::cancelledByShortcut));
@@ -269,6 +270,18 @@ TEST_F(NoticeQueueTest, CountersSurviveAReload)
     reload();
     EXPECT_FALSE(queue->allows(NoticeKind::recoverCancelled, NoticePolicy::recoverCancelled));
     EXPECT_EQ(queue->counters().kinds.at("recoverCancelled").total, 1);
+}
+
+TEST(NoticeCategorySwitch, IsOnUnlessFalseIsStored)
+{
+    InMemoryDefaults defaults;
+    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
+    defaults.set("notify.suggestions", std::int64_t {0});
+    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
+    NoticeCategorySwitch::setEnabled(NoticeCategory::suggestions, false, defaults);
+    EXPECT_EQ(defaults.boolean("notify.suggestions"), false);
+    EXPECT_FALSE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
+    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::milestones, defaults));
 }
 
 } // namespace
