@@ -1,0 +1,16 @@
+# Registers a GoogleTest executable with CTest as a few shards rather than one
+# process per test: process start-up (slow under the sanitizers) would
+# otherwise dominate the run as the suites grow.
+function(zorvi_add_gtest target)
+  cmake_parse_arguments(ARG "" "SHARDS;LABEL" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 4)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}.${index} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target}.${index} PROPERTIES
+      LABELS "${ARG_LABEL}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()
