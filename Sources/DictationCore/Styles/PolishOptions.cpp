@@ -1,0 +1,61 @@
+#include "Styles/PolishOptions.h"
+
+#include "Support/JsonRead.h"
+
+namespace zorvi {
+
+namespace {
+
+bool PolishOptions::*switchOf(PolishOption option)
+{
+    switch (option) {
+    case PolishOption::concise:
+        return &PolishOptions::concise;
+    case PolishOption::clarify:
+        return &PolishOptions::clarify;
+    case PolishOption::readable:
+        return &PolishOptions::readable;
+    case PolishOption::structure:
+        return &PolishOptions::structure;
+    case PolishOption::keepVoice:
+        return &PolishOptions::keepVoice;
+    case PolishOption::mainIdea:
+        return &PolishOptions::mainIdea;
+    case PolishOption::strengthen:
+        break;
+    }
+    return &PolishOptions::strengthen;
+}
+
+} // namespace
+
+bool& PolishOptions::operator[](PolishOption option)
+{
+    return this->*switchOf(option);
+}
+
+bool PolishOptions::operator[](PolishOption option) const
+{
+    return this->*switchOf(option);
+}
+
+PolishOptions PolishOptions::fromJson(const Json& value)
+{
+    JsonRead::expectObject(value);
+    PolishOptions options;
+    for (const auto& [option, key] : rawTable<PolishOption>)
+        options[option] = JsonRead::lenient(value, key, options[option], JsonRead::asBool);
+    options.instructions = JsonRead::lenient(value, "instructions", std::vector<std::string> {}, JsonRead::asStrings);
+    return options;
+}
+
+OrderedJson PolishOptions::toJson() const
+{
+    OrderedJson json = OrderedJson::object();
+    for (const auto& [option, key] : rawTable<PolishOption>)
+        json[std::string(key)] = (*this)[option];
+    json["instructions"] = instructions;
+    return json;
+}
+
+} // namespace zorvi
