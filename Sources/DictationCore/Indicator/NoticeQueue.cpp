@@ -210,8 +210,8 @@ void NoticeQueue::pump()
         m_current = entry.notice;
         if (m_onPresent)
             m_onPresent(entry.notice);
-        if (entry.notice.isClaimedMilestone() && m_sounds)
-            m_sounds->play(UISound::achievement);
+        if (const auto sound = entry.notice.sound(); sound && m_sounds)
+            m_sounds->play(*sound);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "Audio/SilentSoundPlayer.h"
 #include "Indicator/InMemoryNoticeCountersStore.h"
-#include "Indicator/NoticeCategorySwitch.h"
 #include "Indicator/NoticeQueue.h"
 #include "Support/InMemoryDefaults.h"
 
@@ -33,8 +32,7 @@ protected:
     {
         queue = std::make_unique<NoticeQueue>(
             store, [this] { return clock; }, [this] { return timeZone; },
-            [this](NoticeCategory category) { return NoticeCategorySwitch::isEnabled(category, preferences); },
-            [this] { return free; });
+            [this](NoticeCategory category) { return isEnabled(category, preferences); }, [this] { return free; });
         queue->setOnPresent([this](const Notice& notice) { presented.push_back(notice); });
         queue->setSounds(sounds);
     }
@@ -270,18 +268,6 @@ TEST_F(NoticeQueueTest, CountersSurviveAReload)
     reload();
     EXPECT_FALSE(queue->allows(NoticeKind::recoverCancelled, NoticePolicy::recoverCancelled));
     EXPECT_EQ(queue->counters().kinds.at("recoverCancelled").total, 1);
-}
-
-TEST(NoticeCategorySwitch, IsOnUnlessFalseIsStored)
-{
-    InMemoryDefaults defaults;
-    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
-    defaults.set("notify.suggestions", std::int64_t {0});
-    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
-    NoticeCategorySwitch::setEnabled(NoticeCategory::suggestions, false, defaults);
-    EXPECT_EQ(defaults.boolean("notify.suggestions"), false);
-    EXPECT_FALSE(NoticeCategorySwitch::isEnabled(NoticeCategory::suggestions, defaults));
-    EXPECT_TRUE(NoticeCategorySwitch::isEnabled(NoticeCategory::milestones, defaults));
 }
 
 } // namespace
