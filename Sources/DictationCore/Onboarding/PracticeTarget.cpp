@@ -1,0 +1,103 @@
+#include "Onboarding/PracticeTarget.h"
+
+#include <utility>
+
+namespace zorvi {
+
+PracticeTarget::PracticeTarget(std::shared_ptr<InserterPort> inserter, std::shared_ptr<FrontmostAppPort> frontmost,
+    std::shared_ptr<CorrectionWatchPort> watcher)
+    : m_inserter(std::move(inserter))
+    , m_frontmost(std::move(frontmost))
+    , m_watcher(std::move(watcher))
+{ }
+
+void PracticeTarget::setDemo(std::optional<PracticeDemo> demo)
+{
+    m_demo = demo;
+    forgetSessionWhenIdle();
+}
+
+void PracticeTarget::setBusy(bool busy)
+{
+    m_busy = busy;
+    forgetSessionWhenIdle();
+}
+
+void PracticeTarget::forgetSessionWhenIdle()
+{
+    if (!m_demo && !m_busy)
+        m_session.reset();
+}
+
+std::optional<PracticeDemo> PracticeTarget::livePractice() const
+{
+    if (m_session && m_session == m_demo)
+        return m_session;
+    return std::nullopt;
+}
+
+InsertOutcome PracticeTarget::insert(const std::string& text, InsertMode mode)
+{
+    if (!m_session)
+        return m_inserter->insert(text, mode);
+    if (const auto practice = livePractice(); practice && m_onText)
+        m_onText(*practice, text);
+    return InsertOutcome::inserted;
+}
+
+InsertOutcome PracticeTarget::insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets)
+{
+    if (!m_session)
+        return m_inserter->insert(text, mode, snippets);
+    if (const auto practice = livePractice(); practice && m_onText)
+        m_onText(*practice, text);
+    return InsertOutcome::inserted;
+}
+
+void PracticeTarget::copyToClipboard(const std::string& text)
+{
+    if (!m_session) {
+        m_inserter->copyToClipboard(text);
+        return;
+    }
+    if (const auto practice = livePractice(); practice && m_onText)
+        m_onText(*practice, text);
+}
+
+AppContext PracticeTarget::current()
+{
+    m_session = m_demo;
+    if (!m_demo)
+        return m_frontmost->current();
+    return AppContext {std::string(appId(*m_demo)), "", std::nullopt, true};
+}
+
+std::string PracticeTarget::currentBundleId()
+{
+    if (!m_session)
+        return m_frontmost->currentBundleId();
+    if (const auto practice = livePractice())
+        return std::string(appId(*practice));
+    return {};
+}
+
+AppContext PracticeTarget::currentOutsidePractice()
+{
+    m_session.reset();
+    return m_frontmost->current();
+}
+
+void PracticeTarget::watch(const std::string& inserted, const AppContext& context)
+{
+    // No correction learning on practice text.
+    if (!m_session && m_watcher)
+        m_watcher->watch(inserted, context);
+}
+
+void PracticeTarget::stopWatching()
+{
+    if (m_watcher)
+        m_watcher->stopWatching();
+}
+
+} // namespace zorvi
