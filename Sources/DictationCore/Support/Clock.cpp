@@ -3,9 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <openssl/rand.h>
 #include <random>
 #include <stdexcept>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
 
 namespace zorvi {
 
@@ -59,6 +62,21 @@ TimePoint fromUnixSeconds(double seconds)
 double secondsBetween(TimePoint from, TimePoint to)
 {
     return std::chrono::duration_cast<Seconds>(to - from).count();
+}
+
+std::string currentTimeZoneId()
+{
+    // Detects the host zone each time (TZ, then /etc/localtime) instead of ICU's cached default.
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+    if (!zone)
+        return "UTC";
+    icu::UnicodeString id;
+    zone->getID(id);
+    std::string result;
+    id.toUTF8String(result);
+    if (result.empty() || result == "Etc/Unknown")
+        return "UTC";
+    return result;
 }
 
 } // namespace zorvi

@@ -27,4 +27,8 @@ TimePoint fromUnixMilliseconds(std::int64_t milliseconds);
 TimePoint fromUnixSeconds(double seconds);
 double secondsBetween(TimePoint from, TimePoint to);
 
+// The identifier of the machine's current time zone ("Asia/Dubai"), read
+// afresh on every call so that a change of zone is seen; "UTC" when unknown.
+std::string currentTimeZoneId();
+
 } // namespace zorvi
