@@ -1,5 +1,6 @@
 #include "Service/ZorviDate.h"
 
+#include "Support/JsonRead.h"
 #include "Text/Unicode.h"
 
 #include <charconv>
@@ -158,6 +159,24 @@ std::string string(TimePoint date)
     appendPadded(out, time.subseconds().count(), 3);
     out += 'Z';
     return out;
+}
+
+TimePoint read(const Json& value)
+{
+    auto date = parse(JsonRead::asString(value));
+    if (!date)
+        throw JsonDecodeError({}, "Not an ISO-8601 date");
+    return *date;
+}
+
+TimePoint decode(const Json& object, std::string_view key)
+{
+    return JsonRead::required(object, key, read);
+}
+
+std::optional<TimePoint> decodeIfPresent(const Json& object, std::string_view key)
+{
+    return JsonRead::optional(object, key, read);
 }
 
 } // namespace zorvi::ZorviDate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Clock.h"
+#include "Support/Json.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ std::optional<TimePoint> parse(std::string_view text);
 
 // UTC with "Z" and exactly three fraction digits.
 std::string string(TimePoint date);
+
+// Readers for records whose date members arrive as strings. Each throws
+// JsonDecodeError naming the key, "Not an ISO-8601 date" when the string does
+// not parse; a missing key or a value that is not a string fails as any other
+// member does.
+TimePoint read(const Json& value);
+TimePoint decode(const Json& object, std::string_view key);
+// Nothing for an absent or null key; otherwise as `decode`.
+std::optional<TimePoint> decodeIfPresent(const Json& object, std::string_view key);
 
 } // namespace ZorviDate
 

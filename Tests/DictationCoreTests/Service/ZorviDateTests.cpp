@@ -1,5 +1,7 @@
 #include "Service/ZorviDate.h"
 
+#include "Support/JsonRead.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvi {
@@ -84,6 +86,45 @@ TEST(ZorviDate, FormatsUtcWithMilliseconds)
 
     const auto instant = utc(2025, 3, 1, 5, 5, 9, 250);
     EXPECT_EQ(ZorviDate::parse(ZorviDate::string(instant)), instant);
+}
+
+TEST(ZorviDate, DecodesDateMembers)
+{
+    const auto record
+        = *parseJson(R"({"expiresAt": "2025-03-01T08:05:09Z", "when": "yesterday", "none": null, "count": 3})");
+    EXPECT_EQ(ZorviDate::decode(record, "expiresAt"), utc(2025, 3, 1, 8, 5, 9));
+    EXPECT_EQ(ZorviDate::decodeIfPresent(record, "expiresAt"), utc(2025, 3, 1, 8, 5, 9));
+    EXPECT_EQ(ZorviDate::decodeIfPresent(record, "missing"), std::nullopt);
+    EXPECT_EQ(ZorviDate::decodeIfPresent(record, "none"), std::nullopt);
+
+    struct Failure {
+        const char* key;
+        bool ifPresent;
+        const char* problem;
+    };
+    const Failure failures[] = {
+        {"when", false, "Not an ISO-8601 date"},
+        {"when", true, "Not an ISO-8601 date"},
+        {"missing", false, nullptr},
+        {"none", false, nullptr},
+        {"count", true, nullptr},
+    };
+    for (const auto& f : failures) {
+        try {
+            if (f.ifPresent)
+                ZorviDate::decodeIfPresent(record, f.key);
+            else
+                ZorviDate::decode(record, f.key);
+            ADD_FAILURE() << f.key << " decoded";
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.path(), f.key);
+            if (f.problem) {
+                EXPECT_EQ(error.problem(), f.problem);
+            } else {
+                EXPECT_NE(error.problem(), "Not an ISO-8601 date") << f.key;
+            }
+        }
+    }
 }
 
 } // namespace
