@@ -172,7 +172,7 @@ void CommandController::on(const CommandEvent::Tick&)
     case Phase::rewriting:
         // A rewrite is bounded by its adapter's own deadline; only transforms time out here.
         if (!m_transformId.empty() && now - m_transformSince >= transformTimeout)
-            transformOutcome(m_transformId, TransformTimedOut {});
+            transformOutcome(std::string(m_transformId), TransformTimedOut {}); // a copy: the id is cleared inside
         break;
     default:
         break;
