@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Service/KeychainPort.h"
+
+namespace zorvi::app {
+
+// The keychain on the desktop's Secret Service, through QtKeychain. Each
+// item's secret holds the data and the generic attribute together.
+//
+// A locked keyring answers a read with "entry not found", exactly like an
+// empty one; so a not-found answer counts only when the Secret Service is
+// reachable and none of its collections is locked, and is reported as a
+// failure otherwise. Calls block the caller until the keyring answers.
+class SecretServiceKeychain final : public KeychainPort {
+public:
+    // The codes of failures that QtKeychain does not report itself.
+    static constexpr int serviceUnreachable = 100;
+    static constexpr int collectionLocked = 101;
+
+    KeychainRead copy(const std::string& service, const std::string& account) override;
+    KeychainStatus update(const std::string& service, const std::string& account, const KeychainItem& item) override;
+    KeychainStatus add(const std::string& service, const std::string& account, const KeychainItem& item) override;
+    KeychainStatus remove(const std::string& service, const std::string& account) override;
+
+    // Whether "entry not found" can be trusted as "nothing stored" now.
+    static KeychainStatus confirmNotFound();
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Runs a test binary against a private Secret Service: its own D-Bus session
+# and a gnome-keyring daemon whose login keyring is created, unlocked with a
+# fixed password, in a temporary home. The daemon is ended by its PID.
+set -eu
+if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
+    echo "with-keyring: needs dbus-run-session and gnome-keyring-daemon" >&2
+    exit 1
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+dbus-run-session -- sh -c '
+    printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+    keyring=$!
+    tries=0
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ]; then
+            echo "with-keyring: the Secret Service did not start" >&2
+            kill "$keyring" 2>/dev/null
+            exit 1
+        fi
+        sleep 0.05
+    done
+    status=0
+    "$@" || status=$?
+    kill "$keyring" 2>/dev/null || true
+    wait "$keyring" 2>/dev/null || true
+    exit "$status"
+' with-keyring "$@"
