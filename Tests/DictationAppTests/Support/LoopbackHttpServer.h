@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <httplib.h>
 #include <mutex>
 #include <string>
@@ -33,7 +35,13 @@ public:
         m_server.Get(".*", handler);
         m_server.Post(".*", handler);
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = std::thread([this] {
+            m_server.listen_after_bind();
+            m_listenEnded = true;
+        });
+        // A stop before the accept loop runs would be lost and leave the thread unjoinable.
+        while (!m_server.is_running() && !m_listenEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~LoopbackHttpServer()
@@ -60,6 +68,7 @@ public:
 private:
     httplib::Server m_server;
     int m_port {0};
+    std::atomic<bool> m_listenEnded {false};
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::vector<Request> m_requests;
