@@ -6,7 +6,6 @@
 #include "Service/WebSocketTransport.h"
 
 #include <QMetaObject>
-#include <QTimeZone>
 #include <QTimer>
 
 namespace zorvi::app {
@@ -100,7 +99,7 @@ SocketId ServerClient::openSocket(const std::string& token)
     WebSocketTransport::Headers headers {
         {"Authorization", "Bearer " + token},
         {"X-Zorvi-Version", ClientVersion::value()},
-        {"x-zorvi-tz", QTimeZone::systemTimeZoneId().toStdString()},
+        {"x-zorvi-tz", currentTimeZoneId()},
     };
     if (m_options.deviceId)
         headers.emplace_back("X-Zorvi-Device", m_options.deviceId());
