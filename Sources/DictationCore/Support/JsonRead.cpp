@@ -71,6 +71,14 @@ std::int64_t asInteger(const Json& value)
     throw JsonDecodeError({}, "expected a 64-bit integer");
 }
 
+Json parse(std::string_view bytes)
+{
+    auto parsed = parseJson(bytes);
+    if (!parsed)
+        throw JsonDecodeError({}, "not a JSON document");
+    return std::move(*parsed);
+}
+
 std::vector<std::string> asStrings(const Json& value)
 {
     return arrayOf(asString)(value);

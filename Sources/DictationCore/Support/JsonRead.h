@@ -121,6 +121,16 @@ template <typename Read> auto objectOf(Read&& read)
     };
 }
 
+// The JSON document the bytes hold; throws JsonDecodeError when they are not JSON.
+Json parse(std::string_view bytes);
+
+// The record read by `read` from a whole JSON document; throws JsonDecodeError
+// when the bytes are not JSON or the record cannot be read from them.
+template <typename Read> auto decode(std::string_view bytes, Read&& read) -> decltype(read(Json()))
+{
+    return read(parse(bytes));
+}
+
 // The record that a whole JSON document holds, or none when the bytes are not
 // JSON or the record cannot be read from them.
 template <typename Record> std::optional<Record> document(std::string_view bytes)

@@ -49,5 +49,14 @@ TEST(JsonRead, ErrorNamesThePathOfTheFailingValue)
     }
 }
 
+TEST(JsonRead, DecodeThrowsForBytesThatAreNotJsonAsForAnUnreadableRecord)
+{
+    auto count = [](const Json& value) { return JsonRead::required(value, "count", JsonRead::asInteger); };
+    EXPECT_EQ(JsonRead::decode(R"({"count": 3})", count), 3);
+    EXPECT_THROW(JsonRead::decode("{\"count\": 3", count), JsonDecodeError);
+    EXPECT_THROW(JsonRead::decode("", count), JsonDecodeError);
+    EXPECT_THROW(JsonRead::decode(R"({"count": "3"})", count), JsonDecodeError);
+}
+
 } // namespace
 } // namespace zorvi

@@ -1,0 +1,16 @@
+#include "History/ServerHistoryPage.h"
+
+#include "Support/JsonRead.h"
+
+namespace zorvi {
+
+ServerHistoryPage ServerHistoryPage::fromJson(const Json& value)
+{
+    using namespace JsonRead;
+    return ServerHistoryPage {
+        required(value, "rows", arrayOf(ServerHistoryRow::fromJson)),
+        optional(value, "next", asString),
+    };
+}
+
+} // namespace zorvi

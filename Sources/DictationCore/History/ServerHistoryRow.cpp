@@ -1,0 +1,56 @@
+#include "History/ServerHistoryRow.h"
+
+#include "Service/ZorviDate.h"
+#include "Support/JsonRead.h"
+
+namespace zorvi {
+
+namespace {
+
+TimePoint asDate(const Json& value)
+{
+    auto date = ZorviDate::parse(JsonRead::asString(value));
+    if (!date)
+        throw JsonDecodeError({}, "not a date-time");
+    return *date;
+}
+
+std::optional<std::string> optionalString(const Json& object, std::string_view key)
+{
+    return JsonRead::lenient<std::optional<std::string>>(
+        object, key, std::nullopt, [](const Json& value) { return JsonRead::asString(value); });
+}
+
+std::string stringOrEmpty(const Json& object, std::string_view key)
+{
+    return JsonRead::lenient<std::string>(object, key, {}, JsonRead::asString);
+}
+
+} // namespace
+
+ServerHistoryRow ServerHistoryRow::fromJson(const Json& value)
+{
+    using namespace JsonRead;
+    ServerHistoryRow row;
+    row.id = required(value, "id", asString);
+    row.createdAt = required(value, "createdAt", asDate);
+    row.deviceId = optionalString(value, "deviceId");
+    row.appCategory = optionalString(value, "appCategory");
+    row.appName = optionalString(value, "appName");
+    row.siteHost = optionalString(value, "siteHost");
+    row.raw = stringOrEmpty(value, "raw");
+    row.cleaned = stringOrEmpty(value, "cleaned");
+    row.final = stringOrEmpty(value, "final");
+    row.tone = optionalString(value, "tone");
+    row.cleanupLevel = optionalString(value, "cleanupLevel");
+    row.words = lenient<std::int64_t>(value, "words", 0, asInteger);
+    row.durationMs = lenient<std::int64_t>(value, "durationMs", 0, asInteger);
+    row.speechMs = lenient<std::optional<std::int64_t>>(
+        value, "speechMs", std::nullopt, [](const Json& field) { return asInteger(field); });
+    row.hasAudio = lenient<bool>(value, "audioKey", false, [](const Json& field) { return field.is_string(); });
+    row.audioExpiresAt = lenient<std::optional<TimePoint>>(
+        value, "audioExpiresAt", std::nullopt, [](const Json& field) { return asDate(field); });
+    return row;
+}
+
+} // namespace zorvi

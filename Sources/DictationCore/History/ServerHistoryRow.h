@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Support/Clock.h"
+#include "Support/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorvi {
+
+// One dictation as the service keeps it for the account, possibly made on another device.
+struct ServerHistoryRow {
+    std::string id {};
+    TimePoint createdAt {};
+    std::optional<std::string> deviceId {};
+    std::optional<std::string> appCategory {};
+    std::optional<std::string> appName {};
+    std::optional<std::string> siteHost {};
+    std::string raw {};
+    std::string cleaned {};
+    std::string final {};
+    std::optional<std::string> tone {};
+    std::optional<std::string> cleanupLevel {};
+    std::int64_t words {0};
+    std::int64_t durationMs {0};
+    std::optional<std::int64_t> speechMs {};
+    // The service holds a recording ("audioKey" is a string; its value is not kept).
+    bool hasAudio {false};
+    std::optional<TimePoint> audioExpiresAt {};
+
+    // "id" and a parsable "createdAt" are required; every other key falls back
+    // to its default when missing, null or of another type. Throws JsonDecodeError.
+    static ServerHistoryRow fromJson(const Json& value);
+
+    bool operator==(const ServerHistoryRow&) const = default;
+};
+
+} // namespace zorvi

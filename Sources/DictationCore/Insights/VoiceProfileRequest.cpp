@@ -1,0 +1,19 @@
+#include "Insights/VoiceProfileRequest.h"
+
+namespace zorvi {
+
+Json VoiceProfileRequest::json() const
+{
+    return Json {
+        {"language", language},
+        {"samples", samples},
+        {"timeZone", timeZone},
+        {"peakDay", peakDay},
+        {"peakHour", peakHour},
+        {"topApp", topApp},
+        {"topWords", topWords},
+        {"topCorrected", topCorrected},
+    };
+}
+
+} // namespace zorvi

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Engine/AppContext.h"
+#include "Engine/RewriteOutcome.h"
+#include "Engine/RewriteRequest.h"
+#include "Insights/Milestone.h"
+#include "Insights/VoiceProfileResult.h"
+#include "Output/CorrectionPair.h"
+#include "Settings/ExportRequestAnswer.h"
+#include "Settings/ExportStatus.h"
+#include "Settings/ProfileCollection.h"
+#include "Settings/RecentItem.h"
+#include "Settings/StyleTarget.h"
+#include "Styles/ImportKind.h"
+#include "Support/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvi {
+
+// The paths, bodies and answer readings of the service's REST endpoints
+// outside the history, so that the client only moves bytes. Readers of a 200
+// answer throw JsonDecodeError when the body is not the expected record.
+namespace ProfileEndpoints {
+
+// "/v1/profile/" + collection, then "/" + the id. Throws ProfileAPIError
+// `validation` ("invalid") for an empty id, which would address the whole list;
+// other ids are percent-encoded so that "/" or "?" stay inside the segment.
+std::string collectionPath(ProfileCollection collection);
+std::string itemPath(ProfileCollection collection, std::string_view id);
+std::string deletePath(ProfileCollection collection, std::string_view id, std::int64_t revision);
+std::string undoPath(std::string_view recentId);
+
+// {"revision": revision, "settings": settings}
+Json settingsBody(const Json::object_t& settings, std::int64_t revision);
+// The fields with "revision" set to `revision`, replacing one among them.
+Json itemBody(Json::object_t fields, std::int64_t revision);
+Json importFileBody(ImportKind kind, const std::vector<Json>& rows, bool dryRun);
+// {"profile": the object `data` holds}; throws ProfileAPIError `validation`
+// ("invalid", empty message) when `data` is not a JSON object.
+Json importLocalBody(std::string_view data);
+Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appBundleId);
+// {"bundleId"}, plus "windowTitle" when not empty and "site" when present.
+Json contextBody(const AppContext& context);
+// With an instruction (even an empty one) the body carries it and no style choice.
+Json rewriteBody(const RewriteRequest& request);
+Json claimBody(const Milestone& milestone);
+
+std::vector<RecentItem> learnedItems(std::string_view body);
+std::vector<StyleTarget> styleTargets(std::string_view body);
+Rewritten rewritten(std::string_view body);
+// {"text": string}
+std::string transformedText(std::string_view body);
+// Returns only for {"deleted": true}; any other body throws ProfileAPIError
+// `server` with status 200, because the service did not confirm the deletion.
+void confirmDeleted(std::string_view body);
+
+// Nothing outside 2xx or when the body does not decode.
+std::optional<ExportStatus> exportStatus(int status, std::string_view body);
+ExportRequestAnswer exportRequest(int status, std::string_view body);
+VoiceProfileResult voiceProfile(int status, std::string_view body);
+// The "claimed" Boolean of a 200 answer; nothing otherwise.
+std::optional<bool> milestoneClaim(int status, std::string_view body);
+
+} // namespace ProfileEndpoints
+
+} // namespace zorvi

@@ -1,0 +1,34 @@
+#include "Settings/ExportStatus.h"
+
+#include "Service/ZorviDate.h"
+#include "Support/Json.h"
+
+namespace zorvi {
+
+std::optional<ExportStatus> decodeExportStatus(std::string_view body)
+{
+    auto parsed = parseJson(body);
+    if (!parsed)
+        return std::nullopt;
+    auto status = JsonField::string(*parsed, "status");
+    if (!status)
+        return std::nullopt;
+    if (*status == "none")
+        return ExportNone {};
+    if (*status == "building")
+        return ExportBuilding {};
+    if (*status == "failed")
+        return ExportFailed {};
+    if (*status == "ready") {
+        auto expiresAt = JsonField::string(*parsed, "expiresAt");
+        if (!expiresAt)
+            return std::nullopt;
+        auto date = ZorviDate::parse(*expiresAt);
+        if (!date)
+            return std::nullopt;
+        return ExportReady {*date};
+    }
+    return std::nullopt;
+}
+
+} // namespace zorvi

@@ -1,0 +1,64 @@
+#include "History/ServerHistoryPage.h"
+#include "Service/ZorviDate.h"
+#include "Support/JsonRead.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+TimePoint date(const char* text)
+{
+    return *ZorviDate::parse(text);
+}
+
+TEST(ServerHistoryPage, ReadsAFullRowAndFallsBackFieldByField)
+{
+    auto page = ServerHistoryPage::fromJson(Json::parse(R"({
+        "rows": [
+            {"id": "r1", "createdAt": "2025-05-14T08:00:00.5Z", "deviceId": "dev-12345", "appCategory": "work",
+             "appName": "Mail", "siteHost": "example.com", "raw": "um hi", "cleaned": "Hi", "final": "Hi.",
+             "tone": "formal", "cleanupLevel": "light", "words": 2, "durationMs": 1500, "speechMs": 1200,
+             "audioKey": "k/1", "audioExpiresAt": "2025-06-01T00:00:00Z"},
+            {"id": "r2", "createdAt": "2025-05-14T09:00:00Z", "deviceId": 7, "raw": null, "final": 3,
+             "words": "2", "speechMs": 1.5, "audioKey": true, "audioExpiresAt": "soon"}
+        ],
+        "next": "cursor-2"
+    })"));
+    ASSERT_EQ(page.rows.size(), 2U);
+    const auto& full = page.rows[0];
+    EXPECT_EQ(full.createdAt, date("2025-05-14T08:00:00.500Z"));
+    EXPECT_EQ(full.deviceId, "dev-12345");
+    EXPECT_EQ(full.appName, "Mail");
+    EXPECT_EQ(full.final, "Hi.");
+    EXPECT_EQ(full.speechMs, 1200);
+    EXPECT_TRUE(full.hasAudio);
+    EXPECT_EQ(full.audioExpiresAt, date("2025-06-01T00:00:00Z"));
+
+    const auto& sparse = page.rows[1];
+    EXPECT_EQ(sparse.deviceId, std::nullopt);
+    EXPECT_EQ(sparse.raw, "");
+    EXPECT_EQ(sparse.final, "");
+    EXPECT_EQ(sparse.words, 0);
+    EXPECT_EQ(sparse.speechMs, std::nullopt);
+    EXPECT_FALSE(sparse.hasAudio);
+    EXPECT_EQ(sparse.audioExpiresAt, std::nullopt);
+    EXPECT_EQ(page.next, "cursor-2");
+}
+
+TEST(ServerHistoryPage, OneBadRowOrAMistypedCursorFailsThePage)
+{
+    const char* bodies[] = {
+        R"({})",
+        R"({"rows": [{"createdAt": "2025-05-14T08:00:00Z"}]})",
+        R"({"rows": [{"id": "r1", "createdAt": "yesterday"}]})",
+        R"({"rows": [{"id": "r1"}]})",
+        R"({"rows": [], "next": 5})",
+    };
+    for (const char* body : bodies)
+        EXPECT_THROW(ServerHistoryPage::fromJson(Json::parse(body)), JsonDecodeError) << body;
+    EXPECT_EQ(ServerHistoryPage::fromJson(Json::parse(R"({"rows": [], "next": null})")), ServerHistoryPage {});
+}
+
+} // namespace
+} // namespace zorvi
