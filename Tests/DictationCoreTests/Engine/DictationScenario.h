@@ -27,6 +27,24 @@
 
 namespace zorvi {
 
+inline void PrintTo(const Notice& notice, std::ostream* out)
+{
+    *out << notice.kindName();
+    if (!notice.text().empty())
+        *out << "(" << notice.text() << ")";
+}
+
+inline void PrintTo(const IndicatorState& state, std::ostream* out)
+{
+    static constexpr const char* names[] = {"resultChips", "done", "snippet", "learned", "notice", "warning", "hidden",
+        "listening", "listeningLocked", "listeningLockedWarning", "command", "preview", "processing"};
+    *out << names[static_cast<int>(state.kind())];
+    if (const Notice* notice = state.shownNotice()) {
+        *out << " ";
+        PrintTo(*notice, out);
+    }
+}
+
 // Output muting as a list of the calls it received.
 class RecordingMuting final : public MuteControllerPort {
 public:

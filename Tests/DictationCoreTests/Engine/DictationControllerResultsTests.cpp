@@ -1,0 +1,338 @@
+#include "DictationScenario.h"
+
+namespace zorvi {
+namespace {
+
+using Results = DictationScenario;
+
+std::string words(int count)
+{
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += index == 0 ? "word" : " word";
+    return text;
+}
+
+TEST_F(Results, AResultIsTypedRememberedStoredAndRecorded)
+{
+    dictate(0, 1.0);
+    at(1.75);
+    reply("Hello there");
+
+    EXPECT_EQ(controller().state(), State::idle);
+    ASSERT_EQ(inserter->insertions().size(), 1U);
+    EXPECT_EQ(inserter->insertions().front().text, "Hello there");
+    EXPECT_EQ(sounds->played().back(), UISound::paste);
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    EXPECT_EQ(replacer->remembered(), "Hello there");
+    EXPECT_EQ(watcher->watches(), (std::vector<InMemoryCorrectionWatch::Watch> {{"Hello there", notes}}));
+
+    ASSERT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(history->entries().front().recording.size(), 9U);
+    EXPECT_EQ(history->entries().front().durationMs, 1000);
+    ASSERT_TRUE(controller().last());
+    EXPECT_EQ(controller().last()->entryId, history->entries().front().id);
+
+    ASSERT_EQ(metrics->records().size(), 1U);
+    const AppMetric& record = metrics->records().front();
+    EXPECT_EQ(record.outcome, "inserted");
+    EXPECT_EQ(record.totalMs, 750);
+    EXPECT_EQ(record.words, 2);
+    EXPECT_EQ(record.audioMs, 900);
+    EXPECT_EQ(record.appBundleId, "org.example.Notes");
+}
+
+TEST_F(Results, AMessageForAnotherDictationIsIgnored)
+{
+    dictate(0, 1.0);
+    ServerMessage::Result stale;
+    stale.id = "id-0";
+    stale.text = "old";
+    handle(ControllerEvent::Server {ServerMessage {stale}});
+    EXPECT_EQ(controller().state(), State::processing);
+    EXPECT_TRUE(inserter->insertions().empty());
+}
+
+TEST_F(Results, SwitchingApplicationsCopiesTheTextInstead)
+{
+    dictate(0, 1.0);
+    frontmost->setCurrent(mail);
+    reply("For the notes");
+    EXPECT_TRUE(inserter->insertions().empty());
+    EXPECT_EQ(inserter->clipboard(), "For the notes");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedAppChanged));
+    EXPECT_FALSE(controller().last());
+    EXPECT_EQ(outcomes(), std::vector<std::string> {"copied"});
+}
+
+TEST_F(Results, APasswordFieldGetsNothingAndAFailedTypingACopy)
+{
+    dictate(0, 1.0);
+    inserter->answer(InsertOutcome::secureField);
+    reply("secret");
+    EXPECT_EQ(shown(), notice(NoticeKind::passwordField));
+    EXPECT_FALSE(inserter->clipboard());
+    EXPECT_EQ(metrics->records().back().errorCode, "secure_field");
+    EXPECT_EQ(metrics->records().back().words, std::nullopt);
+
+    dictate(5, 6);
+    inserter->answer(InsertOutcome::failed);
+    reply("copied text");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPressCmdV));
+    EXPECT_EQ(inserter->clipboard(), "copied text");
+    EXPECT_EQ(outcomes(), (std::vector<std::string> {"error", "copied"}));
+}
+
+TEST_F(Results, TheIndicatorTellsWhatBecameOfTheStyle)
+{
+    dictate(0, 1.0);
+    reply("kept", StyleResult {StyleId::formal, "kept", false, false, false});
+    EXPECT_EQ(shown(), notice(NoticeKind::styleKept));
+
+    dictate(5, 6);
+    reply("plain", StyleResult {StyleId::formal, std::nullopt, std::nullopt, true, false});
+    EXPECT_EQ(shown(), notice(NoticeKind::styleNotApplied));
+
+    // A styled text is not what was spoken: the correction watcher stays off.
+    const std::size_t watches = watcher->watches().size();
+    dictate(10, 11);
+    reply("Dear team,", StyleResult {StyleId::formal, "hi team", std::nullopt, false, false});
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    EXPECT_EQ(watcher->watches().size(), watches);
+}
+
+TEST_F(Results, AnEmptyResultIsNotStoredNorTransformedButStillTyped)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    reply("");
+    EXPECT_TRUE(history->entries().empty());
+    EXPECT_TRUE(transformer->requests().empty());
+    ASSERT_EQ(inserter->insertions().size(), 1U);
+    EXPECT_EQ(inserter->insertions().front().text, "");
+}
+
+TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)
+{
+    dictate(0, 1.0);
+    const std::size_t chunks = server->audio().size();
+    replyError("stt_failed");
+    EXPECT_EQ(controller().state(), State::processing);
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop", "start", "stop"}));
+    EXPECT_EQ(sent()[2]["id"], "id-2");
+    EXPECT_EQ(sent()[3]["id"], "id-2");
+    EXPECT_EQ(server->audio().size(), 2 * chunks);
+    EXPECT_TRUE(metrics->records().empty());
+
+    // The time-out counts from the resend and ends it as a second failure.
+    tick(1.0 + 12.5);
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(shown(), notice(NoticeKind::couldntTranscribe));
+    ASSERT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(history->entries().front().status, InMemoryHistory::Status::failed);
+    EXPECT_EQ(history->entries().front().recording.size(), chunks);
+    ASSERT_EQ(metrics->records().size(), 1U);
+    EXPECT_EQ(metrics->records().front().outcome, "error");
+    EXPECT_EQ(metrics->records().front().errorCode, "stt_timeout");
+}
+
+struct ErrorCase {
+    const char* code;
+    Notice notice;
+    std::string outcome;
+    bool stored;
+};
+
+class ServiceErrors : public DictationScenario, public testing::WithParamInterface<ErrorCase> { };
+
+TEST_P(ServiceErrors, EachCodeEndsWithItsNotice)
+{
+    dictate(0, 1.0);
+    replyError(GetParam().code, "Quota reached.");
+    if (std::string(GetParam().code).rfind("stt_", 0) == 0)
+        replyError(GetParam().code, "Quota reached.");
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(shown(), IndicatorState::notice(GetParam().notice));
+    EXPECT_EQ(outcomes(), std::vector<std::string> {GetParam().outcome});
+    EXPECT_EQ(history->entries().size(), GetParam().stored ? 1U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ServiceErrors,
+    testing::Values(ErrorCase {"stt_unavailable", NoticeKind::transcriptionUnavailable, "error", true},
+        ErrorCase {"no_speech", NoticeKind::didntCatch, "no_speech", false},
+        ErrorCase {"quota", Notice::server("Quota reached."), "error", true}));
+
+TEST_F(Results, APracticeDictationLeavesNoTrace)
+{
+    const AppContext practice {"net.whatsapp.WhatsApp", "", std::nullopt, true};
+    frontmost->setCurrent(practice);
+    dictate(0, 1.0);
+    ServerMessage::Result result;
+    result.id = startedId();
+    result.text = "hello";
+    result.details.historyId = "srv-1";
+    handle(ControllerEvent::Server {ServerMessage {result}});
+    EXPECT_EQ(shown(), IndicatorState::done(false));
+    EXPECT_EQ(history->serverDeletions(), std::vector<std::string> {"srv-1"});
+    EXPECT_TRUE(history->entries().empty());
+    EXPECT_TRUE(metrics->records().empty());
+
+    // Failing twice keeps nothing either.
+    dictate(5, 6);
+    replyError("stt_failed");
+    replyError("stt_failed");
+    EXPECT_TRUE(history->entries().empty());
+}
+
+TEST_F(Results, AnAutomaticTransformRunsAndWinsOverLateServiceMessages)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    reply("hi team");
+    ASSERT_EQ(transformer->requests().size(), 1U);
+    const TransformRequest request = transformer->requests().front();
+    EXPECT_EQ(request.text, "hi team");
+    EXPECT_EQ(request.transform, "polish");
+    EXPECT_EQ(controller().state(), State::processing);
+    EXPECT_EQ(shown(), IndicatorState::processing());
+
+    replyError("stt_failed");
+    EXPECT_EQ(sentTypes().size(), 2U);
+
+    ASSERT_TRUE(transformer->complete(request.id, Transformed {"Hi team,"}));
+    EXPECT_EQ(inserter->insertions().back().text, "Hi team,");
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::transform("polish"), ChipPhase::ready()));
+    EXPECT_TRUE(watcher->watches().empty());
+    ASSERT_EQ(transformChanges.size(), 1U);
+    EXPECT_EQ(transformChanges.front().before, "hi team");
+    EXPECT_EQ(transformChanges.front().applied, "Hi team,");
+    EXPECT_TRUE(transformChanges.front().fromLastDictation);
+    ASSERT_EQ(history->updates().size(), 1U);
+    EXPECT_EQ(history->updates().front().transformOutput, "Hi team,");
+    EXPECT_EQ(history->updates().front().transformId, "polish");
+}
+
+struct LengthCase {
+    int words;
+    bool transformed;
+};
+
+class AutoApplyLength : public DictationScenario, public testing::WithParamInterface<LengthCase> { };
+
+TEST_P(AutoApplyLength, ThreeThousandWordsIsTheLongestTransformedText)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    reply(words(GetParam().words));
+    EXPECT_EQ(transformer->requests().size(), GetParam().transformed ? 1U : 0U);
+    if (!GetParam().transformed) {
+        EXPECT_EQ(shown(), notice(NoticeKind::transformTooLong));
+        EXPECT_EQ(inserter->insertions().size(), 1U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, AutoApplyLength, testing::Values(LengthCase {3000, true}, LengthCase {3001, false}));
+
+TEST_F(Results, TwoAutomaticTransformsAreAtLeastFiveSecondsApart)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    at(2.0);
+    reply("first");
+    ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {"First."}));
+
+    dictate(3.0, 4.0);
+    at(6.9);
+    reply("second");
+    EXPECT_EQ(transformer->requests().size(), 1U);
+    EXPECT_EQ(inserter->insertions().back().text, "second");
+
+    dictate(7.0, 8.0);
+    at(12.0);
+    reply("third");
+    EXPECT_EQ(transformer->requests().size(), 2U);
+}
+
+TEST_F(Results, AFailedOrTimedOutTransformDeliversTheSpokenText)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    reply("as said");
+    ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {"  \n"}));
+    EXPECT_EQ(inserter->insertions().back().text, "as said");
+    EXPECT_EQ(shown(), notice(NoticeKind::transformServersBusy));
+
+    dictate(10, 11);
+    at(11.5);
+    reply("slow");
+    tick(31.4);
+    EXPECT_EQ(controller().state(), State::processing);
+    tick(31.5);
+    EXPECT_EQ(inserter->insertions().back().text, "slow");
+    EXPECT_EQ(shown(), notice(NoticeKind::transformTimedOut));
+    // The late answer finds nothing waiting.
+    ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {"Slow."}));
+    EXPECT_EQ(inserter->insertions().size(), 2U);
+}
+
+TEST_F(Results, PickingAChipSwitchesTheTextAndReturnsToReadyAfterOneAndAHalfSeconds)
+{
+    dictate(0, 1.0);
+    reply("see you");
+    at(2.0);
+    handle(ControllerEvent::ApplyChip {ResultChip::transform("formal")});
+    EXPECT_EQ(shown(),
+        IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::transform("formal"))));
+    EXPECT_EQ(watcher->stops(), 2);
+
+    // Picking again while the rewrite runs changes nothing.
+    handle(ControllerEvent::ApplyChip {ResultChip::transform("casual")});
+    ASSERT_EQ(transformer->requests().size(), 1U);
+    EXPECT_EQ(transformer->requests().front().text, "see you");
+
+    at(3.0);
+    ASSERT_TRUE(transformer->complete(transformer->requests().front().id, Transformed {"Until we meet."}));
+    EXPECT_EQ(replacer->replacements(), std::vector<std::string> {"Until we meet."});
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::transform("formal"), ChipPhase::switched()));
+    EXPECT_EQ(controller().last()->shown, "Until we meet.");
+    EXPECT_EQ(transformChanges.size(), 1U);
+
+    tick(4.4);
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::transform("formal"), ChipPhase::switched()));
+    tick(4.5);
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::transform("formal"), ChipPhase::ready()));
+
+    // The chip already applied does nothing; going back replaces with the spoken text.
+    handle(ControllerEvent::ApplyChip {ResultChip::transform("formal")});
+    EXPECT_EQ(transformer->requests().size(), 1U);
+    handle(ControllerEvent::ApplyChip {ResultChip::asSpoken()});
+    EXPECT_EQ(replacer->replacements().back(), "see you");
+    EXPECT_EQ(history->updates().back().transformId, "");
+}
+
+TEST_F(Results, AReplacementThatCouldOnlyBeCopiedLeavesTheChipsAlone)
+{
+    dictate(0, 1.0);
+    reply("see you");
+    replacer->answer(ReplaceOutcome::copied);
+    handle(ControllerEvent::ApplyChip {ResultChip::transform("formal")});
+    ASSERT_TRUE(transformer->complete(transformer->requests().front().id, Transformed {"Farewell."}));
+    EXPECT_EQ(shown(), notice(NoticeKind::newVersionCopied));
+    EXPECT_EQ(controller().last()->applied, ResultChip::asSpoken());
+    EXPECT_TRUE(transformChanges.empty());
+}
+
+TEST_F(Results, ARewriteAnswerAfterANewDictationStartedIsIgnored)
+{
+    dictate(0, 1.0);
+    reply("see you");
+    handle(ControllerEvent::ApplyChip {ResultChip::transform("formal")});
+    dictate(5, 6);
+    reply("next one");
+    ASSERT_TRUE(transformer->complete(transformer->requests().front().id, Transformed {"Farewell."}));
+    EXPECT_TRUE(replacer->replacements().empty());
+    EXPECT_EQ(controller().last()->shown, "next one");
+}
+
+} // namespace
+} // namespace zorvi
