@@ -129,8 +129,10 @@ void DictationController::resendSaved(const RetryTarget& target, bool retried, c
     resetForNewDictation();
     m_context = context ? *context : m_ports.frontmost->currentOutsidePractice();
     m_textContext.reset();
-    if (!context && m_ports.context)
-        m_textContext = m_ports.context->begin()->wait();
+    if (!context && m_ports.context) {
+        if (const auto pending = m_ports.context->begin())
+            m_textContext = pending->wait();
+    }
     m_pendingText.reset();
     m_recording = target.recording;
     m_recordedDuration = static_cast<double>(target.durationMs) / 1000.0;

@@ -185,16 +185,20 @@ class ReplyTimeout : public DictationScenario, public testing::WithParamInterfac
 
 TEST_P(ReplyTimeout, OnlyATickStrictlyPastTheLimitResends)
 {
+    // The time-out follows the byte count of the recording, however it was chunked;
+    // audio that arrives while stopping counts too.
+    audio->confirmStopsAtOnce(false);
     press(0);
-    // The time-out follows the byte count of the recording, however it was chunked.
-    handle(ControllerEvent::AudioChunk {Bytes(static_cast<std::size_t>(GetParam().audioSeconds * 32000), 0x40)});
+    chunk(0.1);
     release(1.0);
+    handle(ControllerEvent::AudioChunk { Bytes(static_cast<std::size_t>(GetParam().audioSeconds * 32000) - 3200) });
+    audio->confirmStops();
     ASSERT_EQ(controller().state(), State::processing);
 
     tick(1.0 + GetParam().limit);
-    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop"}));
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> { "start", "stop" }));
     tick(1.0 + GetParam().limit + 0.001);
-    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop", "start", "stop"}));
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> { "start", "stop", "start", "stop" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAudioLength, ReplyTimeout,
