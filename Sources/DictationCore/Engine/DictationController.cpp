@@ -23,25 +23,12 @@
 
 #include <exception>
 #include <system_error>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
 
 namespace zorvi {
 
 namespace {
 
 using Signal = ControllerEvent::Signal;
-
-// The identifier of the machine's current time zone, as the "start" message carries it.
-std::string currentTimeZoneId()
-{
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString id;
-    zone->getID(id);
-    std::string utf8;
-    id.toUTF8String(utf8);
-    return utf8;
-}
 
 // "domain code" of a capture that failed to start.
 std::string describeStartFailure(std::exception_ptr failure)
