@@ -44,10 +44,6 @@ std::string describeStartFailure(std::exception_ptr failure)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Closures the application may leave out behave as if nothing were there.
 void fillAbsentClosures(DictationController::Collaborators& ports)
 {

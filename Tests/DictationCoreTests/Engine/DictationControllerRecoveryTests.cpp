@@ -294,5 +294,30 @@ TEST_F(Recovery, SigningOutWhileListeningThrowsTheRecordingAway)
     EXPECT_EQ(sentTypes().size(), 2U);
 }
 
+TEST_F(Recovery, SigningOutWhileStoppingEndsWithoutANoticeOnceTheCaptureStopped)
+{
+    audio->confirmStopsAtOnce(false);
+    dictate(0, 1.0);
+    signal(1.5, Signal::escape);
+    controller().signedOut();
+    audio->confirmStops();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "cancel"}));
+    EXPECT_EQ(shown(), IndicatorState::hidden());
+    EXPECT_TRUE(history->entries().empty());
+    EXPECT_TRUE(offered->offers().empty());
+}
+
+TEST_F(Recovery, SigningOutWhileProcessingDropsTheReply)
+{
+    dictate(0, 1.0);
+    controller().signedOut();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(sentTypes().back(), "cancel");
+    EXPECT_EQ(shown(), IndicatorState::hidden());
+    reply("too late");
+    EXPECT_TRUE(inserter->insertions().empty());
+}
+
 } // namespace
 } // namespace zorvi
