@@ -4,6 +4,7 @@
 #include "Service/ErrorBody.h"
 #include "Settings/ProfileAPIError.h"
 #include "Support/JsonRead.h"
+#include "Support/Url.h"
 
 namespace zorvi::ProfileEndpoints {
 
@@ -14,31 +15,14 @@ ProfileAPIError invalidRequest()
     return ProfileAPIError(ProfileAPIError::Validation {"invalid", ""});
 }
 
-// Unreserved characters stay; every other byte becomes "%XX".
-std::string pathSegment(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (char character : text) {
-        auto byte = static_cast<unsigned char>(character);
-        bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-        if (unreserved) {
-            result += character;
-        } else {
-            result += '%';
-            result += hex[byte >> 4];
-            result += hex[byte & 0x0F];
-        }
-    }
-    return result;
-}
+// The unreserved characters of a URL stay as they are.
+constexpr std::string_view unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
 
 std::string idSegment(std::string_view id)
 {
     if (id.empty())
         throw invalidRequest();
-    return pathSegment(id);
+    return Url::percentEncode(id, unreserved);
 }
 
 } // namespace
@@ -120,6 +104,33 @@ Json rewriteBody(const RewriteRequest& request)
         body["email"] = request.choice.email;
     }
     return body;
+}
+
+Json transformBody(const TransformRequest& request)
+{
+    return Json {
+        {"id", request.id},
+        {"text", request.text},
+        {"transform", request.transform},
+        {"protected", request.protectedWords},
+        {"context", contextBody(request.context)},
+    };
+}
+
+TransformOutcome transformOutcome(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProfileAPIError& apiError) {
+        if (const auto* validation = apiError.as<ProfileAPIError::Validation>();
+            validation && validation->code == "too_long")
+            return TransformTooLong {};
+        if (apiError.as<ProfileAPIError::UpdateRequired>())
+            return TransformUpdateRequired {};
+    } catch (...) {
+        // Any other error is a failure like the rest.
+    }
+    return TransformFailed {};
 }
 
 Json claimBody(const Milestone& milestone)

@@ -12,9 +12,12 @@
 #include "Settings/RecentItem.h"
 #include "Settings/StyleTarget.h"
 #include "Styles/ImportKind.h"
+#include "Styles/TransformOutcome.h"
+#include "Styles/TransformRequest.h"
 #include "Support/Json.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +51,11 @@ Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view 
 Json contextBody(const AppContext& context);
 // With an instruction (even an empty one) the body carries it and no style choice.
 Json rewriteBody(const RewriteRequest& request);
+// {"id", "text", "transform", "protected", "context"}
+Json transformBody(const TransformRequest& request);
+// A `validation` error "too_long" is `tooLong`, `updateRequired` is itself,
+// every other error (of any type) is `failed`.
+TransformOutcome transformOutcome(const std::exception_ptr& error);
 Json claimBody(const Milestone& milestone);
 
 std::vector<RecentItem> learnedItems(std::string_view body);

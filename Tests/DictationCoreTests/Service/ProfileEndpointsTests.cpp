@@ -75,6 +75,27 @@ TEST(ProfileEndpoints, RewriteBodyCarriesEitherTheInstructionOrTheStyle)
         "instruction": ""})"));
 }
 
+TEST(ProfileEndpoints, TransformBodyAndTheOutcomeOfItsErrors)
+{
+    TransformRequest request {
+        "tr-1", "some text", "custom:t9", AppContext {"com.example.notes", "", std::nullopt, true}, {}};
+    EXPECT_EQ(ProfileEndpoints::transformBody(request), Json::parse(R"({
+        "id": "tr-1", "text": "some text", "transform": "custom:t9", "protected": [],
+        "context": {"bundleId": "com.example.notes"}})"));
+
+    auto outcomeOf = [](auto error) { return ProfileEndpoints::transformOutcome(std::make_exception_ptr(error)); };
+    EXPECT_EQ(outcomeOf(ProfileAPIError(ProfileAPIError::Validation {"too_long", "Too long"})),
+        TransformOutcome(TransformTooLong {}));
+    EXPECT_EQ(outcomeOf(ProfileAPIError(ProfileAPIError::Validation {"duplicate", ""})),
+        TransformOutcome(TransformFailed {}));
+    EXPECT_EQ(
+        outcomeOf(ProfileAPIError(ProfileAPIError::UpdateRequired {})), TransformOutcome(TransformUpdateRequired {}));
+    EXPECT_EQ(outcomeOf(ProfileAPIError(ProfileAPIError::ServerError {422, "too_long", ""})),
+        TransformOutcome(TransformFailed {}));
+    EXPECT_EQ(outcomeOf(ProfileAPIError(ProfileAPIError::Unreachable {})), TransformOutcome(TransformFailed {}));
+    EXPECT_EQ(outcomeOf(JsonDecodeError("text", "expected a string")), TransformOutcome(TransformFailed {}));
+}
+
 TEST(ProfileEndpoints, ReadsTheSuccessAnswers)
 {
     using namespace ProfileEndpoints;

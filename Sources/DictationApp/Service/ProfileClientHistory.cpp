@@ -1,0 +1,95 @@
+#include "Service/ProfileClient.h"
+
+#include "Service/HistoryEndpoints.h"
+#include "Settings/ProfileAPIError.h"
+
+namespace zorvi::app {
+
+namespace {
+
+std::string_view bytesOf(const QByteArray& data)
+{
+    return {data.constData(), static_cast<std::size_t>(data.size())};
+}
+
+} // namespace
+
+QCoro::Task<HistoryApiResult> ProfileClient::historyCall(std::optional<std::string> path, const char* method,
+    double timeoutSeconds, std::optional<std::pair<QByteArray, QByteArray>> body)
+{
+    if (!path)
+        co_return HistoryApiResult::rejected;
+    Request request = makeRequest(*path, method, timeoutSeconds);
+    if (body) {
+        request.request.setRawHeader("Content-Type", body->first);
+        request.body = std::move(body->second);
+    }
+    try {
+        Answer answer = co_await exchange(std::move(request));
+        co_return HistoryEndpoints::result(answer.status, bytesOf(answer.data));
+    } catch (const ProfileAPIError&) {
+        co_return HistoryApiResult::failed;
+    }
+}
+
+QCoro::Task<HistoryApiResult> ProfileClient::uploadHistoryAudio(std::string serverId, Bytes m4a)
+{
+    QByteArray audio(reinterpret_cast<const char*>(m4a.data()), static_cast<qsizetype>(m4a.size()));
+    co_return co_await historyCall(
+        HistoryEndpoints::audioPath(serverId), "PUT", 60, std::pair {QByteArray("audio/mp4"), std::move(audio)});
+}
+
+QCoro::Task<HistoryApiResult> ProfileClient::deleteHistory(std::string serverId)
+{
+    co_return co_await historyCall(HistoryEndpoints::entryPath(serverId), "DELETE", 10, std::nullopt);
+}
+
+QCoro::Task<HistoryApiResult> ProfileClient::deleteAllHistory()
+{
+    co_return co_await historyCall(std::string(HistoryEndpoints::allPath), "DELETE", 20, std::nullopt);
+}
+
+QCoro::Task<HistoryApiResult> ProfileClient::patchHistory(std::string serverId, HistoryPatch patch)
+{
+    QByteArray body = QByteArray::fromStdString(dumpJson(patch.body()));
+    co_return co_await historyCall(
+        HistoryEndpoints::entryPath(serverId), "PATCH", 10, std::pair {QByteArray("application/json"), body});
+}
+
+QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> ProfileClient::listHistory(
+    std::string deviceId, std::int64_t limit)
+{
+    auto path = HistoryEndpoints::listPath(deviceId, limit);
+    if (!path)
+        co_return std::pair {HistoryApiResult::rejected, std::optional<ServerHistoryPage> {}};
+    try {
+        Answer answer = co_await exchange(makeRequest(*path, "GET", 10));
+        co_return HistoryEndpoints::listAnswer(answer.status, bytesOf(answer.data));
+    } catch (const ProfileAPIError&) {
+        co_return std::pair {HistoryApiResult::failed, std::optional<ServerHistoryPage> {}};
+    }
+}
+
+QCoro::Task<std::pair<HistoryApiResult, std::optional<Bytes>>> ProfileClient::historyAudio(std::string serverId)
+{
+    auto path = HistoryEndpoints::audioPath(serverId);
+    if (!path)
+        co_return std::pair {HistoryApiResult::rejected, std::optional<Bytes> {}};
+    try {
+        Answer answer = co_await exchange(makeRequest(*path, "GET", 30));
+        HistoryApiResult result = HistoryEndpoints::result(answer.status, bytesOf(answer.data));
+        if (result != HistoryApiResult::ok)
+            co_return std::pair {result, std::optional<Bytes> {}};
+        co_return std::pair {result, std::optional<Bytes>(Bytes(answer.data.begin(), answer.data.end()))};
+    } catch (const ProfileAPIError&) {
+        co_return std::pair {HistoryApiResult::failed, std::optional<Bytes> {}};
+    }
+}
+
+QCoro::Task<HistoryApiResult> ProfileClient::reportHistory(std::string serverId)
+{
+    co_return co_await historyCall(HistoryEndpoints::reportPath(serverId), "POST", 20,
+        std::pair {QByteArray("application/json"), QByteArray("{}")});
+}
+
+} // namespace zorvi::app
