@@ -1,0 +1,137 @@
+#include "Audio/MicrophoneManagerPort.h"
+#include "Audio/MuteControllerPort.h"
+#include "Audio/SilentSoundPlayer.h"
+#include "Engine/DictationController.h"
+#include "Engine/InMemoryFrontmostApp.h"
+#include "Engine/InMemoryIndicator.h"
+#include "Engine/InMemoryInserter.h"
+#include "Engine/InMemoryMetrics.h"
+#include "Engine/InMemoryNetwork.h"
+#include "Engine/InMemoryNotices.h"
+#include "Service/ServerClient.h"
+#include "Service/ServerSupervisor.h"
+#include "Support/EventLoop.h"
+#include "Support/StandInServer.h"
+#include "Support/WavFileAudio.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace zorvi;
+using namespace zorvi::app;
+using zorvi::test::StandInServer;
+using zorvi::test::waitUntil;
+using zorvi::test::WavFileAudio;
+
+namespace {
+
+class QuietMuting final : public MuteControllerPort {
+public:
+    void dictationStarted(const SoundSettings&) override { }
+    void recordingStarted() override { }
+    void dictationEnded() override { }
+};
+
+class OneMicrophone final : public MicrophoneManagerPort {
+public:
+    MicStart startChoice() override
+    {
+        return MicStart {MicStart::Open {MicDevice {"mic-1", "Desk Mic", false, true, false, std::nullopt}, false}};
+    }
+    void setOnInUseDisconnected(std::function<void()>) override { }
+};
+
+// One second of a 220 Hz tone, loud enough to count as speech.
+Bytes oneSecondOfTone()
+{
+    Bytes pcm;
+    for (int i = 0; i < 16000; ++i) {
+        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 220 * i / 16000.0));
+        pcm.push_back(static_cast<std::uint8_t>(sample & 0xff));
+        pcm.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
+    }
+    return pcm;
+}
+
+} // namespace
+
+// A dictation from the key press to the inserted text, through the real socket
+// client and the stand-in service that the real supervisor started.
+TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
+{
+    QTemporaryDir support;
+    const QString serverDir = support.filePath(QStringLiteral("server"));
+    StandInServer::installInto(serverDir);
+    const std::string token = StandInServer::makeToken('f');
+    const int port = StandInServer::freePort();
+    ServerSupervisor supervisor(
+        {StandInServer::nodePath(), serverDir, token, port, support.filePath(QStringLiteral("server.pid")),
+            support.filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))});
+    supervisor.start();
+
+    ServerClientOptions options;
+    // The client starts before the server listens; its retries wait a tenth of their delay.
+    options.after = [](Seconds delay, std::function<void()> work) {
+        QTimer::singleShot(static_cast<int>(delay.count() * 100), std::move(work));
+    };
+    std::shared_ptr<ServerClient> client = ServerClient::forLocalServer(port, token, std::move(options));
+    supervisor.isHealthy = [&client] { return client->isReady(); };
+
+    const QString wav = support.filePath(QStringLiteral("speech.wav"));
+    WavFileAudio::writeWav(wav, oneSecondOfTone());
+
+    // The controller's clock moves 100 ms with every chunk, as real capture would.
+    TimePoint clock = fromUnixSeconds(1'700'000'000);
+    std::unique_ptr<DictationController> controller;
+    auto audio = std::make_shared<WavFileAudio>(wav, [&](Bytes chunk) {
+        clock += std::chrono::milliseconds(100);
+        controller->handle(ControllerEvent::AudioChunk {std::move(chunk)});
+    });
+    auto inserter = std::make_shared<InMemoryInserter>();
+    auto frontmost = std::make_shared<InMemoryFrontmostApp>();
+    frontmost->setCurrent(AppContext {"org.example.Notes", "Draft", std::nullopt, false});
+    auto notices = std::make_shared<InMemoryNotices>();
+    int ids = 0;
+    // Only what a plain dictation touches; the rest stays empty.
+    DictationController::Collaborators ports;
+    ports.audio = audio;
+    ports.server = client;
+    ports.inserter = inserter;
+    ports.indicator = std::make_shared<InMemoryIndicator>();
+    ports.frontmost = frontmost;
+    ports.network = std::make_shared<InMemoryNetwork>();
+    ports.metrics = std::make_shared<InMemoryMetrics>();
+    ports.now = [&clock] { return clock; };
+    ports.newId = [&ids] { return "dictation-" + std::to_string(++ids); };
+    ports.isKeyHeld = [] { return true; };
+    ports.permissionProblem = [] { return std::optional<Notice>(); };
+    ports.notices = notices;
+    ports.talkShortcut = [] { return std::string("Right Alt"); };
+    ports.lifetimeWords = [] { return std::int64_t {0}; };
+    ports.sounds = std::make_shared<SilentSoundPlayer>();
+    ports.muting = std::make_shared<QuietMuting>();
+    ports.soundSettings = [] { return SoundSettings::macDefaults; };
+    ports.microphones = std::make_shared<OneMicrophone>();
+    controller = std::make_unique<DictationController>(std::move(ports));
+    client->onMessage
+        = [&controller](const ServerMessage& message) { controller->handle(ControllerEvent::Server {message}); };
+
+    client->connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }, 20000));
+
+    controller->handle(ControllerEvent::Signal::keyDown);
+    ASSERT_EQ(controller->state(), DictationController::State::listening);
+    ASSERT_TRUE(waitUntil([&] { return audio->finishedPlaying(); }));
+    clock += std::chrono::milliseconds(100);
+    controller->handle(ControllerEvent::Signal::keyUp);
+
+    ASSERT_TRUE(waitUntil([&] { return !inserter->insertions().empty(); }, 20000));
+    EXPECT_EQ(inserter->insertions().front().text, "Recording of 1000 ms.");
+    EXPECT_EQ(controller->state(), DictationController::State::idle);
+    EXPECT_TRUE(notices->offered().empty());
+
+    supervisor.stop();
+    EXPECT_TRUE(waitUntil([&] { return !supervisor.serverProcessId(); }));
+}
