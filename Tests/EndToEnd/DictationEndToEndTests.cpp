@@ -76,6 +76,7 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     options.after = [](Seconds delay, std::function<void()> work) {
         QTimer::singleShot(static_cast<int>(delay.count() * 100), std::move(work));
     };
+    options.deviceId = [] { return std::string("end-to-end-device"); };
     std::shared_ptr<ServerClient> client = ServerClient::forLocalServer(port, token, std::move(options));
     supervisor.isHealthy = [&client] { return client->isReady(); };
 

@@ -1,8 +1,10 @@
 #include "Service/ServerClient.h"
 
 #include "Engine/ProtocolCodec.h"
+#include "History/DeviceIdentity.h"
 #include "Service/ClientVersion.h"
 #include "Service/FixedToken.h"
+#include "Service/JWTClaims.h"
 #include "Service/WebSocketTransport.h"
 
 #include <QMetaObject>
@@ -35,6 +37,10 @@ ServerClient::ServerClient(QUrl url, std::shared_ptr<AccessTokenSource> tokens, 
     , m_logic(*this, m_options.now, m_options.diagnostics)
     , m_mainThread(std::make_unique<QObject>())
 {
+    if (!m_options.tokenExpiry)
+        m_options.tokenExpiry = [](const std::string& token) { return JWTClaims::expiry(token); };
+    if (!m_options.deviceId)
+        m_options.deviceId = [] { return DeviceIdentity::id(); };
     if (!m_options.after) {
         m_options.after = [context = m_mainThread.get()](Seconds delay, std::function<void()> work) {
             QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(delay), context, std::move(work));
@@ -84,7 +90,7 @@ void ServerClient::requestToken(TokenRequest request, int attempt)
         if (alive.expired())
             return;
         std::optional<TimePoint> expiry;
-        if (token && m_options.tokenExpiry)
+        if (token)
             expiry = m_options.tokenExpiry(*token);
         m_logic.tokenArrived(attempt, std::move(token), expiry);
     };
@@ -96,14 +102,13 @@ void ServerClient::requestToken(TokenRequest request, int attempt)
 
 SocketId ServerClient::openSocket(const std::string& token)
 {
-    WebSocketTransport::Headers headers {
+    const WebSocketTransport::Headers headers {
         {"Authorization", "Bearer " + token},
         {"X-Zorvi-Version", ClientVersion::value()},
         {"x-zorvi-tz", currentTimeZoneId()},
+        {"X-Zorvi-Device", m_options.deviceId()},
     };
-    if (m_options.deviceId)
-        headers.emplace_back("X-Zorvi-Device", m_options.deviceId());
-    return m_transport->open(endpointOf(m_url), std::move(headers), requestTimeout);
+    return m_transport->open(endpointOf(m_url), headers, requestTimeout);
 }
 
 void ServerClient::closeSocket(SocketId socket, int closeCode)

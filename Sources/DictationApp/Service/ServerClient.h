@@ -23,9 +23,10 @@ struct ServerClientOptions {
     Now now {systemNow()};
     // Runs `work` after `delay` on the main thread; reconnects wait through it.
     std::function<void(Seconds delay, std::function<void()> work)> after;
-    // When a token expires, so that a dictation never starts on a socket about to lose it.
+    // When a token expires, so that a dictation never starts on a socket about
+    // to lose it. Default: the token's "exp" claim.
     std::function<std::optional<TimePoint>(const std::string& token)> tokenExpiry;
-    // The value of "X-Zorvi-Device"; the header is left out without it.
+    // The value of "X-Zorvi-Device". Default: this device's identifier.
     std::function<std::string()> deviceId;
     Diagnostics diagnostics;
 };

@@ -56,6 +56,7 @@ protected:
             delays.push_back(delay.count());
             QTimer::singleShot(static_cast<int>(delay.count() * 10), std::move(work));
         };
+        result.deviceId = [] { return std::string("device-under-test"); };
         result.diagnostics = Diagnostics([this](DiagnosticLevel, std::string_view line) { logs.emplace_back(line); });
         return result;
     }
@@ -157,6 +158,7 @@ TEST_F(ServerClientTest, DictationRoundTripGivesTheResult)
     EXPECT_EQ(headers.value(QStringLiteral("authorization")).toString().toStdString(), "Bearer " + server.token());
     EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-version")).toString().isEmpty());
     EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-tz")).toString().isEmpty());
+    EXPECT_EQ(headers.value(QStringLiteral("x-zorvi-device")).toString(), QStringLiteral("device-under-test"));
 }
 
 TEST_F(ServerClientTest, LocalServerClientUsesTheSharedToken)
