@@ -141,7 +141,7 @@ void DictationSocketLogic::ended(SocketId socket, std::optional<int> closeCode, 
     const SocketNextStep step
         = DictationSocketPolicy::next(DictationSocketPolicy::endOf(closeCode, httpStatus), m_renewed);
     // A socket often ends twice (a read failure, then the close); a later report
-    // acts only when it brings a more specific step.
+    // acts only when it calls for something other than a plain reconnect.
     if (m_endHandled && m_endHandled->first == socket
         && (step == SocketNextStep::reconnectWithBackoff || step == m_endHandled->second))
         return;
