@@ -1,6 +1,6 @@
 #include "Settings/DictionaryEntry.h"
 
-#include "Support/JsonRead.h"
+#include "Settings/ProfileItemFields.h"
 
 namespace zorvi {
 
@@ -12,11 +12,7 @@ DictionaryEntry DictionaryEntry::fromJson(const Json& value)
     entry.term = required(value, "term", asString);
     entry.source = required(value, "source", asString);
     entry.learnedFrom = optional(value, "learnedFrom", asString);
-    entry.createdAt = required(value, "createdAt", asString);
-    entry.updatedAt = required(value, "updatedAt", asString);
-    entry.starred = lenient(value, "starred", false, asBool);
-    entry.imported = lenient(value, "imported", false, asBool);
-    entry.hits = lenient(value, "hits", std::int64_t {0}, asInteger);
+    ProfileItemFields::read(value, entry);
     return entry;
 }
 
@@ -28,11 +24,7 @@ OrderedJson DictionaryEntry::toJson() const
     json["source"] = source;
     if (learnedFrom)
         json["learnedFrom"] = *learnedFrom;
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
-    json["starred"] = starred;
-    json["imported"] = imported;
-    json["hits"] = hits;
+    ProfileItemFields::write(json, *this);
     return json;
 }
 

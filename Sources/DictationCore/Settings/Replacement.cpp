@@ -1,6 +1,6 @@
 #include "Settings/Replacement.h"
 
-#include "Support/JsonRead.h"
+#include "Settings/ProfileItemFields.h"
 
 namespace zorvi {
 
@@ -12,11 +12,7 @@ Replacement Replacement::fromJson(const Json& value)
     replacement.from = required(value, "from", asString);
     replacement.to = required(value, "to", asString);
     replacement.source = required(value, "source", asString);
-    replacement.createdAt = required(value, "createdAt", asString);
-    replacement.updatedAt = required(value, "updatedAt", asString);
-    replacement.starred = lenient(value, "starred", false, asBool);
-    replacement.imported = lenient(value, "imported", false, asBool);
-    replacement.hits = lenient(value, "hits", std::int64_t {0}, asInteger);
+    ProfileItemFields::read(value, replacement);
     return replacement;
 }
 
@@ -27,11 +23,7 @@ OrderedJson Replacement::toJson() const
     json["from"] = from;
     json["to"] = to;
     json["source"] = source;
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
-    json["starred"] = starred;
-    json["imported"] = imported;
-    json["hits"] = hits;
+    ProfileItemFields::write(json, *this);
     return json;
 }
 

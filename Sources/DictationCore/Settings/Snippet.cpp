@@ -1,6 +1,6 @@
 #include "Settings/Snippet.h"
 
-#include "Support/JsonRead.h"
+#include "Settings/ProfileItemFields.h"
 
 namespace zorvi {
 
@@ -12,11 +12,7 @@ Snippet Snippet::fromJson(const Json& value)
     snippet.cue = required(value, "cue", asString);
     snippet.text = required(value, "text", asString);
     snippet.rich = lenient(value, "rich", std::optional<std::string> {}, asString);
-    snippet.createdAt = required(value, "createdAt", asString);
-    snippet.updatedAt = required(value, "updatedAt", asString);
-    snippet.starred = lenient(value, "starred", false, asBool);
-    snippet.imported = lenient(value, "imported", false, asBool);
-    snippet.hits = lenient(value, "hits", std::int64_t {0}, asInteger);
+    ProfileItemFields::read(value, snippet);
     return snippet;
 }
 
@@ -28,11 +24,7 @@ OrderedJson Snippet::toJson() const
     json["text"] = text;
     if (rich)
         json["rich"] = *rich;
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
-    json["starred"] = starred;
-    json["imported"] = imported;
-    json["hits"] = hits;
+    ProfileItemFields::write(json, *this);
     return json;
 }
 

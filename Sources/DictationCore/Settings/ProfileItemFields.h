@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Support/JsonRead.h"
+
+#include <cstdint>
+
+namespace zorvi {
+
+// Dictionary entries, replacements and snippets all end with the same fields:
+// when they were made and changed, the star, the imported mark and the use count.
+// They are read and written here, in that order, for all three.
+namespace ProfileItemFields {
+
+template <typename Item> void read(const Json& value, Item& item)
+{
+    using namespace JsonRead;
+    item.createdAt = required(value, "createdAt", asString);
+    item.updatedAt = required(value, "updatedAt", asString);
+    item.starred = lenient(value, "starred", false, asBool);
+    item.imported = lenient(value, "imported", false, asBool);
+    item.hits = lenient(value, "hits", std::int64_t {0}, asInteger);
+}
+
+template <typename Item> void write(OrderedJson& json, const Item& item)
+{
+    json["createdAt"] = item.createdAt;
+    json["updatedAt"] = item.updatedAt;
+    json["starred"] = item.starred;
+    json["imported"] = item.imported;
+    json["hits"] = item.hits;
+}
+
+} // namespace ProfileItemFields
+
+} // namespace zorvi
