@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,5 +74,13 @@ struct DefaultsValue {
 
     bool operator==(const DefaultsValue&) const = default;
 };
+
+// The domain operations that every store performs on its dictionary, under its own lock.
+std::optional<DefaultsValue> valueFor(const DefaultsDictionary& values, std::string_view key);
+// Sorted, as the dictionary keeps them.
+std::vector<std::string> keysOf(const DefaultsDictionary& values);
+// Both answer whether the dictionary changed.
+bool storeValue(DefaultsDictionary& values, std::string_view key, DefaultsValue value);
+bool removeValue(DefaultsDictionary& values, std::string_view key);
 
 } // namespace zorvi

@@ -290,40 +290,27 @@ void JsonFileDefaults::flush()
 std::optional<DefaultsValue> JsonFileDefaults::object(std::string_view key) const
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_values.find(key);
-    if (it == m_values.end())
-        return std::nullopt;
-    return it->second;
+    return valueFor(m_values, key);
 }
 
 void JsonFileDefaults::set(std::string_view key, DefaultsValue value)
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_values.find(key);
-    if (it != m_values.end() && it->second == value)
-        return;
-    m_values.insert_or_assign(std::string(key), std::move(value));
-    changed();
+    if (storeValue(m_values, key, std::move(value)))
+        changed();
 }
 
 void JsonFileDefaults::remove(std::string_view key)
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_values.find(key);
-    if (it == m_values.end())
-        return;
-    m_values.erase(it);
-    changed();
+    if (removeValue(m_values, key))
+        changed();
 }
 
 std::vector<std::string> JsonFileDefaults::keys() const
 {
     std::lock_guard lock(m_mutex);
-    std::vector<std::string> names;
-    names.reserve(m_values.size());
-    for (const auto& entry : m_values)
-        names.push_back(entry.first);
-    return names;
+    return keysOf(m_values);
 }
 
 DefaultsDictionary JsonFileDefaults::all() const
