@@ -2,8 +2,6 @@
 
 #include "Support/RawEnum.h"
 
-#include <array>
-
 namespace zorvi {
 
 // The interface sounds; the raw value is also the sound file's name.
@@ -19,14 +17,7 @@ inline constexpr auto rawTable<UISound> = std::to_array<RawPair<UISound>>({
     {UISound::warning, "warning"},
 });
 
-inline constexpr std::array<UISound, 6> allUISounds {
-    UISound::start,
-    UISound::stop,
-    UISound::paste,
-    UISound::lock,
-    UISound::achievement,
-    UISound::warning,
-};
+inline constexpr auto allUISounds = rawCases<UISound>();
 
 // Whether the user's sounds switch silences the sound; the time-left warning always plays.
 constexpr bool followsSwitch(UISound sound)

@@ -21,11 +21,7 @@ inline constexpr auto rawTable<NoticeCategory> = std::to_array<RawPair<NoticeCat
     {NoticeCategory::milestones, "milestones"},
 });
 
-inline constexpr std::array allNoticeCategories {
-    NoticeCategory::suggestions,
-    NoticeCategory::announcements,
-    NoticeCategory::milestones,
-};
+inline constexpr auto allNoticeCategories = rawCases<NoticeCategory>();
 
 // The preference that holds the user's switch for the category.
 inline std::string settingKey(NoticeCategory category)

@@ -20,6 +20,6 @@ inline constexpr auto rawTable<StyleId> = std::to_array<RawPair<StyleId>>({
     {StyleId::english, "english"},
 });
 
-inline constexpr std::array allStyleIds {StyleId::asSpoken, StyleId::professional, StyleId::formal, StyleId::english};
+inline constexpr auto allStyleIds = rawCases<StyleId>();
 
 } // namespace zorvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,16 @@ template<typename E>
 std::string toRawString(E value)
 {
     return std::string(toRaw(value));
+}
+
+// Every case of the table, in the table's order: for the lists that offer or check every case.
+template<typename E>
+constexpr auto rawCases()
+{
+    std::array<E, rawTable<E>.size()> cases {};
+    for (std::size_t index = 0; index < cases.size(); ++index)
+        cases[index] = rawTable<E>[index].first;
+    return cases;
 }
 
 } // namespace zorvi

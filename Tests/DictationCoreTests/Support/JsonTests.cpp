@@ -48,6 +48,7 @@ TEST(RawEnum, OneTableGivesBothDirections)
     EXPECT_EQ(fromRaw<Flavour>("plain"), Flavour::plain);
     EXPECT_EQ(fromRaw<Flavour>("Plain"), std::nullopt);
     EXPECT_EQ(fromRaw<Flavour>(""), std::nullopt);
+    static_assert(rawCases<Flavour>() == std::array {Flavour::plain, Flavour::fancy});
 }
 
 } // namespace
