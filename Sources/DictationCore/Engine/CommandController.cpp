@@ -53,18 +53,7 @@ void CommandController::handle(const CommandEvent& event)
 
 void CommandController::signedOut()
 {
-    switch (m_phase) {
-    case Phase::idle:
-        break;
-    case Phase::recording:
-    case Phase::stopping:
-    case Phase::transcribing:
-        cancel(SendCancel::yes);
-        break;
-    default:
-        cancel(SendCancel::no);
-        break;
-    }
+    on(CommandEvent::Cancel {});
     m_target = {};
     m_targetProtected.clear();
     m_instruction.clear();
@@ -406,11 +395,7 @@ void CommandController::cancel(SendCancel sendCancel)
         m_audio->stop({});
     if (sendCancel == SendCancel::yes)
         sendFrame(ProtocolCodec::cancel(m_commandId));
-    m_rewriteId.clear();
-    m_transformId.clear();
-    m_proposed.clear();
-    m_preview->show({ViewChangesState::Hidden {}});
-    m_indicator->show(IndicatorState::hidden());
+    close(std::nullopt);
 }
 
 void CommandController::close(std::optional<Notice> notice)
