@@ -35,26 +35,25 @@ std::optional<std::string> InMemoryHistory::saveDelivered(const DeliveredDictati
     return add(std::move(entry));
 }
 
-void InMemoryHistory::saveFailed(const SavedRecording& recording)
+std::optional<std::string> InMemoryHistory::addRecording(Status status, const SavedRecording& recording)
 {
     Entry entry;
-    entry.status = Status::failed;
-    entry.recording = recording.recording;
-    entry.durationMs = recording.durationMs;
-    entry.context = recording.context;
-    entry.retryOf = recording.retryOf;
-    add(std::move(entry));
-}
-
-std::optional<std::string> InMemoryHistory::saveCancelled(const SavedRecording& recording)
-{
-    Entry entry;
-    entry.status = Status::cancelled;
+    entry.status = status;
     entry.recording = recording.recording;
     entry.durationMs = recording.durationMs;
     entry.context = recording.context;
     entry.retryOf = recording.retryOf;
     return add(std::move(entry));
+}
+
+void InMemoryHistory::saveFailed(const SavedRecording& recording)
+{
+    addRecording(Status::failed, recording);
+}
+
+std::optional<std::string> InMemoryHistory::saveCancelled(const SavedRecording& recording)
+{
+    return addRecording(Status::cancelled, recording);
 }
 
 RetryTarget InMemoryHistory::retryTarget(const Entry& entry)

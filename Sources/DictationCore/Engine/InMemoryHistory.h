@@ -67,6 +67,7 @@ public:
 
 private:
     std::optional<std::string> add(Entry entry);
+    std::optional<std::string> addRecording(Status status, const SavedRecording& recording);
     static RetryTarget retryTarget(const Entry& entry);
 
     Now m_now;
