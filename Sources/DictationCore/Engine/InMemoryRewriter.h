@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/RewritePort.h"
+#include "Support/WaitingCompletions.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,25 +18,18 @@ public:
     // When set, every request completes at once with this outcome.
     void answerAtOnce(std::optional<RewriteOutcome> outcome) { m_atOnce = std::move(outcome); }
     // Completes the oldest waiting request with that id; false when none waits.
-    bool complete(const std::string& id, const RewriteOutcome& outcome);
+    bool complete(const std::string& id, const RewriteOutcome& outcome) { return m_waiting.complete(id, outcome); }
     // Completes the oldest waiting request; false when none waits.
-    bool completeOldest(const RewriteOutcome& outcome);
+    bool completeOldest(const RewriteOutcome& outcome) { return m_waiting.completeOldest(outcome); }
 
     // Every request made, in order.
     const std::vector<RewriteRequest>& requests() const { return m_requests; }
     std::size_t waiting() const { return m_waiting.size(); }
 
 private:
-    struct Waiting {
-        std::string id;
-        std::function<void(RewriteOutcome)> completion;
-    };
-
-    bool completeAt(std::size_t index, const RewriteOutcome& outcome);
-
     std::optional<RewriteOutcome> m_atOnce {};
     std::vector<RewriteRequest> m_requests {};
-    std::vector<Waiting> m_waiting {};
+    WaitingCompletions<RewriteOutcome> m_waiting {};
 };
 
 } // namespace zorvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Styles/TransformPort.h"
+#include "Support/WaitingCompletions.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,24 +14,19 @@ public:
     void transform(const TransformRequest& request, std::function<void(TransformOutcome)> completion) override
     {
         m_requests.push_back(request);
-        m_waiting.push_back({request.id, std::move(completion)});
+        m_waiting.add(request.id, std::move(completion));
     }
 
-    // Completes the waiting request with that id; false when none waits.
-    bool complete(const std::string& id, const TransformOutcome& outcome);
+    // Completes the oldest waiting request with that id; false when none waits.
+    bool complete(const std::string& id, const TransformOutcome& outcome) { return m_waiting.complete(id, outcome); }
 
     // Every request made, in order.
     const std::vector<TransformRequest>& requests() const { return m_requests; }
     std::size_t waiting() const { return m_waiting.size(); }
 
 private:
-    struct Waiting {
-        std::string id;
-        std::function<void(TransformOutcome)> completion;
-    };
-
     std::vector<TransformRequest> m_requests {};
-    std::vector<Waiting> m_waiting {};
+    WaitingCompletions<TransformOutcome> m_waiting {};
 };
 
 } // namespace zorvi
