@@ -12,22 +12,26 @@ SoundSettingsControl::SoundSettingsControl(
 
 void SoundSettingsControl::setSoundsOn(bool on)
 {
-    const SoundSettings current = m_store->soundSettings();
-    m_store->save(SoundSettings {on, current.muteAudio(), current.pauseMusic()});
-    if (on && !current.soundsOn)
+    SoundSettings settings = m_store->soundSettings();
+    const bool wasOn = settings.soundsOn;
+    settings.soundsOn = on;
+    m_store->save(settings);
+    if (on && !wasOn)
         m_player->play(UISound::start);
 }
 
 void SoundSettingsControl::setMuteAudio(bool on)
 {
-    const SoundSettings current = m_store->soundSettings();
-    m_store->save(SoundSettings {current.soundsOn, on, current.pauseMusic() && !on});
+    SoundSettings settings = m_store->soundSettings();
+    settings.setMuteAudio(on);
+    m_store->save(settings);
 }
 
 void SoundSettingsControl::setPauseMusic(bool on)
 {
-    const SoundSettings current = m_store->soundSettings();
-    m_store->save(SoundSettings {current.soundsOn, current.muteAudio() && !on, on});
+    SoundSettings settings = m_store->soundSettings();
+    settings.setPauseMusic(on);
+    m_store->save(settings);
 }
 
 } // namespace zorvi
