@@ -1,5 +1,6 @@
 #include "Settings/ProfileAPIError.h"
 
+#include "Service/ErrorBody.h"
 #include "Shell/ServerRefusal.h"
 #include "Support/JsonRead.h"
 
@@ -37,27 +38,6 @@ std::string describe(const ProfileAPIError::Case& value)
         value);
 }
 
-struct ErrorBody {
-    std::string code;
-    std::string message;
-};
-
-// {"error": {"code": string, "message": string}}; anything less is no error body.
-std::optional<ErrorBody> readErrorBody(std::string_view body)
-{
-    auto parsed = parseJson(body);
-    if (!parsed)
-        return std::nullopt;
-    const Json* error = JsonField::find(*parsed, "error");
-    if (!error)
-        return std::nullopt;
-    auto code = JsonField::string(*error, "code");
-    auto message = JsonField::string(*error, "message");
-    if (!code || !message)
-        return std::nullopt;
-    return ErrorBody {std::move(*code), std::move(*message)};
-}
-
 struct ConflictBody {
     ProfileView profile;
 
@@ -79,7 +59,7 @@ ProfileAPIError ProfileAPIError::from(int status, std::string_view body)
 {
     if (ServerRefusal::isUpdateRequired(status, body))
         return ProfileAPIError(UpdateRequired {});
-    auto errorBody = readErrorBody(body);
+    const auto errorBody = ErrorBody::decode(body);
     if (status == 404)
         return ProfileAPIError(NotFound {});
     if (status == 409) {
