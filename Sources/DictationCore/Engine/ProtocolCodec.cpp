@@ -1,6 +1,6 @@
 #include "Engine/ProtocolCodec.h"
 
-#include "Support/Json.h"
+#include "Support/JsonRead.h"
 #include "Text/Unicode.h"
 
 namespace zorvi::ProtocolCodec {
@@ -11,20 +11,6 @@ void putIfNotEmpty(OrderedJson& object, const char* key, std::string value)
 {
     if (!value.empty())
         object[key] = std::move(value);
-}
-
-std::vector<std::string> stringList(const Json& message, std::string_view key)
-{
-    const Json* value = JsonField::find(message, key);
-    if (!value || !value->is_array())
-        return {};
-    std::vector<std::string> list;
-    for (const auto& item : *value) {
-        if (!item.is_string())
-            return {};
-        list.push_back(item.get<std::string>());
-    }
-    return list;
 }
 
 // A nested field of an object-valued field, read with the given exact-type reader.
@@ -48,7 +34,7 @@ ServerMessage::Result decodeResult(const Json& message, std::string id, std::str
     if (JsonField::string(message, "insert") == "ax")
         result.insert = InsertMode::ax;
     result.totalMs = nested(message, "timings", "totalMs", JsonField::integer<Json>).value_or(0);
-    result.snippets = stringList(message, "snippets");
+    result.snippets = JsonRead::lenient(message, "snippets", std::vector<std::string> {}, JsonRead::asStrings);
 
     if (auto raw = JsonField::string(message, "style"))
         result.style.style = fromRaw<StyleId>(*raw).value_or(StyleId::asSpoken);
