@@ -2,7 +2,6 @@
 
 #include "Support/Defaults.h"
 
-#include <string_view>
 #include <utility>
 
 namespace zorvi {
@@ -16,8 +15,7 @@ NoticeCounters UserDefaultsNoticeCountersStore::load()
     const std::optional<Bytes> data = m_defaults->data(key);
     if (!data)
         return {};
-    const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-    const std::optional<Json> json = parseJson(text);
+    const std::optional<Json> json = parseJson(textOf(*data));
     if (!json)
         return {};
     return NoticeCounters::fromJson(*json).value_or(NoticeCounters {});
