@@ -29,6 +29,12 @@ void PracticeTarget::forgetSessionWhenIdle()
         m_session.reset();
 }
 
+void PracticeTarget::handToPractice(const std::string& text)
+{
+    if (const auto practice = livePractice(); practice && m_onText)
+        m_onText(*practice, text);
+}
+
 std::optional<PracticeDemo> PracticeTarget::livePractice() const
 {
     if (m_session && m_session == m_demo)
@@ -40,8 +46,7 @@ InsertOutcome PracticeTarget::insert(const std::string& text, InsertMode mode)
 {
     if (!m_session)
         return m_inserter->insert(text, mode);
-    if (const auto practice = livePractice(); practice && m_onText)
-        m_onText(*practice, text);
+    handToPractice(text);
     return InsertOutcome::inserted;
 }
 
@@ -49,19 +54,16 @@ InsertOutcome PracticeTarget::insert(const std::string& text, InsertMode mode, c
 {
     if (!m_session)
         return m_inserter->insert(text, mode, snippets);
-    if (const auto practice = livePractice(); practice && m_onText)
-        m_onText(*practice, text);
+    handToPractice(text);
     return InsertOutcome::inserted;
 }
 
 void PracticeTarget::copyToClipboard(const std::string& text)
 {
-    if (!m_session) {
+    if (!m_session)
         m_inserter->copyToClipboard(text);
-        return;
-    }
-    if (const auto practice = livePractice(); practice && m_onText)
-        m_onText(*practice, text);
+    else
+        handToPractice(text);
 }
 
 AppContext PracticeTarget::current()

@@ -47,6 +47,9 @@ private:
     void forgetSessionWhenIdle();
     // The practice the running dictation still belongs to.
     std::optional<PracticeDemo> livePractice() const;
+    // Text of a dictation that began in a practice goes to the onboarding window,
+    // and nowhere when that practice is no longer offered.
+    void handToPractice(const std::string& text);
 
     std::shared_ptr<InserterPort> m_inserter;
     std::shared_ptr<FrontmostAppPort> m_frontmost;
