@@ -18,7 +18,7 @@ bool isWordScalar(char32_t scalar)
 // combining mark on a space goes with the space.
 bool isSeparator(std::string_view cluster)
 {
-    return u_isUWhiteSpace(static_cast<UChar32>(Unicode::scalars(cluster).front()));
+    return u_isUWhiteSpace(static_cast<UChar32>(Unicode::firstScalar(cluster)));
 }
 
 } // namespace

@@ -78,16 +78,10 @@ std::optional<std::string_view> firstVisible(std::string_view text)
     return *found;
 }
 
-char32_t firstScalar(std::string_view character)
-{
-    const std::u32string scalars = Unicode::scalars(character);
-    return scalars.empty() ? U'\0' : scalars.front();
-}
-
 // A character is white space when its first scalar has the White_Space property.
 bool isSpaceOrLineBreak(std::string_view character)
 {
-    const char32_t first = firstScalar(character);
+    const char32_t first = Unicode::firstScalar(character);
     return u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_WHITE_SPACE) || Unicode::isNewline(first);
 }
 

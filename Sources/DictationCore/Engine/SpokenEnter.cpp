@@ -11,21 +11,15 @@ namespace {
 
 using Characters = std::vector<std::string_view>;
 
-char32_t firstScalar(std::string_view character)
-{
-    const std::u32string scalars = Unicode::scalars(character);
-    return scalars.empty() ? U'\0' : scalars.front();
-}
-
 // A character counts by its first scalar, as a user-perceived character does.
 bool isWhitespace(std::string_view character)
 {
-    return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_WHITE_SPACE);
+    return u_hasBinaryProperty(static_cast<UChar32>(Unicode::firstScalar(character)), UCHAR_WHITE_SPACE);
 }
 
 bool isPunctuation(std::string_view character)
 {
-    return u_ispunct(static_cast<UChar32>(firstScalar(character)));
+    return u_ispunct(static_cast<UChar32>(Unicode::firstScalar(character)));
 }
 
 bool isSeparator(std::string_view character)

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <unordered_map>
 
 namespace zorvi::ChangeDiff {
@@ -14,16 +13,6 @@ namespace {
 // Above this many cells of the comparison table the middle is shown as one
 // replacement, which keeps the table near 16 MB.
 constexpr std::uint64_t maxCells = 4'000'000;
-
-UChar32 firstScalar(std::string_view character)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(character.data());
-    const auto length = static_cast<int32_t>(character.size());
-    int32_t offset = 0;
-    UChar32 scalar = 0;
-    U8_NEXT(bytes, offset, length, scalar);
-    return scalar < 0 ? 0xFFFD : scalar;
-}
 
 bool isWordCharacter(UChar32 scalar)
 {
@@ -182,14 +171,14 @@ std::vector<std::string> tokens(std::string_view text)
 
     for (std::size_t index = 0; index < characters.size(); ++index) {
         const std::string_view character = characters[index];
-        const UChar32 scalar = firstScalar(character);
+        const UChar32 scalar = Unicode::firstScalar(character);
         if (isWordCharacter(scalar)) {
             word += character;
             wordEndsInNumber = isNumeric(scalar);
             continue;
         }
         if (isNumberSeparator(scalar) && wordEndsInNumber && index + 1 < characters.size()
-            && isNumeric(firstScalar(characters[index + 1]))) {
+            && isNumeric(Unicode::firstScalar(characters[index + 1]))) {
             word += character;
             wordEndsInNumber = false;
             continue;
@@ -197,7 +186,7 @@ std::vector<std::string> tokens(std::string_view text)
         endWord();
         if (isWhitespaceCharacter(scalar)) {
             std::string run(character);
-            while (index + 1 < characters.size() && isWhitespaceCharacter(firstScalar(characters[index + 1])))
+            while (index + 1 < characters.size() && isWhitespaceCharacter(Unicode::firstScalar(characters[index + 1])))
                 run += characters[++index];
             result.push_back(std::move(run));
         } else {

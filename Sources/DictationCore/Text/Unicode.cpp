@@ -187,6 +187,16 @@ std::u32string scalars(std::string_view text)
     return result;
 }
 
+char32_t firstScalar(std::string_view text)
+{
+    char32_t first = U'\0';
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        first = scalar;
+        return false;
+    });
+    return first;
+}
+
 std::string fromScalar(char32_t scalar)
 {
     std::string result;

@@ -29,6 +29,9 @@ std::vector<std::string_view> graphemes(std::string_view text);
 
 // Unicode scalars of the text, in order (U+FFFD for bad sequences).
 std::u32string scalars(std::string_view text);
+// The first scalar alone, by which a character counts as a letter, space or
+// punctuation; U+0000 for empty text.
+char32_t firstScalar(std::string_view text);
 std::string fromScalars(std::u32string_view scalars);
 std::string fromScalar(char32_t scalar);
 

@@ -57,6 +57,14 @@ TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
     EXPECT_EQ(clusters[2], flag);
 }
 
+TEST(Unicode, FirstScalarOfACharacter)
+{
+    EXPECT_EQ(Unicode::firstScalar(decomposed), U'e');
+    EXPECT_EQ(Unicode::firstScalar(rocket + "a"), U'\U0001F680');
+    EXPECT_EQ(Unicode::firstScalar("\xFF!"), U'\uFFFD');
+    EXPECT_EQ(Unicode::firstScalar(""), U'\0');
+}
+
 TEST(Unicode, NormalisesAndFolds)
 {
     EXPECT_EQ(Unicode::nfc(decomposed), precomposed);
