@@ -6,6 +6,7 @@
 #include "Service/FixedToken.h"
 #include "Service/JWTClaims.h"
 #include "Service/WebSocketTransport.h"
+#include "Support/Bytes.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -76,12 +77,12 @@ ServerClient::~ServerClient()
 
 void ServerClient::send(const Bytes& frame)
 {
-    m_logic.send(std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));
+    m_logic.send(textOf(frame));
 }
 
 void ServerClient::sendAudio(const Bytes& chunk)
 {
-    m_logic.sendAudio(std::string_view(reinterpret_cast<const char*>(chunk.data()), chunk.size()));
+    m_logic.sendAudio(textOf(chunk));
 }
 
 void ServerClient::requestToken(TokenRequest request, int attempt)

@@ -1,6 +1,7 @@
 #include "Service/JWTClaims.h"
 
 #include "Service/Base64URL.h"
+#include "Support/Bytes.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ std::optional<Json> decode(std::string_view jwt)
     const auto payload = Base64URL::decode(jwt.substr(firstDot + 1, secondDot - firstDot - 1));
     if (!payload)
         return std::nullopt;
-    auto claims = parseJson(std::string_view(reinterpret_cast<const char*>(payload->data()), payload->size()));
+    auto claims = parseJson(textOf(*payload));
     if (!claims || !claims->is_object())
         return std::nullopt;
     return claims;
