@@ -1,5 +1,7 @@
 #include "Platform/BundleInfo.h"
 
+#include "Support/QtBytes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,7 @@ BundleInfo BundleInfo::fromFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    auto keys = parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    auto keys = parseJson(textOf(bytes));
     return keys ? BundleInfo(std::move(*keys)) : BundleInfo();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Service/ProcFiles.h"
 #include "Service/ServerSupervisorPolicy.h"
+#include "Support/QtBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ std::string readAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return std::string(textOf(bytes));
 }
 
 // The link's own text; Qt would resolve "socket:[N]" against the link's folder.

@@ -1,6 +1,7 @@
 #include "Platform/SecretServiceKeychain.h"
 
 #include "Support/Json.h"
+#include "Support/QtBytes.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -41,7 +42,7 @@ QByteArray encode(const KeychainItem& item)
 // A secret that is not our payload carries no usable data.
 KeychainItem decode(const QByteArray& secret)
 {
-    const auto payload = parseJson(std::string_view(secret.constData(), static_cast<std::size_t>(secret.size())));
+    const auto payload = parseJson(textOf(secret));
     if (!payload)
         return {};
     return {JsonField::string(*payload, "data").value_or(""), JsonField::string(*payload, "generic")};

@@ -5,15 +5,11 @@
 #include "Settings/ExportDownloadFile.h"
 #include "Settings/ProfileAPIError.h"
 #include "Support/JsonRead.h"
+#include "Support/QtBytes.h"
 
 namespace zorvi::app {
 
 namespace {
-
-std::string_view bytesOf(const QByteArray& data)
-{
-    return {data.constData(), static_cast<std::size_t>(data.size())};
-}
 
 void setBody(QNetworkRequest& request, QByteArray& body, const QByteArray& contentType, QByteArray bytes)
 {
@@ -25,8 +21,8 @@ void setBody(QNetworkRequest& request, QByteArray& body, const QByteArray& conte
 template <typename Read> auto onlyOk(int status, const QByteArray& data, Read&& read)
 {
     if (status != 200)
-        throw ProfileAPIError::from(status, bytesOf(data));
-    return read(bytesOf(data));
+        throw ProfileAPIError::from(status, textOf(data));
+    return read(textOf(data));
 }
 
 template <typename Record> Record decoded(std::string_view body)
@@ -170,7 +166,7 @@ QCoro::Task<std::optional<ExportStatus>> ProfileClient::exportStatus()
 {
     try {
         Answer answer = co_await exchange(makeRequest("/v1/export", "GET", 10));
-        co_return ProfileEndpoints::exportStatus(answer.status, bytesOf(answer.data));
+        co_return ProfileEndpoints::exportStatus(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return std::nullopt;
     }
@@ -182,7 +178,7 @@ QCoro::Task<ExportRequestAnswer> ProfileClient::requestExport()
     setBody(request.request, request.body, "application/json", "{}");
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::exportRequest(answer.status, bytesOf(answer.data));
+        co_return ProfileEndpoints::exportRequest(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return ExportRequestAnswer::failed;
     }
@@ -218,7 +214,7 @@ QCoro::Task<VoiceProfileResult> ProfileClient::voiceProfile(VoiceProfileRequest 
         request.request, request.body, "application/json", QByteArray::fromStdString(dumpJson(voiceRequest.json())));
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::voiceProfile(answer.status, bytesOf(answer.data));
+        co_return ProfileEndpoints::voiceProfile(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return VoiceProfileFailed {};
     }
@@ -231,7 +227,7 @@ QCoro::Task<std::optional<bool>> ProfileClient::claimMilestone(Milestone milesto
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::claimBody(milestone))));
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::milestoneClaim(answer.status, bytesOf(answer.data));
+        co_return ProfileEndpoints::milestoneClaim(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return std::nullopt;
     }

@@ -2,17 +2,9 @@
 
 #include "Service/HistoryEndpoints.h"
 #include "Settings/ProfileAPIError.h"
+#include "Support/QtBytes.h"
 
 namespace zorvi::app {
-
-namespace {
-
-std::string_view bytesOf(const QByteArray& data)
-{
-    return {data.constData(), static_cast<std::size_t>(data.size())};
-}
-
-} // namespace
 
 QCoro::Task<HistoryApiResult> ProfileClient::historyCall(std::optional<std::string> path, const char* method,
     double timeoutSeconds, std::optional<std::pair<QByteArray, QByteArray>> body)
@@ -26,7 +18,7 @@ QCoro::Task<HistoryApiResult> ProfileClient::historyCall(std::optional<std::stri
     }
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return HistoryEndpoints::result(answer.status, bytesOf(answer.data));
+        co_return HistoryEndpoints::result(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return HistoryApiResult::failed;
     }
@@ -64,7 +56,7 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> Profi
         co_return std::pair {HistoryApiResult::rejected, std::optional<ServerHistoryPage> {}};
     try {
         Answer answer = co_await exchange(makeRequest(*path, "GET", 10));
-        co_return HistoryEndpoints::listAnswer(answer.status, bytesOf(answer.data));
+        co_return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data));
     } catch (const ProfileAPIError&) {
         co_return std::pair {HistoryApiResult::failed, std::optional<ServerHistoryPage> {}};
     }
@@ -77,7 +69,7 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<Bytes>>> ProfileClient::hi
         co_return std::pair {HistoryApiResult::rejected, std::optional<Bytes> {}};
     try {
         Answer answer = co_await exchange(makeRequest(*path, "GET", 30));
-        HistoryApiResult result = HistoryEndpoints::result(answer.status, bytesOf(answer.data));
+        HistoryApiResult result = HistoryEndpoints::result(answer.status, textOf(answer.data));
         if (result != HistoryApiResult::ok)
             co_return std::pair {result, std::optional<Bytes> {}};
         co_return std::pair {result, std::optional<Bytes>(Bytes(answer.data.begin(), answer.data.end()))};

@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Service/ServerSupervisorPolicy.h"
+#include "Support/QtBytes.h"
 #include "Text/Unicode.h"
 
 #include <QDir>
@@ -60,8 +61,7 @@ std::string loadOrCreate(const QString& supportDir)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        const std::string stored = Unicode::trimWhitespaceAndNewlines(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const std::string stored = Unicode::trimWhitespaceAndNewlines(textOf(bytes));
         if (ServerSupervisorPolicy::isValidToken(stored))
             return stored;
     }
