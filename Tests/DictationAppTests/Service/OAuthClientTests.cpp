@@ -5,8 +5,8 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
 #include "Support/LoopbackHttpServer.h"
+#include "Support/StandInServer.h"
 
-#include <QTcpServer>
 #include <QUrlQuery>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,11 +18,7 @@ using testing::ElementsAre;
 
 QUrl closedPortBase()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(test::StandInServer::freePort()));
 }
 
 std::string idToken(const std::string& email)
