@@ -44,6 +44,7 @@ const state = {
 const sockets = new Set();
 
 const authorized = (req) => req.headers.authorization === `Bearer ${token}`;
+const pathOf = (req) => new URL(req.url, 'http://127.0.0.1').pathname;
 
 function sendJson(res, status, body) {
   const text = JSON.stringify(body);
@@ -152,8 +153,7 @@ function handleDictationSocket(ws, req) {
 
 async function handleTestHook(req, res, path) {
   if (req.method === 'GET' && path === '/test/received') {
-    const connections = state.connections.map((c) => ({ headers: c.headers, frames: c.frames }));
-    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
+    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections: state.connections });
   }
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
   const body = await readBody(req);
@@ -182,7 +182,7 @@ async function handleTestHook(req, res, path) {
 }
 
 const server = http.createServer((req, res) => {
-  const path = new URL(req.url, 'http://127.0.0.1').pathname;
+  const path = pathOf(req);
   if (path === '/health') return sendJson(res, 200, { status: 'ok' });
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
   if (path.startsWith('/test/')) {
@@ -195,7 +195,7 @@ const server = http.createServer((req, res) => {
 const wss = new WebSocketServer({ noServer: true });
 server.on('upgrade', (req, socket, head) => {
   state.upgrades += 1;
-  const path = new URL(req.url, 'http://127.0.0.1').pathname;
+  const path = pathOf(req);
   if (path !== '/v1/dictate') {
     socket.end('HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n');
     return;
