@@ -16,7 +16,7 @@ struct ResultDetails {
 
     static const ResultDetails none;
 
-    // 1 to 64 characters, each an ASCII letter, an ASCII digit or "-".
+    // The same rule as `HistoryQuery::isSafeId`.
     static bool isHistoryId(std::string_view text);
 
     bool operator==(const ResultDetails&) const = default;
