@@ -236,6 +236,7 @@ TEST_F(ExportDownloadTest, PlacesThe200DownloadAndLeavesNoTemporaryFileOnAnyPath
     EXPECT_FALSE(awaitTask(client->downloadExport(destination)));
     service.answer(410, "gone");
     EXPECT_FALSE(awaitTask(client->downloadExport(destination)));
+    EXPECT_FALSE(awaitTask(makeClient(deadBase())->downloadExport(destination)));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(',').toStdString();
 
     tokens->renewals = {std::string("token-2")};
