@@ -80,6 +80,7 @@ public:
         if (m_ended)
             return;
         m_closing = true;
+        m_closeCode = code;
         if (!m_open) {
             // Still connecting: drop the connection; the pending operation then fails.
             m_resolver.cancel();
@@ -134,7 +135,10 @@ private:
         const std::string host
             = defaultPort ? m_endpoint.host : m_endpoint.host + ":" + std::to_string(m_endpoint.port);
         // The asynchronous handshake fills in the response of a refused
-        // upgrade; the synchronous one leaves it empty.
+        // upgrade; the synchronous one leaves it empty. A failure before any
+        // answer leaves the response untouched, so it starts without a status
+        // (a default response claims 200).
+        m_response.result(0U);
         m_ws->async_handshake(m_response, host, m_endpoint.target, [self = shared()](error_code ec) {
             const unsigned status = self->m_response.result_int();
             if (ec)
@@ -145,7 +149,7 @@ private:
             self->m_open = true;
             if (self->m_closing) {
                 self->m_closing = false;
-                return self->close(1000);
+                return self->close(self->m_closeCode);
             }
             self->m_report([id = self->m_id](const auto& callbacks) { callbacks.opened(id); });
             if (!self->m_outbox.empty())
@@ -212,6 +216,7 @@ private:
     std::deque<SocketFrame> m_outbox;
     bool m_open {false};
     bool m_closing {false};
+    int m_closeCode {1000};
     bool m_ended {false};
 };
 

@@ -4,6 +4,9 @@
 #include "Support/StandInServer.h"
 
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,8 +68,14 @@ protected:
     {
         client = std::make_unique<ServerClient>(
             QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/dictate").arg(port)), std::move(tokens), std::move(settings));
-        client->onMessage = [this](const ServerMessage& message) { messages.push_back(message); };
-        client->onStateChange = [this](bool ready) { states.push_back(ready); };
+        client->onMessage = [this](const ServerMessage& message) {
+            offMainThread += QThread::currentThread() != QCoreApplication::instance()->thread();
+            messages.push_back(message);
+        };
+        client->onStateChange = [this](bool ready) {
+            offMainThread += QThread::currentThread() != QCoreApplication::instance()->thread();
+            states.push_back(ready);
+        };
         return *client;
     }
 
@@ -121,6 +130,7 @@ protected:
     std::vector<bool> states;
     std::vector<double> delays;
     std::vector<std::string> logs;
+    int offMainThread {0};
 };
 
 } // namespace
@@ -147,6 +157,7 @@ TEST_F(ServerClientTest, DictationRoundTripGivesTheResult)
     }
     EXPECT_EQ(texts, (std::vector<std::string> {"d1: Hello there", "d2: Recording of 300 ms."}));
     EXPECT_TRUE(std::holds_alternative<ServerMessage::Ready>(messages.front().value));
+    EXPECT_EQ(offMainThread, 0) << "every callback arrives on the main thread";
 
     const QJsonObject headers = server.get(QStringLiteral("/test/received"))
                                     .value(QStringLiteral("connections"))
@@ -245,6 +256,26 @@ TEST_F(ServerClientTest, UnreachableServiceBacksOffToEightSeconds)
     ASSERT_TRUE(waitUntil([&] { return delays.size() >= 7; }, 20000));
     EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 7), (std::vector<double> {0.5, 1, 2, 4, 8, 8, 8}));
     EXPECT_TRUE(states.empty());
+}
+
+TEST_F(ServerClientTest, UpgradeLeftUnansweredIsAPlainFailure)
+{
+    // A peer that takes the connection and hangs up without answering the upgrade.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&silent, &QTcpServer::newConnection, [&silent] {
+        while (QTcpSocket* socket = silent.nextPendingConnection()) {
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    make(silent.serverPort(), tokens, options()).connect();
+    ASSERT_TRUE(waitUntil([&] { return delays.size() >= 2; }));
+    const auto ended = std::count_if(
+        logs.begin(), logs.end(), [](const std::string& line) { return line.starts_with("dictation socket ended"); });
+    EXPECT_EQ(countLogs("dictation socket ended code=0 status=0"), ended) << "no status was ever received";
+    EXPECT_EQ(std::vector<double>(delays.begin(), delays.begin() + 2), (std::vector<double> {0.5, 1}));
+    EXPECT_EQ(tokens->renewals, 0);
 }
 
 TEST_F(ServerClientTest, StartNearTokenExpiryMovesToAFreshSocketInOrder)
