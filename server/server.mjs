@@ -5,7 +5,7 @@
 //   DICTATION_PORT          port on 127.0.0.1 (0 picks a free one)
 //   DICTATION_TOKEN         shared secret; every request must carry "Bearer <token>"
 //   DICTATION_PID_FILE      where the process id is written once listening
-//   DICTATION_PROFILES_DIR  folder for profile files (kept for the REST endpoints)
+//   DICTATION_PROFILES_DIR  folder for profile files; not read yet, as no REST endpoint is served
 //
 // Exit status 3 means the port is taken. Test hooks live under "/test/" and
 // need the same bearer token; see the README's "Stand-in service" section.
@@ -76,6 +76,11 @@ function readBody(req) {
     });
   });
 }
+
+const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+// A queued answer is a text, or the fields of a result, or an error object.
+const isAnswer = (value) =>
+  typeof value === 'string' || (isObject(value) && (value.error === undefined || isObject(value.error)));
 
 function answerFor(dictation) {
   const ms = Math.floor(dictation.audioBytes / bytesPerMillisecond);
@@ -159,10 +164,16 @@ async function handleTestHook(req, res, path) {
   const body = await readBody(req);
   if (body === undefined) return sendJson(res, 400, { error: { code: 'bad_json' } });
   switch (path) {
-    case '/test/answers':
-      state.answers.push(...(Array.isArray(body.answers) ? body.answers : []));
+    case '/test/answers': {
+      const answers = Array.isArray(body.answers) ? body.answers : [];
+      if (!answers.every(isAnswer)) return sendJson(res, 400, { error: { code: 'bad_answer' } });
+      state.answers.push(...answers);
       return sendJson(res, 200, { queued: state.answers.length });
+    }
     case '/test/refuse': {
+      if (!Number.isInteger(body.status) || body.status < 200 || body.status > 599) {
+        return sendJson(res, 400, { error: { code: 'bad_status' } });
+      }
       const times = Number.isInteger(body.times) ? body.times : 1;
       for (let i = 0; i < times; i += 1) state.refusals.push(body.status);
       return sendJson(res, 200, { queued: state.refusals.length });
