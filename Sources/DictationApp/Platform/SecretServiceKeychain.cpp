@@ -5,11 +5,9 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
@@ -19,7 +17,6 @@ namespace {
 
 const QString secretsService = QStringLiteral("org.freedesktop.secrets");
 const QString secretsPath = QStringLiteral("/org/freedesktop/secrets");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // Runs a keychain job to its end on a local event loop.
 void runToEnd(QKeychain::Job& job)
@@ -48,24 +45,32 @@ KeychainItem decode(const QByteArray& secret)
     return {JsonField::string(*payload, "data").value_or(""), JsonField::string(*payload, "generic")};
 }
 
-std::optional<QVariant> property(const QString& path, const QString& interface, const QString& name)
+// The attributes under which QtKeychain's libsecret backend files an item:
+// "server" is the job's service, "user" its key.
+QMap<QString, QString> attributesOf(const std::string& service, const std::string& account)
 {
-    QDBusInterface properties(secretsService, path, propertiesInterface, QDBusConnection::sessionBus());
-    if (!properties.isValid())
-        return std::nullopt;
-    const QDBusReply<QDBusVariant> reply = properties.call(QStringLiteral("Get"), interface, name);
-    if (!reply.isValid())
-        return std::nullopt;
-    return reply.value().variant();
+    return {
+        {QStringLiteral("server"), QString::fromStdString(service)},
+        {QStringLiteral("user"), QString::fromStdString(account)},
+    };
 }
 
-KeychainStatus statusOf(const QKeychain::Job& job)
+std::optional<QList<QDBusObjectPath>> paths(const QVariant& argument)
+{
+    if (!argument.canConvert<QDBusArgument>())
+        return std::nullopt;
+    QList<QDBusObjectPath> list;
+    argument.value<QDBusArgument>() >> list;
+    return list;
+}
+
+KeychainStatus statusOf(const QKeychain::Job& job, const std::string& service, const std::string& account)
 {
     switch (job.error()) {
     case QKeychain::NoError:
         return KeychainStatus::success();
     case QKeychain::EntryNotFound:
-        return SecretServiceKeychain::confirmNotFound();
+        return SecretServiceKeychain::confirmNotFound(service, account);
     default:
         return KeychainStatus::failed(job.error());
     }
@@ -73,22 +78,25 @@ KeychainStatus statusOf(const QKeychain::Job& job)
 
 } // namespace
 
-KeychainStatus SecretServiceKeychain::confirmNotFound()
+KeychainStatus SecretServiceKeychain::confirmNotFound(const std::string& service, const std::string& account)
 {
-    const auto collections
-        = property(secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Collections"));
-    if (!collections)
+    // Searching sees the items of locked collections too, by their attributes.
+    [[maybe_unused]] static const QMetaType attributesType = qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        secretsService, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(attributesOf(service, account));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
         return KeychainStatus::failed(serviceUnreachable);
-    QList<QDBusObjectPath> paths;
-    collections->value<QDBusArgument>() >> paths;
-    for (const auto& path : paths) {
-        const auto locked
-            = property(path.path(), QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked"));
-        if (!locked)
-            return KeychainStatus::failed(serviceUnreachable);
-        if (locked->toBool())
-            return KeychainStatus::failed(collectionLocked);
-    }
+    const auto unlocked = paths(reply.arguments().at(0));
+    const auto locked = paths(reply.arguments().at(1));
+    if (!unlocked || !locked)
+        return KeychainStatus::failed(serviceUnreachable);
+    if (!locked->isEmpty())
+        return KeychainStatus::failed(collectionLocked);
+    // An unlocked item that the read did not find cannot be called absent either.
+    if (!unlocked->isEmpty())
+        return KeychainStatus::failed(entryUnreadable);
     return KeychainStatus::notFound(QKeychain::EntryNotFound);
 }
 
@@ -97,7 +105,7 @@ KeychainRead SecretServiceKeychain::copy(const std::string& service, const std::
     QKeychain::ReadPasswordJob job(QString::fromStdString(service));
     job.setKey(QString::fromStdString(account));
     runToEnd(job);
-    const KeychainStatus status = statusOf(job);
+    const KeychainStatus status = statusOf(job, service, account);
     if (status.kind != KeychainStatus::Kind::success)
         return {status, std::nullopt};
     return {status, decode(job.binaryData())};
@@ -120,7 +128,7 @@ KeychainStatus SecretServiceKeychain::add(
     job.setKey(QString::fromStdString(account));
     job.setBinaryData(encode(item));
     runToEnd(job);
-    return statusOf(job);
+    return statusOf(job, service, account);
 }
 
 KeychainStatus SecretServiceKeychain::remove(const std::string& service, const std::string& account)
@@ -128,7 +136,7 @@ KeychainStatus SecretServiceKeychain::remove(const std::string& service, const s
     QKeychain::DeletePasswordJob job(QString::fromStdString(service));
     job.setKey(QString::fromStdString(account));
     runToEnd(job);
-    return statusOf(job);
+    return statusOf(job, service, account);
 }
 
 } // namespace zorvi::app

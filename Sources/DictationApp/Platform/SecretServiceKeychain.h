@@ -9,21 +9,24 @@ namespace zorvi::app {
 //
 // A locked keyring answers a read with "entry not found", exactly like an
 // empty one; so a not-found answer counts only when the Secret Service is
-// reachable and none of its collections is locked, and is reported as a
-// failure otherwise. Calls block the caller until the keyring answers.
+// reachable and holds no item of that service and account, not even in a
+// locked collection, and is reported as a failure otherwise. A locked
+// collection that holds none of our items does not matter. Calls block the
+// caller until the keyring answers.
 class SecretServiceKeychain final : public KeychainPort {
 public:
     // The codes of failures that QtKeychain does not report itself.
     static constexpr int serviceUnreachable = 100;
     static constexpr int collectionLocked = 101;
+    static constexpr int entryUnreadable = 102;
 
     KeychainRead copy(const std::string& service, const std::string& account) override;
     KeychainStatus update(const std::string& service, const std::string& account, const KeychainItem& item) override;
     KeychainStatus add(const std::string& service, const std::string& account, const KeychainItem& item) override;
     KeychainStatus remove(const std::string& service, const std::string& account) override;
 
-    // Whether "entry not found" can be trusted as "nothing stored" now.
-    static KeychainStatus confirmNotFound();
+    // Whether "entry not found" can be trusted as "nothing stored" for this item now.
+    static KeychainStatus confirmNotFound(const std::string& service, const std::string& account);
 };
 
 } // namespace zorvi::app

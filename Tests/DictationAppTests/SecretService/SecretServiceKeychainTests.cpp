@@ -7,6 +7,7 @@
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,24 @@ TEST_F(SecretServiceKeychainTests, TheRefreshTokenStoreKeepsOneItemPerProviderIn
 
     staging.clear();
     EXPECT_EQ(local.loadRefreshToken(), std::nullopt);
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST_F(SecretServiceKeychainTests, ALockedKeyringThatHoldsNoneOfOurItemsHidesNothing)
+{
+    QDBusInterface other(QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("/org/freedesktop/secrets/collection/other"), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QDBusConnection::sessionBus());
+    const QDBusReply<QDBusVariant> locked = other.call(
+        QStringLiteral("Get"), QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked"));
+    ASSERT_TRUE(locked.isValid()) << locked.error().message().toStdString();
+    ASSERT_TRUE(locked.value().variant().toBool());
+
+    const std::string account = StoredSignIn::keychainAccount(ApiEnvironment::production);
+    EXPECT_EQ(keychain.copy(service, account).status.kind, KeychainStatus::Kind::notFound);
+    KeychainTokenStore production(keychain, service, ApiEnvironment::production, log.diagnostics());
+    production.saveRefreshToken("first");
+    EXPECT_EQ(production.loadRefreshToken(), "first");
     EXPECT_TRUE(log.texts().empty());
 }
 

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs a test binary against a private Secret Service: its own D-Bus session
 # and a gnome-keyring daemon whose login keyring is created, unlocked with a
-# fixed password, in a temporary home. The daemon is ended by its PID.
+# fixed password, in a temporary home. Beside it lies a second keyring,
+# "other", that stays locked and holds nothing of ours. The daemons are ended
+# by their PIDs.
 set -eu
 if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
     echo "with-keyring: needs dbus-run-session and gnome-keyring-daemon" >&2
@@ -12,6 +14,26 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+
+# A first daemon writes the login keyring; a copy of it under another name is
+# a password-protected keyring that the second daemon does not unlock.
+dbus-run-session -- sh -c '
+    printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+    keyring=$!
+    tries=0
+    until [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ]; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ]; then
+            echo "with-keyring: the login keyring was not written" >&2
+            kill "$keyring" 2>/dev/null
+            exit 1
+        fi
+        sleep 0.05
+    done
+    kill "$keyring"
+    wait "$keyring" 2>/dev/null || true
+'
+cp "$XDG_DATA_HOME/keyrings/login.keyring" "$XDG_DATA_HOME/keyrings/other.keyring"
 
 dbus-run-session -- sh -c '
     printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
