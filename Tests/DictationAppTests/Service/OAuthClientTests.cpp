@@ -1,6 +1,7 @@
 #include "Service/OAuthClient.h"
 
 #include "Service/Base64URL.h"
+#include "Service/OAuthRequests.h"
 #include "Service/PKCE.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
@@ -64,8 +65,11 @@ TEST_F(OAuthClientTests, TheCodeIsExchangedWithTheProviderTheSignInBeganWith)
             + R"("})");
     auto client = makeClient(production.base(), staging.base());
     const QUrl page = client->beginSignIn(ApiEnvironment::staging);
-    EXPECT_EQ(queryValue(page, QStringLiteral("client_id")), clientId(ApiEnvironment::staging));
     EXPECT_EQ(queryValue(page, QStringLiteral("code_challenge")).size(), 43U);
+    // The browser is handed the address exactly as built, escapes and all.
+    EXPECT_EQ(page.toEncoded().toStdString(),
+        OAuthRequests::authorizeURL(ApiEnvironment::staging, queryValue(page, QStringLiteral("code_challenge")),
+            queryValue(page, QStringLiteral("state"))));
 
     std::optional<OAuthClient::SignInResult> result;
     client->complete(QUrl(QStringLiteral("zorvi://auth/callback?state=%1&code=c%2F1")
@@ -160,6 +164,7 @@ TEST_F(OAuthClientTests, RenewalsUseTheClientsOwnProviderAndMapTheAnswer)
 
 TEST_F(OAuthClientTests, AnyHttpAnswerMeansTheProviderIsReachable)
 {
+    production.answer(404, "");
     auto client = makeClient(production.base(), closedPortBase());
     std::vector<bool> answers;
     client->checkReachable(ApiEnvironment::production, [&](bool reachable) { answers.push_back(reachable); });
