@@ -28,12 +28,8 @@ StyleSettingsModel StyleSettingsModel::fromJson(const Json& value)
 OrderedJson StyleSettingsModel::toJson() const
 {
     OrderedJson choices = OrderedJson::object();
-    for (const auto& [key, choice] : starting) {
-        OrderedJson entry = OrderedJson::object();
-        entry["style"] = toRawString(choice.style);
-        entry["email"] = choice.email;
-        choices[key] = std::move(entry);
-    }
+    for (const auto& [key, choice] : starting)
+        choices[key] = choice.toJson();
     OrderedJson json = OrderedJson::object();
     json["starting"] = std::move(choices);
     json["signOff"] = signOff.toJson();

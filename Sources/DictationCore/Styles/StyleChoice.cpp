@@ -2,9 +2,12 @@
 
 namespace zorvi {
 
-Json StyleChoice::toJson() const
+OrderedJson StyleChoice::toJson() const
 {
-    return Json {{"style", toRawString(style)}, {"email", email}};
+    OrderedJson json = OrderedJson::object();
+    json["style"] = toRawString(style);
+    json["email"] = email;
+    return json;
 }
 
 std::optional<StyleChoice> StyleChoice::fromJson(const Json& value)

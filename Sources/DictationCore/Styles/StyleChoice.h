@@ -16,8 +16,8 @@ struct StyleChoice {
 
     bool isDefault() const { return style == StyleId::asSpoken && !email; }
 
-    // {"style": raw value, "email": Boolean}; both keys always written.
-    Json toJson() const;
+    // {"style": raw value, "email": Boolean}, in that order; both keys always written.
+    OrderedJson toJson() const;
     // Lenient inside the object: an unknown or missing style reads as asSpoken and
     // a missing or non-Boolean "email" as false. Only a non-object gives nothing.
     static std::optional<StyleChoice> fromJson(const Json& value);

@@ -27,10 +27,10 @@ TEST(StyleChoice, DecodesLenientlyInsideAnObject)
 TEST(StyleChoice, WritesBothKeysAndRoundTrips)
 {
     const StyleChoice choice {StyleId::asSpoken, false};
-    EXPECT_EQ(dumpJson(choice.toJson()), R"({"email":false,"style":"as_spoken"})");
+    EXPECT_EQ(dumpJson(choice.toJson()), R"({"style":"as_spoken","email":false})");
     for (StyleId style : allStyleIds) {
         const StyleChoice original {style, true};
-        EXPECT_EQ(StyleChoice::fromJson(original.toJson()), original);
+        EXPECT_EQ(StyleChoice::fromJson(Json::parse(dumpJson(original.toJson()))), original);
     }
     EXPECT_TRUE(StyleChoice::asSpoken.isDefault());
     EXPECT_FALSE((StyleChoice {StyleId::asSpoken, true}).isDefault());
