@@ -412,6 +412,25 @@ TEST_F(CommandControllerTest, AStopConfirmedAfterANewCommandBeganIsIgnored)
     EXPECT_EQ(server->messages()[3]["id"], "id-2");
 }
 
+TEST_F(CommandControllerTest, StoppingWaitsForTheCaptureWithoutATimeOut)
+{
+    selection->setRead(SelectedText {{"text", false}});
+    press();
+    advance(1s);
+    release();
+    keyHeld = false;
+    // Neither the hold limit nor any stop fallback applies once the key is up.
+    advance(90s);
+    tick();
+    EXPECT_EQ(sentTypes(), std::vector<std::string> {"start"});
+    EXPECT_EQ(indicator->current(), IndicatorState::command());
+    EXPECT_TRUE(preview->states().empty());
+
+    audio->confirmStops();
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop"}));
+    EXPECT_EQ(preview->current(), working(command("")));
+}
+
 TEST_F(CommandControllerTest, TranscriptWaitTimesOutOnlyAfterTwelveSeconds)
 {
     selection->setRead(SelectedText {{"text", false}});
