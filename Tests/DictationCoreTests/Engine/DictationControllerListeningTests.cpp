@@ -231,6 +231,22 @@ TEST_F(ListeningRoad, AnUpdateDemandWhileStoppingEndsTheDictationOnceTheCaptureS
     EXPECT_EQ(controller().state(), State::idle);
 }
 
+TEST_F(ListeningRoad, AnUpdateDemandAfterACancelWhileStoppingEndsAsARefusal)
+{
+    audio->confirmStopsAtOnce(false);
+    dictate(0, 1.0);
+    signal(1.5, Signal::escape);
+    handle(ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}});
+    audio->confirmStops();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "cancel"}));
+    EXPECT_EQ(shown(), notice(NoticeKind::updateRequired));
+    EXPECT_EQ(outcomes(), std::vector<std::string> {"update_required"});
+    // The cancel's own ending, which would keep the recording, never ran.
+    EXPECT_TRUE(history->entries().empty());
+    EXPECT_TRUE(offered->offers().empty());
+}
+
 TEST_F(ListeningRoad, AnotherShortcutWithinTheFirstSecondCancelsSilently)
 {
     press(0);

@@ -34,6 +34,34 @@ INSTANTIATE_TEST_SUITE_P(ByMeans, EarlyCancel,
         EarlyCancelCase {"control", ControllerEvent::Signal::cancel, IndicatorState::hidden()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct KeepCase {
+    const char* name;
+    double escapeAt;
+    bool storageNever;
+    bool kept;
+};
+
+class KeepRule : public DictationScenario, public testing::WithParamInterface<KeepCase> { };
+
+TEST_P(KeepRule, HalfASecondIsKeptUnlessStorageIsNever)
+{
+    storageNever = GetParam().storageNever;
+    press(0);
+    chunk(0.1);
+    signal(GetParam().escapeAt, Signal::escape);
+    EXPECT_EQ(history->entries().size(), GetParam().kept ? 1U : 0U);
+    if (GetParam().kept) {
+        EXPECT_EQ(offered->offered(), std::vector<Notice> {NoticeKind::recoverCancelled});
+    } else {
+        EXPECT_EQ(shown(), notice(NoticeKind::cancelled));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, KeepRule,
+    testing::Values(KeepCase {"justUnderHalfASecond", 0.49, false, false}, KeepCase {"halfASecond", 0.5, false, true},
+        KeepCase {"storageNever", 2, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The notice port of the application: the real queue, its notices leaving the screen at once.
 class QueueNotices final : public NoticePort {
 public:
@@ -227,6 +255,27 @@ TEST_F(Recovery, PasteLastWhileStoppingPastesOnceTheCancelCompletes)
     audio->confirmStops();
     EXPECT_EQ(sentTypes().back(), "cancel");
     EXPECT_EQ(inserter->insertions().back().text, "Earlier");
+    // The recording is kept, quietly: the queued paste is what the user asked for.
+    EXPECT_EQ(history->entries().back().status, Status::cancelled);
+    EXPECT_TRUE(offered->offers().empty());
+    EXPECT_EQ(shown(), IndicatorState::done(false));
+}
+
+TEST_F(Recovery, PasteLastDuringAnAutomaticTransformKeepsNoCancelledCopy)
+{
+    dictate(0, 1.0);
+    reply("Earlier");
+    autoApply = "polish";
+    dictate(5, 7);
+    reply("Awaiting polish");
+    ASSERT_EQ(controller().state(), State::processing);
+
+    controller().pasteLast();
+    EXPECT_EQ(controller().state(), State::idle);
+    // The reply was already stored as delivered; its audio is not stored a second time.
+    for (const auto& entry : history->entries())
+        EXPECT_NE(entry.status, Status::cancelled);
+    EXPECT_EQ(inserter->insertions().back().text, "Awaiting polish");
 }
 
 TEST_F(Recovery, PasteLastResendsAFailedLatestAsARetry)

@@ -101,6 +101,48 @@ TEST_F(Results, TheIndicatorTellsWhatBecameOfTheStyle)
     EXPECT_EQ(watcher->watches().size(), watches);
 }
 
+struct PrecedenceCase {
+    const char* name;
+    bool stoppedAtLimit;
+    bool transformFails;
+    std::optional<bool> guardOk;
+    bool styleFailed;
+    NoticeKind expected;
+};
+
+class IndicatorPrecedence : public DictationScenario, public testing::WithParamInterface<PrecedenceCase> { };
+
+TEST_P(IndicatorPrecedence, OnlyTheWeightiestNewsIsShown)
+{
+    const PrecedenceCase& given = GetParam();
+    if (given.transformFails)
+        autoApply = "polish";
+    if (given.stoppedAtLimit) {
+        signal(0, Signal::handsFreeShortcut);
+        chunk(0.1);
+        tick(1140);
+        tick(1200);
+    } else {
+        dictate(0, 1.0);
+    }
+    ASSERT_EQ(controller().state(), State::processing);
+
+    reply("as said", StyleResult {StyleId::formal, "as said", given.guardOk, given.styleFailed, false});
+    if (given.transformFails) {
+        ASSERT_TRUE(transformer->complete(transformer->requests().back().id, TransformFailed {}));
+    }
+    EXPECT_EQ(inserter->insertions().back().text, "as said");
+    EXPECT_EQ(shown(), notice(given.expected));
+    // Shown once on the indicator, not offered a second time.
+    EXPECT_TRUE(offered->offers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, IndicatorPrecedence,
+    testing::Values(PrecedenceCase {"limitBeatsFailure", true, true, false, true, NoticeKind::limitReachedRecover},
+        PrecedenceCase {"failureBeatsGuard", false, true, false, true, NoticeKind::transformServersBusy},
+        PrecedenceCase {"guardBeatsStyleFailure", false, false, false, true, NoticeKind::styleKept}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Results, AnEmptyResultIsNotStoredNorTransformedButStillTyped)
 {
     autoApply = "polish";
@@ -123,6 +165,7 @@ TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)
     EXPECT_EQ(sent()[3]["id"], "id-2");
     EXPECT_EQ(server->audio().size(), 2 * chunks);
     EXPECT_TRUE(metrics->records().empty());
+    EXPECT_EQ(stateChanges, (std::vector<State> {State::listening, State::stopping, State::processing}));
 
     // The time-out counts from the resend and ends it as a second failure.
     tick(1.0 + 12.5);
@@ -233,25 +276,34 @@ TEST_P(AutoApplyLength, ThreeThousandWordsIsTheLongestTransformedText)
 
 INSTANTIATE_TEST_SUITE_P(Edges, AutoApplyLength, testing::Values(LengthCase {3000, true}, LengthCase {3001, false}));
 
-TEST_F(Results, TwoAutomaticTransformsAreAtLeastFiveSecondsApart)
+struct GapCase {
+    double secondStart;
+    bool transformed;
+};
+
+class AutoApplyGap : public DictationScenario, public testing::WithParamInterface<GapCase> { };
+
+TEST_P(AutoApplyGap, TwoAutomaticTransformsStartAtLeastFiveSecondsApart)
 {
     autoApply = "polish";
     dictate(0, 1.0);
     at(2.0);
     reply("first");
+    // The first transform is slow: the gap counts from its start, not from its delivery.
+    at(4.0);
     ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {"First."}));
 
-    dictate(3.0, 4.0);
-    at(6.9);
+    dictate(4.2, 5.0);
+    at(2.0 + GetParam().secondStart);
     reply("second");
-    EXPECT_EQ(transformer->requests().size(), 1U);
-    EXPECT_EQ(inserter->insertions().back().text, "second");
-
-    dictate(7.0, 8.0);
-    at(12.0);
-    reply("third");
-    EXPECT_EQ(transformer->requests().size(), 2U);
+    EXPECT_EQ(transformer->requests().size(), GetParam().transformed ? 2U : 1U);
+    if (!GetParam().transformed) {
+        EXPECT_EQ(inserter->insertions().back().text, "second");
+        EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Edges, AutoApplyGap, testing::Values(GapCase {4.9, false}, GapCase {5.0, true}));
 
 TEST_F(Results, AFailedOrTimedOutTransformDeliversTheSpokenText)
 {
