@@ -39,6 +39,20 @@ TEST_F(ListeningRoad, AHeldKeyStartsStreamsAndStopsIntoProcessing)
     EXPECT_EQ(stateChanges, (std::vector<State> {State::listening, State::stopping, State::processing}));
 }
 
+TEST_F(ListeningRoad, TheTextAroundTheCursorGoesWithTheStartAndWithTheResend)
+{
+    const auto reader = std::make_shared<ReadyTextContext>(TextContext {"Dear Sam, ", "", ""});
+    contextCapture = reader;
+    dictate(0, 1.0);
+    EXPECT_EQ(sent().front()["context"]["before"], "Dear Sam, ");
+
+    replyError("stt_failed");
+    ASSERT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop", "start", "stop"}));
+    EXPECT_EQ(sent()[2]["context"]["before"], "Dear Sam, ");
+    // The resend sends what was read at the start; the field is not read again.
+    EXPECT_EQ(reader->reads, 1);
+}
+
 struct GateCase {
     const char* name;
     bool permissionMissing;

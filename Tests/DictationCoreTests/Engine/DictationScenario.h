@@ -19,6 +19,7 @@
 #include "Engine/InMemoryServer.h"
 #include "Engine/IndicatorState.h"
 #include "Engine/UserDefaultsSpokenEnterSettings.h"
+#include "Output/ContextCapturePort.h"
 #include "Styles/InMemoryTransformer.h"
 #include "Support/InMemoryDefaults.h"
 #include "Support/Json.h"
@@ -69,6 +70,26 @@ public:
 
     MicStart next = open(false);
     std::function<void()> onDisconnected;
+};
+
+// Context capture whose every read finishes in time with the same text.
+class ReadyTextContext final : public ContextCapturePort {
+public:
+    explicit ReadyTextContext(TextContext text)
+        : m_text(std::move(text))
+    { }
+    std::shared_ptr<PendingContext> begin() override
+    {
+        ++reads;
+        auto pending = PendingContext::started(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        pending->finish(m_text);
+        return pending;
+    }
+
+    int reads = 0;
+
+private:
+    TextContext m_text;
 };
 
 // One shared world for the dictation stories: every port is a twin, the clock
@@ -132,7 +153,7 @@ protected:
             .muting = muting,
             .soundSettings = [] { return SoundSettings::macDefaults; },
             .microphones = microphones,
-            .context = nullptr,
+            .context = contextCapture,
             .diagnose = [this](const std::string& line) { diagnostics.push_back(line); },
             .transformRunning = [this] { return transformRunning; },
             .transformer = transformer,
@@ -237,6 +258,8 @@ protected:
     std::shared_ptr<RecordingMuting> muting = std::make_shared<RecordingMuting>();
     std::shared_ptr<ScriptedMicrophones> microphones = std::make_shared<ScriptedMicrophones>();
     std::shared_ptr<InMemoryTransformer> transformer = std::make_shared<InMemoryTransformer>();
+    // No context capture unless a story gives one.
+    std::shared_ptr<ContextCapturePort> contextCapture;
 
     TimePoint clock = t0;
     int madeIds = 0;
