@@ -15,35 +15,19 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XD
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# A first daemon writes the login keyring; a copy of it under another name is
-# a password-protected keyring that the second daemon does not unlock.
-dbus-run-session -- sh -c '
+# Runs, inside a fresh D-Bus session, a gnome-keyring daemon unlocked with the
+# fixed password; once the condition in $2 holds, runs the rest of the
+# arguments and ends the daemon. $1 says what failed to happen in time.
+keyring_session='
     printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
     keyring=$!
+    awaited=$1 ready=$2
+    shift 2
     tries=0
-    until [ -s "$XDG_DATA_HOME/keyrings/login.keyring" ]; do
+    until sh -c "$ready"; do
         tries=$((tries + 1))
         if [ "$tries" -gt 200 ]; then
-            echo "with-keyring: the login keyring was not written" >&2
-            kill "$keyring" 2>/dev/null
-            exit 1
-        fi
-        sleep 0.05
-    done
-    kill "$keyring"
-    wait "$keyring" 2>/dev/null || true
-'
-cp "$XDG_DATA_HOME/keyrings/login.keyring" "$XDG_DATA_HOME/keyrings/other.keyring"
-
-dbus-run-session -- sh -c '
-    printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
-    keyring=$!
-    tries=0
-    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ]; then
-            echo "with-keyring: the Secret Service did not start" >&2
+            echo "with-keyring: $awaited" >&2
             kill "$keyring" 2>/dev/null
             exit 1
         fi
@@ -54,4 +38,15 @@ dbus-run-session -- sh -c '
     kill "$keyring" 2>/dev/null || true
     wait "$keyring" 2>/dev/null || true
     exit "$status"
-' with-keyring "$@"
+'
+
+# A first daemon writes the login keyring; a copy of it under another name is
+# a password-protected keyring that the second daemon does not unlock.
+dbus-run-session -- sh -c "$keyring_session" with-keyring "the login keyring was not written" \
+    '[ -s "$XDG_DATA_HOME/keyrings/login.keyring" ]' true
+cp "$XDG_DATA_HOME/keyrings/login.keyring" "$XDG_DATA_HOME/keyrings/other.keyring"
+
+dbus-run-session -- sh -c "$keyring_session" with-keyring "the Secret Service did not start" \
+    'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"' \
+    "$@"
