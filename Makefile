@@ -2,10 +2,12 @@
 # missing, configures, builds and runs every test.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize install run format clean
+.PHONY: deps configure build test sanitize fuzz install run format clean
 
 deps:
 	bash scripts/install-deps
@@ -25,6 +27,12 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS each over its seeds.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 # The built-in server runs from the application-support folder in the local environment.
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
 install: deps
@@ -39,4 +47,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
