@@ -1,0 +1,133 @@
+#include "Metrics/MetricsLog.h"
+
+#include "Engine/AppMetric.h"
+#include "Support/FileContents.h"
+#include "TestSupport/TempFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+namespace fs = std::filesystem;
+
+AppMetric delivered(std::int64_t words)
+{
+    return AppMetric {.id = "D" + std::to_string(words), .outcome = "inserted", .words = words};
+}
+
+class MetricsLogTest : public ::testing::Test {
+protected:
+    void write(const std::string& name, const std::string& contents)
+    {
+        std::ofstream(folder / name, std::ios::binary) << contents;
+    }
+    std::string contents(const std::string& name) { return FileContents::read(folder / name).value_or("<missing>"); }
+    // Grows the current file to exactly `size` bytes of whole lines of one
+    // word each; gives the words added.
+    std::int64_t fill(std::uintmax_t size)
+    {
+        const std::string line = delivered(1).jsonLine(at) + "\n";
+        std::string text = FileContents::read(folder / "metrics.jsonl").value_or("");
+        EXPECT_LE(text.size() + line.size(), size);
+        std::int64_t added = 0;
+        while (text.size() + line.size() <= size) {
+            text += line;
+            ++added;
+        }
+        // Pad the last line with spaces, which keeps it valid JSON.
+        const std::size_t missing = size - text.size();
+        text.pop_back();
+        text.append(missing, ' ');
+        text += '\n';
+        write("metrics.jsonl", text);
+        EXPECT_EQ(fs::file_size(folder / "metrics.jsonl"), size);
+        return added;
+    }
+
+    testing::TempFolder folder;
+    const TimePoint at = fromUnixMilliseconds(1747215012345);
+    MetricsLog log {folder.path(), [this] { return at; }};
+};
+
+TEST_F(MetricsLogTest, AppendsOneLinePerMetricCreatingTheFile)
+{
+    log.record(delivered(5));
+    const AppMetric cancelled {.id = "X", .outcome = "cancelled"};
+    log.record(cancelled);
+    EXPECT_EQ(contents("metrics.jsonl"), delivered(5).jsonLine(at) + "\n" + cancelled.jsonLine(at) + "\n");
+    EXPECT_EQ(log.readLines().size(), 2u);
+    EXPECT_EQ(log.lifetimeWords(), 5);
+}
+
+TEST_F(MetricsLogTest, RotatesOnlyAboveFiveMebibytesBeforeTheAppend)
+{
+    fill(MetricsLog::rotationSize);
+    log.record(delivered(2));
+    EXPECT_FALSE(fs::exists(folder / "metrics.1.jsonl"));
+    EXPECT_GT(fs::file_size(folder / "metrics.jsonl"), MetricsLog::rotationSize);
+
+    fs::remove(folder / "metrics.jsonl");
+    fill(MetricsLog::rotationSize + 1);
+    const std::string full = contents("metrics.jsonl");
+    write("metrics.1.jsonl", "older\n");
+    log.record(delivered(3));
+    EXPECT_EQ(contents("metrics.1.jsonl"), full);
+    EXPECT_EQ(contents("metrics.jsonl"), delivered(3).jsonLine(at) + "\n");
+}
+
+TEST_F(MetricsLogTest, ReadsTheOlderFileFirstAndSkipsEmptyLines)
+{
+    EXPECT_TRUE(log.readLines().empty());
+    write("metrics.1.jsonl", "a\n\nb\n");
+    write("metrics.jsonl", "c\n\n\nd");
+    EXPECT_EQ(log.readLines(), (std::vector<std::string> {"a", "b", "c", "d"}));
+}
+
+TEST_F(MetricsLogTest, ALineThatIsNotUtf8LosesOnlyItself)
+{
+    write("metrics.1.jsonl", "a\n\xC3\x28 broken\nb\n");
+    write("metrics.jsonl", "c\n\xFF\n");
+    EXPECT_EQ(log.readLines(), (std::vector<std::string> {"a", "b", "c"}));
+}
+
+TEST_F(MetricsLogTest, AnAppendAfterATornLineStartsOnAFreshLine)
+{
+    const std::string whole = delivered(4).jsonLine(at);
+    write("metrics.jsonl", whole + "\n" + whole.substr(0, whole.size() / 2));
+    log.record(delivered(6));
+    const auto lines = log.readLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(lines[2], delivered(6).jsonLine(at));
+    EXPECT_EQ(log.lifetimeWords(), 10);
+}
+
+TEST_F(MetricsLogTest, TheLifetimeWordCountSurvivesRotation)
+{
+    std::int64_t expected = fill(MetricsLog::rotationSize + 1);
+    log.record(delivered(7));
+    expected += 7;
+    EXPECT_EQ(log.lifetimeWords(), expected);
+
+    // Each later rotation deletes the older file's lines; their words stay.
+    for (std::int64_t words : {8, 9}) {
+        expected += fill(MetricsLog::rotationSize + 1);
+        log.record(delivered(words));
+        expected += words;
+        EXPECT_EQ(log.lifetimeWords(), expected);
+    }
+    EXPECT_TRUE(fs::exists(folder / "metrics.1.jsonl"));
+}
+
+TEST_F(MetricsLogTest, AMetricThatCannotBeWrittenIsLostQuietly)
+{
+    MetricsLog nowhere(folder / "missing" / "folder", [this] { return at; });
+    nowhere.record(delivered(1));
+    EXPECT_TRUE(nowhere.readLines().empty());
+    EXPECT_EQ(nowhere.lifetimeWords(), 0);
+}
+
+} // namespace
+} // namespace zorvi
