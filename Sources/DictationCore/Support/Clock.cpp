@@ -64,6 +64,32 @@ double secondsBetween(TimePoint from, TimePoint to)
     return std::chrono::duration_cast<Seconds>(to - from).count();
 }
 
+namespace {
+
+constexpr double referenceDateUnixSeconds = 978'307'200;
+
+} // namespace
+
+double secondsSinceReferenceDate(TimePoint time)
+{
+    return std::chrono::duration_cast<Seconds>(time.time_since_epoch()).count() - referenceDateUnixSeconds;
+}
+
+std::optional<TimePoint> fromSecondsSinceReferenceDate(double seconds)
+{
+    if (std::isnan(seconds))
+        return std::nullopt;
+    const double unixSeconds = seconds + referenceDateUnixSeconds;
+    const double earliest = std::chrono::duration_cast<Seconds>(TimePoint::min().time_since_epoch()).count();
+    const double latest = std::chrono::duration_cast<Seconds>(TimePoint::max().time_since_epoch()).count();
+    // The bounds round outwards as doubles, so compare before converting.
+    if (unixSeconds <= earliest)
+        return TimePoint::min();
+    if (unixSeconds >= latest)
+        return TimePoint::max();
+    return fromUnixSeconds(unixSeconds);
+}
+
 std::string currentTimeZoneId()
 {
     // Detects the host zone each time (TZ, then /etc/localtime) instead of ICU's cached default.

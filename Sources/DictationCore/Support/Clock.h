@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zorvi {
@@ -26,6 +27,12 @@ std::int64_t unixMilliseconds(TimePoint time);
 TimePoint fromUnixMilliseconds(std::int64_t milliseconds);
 TimePoint fromUnixSeconds(double seconds);
 double secondsBetween(TimePoint from, TimePoint to);
+
+// Dates kept as plain numbers count seconds since 1 January 2001 00:00 UTC.
+double secondsSinceReferenceDate(TimePoint time);
+// The inverse; a count beyond the clock's range (about 1677 to 2262) stops at
+// its first or last moment instead of wrapping, and NaN gives nothing.
+std::optional<TimePoint> fromSecondsSinceReferenceDate(double seconds);
 
 // The identifier of the machine's current time zone ("Asia/Dubai"), read
 // afresh on every call so that a change of zone is seen; "UTC" when unknown.
