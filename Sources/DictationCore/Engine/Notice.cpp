@@ -52,6 +52,26 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::exportReady,
 });
 
+// The failures that the character greets with its "oops" animation.
+constexpr auto oopsList = std::to_array<NoticeKind>({
+    NoticeKind::micProblem,
+    NoticeKind::server,
+    NoticeKind::loginChangeFailed,
+    NoticeKind::noInternet,
+    NoticeKind::notReady,
+    NoticeKind::couldntTranscribe,
+    NoticeKind::transcriptionUnavailable,
+    NoticeKind::didntCatch,
+    NoticeKind::serverNotResponding,
+    NoticeKind::settingsSaveFailed,
+    NoticeKind::rewriteFailed,
+    NoticeKind::signInFailed,
+    NoticeKind::micError,
+    NoticeKind::transformTooLong,
+    NoticeKind::transformServersBusy,
+    NoticeKind::transformTimedOut,
+});
+
 } // namespace
 
 bool Notice::hasPayload(NoticeKind kind)
@@ -189,6 +209,11 @@ bool Notice::isProtected() const
 bool Notice::isClaimedMilestone() const
 {
     return m_kind == NoticeKind::milestone || m_kind == NoticeKind::voiceProfileUpdated;
+}
+
+bool Notice::playsOops() const
+{
+    return std::ranges::find(oopsList, m_kind) != oopsList.end();
 }
 
 } // namespace zorvi

@@ -67,6 +67,9 @@ public:
     // mutable notices to be dropped.
     bool isClaimedMilestone() const;
 
+    // A failure that the indicator's character answers with its "oops" animation.
+    bool playsOops() const;
+
     static bool hasPayload(NoticeKind kind);
 
     bool operator==(const Notice&) const = default;
