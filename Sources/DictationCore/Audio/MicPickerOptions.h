@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Audio/MicPickerRow.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// The content of a microphone picker.
+struct MicPickerOptions {
+    // No microphone is chosen.
+    bool autoDetectSelected {true};
+    // The device a dictation would record from now.
+    // ("using" in other places; a reserved word here.)
+    std::optional<std::string> inUse;
+    // The non-virtual devices, in ranking order.
+    std::vector<MicPickerRow> physical;
+    // The virtual devices, in list order.
+    std::vector<MicPickerRow> other;
+
+    bool operator==(const MicPickerOptions&) const = default;
+};
+
+} // namespace zorvi
