@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,3 +28,10 @@ private:
 };
 
 } // namespace zorvi
+
+template <> struct std::hash<zorvi::ResultChip> {
+    std::size_t operator()(const zorvi::ResultChip& chip) const noexcept
+    {
+        return std::hash<std::optional<std::string>> {}(chip.transformId());
+    }
+};

@@ -2,6 +2,7 @@
 
 #include "Indicator/ChangeDiff.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zorvi {
@@ -13,5 +14,31 @@ ViewChanges::ViewChanges(std::string original, std::string rewritten, Origin ori
     , missing(std::move(missing))
     , spans(ChangeDiff::words(this->original, this->rewritten))
 { }
+
+namespace {
+
+std::vector<ChangeSpan> without(const std::vector<ChangeSpan>& spans, ChangeSpan::Kind kind)
+{
+    std::vector<ChangeSpan> kept;
+    std::ranges::copy_if(spans, std::back_inserter(kept), [&](const ChangeSpan& span) { return span.kind != kind; });
+    return kept;
+}
+
+} // namespace
+
+bool ViewChanges::looksGood() const
+{
+    return ChangeDiff::isUnchanged(original, rewritten);
+}
+
+std::vector<ChangeSpan> ViewChanges::originalSpans() const
+{
+    return without(spans, ChangeSpan::Kind::added);
+}
+
+std::vector<ChangeSpan> ViewChanges::rewrittenSpans() const
+{
+    return without(spans, ChangeSpan::Kind::removed);
+}
 
 } // namespace zorvi
