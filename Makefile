@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize fuzz install run format clean
+.PHONY: deps configure build test sanitize fuzz bench install run format clean
 
 deps:
 	bash scripts/install-deps
@@ -33,6 +33,13 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# Benchmarks need an optimised build of their own.
+BENCH_DIR ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench
+	$(BENCH_DIR)/bench/zorvi-bench
+
 # The built-in server runs from the application-support folder in the local environment.
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
 install: deps
@@ -47,4 +54,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)

@@ -12,6 +12,8 @@ using Spans = std::vector<ChangeSpan>;
 const std::string zwnj = "\xE2\x80\x8C";
 const std::string zwj = "\xE2\x80\x8D";
 const std::string rocket = "\xF0\x9F\x9A\x80";
+// U+1F469 U+200D U+1F4BB: an emoji sequence held together by a joiner is one character.
+const std::string womanTechnologist = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
 const std::string arabicThousands = "\xD9\xAC"; // U+066C
 const std::string arabicDecimal = "\xD9\xAB"; // U+066B
 const std::string arabicOne = "\xD9\xA1";
@@ -48,6 +50,7 @@ TEST(ChangeDiff, Tokenises)
         {"mi" + zwnj + "khaham", {"mi" + zwnj + "khaham"}},
         {"a" + zwj + "b", {"a" + zwj + "b"}},
         {"go" + rocket + "now", {"go", rocket, "now"}},
+        {"go" + womanTechnologist + "now", {"go", womanTechnologist, "now"}},
         {kataba + " " + kataba, {kataba, " ", kataba}},
         {"a \t\r\n b", {"a", " \t\r\n ", "b"}},
         {"a\xC2\xA0"
