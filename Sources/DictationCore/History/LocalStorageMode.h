@@ -2,6 +2,9 @@
 
 #include "Support/RawEnum.h"
 
+#include <optional>
+#include <string_view>
+
 namespace zorvi {
 
 // The user's setting for the local history.
@@ -17,5 +20,16 @@ inline constexpr auto rawTable<LocalStorageMode> = std::to_array<RawPair<LocalSt
     {LocalStorageMode::day, "day"},
     {LocalStorageMode::never, "never"},
 });
+
+// The mode a synced setting asks for: exactly "day" or "never", and `store`
+// for anything else (absent, empty, another spelling), so it never fails.
+constexpr LocalStorageMode localStorageMode(std::optional<std::string_view> setting)
+{
+    if (setting == "day")
+        return LocalStorageMode::day;
+    if (setting == "never")
+        return LocalStorageMode::never;
+    return LocalStorageMode::store;
+}
 
 } // namespace zorvi

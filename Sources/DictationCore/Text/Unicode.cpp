@@ -246,6 +246,22 @@ std::string lowercased(std::string_view text)
     return toUtf8(unicode);
 }
 
+bool containsCanonically(std::string_view text, std::string_view needle)
+{
+    const std::string composedNeedle = nfc(needle);
+    if (composedNeedle.empty())
+        return true;
+    const std::string composedText = nfc(text);
+    for (std::size_t at = composedText.find(composedNeedle); at != std::string::npos;
+         at = composedText.find(composedNeedle, at + 1)) {
+        const std::size_t end = at + composedNeedle.size();
+        if (end == composedText.size()
+            || u_getCombiningClass(static_cast<UChar32>(firstScalar(std::string_view(composedText).substr(end)))) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool isValidUtf8(std::string_view text)
 {
     bool valid = true;

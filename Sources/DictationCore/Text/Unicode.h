@@ -41,6 +41,12 @@ std::string nfd(std::string_view text);
 std::string caseFold(std::string_view text);
 std::string lowercased(std::string_view text);
 
+// Whether `text` holds `needle` when canonically equivalent sequences count as
+// equal (a precomposed letter matches the letter written with a combining
+// mark). A match may not end inside a letter that goes on with combining marks,
+// so "e" is not found in "é". Case and marks are otherwise compared as they are.
+bool containsCanonically(std::string_view text, std::string_view needle);
+
 bool isValidUtf8(std::string_view text);
 // The text with every invalid sequence replaced by U+FFFD.
 std::string sanitized(std::string_view text);

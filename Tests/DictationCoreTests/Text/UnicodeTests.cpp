@@ -73,6 +73,28 @@ TEST(Unicode, NormalisesAndFolds)
     EXPECT_EQ(Unicode::lowercased("HeLLo"), "hello");
 }
 
+TEST(Unicode, ContainsCanonicallyEquivalentTextButNotPartOfALetter)
+{
+    struct Case {
+        std::string text;
+        std::string needle;
+        bool found;
+    };
+    const Case cases[] = {
+        {"caf" + precomposed, "caf" + decomposed, true},
+        {"caf" + decomposed + " noir", "caf" + precomposed + " ", true},
+        {"caf" + precomposed, "cafe", false},
+        {"caf" + decomposed, "cafe", false},
+        // "q" with an acute has no precomposed form: its "q" is part of a letter.
+        {"q\xCC\x81", "q", false},
+        {"q\xCC\x81q", "q", true},
+        {"abc", "", true},
+        {"abc", "C", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Unicode::containsCanonically(c.text, c.needle), c.found) << c.text << " / " << c.needle;
+}
+
 TEST(Unicode, TrimsBySetAndRepairsBadBytes)
 {
     EXPECT_EQ(Unicode::trimWhitespace(" \t a b \xC2\xA0"), "a b");

@@ -1,0 +1,159 @@
+#include "History/HistoryEntry.h"
+#include "History/LocalStorageMode.h"
+#include "Support/Json.h"
+#include "Support/JsonRead.h"
+#include "TestSupport/HistoryEntries.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+using testing::historyEntry;
+
+HistoryEntry fullEntry()
+{
+    return HistoryEntry {
+        .id = "A1-b2",
+        // A fraction of a millisecond survives the trip.
+        .createdAt = fromUnixMilliseconds(1'700'000'000'123) + std::chrono::microseconds(500),
+        .appName = "org.gnome.TextEditor",
+        .appCategory = "email",
+        .siteHost = "mail.example.org",
+        .raw = "um hello there",
+        .cleaned = "Hello there.",
+        .final = "Hello there!",
+        .transformOutput = "Hi there!",
+        .tone = "casual",
+        .cleanupLevel = "medium",
+        .words = 2,
+        .durationMs = 4'321,
+        .speechMs = 3'000,
+        .status = HistoryStatus::cancelled,
+        .aiEditUndone = true,
+        .audioFile = "A1-b2.m4a",
+        .serverId = "srv-9",
+        .needsUpload = true,
+    };
+}
+
+TEST(HistoryEntry, WithoutOptionalsWritesOnlyTheRequiredKeysSortedAndCompact)
+{
+    const HistoryEntry entry = historyEntry("e1");
+    EXPECT_EQ(entry.encode(),
+        R"({"aiEditUndone":false,"cleaned":"cleaned text","createdAt":1700000000000.0,"durationMs":1500,)"
+        R"("final":"final text","id":"e1","needsUpload":false,"raw":"raw text","status":"done","words":2})");
+    EXPECT_EQ(HistoryEntry::decode(entry.encode()), entry);
+}
+
+TEST(HistoryEntry, EveryFieldRoundTripsInSortedOrder)
+{
+    const HistoryEntry entry = fullEntry();
+    const std::string text = entry.encode();
+    EXPECT_EQ(HistoryEntry::decode(text), entry);
+
+    const Json parsed = Json::parse(text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : parsed.items())
+        keys.push_back(key);
+    const std::vector<std::string> sorted = {"aiEditUndone", "appCategory", "appName", "audioFile", "cleaned",
+        "cleanupLevel", "createdAt", "durationMs", "final", "id", "needsUpload", "raw", "serverId", "siteHost",
+        "speechMs", "status", "tone", "transformOutput", "words"};
+    EXPECT_EQ(keys, sorted);
+    EXPECT_NE(text.find(R"("createdAt":1700000000123.5)"), std::string::npos) << text;
+}
+
+TEST(HistoryEntry, ReadsAnyOrderIgnoresOtherKeysAndTakesNullAsAbsent)
+{
+    const std::string text
+        = R"({"words":3,"status":"failed","raw":"r","needsUpload":true,"id":"x","final":"f","durationMs":7000,)"
+          R"("createdAt":1700000000000,"cleaned":"c","aiEditUndone":false,"appName":null,"extra":{"deep":[1,2]}})";
+    const HistoryEntry entry = HistoryEntry::decode(text);
+    EXPECT_EQ(entry.id, "x");
+    EXPECT_EQ(entry.status, HistoryStatus::failed);
+    EXPECT_EQ(entry.createdAt, testing::historyEpoch());
+    EXPECT_EQ(entry.appName, std::nullopt);
+    EXPECT_TRUE(entry.needsUpload);
+}
+
+TEST(HistoryEntry, RefusesMissingOrMistypedMembers)
+{
+    const Json valid = Json::parse(historyEntry("e1").encode());
+    struct Case {
+        const char* key;
+        Json value; // null removes the member
+    };
+    const Case cases[] = {
+        {"id", nullptr},
+        {"createdAt", nullptr},
+        {"raw", nullptr},
+        {"cleaned", nullptr},
+        {"final", nullptr},
+        {"words", nullptr},
+        {"durationMs", nullptr},
+        {"status", nullptr},
+        {"aiEditUndone", nullptr},
+        {"needsUpload", nullptr},
+        {"needsUpload", 1},
+        {"aiEditUndone", "false"},
+        {"words", 2.5},
+        {"words", "2"},
+        {"durationMs", 18446744073709551615ULL},
+        {"createdAt", "1700000000000"},
+        {"createdAt", 1e300},
+        {"status", "Done"},
+        {"status", "deleted"},
+        {"status", 0},
+        {"final", 7},
+        {"appName", 5},
+        {"speechMs", "3"},
+        {"audioFile", false},
+    };
+    for (const auto& c : cases) {
+        Json changed = valid;
+        if (c.value.is_null())
+            changed.erase(c.key);
+        else
+            changed[c.key] = c.value;
+        EXPECT_THROW(HistoryEntry::decode(changed.dump()), JsonDecodeError) << changed.dump();
+    }
+    EXPECT_THROW(HistoryEntry::decode("[]"), JsonDecodeError);
+    EXPECT_THROW(HistoryEntry::decode("{\"id\":"), JsonDecodeError);
+}
+
+TEST(HistoryEntry, CompressedRecordingAndPastedText)
+{
+    HistoryEntry entry = historyEntry("e1");
+    EXPECT_FALSE(entry.hasAAC());
+    entry.audioFile = "e1.pcm";
+    EXPECT_FALSE(entry.hasAAC());
+    entry.audioFile = "e1.m4a";
+    EXPECT_TRUE(entry.hasAAC());
+
+    EXPECT_EQ(entry.pasted(), "final text");
+    entry.transformOutput = "";
+    EXPECT_EQ(entry.pasted(), "final text");
+    entry.transformOutput = "transformed";
+    EXPECT_EQ(entry.pasted(), "transformed");
+}
+
+TEST(LocalStorageMode, FromASettingOnlyExactDayAndNeverLeaveStore)
+{
+    const std::pair<std::optional<std::string_view>, LocalStorageMode> cases[] = {
+        {std::nullopt, LocalStorageMode::store},
+        {"", LocalStorageMode::store},
+        {"store", LocalStorageMode::store},
+        {"Store", LocalStorageMode::store},
+        {"DAY", LocalStorageMode::store},
+        {"weekly", LocalStorageMode::store},
+        {"day", LocalStorageMode::day},
+        {"never", LocalStorageMode::never},
+    };
+    for (const auto& [setting, mode] : cases)
+        EXPECT_EQ(localStorageMode(setting), mode) << setting.value_or("absent");
+    EXPECT_EQ(fromRaw<LocalStorageMode>("Day"), std::nullopt);
+    EXPECT_EQ(fromRaw<HistoryStatus>("cancelled"), HistoryStatus::cancelled);
+}
+
+} // namespace
+} // namespace zorvi

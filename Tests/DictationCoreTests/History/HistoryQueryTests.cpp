@@ -1,0 +1,121 @@
+#include "History/HistoryEntry.h"
+#include "History/HistoryQuery.h"
+#include "TestSupport/HistoryEntries.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+using testing::historyEntry;
+using testing::historyEpoch;
+
+TEST(HistoryQuery, MatchesSearchesTheTextsAndAppIgnoringCase)
+{
+    HistoryEntry entry = historyEntry("e1");
+    entry.final = "Meet me at noon";
+    entry.cleaned = "meet me at twelve";
+    entry.raw = "uh meet me\nat noon";
+    entry.transformOutput = "Let us meet at Caf\xC3\xA9 Central";
+    entry.appName = "org.mozilla.Thunderbird";
+    entry.siteHost = "calendar.example.org";
+    entry.tone = "formal";
+
+    struct Case {
+        std::optional<std::string> search;
+        bool matches;
+    };
+    const Case cases[] = {
+        {std::nullopt, true},
+        {"", true},
+        {"   ", true},
+        {"\t", true},
+        {"\xC2\xA0", true},
+        {"MEET ME", true},
+        {"twelve", true},
+        {"uh meet", true},
+        {"thunderbird", true},
+        // A leading blank stays: "meet" must follow a blank, and "Meet" starts the text.
+        {" meet me at noon", false},
+        {" central", true},
+        // One line break is a search of its own, found only in `raw`.
+        {"\n", true},
+        {"me\nat", true},
+        {"me\nnoon", false},
+        // The transform's precomposed letter matches one written with a combining mark.
+        {"cafe\xCC\x81", true},
+        {"cafe", false},
+        {"calendar", false},
+        {"formal", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HistoryQuery::matches(entry, c.search), c.matches) << c.search.value_or("absent");
+
+    HistoryEntry plain = historyEntry("e2");
+    plain.final = "noon";
+    plain.cleaned = "noon";
+    plain.raw = "noon";
+    EXPECT_FALSE(HistoryQuery::matches(plain, std::string("\n")));
+    EXPECT_FALSE(HistoryQuery::matches(plain, std::string(" noon")));
+}
+
+TEST(HistoryQuery, LowerCasesFullyRatherThanByByte)
+{
+    HistoryEntry entry = historyEntry("e1");
+    entry.final = "\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82"; // "οδός", ending in a final sigma
+    EXPECT_TRUE(HistoryQuery::matches(entry, std::string("\xCE\x9F\xCE\x94\xCE\x8C\xCE\xA3"))); // "ΟΔΌΣ"
+    entry.final = "\xC3\xA9t\xC3\xA9"; // "été"
+    EXPECT_TRUE(HistoryQuery::matches(entry, std::string("\xC3\x89T\xC3\x89"))); // "ÉTÉ"
+}
+
+std::vector<std::string> ids(const std::vector<HistoryEntry>& entries)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : entries)
+        result.push_back(entry.id);
+    return result;
+}
+
+TEST(HistoryQuery, PagesNewestFirstStrictlyBeforeWithTiesByIdDescending)
+{
+    const TimePoint t0 = historyEpoch();
+    const std::vector<HistoryEntry> entries = {
+        historyEntry("a", t0),
+        historyEntry("old", t0 - std::chrono::hours(1)),
+        historyEntry("b", t0),
+        historyEntry("new", t0 + std::chrono::hours(1)),
+        historyEntry("B", t0),
+    };
+    struct Case {
+        std::optional<TimePoint> before;
+        int limit;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {std::nullopt, 10, {"new", "b", "a", "B", "old"}},
+        {std::nullopt, 2, {"new", "b"}},
+        {t0 + std::chrono::hours(1), 10, {"b", "a", "B", "old"}},
+        {t0, 10, {"old"}},
+        {t0 - std::chrono::hours(1), 10, {}},
+        {std::nullopt, 0, {}},
+        {std::nullopt, -1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ids(HistoryQuery::page(entries, c.before, c.limit, std::nullopt)), c.ids) << c.limit;
+}
+
+TEST(HistoryQuery, PagesOnlyMatchingEntries)
+{
+    std::vector<HistoryEntry> entries;
+    for (int index = 0; index < 4; ++index) {
+        entries.push_back(historyEntry("e" + std::to_string(index), historyEpoch() + std::chrono::minutes(index)));
+        entries.back().final = index % 2 == 0 ? "even note" : "odd note";
+    }
+    EXPECT_EQ(ids(HistoryQuery::page(entries, std::nullopt, 10, std::string("EVEN"))),
+        (std::vector<std::string> {"e2", "e0"}));
+    EXPECT_EQ(ids(HistoryQuery::page(entries, entries[2].createdAt, 1, std::string("note"))),
+        (std::vector<std::string> {"e1"}));
+}
+
+} // namespace
+} // namespace zorvi
