@@ -47,6 +47,7 @@ void decodeAAC(benchmark::State& state)
 
 } // namespace
 
-// Per minute of audio, and for the longest recording (20 minutes).
-BENCHMARK(encodeAAC)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAAC)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+// Per minute of audio, and for the longest recording (20 minutes). Wall time:
+// the encoder writes on a thread of its own.
+BENCHMARK(encodeAAC)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(decodeAAC)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
