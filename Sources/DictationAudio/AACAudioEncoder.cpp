@@ -2,11 +2,10 @@
 
 #include "M4AFileWriter.h"
 #include "PrivateFolder.h"
+#include "Support/FileContents.h"
 
 #include <algorithm>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,17 +67,6 @@ void removeLeftovers(const std::filesystem::path& directory)
     }
 }
 
-std::error_code readFile(const std::filesystem::path& file, Bytes& contents)
-{
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return {errno ? errno : EIO, std::generic_category()};
-    contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return std::make_error_code(std::errc::io_error);
-    return {};
-}
-
 Clock::time_point deadlineFrom(Seconds allowed)
 {
     // Bounded so that a wild answer of the deadline function cannot overflow the clock.
@@ -120,8 +108,12 @@ Bytes AACAudioEncoder::encodeAAC(const Bytes& pcm16kMono)
     std::error_code error = PrivateFolder::ensure(m_directory);
     if (!error)
         error = encodeFile(pcm16kMono, file, deadline);
-    if (!error)
-        error = readFile(file, m4a);
+    if (!error) {
+        if (const auto contents = FileContents::read(file))
+            m4a = bytesOf(*contents);
+        else
+            error = std::make_error_code(std::errc::io_error);
+    }
     removeQuietly(file);
     if (error) {
         m_log.error("aac encode failed, code=" + std::to_string(error.value()));

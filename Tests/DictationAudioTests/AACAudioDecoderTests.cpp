@@ -2,12 +2,11 @@
 #include "AACAudioEncoder.h"
 #include "M4AFileWriter.h"
 #include "Support/CapturedDiagnostics.h"
+#include "Support/FileContents.h"
 #include "TestAudio.h"
 #include "TestSupport/TempFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 using namespace zorvi;
 using zorvi::testing::gliding;
@@ -36,8 +35,7 @@ Bytes encodedAs(int rate, int channels, std::int64_t frames)
     const auto file = folder / "fixture.m4a";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     EXPECT_FALSE(M4AFileWriter::write(file, pcm, deadline, {rate, channels}));
-    std::ifstream stream(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return bytesOf(FileContents::read(file).value_or(""));
 }
 
 std::uint32_t littleEndian(const Bytes& bytes, std::size_t offset, int size)
