@@ -3,6 +3,7 @@
 #include "Platform/BundleInfo.h"
 
 #include <QDir>
+#include <unistd.h>
 
 namespace zorvi::app::AppPaths {
 
@@ -41,6 +42,14 @@ QString logsDir()
 QString tempDir()
 {
     return QDir::tempPath();
+}
+
+QString encodeDir()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return QDir(runtime).filePath(QStringLiteral("Zorvi-encode"));
+    return QDir(tempDir()).filePath(QStringLiteral("Zorvi-encode-%1").arg(::geteuid()));
 }
 
 std::optional<QString> nodePath(const BundleInfo& bundle)

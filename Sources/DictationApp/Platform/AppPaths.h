@@ -16,6 +16,11 @@ namespace AppPaths {
 QString supportDir();
 QString logsDir();
 QString tempDir();
+// The AAC encoder's work folder "Zorvi-encode": in $XDG_RUNTIME_DIR, which is
+// the user's own, else in the temporary folder under a name that carries the
+// user id, so that no other user can hold the name first. Not created here:
+// the encoder creates it private and checks its owner.
+QString encodeDir();
 
 // The script runtime of the built-in server from the bundle key
 // "DictationNodePath": absent when missing, empty or still the build placeholder.

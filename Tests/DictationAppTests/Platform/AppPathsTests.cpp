@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zorvi;
 using namespace zorvi::app;
@@ -58,6 +59,23 @@ TEST(AppPaths, RelativeOrEmptyXdgValuesFallBackToTheHomeFolder)
 
     EXPECT_EQ(AppPaths::supportDir(), QDir(home.path()).filePath(QStringLiteral(".local/share/Zorvi")));
     EXPECT_EQ(AppPaths::logsDir(), QDir(home.path()).filePath(QStringLiteral(".local/state/Zorvi/Logs")));
+}
+
+TEST(AppPaths, EncodeFolderIsInTheRuntimeFolderElseAPerUserNameInTheTemporaryFolder)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    ScopedEnvironment environment;
+    environment.set("TMPDIR", QFile::encodeName(temp.path()));
+    const QString perUser = QDir(temp.path()).filePath(QStringLiteral("Zorvi-encode-%1").arg(::geteuid()));
+
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    EXPECT_EQ(AppPaths::encodeDir(), QDir(runtime.path()).filePath(QStringLiteral("Zorvi-encode")));
+    EXPECT_FALSE(QFileInfo::exists(AppPaths::encodeDir()));
+    environment.set("XDG_RUNTIME_DIR", "relative/runtime");
+    EXPECT_EQ(AppPaths::encodeDir(), perUser);
+    environment.set("XDG_RUNTIME_DIR", "");
+    EXPECT_EQ(AppPaths::encodeDir(), perUser);
 }
 
 TEST(AppPaths, NodePathOnlyWhenTheBundleNamesARealOne)
