@@ -49,6 +49,17 @@ std::string stripControls(std::string_view text)
     return Unicode::fromScalars(kept);
 }
 
+TextDirection naturalDirection(std::string_view text)
+{
+    for (char32_t scalar : Unicode::scalars(text)) {
+        if ((scalar >= 0x0600 && scalar <= 0x06FF) || (scalar >= 0x0750 && scalar <= 0x077F))
+            return TextDirection::rightToLeft;
+        if (u_isalpha(static_cast<UChar32>(scalar)))
+            return TextDirection::leftToRight;
+    }
+    return TextDirection::leftToRight;
+}
+
 std::int64_t wordCount(std::string_view text)
 {
     const std::string stripped = stripControls(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "History/TextDirection.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,10 @@ std::string isolate(std::string_view text);
 // The piece is laid out left to right whatever it holds.
 std::string isolateLTR(std::string_view text);
 std::string stripControls(std::string_view text);
+
+// Right to left when the first letter is Arabic script (U+0600–U+06FF,
+// U+0750–U+077F); left to right when it is any other letter or there is none.
+TextDirection naturalDirection(std::string_view text);
 
 // Runs of non-space characters holding at least one letter, mark or decimal digit.
 std::int64_t wordCount(std::string_view text);

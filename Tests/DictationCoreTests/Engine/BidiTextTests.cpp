@@ -64,5 +64,27 @@ TEST(BidiText, IsolatesAndStripping)
     EXPECT_EQ(BidiText::stripControls(kept), kept);
 }
 
+TEST(BidiText, NaturalDirectionFollowsTheFirstLetter)
+{
+    struct Case {
+        std::string text;
+        TextDirection direction;
+    };
+    const Case cases[] = {
+        {"", TextDirection::leftToRight},
+        {"123 ... !?", TextDirection::leftToRight},
+        {salam, TextDirection::rightToLeft},
+        {"  42, " + salam + " hello", TextDirection::rightToLeft},
+        {"hello " + salam, TextDirection::leftToRight},
+        // U+0750 block (Arabic Supplement) counts as Arabic.
+        {"\xDD\x90", TextDirection::rightToLeft},
+        // A Hebrew letter is a letter of another script: it stops the walk.
+        {"\xD7\xA9" + salam, TextDirection::leftToRight},
+        {BidiText::isolateLTR("") + salam, TextDirection::rightToLeft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BidiText::naturalDirection(c.text), c.direction) << c.text;
+}
+
 } // namespace
 } // namespace zorvi

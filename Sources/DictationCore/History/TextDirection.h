@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zorvi {
+
+enum class TextDirection { leftToRight, rightToLeft };
+
+} // namespace zorvi
