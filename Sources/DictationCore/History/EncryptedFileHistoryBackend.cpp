@@ -1,0 +1,376 @@
+#include "History/EncryptedFileHistoryBackend.h"
+
+#include "History/CipherError.h"
+#include "History/HistoryCipher.h"
+#include "History/HistoryCipherError.h"
+#include "History/HistoryKeyProvider.h"
+#include "History/HistoryQuery.h"
+#include "History/HistoryStoreError.h"
+#include "Support/FileSystemPort.h"
+#include "Support/Json.h"
+#include "Support/JsonRead.h"
+
+#include <algorithm>
+
+namespace zorvi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view checkFile = "store.check";
+// The check of the first stores: these bytes sealed, counting as a check without owner.
+constexpr std::string_view olderCheckMarker = "zorvi-history-v1";
+
+Bytes checkJson(const std::optional<std::string>& owner)
+{
+    OrderedJson check = OrderedJson::object();
+    check["v"] = 1;
+    if (owner)
+        check["owner"] = *owner;
+    return bytesOf(dumpJson(check));
+}
+
+// The owner the sealed check names: nothing inside when it names none, and
+// nothing at all when the key cannot open it or it does not decode.
+std::optional<std::optional<std::string>> readCheck(const Bytes& sealed, const Bytes& key)
+{
+    Bytes plain;
+    try {
+        plain = HistoryCipher::open(sealed, key);
+    } catch (const CipherError&) {
+        return std::nullopt;
+    }
+    if (textOf(plain) == olderCheckMarker)
+        return std::optional<std::string> {};
+    try {
+        using namespace JsonRead;
+        const Json check = parse(textOf(plain));
+        required(check, "v", asInteger);
+        return optional(check, "owner", asString);
+    } catch (const JsonDecodeError&) {
+        return std::nullopt;
+    }
+}
+
+// For the clean-up steps whose failure leaves only a file behind.
+template <typename Action> void ignoringFailure(Action&& action)
+{
+    try {
+        action();
+    } catch (...) { }
+}
+
+} // namespace
+
+EncryptedFileHistoryBackend::EncryptedFileHistoryBackend(fs::path directory, std::shared_ptr<HistoryKeyProvider> keys,
+    std::shared_ptr<FileSystemPort> files, Now now, NewId newId)
+    : m_directory(std::move(directory))
+    , m_keys(std::move(keys))
+    , m_files(std::move(files))
+    , m_now(std::move(now))
+    , m_newId(std::move(newId))
+{ }
+
+bool EncryptedFileHistoryBackend::isSafeAudioFile(std::string_view name)
+{
+    for (std::string_view extension : {".pcm", ".m4a"}) {
+        if (name.ends_with(extension) && HistoryQuery::isSafeId(name.substr(0, name.size() - extension.size())))
+            return true;
+    }
+    return false;
+}
+
+fs::path EncryptedFileHistoryBackend::beside(const std::string& suffix) const
+{
+    return m_directory.parent_path() / (m_directory.filename().string() + suffix);
+}
+
+HistoryOpenResult EncryptedFileHistoryBackend::open()
+{
+    if (m_opened)
+        return *m_opened;
+    Bytes key = m_keys->key();
+    if (key.size() != HistoryCipher::keyBytes)
+        throw HistoryCipherError(HistoryCipherError::Case::badKey);
+    m_key = std::move(key);
+    m_opened = load(*m_key);
+    return *m_opened;
+}
+
+const Bytes& EncryptedFileHistoryBackend::openedKey()
+{
+    open();
+    if (!m_key)
+        throw HistoryCipherError(HistoryCipherError::Case::badKey);
+    return *m_key;
+}
+
+HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
+{
+    if (!m_files->exists(m_directory))
+        return create(key);
+    const std::vector<std::string> names = m_files->list(m_directory);
+    if (std::find(names.begin(), names.end(), checkFile) == names.end()) {
+        m_owner.reset();
+        writeCheck(key);
+    } else {
+        auto owner = readCheck(m_files->read(m_directory / checkFile), key);
+        if (!owner)
+            return unreadable(key);
+        m_owner = std::move(*owner);
+    }
+
+    std::unordered_map<std::string, HistoryEntry> index;
+    for (const std::string& name : names) {
+        if (!name.ends_with(".json"))
+            continue;
+        Bytes sealed;
+        try {
+            sealed = m_files->read(m_directory / name);
+        } catch (const std::exception&) {
+            continue;
+        }
+        try {
+            HistoryEntry entry = HistoryEntry::decode(textOf(HistoryCipher::open(sealed, key)));
+            // This store never writes an unsafe id, and one could never be deleted.
+            if (!HistoryQuery::isSafeId(entry.id))
+                throw JsonDecodeError("id", "not a safe id");
+            index.insert_or_assign(entry.id, std::move(entry));
+        } catch (const CipherError&) {
+            moveDamaged(name);
+        } catch (const JsonDecodeError&) {
+            moveDamaged(name);
+        }
+    }
+    m_index = std::move(index);
+    return HistoryOpenResult::opened;
+}
+
+HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)
+{
+    m_files->createPrivateFolder(m_directory);
+    m_owner.reset();
+    m_index.emplace();
+    writeCheck(key);
+    return HistoryOpenResult::opened;
+}
+
+HistoryOpenResult EncryptedFileHistoryBackend::unreadable(const Bytes& key)
+{
+    const std::string folderName = m_directory.filename().string();
+    if (m_keys->isNew()) {
+        // Nothing sealed under an older key can be opened any more.
+        moveAside(folderName + ".deleting-" + m_newId(), AfterMove::remove);
+        create(key);
+        return HistoryOpenResult::opened;
+    }
+    // The key may come back (a keyring unlocked later), so the folder is kept.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_now().time_since_epoch()).count();
+    const std::string base = ".corrupt-" + std::to_string(seconds);
+    std::string suffix = base;
+    for (int attempt = 1; m_files->exists(beside(suffix)); ++attempt)
+        suffix = base + "-" + std::to_string(attempt);
+    moveAside(folderName + suffix, AfterMove::keep);
+    create(key);
+    return HistoryOpenResult::reset;
+}
+
+void EncryptedFileHistoryBackend::moveAside(const std::string& name, AfterMove then)
+{
+    const fs::path aside = m_directory.parent_path() / name;
+    try {
+        m_files->move(m_directory, aside);
+    } catch (const std::exception&) {
+        throw HistoryStoreError(HistoryStoreError::Case::unavailable);
+    }
+    if (then == AfterMove::remove)
+        ignoringFailure([&] { m_files->remove(aside); });
+}
+
+void EncryptedFileHistoryBackend::moveDamaged(const std::string& fileName)
+{
+    const fs::path damaged = beside(".damaged");
+    ignoringFailure([&] { m_files->createPrivateFolder(damaged); });
+    const std::string base = fileName.substr(0, fileName.size() - std::string_view(".json").size());
+    for (const std::string& name : {fileName, base + ".m4a", base + ".pcm"}) {
+        if (m_files->exists(m_directory / name))
+            ignoringFailure([&] { m_files->move(m_directory / name, damaged / (m_newId() + "-" + name)); });
+    }
+}
+
+void EncryptedFileHistoryBackend::writeCheck(const Bytes& key)
+{
+    m_files->writePrivate(m_directory / checkFile, HistoryCipher::seal(checkJson(m_owner), key));
+}
+
+void EncryptedFileHistoryBackend::removeRecording(const std::optional<std::string>& audioFile)
+{
+    if (audioFile && isSafeAudioFile(*audioFile))
+        ignoringFailure([&] { m_files->remove(m_directory / *audioFile); });
+}
+
+void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::optional<Bytes>& audio)
+{
+    const Bytes& key = openedKey();
+    if (!HistoryQuery::isSafeId(entry.id) || (entry.audioFile && !isSafeAudioFile(*entry.audioFile)))
+        return;
+    std::optional<std::string> oldAudioFile;
+    if (m_index) {
+        if (auto stored = m_index->find(entry.id); stored != m_index->end())
+            oldAudioFile = stored->second.audioFile;
+    }
+    // The recording goes first: an entry on disk never names a recording that was never written.
+    if (entry.audioFile && audio)
+        m_files->writePrivate(m_directory / *entry.audioFile, HistoryCipher::seal(*audio, key));
+    if (oldAudioFile != entry.audioFile)
+        removeRecording(oldAudioFile);
+    m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
+    if (m_index)
+        m_index->insert_or_assign(entry.id, entry);
+}
+
+std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(
+    std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
+{
+    openedKey();
+    if (!m_index)
+        return {};
+    std::vector<const HistoryEntry*> all;
+    all.reserve(m_index->size());
+    for (const auto& [id, entry] : *m_index)
+        all.push_back(&entry);
+    return HistoryQuery::page(std::move(all), before, limit, search);
+}
+
+std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& id)
+{
+    openedKey();
+    if (!m_index)
+        return std::nullopt;
+    auto found = m_index->find(id);
+    if (found == m_index->end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<Bytes> EncryptedFileHistoryBackend::audio(const std::string& id)
+{
+    const Bytes& key = openedKey();
+    const auto entry = get(id);
+    if (!entry || !entry->audioFile || !isSafeAudioFile(*entry->audioFile))
+        return std::nullopt;
+    Bytes sealed;
+    try {
+        sealed = m_files->read(m_directory / *entry->audioFile);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return HistoryCipher::open(sealed, key);
+}
+
+void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
+{
+    openedKey();
+    if (!HistoryQuery::isSafeId(id))
+        return;
+    if (m_index) {
+        if (auto stored = m_index->find(id); stored != m_index->end())
+            removeRecording(stored->second.audioFile);
+    }
+    ignoringFailure([&] { m_files->remove(m_directory / (id + ".json")); });
+    if (m_index)
+        m_index->erase(id);
+}
+
+void EncryptedFileHistoryBackend::deleteAll()
+{
+    ignoringFailure([&] {
+        if (!m_files->exists(m_directory))
+            return;
+        try {
+            // A rename is instant, so the history is gone at once even if removing it takes a while.
+            m_files->move(m_directory, beside(".deleting-" + m_newId()));
+        } catch (const std::exception&) {
+            m_files->remove(m_directory);
+        }
+    });
+    for (const std::string& name : leftovers())
+        ignoringFailure([&] { m_files->remove(m_directory.parent_path() / name); });
+    m_index.reset();
+    m_opened.reset();
+    m_owner.reset();
+}
+
+std::vector<std::string> EncryptedFileHistoryBackend::leftovers()
+{
+    std::vector<std::string> names;
+    try {
+        names = m_files->list(m_directory.parent_path());
+    } catch (const std::exception&) {
+        return {};
+    }
+    const std::string folderName = m_directory.filename().string();
+    std::erase_if(names, [&](const std::string& name) {
+        return !name.starts_with(folderName + ".corrupt-") && !name.starts_with(folderName + ".deleting-")
+            && !name.starts_with(folderName + ".damaged");
+    });
+    return names;
+}
+
+void EncryptedFileHistoryBackend::wipe()
+{
+    deleteAll();
+    m_keys->discard();
+    m_key.reset();
+}
+
+bool EncryptedFileHistoryBackend::bind(const std::string& owner)
+{
+    const Bytes* key = &openedKey();
+    if (m_owner == owner)
+        return false;
+    const bool changed = m_owner.has_value();
+    if (changed) {
+        deleteAll();
+        key = &openedKey();
+    }
+    m_owner = owner;
+    writeCheck(*key);
+    return changed;
+}
+
+std::vector<HistoryEntry> EncryptedFileHistoryBackend::entriesBefore(TimePoint cutoff)
+{
+    // Retention must not create a store that is not there.
+    if (!m_files->exists(m_directory))
+        return {};
+    openedKey();
+    std::vector<HistoryEntry> snapshot;
+    if (m_index) {
+        for (const auto& [id, entry] : *m_index) {
+            if (entry.createdAt < cutoff)
+                snapshot.push_back(entry);
+        }
+    }
+    return snapshot;
+}
+
+void EncryptedFileHistoryBackend::deleteAudio(TimePoint olderThan)
+{
+    for (HistoryEntry& entry : entriesBefore(olderThan)) {
+        if (!entry.audioFile)
+            continue;
+        entry.audioFile.reset();
+        entry.needsUpload = false;
+        write(entry, std::nullopt);
+    }
+}
+
+void EncryptedFileHistoryBackend::deleteEntries(TimePoint olderThan)
+{
+    for (const HistoryEntry& entry : entriesBefore(olderThan))
+        deleteEntry(entry.id);
+}
+
+} // namespace zorvi

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "History/HistoryBackend.h"
+#include "Support/Clock.h"
+
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+namespace zorvi {
+
+class FileSystemPort;
+class HistoryKeyProvider;
+
+// The local history on disk, encrypted: one folder with a sealed JSON file per
+// entry (id + ".json"), a sealed file per kept recording, and a sealed
+// "store.check" naming the owner and proving that the key opens the folder.
+// Files are private to the user and replaced atomically.
+//
+// The store opens itself on first use and then serves `list` and `get` from
+// memory. Entry files it cannot open or decode are moved, with the recordings
+// of the same base name, to the folder name + ".damaged" beside it. A folder
+// whose check the key cannot open is deleted when the key is new, and
+// otherwise kept aside as the folder name + ".corrupt-" + seconds; either way
+// the store starts empty.
+//
+// A recording's file name is joined to the folder only when it is a safe id
+// with ".pcm" or ".m4a", so no entry, however damaged, reaches outside it.
+// Not safe for concurrent calls: the history store serialises them.
+class EncryptedFileHistoryBackend final : public HistoryBackend {
+public:
+    EncryptedFileHistoryBackend(std::filesystem::path directory, std::shared_ptr<HistoryKeyProvider> keys,
+        std::shared_ptr<FileSystemPort> files, Now now = systemNow(), NewId newId = uuidGenerator());
+
+    HistoryOpenResult open() override;
+    // An entry whose id, or recording name, is unsafe is refused silently.
+    void write(const HistoryEntry& entry, const std::optional<Bytes>& audio) override;
+    std::vector<HistoryEntry> list(
+        std::optional<TimePoint> before, int limit, const std::optional<std::string>& search) override;
+    std::optional<HistoryEntry> get(const std::string& id) override;
+    std::optional<Bytes> audio(const std::string& id) override;
+    void deleteEntry(const std::string& id) override;
+    // Never throws and does not open the store; also removes kept-aside and damaged files.
+    void deleteAll() override;
+    void wipe() override;
+    bool bind(const std::string& owner) override;
+    void deleteAudio(TimePoint olderThan) override;
+    void deleteEntries(TimePoint olderThan) override;
+
+    // A recording name that may be joined to the folder: a safe id and ".pcm" or ".m4a".
+    static bool isSafeAudioFile(std::string_view name);
+
+private:
+    enum class AfterMove { keep, remove };
+
+    const Bytes& openedKey();
+    HistoryOpenResult load(const Bytes& key);
+    HistoryOpenResult create(const Bytes& key);
+    HistoryOpenResult unreadable(const Bytes& key);
+    void moveAside(const std::string& name, AfterMove then);
+    void moveDamaged(const std::string& fileName);
+    void writeCheck(const Bytes& key);
+    void removeRecording(const std::optional<std::string>& audioFile);
+    std::vector<std::string> leftovers();
+    // The entries created strictly before the cutoff; none, and no opening, without a folder.
+    std::vector<HistoryEntry> entriesBefore(TimePoint cutoff);
+    std::filesystem::path beside(const std::string& suffix) const;
+
+    const std::filesystem::path m_directory;
+    const std::shared_ptr<HistoryKeyProvider> m_keys;
+    const std::shared_ptr<FileSystemPort> m_files;
+    const Now m_now;
+    const NewId m_newId;
+    std::optional<Bytes> m_key {};
+    std::optional<std::unordered_map<std::string, HistoryEntry>> m_index {};
+    std::optional<std::string> m_owner {};
+    std::optional<HistoryOpenResult> m_opened {};
+};
+
+} // namespace zorvi

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Support/Bytes.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// The file operations of stores that keep their data in a folder of their own.
+// Failures are thrown as std::filesystem::filesystem_error.
+class FileSystemPort {
+public:
+    virtual ~FileSystemPort() = default;
+
+    // Whether a file or folder is there; never throws.
+    virtual bool exists(const std::filesystem::path& path) = 0;
+    // Creates the folder with any missing parents and makes it private to the
+    // user (0700); a folder that is already there only has its mode set.
+    virtual void createPrivateFolder(const std::filesystem::path& folder) = 0;
+    // The names in the folder, in no particular order.
+    virtual std::vector<std::string> list(const std::filesystem::path& folder) = 0;
+    virtual Bytes read(const std::filesystem::path& file) = 0;
+    // Replaces the file's content atomically: a crash leaves the old content
+    // or the new, never a mix. The file is private to the user (0600).
+    virtual void writePrivate(const std::filesystem::path& file, const Bytes& data) = 0;
+    // Renames within one file system; a file already at `to` is replaced.
+    virtual void move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Removes a file, or a folder with everything in it; a missing path is no error.
+    virtual void remove(const std::filesystem::path& path) = 0;
+};
+
+} // namespace zorvi

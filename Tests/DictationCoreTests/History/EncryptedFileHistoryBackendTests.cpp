@@ -1,0 +1,478 @@
+#include "History/CipherError.h"
+#include "History/EncryptedFileHistoryBackend.h"
+#include "History/HistoryCipher.h"
+#include "History/HistoryCipherError.h"
+#include "History/HistoryStoreError.h"
+#include "History/InMemoryHistoryKey.h"
+#include "TestSupport/HistoryEntries.h"
+#include "TestSupport/StorageUnderTest.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace zorvi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::historyEntry;
+using testing::historyEntryWithAudio;
+using testing::historyEpoch;
+
+using testing::Storage;
+
+// 2023-11-14 22:13:20.900 UTC: kept-aside folders are named after its whole seconds.
+const TimePoint clockNow = fromUnixMilliseconds(1'700'000'000'900);
+
+// Each store runs over the real disk and over the in-memory twin alike.
+class EncryptedFileHistoryBackendTest : public ::testing::TestWithParam<Storage> {
+protected:
+    std::shared_ptr<InMemoryHistoryKey> keyOf(const Bytes& bytes, InMemoryHistoryKey::Origin origin) const
+    {
+        return std::make_shared<InMemoryHistoryKey>(bytes, origin);
+    }
+
+    EncryptedFileHistoryBackend store(std::shared_ptr<HistoryKeyProvider> keys)
+    {
+        return EncryptedFileHistoryBackend(
+            m_folder, std::move(keys), m_files, [] { return clockNow; },
+            [this] { return "U" + std::to_string(++m_ids); });
+    }
+    EncryptedFileHistoryBackend store() { return store(m_keys); }
+
+    std::set<std::string> names(const fs::path& folder) const { return m_storage.names(folder); }
+    std::set<std::string> besideFolder() const { return names(m_folder.parent_path()); }
+
+    std::string openedText(const fs::path& file, const Bytes& key) const
+    {
+        return std::string(textOf(HistoryCipher::open(m_files->read(file), key)));
+    }
+    void writeSealed(const std::string& name, std::string_view plain, const Bytes& key) const
+    {
+        m_files->writePrivate(m_folder / name, HistoryCipher::seal(bytesOf(plain), key));
+    }
+
+    fs::perms permissionsOf(const fs::path& path) const { return m_storage.permissionsOf(path); }
+
+    testing::StorageUnderTest m_storage {GetParam()};
+    const std::shared_ptr<FileSystemPort>& m_files = m_storage.files;
+    const fs::path m_folder = m_storage.root / "Zorvi" / "history";
+    Bytes m_key = HistoryCipher::newKey();
+    std::shared_ptr<InMemoryHistoryKey> m_keys = keyOf(m_key, InMemoryHistoryKey::Origin::stored);
+    int m_ids {0};
+};
+
+TEST_P(EncryptedFileHistoryBackendTest, FirstUseCreatesAPrivateFolderWithABareCheckAndCachesTheOpening)
+{
+    auto backend = store();
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+    EXPECT_EQ(permissionsOf(m_folder), fs::perms::owner_all);
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+    EXPECT_EQ(openedText(m_folder / "store.check", m_key), R"({"v":1})");
+    EXPECT_EQ(permissionsOf(m_folder / "store.check"), fs::perms::owner_read | fs::perms::owner_write);
+
+    // Once open, nothing is read again: a folder removed behind its back is not noticed.
+    m_files->remove(m_folder);
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+    EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+    EXPECT_FALSE(m_files->exists(m_folder));
+    EXPECT_EQ(m_keys->requests(), 1);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, EntriesAndRecordingsSurviveReopeningSealedAndPrivate)
+{
+    HistoryEntry first = historyEntryWithAudio("e1", ".pcm");
+    first.appName = "org.gnome.TextEditor";
+    const HistoryEntry second = historyEntry("e2", historyEpoch() + std::chrono::minutes(1));
+    {
+        auto backend = store();
+        backend.write(first, bytesOf("pcm bytes"));
+        backend.write(second, bytesOf("dropped: no audioFile"));
+    }
+    EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "e1.json", "e1.pcm", "e2.json"}));
+    EXPECT_EQ(m_files->read(m_folder / "e1.json").size(), first.encode().size() + 28);
+    EXPECT_EQ(openedText(m_folder / "e1.json", m_key), first.encode());
+    EXPECT_EQ(permissionsOf(m_folder / "e1.pcm"), fs::perms::owner_read | fs::perms::owner_write);
+
+    auto reopened = store();
+    EXPECT_EQ(reopened.list(std::nullopt, 10, std::nullopt), (std::vector<HistoryEntry> {second, first}));
+    EXPECT_EQ(reopened.list(std::nullopt, 10, std::string("TEXTEDITOR")), std::vector<HistoryEntry> {first});
+    EXPECT_EQ(reopened.get("e1"), first);
+    EXPECT_EQ(reopened.get("../e1"), std::nullopt);
+    EXPECT_EQ(reopened.audio("e1"), bytesOf("pcm bytes"));
+    EXPECT_EQ(reopened.audio("e2"), std::nullopt);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AFolderWithoutCheckGetsANewOneWithoutOwnerAndKeepsItsEntries)
+{
+    {
+        auto backend = store();
+        backend.bind("user-1");
+        backend.write(historyEntry("e1"), std::nullopt);
+    }
+    m_files->remove(m_folder / "store.check");
+    auto backend = store();
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt), std::vector<HistoryEntry> {historyEntry("e1")});
+    EXPECT_EQ(openedText(m_folder / "store.check", m_key), R"({"v":1})");
+    // No owner is bound, so binding one keeps the entries.
+    EXPECT_FALSE(backend.bind("user-2"));
+    EXPECT_TRUE(backend.get("e1"));
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AForeignCheckIsKeptAsideUnderFreeDatedNamesUnlessTheKeyIsNew)
+{
+    {
+        auto backend = store();
+        backend.write(historyEntry("e1"), std::nullopt);
+    }
+    const std::string expected[]
+        = {"history.corrupt-1700000000", "history.corrupt-1700000000-1", "history.corrupt-1700000000-2"};
+    std::set<std::string> kept;
+    for (const auto& name : expected) {
+        auto backend = store(keyOf(HistoryCipher::newKey(), InMemoryHistoryKey::Origin::stored));
+        EXPECT_EQ(backend.open(), HistoryOpenResult::reset);
+        EXPECT_EQ(backend.open(), HistoryOpenResult::reset) << "cached until deleted";
+        EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+        kept.insert(name);
+        std::set<std::string> all = kept;
+        all.insert("history");
+        EXPECT_EQ(besideFolder(), all);
+    }
+    // The first store's folder is untouched, still under the first key.
+    EXPECT_EQ(openedText(m_folder.parent_path() / expected[0] / "e1.json", m_key), historyEntry("e1").encode());
+
+    auto fresh = store(keyOf(HistoryCipher::newKey(), InMemoryHistoryKey::Origin::created));
+    EXPECT_EQ(fresh.open(), HistoryOpenResult::opened);
+    std::set<std::string> all = kept;
+    all.insert("history");
+    EXPECT_EQ(besideFolder(), all) << "the folder of the lost key leaves no trace";
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, TheOlderCheckMarkerOpensWithoutOwnerAndTheFirstBindKeepsEverything)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", "zorvi-history-v1", m_key);
+    writeSealed("e1.json", historyEntry("e1").encode(), m_key);
+
+    auto backend = store();
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+    EXPECT_FALSE(backend.bind("user-1"));
+    EXPECT_TRUE(backend.get("e1"));
+    EXPECT_EQ(openedText(m_folder / "store.check", m_key), R"({"v":1,"owner":"user-1"})");
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, DamagedEntriesMoveAsideWithTheirRecordingsAndTheRestLoad)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1})", m_key);
+    writeSealed("good.json", historyEntry("good").encode(), m_key);
+    writeSealed("good-copy.json", historyEntry("good").encode(), m_key);
+
+    Bytes flipped = HistoryCipher::seal(bytesOf(historyEntry("flipped").encode()), m_key);
+    flipped[20] ^= 0x01;
+    m_files->writePrivate(m_folder / "flipped.json", flipped);
+    writeSealed("flipped.pcm", "pcm", m_key);
+    writeSealed("flipped.m4a", "aac", m_key);
+    m_files->writePrivate(m_folder / "short.json", Bytes(27, 7));
+    std::string lacking = historyEntry("lacking").encode();
+    lacking.replace(lacking.find(R"("needsUpload":false,)"), std::string_view(R"("needsUpload":false,)").size(), "");
+    writeSealed("lacking.json", lacking, m_key);
+    writeSealed("lacking.pcm", "pcm", m_key);
+    HistoryEntry unsafe = historyEntry("x");
+    unsafe.id = "../outside";
+    writeSealed("unsafe.json", unsafe.encode(), m_key);
+    writeSealed("notes.txt", "not an entry", m_key);
+
+    auto backend = store();
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt), std::vector<HistoryEntry> {historyEntry("good")});
+    EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "good.json", "good-copy.json", "notes.txt"}));
+
+    const fs::path damaged = m_folder.parent_path() / "history.damaged";
+    EXPECT_EQ(permissionsOf(damaged), fs::perms::owner_all);
+    std::set<std::string> original;
+    std::set<std::string> prefixes;
+    for (const auto& name : names(damaged)) {
+        const auto dash = name.find('-');
+        prefixes.insert(name.substr(0, dash));
+        original.insert(name.substr(dash + 1));
+    }
+    EXPECT_EQ(original,
+        (std::set<std::string> {
+            "flipped.json", "flipped.pcm", "flipped.m4a", "short.json", "lacking.json", "lacking.pcm", "unsafe.json"}));
+    EXPECT_EQ(prefixes.size(), 7u) << "a fresh id for every file";
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, UnsafeIdsAndRecordingNamesAreRefusedSilently)
+{
+    auto backend = store();
+    backend.open();
+    HistoryEntry slash = historyEntry("a");
+    slash.id = "a/b";
+    HistoryEntry tooLong = historyEntry(std::string(65, 'a'));
+    HistoryEntry outside = historyEntryWithAudio("e1", ".pcm");
+    outside.audioFile = "../../outside.pcm";
+    HistoryEntry otherKind = historyEntryWithAudio("e2", ".pcm");
+    otherKind.audioFile = "e2.wav";
+    HistoryEntry hidden = historyEntryWithAudio("e3", ".pcm");
+    hidden.audioFile = ".pcm";
+    for (const auto& entry : {slash, tooLong, outside, otherKind, hidden})
+        EXPECT_NO_THROW(backend.write(entry, bytesOf("audio"))) << entry.id;
+    EXPECT_NO_THROW(backend.deleteEntry("../history/store.check"));
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+    EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+    EXPECT_TRUE(EncryptedFileHistoryBackend::isSafeAudioFile("A-1.m4a"));
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AStoredEntryNamingAFileOutsideNeverReadsOrRemovesIt)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1})", m_key);
+    const fs::path victim = m_folder.parent_path() / "victim.m4a";
+    m_files->writePrivate(victim, HistoryCipher::seal(bytesOf("someone else's"), m_key));
+    HistoryEntry hostile = historyEntryWithAudio("e1", ".m4a");
+    hostile.audioFile = "../victim.m4a";
+    hostile.needsUpload = true;
+    writeSealed("e1.json", hostile.encode(), m_key);
+
+    auto backend = store();
+    EXPECT_EQ(backend.get("e1"), hostile);
+    EXPECT_EQ(backend.audio("e1"), std::nullopt);
+    backend.deleteAudio(historyEpoch() + std::chrono::hours(1));
+    EXPECT_TRUE(m_files->exists(victim));
+    EXPECT_EQ(backend.get("e1")->audioFile, std::nullopt);
+    EXPECT_FALSE(backend.get("e1")->needsUpload);
+
+    hostile.id = "e2";
+    writeSealed("e2.json", hostile.encode(), m_key);
+    auto again = store();
+    again.deleteEntry("e2");
+    EXPECT_EQ(again.get("e2"), std::nullopt);
+    EXPECT_TRUE(m_files->exists(victim));
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, ARecordingReplacedByItsCompressedFormAndThenDroppedByRetention)
+{
+    HistoryEntry entry = historyEntryWithAudio("e1", ".pcm");
+    entry.needsUpload = true;
+    {
+        auto backend = store();
+        backend.write(entry, bytesOf("pcm"));
+        entry.audioFile = "e1.m4a";
+        backend.write(entry, bytesOf("aac"));
+        EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "e1.json", "e1.m4a"}));
+        EXPECT_EQ(backend.audio("e1"), bytesOf("aac"));
+
+        // The cutoff itself is not "before": the entry stays.
+        backend.deleteAudio(entry.createdAt);
+        EXPECT_EQ(backend.audio("e1"), bytesOf("aac"));
+        backend.deleteAudio(entry.createdAt + std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "e1.json"}));
+    HistoryEntry stripped = entry;
+    stripped.audioFile.reset();
+    stripped.needsUpload = false;
+    EXPECT_EQ(store().get("e1"), stripped);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AudioIsNothingWhenTheFileIsGoneButAForeignSealThrows)
+{
+    auto backend = store();
+    backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("one"));
+    backend.write(historyEntryWithAudio("e2", ".pcm"), bytesOf("two"));
+    m_files->remove(m_folder / "e1.pcm");
+    EXPECT_EQ(backend.audio("e1"), std::nullopt);
+    m_files->writePrivate(m_folder / "e2.pcm", HistoryCipher::seal(bytesOf("two"), HistoryCipher::newKey()));
+    EXPECT_THROW(backend.audio("e2"), CipherError);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, BindingTheSameOwnerWritesOnceAndAnotherEmptiesEverything)
+{
+    // A kept-aside store and a damaged file lie beside the folder.
+    {
+        auto backend = store(keyOf(HistoryCipher::newKey(), InMemoryHistoryKey::Origin::stored));
+        backend.open();
+    }
+    m_files->createPrivateFolder(m_folder);
+    m_files->writePrivate(m_folder / "bad.json", Bytes(3, 0));
+    auto backend = store();
+    EXPECT_EQ(backend.open(), HistoryOpenResult::reset);
+    backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+    m_files->writePrivate(m_folder / "bad.json", Bytes(3, 0));
+    store().open();
+    EXPECT_EQ(besideFolder(), (std::set<std::string> {"history", "history.corrupt-1700000000", "history.damaged"}));
+
+    EXPECT_FALSE(backend.bind("user-1"));
+    const Bytes check = m_files->read(m_folder / "store.check");
+    EXPECT_FALSE(backend.bind("user-1"));
+    EXPECT_EQ(m_files->read(m_folder / "store.check"), check) << "not written again";
+
+    EXPECT_TRUE(backend.bind("user-2"));
+    EXPECT_EQ(besideFolder(), std::set<std::string> {"history"});
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+    EXPECT_EQ(openedText(m_folder / "store.check", m_key), R"({"v":1,"owner":"user-2"})");
+    EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, DeleteAllLeavesNothingAndTheNextCallStartsEmpty)
+{
+    auto backend = store();
+    backend.bind("user-1");
+    backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+    m_files->createPrivateFolder(m_folder.parent_path() / "history.corrupt-5");
+    m_files->writePrivate(m_folder.parent_path() / "history.corrupt-5" / "e9.json", Bytes(40, 1));
+    m_files->writePrivate(m_folder.parent_path() / "unrelated.json", Bytes(3, 1));
+
+    EXPECT_NO_THROW(backend.deleteAll());
+    EXPECT_EQ(besideFolder(), std::set<std::string> {"unrelated.json"});
+    EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+    EXPECT_EQ(openedText(m_folder / "store.check", m_key), R"({"v":1})") << "the owner went too";
+    EXPECT_EQ(m_keys->requests(), 2);
+    EXPECT_FALSE(m_keys->isNew()) << "the key stays";
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, WipeDiscardsTheKeySoTheNextCallMakesANewOne)
+{
+    auto backend = store();
+    backend.write(historyEntry("e1"), std::nullopt);
+    backend.wipe();
+    EXPECT_FALSE(m_files->exists(m_folder));
+    EXPECT_TRUE(backend.list(std::nullopt, 10, std::nullopt).empty());
+    EXPECT_TRUE(m_keys->isNew());
+    const Bytes newKey = m_keys->key();
+    EXPECT_NE(newKey, m_key);
+    EXPECT_EQ(openedText(m_folder / "store.check", newKey), R"({"v":1})");
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, RetentionWithoutAFolderCreatesNothingAndAsksNoKey)
+{
+    auto backend = store();
+    backend.deleteAudio(historyEpoch());
+    backend.deleteEntries(historyEpoch());
+    EXPECT_FALSE(m_files->exists(m_folder));
+    EXPECT_EQ(m_keys->requests(), 0);
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, DeleteEntriesRemovesStrictlyOlderEntriesWithTheirRecordings)
+{
+    auto backend = store();
+    backend.write(historyEntryWithAudio("old", ".m4a", historyEpoch() - std::chrono::seconds(1)), bytesOf("a"));
+    backend.write(historyEntryWithAudio("edge", ".pcm", historyEpoch()), bytesOf("b"));
+    backend.deleteEntries(historyEpoch());
+    EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "edge.json", "edge.pcm"}));
+    EXPECT_EQ(store().list(std::nullopt, 10, std::nullopt),
+        std::vector<HistoryEntry> {historyEntryWithAudio("edge", ".pcm", historyEpoch())});
+    EXPECT_NO_THROW(backend.deleteEntry("never-stored"));
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AKeyOfTheWrongSizeOrAFailingProviderFailsEveryCall)
+{
+    auto shortKey = store(keyOf(Bytes(16, 1), InMemoryHistoryKey::Origin::stored));
+    EXPECT_THROW(shortKey.open(), HistoryCipherError);
+    EXPECT_THROW(shortKey.write(historyEntry("e1"), std::nullopt), HistoryCipherError);
+    EXPECT_THROW(shortKey.bind("user-1"), HistoryCipherError);
+    EXPECT_FALSE(m_files->exists(m_folder));
+
+    class LockedKeyring final : public HistoryKeyProvider {
+    public:
+        Bytes key() override
+        {
+            if (++m_asked == 1)
+                throw std::runtime_error("keyring locked");
+            return m_key;
+        }
+        bool isNew() const override { return false; }
+        void discard() override { }
+
+    private:
+        Bytes m_key = HistoryCipher::newKey();
+        int m_asked {0};
+    };
+    auto keyring = std::make_shared<LockedKeyring>();
+    auto backend = store(keyring);
+    EXPECT_THROW(backend.list(std::nullopt, 10, std::nullopt), std::runtime_error);
+    EXPECT_FALSE(m_files->exists(m_folder));
+    EXPECT_EQ(backend.open(), HistoryOpenResult::opened) << "the next call asks again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, EncryptedFileHistoryBackendTest, ::testing::Values(Storage::disk, Storage::memory),
+    testing::StorageUnderTest::name);
+
+// Failures the disk cannot be made to produce on demand.
+class EncryptedFileHistoryBackendFaults : public ::testing::Test {
+protected:
+    EncryptedFileHistoryBackend store(Bytes key)
+    {
+        return EncryptedFileHistoryBackend(m_folder,
+            std::make_shared<InMemoryHistoryKey>(std::move(key), InMemoryHistoryKey::Origin::stored), m_files,
+            [] { return clockNow; });
+    }
+
+    std::shared_ptr<InMemoryFileSystem> m_files = std::make_shared<InMemoryFileSystem>();
+    const fs::path m_folder = "/data/Zorvi/history";
+    const Bytes m_key = HistoryCipher::newKey();
+};
+
+TEST_F(EncryptedFileHistoryBackendFaults, AnUnreadableFolderThatCannotBeMovedLeavesTheStoreClosed)
+{
+    store(HistoryCipher::newKey()).open();
+    m_files->refuse(InMemoryFileSystem::Operation::move, m_folder);
+    auto backend = store(m_key);
+    try {
+        backend.open();
+        ADD_FAILURE() << "no error";
+    } catch (const HistoryStoreError& error) {
+        EXPECT_EQ(error, HistoryStoreError(HistoryStoreError::Case::unavailable));
+    }
+    m_files->allow(InMemoryFileSystem::Operation::move, m_folder);
+    EXPECT_EQ(backend.open(), HistoryOpenResult::reset);
+}
+
+TEST_F(EncryptedFileHistoryBackendFaults, DeleteAllRemovesInPlaceWhenTheFolderCannotMoveAndNeverThrows)
+{
+    auto backend = store(m_key);
+    backend.write(historyEntry("e1"), std::nullopt);
+    m_files->refuse(InMemoryFileSystem::Operation::move, m_folder);
+    EXPECT_NO_THROW(backend.deleteAll());
+    EXPECT_FALSE(m_files->exists(m_folder));
+
+    backend.write(historyEntry("e1"), std::nullopt);
+    m_files->refuse(InMemoryFileSystem::Operation::remove, m_folder);
+    m_files->refuse(InMemoryFileSystem::Operation::list, m_folder.parent_path());
+    EXPECT_NO_THROW(backend.deleteAll());
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt).size(), 1u) << "the folder could not go; it reloads";
+}
+
+TEST_F(EncryptedFileHistoryBackendFaults, AnEntryFileThatCannotBeReadStaysWhereItIs)
+{
+    store(m_key).write(historyEntry("e1"), std::nullopt);
+    store(m_key).write(historyEntry("e2"), std::nullopt);
+    m_files->refuse(InMemoryFileSystem::Operation::read, m_folder / "e1.json");
+    auto backend = store(m_key);
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt), std::vector<HistoryEntry> {historyEntry("e2")});
+    EXPECT_TRUE(m_files->exists(m_folder / "e1.json"));
+    EXPECT_FALSE(m_files->exists("/data/Zorvi/history.damaged"));
+}
+
+TEST_F(EncryptedFileHistoryBackendFaults, AFailedWriteThrowsAndLeavesTheIndexAsItWas)
+{
+    auto backend = store(m_key);
+    backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("first"));
+
+    m_files->refuse(InMemoryFileSystem::Operation::write, m_folder / "e1.m4a");
+    EXPECT_THROW(backend.write(historyEntryWithAudio("e1", ".m4a"), bytesOf("aac")), fs::filesystem_error);
+    EXPECT_EQ(backend.get("e1"), historyEntryWithAudio("e1", ".pcm"));
+    EXPECT_EQ(backend.audio("e1"), bytesOf("first")) << "nothing else was written";
+
+    m_files->refuse(InMemoryFileSystem::Operation::write, m_folder / "e2.json");
+    EXPECT_THROW(backend.write(historyEntryWithAudio("e2", ".pcm"), bytesOf("second")), fs::filesystem_error);
+    EXPECT_EQ(backend.get("e2"), std::nullopt);
+    EXPECT_TRUE(m_files->exists(m_folder / "e2.pcm")) << "the recording written first stays";
+}
+
+} // namespace
+} // namespace zorvi
