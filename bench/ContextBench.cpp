@@ -55,8 +55,17 @@ void contextCaptureDisabled(benchmark::State& state)
 }
 BENCHMARK(contextCaptureDisabled)->Unit(benchmark::kMicrosecond);
 
-// A field of `range(1)` words holding the inserted `range(0)` words with one
-// of them misspelled in the middle.
+// Words that never repeat, for the text around an insertion.
+std::string numbered(std::size_t count, std::size_t first)
+{
+    std::string text;
+    for (std::size_t index = first; index < first + count; ++index)
+        text += "note" + std::to_string(index) + " ";
+    return text;
+}
+
+// A field of `range(1)` words holding the inserted `range(0)` words, one of
+// them misspelled, between other text.
 void correctionExtract(benchmark::State& state)
 {
     const auto insertedWords = static_cast<std::size_t>(state.range(0));
@@ -65,7 +74,7 @@ void correctionExtract(benchmark::State& state)
     const std::size_t around = (fieldWords - insertedWords) / 2;
     std::string changed = inserted;
     changed.replace(changed.find("report"), 6, "reprot");
-    const std::string field = prose(around, 5) + changed + prose(fieldWords - insertedWords - around, 1);
+    const std::string field = numbered(around, 0) + changed + numbered(fieldWords - insertedWords - around, around);
     for (auto _ : state)
         benchmark::DoNotOptimize(CorrectionExtractor::extract(inserted, field));
 }
