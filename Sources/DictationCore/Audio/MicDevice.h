@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvi {
 
@@ -20,7 +21,13 @@ struct MicDevice {
     bool isSystemDefault {false};
     // The audio system reports it as virtual or aggregate.
     bool osVirtual {false};
-    std::optional<MicUnusable> unusable;
+    std::optional<MicUnusable> unusable {};
+
+    // Reported virtual, or named like one; never ranked or picked automatically.
+    bool isVirtual() const;
+
+    // With the lid closed, every built-in device becomes unusable.
+    static std::vector<MicDevice> applyingLid(bool lidClosed, std::vector<MicDevice> devices);
 
     bool operator==(const MicDevice&) const = default;
 };

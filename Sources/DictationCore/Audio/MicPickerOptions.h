@@ -8,6 +8,9 @@
 
 namespace zorvi {
 
+struct MicDevice;
+struct MicSettings;
+
 // The content of a microphone picker.
 struct MicPickerOptions {
     // No microphone is chosen.
@@ -19,6 +22,10 @@ struct MicPickerOptions {
     std::vector<MicPickerRow> physical;
     // The virtual devices, in list order.
     std::vector<MicPickerRow> other;
+
+    // The first device of each name only; physical devices follow the ranking,
+    // unranked ones after the ranked in list order.
+    static MicPickerOptions make(const std::vector<MicDevice>& devices, const MicSettings& settings);
 
     bool operator==(const MicPickerOptions&) const = default;
 };

@@ -11,7 +11,7 @@ namespace zorvi {
 struct MicPickerRow {
     std::string name;
     // Why it cannot record now; none when usable.
-    std::optional<MicUnusable> reason;
+    std::optional<MicUnusable> reason {};
     // The explicitly chosen microphone.
     bool selected {false};
 
