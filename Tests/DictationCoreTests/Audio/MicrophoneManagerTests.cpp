@@ -83,12 +83,12 @@ TEST_F(Microphones, StartChoiceSaysWhyNothingCanRecord)
 TEST_F(Microphones, PreferenceChangesFollowTheChoiceAndAreSaved)
 {
     manager->prefer("USB");
-    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"USB", "Built-in"}}}));
+    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"USB"}}}));
     manager->choose("Desk");
     manager->prefer("Headset");
-    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"Headset", "Desk", "USB", "Built-in"}}, "Headset"}));
+    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"Headset", "Desk", "USB"}}, "Headset"}));
     manager->forget("Headset");
-    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"Desk", "USB", "Built-in"}}}));
+    EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"Desk", "USB"}}}));
     manager->reorder({"USB", "USB", "Virtual Cable"});
     EXPECT_EQ(store->load(), (MicSettings {MicRanking {{"USB"}}}));
 }
