@@ -32,6 +32,9 @@ public:
     static constexpr std::size_t waveLength {30};
 
     MicQuiz(std::shared_ptr<MicTestPort> port, Now now);
+    // Callbacks hold its address.
+    MicQuiz(const MicQuiz&) = delete;
+    MicQuiz& operator=(const MicQuiz&) = delete;
 
     // The usable physical devices, the first of each name.
     static std::vector<MicDevice> candidates(const std::vector<MicDevice>& devices);

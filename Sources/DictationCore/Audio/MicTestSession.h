@@ -21,6 +21,9 @@ public:
     using CurrentDevice = std::function<std::optional<MicDevice>()>;
 
     MicTestSession(std::shared_ptr<MicTestPort> port, CurrentDevice device, Now now);
+    // Callbacks hold its address.
+    MicTestSession(const MicTestSession&) = delete;
+    MicTestSession& operator=(const MicTestSession&) = delete;
 
     void setVisible(bool visible);
     void dictationStarted();
