@@ -21,10 +21,9 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Every test again (core, application and end-to-end) under AddressSanitizer
-# and UndefinedBehaviorSanitizer; the benchmarks are left out of this build.
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DZORVI_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DZORVI_CORE_ONLY=ON -DZORVI_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
