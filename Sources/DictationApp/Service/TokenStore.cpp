@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <openssl/rand.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,19 +41,42 @@ std::string freshToken()
 }
 
 // Written to a private temporary file first, so the token is never readable by
-// others, not even for a moment, and a half-written file never replaces a good one.
+// others, not even for a moment, and a half-written file never replaces a good
+// one. The temporary file is created exclusively under a random name, so a link
+// planted beside the token cannot redirect the write; a token path that is
+// itself a link is left alone.
 void writePrivately(const QString& path, const std::string& token)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".tmp";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat existing { };
+    if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode))
+        return;
+    const QFileInfo info(path);
+    QByteArray temporary
+        = QFile::encodeName(info.dir().filePath(QStringLiteral(".%1.tmp-XXXXXX").arg(info.fileName())));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return;
     const bool written = ::fchmod(fd, 0600) == 0
         && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0)
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0)
         ::unlink(temporary.constData());
+}
+
+// Only a regular file is read: a link planted as the token could hand us a
+// token of someone else's choosing.
+std::optional<std::string> readStored(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return Unicode::trimWhitespaceAndNewlines(textOf(file.readAll()));
 }
 
 } // namespace
@@ -58,13 +84,8 @@ void writePrivately(const QString& path, const std::string& token)
 std::string loadOrCreate(const QString& supportDir)
 {
     const QString path = QDir(supportDir).filePath(QStringLiteral("server-token"));
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        const std::string stored = Unicode::trimWhitespaceAndNewlines(textOf(bytes));
-        if (ServerSupervisorPolicy::isValidToken(stored))
-            return stored;
-    }
+    if (auto stored = readStored(path); stored && ServerSupervisorPolicy::isValidToken(*stored))
+        return *stored;
     std::string token = freshToken();
     writePrivately(path, token);
     return token;

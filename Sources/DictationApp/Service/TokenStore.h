@@ -10,7 +10,8 @@ namespace zorvi::app {
 namespace TokenStore {
 
 // The stored token when it is 64 hexadecimal digits, else a fresh one from
-// the secure random generator, written with mode 0600. A failure to write is
+// the secure random generator, written with mode 0600. A "server-token" that
+// is a symbolic link is neither read nor replaced. A failure to write is
 // ignored: the fresh token serves this run all the same.
 std::string loadOrCreate();
 std::string loadOrCreate(const QString& supportDir);

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zorvi::app;
 
@@ -82,4 +84,44 @@ TEST(TokenStore, UnwritableFolderStillGivesAToken)
 {
     const std::string token = TokenStore::loadOrCreate(QStringLiteral("/proc/no-such-folder"));
     EXPECT_TRUE(isHexToken(token));
+}
+
+TEST(TokenStore, PlantedLinksAreNeverFollowed)
+{
+    const std::string victimToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* link;
+        // The token file itself, when it is not the link.
+        QByteArray stored;
+    };
+    // A link at the temporary name an earlier version wrote through, and a
+    // token path that is itself a link to a file holding a valid token.
+    const Case cases[] = {
+        {"server-token.tmp", QByteArray(10, 'a')},
+        {"server-token", {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        writeFile(victim, QByteArray::fromStdString(victimToken));
+        ::chmod(QFile::encodeName(victim).constData(), 0644);
+        const QString link = dir.filePath(QString::fromLatin1(c.link));
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+        if (!c.stored.isEmpty())
+            writeFile(tokenPath(dir), c.stored);
+
+        const std::string token = TokenStore::loadOrCreate(dir.path());
+        EXPECT_TRUE(isHexToken(token)) << c.link;
+        EXPECT_NE(token, victimToken) << c.link;
+        EXPECT_EQ(readFile(victim).toStdString(), victimToken) << c.link;
+        EXPECT_EQ(mode(victim), 0644u) << c.link;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.link;
+        // Nothing but what the test made is left in the folder.
+        const QStringList expected = c.stored.isEmpty()
+            ? QStringList {QStringLiteral("server-token")}
+            : QStringList {QStringLiteral("server-token"), QStringLiteral("server-token.tmp")};
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected)
+            << c.link;
+    }
 }
