@@ -174,9 +174,8 @@ std::string transformedText(std::string_view body)
 
 void confirmDeleted(std::string_view body)
 {
-    auto parsed = parseJson(body);
-    if (!parsed || JsonField::boolean(*parsed, "deleted") != true)
-        throw ProfileAPIError(ProfileAPIError::Server {200});
+    // The value is not looked at: the service reports a failed deletion with an error status.
+    JsonRead::decode(body, [](const Json& value) { return JsonRead::required(value, "deleted", JsonRead::asBool); });
 }
 
 std::optional<ExportStatus> exportStatus(int status, std::string_view body)

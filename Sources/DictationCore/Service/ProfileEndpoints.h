@@ -63,8 +63,8 @@ std::vector<StyleTarget> styleTargets(std::string_view body);
 Rewritten rewritten(std::string_view body);
 // {"text": string}
 std::string transformedText(std::string_view body);
-// Returns only for {"deleted": true}; any other body throws ProfileAPIError
-// `server` with status 200, because the service did not confirm the deletion.
+// Returns for {"deleted": <Boolean>}, whatever the Boolean; any other body
+// throws JsonDecodeError.
 void confirmDeleted(std::string_view body);
 
 // Nothing outside 2xx or when the body does not decode.

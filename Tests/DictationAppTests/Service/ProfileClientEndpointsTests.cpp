@@ -116,16 +116,20 @@ TEST_F(ProfileEndpointsTest, ImportsAndCatalogues)
     EXPECT_THROW(awaitTask(client->styleTargets()), JsonDecodeError);
 }
 
-TEST_F(ProfileEndpointsTest, AccountDeletionNeedsTheServicesConfirmation)
+TEST_F(ProfileEndpointsTest, AccountDeletionSucceedsOnAnyDeletedBoolean)
 {
-    service.answer(200, R"({"deleted": true})");
-    EXPECT_NO_THROW(awaitTask(client->deleteAccount(std::nullopt)));
-    EXPECT_EQ(service.lastRequest().method, "DELETE");
-    EXPECT_EQ(service.lastRequest().target, "/v1/account");
-    for (const char* body : {R"({"deleted": false})", "{}"}) {
+    for (const char* body : {R"({"deleted": true})", R"({"deleted": false})"}) {
         service.answer(200, body);
-        EXPECT_EQ(errorOf(client->deleteAccount(std::nullopt)), Error::Case(Error::Server {200})) << body;
+        EXPECT_NO_THROW(awaitTask(client->deleteAccount(std::nullopt))) << body;
+        EXPECT_EQ(service.lastRequest().method, "DELETE");
+        EXPECT_EQ(service.lastRequest().target, "/v1/account");
     }
+    service.answer(200, "{}");
+    EXPECT_THROW(awaitTask(client->deleteAccount(std::nullopt)), JsonDecodeError);
+    // A failed deletion comes as an error status, which is retried.
+    service.answer(502, R"({"error": {"code": "account_delete_failed", "message": "try again"}})");
+    EXPECT_EQ(errorOf(client->deleteAccount(std::nullopt)),
+        Error::Case(Error::ServerError {502, "account_delete_failed", "try again"}));
 }
 
 TEST_F(ProfileEndpointsTest, LearningRewriteTransformAndInsights)

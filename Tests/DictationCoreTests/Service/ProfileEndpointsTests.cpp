@@ -114,12 +114,12 @@ TEST(ProfileEndpoints, ReadsTheSuccessAnswers)
     EXPECT_THROW(learnedItems(R"({"learned": [{}]})"), JsonDecodeError);
 }
 
-TEST(ProfileEndpoints, AccountDeletionMustBeConfirmed)
+TEST(ProfileEndpoints, AccountDeletionAnswerNeedsABooleanOfAnyValue)
 {
-    EXPECT_NO_THROW(ProfileEndpoints::confirmDeleted(R"({"deleted": true})"));
-    const ProfileAPIError::Case unconfirmed = ProfileAPIError::Server {200};
-    for (const char* body : {R"({"deleted": false})", "{}", R"({"deleted": "true"})", ""})
-        EXPECT_EQ(thrownBy([body] { ProfileEndpoints::confirmDeleted(body); }), unconfirmed) << body;
+    for (const char* body : {R"({"deleted": true})", R"({"deleted": false})"})
+        EXPECT_NO_THROW(ProfileEndpoints::confirmDeleted(body)) << body;
+    for (const char* body : {"{}", R"({"deleted": "true"})", R"({"deleted": null})", R"([true])", ""})
+        EXPECT_THROW(ProfileEndpoints::confirmDeleted(body), JsonDecodeError) << body;
 }
 
 TEST(ProfileEndpoints, ResultValuedAnswers)
