@@ -58,11 +58,13 @@ std::string statusText(std::optional<int> status)
 
 } // namespace
 
-OAuthClient::OAuthClient(ApiEnvironment env, Diagnostics diagnostics, ProviderBase providerBase, QObject* parent)
+OAuthClient::OAuthClient(
+    ApiEnvironment env, Diagnostics diagnostics, ProviderBase providerBase, Limits limits, QObject* parent)
     : QObject(parent)
     , m_env(env)
     , m_diagnostics(std::move(diagnostics))
     , m_providerBase(std::move(providerBase))
+    , m_limits(limits)
 {
     if (!m_providerBase)
         m_providerBase = [](ApiEnvironment env) { return QUrl(QString::fromStdString(signInBase(env))); };
@@ -83,8 +85,10 @@ QUrl OAuthClient::tokenURL(ApiEnvironment env) const
 void OAuthClient::checkReachable(ApiEnvironment env, std::function<void(bool)> completion)
 {
     QNetworkRequest request(appended(m_providerBase(env), QStringLiteral(".well-known/openid-configuration")));
-    request.setTransferTimeout(reachabilityTimeoutMs);
+    request.setTransferTimeout(static_cast<int>(m_limits.reachability.count()));
     QNetworkReply* reply = m_network.get(request);
+    // A page that trickles in never trips the idle time-out; the whole check is bounded too.
+    QTimer::singleShot(m_limits.resource, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, completion = std::move(completion)] {
         reply->deleteLater();
         const bool reachable = httpStatus(*reply).has_value();
@@ -141,10 +145,10 @@ void OAuthClient::post(const std::string& body, const QUrl& to, PostCompletion c
     QNetworkRequest request(to);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(requestTimeoutMs);
+    request.setTransferTimeout(static_cast<int>(m_limits.request.count()));
     QNetworkReply* reply = m_network.post(request, QByteArray::fromStdString(body));
     // The whole exchange, not only a silence, is bounded.
-    QTimer::singleShot(resourceTimeoutMs, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(m_limits.resource, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [reply, completion = std::move(completion)] {
         reply->deleteLater();
         const auto status = httpStatus(*reply);

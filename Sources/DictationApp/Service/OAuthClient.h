@@ -10,12 +10,21 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace zorvi::app {
+
+// How long a sign-in request may stay silent, how long any whole exchange
+// may take, and how long the reachability check may stay silent.
+struct OAuthClientLimits {
+    std::chrono::milliseconds request {15'000};
+    std::chrono::milliseconds resource {30'000};
+    std::chrono::milliseconds reachability {8'000};
+};
 
 // The client of the hosted OAuth sign-in provider: starts a browser sign-in,
 // checks that the provider can be reached, completes a sign-in from the
@@ -41,11 +50,10 @@ public:
     // Where an environment's provider is reached; the environment's own sign-in base by default.
     using ProviderBase = std::function<QUrl(ApiEnvironment)>;
 
-    static constexpr int requestTimeoutMs = 15'000;
-    static constexpr int resourceTimeoutMs = 30'000;
-    static constexpr int reachabilityTimeoutMs = 8'000;
+    using Limits = OAuthClientLimits;
 
-    OAuthClient(ApiEnvironment env, Diagnostics diagnostics, ProviderBase providerBase = {}, QObject* parent = nullptr);
+    OAuthClient(ApiEnvironment env, Diagnostics diagnostics, ProviderBase providerBase = {}, Limits limits = {},
+        QObject* parent = nullptr);
 
     // The address to open in the browser; begins a new pending sign-in.
     QUrl beginSignIn(ApiEnvironment env);
@@ -66,6 +74,7 @@ private:
     ApiEnvironment m_env;
     Diagnostics m_diagnostics;
     ProviderBase m_providerBase;
+    Limits m_limits;
     OAuthFlow m_flow;
     QNetworkAccessManager m_network;
 };

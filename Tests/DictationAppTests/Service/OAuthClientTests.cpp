@@ -8,6 +8,9 @@
 #include "Support/LoopbackHttpServer.h"
 #include "Support/StandInServer.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,10 +33,11 @@ std::string idToken(const std::string& email)
 class OAuthClientTests : public testing::Test {
 protected:
     // The client runs for production; staging's provider is a second server.
-    std::unique_ptr<OAuthClient> makeClient(QUrl production, QUrl staging)
+    std::unique_ptr<OAuthClient> makeClient(QUrl production, QUrl staging, OAuthClient::Limits limits = {})
     {
-        return std::make_unique<OAuthClient>(ApiEnvironment::production, log.diagnostics(),
-            [=](ApiEnvironment env) { return env == ApiEnvironment::production ? production : staging; });
+        return std::make_unique<OAuthClient>(
+            ApiEnvironment::production, log.diagnostics(),
+            [=](ApiEnvironment env) { return env == ApiEnvironment::production ? production : staging; }, limits);
     }
 
     static std::string queryValue(const QUrl& url, const QString& name)
@@ -176,6 +180,28 @@ TEST_F(OAuthClientTests, AnyHttpAnswerMeansTheProviderIsReachable)
     ASSERT_EQ(production.requests().size(), 1U);
     EXPECT_EQ(production.requests()[0].path, "/.well-known/openid-configuration");
     EXPECT_THAT(log.texts(), ElementsAre("sign-in page reachable=true", "sign-in page reachable=false"));
+}
+
+TEST_F(OAuthClientTests, ATricklingDiscoveryPageIsEndedByTheWholeExchangeBound)
+{
+    // Answers with a long page and sends it a byte at a time, never silent for long.
+    QTcpServer trickler;
+    ASSERT_TRUE(trickler.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&trickler, &QTcpServer::newConnection, [&trickler] {
+        QTcpSocket* socket = trickler.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        drip->start(20);
+    });
+    using std::chrono::milliseconds;
+    auto client = makeClient(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(trickler.serverPort())), closedPortBase(),
+        {milliseconds(15'000), milliseconds(600), milliseconds(300)});
+    std::optional<bool> reachable;
+    client->checkReachable(ApiEnvironment::production, [&](bool answer) { reachable = answer; });
+    ASSERT_TRUE(test::waitUntil([&] { return reachable.has_value(); }, 5000));
+    EXPECT_FALSE(*reachable);
+    EXPECT_THAT(log.texts(), ElementsAre("sign-in page reachable=false"));
 }
 
 } // namespace
