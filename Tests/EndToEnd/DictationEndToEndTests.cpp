@@ -68,7 +68,8 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     const int port = StandInServer::freePort();
     ServerSupervisor supervisor(
         {StandInServer::nodePath(), serverDir, token, port, support.filePath(QStringLiteral("server.pid")),
-            support.filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))});
+            support.filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))},
+        Diagnostics::standardError());
     supervisor.start();
 
     ServerClientOptions options;

@@ -40,13 +40,15 @@ ServerSupervisor::Config ServerSupervisor::Config::standard(const QString& nodeP
         QDir(AppPaths::logsDir()).filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))};
 }
 
-ServerSupervisor::ServerSupervisor(Config config, QObject* parent)
-    : ServerSupervisor(std::move(config), systemNow(), {}, Timing {}, parent)
+ServerSupervisor::ServerSupervisor(Config config, Diagnostics diagnostics, QObject* parent)
+    : ServerSupervisor(std::move(config), std::move(diagnostics), systemNow(), {}, Timing {}, parent)
 { }
 
-ServerSupervisor::ServerSupervisor(Config config, Now now, After after, Timing timing, QObject* parent)
+ServerSupervisor::ServerSupervisor(
+    Config config, Diagnostics diagnostics, Now now, After after, Timing timing, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config))
+    , m_diagnostics(std::move(diagnostics))
     , m_now(std::move(now))
     , m_after(std::move(after))
     , m_timing(timing)
@@ -162,12 +164,17 @@ void ServerSupervisor::launch()
 
     rotateLog();
     QFile log(m_config.logFile);
-    // Only a log we can open takes the output; otherwise the server still runs.
+    // Only a log we can open takes the output; otherwise the server still runs,
+    // and its output goes nowhere rather than into pipes nobody reads.
+    QString output = m_config.logFile;
     if (log.open(QIODevice::Append)) {
         log.close();
-        child->setStandardOutputFile(m_config.logFile, QIODevice::Append);
-        child->setStandardErrorFile(m_config.logFile, QIODevice::Append);
+    } else {
+        m_diagnostics.error("server supervisor: cannot open the server log, its output is discarded");
+        output = QProcess::nullDevice();
     }
+    child->setStandardOutputFile(output, QIODevice::Append);
+    child->setStandardErrorFile(output, QIODevice::Append);
 
     connect(child, &QProcess::started, this, [this, child] {
         m_launchedAt = m_now();

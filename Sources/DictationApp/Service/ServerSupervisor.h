@@ -2,6 +2,7 @@
 
 #include "Service/RetryBackoff.h"
 #include "Support/Clock.h"
+#include "Support/Diagnostics.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,8 +48,9 @@ public:
     };
 
     // The real clock, main-queue timers and the real delays.
-    explicit ServerSupervisor(Config config, QObject* parent = nullptr);
-    ServerSupervisor(Config config, Now now, After after, Timing timing, QObject* parent = nullptr);
+    ServerSupervisor(Config config, Diagnostics diagnostics, QObject* parent = nullptr);
+    ServerSupervisor(
+        Config config, Diagnostics diagnostics, Now now, After after, Timing timing, QObject* parent = nullptr);
     ~ServerSupervisor() override;
 
     std::function<void(const QString&)> onStatus;
@@ -71,6 +73,7 @@ private:
     void later(Seconds delay, std::function<void()> work);
 
     Config m_config;
+    Diagnostics m_diagnostics;
     Now m_now;
     After m_after;
     Timing m_timing;

@@ -1,5 +1,6 @@
 #include "Service/ServerSupervisor.h"
 
+#include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
 #include "Support/StandInServer.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace zorvi;
 using namespace zorvi::app;
@@ -58,7 +60,7 @@ protected:
     ServerSupervisor& make(ServerSupervisor::Timing timing = {Seconds(600), Seconds(0.05)})
     {
         supervisor = std::make_unique<ServerSupervisor>(
-            config, systemNow(),
+            config, log.diagnostics(), systemNow(),
             [this, timing](Seconds delay, std::function<void()> work) {
                 if (delay != timing.healthCheck)
                     delays.push_back(delay.count());
@@ -115,7 +117,18 @@ protected:
     std::vector<double> delays;
     std::vector<QString> statuses;
     std::vector<QProcess*> leftovers;
+    CapturedDiagnostics log;
 };
+
+// This process's resident memory, in bytes.
+long long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
 
 } // namespace
 
@@ -239,6 +252,38 @@ TEST_F(ServerSupervisorTest, LogAboveFiveMebibytesIsRotated)
     QFile log(config.logFile);
     log.open(QIODevice::ReadOnly);
     EXPECT_EQ(log.readAll(), "fresh run\n");
+    supervisor->stop();
+}
+
+TEST_F(ServerSupervisorTest, ChattyServerWithoutALogWritesToTheNullDevice)
+{
+    // A regular file where the log folder should be: no log can be opened there, not even by root.
+    QFile blocker(support.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    config.logFile = support.filePath(QStringLiteral("blocker/server.log"));
+    // 64 MiB of output, then a mark that all of it was written.
+    StandInServer::installInto(serverDir,
+        "import fs from 'node:fs';\n"
+        "const chunk = 'x'.repeat(1 << 20);\n"
+        "let left = 64;\n"
+        "function pump() {\n"
+        "  while (left > 0) { left--; if (!process.stdout.write(chunk)) { process.stdout.once('drain', pump); return; "
+        "} }\n"
+        "  fs.writeFileSync('written', '');\n"
+        "}\n"
+        "pump(); setInterval(() => {}, 1000);\n");
+    const long long before = residentBytes();
+    make().start();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QDir(serverDir).filePath(QStringLiteral("written"))); }));
+    EXPECT_LT(residentBytes() - before, 16LL * 1024 * 1024) << "the output was not buffered by the app";
+    const auto pid = supervisor->serverProcessId();
+    ASSERT_TRUE(pid);
+    for (const char* stream : {"1", "2"}) {
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(*pid).arg(QLatin1String(stream))).symLinkTarget(),
+            QProcess::nullDevice());
+    }
+    EXPECT_TRUE(log.contains("server supervisor: cannot open the server log, its output is discarded"));
     supervisor->stop();
 }
 
