@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -26,6 +27,39 @@ using tcp = asio::ip::tcp;
 using error_code = beast::error_code;
 
 namespace {
+
+// After a close frame or a protocol error the WebSocket layer tears the
+// connection down by reading until the peer hangs up, with no time limit; a
+// peer that keeps TCP open would hold the socket for ever. The session is told
+// when that teardown starts and closes the TCP socket itself after this long.
+constexpr std::chrono::seconds teardownLimit {3};
+
+// A TCP stream that tells its owner when the WebSocket layer above it starts
+// tearing the connection down.
+class TeardownNoticeStream : public beast::tcp_stream {
+public:
+    using beast::tcp_stream::basic_stream;
+
+    std::function<void()> onTeardown;
+};
+
+// Found by argument-dependent lookup from the WebSocket layer, in preference
+// to the library's own teardown, which each then runs unchanged.
+template <typename Handler> void async_teardown(beast::role_type role, TeardownNoticeStream& stream, Handler&& handler)
+{
+    if (stream.onTeardown)
+        stream.onTeardown();
+    beast::async_teardown(role, static_cast<beast::tcp_stream&>(stream), std::forward<Handler>(handler));
+}
+
+template <typename Handler>
+void async_teardown(beast::role_type role, beast::ssl_stream<TeardownNoticeStream>& stream, Handler&& handler)
+{
+    TeardownNoticeStream& lowest = beast::get_lowest_layer(stream);
+    if (lowest.onTeardown)
+        lowest.onTeardown();
+    beast::async_teardown(role, stream, std::forward<Handler>(handler));
+}
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -47,6 +81,7 @@ public:
         Report report, Forget forget)
         : m_id(id)
         , m_resolver(context)
+        , m_teardownBound(context)
         , m_ws(std::move(stream))
         , m_endpoint(std::move(endpoint))
         , m_headers(std::move(headers))
@@ -110,7 +145,7 @@ private:
 
     void secure()
     {
-        if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>) {
+        if constexpr (std::is_same_v<Stream, beast::ssl_stream<TeardownNoticeStream>>) {
             auto& tls = m_ws->next_layer();
             if (!SSL_set_tlsext_host_name(tls.native_handle(), m_endpoint.host.c_str()))
                 return end(std::nullopt);
@@ -146,6 +181,7 @@ private:
                     std::nullopt, status != 0 ? std::optional<int>(static_cast<int>(status)) : std::nullopt);
             beast::get_lowest_layer(*self->m_ws).expires_never();
             self->m_ws->set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+            self->watchForTheEnd();
             self->m_open = true;
             if (self->m_closing) {
                 self->m_closing = false;
@@ -158,14 +194,46 @@ private:
         });
     }
 
+    // The stream owns both callbacks and outlives every operation that calls them.
+    void watchForTheEnd()
+    {
+        m_ws->control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::close)
+                ending();
+        });
+        beast::get_lowest_layer(*m_ws).onTeardown = [this] { ending(); };
+    }
+
+    // A close frame came or the connection is being torn down: the socket has
+    // ended for its owner now, and the TCP connection gets a bounded time to go.
+    void ending()
+    {
+        end(peerCloseCode(), 101);
+        if (m_teardownBounded)
+            return;
+        m_teardownBounded = true;
+        m_teardownBound.expires_after(teardownLimit);
+        m_teardownBound.async_wait([self = shared()](error_code ec) {
+            if (ec)
+                return;
+            error_code ignored;
+            beast::get_lowest_layer(*self->m_ws).socket().close(ignored);
+        });
+    }
+
+    std::optional<int> peerCloseCode() const
+    {
+        if (m_ws->reason().code == websocket::close_code::none)
+            return std::nullopt;
+        return static_cast<int>(m_ws->reason().code);
+    }
+
     void read()
     {
         m_ws->async_read(m_buffer, [self = shared()](error_code ec, std::size_t) {
             if (ec) {
-                std::optional<int> code;
-                if (ec == websocket::error::closed && self->m_ws->reason().code != websocket::close_code::none)
-                    code = static_cast<int>(self->m_ws->reason().code);
-                return self->end(code, 101);
+                self->m_teardownBound.cancel();
+                return self->end(ec == websocket::error::closed ? self->peerCloseCode() : std::nullopt, 101);
             }
             SocketFrame frame {self->m_ws->got_text() ? SocketFrame::Kind::text : SocketFrame::Kind::binary,
                 beast::buffers_to_string(self->m_buffer.data())};
@@ -205,6 +273,8 @@ private:
 
     SocketId m_id;
     tcp::resolver m_resolver;
+    asio::steady_timer m_teardownBound;
+    bool m_teardownBounded {false};
     std::unique_ptr<websocket::stream<Stream>> m_ws;
     WebSocketTransport::Endpoint m_endpoint;
     WebSocketTransport::Headers m_headers;
@@ -252,12 +322,12 @@ public:
             auto forget = [this](SocketId ended) { m_sessions.erase(ended); };
             std::shared_ptr<Session> session;
             if (endpoint.secure) {
-                using Stream = beast::ssl_stream<beast::tcp_stream>;
+                using Stream = beast::ssl_stream<TeardownNoticeStream>;
                 session = std::make_shared<StreamSession<Stream>>(id, m_context,
                     std::make_unique<websocket::stream<Stream>>(m_context, m_tls), endpoint, std::move(headers),
                     timeout, std::move(report), std::move(forget));
             } else {
-                using Stream = beast::tcp_stream;
+                using Stream = TeardownNoticeStream;
                 session = std::make_shared<StreamSession<Stream>>(id, m_context,
                     std::make_unique<websocket::stream<Stream>>(m_context), endpoint, std::move(headers), timeout,
                     std::move(report), std::move(forget));

@@ -3,6 +3,7 @@
 #include "Support/EventLoop.h"
 #include "Support/StandInServer.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -45,6 +46,63 @@ private:
 Bytes frame(std::string_view json)
 {
     return Bytes(json.begin(), json.end());
+}
+
+// A WebSocket peer that upgrades every connection and keeps it open, reading
+// and ignoring whatever comes; on the first one it sends a scripted frame.
+class LingeringPeer {
+public:
+    explicit LingeringPeer(QByteArray frame)
+        : m_frame(std::move(frame))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    int port() const { return m_server.serverPort(); }
+    int connections() const { return m_connections; }
+    // Connections that the client, not the peer, has closed.
+    int closedByClient() const { return m_closedByClient; }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        ++m_connections;
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++m_closedByClient; });
+        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, request] {
+            const QByteArray bytes = socket->readAll();
+            if (request->endsWith("\r\n\r\n"))
+                return;
+            request->append(bytes);
+            if (!request->endsWith("\r\n\r\n"))
+                return;
+            QByteArray key;
+            for (const QByteArray& line : request->split('\n')) {
+                if (line.toLower().startsWith("sec-websocket-key:"))
+                    key = line.mid(line.indexOf(':') + 1).trimmed();
+            }
+            const QByteArray accept
+                = QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                      .toBase64();
+            socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Accept: "
+                + accept + "\r\n\r\n" + (m_connections == 1 ? m_frame : QByteArray()));
+        });
+    }
+
+    QByteArray m_frame;
+    QTcpServer m_server;
+    int m_connections {0};
+    int m_closedByClient {0};
+};
+
+QByteArray closeFrame(int code)
+{
+    return QByteArray {"\x88\x02"} + static_cast<char>(code >> 8) + static_cast<char>(code & 0xff);
 }
 
 class ServerClientTest : public testing::Test {
@@ -326,4 +384,75 @@ TEST_F(ServerClientTest, DisconnectClosesUntilTheNextConnect)
 
     client->connectIfIdle();
     EXPECT_TRUE(waitUntil([&] { return client->isReady(); }));
+}
+
+TEST(ServerClientLingeringPeer, EndIsReportedAtTheCloseFrameOrErrorAndTheConnectionIsDropped)
+{
+    struct Case {
+        const char* name;
+        QByteArray frame;
+        std::string ended;
+        // What the close-code rules did: renewals (and a fresh socket), account-deleted reports, scheduled reconnects.
+        int renewals;
+        std::size_t deletedReports;
+        std::size_t reconnects;
+    };
+    const Case cases[] = {
+        {"close 1000", closeFrame(1000), "code=1000", 0, 0, 1},
+        {"close 4000", closeFrame(4000), "code=4000", 0, 0, 0},
+        {"close 4401", closeFrame(4401), "code=4401", 1, 0, 0},
+        {"close 4410", closeFrame(4410), "code=4410", 0, 1, 0},
+        {"invalid UTF-8", QByteArray("\x81\x02\xc3\x28", 4), "code=0", 0, 0, 1},
+        {"reserved opcode", QByteArray("\x83\x00", 2), "code=0", 0, 0, 1},
+        {"masked frame", QByteArray("\x81\x81\x01\x02\x03\x04\x60", 7), "code=0", 0, 0, 1},
+    };
+    // Every case runs at once, so the teardown bound is waited for once.
+    struct Run {
+        std::unique_ptr<LingeringPeer> peer;
+        std::shared_ptr<RecordingTokens> tokens;
+        std::vector<std::string> logs;
+        std::vector<double> delays;
+        // Connections the client had dropped when each end was reported.
+        std::vector<int> droppedAtEnd;
+        std::unique_ptr<ServerClient> client;
+    };
+    std::vector<Run> runs(std::size(cases));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run& run = runs[i];
+        run.peer = std::make_unique<LingeringPeer>(cases[i].frame);
+        run.tokens = std::make_shared<RecordingTokens>("token");
+        ServerClientOptions options;
+        // Reconnects are recorded, not made.
+        options.after = [&run](Seconds delay, std::function<void()>) { run.delays.push_back(delay.count()); };
+        options.deviceId = [] { return std::string("device-under-test"); };
+        options.diagnostics = Diagnostics([&run](DiagnosticLevel, std::string_view line) {
+            if (line.starts_with("dictation socket ended"))
+                run.droppedAtEnd.push_back(run.peer->closedByClient());
+            run.logs.emplace_back(line);
+        });
+        run.client = std::make_unique<ServerClient>(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/dictate").arg(run.peer->port())), run.tokens, options);
+        run.client->connect();
+    }
+
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& run) { return !run.droppedAtEnd.empty(); });
+    }));
+    // Then the client drops the TCP connection that the peer keeps open.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& run) { return run.peer->closedByClient() == 1; });
+    }));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        const Case& c = cases[i];
+        ASSERT_FALSE(run.logs.empty()) << c.name;
+        EXPECT_EQ(std::count(run.logs.begin(), run.logs.end(), "dictation socket ended " + c.ended + " status=101"), 1)
+            << c.name;
+        // The end came with its frame, while the peer still held the connection.
+        EXPECT_EQ(run.droppedAtEnd, std::vector<int> {0}) << c.name;
+        EXPECT_EQ(run.client->isReady(), c.renewals == 1) << c.name;
+        EXPECT_EQ(run.tokens->renewals, c.renewals) << c.name;
+        EXPECT_EQ(run.tokens->deleted.size(), c.deletedReports) << c.name;
+        EXPECT_EQ(run.delays.size(), c.reconnects) << c.name;
+    }
 }
