@@ -8,6 +8,8 @@
 #include "Service/RestAuthPolicy.h"
 #include "Settings/ProfileAPIError.h"
 #include "Support/Clock.h"
+#include "Support/OffMainThread.h"
+#include "Support/QtBytes.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QNetworkReply>
 #include <QTemporaryFile>
 #include <coroutine>
+#include <functional>
 
 namespace zorvi::app {
 
@@ -112,6 +115,9 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// How much of an answer the reply holds before it waits for us to take it.
+constexpr qint64 answerPieceBytes {1 << 20};
+
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     // Connection, time-out, cancellation, TLS and proxy failures; the higher
@@ -159,7 +165,7 @@ ProfileClient::Request ProfileClient::makeRequest(
     request.setRawHeader("X-Zorvi-Version", QByteArray::fromStdString(m_options.version()));
     request.setRawHeader("x-zorvi-tz", QByteArray::fromStdString(m_options.timeZone()));
     request.setRawHeader("X-Zorvi-Device", QByteArray::fromStdString(m_options.deviceId()));
-    return Request {std::move(request), QByteArray(method), {}};
+    return Request {std::move(request), QByteArray(method), {}, m_options.maxAnswerBytes};
 }
 
 QCoro::Task<ProfileClient::Answer> ProfileClient::exchange(
@@ -190,9 +196,12 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::authorized(
             throw unreachable();
         case RestAuthPolicy::Step::signOut: {
             m_options.diagnostics.log("profile API: account deleted, signing out");
-            QByteArray errorBytes = toFile ? readFile(sent.file) : sent.data;
-            auto error = ErrorBody::decode(std::string_view(errorBytes.constData(), errorBytes.size()));
-            bool confirmed = error && error->code == "account_deleted";
+            OffMainThread reading([&sent, toFile] {
+                const QByteArray errorBytes = toFile ? readFile(sent.file) : sent.data;
+                const auto error = ErrorBody::decode(textOf(errorBytes));
+                return error && error->code == "account_deleted";
+            });
+            const bool confirmed = co_await reading;
             discard();
             m_tokens->accountDeleted(confirmed, epoch);
             throw signedOut();
@@ -237,6 +246,33 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
     if (file) {
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] { file->write(reply->readAll()); });
     }
+    // An answer kept in memory is taken as it arrives, so that the reply's own
+    // buffer stays small; past the limit, or with a declared length past it
+    // (unless compressed, when the length is not what it holds), it is dropped
+    // with the connection.
+    auto received = std::make_shared<QByteArray>();
+    auto overLimit = std::make_shared<bool>(false);
+    std::function<void()> take = [reply, limit = request.answerLimit, received, overLimit] {
+        if (*overLimit)
+            return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool declaredOver
+            = length.isValid() && length.toLongLong() > limit && !reply->hasRawHeader("Content-Encoding");
+        if (!declaredOver) {
+            if (reply->isOpen())
+                received->append(reply->readAll());
+            if (received->size() <= limit)
+                return;
+        }
+        *overLimit = true;
+        received->clear();
+        reply->abort();
+    };
+    if (!file) {
+        reply->setReadBufferSize(answerPieceBytes);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    }
     if (cancel) {
         cancel->onCancel([guarded = QPointer<QNetworkReply>(reply)] {
             if (guarded)
@@ -248,6 +284,14 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
 
     Sent sent;
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!file)
+        take();
+    if (*overLimit) {
+        m_options.diagnostics.error(
+            "profile API: answer over " + std::to_string(request.answerLimit) + " bytes, dropped unread");
+        sent.status = status.toInt();
+        co_return sent;
+    }
     bool failed = isTransportError(reply->error()) || (!status.isValid() && reply->error() != QNetworkReply::NoError);
     if (file) {
         file->write(reply->readAll());
@@ -258,7 +302,7 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
             throw unreachable();
         }
     } else {
-        sent.data = reply->readAll();
+        sent.data = std::move(*received);
     }
     if (failed)
         throw unreachable();

@@ -57,6 +57,10 @@ struct ProfileClientOptions {
     std::function<std::string()> version;
     std::function<std::string()> timeZone;
     Diagnostics diagnostics;
+    // The largest answer body read into memory; a larger one is dropped unread
+    // (with the connection) and reaches the endpoint empty, so that its decoder
+    // refuses it. Audio answers are not bounded.
+    qint64 maxAnswerBytes {32 * 1024 * 1024};
 };
 
 // The client of the service's REST API under "/v1". Every call attaches the
@@ -64,7 +68,8 @@ struct ProfileClientOptions {
 // application out when the service answers 410, and reports 503 and transport
 // failures as unreachable; each endpoint then maps the remaining statuses.
 //
-// Calls are coroutines on the main thread's event loop. The throwing calls
+// Calls are coroutines on the main thread's event loop; answers are decoded on
+// a worker thread, so that a large one never holds up the interface. The throwing calls
 // succeed only on status 200 and throw ProfileAPIError (or JsonDecodeError for
 // a 200 answer that is not the expected record); the others never throw and
 // answer result values. Whoever awaits a call keeps the client alive until it ends.
@@ -99,8 +104,8 @@ public:
     // Account, learning, rewrite and insights; these throw.
     QCoro::Task<std::vector<RecentItem>> sendCorrections(std::vector<CorrectionPair> pairs, std::string appBundleId);
     QCoro::Task<AccountInfo> account();
-    // Sent only while the session epoch is still `expectEpoch`. Succeeds only
-    // when the service confirms with {"deleted": true}.
+    // Sent only while the session epoch is still `expectEpoch`. A 200 answer
+    // succeeds when it decodes as {"deleted": <Boolean>}, whatever the value.
     QCoro::Task<void> deleteAccount(std::optional<int> expectEpoch);
     QCoro::Task<Rewritten> rewrite(RewriteRequest request, std::shared_ptr<RequestCancel> cancel = {});
     QCoro::Task<InsightsResponse> insights();
@@ -133,6 +138,7 @@ private:
         QNetworkRequest request;
         QByteArray method;
         QByteArray body;
+        qint64 answerLimit {0};
     };
     struct Answer {
         int status {0};

@@ -5,6 +5,7 @@
 #include "Settings/ExportDownloadFile.h"
 #include "Settings/ProfileAPIError.h"
 #include "Support/JsonRead.h"
+#include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"
 
 namespace zorvi::app {
@@ -17,12 +18,22 @@ void setBody(QNetworkRequest& request, QByteArray& body, const QByteArray& conte
     body = std::move(bytes);
 }
 
-// Only 200 is success: every other status is the service's error.
-template <typename Read> auto onlyOk(int status, const QByteArray& data, Read&& read)
+// Reads the answer on a worker thread, so that a large one never holds up the
+// interface; `read` gets the status and the body.
+template <typename Read> auto decodedOffMain(int status, QByteArray data, Read read)
 {
-    if (status != 200)
-        throw ProfileAPIError::from(status, textOf(data));
-    return read(textOf(data));
+    return OffMainThread(
+        [status, data = std::move(data), read = std::move(read)] { return read(status, textOf(data)); });
+}
+
+// Only 200 is success: every other status is the service's error.
+template <typename Read> auto onlyOk(Read read)
+{
+    return [read = std::move(read)](int status, std::string_view body) {
+        if (status != 200)
+            throw ProfileAPIError::from(status, body);
+        return read(body);
+    };
 }
 
 template <typename Record> Record decoded(std::string_view body)
@@ -35,7 +46,8 @@ template <typename Record> Record decoded(std::string_view body)
 QCoro::Task<ProfileView> ProfileClient::get()
 {
     Answer answer = co_await exchange(makeRequest("/v1/profile", "GET", 5));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ProfileView> ProfileClient::patchSettings(Json::object_t settings, std::int64_t revision)
@@ -44,7 +56,8 @@ QCoro::Task<ProfileView> ProfileClient::patchSettings(Json::object_t settings, s
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::settingsBody(settings, revision))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ProfileView> ProfileClient::add(ProfileCollection collection, Json::object_t fields, std::int64_t revision)
@@ -53,7 +66,8 @@ QCoro::Task<ProfileView> ProfileClient::add(ProfileCollection collection, Json::
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::itemBody(std::move(fields), revision))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ProfileView> ProfileClient::edit(
@@ -63,13 +77,15 @@ QCoro::Task<ProfileView> ProfileClient::edit(
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::itemBody(std::move(fields), revision))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ProfileView> ProfileClient::remove(ProfileCollection collection, std::string id, std::int64_t revision)
 {
     Answer answer = co_await exchange(makeRequest(ProfileEndpoints::deletePath(collection, id, revision), "DELETE", 5));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ProfileView> ProfileClient::undo(std::string recentId)
@@ -77,7 +93,8 @@ QCoro::Task<ProfileView> ProfileClient::undo(std::string recentId)
     Request request = makeRequest(ProfileEndpoints::undoPath(recentId), "POST", 5);
     setBody(request.request, request.body, "application/json", "{}");
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, decoded<ProfileView>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ProfileView>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ImportFileAnswer> ProfileClient::importFile(ImportKind kind, std::vector<Json> rows, bool dryRun)
@@ -86,7 +103,8 @@ QCoro::Task<ImportFileAnswer> ProfileClient::importFile(ImportKind kind, std::ve
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::importFileBody(kind, rows, dryRun))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, decoded<ImportFileAnswer>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<ImportFileAnswer>));
+    co_return co_await reading;
 }
 
 QCoro::Task<ImportCounts> ProfileClient::importLocal(Bytes data)
@@ -96,24 +114,27 @@ QCoro::Task<ImportCounts> ProfileClient::importLocal(Bytes data)
     Request request = makeRequest("/v1/profile/import", "POST", 20);
     setBody(request.request, request.body, "application/json", QByteArray::fromStdString(dumpJson(body)));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, [](std::string_view bytes) {
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk([](std::string_view bytes) {
         auto counts = ImportCounts::fromJson(JsonRead::parse(bytes));
         if (!counts)
             throw JsonDecodeError({}, "not import counts");
         return *counts;
-    });
+    }));
+    co_return co_await reading;
 }
 
 QCoro::Task<SpellingPresetLists> ProfileClient::presets()
 {
     Answer answer = co_await exchange(makeRequest("/v1/spelling-presets", "GET", 5));
-    co_return onlyOk(answer.status, answer.data, decoded<SpellingPresetLists>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<SpellingPresetLists>));
+    co_return co_await reading;
 }
 
 QCoro::Task<std::vector<StyleTarget>> ProfileClient::styleTargets()
 {
     Answer answer = co_await exchange(makeRequest("/v1/style-targets", "GET", 5));
-    co_return onlyOk(answer.status, answer.data, ProfileEndpoints::styleTargets);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::styleTargets));
+    co_return co_await reading;
 }
 
 QCoro::Task<std::vector<RecentItem>> ProfileClient::sendCorrections(
@@ -123,19 +144,22 @@ QCoro::Task<std::vector<RecentItem>> ProfileClient::sendCorrections(
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::correctionsBody(pairs, appBundleId))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, ProfileEndpoints::learnedItems);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::learnedItems));
+    co_return co_await reading;
 }
 
 QCoro::Task<AccountInfo> ProfileClient::account()
 {
     Answer answer = co_await exchange(makeRequest("/v1/account", "GET", 5));
-    co_return onlyOk(answer.status, answer.data, decoded<AccountInfo>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<AccountInfo>));
+    co_return co_await reading;
 }
 
 QCoro::Task<void> ProfileClient::deleteAccount(std::optional<int> expectEpoch)
 {
     Answer answer = co_await exchange(makeRequest("/v1/account", "DELETE", 20), expectEpoch);
-    onlyOk(answer.status, answer.data, ProfileEndpoints::confirmDeleted);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::confirmDeleted));
+    co_await reading;
 }
 
 QCoro::Task<Rewritten> ProfileClient::rewrite(RewriteRequest rewriteRequest, std::shared_ptr<RequestCancel> cancel)
@@ -144,13 +168,15 @@ QCoro::Task<Rewritten> ProfileClient::rewrite(RewriteRequest rewriteRequest, std
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::rewriteBody(rewriteRequest))));
     Answer answer = co_await exchange(std::move(request), std::nullopt, std::move(cancel));
-    co_return onlyOk(answer.status, answer.data, ProfileEndpoints::rewritten);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::rewritten));
+    co_return co_await reading;
 }
 
 QCoro::Task<InsightsResponse> ProfileClient::insights()
 {
     Answer answer = co_await exchange(makeRequest("/v1/insights", "GET", 10));
-    co_return onlyOk(answer.status, answer.data, decoded<InsightsResponse>);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(decoded<InsightsResponse>));
+    co_return co_await reading;
 }
 
 QCoro::Task<std::string> ProfileClient::transform(TransformRequest transformRequest)
@@ -159,14 +185,16 @@ QCoro::Task<std::string> ProfileClient::transform(TransformRequest transformRequ
     setBody(request.request, request.body, "application/json",
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::transformBody(transformRequest))));
     Answer answer = co_await exchange(std::move(request));
-    co_return onlyOk(answer.status, answer.data, ProfileEndpoints::transformedText);
+    auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::transformedText));
+    co_return co_await reading;
 }
 
 QCoro::Task<std::optional<ExportStatus>> ProfileClient::exportStatus()
 {
     try {
         Answer answer = co_await exchange(makeRequest("/v1/export", "GET", 10));
-        co_return ProfileEndpoints::exportStatus(answer.status, textOf(answer.data));
+        auto reading = decodedOffMain(answer.status, std::move(answer.data), ProfileEndpoints::exportStatus);
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return std::nullopt;
     }
@@ -178,7 +206,8 @@ QCoro::Task<ExportRequestAnswer> ProfileClient::requestExport()
     setBody(request.request, request.body, "application/json", "{}");
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::exportRequest(answer.status, textOf(answer.data));
+        auto reading = decodedOffMain(answer.status, std::move(answer.data), ProfileEndpoints::exportRequest);
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return ExportRequestAnswer::failed;
     }
@@ -214,7 +243,8 @@ QCoro::Task<VoiceProfileResult> ProfileClient::voiceProfile(VoiceProfileRequest 
         request.request, request.body, "application/json", QByteArray::fromStdString(dumpJson(voiceRequest.json())));
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::voiceProfile(answer.status, textOf(answer.data));
+        auto reading = decodedOffMain(answer.status, std::move(answer.data), ProfileEndpoints::voiceProfile);
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return VoiceProfileFailed {};
     }
@@ -227,7 +257,8 @@ QCoro::Task<std::optional<bool>> ProfileClient::claimMilestone(Milestone milesto
         QByteArray::fromStdString(dumpJson(ProfileEndpoints::claimBody(milestone))));
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return ProfileEndpoints::milestoneClaim(answer.status, textOf(answer.data));
+        auto reading = decodedOffMain(answer.status, std::move(answer.data), ProfileEndpoints::milestoneClaim);
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return std::nullopt;
     }

@@ -2,7 +2,10 @@
 
 #include "Service/HistoryEndpoints.h"
 #include "Settings/ProfileAPIError.h"
+#include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"
+
+#include <limits>
 
 namespace zorvi::app {
 
@@ -18,7 +21,8 @@ QCoro::Task<HistoryApiResult> ProfileClient::historyCall(std::optional<std::stri
     }
     try {
         Answer answer = co_await exchange(std::move(request));
-        co_return HistoryEndpoints::result(answer.status, textOf(answer.data));
+        OffMainThread reading([&answer] { return HistoryEndpoints::result(answer.status, textOf(answer.data)); });
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return HistoryApiResult::failed;
     }
@@ -56,7 +60,8 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> Profi
         co_return std::pair {HistoryApiResult::rejected, std::optional<ServerHistoryPage> {}};
     try {
         Answer answer = co_await exchange(makeRequest(*path, "GET", 10));
-        co_return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data));
+        OffMainThread reading([&answer] { return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data)); });
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return std::pair {HistoryApiResult::failed, std::optional<ServerHistoryPage> {}};
     }
@@ -68,11 +73,16 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<Bytes>>> ProfileClient::hi
     if (!path)
         co_return std::pair {HistoryApiResult::rejected, std::optional<Bytes> {}};
     try {
-        Answer answer = co_await exchange(makeRequest(*path, "GET", 30));
-        HistoryApiResult result = HistoryEndpoints::result(answer.status, textOf(answer.data));
-        if (result != HistoryApiResult::ok)
-            co_return std::pair {result, std::optional<Bytes> {}};
-        co_return std::pair {result, std::optional<Bytes>(Bytes(answer.data.begin(), answer.data.end()))};
+        Request request = makeRequest(*path, "GET", 30);
+        request.answerLimit = std::numeric_limits<qint64>::max();
+        Answer answer = co_await exchange(std::move(request));
+        OffMainThread reading([&answer] {
+            HistoryApiResult result = HistoryEndpoints::result(answer.status, textOf(answer.data));
+            if (result != HistoryApiResult::ok)
+                return std::pair {result, std::optional<Bytes> {}};
+            return std::pair {result, std::optional<Bytes>(Bytes(answer.data.begin(), answer.data.end()))};
+        });
+        co_return co_await reading;
     } catch (const ProfileAPIError&) {
         co_return std::pair {HistoryApiResult::failed, std::optional<Bytes> {}};
     }

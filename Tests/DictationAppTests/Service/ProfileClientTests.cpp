@@ -1,4 +1,8 @@
+#include "Support/JsonRead.h"
 #include "Support/RestClientFixture.h"
+
+#include <mutex>
+#include <optional>
 
 using namespace zorvi;
 using namespace zorvi::test;
@@ -6,6 +10,67 @@ using namespace zorvi::test;
 namespace {
 
 using Error = ProfileAPIError;
+using app::ProfileClientOptions;
+
+// Serves large answers as they are: their type is not one the server
+// compresses. A body set by the test goes out with its length; with none, an
+// endless JSON answer goes out a mebibyte at a time, without a length, until
+// the client hangs up or 128 MiB have gone out.
+class BulkAnswers {
+public:
+    BulkAnswers()
+    {
+        auto handler = [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(m_mutex);
+            if (m_body) {
+                response.set_content(*m_body, "application/octet-stream");
+                return;
+            }
+            lock.unlock();
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                    const std::string chunk
+                        = m_sent == 0 ? "[" + std::string((1 << 20) - 1, ' ') : std::string(1 << 20, ' ');
+                    if (m_sent >= 128LL << 20 || !sink.write(chunk.data(), chunk.size())) {
+                        sink.done();
+                        return false;
+                    }
+                    m_sent += static_cast<long long>(chunk.size());
+                    return true;
+                });
+        };
+        m_server.Get(".*", handler);
+        m_server.Post(".*", handler);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~BulkAnswers()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    void answer(std::string body)
+    {
+        std::lock_guard lock(m_mutex);
+        m_body = std::move(body);
+    }
+
+    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    // Bytes of the endless answer gone out.
+    long long sent() const { return m_sent; }
+
+private:
+    httplib::Server m_server;
+    int m_port {0};
+    std::mutex m_mutex;
+    std::optional<std::string> m_body;
+    std::atomic<long long> m_sent {0};
+    std::thread m_thread;
+};
 
 const std::string accountBody = R"({"userId": "u1", "email": "a@example.com"})";
 
@@ -185,3 +250,43 @@ TEST_F(ProfileClientTest, TheLocalServerClientUsesItsSharedTokenAndCannotRenewIt
 }
 
 } // namespace
+
+TEST_F(ProfileClientTest, AnswersOverTheBoundAreRefusedWithTheDecodersError)
+{
+    BulkAnswers bulk;
+    ProfileClientOptions options;
+    options.maxAnswerBytes = 1000;
+    client = makeClient(bulk.base(), options);
+
+    // {"text": "xx…x"} of exactly the bound is read; one byte more is not.
+    const std::string frame = R"({"text": ""})";
+    const std::string text(1000 - frame.size(), 'x');
+    const TransformRequest request {
+        "tr-1", "hi", "formal", AppContext {"com.example.mail", "", std::nullopt, false}, {}};
+    bulk.answer(R"({"text": ")" + text + R"("})");
+    EXPECT_EQ(awaitTask(client->transform(request)), text);
+    EXPECT_TRUE(logs.empty());
+
+    bulk.answer(R"({"text": ")" + text + R"(x"})");
+    EXPECT_THROW(awaitTask(client->transform(request)), JsonDecodeError);
+    EXPECT_EQ(logs, std::vector<std::string> {"profile API: answer over 1000 bytes, dropped unread"});
+    // The calls that never throw give what they give an undecodable answer.
+    EXPECT_EQ(awaitTask(client->exportStatus()), std::nullopt);
+
+    // Audio is not JSON and is not bounded.
+    bulk.answer(std::string(5000, 'a'));
+    const auto [result, audio] = awaitTask(client->historyAudio("entry-1"));
+    EXPECT_EQ(result, HistoryApiResult::ok);
+    EXPECT_EQ(audio, Bytes(5000, 'a'));
+}
+
+TEST_F(ProfileClientTest, AnAnswerWithoutALengthIsDroppedAtTheBound)
+{
+    BulkAnswers endless;
+    ProfileClientOptions options;
+    options.maxAnswerBytes = 1000;
+    client = makeClient(endless.base(), options);
+    EXPECT_THROW(awaitTask(client->account()), JsonDecodeError);
+    // What went out is what the sockets' buffers held, not the whole stream.
+    EXPECT_LT(endless.sent(), 16LL << 20);
+}

@@ -18,9 +18,8 @@ namespace zorvi::test {
 // source and fixed identifying headers.
 class RestClientFixture : public ::testing::Test {
 protected:
-    std::shared_ptr<app::ProfileClient> makeClient(const QUrl& base)
+    std::shared_ptr<app::ProfileClient> makeClient(const QUrl& base, app::ProfileClientOptions options = {})
     {
-        app::ProfileClientOptions options;
         options.deviceId = [] { return std::string("device-1234"); };
         options.version = [] { return std::string("1.2.3"); };
         options.timeZone = [] { return std::string("Asia/Dubai"); };
