@@ -1,4 +1,4 @@
-#include "Engine/ProtocolCodec.h"
+#include "Service/ProtocolCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/NetworkPort.h"
+#include "Ports/NetworkPort.h"
 
 #include <QNetworkInformation>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/KeychainPort.h"
+#include "Auth/KeychainPort.h"
 
 namespace zorvi::app {
 

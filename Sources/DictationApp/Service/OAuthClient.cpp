@@ -1,7 +1,7 @@
 #include "Service/OAuthClient.h"
 
-#include "Service/OAuthRequests.h"
-#include "Service/TokenResponse.h"
+#include "Auth/OAuthRequests.h"
+#include "Auth/TokenResponse.h"
 #include "Support/Url.h"
 
 #include <QNetworkCookieJar>

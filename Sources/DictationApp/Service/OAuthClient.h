@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Auth/AuthClientPort.h"
+#include "Auth/AuthTokens.h"
+#include "Auth/OAuthCallbackError.h"
+#include "Auth/OAuthFlow.h"
 #include "Service/ApiEnvironment.h"
-#include "Service/AuthClientPort.h"
-#include "Service/AuthTokens.h"
-#include "Service/OAuthCallbackError.h"
-#include "Service/OAuthFlow.h"
 #include "Support/Diagnostics.h"
 
 #include <QNetworkAccessManager>

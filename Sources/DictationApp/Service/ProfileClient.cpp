@@ -1,15 +1,15 @@
 #include "Service/ProfileClient.h"
 
-#include "History/DeviceIdentity.h"
+#include "Auth/FixedToken.h"
+#include "Platform/DeviceIdentity.h"
+#include "Profile/ProfileAPIError.h"
 #include "Service/ClientVersion.h"
-#include "Service/ErrorBody.h"
-#include "Service/FixedToken.h"
 #include "Service/RequestCancel.h"
 #include "Service/RestAuthPolicy.h"
-#include "Settings/ProfileAPIError.h"
 #include "Support/Clock.h"
 #include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"
+#include "Wire/ErrorBody.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "Service/ProfileClient.h"
 
+#include "Profile/ProfileAPIError.h"
 #include "Service/ProfileEndpoints.h"
 #include "Service/RequestCancel.h"
 #include "Settings/ExportDownloadFile.h"
-#include "Settings/ProfileAPIError.h"
 #include "Support/JsonRead.h"
 #include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"

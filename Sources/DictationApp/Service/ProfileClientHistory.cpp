@@ -1,7 +1,7 @@
 #include "Service/ProfileClient.h"
 
+#include "Profile/ProfileAPIError.h"
 #include "Service/HistoryEndpoints.h"
-#include "Settings/ProfileAPIError.h"
 #include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"
 

@@ -1,9 +1,9 @@
 #include "Service/RewriteAdapter.h"
 
+#include "Profile/ProfileAPIError.h"
 #include "Service/CompleteOnMain.h"
 #include "Service/ProfileClient.h"
 #include "Service/RequestCancel.h"
-#include "Settings/ProfileAPIError.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Engine/RewritePort.h"
 #include "Support/Clock.h"
+#include "Transform/RewritePort.h"
 
 #include <functional>
 #include <memory>

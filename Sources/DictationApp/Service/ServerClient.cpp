@@ -1,10 +1,10 @@
 #include "Service/ServerClient.h"
 
-#include "Engine/ProtocolCodec.h"
-#include "History/DeviceIdentity.h"
+#include "Auth/FixedToken.h"
+#include "Auth/JWTClaims.h"
+#include "Platform/DeviceIdentity.h"
 #include "Service/ClientVersion.h"
-#include "Service/FixedToken.h"
-#include "Service/JWTClaims.h"
+#include "Service/ProtocolCodec.h"
 #include "Service/WebSocketTransport.h"
 #include "Support/Bytes.h"
 

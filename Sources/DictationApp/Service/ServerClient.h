@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/ServerMessage.h"
-#include "Engine/ServerPort.h"
-#include "Service/AccessTokenSource.h"
+#include "Auth/AccessTokenSource.h"
+#include "Ports/ServerMessage.h"
+#include "Ports/ServerPort.h"
 #include "Service/DictationSocketEffects.h"
 #include "Service/DictationSocketLogic.h"
 #include "Support/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Styles/TransformPort.h"
+#include "Transform/TransformPort.h"
 
 #include <memory>
 

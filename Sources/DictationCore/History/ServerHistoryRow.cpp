@@ -1,6 +1,6 @@
 #include "History/ServerHistoryRow.h"
 
-#include "Service/ZorviDate.h"
+#include "Support/IsoDate.h"
 #include "Support/JsonRead.h"
 
 namespace zorvi {
@@ -9,7 +9,7 @@ namespace {
 
 TimePoint asDate(const Json& value)
 {
-    auto date = ZorviDate::parse(JsonRead::asString(value));
+    auto date = IsoDate::parse(JsonRead::asString(value));
     if (!date)
         throw JsonDecodeError({}, "not a date-time");
     return *date;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/IndicatorState.h"
 #include "Indicator/CharacterManifest.h"
 #include "Indicator/IndicatorFrame.h"
+#include "Indicator/IndicatorState.h"
 #include "Support/Clock.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Indicator/IndicatorClicks.h"
 
-#include "Engine/IndicatorState.h"
+#include "Indicator/IndicatorState.h"
 
 namespace zorvi::IndicatorClicks {
 

@@ -1,6 +1,6 @@
 #include "Indicator/IndicatorControls.h"
 
-#include "Engine/IndicatorState.h"
+#include "Indicator/IndicatorState.h"
 
 namespace zorvi::IndicatorControls {
 

@@ -1,6 +1,6 @@
 #include "Indicator/IndicatorHold.h"
 
-#include "Engine/IndicatorState.h"
+#include "Indicator/IndicatorState.h"
 #include "Indicator/NoticeHold.h"
 
 namespace zorvi::IndicatorHold {

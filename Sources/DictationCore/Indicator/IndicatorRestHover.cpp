@@ -1,7 +1,7 @@
 #include "Indicator/IndicatorRestHover.h"
 
-#include "Engine/IndicatorState.h"
 #include "Indicator/IndicatorFrame.h"
+#include "Indicator/IndicatorState.h"
 
 namespace zorvi::IndicatorRestHover {
 

@@ -1,6 +1,6 @@
 #include "Indicator/IndicatorVisibility.h"
 
-#include "Engine/IndicatorState.h"
+#include "Indicator/IndicatorState.h"
 
 namespace zorvi::IndicatorVisibility {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Notice.h"
+#include "Notices/Notice.h"
 #include "Support/Clock.h"
 
 namespace zorvi {

@@ -1,7 +1,7 @@
 #include "Metrics/MetricsLog.h"
 
-#include "Engine/AppMetric.h"
 #include "Insights/HomeStats.h"
+#include "Ports/AppMetric.h"
 #include "Support/FileContents.h"
 #include "Text/Unicode.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/MetricsPort.h"
+#include "Ports/MetricsPort.h"
 #include "Support/Clock.h"
 
 #include <cstdint>

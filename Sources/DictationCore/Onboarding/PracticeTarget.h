@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Engine/CorrectionWatchPort.h"
-#include "Engine/FrontmostAppPort.h"
-#include "Engine/InserterPort.h"
 #include "Onboarding/PracticeDemo.h"
+#include "Ports/CorrectionWatchPort.h"
+#include "Ports/FrontmostAppPort.h"
+#include "Ports/InserterPort.h"
 
 #include <functional>
 #include <memory>

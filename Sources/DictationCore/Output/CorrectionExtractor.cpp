@@ -1,6 +1,6 @@
 #include "Output/CorrectionExtractor.h"
 
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "Text/Unicode.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "History/DeviceId.h"
 #include "History/HistoryQuery.h"
-#include "Service/ErrorBody.h"
 #include "Support/JsonRead.h"
+#include "Wire/ErrorBody.h"
 
 namespace zorvi::HistoryEndpoints {
 

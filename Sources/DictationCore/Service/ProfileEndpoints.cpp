@@ -1,10 +1,10 @@
 #include "Service/ProfileEndpoints.h"
 
 #include "History/HistoryApiResult.h"
-#include "Service/ErrorBody.h"
-#include "Settings/ProfileAPIError.h"
+#include "Profile/ProfileAPIError.h"
 #include "Support/JsonRead.h"
 #include "Support/Url.h"
+#include "Wire/ErrorBody.h"
 
 namespace zorvi::ProfileEndpoints {
 

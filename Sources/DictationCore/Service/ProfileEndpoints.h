@@ -1,20 +1,20 @@
 #pragma once
 
-#include "Engine/AppContext.h"
-#include "Engine/RewriteOutcome.h"
-#include "Engine/RewriteRequest.h"
 #include "Insights/Milestone.h"
 #include "Insights/VoiceProfileResult.h"
+#include "Output/AppContext.h"
 #include "Output/CorrectionPair.h"
+#include "Profile/ImportKind.h"
+#include "Profile/ProfileCollection.h"
+#include "Profile/RecentItem.h"
 #include "Settings/ExportRequestAnswer.h"
 #include "Settings/ExportStatus.h"
-#include "Settings/ProfileCollection.h"
-#include "Settings/RecentItem.h"
 #include "Settings/StyleTarget.h"
-#include "Styles/ImportKind.h"
-#include "Styles/TransformOutcome.h"
-#include "Styles/TransformRequest.h"
 #include "Support/Json.h"
+#include "Transform/RewriteOutcome.h"
+#include "Transform/RewriteRequest.h"
+#include "Transform/TransformOutcome.h"
+#include "Transform/TransformRequest.h"
 
 #include <cstdint>
 #include <exception>

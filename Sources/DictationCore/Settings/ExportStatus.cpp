@@ -1,6 +1,6 @@
 #include "Settings/ExportStatus.h"
 
-#include "Service/ZorviDate.h"
+#include "Support/IsoDate.h"
 #include "Support/Json.h"
 
 namespace zorvi {
@@ -23,7 +23,7 @@ std::optional<ExportStatus> decodeExportStatus(std::string_view body)
         auto expiresAt = JsonField::string(*parsed, "expiresAt");
         if (!expiresAt)
             return std::nullopt;
-        auto date = ZorviDate::parse(*expiresAt);
+        auto date = IsoDate::parse(*expiresAt);
         if (!date)
             return std::nullopt;
         return ExportReady {*date};

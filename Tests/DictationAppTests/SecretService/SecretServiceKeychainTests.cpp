@@ -1,5 +1,5 @@
+#include "Auth/KeychainTokenStore.h"
 #include "Platform/SecretServiceKeychain.h"
-#include "Service/KeychainTokenStore.h"
 #include "Support/CapturedDiagnostics.h"
 
 #include <QCoreApplication>

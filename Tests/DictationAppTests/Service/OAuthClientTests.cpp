@@ -1,8 +1,8 @@
 #include "Service/OAuthClient.h"
 
-#include "Service/Base64URL.h"
-#include "Service/OAuthRequests.h"
-#include "Service/PKCE.h"
+#include "Auth/Base64URL.h"
+#include "Auth/OAuthRequests.h"
+#include "Auth/PKCE.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
 #include "Support/LoopbackHttpServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/AccessTokenSource.h"
+#include "Auth/AccessTokenSource.h"
 
 #include <deque>
 #include <optional>

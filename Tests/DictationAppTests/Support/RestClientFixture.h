@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Profile/ProfileAPIError.h"
 #include "Service/ProfileClient.h"
-#include "Settings/ProfileAPIError.h"
 #include "Support/AwaitTask.h"
 #include "Support/FakeTokens.h"
 #include "Support/LoopbackHttpServer.h"

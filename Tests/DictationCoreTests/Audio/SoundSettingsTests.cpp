@@ -1,8 +1,8 @@
 #include "Audio/SettingsSoundPlayer.h"
-#include "Audio/SilentSoundPlayer.h"
 #include "Audio/SoundSettingsControl.h"
 #include "Audio/UserDefaultsSoundSettings.h"
-#include "Support/InMemoryDefaults.h"
+#include "Twins/InMemoryDefaults.h"
+#include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
 

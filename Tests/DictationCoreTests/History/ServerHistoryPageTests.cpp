@@ -1,5 +1,5 @@
 #include "History/ServerHistoryPage.h"
-#include "Service/ZorviDate.h"
+#include "Support/IsoDate.h"
 #include "Support/JsonRead.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 TimePoint date(const char* text)
 {
-    return *ZorviDate::parse(text);
+    return *IsoDate::parse(text);
 }
 
 TEST(ServerHistoryPage, ReadsAFullRowAndFallsBackFieldByField)

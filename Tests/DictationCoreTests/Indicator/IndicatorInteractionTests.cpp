@@ -1,5 +1,4 @@
 #include "Audio/MicPickerOptions.h"
-#include "Engine/IndicatorState.h"
 #include "Indicator/IndicatorClicks.h"
 #include "Indicator/IndicatorControls.h"
 #include "Indicator/IndicatorFrame.h"
@@ -7,6 +6,7 @@
 #include "Indicator/IndicatorHold.h"
 #include "Indicator/IndicatorMenu.h"
 #include "Indicator/IndicatorRestHover.h"
+#include "Indicator/IndicatorState.h"
 #include "Indicator/MicrophoneMenu.h"
 #include "Indicator/NoticeHold.h"
 #include "Indicator/WandPicker.h"

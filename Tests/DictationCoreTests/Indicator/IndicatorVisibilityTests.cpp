@@ -1,10 +1,10 @@
-#include "Engine/IndicatorState.h"
 #include "Indicator/HideForAnHour.h"
 #include "Indicator/IndicatorDisplayWatch.h"
 #include "Indicator/IndicatorPrefs.h"
+#include "Indicator/IndicatorState.h"
 #include "Indicator/IndicatorVisibility.h"
-#include "Support/InMemoryDefaults.h"
 #include "Support/Json.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Metrics/MetricsLog.h"
 
-#include "Engine/AppMetric.h"
+#include "Ports/AppMetric.h"
 #include "Support/FileContents.h"
 #include "TestSupport/TempFolder.h"
 

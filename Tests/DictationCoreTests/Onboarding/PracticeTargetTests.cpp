@@ -1,7 +1,7 @@
-#include "Engine/InMemoryCorrectionWatch.h"
-#include "Engine/InMemoryFrontmostApp.h"
-#include "Engine/InMemoryInserter.h"
 #include "Onboarding/PracticeTarget.h"
+#include "Twins/InMemoryCorrectionWatch.h"
+#include "Twins/InMemoryFrontmostApp.h"
+#include "Twins/InMemoryInserter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Output/ContextPolicy.h"
 
-#include "Settings/AccountFeatures.h"
+#include "Profile/AccountFeatures.h"
 #include "Text/Unicode.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Service/ErrorBody.h"
+#include "Profile/ProfileAPIError.h"
 #include "Service/ProfileEndpoints.h"
-#include "Settings/ProfileAPIError.h"
 #include "Support/JsonRead.h"
+#include "Wire/ErrorBody.h"
 
 #include <gtest/gtest.h>
 

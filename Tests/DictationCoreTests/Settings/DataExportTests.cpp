@@ -1,7 +1,7 @@
-#include "Service/ZorviDate.h"
 #include "Settings/ExportDownloadFile.h"
 #include "Settings/ExportRequestAnswer.h"
 #include "Settings/ExportStatus.h"
+#include "Support/IsoDate.h"
 #include "TestSupport/TempFolder.h"
 
 #include <fstream>
@@ -23,9 +23,9 @@ TEST(ExportStatus, DecodesTheFourStatesAndNothingElse)
         {R"({"status": "building", "expiresAt": 3})", ExportBuilding {}},
         {R"({"status": "failed"})", ExportFailed {}},
         {R"({"status": "ready", "expiresAt": "2025-06-01T10:00:00Z"})",
-            ExportReady {*ZorviDate::parse("2025-06-01T10:00:00Z")}},
+            ExportReady {*IsoDate::parse("2025-06-01T10:00:00Z")}},
         {R"({"status": "ready", "expiresAt": "2025-06-01T10:00:00.123Z"})",
-            ExportReady {*ZorviDate::parse("2025-06-01T10:00:00.123Z")}},
+            ExportReady {*IsoDate::parse("2025-06-01T10:00:00.123Z")}},
         {R"({"status": "ready"})", std::nullopt},
         {R"({"status": "ready", "expiresAt": "June"})", std::nullopt},
         {R"({"status": "Ready"})", std::nullopt},

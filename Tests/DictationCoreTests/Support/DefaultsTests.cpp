@@ -1,6 +1,6 @@
-#include "Support/InMemoryDefaults.h"
 #include "Support/JsonFileDefaults.h"
 #include "TestSupport/TempFolder.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/AudioPort.h"
+#include "Ports/AudioPort.h"
 #include "Support/Bytes.h"
 
 #include <QObject>

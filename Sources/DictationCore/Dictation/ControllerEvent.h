@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Indicator/ResultChip.h"
+#include "Ports/ServerMessage.h"
+#include "Support/Bytes.h"
+#include "Transform/TransformOutcome.h"
+
+#include <string>
+#include <variant>
+
+namespace zorvi {
+
+// An input of the dictation controller, handed to `DictationController::handle`
+// on the main thread.
+struct ControllerEvent {
+    // 16 kHz mono 16-bit PCM from the capture.
+    struct AudioChunk {
+        Bytes chunk;
+        bool operator==(const AudioChunk&) const = default;
+    };
+    // The capture failed while recording.
+    struct AudioError {
+        std::string message;
+        bool operator==(const AudioError&) const = default;
+    };
+    struct Server {
+        ServerMessage message;
+        bool operator==(const Server&) const = default;
+    };
+    // The user picked a result chip on the indicator.
+    struct ApplyChip {
+        ResultChip chip;
+        bool operator==(const ApplyChip&) const = default;
+    };
+    // A transform that the controller asked for has finished.
+    struct TransformFinished {
+        std::string id;
+        TransformOutcome outcome;
+        bool operator==(const TransformFinished&) const = default;
+    };
+
+    enum class Signal {
+        keyDown,
+        keyUp,
+        // Another key was pressed while the talk key was held.
+        otherKeyWhileHeld,
+        // Another shortcut was pressed while the talk key was held.
+        shortcutWhileHeld,
+        handsFreeShortcut,
+        // The indicator's hands-free control asked to start or to stop.
+        handsFreeStart,
+        handsFreeStop,
+        escape,
+        // Cancel by any other means than Escape.
+        cancel,
+        undoCancel,
+        // The answers to the spoken press-Enter prompt.
+        pressEnterGreat,
+        pressEnterDisable,
+        tick,
+        // The indicator's result chips went away.
+        chipsExpired,
+        micDisconnected,
+        // The Insert action of the lost-microphone notice.
+        insertAfterDisconnect,
+        // A transform shortcut was pressed while a dictation was being written.
+        transformWhileWriting,
+    };
+
+    std::variant<AudioChunk, AudioError, Server, ApplyChip, TransformFinished, Signal> value;
+
+    ControllerEvent(AudioChunk event)
+        : value(std::move(event))
+    { }
+    ControllerEvent(AudioError event)
+        : value(std::move(event))
+    { }
+    ControllerEvent(Server event)
+        : value(std::move(event))
+    { }
+    ControllerEvent(ApplyChip event)
+        : value(std::move(event))
+    { }
+    ControllerEvent(TransformFinished event)
+        : value(std::move(event))
+    { }
+    ControllerEvent(Signal signal)
+        : value(signal)
+    { }
+
+    bool operator==(const ControllerEvent&) const = default;
+};
+
+} // namespace zorvi

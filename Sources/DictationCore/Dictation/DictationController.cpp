@@ -1,0 +1,577 @@
+#include "Dictation/DictationController.h"
+
+#include "Audio/MuteControllerPort.h"
+#include "Audio/SoundPlayerPort.h"
+#include "Dictation/CancelRecovery.h"
+#include "Indicator/IndicatorPort.h"
+#include "Indicator/IndicatorState.h"
+#include "Notices/NoticePort.h"
+#include "Output/ContextCapturePort.h"
+#include "Output/PendingContext.h"
+#include "Ports/AppMetric.h"
+#include "Ports/AudioPort.h"
+#include "Ports/CorrectionWatchPort.h"
+#include "Ports/FrontmostAppPort.h"
+#include "Ports/HistoryPort.h"
+#include "Ports/MetricsPort.h"
+#include "Ports/MicrophoneManagerPort.h"
+#include "Ports/NetworkPort.h"
+#include "Ports/ReplacerPort.h"
+#include "Ports/ServerPort.h"
+#include "Service/ProtocolCodec.h"
+#include "Twins/InMemoryHistory.h"
+
+#include <exception>
+#include <system_error>
+
+namespace zorvi {
+
+namespace {
+
+using Signal = ControllerEvent::Signal;
+
+// "domain code" of a capture that failed to start.
+std::string describeStartFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::system_error& error) {
+        return std::string(error.code().category().name()) + " " + std::to_string(error.code().value());
+    } catch (const std::exception& error) {
+        return std::string(error.what()) + " 0";
+    } catch (...) {
+        return "unknown 0";
+    }
+}
+
+// Closures the application may leave out behave as if nothing were there.
+void fillAbsentClosures(DictationController::Collaborators& ports)
+{
+    if (!ports.isKeyHeld)
+        ports.isKeyHeld = [] { return true; };
+    if (!ports.permissionProblem)
+        ports.permissionProblem = [] { return std::optional<Notice>(); };
+    if (!ports.snippetTexts)
+        ports.snippetTexts = [](const std::vector<std::string>&) { return std::vector<std::string>(); };
+    if (!ports.talkShortcut)
+        ports.talkShortcut = [] { return std::string(); };
+    if (!ports.lifetimeWords)
+        ports.lifetimeWords = [] { return std::int64_t {0}; };
+    if (!ports.onKeysStuck)
+        ports.onKeysStuck = [] {};
+    if (!ports.localStorageNever)
+        ports.localStorageNever = [] { return false; };
+    if (!ports.soundSettings)
+        ports.soundSettings = [] { return SoundSettings::macDefaults; };
+    if (!ports.diagnose)
+        ports.diagnose = [](const std::string&) {};
+    if (!ports.transformRunning)
+        ports.transformRunning = [] { return false; };
+    if (!ports.autoApply)
+        ports.autoApply = [] { return std::optional<std::string>(); };
+    if (!ports.onTransformed)
+        ports.onTransformed = [](const TransformChange&) {};
+}
+
+} // namespace
+
+DictationController::DictationController(Collaborators collaborators)
+    : m_ports(std::move(collaborators))
+{
+    fillAbsentClosures(m_ports);
+    if (!m_ports.history) {
+        // Without a history the dictations are kept in memory, or not at all when storage is off.
+        auto history = std::make_shared<InMemoryHistory>(m_ports.now, m_ports.newId);
+        history->refuseSaves(m_ports.localStorageNever());
+        m_ports.history = std::move(history);
+    }
+    m_cancels = std::make_unique<CancelRecovery>(
+        m_ports.history, m_ports.notices, m_ports.indicator, m_ports.localStorageNever);
+    if (m_ports.microphones)
+        m_ports.microphones->setOnInUseDisconnected(weakly([this] { handle(Signal::micDisconnected); }));
+}
+
+DictationController::~DictationController() = default;
+
+void DictationController::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (m_onStateChange)
+        m_onStateChange(state);
+}
+
+void DictationController::show(const IndicatorState& state)
+{
+    m_ports.indicator->show(state);
+}
+
+void DictationController::showNotice(const Notice& notice)
+{
+    show(IndicatorState::notice(notice));
+}
+
+void DictationController::showStillWriting()
+{
+    m_stillWritingSince = m_ports.now();
+    showNotice(NoticeKind::stillWriting);
+}
+
+bool DictationController::transformCheck()
+{
+    if (!m_ports.transformRunning())
+        return false;
+    showNotice(NoticeKind::transformRunning);
+    return true;
+}
+
+void DictationController::play(UISound sound)
+{
+    if (m_ports.sounds)
+        m_ports.sounds->play(sound);
+}
+
+void DictationController::sendStart()
+{
+    m_ports.server->send(
+        bytesOf(ProtocolCodec::start(m_currentId, m_context, m_textContext, "gulf", "dictation", currentTimeZoneId())));
+}
+
+void DictationController::sendStop()
+{
+    m_ports.server->send(bytesOf(ProtocolCodec::stop(m_currentId)));
+}
+
+void DictationController::sendCancel()
+{
+    m_ports.server->send(bytesOf(ProtocolCodec::cancel(m_currentId)));
+}
+
+// Counted only when needed: a chunk arrives every 100 ms and must stay cheap.
+std::size_t DictationController::recordedBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Bytes& chunk : m_recording)
+        bytes += chunk.size();
+    return bytes;
+}
+
+AppMetric DictationController::metric(std::string_view outcome) const
+{
+    AppMetric record;
+    record.id = m_currentId;
+    if (!m_context.bundleId.empty())
+        record.appBundleId = m_context.bundleId;
+    record.audioMs = AppMetric::audioMilliseconds(recordedBytes());
+    record.outcome = std::string(outcome);
+    return record;
+}
+
+void DictationController::recordCancelled()
+{
+    m_ports.metrics->record(metric(AppMetric::Outcome::cancelled));
+}
+
+void DictationController::runAfterCancel(std::function<void()> action)
+{
+    if (m_state == State::idle)
+        action();
+    else if (m_state == State::stopping && m_cancelStopping)
+        m_afterCancelActions.push_back(std::move(action));
+}
+
+void DictationController::runAfterCancelActions()
+{
+    auto actions = std::exchange(m_afterCancelActions, {});
+    for (auto& action : actions)
+        action();
+}
+
+void DictationController::handle(const ControllerEvent& event)
+{
+    const TimePoint now = m_ports.now();
+    if (const auto* audio = std::get_if<ControllerEvent::AudioChunk>(&event.value)) {
+        if (m_state == State::listening) {
+            m_recording.push_back(audio->chunk);
+            m_limits.noteChunk(audio->chunk, now);
+            m_ports.server->sendAudio(audio->chunk);
+        } else if (m_state == State::stopping) {
+            m_recording.push_back(audio->chunk);
+            m_ports.server->sendAudio(audio->chunk);
+        }
+    } else if (std::holds_alternative<ControllerEvent::AudioError>(event.value)) {
+        if (m_state == State::listening)
+            endKeepingCapture(NoticeKind::micError);
+    } else if (const auto* server = std::get_if<ControllerEvent::Server>(&event.value)) {
+        const bool refusal = std::holds_alternative<ServerMessage::UpdateRequired>(server->message.value);
+        if (m_state == State::listening && refusal) {
+            m_refusal = NoticeKind::updateRequired;
+            refusedWhileListening();
+        } else if (m_state == State::stopping && refusal) {
+            m_refusal = NoticeKind::updateRequired;
+            m_refused = true;
+        } else if (m_state == State::processing && !m_pendingAuto) {
+            handleServer(server->message);
+        }
+    } else if (const auto* chip = std::get_if<ControllerEvent::ApplyChip>(&event.value)) {
+        if (m_state == State::idle)
+            applyChip(chip->chip);
+    } else if (const auto* finished = std::get_if<ControllerEvent::TransformFinished>(&event.value)) {
+        if (m_state == State::idle)
+            finishRewrite(finished->id, finished->outcome);
+        else if (m_state == State::processing)
+            finishAutoApply(finished->id, finished->outcome);
+    } else if (const auto* signal = std::get_if<Signal>(&event.value)) {
+        handleSignal(*signal);
+    }
+}
+
+void DictationController::handleSignal(Signal signal)
+{
+    const TimePoint now = m_ports.now();
+    const bool writing = (m_state == State::stopping && !m_cancelStopping) || m_state == State::processing;
+    switch (signal) {
+    case Signal::keyDown:
+        if (m_state == State::idle) {
+            if (!transformCheck())
+                apply(m_hands.pushToTalk(ShortcutPhase::down, now));
+        } else if (m_state == State::listening) {
+            apply(m_hands.pushToTalk(ShortcutPhase::down, now));
+        } else if (writing) {
+            showStillWriting();
+        } else if (!m_pressWhileStopping) {
+            m_pressWhileStopping = PressWhileStopping {now, std::nullopt};
+        }
+        break;
+    case Signal::keyUp:
+        if (m_state == State::listening)
+            apply(m_hands.pushToTalk(ShortcutPhase::up, now));
+        else if (m_state == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt)
+            m_pressWhileStopping->releasedAt = now;
+        break;
+    case Signal::otherKeyWhileHeld:
+        break;
+    case Signal::shortcutWhileHeld:
+        if (m_state == State::listening && Seconds(now - m_startedAt) < HandsFreeTiming::shortcutCancelWindow)
+            abortListening(std::nullopt, true, weakly([this] { offerCancelledByShortcut(); }));
+        break;
+    case Signal::handsFreeShortcut:
+    case Signal::handsFreeStart:
+        if (m_state == State::idle) {
+            if (!transformCheck())
+                apply(signal == Signal::handsFreeShortcut ? m_hands.handsFreeShortcut(now) : m_hands.barClick(now));
+        } else if (m_state == State::listening) {
+            if (signal == Signal::handsFreeShortcut)
+                apply(m_hands.handsFreeShortcut(now));
+        } else if (writing) {
+            showStillWriting();
+        }
+        break;
+    case Signal::handsFreeStop:
+        if (m_state == State::listening && m_hands.isLocked())
+            apply(m_hands.barClick(now));
+        break;
+    case Signal::escape:
+    case Signal::cancel: {
+        const bool byEscape = signal == Signal::escape;
+        if (m_state == State::listening)
+            cancelListening(byEscape);
+        else if (m_state == State::stopping)
+            cancelWhileStopping(byEscape);
+        else if (m_state == State::processing)
+            cancelProcessing(byEscape);
+        break;
+    }
+    case Signal::undoCancel:
+        if (m_state == State::idle)
+            undoCancel();
+        break;
+    case Signal::pressEnterGreat:
+    case Signal::pressEnterDisable:
+        if (m_state == State::idle)
+            answerPressEnter(signal == Signal::pressEnterGreat);
+        break;
+    case Signal::tick:
+        if (m_state == State::idle) {
+            returnToChipsIfDue();
+        } else if (m_state == State::listening) {
+            apply(m_hands.tick(now, m_ports.isKeyHeld));
+            if (m_state == State::listening)
+                checkRecordingLimits();
+        } else if (m_state == State::stopping) {
+            onStopping();
+        } else {
+            onProcessing();
+        }
+        break;
+    case Signal::chipsExpired:
+        m_switchedAt.reset();
+        break;
+    case Signal::micDisconnected:
+        if (m_state == State::listening)
+            endKeepingCapture(NoticeKind::micDisconnected);
+        break;
+    case Signal::insertAfterDisconnect:
+        if (m_state == State::idle)
+            insertAfterDisconnect();
+        break;
+    case Signal::transformWhileWriting:
+        if (writing)
+            showStillWriting();
+        break;
+    }
+}
+
+void DictationController::beginListening(UISound sound)
+{
+    resetForNewDictation();
+    if (const auto problem = m_ports.permissionProblem()) {
+        showNotice(*problem);
+        return;
+    }
+    if (!m_ports.network->isOnline()) {
+        showNotice(NoticeKind::noInternet);
+        return;
+    }
+    if (!m_ports.server->isReady()) {
+        showNotice(m_ports.server->notReadyNotice());
+        return;
+    }
+    bool chosenMissing = false;
+    if (m_ports.microphones) {
+        const MicStart choice = m_ports.microphones->startChoice();
+        if (const auto* none = std::get_if<MicStart::None>(&choice.value)) {
+            showNotice(none->notice);
+            return;
+        }
+        chosenMissing = std::get<MicStart::Open>(choice.value).chosenMissing;
+    }
+    startSession();
+    if (m_ports.muting)
+        m_ports.muting->dictationStarted(m_ports.soundSettings());
+    try {
+        m_ports.audio->start();
+    } catch (...) {
+        if (m_ports.muting)
+            m_ports.muting->dictationEnded();
+        m_ports.diagnose("mic start failed: " + describeStartFailure(std::current_exception()));
+        showNotice(NoticeKind::micUnavailable);
+        return;
+    }
+    if (m_ports.muting)
+        m_ports.muting->recordingStarted();
+    collectTextContext();
+    sendStart();
+    setState(State::listening);
+    play(sound);
+    showListening();
+    if (chosenMissing && m_ports.notices)
+        m_ports.notices->offer(NoticeKind::selectedUnavailable, NoticePolicy::selectedUnavailable);
+}
+
+void DictationController::resetForNewDictation()
+{
+    if (m_ports.watcher)
+        m_ports.watcher->stopWatching();
+    m_pendingEnter.reset();
+    m_last.reset();
+    m_pendingRewrite.reset();
+    m_switchedAt.reset();
+    m_undoResult.reset();
+    if (m_ports.replacer)
+        m_ports.replacer->forget();
+}
+
+void DictationController::startSession()
+{
+    m_context = m_ports.frontmost->current();
+    m_textContext.reset();
+    m_pendingText = m_ports.context ? m_ports.context->begin() : nullptr;
+    m_pendingAuto.reset();
+    m_currentId = m_ports.newId();
+    m_recording.clear();
+    m_retried = false;
+    m_retryOf.reset();
+    m_historyOnly = false;
+    m_refused = false;
+    m_stoppedAtLimit = false;
+    m_cancelAfterStop.reset();
+    m_disconnectedCapture.reset();
+    m_discardCapture = false;
+    m_startedAt = m_ports.now();
+    m_limits = RecordingLimits(m_startedAt);
+}
+
+void DictationController::collectTextContext()
+{
+    m_textContext = m_pendingText ? m_pendingText->wait() : std::nullopt;
+    m_pendingText.reset();
+}
+
+void DictationController::showListening()
+{
+    if (m_hands.isLocked())
+        show(m_limits.warned() ? IndicatorState::listeningLockedWarning() : IndicatorState::listeningLocked());
+    else
+        show(IndicatorState::listening());
+}
+
+void DictationController::finishListening()
+{
+    const TimePoint now = m_ports.now();
+    if (!m_limits.heardChunk() && Seconds(now - m_startedAt) >= Seconds(5)) {
+        abortListening(NoticeKind::micTimeout, true, nullptr);
+        return;
+    }
+    m_hands.reset();
+    m_cancelStopping = false;
+    m_pressWhileStopping.reset();
+    m_cancelAfterStop.reset();
+    m_releasedAt = now;
+    m_recordedDuration = secondsBetween(m_startedAt, m_releasedAt);
+    setState(State::stopping);
+    if (m_ports.muting)
+        m_ports.muting->dictationEnded();
+    play(UISound::stop);
+    stopAudio(weakly([this] { afterAudioStopped(); }));
+}
+
+void DictationController::stopAudio(std::function<void()> continuation)
+{
+    const int serial = ++m_stopSerial;
+    auto ran = std::make_shared<bool>(false);
+    std::function<void()> finish
+        = [this, alive = std::weak_ptr<bool>(m_alive), serial, ran, continuation = std::move(continuation)] {
+              if (*ran)
+                  return;
+              *ran = true;
+              if (alive.lock() && m_stopSerial == serial)
+                  m_stopWaiting.reset();
+              continuation();
+          };
+    m_stopWaiting = StopWaiting {m_ports.now(), finish};
+    m_ports.audio->stop(finish);
+}
+
+void DictationController::onStopping()
+{
+    if (!m_stopWaiting || Seconds(m_ports.now() - m_stopWaiting->since) < stopWatchdog)
+        return;
+    m_ports.diagnose("audio stop timed out");
+    // A copy: running it clears the stored one.
+    const auto finish = m_stopWaiting->finish;
+    finish();
+}
+
+void DictationController::afterAudioStopped()
+{
+    if (m_state != State::stopping)
+        return;
+    if (m_discardCapture) {
+        endAbort(std::nullopt, true, nullptr);
+    } else if (m_refused) {
+        endRefused();
+    } else if (!m_cancelAfterStop) {
+        m_processingSince = m_ports.now();
+        m_stillWritingSince.reset();
+        sendStop();
+        show(IndicatorState::processing());
+        setState(State::processing);
+    } else {
+        const CancelAfterStop cancel = *m_cancelAfterStop;
+        m_cancelAfterStop.reset();
+        endAbort(std::nullopt, true, weakly([this, cancel] {
+            m_cancels->userCancelled(m_recording, cancel.duration, cancel.byEscape, m_context, m_retryOf,
+                m_pressWhileStopping.has_value() || !m_afterCancelActions.empty());
+        }));
+    }
+}
+
+void DictationController::onProcessing()
+{
+    const TimePoint now = m_ports.now();
+    if (m_stillWritingSince && Seconds(now - *m_stillWritingSince) >= stillWritingHold) {
+        m_stillWritingSince.reset();
+        show(IndicatorState::processing());
+    }
+    if (m_pendingAuto) {
+        if (Seconds(now - m_pendingAuto->since) >= autoApplyTimeout)
+            finishAutoApply(m_pendingAuto->id, TransformTimedOut {});
+        return;
+    }
+    if (RecordingLimits::processingOverdue(recordedBytes(), Seconds(now - m_processingSince)))
+        handleServer(ServerMessage {ServerMessage::Error {m_currentId, "stt_timeout", "No reply in time."}});
+}
+
+void DictationController::abortListening(std::optional<Notice> notice, bool sendCancel, std::function<void()> then)
+{
+    m_hands.reset();
+    m_cancelStopping = true;
+    m_pressWhileStopping.reset();
+    setState(State::stopping);
+    if (m_ports.muting)
+        m_ports.muting->dictationEnded();
+    stopAudio(weakly([this, notice = std::move(notice), sendCancel, then = std::move(then)] {
+        endAbort(notice, sendCancel, then);
+    }));
+}
+
+void DictationController::endAbort(
+    const std::optional<Notice>& notice, bool sendCancel, const std::function<void()>& then)
+{
+    if (m_state != State::stopping)
+        return;
+    if (sendCancel) {
+        this->sendCancel();
+        recordCancelled();
+    }
+    if (notice)
+        showNotice(*notice);
+    else
+        show(IndicatorState::hidden());
+    setState(State::idle);
+    m_cancelStopping = false;
+    if (m_discardCapture) {
+        m_discardCapture = false;
+        m_recording.clear();
+    } else if (then) {
+        then();
+    }
+    runAfterCancelActions();
+    startPressedWhileStopping();
+}
+
+void DictationController::refusedWhileListening()
+{
+    m_hands.reset();
+    m_cancelStopping = false;
+    m_pressWhileStopping.reset();
+    setState(State::stopping);
+    if (m_ports.muting)
+        m_ports.muting->dictationEnded();
+    stopAudio(weakly([this] {
+        if (m_state == State::stopping)
+            endRefused();
+    }));
+}
+
+void DictationController::endRefused()
+{
+    sendCancel();
+    show(m_discardCapture ? IndicatorState::hidden() : IndicatorState::notice(m_refusal));
+    m_ports.metrics->record(metric(AppMetric::Outcome::updateRequired));
+    m_currentId.clear();
+    if (m_discardCapture)
+        m_recording.clear();
+    m_refused = false;
+    m_cancelStopping = false;
+    m_cancelAfterStop.reset();
+    m_discardCapture = false;
+    // A press seen during the refusal is not replayed.
+    m_pressWhileStopping.reset();
+    setState(State::idle);
+    runAfterCancelActions();
+}
+
+} // namespace zorvi

@@ -1,0 +1,337 @@
+#pragma once
+
+#include "Audio/SoundSettings.h"
+#include "Audio/UISound.h"
+#include "Dictation/ControllerEvent.h"
+#include "Dictation/HandsFreeTracker.h"
+#include "Dictation/RecordingLimits.h"
+#include "Dictation/SpokenEnter.h"
+#include "Indicator/ResultChip.h"
+#include "Notices/Notice.h"
+#include "Output/AppContext.h"
+#include "Output/TextContext.h"
+#include "Ports/InsertMode.h"
+#include "Ports/Quality.h"
+#include "Ports/RetryTarget.h"
+#include "Ports/StyleResult.h"
+#include "Shortcuts/Modifier.h"
+#include "Support/Bytes.h"
+#include "Support/Clock.h"
+#include "Transform/TransformChange.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+class AudioPort;
+class CancelRecovery;
+class ContextCapturePort;
+class CorrectionWatchPort;
+class FrontmostAppPort;
+class HistoryPort;
+class IndicatorPort;
+class InserterPort;
+class KeyPresserPort;
+class MetricsPort;
+class MicrophoneManagerPort;
+class MuteControllerPort;
+class NetworkPort;
+class NoticePort;
+class PendingContext;
+class ReplacerPort;
+class ServerPort;
+class SoundPlayerPort;
+class SpokenEnterSettingsPort;
+class TransformPort;
+class IndicatorState;
+struct AppMetric;
+struct LatestDictation;
+struct TransformRequest;
+
+// The state machine of one dictation, from the press of the talk shortcut to
+// the text delivered into the focused application. Main thread only. It has no
+// timers: every time-out compares the injected clock on events and on the
+// application's 0.5 s tick.
+class DictationController {
+public:
+    enum class State { idle, listening, stopping, processing };
+
+    // Longest recording, and the one-minute warning before it.
+    static constexpr Seconds maxHold {1200};
+    static constexpr Seconds warnAt {1140};
+    // The shortest wait for a reply; longer recordings wait longer.
+    static constexpr Seconds processingTimeout {12};
+    // How long the chips show a switch before returning to ready.
+    static constexpr Seconds switchedHold {1.5};
+    // How long the still-writing notice stays before the processing indicator returns.
+    static constexpr Seconds stillWritingHold {3};
+    // How long the capture is given to confirm a stop.
+    static constexpr Seconds stopWatchdog {2};
+    // Least gap between the starts of two automatic transforms.
+    static constexpr Seconds autoApplyGap {5};
+    // Longest wait for an automatic transform.
+    static constexpr Seconds autoApplyTimeout {20};
+
+    struct Collaborators {
+        std::shared_ptr<AudioPort> audio;
+        std::shared_ptr<ServerPort> server;
+        std::shared_ptr<InserterPort> inserter;
+        std::shared_ptr<IndicatorPort> indicator;
+        std::shared_ptr<FrontmostAppPort> frontmost;
+        std::shared_ptr<NetworkPort> network;
+        std::shared_ptr<MetricsPort> metrics;
+        Now now;
+        NewId newId;
+        // Whether the talk key is physically down.
+        std::function<bool()> isKeyHeld;
+        // The notice for a missing permission; nothing when all are granted.
+        std::function<std::optional<Notice>()> permissionProblem;
+        std::shared_ptr<CorrectionWatchPort> watcher;
+        std::shared_ptr<ReplacerPort> replacer;
+        // Snippet cues of a result to the snippet texts a transform must keep.
+        std::function<std::vector<std::string>(const std::vector<std::string>&)> snippetTexts;
+        std::shared_ptr<NoticePort> notices;
+        std::function<std::string()> talkShortcut;
+        std::function<std::int64_t()> lifetimeWords;
+        // Asks the application to forget the keys it believes held.
+        std::function<void()> onKeysStuck;
+        // Without one the controller keeps its history in memory.
+        std::shared_ptr<HistoryPort> history;
+        std::function<bool()> localStorageNever;
+        std::shared_ptr<KeyPresserPort> keyPresser;
+        std::shared_ptr<SoundPlayerPort> sounds;
+        std::shared_ptr<SpokenEnterSettingsPort> spokenEnter;
+        std::shared_ptr<MuteControllerPort> muting;
+        std::function<SoundSettings()> soundSettings;
+        std::shared_ptr<MicrophoneManagerPort> microphones;
+        std::shared_ptr<ContextCapturePort> context;
+        std::function<void(const std::string&)> diagnose;
+        // Whether a transform started elsewhere is still running.
+        std::function<bool()> transformRunning;
+        std::shared_ptr<TransformPort> transformer;
+        // The transform to apply after each dictation, if any.
+        std::function<std::optional<std::string>()> autoApply;
+        std::function<void(const TransformChange&)> onTransformed;
+    };
+
+    // The last delivered dictation.
+    struct LastDictation {
+        std::string id;
+        // The text before any style or transform.
+        std::string asSpoken;
+        // The text now in the field.
+        std::string shown;
+        ResultChip applied {ResultChip::asSpoken()};
+        std::vector<std::string> snippets;
+        AppContext context;
+        std::optional<std::string> entryId;
+
+        bool operator==(const LastDictation&) const = default;
+    };
+
+    // A decoded result waiting for delivery or for its automatic transform.
+    struct PendingResult {
+        std::string id;
+        // With a spoken press-Enter already removed.
+        std::string text;
+        std::string asSpoken;
+        Quality quality {Quality::clean};
+        InsertMode insert {InsertMode::paste};
+        std::vector<std::string> snippets;
+        StyleResult style;
+        std::optional<SpokenEnter::Match> enter;
+        std::optional<std::string> entryId;
+
+        bool operator==(const PendingResult&) const = default;
+    };
+
+    explicit DictationController(Collaborators collaborators);
+    ~DictationController();
+    DictationController(const DictationController&) = delete;
+    DictationController& operator=(const DictationController&) = delete;
+
+    // The one entry point: handles the event to the end before returning.
+    void handle(const ControllerEvent& event);
+
+    State state() const { return m_state; }
+    // Told of every change of `state`, never of a write of the same value.
+    void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
+    const std::optional<LastDictation>& last() const { return m_last; }
+    // The target of the current or last dictation.
+    const AppContext& currentContext() const { return m_context; }
+    // Runs the action once no cancel is under way; dropped unless idle or cancelling.
+    void runAfterCancel(std::function<void()> action);
+
+    void pasteLast();
+    bool canPasteLast() const;
+    void copyLast();
+    // Sends a recording chosen in the history again; the reply is only stored.
+    void resendFromHistory(const RetryTarget& target, const AppContext& context);
+    void retryLastRecording();
+    void signedOut();
+    void forgetAccount();
+    void forgetHistorySession();
+
+    // The press-Enter shortcut: one synthetic Return with these modifiers.
+    void pressEnter(const std::set<Modifier>& extraModifiers);
+
+private:
+    struct PressWhileStopping {
+        TimePoint pressedAt;
+        std::optional<TimePoint> releasedAt;
+    };
+    struct StopWaiting {
+        TimePoint since;
+        std::function<void()> finish;
+    };
+    struct CancelAfterStop {
+        bool byEscape {false};
+        double duration {0};
+    };
+    struct PendingEnter {
+        std::string trigger;
+        AppContext context;
+    };
+    struct PendingRewrite {
+        std::string id;
+        ResultChip target;
+    };
+    struct PendingAuto {
+        std::string id;
+        std::string transform;
+        TimePoint since;
+        PendingResult result;
+    };
+    enum class Outcome { inserted, copied, error };
+
+    // A callback that does nothing once the controller is gone.
+    template <typename Action> auto weakly(Action action)
+    {
+        return [alive = std::weak_ptr<bool>(m_alive), action = std::move(action)](auto&&... arguments) {
+            if (alive.lock())
+                action(std::forward<decltype(arguments)>(arguments)...);
+        };
+    }
+
+    void setState(State state);
+    void show(const IndicatorState& state);
+    void showNotice(const Notice& notice);
+    void showStillWriting();
+    bool transformCheck();
+    void play(UISound sound);
+    void sendStart();
+    void sendStop();
+    void sendCancel();
+    std::size_t recordedBytes() const;
+    AppMetric metric(std::string_view outcome) const;
+    void recordCancelled();
+
+    // The listening road.
+    void beginListening(UISound sound);
+    void resetForNewDictation();
+    void startSession();
+    void collectTextContext();
+    void showListening();
+    void finishListening();
+    void stopAudio(std::function<void()> continuation);
+    void afterAudioStopped();
+    void abortListening(std::optional<Notice> notice, bool sendCancel, std::function<void()> then);
+    void endAbort(const std::optional<Notice>& notice, bool sendCancel, const std::function<void()>& then);
+    void refusedWhileListening();
+    void endRefused();
+    void runAfterCancelActions();
+    void onStopping();
+    void onProcessing();
+    void handleSignal(ControllerEvent::Signal signal);
+
+    // Hands-free and the recording limits.
+    void apply(const HandsFreeTracker::Outputs& outputs);
+    void restartAfterTap();
+    void offerDontTap();
+    void startPressedWhileStopping();
+    void checkRecordingLimits();
+    void offerCancelledByShortcut();
+
+    // Results and delivery.
+    void handleServer(const ServerMessage& message);
+    void handleResult(const ServerMessage::Result& result);
+    void handleError(const ServerMessage::Error& error);
+    void resend();
+    void deliverPractice(const std::string& text, InsertMode insert);
+    std::optional<std::string> autoApplyTransform(const PendingResult& result) const;
+    void startAutoApply(const std::string& transform, const PendingResult& result);
+    void finishAutoApply(const std::string& id, const TransformOutcome& outcome);
+    void deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
+        const std::optional<Notice>& failure, const std::optional<TransformChange>& change, bool recorded);
+    void applyChip(const ResultChip& chip);
+    void finishRewrite(const std::string& id, const TransformOutcome& outcome);
+    bool applyReplacement(const std::string& text, const ResultChip& target);
+    void returnToChipsIfDue();
+    void requestTransform(const TransformRequest& request);
+    std::vector<std::string> snippetTexts(const std::vector<std::string>& cues) const;
+    std::int64_t durationMs() const;
+
+    // Cancel, recovery and resend.
+    void cancelListening(bool byEscape);
+    void cancelWhileStopping(bool byEscape);
+    void cancelProcessing(bool byEscape);
+    void dropProcessing();
+    void undoCancel();
+    void endKeepingCapture(const Notice& notice);
+    void keepDisconnectedCapture(const Notice& notice, double duration);
+    void resendSaved(const RetryTarget& target, bool retried, const std::optional<AppContext>& context);
+    void paste(const LatestDictation& latest);
+    void insertAfterDisconnect();
+
+    // Spoken press-Enter.
+    void afterSpokenEnter(const SpokenEnter::Match& match);
+    void answerPressEnter(bool keepOn);
+
+    Collaborators m_ports;
+    std::unique_ptr<CancelRecovery> m_cancels;
+    std::shared_ptr<bool> m_alive {std::make_shared<bool>(true)};
+
+    State m_state {State::idle};
+    std::function<void(State)> m_onStateChange;
+
+    HandsFreeTracker m_hands;
+    bool m_cancelStopping {false};
+    std::optional<PressWhileStopping> m_pressWhileStopping;
+    std::vector<std::function<void()>> m_afterCancelActions;
+    std::optional<StopWaiting> m_stopWaiting;
+    int m_stopSerial {0};
+    bool m_discardCapture {false};
+    std::string m_currentId;
+    AppContext m_context;
+    std::optional<TextContext> m_textContext;
+    std::shared_ptr<PendingContext> m_pendingText;
+    TimePoint m_startedAt {};
+    TimePoint m_releasedAt {};
+    TimePoint m_processingSince {};
+    std::vector<Bytes> m_recording;
+    double m_recordedDuration {0};
+    bool m_retried {false};
+    std::optional<std::string> m_retryOf;
+    bool m_historyOnly {false};
+    RecordingLimits m_limits {TimePoint {}};
+    bool m_stoppedAtLimit {false};
+    std::optional<CancelAfterStop> m_cancelAfterStop;
+    std::optional<RetryTarget> m_disconnectedCapture;
+    std::optional<PendingEnter> m_pendingEnter;
+    std::optional<TimePoint> m_stillWritingSince;
+    bool m_refused {false};
+    Notice m_refusal {NoticeKind::updateRequired};
+    std::optional<PendingRewrite> m_pendingRewrite;
+    std::optional<PendingAuto> m_pendingAuto;
+    std::optional<TimePoint> m_lastAutoApplyAt;
+    std::optional<PendingResult> m_undoResult;
+    std::optional<TimePoint> m_switchedAt;
+    std::optional<LastDictation> m_last;
+};
+
+} // namespace zorvi

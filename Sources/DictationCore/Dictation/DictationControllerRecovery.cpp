@@ -1,0 +1,280 @@
+#include "Dictation/DictationController.h"
+
+#include "Audio/SoundPlayerPort.h"
+#include "Dictation/CancelRecovery.h"
+#include "Indicator/IndicatorState.h"
+#include "Output/ContextCapturePort.h"
+#include "Output/PendingContext.h"
+#include "Ports/FrontmostAppPort.h"
+#include "Ports/HistoryPort.h"
+#include "Ports/InserterPort.h"
+#include "Ports/ReplacerPort.h"
+#include "Ports/ServerPort.h"
+
+#include <cmath>
+
+namespace zorvi {
+
+void DictationController::cancelListening(bool byEscape)
+{
+    const double duration = secondsBetween(m_startedAt, m_ports.now());
+    abortListening(std::nullopt, true, weakly([this, duration, byEscape] {
+        // A new dictation or a queued command follows at once: no notice may cover it.
+        const bool quiet = m_pressWhileStopping.has_value() || !m_afterCancelActions.empty();
+        m_cancels->userCancelled(m_recording, duration, byEscape, m_context, m_retryOf, quiet);
+    }));
+}
+
+void DictationController::cancelWhileStopping(bool byEscape)
+{
+    if (m_cancelStopping || m_refused)
+        return;
+    m_cancelStopping = true;
+    // The recording ended at the release, not at the cancel.
+    m_cancelAfterStop = CancelAfterStop {byEscape, secondsBetween(m_startedAt, m_releasedAt)};
+}
+
+void DictationController::cancelProcessing(bool byEscape)
+{
+    if (!m_pendingAuto) {
+        dropProcessing();
+        show(IndicatorState::hidden());
+        m_cancels->userCancelled(m_recording, m_recordedDuration, byEscape, m_context, m_retryOf, false);
+        return;
+    }
+    // The service has answered already: nothing to cancel there, and the reply is kept for undo.
+    PendingResult result = std::move(m_pendingAuto->result);
+    m_pendingAuto.reset();
+    recordCancelled();
+    m_currentId.clear();
+    setState(State::idle);
+    show(IndicatorState::hidden());
+    m_undoResult = std::move(result);
+    m_cancels->answerCancelled(byEscape);
+}
+
+void DictationController::dropProcessing()
+{
+    m_pendingAuto.reset();
+    sendCancel();
+    recordCancelled();
+    m_currentId.clear();
+    setState(State::idle);
+}
+
+void DictationController::undoCancel()
+{
+    if (m_undoResult) {
+        const PendingResult result = std::move(*m_undoResult);
+        m_undoResult.reset();
+        resetForNewDictation();
+        m_context = m_ports.frontmost->currentOutsidePractice();
+        m_currentId = result.id;
+        m_releasedAt = m_ports.now();
+        m_stoppedAtLimit = false;
+        // The cancel already wrote this dictation's metric.
+        deliver(result, result.text, ResultChip::asSpoken(), std::nullopt, std::nullopt, false);
+        return;
+    }
+    const auto target = m_cancels->undoTarget();
+    if (!target)
+        return;
+    if (m_ports.server->isReady())
+        resendSaved(*target, false, std::nullopt);
+    else
+        showNotice(m_ports.server->notReadyNotice());
+}
+
+void DictationController::endKeepingCapture(const Notice& notice)
+{
+    if (m_context.practice) {
+        abortListening(NoticeKind::micUnavailable, true, weakly([this] { m_disconnectedCapture.reset(); }));
+        return;
+    }
+    const double duration = secondsBetween(m_startedAt, m_ports.now());
+    abortListening(std::nullopt, true, weakly([this, notice, duration] { keepDisconnectedCapture(notice, duration); }));
+}
+
+void DictationController::keepDisconnectedCapture(const Notice& notice, double duration)
+{
+    // A press during this abort is not replayed.
+    m_pressWhileStopping.reset();
+    if (m_recording.empty()) {
+        showNotice(NoticeKind::micUnavailable);
+        return;
+    }
+    showNotice(notice);
+    std::optional<RetryTarget> target;
+    if (m_cancels->keep(m_recording, duration, m_context, m_retryOf))
+        target = m_ports.history->recovery(*m_cancels->lastKept());
+    // Held in memory for the Insert action even when the history may not store it.
+    m_disconnectedCapture = target ? *target : RetryTarget {m_retryOf, m_recording, std::llround(duration * 1000.0)};
+}
+
+void DictationController::insertAfterDisconnect()
+{
+    if (!m_disconnectedCapture)
+        return;
+    if (!m_ports.server->isReady()) {
+        showNotice(m_ports.server->notReadyNotice());
+        return;
+    }
+    const RetryTarget capture = std::move(*m_disconnectedCapture);
+    m_disconnectedCapture.reset();
+    resendSaved(capture, false, std::nullopt);
+}
+
+void DictationController::resendSaved(const RetryTarget& target, bool retried, const std::optional<AppContext>& context)
+{
+    resetForNewDictation();
+    m_context = context ? *context : m_ports.frontmost->currentOutsidePractice();
+    m_textContext.reset();
+    if (!context && m_ports.context) {
+        if (const auto pending = m_ports.context->begin())
+            m_textContext = pending->wait();
+    }
+    m_pendingText.reset();
+    m_recording = target.recording;
+    m_recordedDuration = static_cast<double>(target.durationMs) / 1000.0;
+    m_stoppedAtLimit = false;
+    m_retried = retried;
+    m_retryOf = target.entryId;
+    m_historyOnly = false;
+    m_releasedAt = m_ports.now();
+    resend();
+}
+
+void DictationController::retryLastRecording()
+{
+    if (m_state != State::idle)
+        return;
+    const auto target = m_ports.history->latestFailed();
+    if (!target)
+        showNotice(NoticeKind::nothingToRetry);
+    else if (m_ports.server->isReady())
+        resendSaved(*target, true, std::nullopt);
+    else
+        showNotice(m_ports.server->notReadyNotice());
+}
+
+void DictationController::pasteLast()
+{
+    const LatestDictation latest = m_ports.history->latest();
+    if (m_state == State::processing) {
+        const bool autoPending = m_pendingAuto.has_value();
+        dropProcessing();
+        if (!autoPending)
+            m_cancels->keep(m_recording, m_recordedDuration, m_context, m_retryOf);
+    }
+    if (m_state == State::stopping) {
+        cancelWhileStopping(false);
+        m_afterCancelActions.push_back(weakly([this, latest] { paste(latest); }));
+        return;
+    }
+    paste(latest);
+}
+
+bool DictationController::canPasteLast() const
+{
+    return m_ports.history->canPasteLatest();
+}
+
+void DictationController::paste(const LatestDictation& latest)
+{
+    if (m_state != State::idle)
+        return;
+    if (latest.retry) {
+        if (m_ports.server->isReady())
+            resendSaved(*latest.retry, true, std::nullopt);
+        else
+            showNotice(m_ports.server->notReadyNotice());
+        return;
+    }
+    if (!latest.text) {
+        showNotice(NoticeKind::nothingToPaste);
+        return;
+    }
+    m_last.reset();
+    m_pendingRewrite.reset();
+    m_switchedAt.reset();
+    if (m_ports.replacer)
+        m_ports.replacer->forget();
+    switch (m_ports.inserter->insert(*latest.text, InsertMode::paste)) {
+    case InsertOutcome::inserted:
+        play(UISound::paste);
+        show(IndicatorState::done(false));
+        break;
+    case InsertOutcome::secureField:
+        showNotice(NoticeKind::passwordField);
+        break;
+    case InsertOutcome::failed:
+        m_ports.inserter->copyToClipboard(*latest.text);
+        showNotice(NoticeKind::copiedPressCmdV);
+        break;
+    }
+}
+
+void DictationController::copyLast()
+{
+    if (m_state == State::listening)
+        return;
+    if (const auto text = m_cancels->latestText()) {
+        m_ports.inserter->copyToClipboard(*text);
+        showNotice(NoticeKind::transcriptCopied);
+    } else {
+        showNotice(NoticeKind::nothingToPaste);
+    }
+}
+
+void DictationController::resendFromHistory(const RetryTarget& target, const AppContext& context)
+{
+    if (m_state != State::idle)
+        return;
+    if (!m_ports.server->isReady()) {
+        showNotice(m_ports.server->notReadyNotice());
+        return;
+    }
+    resendSaved(target, false, context);
+    m_historyOnly = true;
+}
+
+void DictationController::signedOut()
+{
+    m_afterCancelActions.clear();
+    m_pressWhileStopping.reset();
+    m_disconnectedCapture.reset();
+    m_pendingEnter.reset();
+    m_undoResult.reset();
+    m_cancels->forget();
+    switch (m_state) {
+    case State::listening:
+        m_discardCapture = true;
+        abortListening(std::nullopt, true, nullptr);
+        break;
+    case State::stopping:
+        m_discardCapture = true;
+        m_cancelAfterStop.reset();
+        m_refused = false;
+        break;
+    case State::processing:
+        dropProcessing();
+        show(IndicatorState::hidden());
+        m_recording.clear();
+        break;
+    case State::idle:
+        m_recording.clear();
+        break;
+    }
+}
+
+void DictationController::forgetAccount()
+{
+    resetForNewDictation();
+}
+
+void DictationController::forgetHistorySession()
+{
+    m_cancels->forget();
+}
+
+} // namespace zorvi

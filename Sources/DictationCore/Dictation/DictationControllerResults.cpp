@@ -1,0 +1,381 @@
+#include "Dictation/DictationController.h"
+
+#include "Audio/SoundPlayerPort.h"
+#include "Dictation/SpokenEnterSettingsPort.h"
+#include "Indicator/IndicatorState.h"
+#include "Notices/NoticePort.h"
+#include "Ports/AppMetric.h"
+#include "Ports/CorrectionWatchPort.h"
+#include "Ports/FrontmostAppPort.h"
+#include "Ports/HistoryPort.h"
+#include "Ports/InserterPort.h"
+#include "Ports/MetricsPort.h"
+#include "Ports/ReplacerPort.h"
+#include "Ports/ServerPort.h"
+#include "Text/BidiText.h"
+#include "Text/Unicode.h"
+#include "Transform/TransformPort.h"
+#include "Transform/TransformRequest.h"
+
+#include <cmath>
+
+namespace zorvi {
+
+namespace {
+
+constexpr std::size_t autoApplyMaxWords = 3000;
+
+bool isBlank(const std::string& text)
+{
+    return Unicode::trimWhitespaceAndNewlines(text).empty();
+}
+
+// The transformed text when it has something besides white space.
+std::optional<std::string> usableText(const TransformOutcome& outcome)
+{
+    const auto* transformed = std::get_if<Transformed>(&outcome);
+    if (!transformed || isBlank(transformed->text))
+        return std::nullopt;
+    return transformed->text;
+}
+
+// A transformed text of only white space counts as a busy service.
+Notice failureNoticeOf(const TransformOutcome& outcome)
+{
+    return failureNotice(outcome).value_or(NoticeKind::transformServersBusy);
+}
+
+} // namespace
+
+std::vector<std::string> DictationController::snippetTexts(const std::vector<std::string>& cues) const
+{
+    return m_ports.snippetTexts(cues);
+}
+
+std::int64_t DictationController::durationMs() const
+{
+    return std::llround(m_recordedDuration * 1000.0);
+}
+
+void DictationController::handleServer(const ServerMessage& message)
+{
+    if (const auto* result = std::get_if<ServerMessage::Result>(&message.value)) {
+        handleResult(*result);
+    } else if (const auto* error = std::get_if<ServerMessage::Error>(&message.value)) {
+        handleError(*error);
+    } else if (std::holds_alternative<ServerMessage::UpdateRequired>(message.value)) {
+        showNotice(NoticeKind::updateRequired);
+        m_ports.metrics->record(metric(AppMetric::Outcome::updateRequired));
+        setState(State::idle);
+    }
+}
+
+void DictationController::handleResult(const ServerMessage::Result& result)
+{
+    if (result.id != m_currentId)
+        return;
+    if (m_context.practice) {
+        // The service's copy of a practice dictation is not kept.
+        if (result.details.historyId)
+            m_ports.history->deleteServerCopy(*result.details.historyId);
+        deliverPractice(result.text, result.insert);
+        return;
+    }
+
+    std::string text = result.text;
+    std::optional<SpokenEnter::Match> enter;
+    if (m_ports.spokenEnter && m_ports.spokenEnter->isOn()) {
+        enter = SpokenEnter::find(text);
+        if (enter)
+            text = enter->text;
+    }
+
+    std::optional<std::string> entryId;
+    if (!text.empty()) {
+        entryId = m_ports.history->saveDelivered(DeliveredDictation {
+            text, result.style.asSpoken, result.details, m_recording, durationMs(), m_context, m_retryOf});
+    }
+
+    if (m_historyOnly) {
+        m_historyOnly = false;
+        m_last.reset();
+        show(IndicatorState::hidden());
+        AppMetric record = metric(AppMetric::Outcome::history);
+        record.quality = result.quality;
+        record.words = BidiText::wordCount(text);
+        m_ports.metrics->record(record);
+        setState(State::idle);
+        return;
+    }
+
+    const PendingResult pending {result.id, text, result.style.asSpoken.value_or(text), result.quality, result.insert,
+        result.snippets, result.style, enter, entryId};
+    if (const auto transform = autoApplyTransform(pending)) {
+        if (BidiText::wordCount(text) <= static_cast<std::int64_t>(autoApplyMaxWords))
+            startAutoApply(*transform, pending);
+        else
+            deliver(pending, text, ResultChip::asSpoken(), NoticeKind::transformTooLong, std::nullopt, true);
+        return;
+    }
+    deliver(pending, text, ResultChip::asSpoken(), std::nullopt, std::nullopt, true);
+}
+
+void DictationController::handleError(const ServerMessage::Error& error)
+{
+    if (error.id != m_currentId)
+        return;
+    const bool transcriptionFailed
+        = error.code == "stt_failed" || error.code == "stt_timeout" || error.code == "stt_unavailable";
+    if (transcriptionFailed && !m_retried) {
+        m_retried = true;
+        resend();
+        return;
+    }
+    if (error.code == "no_speech") {
+        showNotice(NoticeKind::didntCatch);
+        m_ports.metrics->record(metric(AppMetric::Outcome::noSpeech));
+        setState(State::idle);
+        return;
+    }
+    if (!m_context.practice)
+        m_ports.history->saveFailed(SavedRecording {m_recording, durationMs(), m_context, m_retryOf});
+    if (!transcriptionFailed)
+        showNotice(Notice::server(error.message));
+    else if (error.code == "stt_unavailable")
+        showNotice(NoticeKind::transcriptionUnavailable);
+    else
+        showNotice(NoticeKind::couldntTranscribe);
+    AppMetric record = metric(AppMetric::Outcome::error);
+    record.errorCode = error.code;
+    m_ports.metrics->record(record);
+    setState(State::idle);
+}
+
+void DictationController::resend()
+{
+    m_stillWritingSince.reset();
+    m_currentId = m_ports.newId();
+    sendStart();
+    for (const Bytes& chunk : m_recording)
+        m_ports.server->sendAudio(chunk);
+    sendStop();
+    m_processingSince = m_ports.now();
+    show(IndicatorState::processing());
+    setState(State::processing);
+}
+
+void DictationController::deliverPractice(const std::string& text, InsertMode insert)
+{
+    if (m_ports.frontmost->currentBundleId() != m_context.bundleId) {
+        show(IndicatorState::hidden());
+    } else if (!text.empty() && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
+        play(UISound::paste);
+        show(IndicatorState::done(false));
+    } else {
+        show(IndicatorState::hidden());
+    }
+    setState(State::idle);
+}
+
+std::optional<std::string> DictationController::autoApplyTransform(const PendingResult& result) const
+{
+    if (!m_ports.transformer || result.enter)
+        return std::nullopt;
+    auto transform = m_ports.autoApply();
+    if (!transform || transform->empty() || isBlank(result.text))
+        return std::nullopt;
+    if (m_lastAutoApplyAt && Seconds(m_ports.now() - *m_lastAutoApplyAt) < autoApplyGap)
+        return std::nullopt;
+    return transform;
+}
+
+void DictationController::startAutoApply(const std::string& transform, const PendingResult& result)
+{
+    const std::string requestId = m_ports.newId();
+    const TimePoint now = m_ports.now();
+    m_lastAutoApplyAt = now;
+    m_pendingAuto = PendingAuto {requestId, transform, now, result};
+    m_stillWritingSince.reset();
+    show(IndicatorState::processing());
+    // Without a transform port the wait ends at the time-out.
+    requestTransform(TransformRequest {requestId, result.text, transform, m_context, snippetTexts(result.snippets)});
+}
+
+void DictationController::requestTransform(const TransformRequest& request)
+{
+    if (!m_ports.transformer)
+        return;
+    m_ports.transformer->transform(request, weakly([this, id = request.id](TransformOutcome outcome) {
+        handle(ControllerEvent::TransformFinished {id, std::move(outcome)});
+    }));
+}
+
+void DictationController::finishAutoApply(const std::string& id, const TransformOutcome& outcome)
+{
+    if (!m_pendingAuto || m_pendingAuto->id != id)
+        return;
+    const PendingAuto pending = std::move(*m_pendingAuto);
+    m_pendingAuto.reset();
+    const PendingResult& result = pending.result;
+    if (const auto text = usableText(outcome)) {
+        const TransformChange change {
+            result.text, *text, pending.transform, *text, true, snippetTexts(result.snippets), result.entryId};
+        deliver(result, *text, ResultChip::transform(pending.transform), std::nullopt, change, true);
+        return;
+    }
+    deliver(result, result.text, ResultChip::asSpoken(), failureNoticeOf(outcome), std::nullopt, true);
+}
+
+void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
+    const std::optional<Notice>& failure, const std::optional<TransformChange>& change, bool recorded)
+{
+    const std::int64_t totalMs = AppMetric::roundedMilliseconds(m_releasedAt, m_ports.now());
+    Outcome outcome = Outcome::inserted;
+    bool limitShown = false;
+
+    if (m_ports.frontmost->currentBundleId() != m_context.bundleId) {
+        // The user switched applications: the text must not go into the wrong one.
+        outcome = Outcome::copied;
+        m_last.reset();
+        m_ports.inserter->copyToClipboard(shown);
+        showNotice(NoticeKind::copiedAppChanged);
+    } else if (shown.empty() && result.enter) {
+        m_last.reset();
+        afterSpokenEnter(*result.enter);
+    } else {
+        switch (m_ports.inserter->insert(shown, result.insert, result.snippets)) {
+        case InsertOutcome::secureField:
+            outcome = Outcome::error;
+            m_last.reset();
+            showNotice(NoticeKind::passwordField);
+            break;
+        case InsertOutcome::failed:
+            outcome = Outcome::copied;
+            m_last.reset();
+            m_ports.inserter->copyToClipboard(shown);
+            showNotice(NoticeKind::copiedPressCmdV);
+            break;
+        case InsertOutcome::inserted:
+            play(UISound::paste);
+            if (result.enter) {
+                m_last.reset();
+                afterSpokenEnter(*result.enter);
+                break;
+            }
+            m_last = LastDictation {
+                result.id, result.asSpoken, shown, applied, result.snippets, m_context, result.entryId};
+            if (m_ports.replacer)
+                m_ports.replacer->remember(shown);
+            if (m_stoppedAtLimit) {
+                showNotice(NoticeKind::limitReachedRecover);
+                limitShown = true;
+            } else if (failure) {
+                showNotice(*failure);
+            } else if (result.style.guardOk == false) {
+                showNotice(NoticeKind::styleKept);
+            } else if (result.style.styleFailed) {
+                showNotice(NoticeKind::styleNotApplied);
+            } else {
+                show(IndicatorState::resultChips(applied, ChipPhase::ready()));
+            }
+            if (applied.isAsSpoken() && shown == result.asSpoken && m_ports.watcher)
+                m_ports.watcher->watch(shown, m_context);
+            if (change)
+                m_ports.onTransformed(*change);
+            break;
+        }
+    }
+
+    if (!applied.isAsSpoken() && outcome != Outcome::error)
+        m_ports.history->noteTransformed(result.entryId, shown, applied.transformId());
+    if (m_stoppedAtLimit && !limitShown) {
+        if (!m_ports.notices || !m_ports.notices->offer(NoticeKind::limitReachedRecover, NoticePolicy::always))
+            showNotice(NoticeKind::limitReachedRecover);
+    }
+    if (recorded) {
+        AppMetric record = metric(outcome == Outcome::inserted ? AppMetric::Outcome::inserted
+                : outcome == Outcome::copied                   ? AppMetric::Outcome::copied
+                                                               : AppMetric::Outcome::error);
+        record.totalMs = totalMs;
+        record.quality = result.quality;
+        if (outcome == Outcome::error)
+            record.errorCode = std::string(AppMetric::secureFieldCode);
+        else
+            record.words = BidiText::wordCount(shown);
+        m_ports.metrics->record(record);
+    }
+    setState(State::idle);
+}
+
+void DictationController::applyChip(const ResultChip& chip)
+{
+    if (m_pendingRewrite || !m_last || chip == m_last->applied)
+        return;
+    m_switchedAt.reset();
+    if (chip.isAsSpoken()) {
+        if (m_ports.watcher)
+            m_ports.watcher->stopWatching();
+        applyReplacement(m_last->asSpoken, chip);
+        return;
+    }
+    if (!m_ports.transformer)
+        return;
+    if (m_ports.watcher)
+        m_ports.watcher->stopWatching();
+    const std::string requestId = m_ports.newId();
+    m_pendingRewrite = PendingRewrite {requestId, chip};
+    show(IndicatorState::resultChips(m_last->applied, ChipPhase::rewriting(chip)));
+    requestTransform(TransformRequest {
+        requestId, m_last->asSpoken, *chip.transformId(), m_last->context, snippetTexts(m_last->snippets)});
+}
+
+void DictationController::finishRewrite(const std::string& id, const TransformOutcome& outcome)
+{
+    if (!m_pendingRewrite || m_pendingRewrite->id != id)
+        return;
+    const ResultChip target = m_pendingRewrite->target;
+    m_pendingRewrite.reset();
+    if (!m_last)
+        return;
+    const auto text = usableText(outcome);
+    if (!text) {
+        showNotice(failureNoticeOf(outcome));
+        return;
+    }
+    if (applyReplacement(*text, target) && !target.isAsSpoken()) {
+        m_ports.onTransformed(TransformChange {m_last->asSpoken, *text, *target.transformId(), *text, true,
+            snippetTexts(m_last->snippets), m_last->entryId});
+    }
+}
+
+bool DictationController::applyReplacement(const std::string& text, const ResultChip& target)
+{
+    bool copied = true;
+    if (m_ports.replacer)
+        copied = m_ports.replacer->replaceLast(text) == ReplaceOutcome::copied;
+    else
+        m_ports.inserter->copyToClipboard(text);
+    if (m_state != State::idle || !m_last)
+        return false;
+    if (copied) {
+        showNotice(NoticeKind::newVersionCopied);
+        return false;
+    }
+    m_last->shown = text;
+    m_last->applied = target;
+    m_ports.history->noteTransformed(m_last->entryId, text, target.transformId().value_or(std::string()));
+    m_switchedAt = m_ports.now();
+    show(IndicatorState::resultChips(target, ChipPhase::switched()));
+    return true;
+}
+
+void DictationController::returnToChipsIfDue()
+{
+    if (!m_switchedAt || Seconds(m_ports.now() - *m_switchedAt) < switchedHold)
+        return;
+    m_switchedAt.reset();
+    if (!m_pendingRewrite && m_last)
+        show(IndicatorState::resultChips(m_last->applied, ChipPhase::ready()));
+}
+
+} // namespace zorvi

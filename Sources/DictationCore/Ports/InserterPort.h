@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Ports/InsertMode.h"
+#include "Ports/InsertOutcome.h"
+
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// Typing into the focused application; synchronous.
+class InserterPort {
+public:
+    virtual ~InserterPort() = default;
+
+    virtual InsertOutcome insert(const std::string& text, InsertMode mode) = 0;
+    // `snippets` are the cues of the snippets in the text, so that an inserter
+    // can paste them in rich form; by default they are ignored.
+    virtual InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets)
+    {
+        static_cast<void>(snippets);
+        return insert(text, mode);
+    }
+    // Puts the text on the clipboard.
+    virtual void copyToClipboard(const std::string& text) = 0;
+};
+
+} // namespace zorvi

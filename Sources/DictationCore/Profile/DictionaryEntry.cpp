@@ -1,0 +1,31 @@
+#include "Profile/DictionaryEntry.h"
+
+#include "Profile/ProfileItemFields.h"
+
+namespace zorvi {
+
+DictionaryEntry DictionaryEntry::fromJson(const Json& value)
+{
+    using namespace JsonRead;
+    DictionaryEntry entry;
+    entry.id = required(value, "id", asString);
+    entry.term = required(value, "term", asString);
+    entry.source = required(value, "source", asString);
+    entry.learnedFrom = optional(value, "learnedFrom", asString);
+    ProfileItemFields::read(value, entry);
+    return entry;
+}
+
+OrderedJson DictionaryEntry::toJson() const
+{
+    OrderedJson json = OrderedJson::object();
+    json["id"] = id;
+    json["term"] = term;
+    json["source"] = source;
+    if (learnedFrom)
+        json["learnedFrom"] = *learnedFrom;
+    ProfileItemFields::write(json, *this);
+    return json;
+}
+
+} // namespace zorvi

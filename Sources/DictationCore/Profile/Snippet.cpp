@@ -1,0 +1,31 @@
+#include "Profile/Snippet.h"
+
+#include "Profile/ProfileItemFields.h"
+
+namespace zorvi {
+
+Snippet Snippet::fromJson(const Json& value)
+{
+    using namespace JsonRead;
+    Snippet snippet;
+    snippet.id = required(value, "id", asString);
+    snippet.cue = required(value, "cue", asString);
+    snippet.text = required(value, "text", asString);
+    snippet.rich = lenient(value, "rich", std::optional<std::string> {}, asString);
+    ProfileItemFields::read(value, snippet);
+    return snippet;
+}
+
+OrderedJson Snippet::toJson() const
+{
+    OrderedJson json = OrderedJson::object();
+    json["id"] = id;
+    json["cue"] = cue;
+    json["text"] = text;
+    if (rich)
+        json["rich"] = *rich;
+    ProfileItemFields::write(json, *this);
+    return json;
+}
+
+} // namespace zorvi

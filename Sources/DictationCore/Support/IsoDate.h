@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Support/Clock.h"
+#include "Support/Json.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvi {
+
+// Internet date-times in the service's JSON: "2025-03-01T08:05:09.250Z" and the like.
+namespace IsoDate {
+
+// Any number of fraction digits is cut or padded to milliseconds, never rounded;
+// a time-zone designator ("Z" or "+03:00") is required. Spaces and tabs around
+// the text are ignored, line breaks are not.
+std::optional<TimePoint> parse(std::string_view text);
+
+// UTC with "Z" and exactly three fraction digits.
+std::string string(TimePoint date);
+
+// Readers for records whose date members arrive as strings. Each throws
+// JsonDecodeError naming the key, "Not an ISO-8601 date" when the string does
+// not parse; a missing key or a value that is not a string fails as any other
+// member does.
+TimePoint read(const Json& value);
+TimePoint decode(const Json& object, std::string_view key);
+// Nothing for an absent or null key; otherwise as `decode`.
+std::optional<TimePoint> decodeIfPresent(const Json& object, std::string_view key);
+
+} // namespace IsoDate
+
+} // namespace zorvi

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Ports/AudioPort.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// Capture that captures nothing. A test scripts whether starting fails and
+// when the capture confirms a stop, and reads what was asked of it.
+class InMemoryAudio final : public AudioPort {
+public:
+    void start() override;
+    void stop(std::function<void()> done) override;
+
+    // While set, every start throws std::runtime_error with this description.
+    void failStarts(std::optional<std::string> description) { m_startError = std::move(description); }
+    // When true, a stop confirms at once; otherwise it waits for confirmStops().
+    void confirmStopsAtOnce(bool atOnce) { m_confirmAtOnce = atOnce; }
+    // Confirms every stop still waiting, in order.
+    void confirmStops();
+
+    int starts() const { return m_starts; }
+    int stops() const { return m_stops; }
+    bool isCapturing() const { return m_capturing; }
+    std::size_t unconfirmedStops() const { return m_unconfirmed.size(); }
+
+private:
+    std::optional<std::string> m_startError {};
+    bool m_confirmAtOnce {false};
+    int m_starts {0};
+    int m_stops {0};
+    bool m_capturing {false};
+    std::vector<std::function<void()>> m_unconfirmed;
+};
+
+} // namespace zorvi
