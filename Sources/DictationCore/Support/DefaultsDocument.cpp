@@ -1,12 +1,10 @@
 #include "Support/DefaultsDocument.h"
 
 #include "Support/Base64.h"
+#include "Support/IsoDate.h"
 #include "Support/Json.h"
 
-#include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace zorvi::DefaultsDocument {
@@ -31,7 +29,10 @@ struct ValueEncoder {
     }
     OrderedJson operator()(const std::string& text) const { return {{"string", text}}; }
     OrderedJson operator()(const Bytes& data) const { return {{"data", Base64::encode(data)}}; }
-    OrderedJson operator()(TimePoint date) const { return {{"date", encodeDate(date)}}; }
+    OrderedJson operator()(TimePoint date) const
+    {
+        return {{"date", IsoDate::string(date, IsoDate::Fraction::nanoseconds)}};
+    }
     OrderedJson operator()(const DefaultsArray& array) const
     {
         OrderedJson elements = OrderedJson::array();
@@ -81,7 +82,7 @@ public:
             return fail("a data value is not Base64");
         }
         if (type == "date" && payload.is_string()) {
-            if (auto date = decodeDate(payload.get_ref<const std::string&>()))
+            if (auto date = IsoDate::parseExact(payload.get_ref<const std::string&>(), IsoDate::Zone::utcOnly))
                 return DefaultsValue(*date);
             return fail("a date is not a UTC ISO-8601 time");
         }
@@ -141,18 +142,6 @@ private:
     }
 };
 
-bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& out)
-{
-    if (at + count > text.size())
-        return false;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    auto [end, error] = std::from_chars(text.data() + at, text.data() + at + count, out);
-    return error == std::errc {} && end == text.data() + at + count;
-}
-
 } // namespace
 
 std::string encode(const DefaultsDictionary& values)
@@ -188,61 +177,6 @@ Decoded decode(std::string_view text)
     if (!values)
         return {std::nullopt, decoder.problem};
     return {std::move(values), {}};
-}
-
-std::string encodeDate(TimePoint date)
-{
-    using namespace std::chrono;
-    const auto day = floor<days>(date);
-    const year_month_day calendarDay {day};
-    const hh_mm_ss<nanoseconds> time {duration_cast<nanoseconds>(date - day)};
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%09lldZ", static_cast<int>(calendarDay.year()),
-        static_cast<unsigned>(calendarDay.month()), static_cast<unsigned>(calendarDay.day()),
-        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-        static_cast<int>(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
-    return text;
-}
-
-std::optional<TimePoint> decodeDate(std::string_view text)
-{
-    using namespace std::chrono;
-    // YYYY-MM-DDTHH:MM:SS, then an optional fraction of 1 to 9 digits, then Z.
-    int yearValue = 0, monthValue = 0, dayValue = 0, hourValue = 0, minuteValue = 0, secondValue = 0;
-    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
-        || text.back() != 'Z')
-        return std::nullopt;
-    if (!readDigits(text, 0, 4, yearValue) || !readDigits(text, 5, 2, monthValue) || !readDigits(text, 8, 2, dayValue)
-        || !readDigits(text, 11, 2, hourValue) || !readDigits(text, 14, 2, minuteValue)
-        || !readDigits(text, 17, 2, secondValue))
-        return std::nullopt;
-    std::int64_t fraction = 0;
-    const std::string_view fractionText = text.substr(19, text.size() - 20);
-    if (!fractionText.empty()) {
-        if (fractionText[0] != '.' || fractionText.size() < 2 || fractionText.size() > 10)
-            return std::nullopt;
-        int digit = 0;
-        for (std::size_t i = 1; i < 10; ++i) {
-            if (i < fractionText.size()) {
-                if (!readDigits(fractionText, i, 1, digit))
-                    return std::nullopt;
-            } else {
-                digit = 0;
-            }
-            fraction = fraction * 10 + digit;
-        }
-    }
-    const year_month_day calendarDay {
-        year {yearValue}, month {static_cast<unsigned>(monthValue)}, day {static_cast<unsigned>(dayValue)}};
-    if (!calendarDay.ok() || hourValue > 23 || minuteValue > 59 || secondValue > 59)
-        return std::nullopt;
-    const std::int64_t secondsSinceEpoch = sys_days(calendarDay).time_since_epoch().count() * std::int64_t {86400}
-        + hourValue * 3600 + minuteValue * 60 + secondValue;
-    // Only times the clock can represent; the extremes are left out to stay clear of overflow.
-    const auto limit = duration_cast<seconds>(TimePoint::duration::max()).count() - 1;
-    if (secondsSinceEpoch > limit || secondsSinceEpoch < -limit)
-        return std::nullopt;
-    return TimePoint(duration_cast<TimePoint::duration>(seconds(secondsSinceEpoch) + nanoseconds(fraction)));
 }
 
 } // namespace zorvi::DefaultsDocument

@@ -41,9 +41,6 @@ struct Decoded {
 std::string encode(const DefaultsDictionary& values);
 Decoded decode(std::string_view text);
 
-std::string encodeDate(TimePoint date);
-std::optional<TimePoint> decodeDate(std::string_view text);
-
 } // namespace DefaultsDocument
 
 } // namespace zorvi

@@ -4,6 +4,7 @@
 #include "Text/Unicode.h"
 
 #include <charconv>
+#include <cstdint>
 #include <unicode/uchar.h>
 
 namespace zorvi::IsoDate {
@@ -35,62 +36,6 @@ bool literal(std::string_view text, std::size_t& at, char expected)
     return true;
 }
 
-// The strict internet date-time form, with exactly three fraction digits when
-// `withFraction` and none otherwise.
-std::optional<TimePoint> parseStrict(std::string_view text, bool withFraction)
-{
-    std::size_t at = 0;
-    auto year = digits(text, at, 4);
-    if (!year || !literal(text, at, '-'))
-        return std::nullopt;
-    auto month = digits(text, at, 2);
-    if (!month || !literal(text, at, '-'))
-        return std::nullopt;
-    auto day = digits(text, at, 2);
-    if (!day || !literal(text, at, 'T'))
-        return std::nullopt;
-    auto hour = digits(text, at, 2);
-    if (!hour || !literal(text, at, ':'))
-        return std::nullopt;
-    auto minute = digits(text, at, 2);
-    if (!minute || !literal(text, at, ':'))
-        return std::nullopt;
-    auto second = digits(text, at, 2);
-    if (!second)
-        return std::nullopt;
-    int millisecond = 0;
-    if (withFraction) {
-        auto fraction = literal(text, at, '.') ? digits(text, at, 3) : std::nullopt;
-        if (!fraction)
-            return std::nullopt;
-        millisecond = *fraction;
-    }
-
-    int offsetMinutes = 0;
-    if (!literal(text, at, 'Z')) {
-        if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
-            return std::nullopt;
-        const int sign = text[at++] == '-' ? -1 : 1;
-        auto offsetHours = digits(text, at, 2);
-        if (!offsetHours || !literal(text, at, ':'))
-            return std::nullopt;
-        auto offsetMinute = digits(text, at, 2);
-        if (!offsetMinute || *offsetHours > 23 || *offsetMinute > 59)
-            return std::nullopt;
-        offsetMinutes = sign * (*offsetHours * 60 + *offsetMinute);
-    }
-    if (at != text.size())
-        return std::nullopt;
-
-    const year_month_day date {std::chrono::year {*year}, std::chrono::month {static_cast<unsigned>(*month)},
-        std::chrono::day {static_cast<unsigned>(*day)}};
-    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    const auto local
-        = sys_days {date} + hours {*hour} + minutes {*minute} + seconds {*second} + milliseconds {millisecond};
-    return time_point_cast<TimePoint::duration>(local - minutes {offsetMinutes});
-}
-
 bool isNumeric(char32_t scalar)
 {
     return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
@@ -113,7 +58,7 @@ std::optional<TimePoint> parse(std::string_view text)
     const std::string trimmed = Unicode::trimWhitespace(text);
     const auto dot = trimmed.find('.');
     if (dot == std::string::npos)
-        return parseStrict(trimmed, false);
+        return parseExact(trimmed, Zone::utcOrOffset);
 
     // The fraction runs over the characters after the dot that count as numbers;
     // it is cut or padded to three of them before the strict parse.
@@ -133,15 +78,79 @@ std::optional<TimePoint> parse(std::string_view text)
         fraction += i < run.size() ? std::string(run[i]) : std::string("0");
 
     const std::string rebuilt = trimmed.substr(0, dot) + "." + fraction + std::string(afterDot.substr(runBytes));
-    return parseStrict(rebuilt, true);
+    return parseExact(rebuilt, Zone::utcOrOffset);
 }
 
-std::string string(TimePoint date)
+std::optional<TimePoint> parseExact(std::string_view text, Zone zone)
 {
-    const auto millis = floor<milliseconds>(date);
-    const auto day = floor<days>(millis);
+    std::size_t at = 0;
+    auto year = digits(text, at, 4);
+    if (!year || !literal(text, at, '-'))
+        return std::nullopt;
+    auto month = digits(text, at, 2);
+    if (!month || !literal(text, at, '-'))
+        return std::nullopt;
+    auto day = digits(text, at, 2);
+    if (!day || !literal(text, at, 'T'))
+        return std::nullopt;
+    auto hour = digits(text, at, 2);
+    if (!hour || !literal(text, at, ':'))
+        return std::nullopt;
+    auto minute = digits(text, at, 2);
+    if (!minute || !literal(text, at, ':'))
+        return std::nullopt;
+    auto second = digits(text, at, 2);
+    if (!second)
+        return std::nullopt;
+    std::int64_t nanosecond = 0;
+    if (literal(text, at, '.')) {
+        std::size_t count = 0;
+        for (; count < 9; ++count) {
+            auto digit = digits(text, at, 1);
+            if (!digit)
+                break;
+            nanosecond = nanosecond * 10 + *digit;
+        }
+        if (count == 0)
+            return std::nullopt;
+        for (std::size_t pad = count; pad < 9; ++pad)
+            nanosecond *= 10;
+    }
+
+    int offsetMinutes = 0;
+    if (!literal(text, at, 'Z')) {
+        if (zone == Zone::utcOnly || at >= text.size() || (text[at] != '+' && text[at] != '-'))
+            return std::nullopt;
+        const int sign = text[at++] == '-' ? -1 : 1;
+        auto offsetHours = digits(text, at, 2);
+        if (!offsetHours || !literal(text, at, ':'))
+            return std::nullopt;
+        auto offsetMinute = digits(text, at, 2);
+        if (!offsetMinute || *offsetHours > 23 || *offsetMinute > 59)
+            return std::nullopt;
+        offsetMinutes = sign * (*offsetHours * 60 + *offsetMinute);
+    }
+    if (at != text.size())
+        return std::nullopt;
+
+    const year_month_day date {std::chrono::year {*year}, std::chrono::month {static_cast<unsigned>(*month)},
+        std::chrono::day {static_cast<unsigned>(*day)}};
+    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    const std::int64_t secondsSinceEpoch = sys_days {date}.time_since_epoch().count() * std::int64_t {86400}
+        + *hour * 3600 + *minute * 60 + *second - offsetMinutes * 60;
+    // Only instants the clock can represent; the extremes are left out to stay clear of overflow.
+    const auto limit = duration_cast<seconds>(TimePoint::duration::max()).count() - 1;
+    if (secondsSinceEpoch > limit || secondsSinceEpoch < -limit)
+        return std::nullopt;
+    return TimePoint(duration_cast<TimePoint::duration>(seconds {secondsSinceEpoch} + nanoseconds {nanosecond}));
+}
+
+std::string string(TimePoint date, Fraction fraction)
+{
+    const auto day = floor<days>(date);
     const year_month_day ymd {day};
-    const hh_mm_ss time {millis - day};
+    const hh_mm_ss time {duration_cast<nanoseconds>(date - day)};
 
     std::string out;
     appendPadded(out, static_cast<int>(ymd.year()), 4);
@@ -156,7 +165,10 @@ std::string string(TimePoint date)
     out += ':';
     appendPadded(out, time.seconds().count(), 2);
     out += '.';
-    appendPadded(out, time.subseconds().count(), 3);
+    if (fraction == Fraction::milliseconds)
+        appendPadded(out, time.subseconds().count() / 1'000'000, 3);
+    else
+        appendPadded(out, time.subseconds().count(), 9);
     out += 'Z';
     return out;
 }

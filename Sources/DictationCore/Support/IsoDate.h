@@ -9,16 +9,27 @@
 
 namespace zorvi {
 
-// Internet date-times in the service's JSON: "2025-03-01T08:05:09.250Z" and the like.
+// ISO-8601 date-times: the service's JSON ("2025-03-01T08:05:09.250Z" and the
+// like) and the dates of the stored preferences, which keep nanoseconds in UTC.
 namespace IsoDate {
+
+// How many fraction digits a written date carries.
+enum class Fraction { milliseconds, nanoseconds };
+// Which time-zone designators a strict read accepts.
+enum class Zone { utcOrOffset, utcOnly };
 
 // Any number of fraction digits is cut or padded to milliseconds, never rounded;
 // a time-zone designator ("Z" or "+03:00") is required. Spaces and tabs around
 // the text are ignored, line breaks are not.
 std::optional<TimePoint> parse(std::string_view text);
 
-// UTC with "Z" and exactly three fraction digits.
-std::string string(TimePoint date);
+// "YYYY-MM-DDTHH:MM:SS", then "." with 1 to 9 ASCII digits or nothing, then "Z"
+// (or "+03:00" and the like when the zone allows it), and nothing around it.
+// Instants the clock cannot hold are refused.
+std::optional<TimePoint> parseExact(std::string_view text, Zone zone);
+
+// UTC with "Z" and exactly three (or nine) fraction digits, never rounded up.
+std::string string(TimePoint date, Fraction fraction = Fraction::milliseconds);
 
 // Readers for records whose date members arrive as strings. Each throws
 // JsonDecodeError naming the key, "Not an ISO-8601 date" when the string does

@@ -1,6 +1,7 @@
 #include "Support/JsonFileDefaults.h"
 
 #include "Support/DefaultsDocument.h"
+#include "Support/IsoDate.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -95,7 +96,7 @@ int replaceAtomically(const fs::path& file, std::string_view text)
 // "20240501T093000Z", from the UTC time.
 std::string compactStamp(TimePoint time)
 {
-    std::string stamp = DefaultsDocument::encodeDate(time).substr(0, 19);
+    std::string stamp = IsoDate::string(time).substr(0, 19);
     std::string compact;
     for (char c : stamp) {
         if (c != '-' && c != ':')

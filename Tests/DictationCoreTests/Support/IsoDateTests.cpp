@@ -70,6 +70,9 @@ TEST(IsoDate, RejectsWhatIsNotADate)
         // Numbers, but not ASCII digits.
         "2025-03-01T08:05:09.\xD9\xA3Z",
         "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA5-03-01T08:05:09Z",
+        // Beyond the instants the clock can hold.
+        "2300-01-01T00:00:00.000Z",
+        "1600-01-01T00:00:00Z",
     };
     for (const char* text : texts)
         EXPECT_EQ(IsoDate::parse(text), std::nullopt) << text;
@@ -125,6 +128,23 @@ TEST(IsoDate, DecodesDateMembers)
             }
         }
     }
+}
+
+TEST(IsoDate, KeepsNanosecondsInUtcForStoredPreferences)
+{
+    const TimePoint date(std::chrono::nanoseconds(1714555800123456789));
+    EXPECT_EQ(IsoDate::string(date, IsoDate::Fraction::nanoseconds), "2024-05-01T09:30:00.123456789Z");
+    EXPECT_EQ(IsoDate::string(TimePoint(std::chrono::nanoseconds(-1)), IsoDate::Fraction::nanoseconds),
+        "1969-12-31T23:59:59.999999999Z");
+
+    EXPECT_EQ(IsoDate::parseExact("2024-05-01T09:30:00Z", IsoDate::Zone::utcOnly), fromUnixMilliseconds(1714555800000));
+    EXPECT_EQ(
+        IsoDate::parseExact("2024-05-01T09:30:00.5Z", IsoDate::Zone::utcOnly), fromUnixMilliseconds(1714555800500));
+    EXPECT_EQ(IsoDate::parseExact("2024-02-29T00:00:00Z", IsoDate::Zone::utcOnly), fromUnixMilliseconds(1709164800000));
+    for (const std::string_view bad : {"2024-05-01T09:30:00", "2024-05-01T09:30:00+00:00", "2024-05-01 09:30:00Z",
+             "2023-02-29T00:00:00Z", "2024-05-01T24:00:00Z", "2024-05-01T09:60:00Z", "2024-05-01T09:30:00.Z",
+             "2024-05-01T09:30:00.1234567890Z", "2024-5-01T09:30:00Z", "2300-01-01T00:00:00Z", "+024-05-01T09:30:00Z"})
+        EXPECT_EQ(IsoDate::parseExact(bad, IsoDate::Zone::utcOnly), std::nullopt) << bad;
 }
 
 } // namespace

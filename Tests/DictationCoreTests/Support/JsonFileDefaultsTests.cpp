@@ -269,20 +269,5 @@ TEST_F(JsonFileDefaultsTest, ConcurrentWritersLoseNothing)
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string> {"defaults.json"});
 }
 
-TEST(DefaultsDate, KeepsNanosecondsInUtc)
-{
-    const TimePoint date(std::chrono::nanoseconds(1714555800123456789));
-    EXPECT_EQ(DefaultsDocument::encodeDate(date), "2024-05-01T09:30:00.123456789Z");
-    EXPECT_EQ(DefaultsDocument::encodeDate(TimePoint(std::chrono::nanoseconds(-1))), "1969-12-31T23:59:59.999999999Z");
-
-    EXPECT_EQ(DefaultsDocument::decodeDate("2024-05-01T09:30:00Z"), fromUnixMilliseconds(1714555800000));
-    EXPECT_EQ(DefaultsDocument::decodeDate("2024-05-01T09:30:00.5Z"), fromUnixMilliseconds(1714555800500));
-    EXPECT_EQ(DefaultsDocument::decodeDate("2024-02-29T00:00:00Z"), fromUnixMilliseconds(1709164800000));
-    for (const std::string_view bad : {"2024-05-01T09:30:00", "2024-05-01T09:30:00+00:00", "2024-05-01 09:30:00Z",
-             "2023-02-29T00:00:00Z", "2024-05-01T24:00:00Z", "2024-05-01T09:60:00Z", "2024-05-01T09:30:00.Z",
-             "2024-05-01T09:30:00.1234567890Z", "2024-5-01T09:30:00Z", "2300-01-01T00:00:00Z", "+024-05-01T09:30:00Z"})
-        EXPECT_EQ(DefaultsDocument::decodeDate(bad), std::nullopt) << bad;
-}
-
 } // namespace
 } // namespace zorvi
