@@ -1,5 +1,5 @@
 #include "Shortcuts/LocalShortcuts.h"
-#include "Support/InMemoryDefaults.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <cstddef>
 #include <cstdint>

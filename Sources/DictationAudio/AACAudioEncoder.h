@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/AudioEncoderPort.h"
+#include "Ports/AudioEncoderPort.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
 

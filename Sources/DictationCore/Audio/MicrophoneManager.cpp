@@ -3,7 +3,7 @@
 #include "Audio/MicAskedPort.h"
 #include "Audio/MicEvent.h"
 #include "Audio/MicSettingsPort.h"
-#include "Engine/NoticePort.h"
+#include "Notices/NoticePort.h"
 
 #include <algorithm>
 #include <utility>

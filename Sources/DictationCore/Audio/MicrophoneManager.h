@@ -2,7 +2,7 @@
 
 #include "Audio/MicDevice.h"
 #include "Audio/MicSettings.h"
-#include "Audio/MicrophoneManagerPort.h"
+#include "Ports/MicrophoneManagerPort.h"
 #include "Support/Clock.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "Interface/L10n.h"
 
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "Interface/TextTable.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"

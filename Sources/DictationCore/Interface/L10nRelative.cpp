@@ -1,6 +1,6 @@
 #include "Interface/L10n.h"
 
-#include "Service/ZorviDate.h"
+#include "Support/IsoDate.h"
 #include "Text/CountText.h"
 
 #include <memory>
@@ -89,7 +89,7 @@ std::string hoursAgo(std::int64_t hours, Lang lang)
 
 std::string relative(std::string_view date, TimePoint now, Lang lang, std::string_view timeZoneId)
 {
-    const auto parsed = ZorviDate::parse(date);
+    const auto parsed = IsoDate::parse(date);
     if (!parsed)
         return {};
     const double seconds = secondsBetween(*parsed, now);

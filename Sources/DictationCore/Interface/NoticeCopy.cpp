@@ -1,7 +1,7 @@
 #include "Interface/NoticeCopy.h"
 
-#include "Engine/BidiText.h"
-#include "Engine/Notice.h"
+#include "Text/BidiText.h"
+#include "Notices/Notice.h"
 #include "Insights/MilestoneCopy.h"
 #include "Settings/ImportNotice.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/NoticeAction.h"
+#include "Notices/NoticeAction.h"
 #include "Interface/Lang.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "Settings/ImportNotice.h"
 
-#include "Settings/ImportCounts.h"
+#include "Profile/ImportCounts.h"
 #include "Text/CountText.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Settings/ProfileShortcuts.h"
 
-#include "Settings/ProfileView.h"
+#include "Profile/ProfileView.h"
 
 namespace zorvi::ProfileShortcuts {
 

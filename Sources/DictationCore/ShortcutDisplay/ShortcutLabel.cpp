@@ -1,6 +1,6 @@
 #include "ShortcutDisplay/ShortcutLabel.h"
 
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "Shortcuts/KeyCaps.h"
 #include "Shortcuts/ShortcutSet.h"
 

@@ -1,6 +1,6 @@
 #include "ShortcutDisplay/ShortcutList.h"
 
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/ShortcutSet.h"
 

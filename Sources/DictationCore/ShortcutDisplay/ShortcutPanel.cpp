@@ -1,6 +1,6 @@
 #include "ShortcutDisplay/ShortcutPanel.h"
 
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "ShortcutDisplay/ShortcutList.h"
 
 namespace zorvi::ShortcutPanel {

@@ -5,7 +5,7 @@
 #include "Audio/MicRankingRow.h"
 #include "Audio/MicSettings.h"
 #include "Audio/UserDefaultsMicSettings.h"
-#include "Support/InMemoryDefaults.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Audio/InMemoryMicSettings.h"
 #include "Audio/MicrophoneManager.h"
-#include "Engine/InMemoryNotices.h"
+#include "Twins/InMemoryNotices.h"
 
 #include <gtest/gtest.h>
 

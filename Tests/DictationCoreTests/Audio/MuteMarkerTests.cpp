@@ -1,6 +1,6 @@
 #include "Audio/SilencedOutput.h"
 #include "Audio/UserDefaultsMuteMarker.h"
-#include "Support/InMemoryDefaults.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "Interface/L10n.h"
-#include "Service/ZorviDate.h"
+#include "Support/IsoDate.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
 
@@ -15,7 +15,7 @@ const std::string pdi(BidiText::pdi);
 
 TimePoint at(std::string_view date)
 {
-    return ZorviDate::parse(date).value();
+    return IsoDate::parse(date).value();
 }
 
 TEST(RelativeTime, FollowsTheRuleOrder)

@@ -1,4 +1,4 @@
-#include "Engine/BidiText.h"
+#include "Text/BidiText.h"
 #include "Interface/L10n.h"
 #include "Interface/TextTable.h"
 

@@ -1,5 +1,5 @@
-#include "Engine/BidiText.h"
-#include "Engine/Notice.h"
+#include "Text/BidiText.h"
+#include "Notices/Notice.h"
 #include "Interface/NoticeCopy.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Settings/ImportCounts.h"
+#include "Profile/ImportCounts.h"
 #include "Settings/ImportNotice.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Settings/ProfileShortcuts.h"
-#include "Settings/ProfileView.h"
+#include "Profile/ProfileView.h"
 
 #include <gtest/gtest.h>
 

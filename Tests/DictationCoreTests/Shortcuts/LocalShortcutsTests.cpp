@@ -1,7 +1,7 @@
 #include "Chords.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Shortcuts/TapMode.h"
-#include "Support/InMemoryDefaults.h"
+#include "Twins/InMemoryDefaults.h"
 #include "Support/Json.h"
 
 #include <gtest/gtest.h>
