@@ -1,7 +1,7 @@
 #include "Output/ContextCapture.h"
 #include "Output/ContextPolicy.h"
 #include "Output/CorrectionExtractor.h"
-#include "Output/InMemoryContextReader.h"
+#include "Twins/InMemoryContextReader.h"
 
 #include <benchmark/benchmark.h>
 

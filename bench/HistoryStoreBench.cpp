@@ -1,8 +1,8 @@
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryCipher.h"
-#include "History/InMemoryHistoryKey.h"
 #include "Support/DiskFileSystem.h"
-#include "Support/InMemoryFileSystem.h"
+#include "Twins/InMemoryFileSystem.h"
+#include "Twins/InMemoryHistoryKey.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryCipher.h"
-#include "History/InMemoryHistoryKey.h"
-#include "Support/InMemoryFileSystem.h"
+#include "Twins/InMemoryFileSystem.h"
+#include "Twins/InMemoryHistoryKey.h"
 
 #include <algorithm>
 #include <cstddef>

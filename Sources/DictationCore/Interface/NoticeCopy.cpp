@@ -1,9 +1,9 @@
 #include "Interface/NoticeCopy.h"
 
-#include "Text/BidiText.h"
-#include "Notices/Notice.h"
 #include "Insights/MilestoneCopy.h"
-#include "Settings/ImportNotice.h"
+#include "Notices/Notice.h"
+#include "Profile/ImportNotice.h"
+#include "Text/BidiText.h"
 
 namespace zorvi::NoticeCopy {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "History/TextDirection.h"
+#include "Text/TextDirection.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "Audio/MicDevice.h"
-#include "Audio/MicEvent.h"
 #include "Audio/MicPickerOptions.h"
 #include "Audio/MicRanking.h"
 #include "Audio/MicRankingRow.h"
 #include "Audio/MicSettings.h"
-#include "Audio/UserDefaultsMicSettings.h"
+#include "Microphone/MicEvent.h"
+#include "Microphone/UserDefaultsMicSettings.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>

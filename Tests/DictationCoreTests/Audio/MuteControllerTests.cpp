@@ -1,8 +1,8 @@
-#include "Audio/InMemoryAudioOutput.h"
-#include "Audio/InMemoryMediaControl.h"
-#include "Audio/InMemoryMuteMarker.h"
 #include "Audio/MuteController.h"
 #include "Audio/OwnSoundsWhileMuted.h"
+#include "Twins/InMemoryAudioOutput.h"
+#include "Twins/InMemoryMediaControl.h"
+#include "Twins/InMemoryMuteMarker.h"
 
 #include <gtest/gtest.h>
 

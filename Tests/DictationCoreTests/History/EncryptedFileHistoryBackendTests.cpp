@@ -3,9 +3,9 @@
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
 #include "History/HistoryStoreError.h"
-#include "History/InMemoryHistoryKey.h"
 #include "TestSupport/HistoryEntries.h"
 #include "TestSupport/StorageUnderTest.h"
+#include "Twins/InMemoryHistoryKey.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

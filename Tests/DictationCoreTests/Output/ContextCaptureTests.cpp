@@ -1,6 +1,6 @@
 #include "Output/ContextCapture.h"
 
-#include "Output/InMemoryContextReader.h"
+#include "Twins/InMemoryContextReader.h"
 
 #include <atomic>
 #include <future>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Support/DiskFileSystem.h"
-#include "Support/InMemoryFileSystem.h"
 #include "TestSupport/TempFolder.h"
+#include "Twins/InMemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <memory>

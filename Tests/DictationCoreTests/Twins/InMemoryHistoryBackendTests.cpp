@@ -1,5 +1,5 @@
-#include "History/InMemoryHistoryBackend.h"
 #include "TestSupport/HistoryEntries.h"
+#include "Twins/InMemoryHistoryBackend.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "Audio/MicDevice.h"
 #include "Audio/MicLevelMeter.h"
-#include "Audio/MicQuiz.h"
+#include "Microphone/MicQuiz.h"
 
 #include <functional>
 #include <memory>

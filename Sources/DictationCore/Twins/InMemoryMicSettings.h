@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Audio/MicAskedPort.h"
-#include "Audio/MicSettingsPort.h"
+#include "Microphone/MicAskedPort.h"
+#include "Microphone/MicSettingsPort.h"
 
 namespace zorvi {
 

@@ -1,4 +1,4 @@
-#include "History/InMemoryHistoryBackend.h"
+#include "Twins/InMemoryHistoryBackend.h"
 
 #include "History/HistoryQuery.h"
 

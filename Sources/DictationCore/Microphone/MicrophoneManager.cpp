@@ -1,8 +1,8 @@
-#include "Audio/MicrophoneManager.h"
+#include "Microphone/MicrophoneManager.h"
 
-#include "Audio/MicAskedPort.h"
-#include "Audio/MicEvent.h"
-#include "Audio/MicSettingsPort.h"
+#include "Microphone/MicAskedPort.h"
+#include "Microphone/MicEvent.h"
+#include "Microphone/MicSettingsPort.h"
 #include "Notices/NoticePort.h"
 
 #include <algorithm>

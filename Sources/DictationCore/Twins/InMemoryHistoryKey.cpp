@@ -1,4 +1,4 @@
-#include "History/InMemoryHistoryKey.h"
+#include "Twins/InMemoryHistoryKey.h"
 
 #include "History/HistoryCipher.h"
 

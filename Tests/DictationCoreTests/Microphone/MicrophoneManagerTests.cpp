@@ -1,5 +1,5 @@
-#include "Audio/InMemoryMicSettings.h"
-#include "Audio/MicrophoneManager.h"
+#include "Microphone/MicrophoneManager.h"
+#include "Twins/InMemoryMicSettings.h"
 #include "Twins/InMemoryNotices.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Audio/MicQuiz.h"
+#include "Microphone/MicQuiz.h"
 
 #include "Audio/MicLevelMeter.h"
-#include "Audio/MicTestPort.h"
+#include "Microphone/MicTestPort.h"
 
 #include <algorithm>
 #include <set>

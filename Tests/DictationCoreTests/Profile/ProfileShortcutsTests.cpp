@@ -1,4 +1,4 @@
-#include "Settings/ProfileShortcuts.h"
+#include "Profile/ProfileShortcuts.h"
 #include "Profile/ProfileView.h"
 
 #include <gtest/gtest.h>

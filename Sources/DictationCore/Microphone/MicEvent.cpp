@@ -1,4 +1,4 @@
-#include "Audio/MicEvent.h"
+#include "Microphone/MicEvent.h"
 
 #include "Audio/MicDevice.h"
 

@@ -1,4 +1,4 @@
-#include "Settings/ImportNotice.h"
+#include "Profile/ImportNotice.h"
 
 #include "Profile/ImportCounts.h"
 #include "Text/CountText.h"

@@ -1,4 +1,4 @@
-#include "Audio/UserDefaultsMicSettings.h"
+#include "Microphone/UserDefaultsMicSettings.h"
 
 #include "Support/Defaults.h"
 

@@ -1,5 +1,5 @@
 #include "Profile/ImportCounts.h"
-#include "Settings/ImportNotice.h"
+#include "Profile/ImportNotice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Audio/MicTestPort.h"
+#include "Microphone/MicTestPort.h"
 
 #include <optional>
 #include <set>

@@ -1,4 +1,4 @@
-#include "Support/InMemoryFileSystem.h"
+#include "Twins/InMemoryFileSystem.h"
 
 #include <system_error>
 

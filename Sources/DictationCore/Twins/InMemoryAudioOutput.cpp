@@ -1,4 +1,4 @@
-#include "Audio/InMemoryAudioOutput.h"
+#include "Twins/InMemoryAudioOutput.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Audio/MicDevice.h"
-#include "Audio/MicQuizStep.h"
+#include "Microphone/MicQuizStep.h"
 #include "Support/Clock.h"
 
 #include <cstdint>

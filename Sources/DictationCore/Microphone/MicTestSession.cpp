@@ -1,6 +1,6 @@
-#include "Audio/MicTestSession.h"
+#include "Microphone/MicTestSession.h"
 
-#include "Audio/MicTestPort.h"
+#include "Microphone/MicTestPort.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "Audio/InMemoryMicTest.h"
 #include "Audio/MicLevelMeter.h"
-#include "Audio/MicQuiz.h"
 #include "Audio/MicTakeScore.h"
-#include "Audio/MicTestSession.h"
+#include "Microphone/MicQuiz.h"
+#include "Microphone/MicTestSession.h"
+#include "Twins/InMemoryMicTest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
