@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Service/ServerSupervisorPolicy.h"
+#include "Support/AtomicFile.h"
 #include "Support/QtBytes.h"
 #include "Text/Unicode.h"
 
@@ -10,8 +11,8 @@
 #include <QFileInfo>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <openssl/rand.h>
 #include <optional>
 #include <random>
@@ -40,28 +41,16 @@ std::string freshToken()
     return token;
 }
 
-// Written to a private temporary file first, so the token is never readable by
-// others, not even for a moment, and a half-written file never replaces a good
-// one. The temporary file is created exclusively under a random name, so a link
-// planted beside the token cannot redirect the write; a token path that is
-// itself a link is left alone.
+// Private from its first byte, and a half-written file never replaces a good
+// one. A token path that is itself a link is left alone: the write must not
+// land where the link points.
 void writePrivately(const QString& path, const std::string& token)
 {
     const QByteArray target = QFile::encodeName(path);
     struct stat existing { };
     if (::lstat(target.constData(), &existing) == 0 && S_ISLNK(existing.st_mode))
         return;
-    const QFileInfo info(path);
-    QByteArray temporary
-        = QFile::encodeName(info.dir().filePath(QStringLiteral(".%1.tmp-XXXXXX").arg(info.fileName())));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const bool written = ::fchmod(fd, 0600) == 0
-        && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0)
-        ::unlink(temporary.constData());
+    AtomicFile::replace(std::filesystem::path(target.toStdString()), token);
 }
 
 // Only a regular file is read: a link planted as the token could hand us a

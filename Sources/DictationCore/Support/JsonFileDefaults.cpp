@@ -1,5 +1,6 @@
 #include "Support/JsonFileDefaults.h"
 
+#include "Support/AtomicFile.h"
 #include "Support/DefaultsDocument.h"
 #include "Support/IsoDate.h"
 
@@ -50,47 +51,6 @@ std::optional<std::string> readFile(const fs::path& file, int& error)
     }
     ::close(descriptor);
     return contents;
-}
-
-bool writeAll(int descriptor, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t count = ::write(descriptor, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// Writes `text` to a temporary file beside `file`, flushes it and renames it
-// over `file`; then flushes the folder so the rename itself survives a crash.
-// Answers the errno of the first failure, or 0.
-int replaceAtomically(const fs::path& file, std::string_view text)
-{
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
-    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    int error = 0;
-    if (!writeAll(descriptor, text) || ::fsync(descriptor) != 0)
-        error = errno;
-    if (::close(descriptor) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(pattern.c_str(), file.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(pattern.c_str());
-        return error;
-    }
-    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return 0;
 }
 
 // "20240501T093000Z", from the UTC time.
@@ -279,7 +239,7 @@ void JsonFileDefaults::writeLatest()
         m_diagnostics.error("defaults: cannot create " + m_file.parent_path().string() + ": " + folderError.message());
         return;
     }
-    if (const int error = replaceAtomically(m_file, text); error != 0)
+    if (const int error = AtomicFile::replace(m_file, text); error != 0)
         m_diagnostics.error("defaults: cannot write " + m_file.string() + ": " + errnoText(error));
 }
 
