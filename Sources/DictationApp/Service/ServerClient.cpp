@@ -69,7 +69,6 @@ std::unique_ptr<ServerClient> ServerClient::forLocalServer(
 
 ServerClient::~ServerClient()
 {
-    *m_alive = false;
     // The I/O thread ends before the object that receives its calls.
     m_transport.reset();
     m_mainThread.reset();
@@ -87,14 +86,12 @@ void ServerClient::sendAudio(const Bytes& chunk)
 
 void ServerClient::requestToken(TokenRequest request, int attempt)
 {
-    auto answer = [this, alive = std::weak_ptr<bool>(m_alive), attempt](std::optional<std::string> token) {
-        if (alive.expired())
-            return;
+    auto answer = m_guard.weakly([this, attempt](std::optional<std::string> token) {
         std::optional<TimePoint> expiry;
         if (token)
             expiry = m_options.tokenExpiry(*token);
         m_logic.tokenArrived(attempt, std::move(token), expiry);
-    };
+    });
     if (request == TokenRequest::renewal)
         m_tokens->handleUnauthorized(std::move(answer));
     else
@@ -125,10 +122,10 @@ void ServerClient::sendFrame(SocketId socket, const SocketFrame& frame)
 void ServerClient::scheduleReconnect(Seconds delay)
 {
     const int generation = ++m_reconnectGeneration;
-    m_options.after(delay, [this, alive = std::weak_ptr<bool>(m_alive), generation] {
-        if (!alive.expired() && generation == m_reconnectGeneration)
+    m_options.after(delay, m_guard.weakly([this, generation] {
+        if (generation == m_reconnectGeneration)
             m_logic.reconnectDue();
-    });
+    }));
 }
 
 void ServerClient::readinessChanged(bool ready)

@@ -5,6 +5,7 @@
 #include "Ports/ServerPort.h"
 #include "Service/DictationSocketEffects.h"
 #include "Service/DictationSocketLogic.h"
+#include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
 
@@ -85,7 +86,7 @@ private:
     ServerClientOptions m_options;
     DictationSocketLogic m_logic;
     // Token answers and reconnects that arrive after the client is gone are dropped.
-    std::shared_ptr<bool> m_alive {std::make_shared<bool>(true)};
+    AliveGuard m_guard;
     int m_reconnectGeneration {0};
     // Receives the transport's callbacks on the main thread; its queued calls die with it.
     std::unique_ptr<QObject> m_mainThread;

@@ -223,20 +223,15 @@ void CommandController::finishRecording()
     }
     m_phase = Phase::stopping;
     const std::uint64_t generation = m_generation;
-    std::weak_ptr<CommandController*> self = m_self;
-    m_audio->stop([self, generation] {
-        const auto alive = self.lock();
-        if (!alive)
+    m_audio->stop(m_guard.weakly([this, generation] {
+        if (m_phase != Phase::stopping || m_generation != generation)
             return;
-        CommandController& controller = **alive;
-        if (controller.m_phase != Phase::stopping || controller.m_generation != generation)
-            return;
-        controller.sendFrame(ProtocolCodec::stop(controller.m_commandId));
-        controller.m_transcribingSince = controller.m_now();
-        controller.m_phase = Phase::transcribing;
-        controller.m_indicator->show(IndicatorState::preview());
-        controller.m_preview->show({ViewChangesState::Working {{ViewChanges::Origin::Command {}}}});
-    });
+        sendFrame(ProtocolCodec::stop(m_commandId));
+        m_transcribingSince = m_now();
+        m_phase = Phase::transcribing;
+        m_indicator->show(IndicatorState::preview());
+        m_preview->show({ViewChangesState::Working {{ViewChanges::Origin::Command {}}}});
+    }));
 }
 
 void CommandController::earlyServerMessage(const ServerMessage& message)
@@ -294,11 +289,9 @@ void CommandController::askForRewrite()
         m_targetProtected,
         m_context,
     };
-    std::weak_ptr<CommandController*> self = m_self;
-    m_rewriter->rewrite(request, [self, id = m_rewriteId](RewriteOutcome outcome) {
-        if (const auto alive = self.lock())
-            (*alive)->handle({CommandEvent::RewriteFinished {id, std::move(outcome)}});
-    });
+    m_rewriter->rewrite(request, m_guard.weakly([this, id = m_rewriteId](RewriteOutcome outcome) {
+        handle({CommandEvent::RewriteFinished {id, std::move(outcome)}});
+    }));
 }
 
 void CommandController::rewriteOutcome(const std::string& id, const RewriteOutcome& outcome)
@@ -329,11 +322,9 @@ void CommandController::runTransform(const std::string& transform)
     m_preview->show({ViewChangesState::Working {{ViewChanges::Origin::Transform {transform}}}});
 
     TransformRequest request {m_transformId, m_target.text, transform, m_context, m_targetProtected};
-    std::weak_ptr<CommandController*> self = m_self;
-    m_transformer->transform(request, [self, id = m_transformId](TransformOutcome outcome) {
-        if (const auto alive = self.lock())
-            (*alive)->handle({CommandEvent::TransformFinished {id, std::move(outcome)}});
-    });
+    m_transformer->transform(request, m_guard.weakly([this, id = m_transformId](TransformOutcome outcome) {
+        handle({CommandEvent::TransformFinished {id, std::move(outcome)}});
+    }));
 }
 
 void CommandController::transformOutcome(const std::string& id, const TransformOutcome& outcome)

@@ -11,6 +11,7 @@
 #include "Ports/ReplacerPort.h"
 #include "Ports/SelectionPort.h"
 #include "Ports/ServerPort.h"
+#include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Transform/RewritePort.h"
 #include "Transform/TransformPort.h"
@@ -53,7 +54,7 @@ public:
         LastDictationProtected lastDictationProtected, OnLastReplaced onLastReplaced, Now now, IsKeyHeld isKeyHeld,
         NewId newId);
 
-    // Completions hold the controller weakly through m_self, so it never moves.
+    // Completions hold `this`: the controller never moves.
     CommandController(const CommandController&) = delete;
     CommandController& operator=(const CommandController&) = delete;
 
@@ -147,9 +148,8 @@ private:
     // service; callbacks that remembered an older value do nothing.
     std::uint64_t m_generation {0};
 
-    // Completions and the capture's stop callback hold this weakly and do
-    // nothing once the controller is gone.
-    std::shared_ptr<CommandController*> m_self {std::make_shared<CommandController*>(this)};
+    // Completions and the capture's stop callback do nothing once the controller is gone.
+    AliveGuard m_guard;
 };
 
 } // namespace zorvi

@@ -88,7 +88,7 @@ DictationController::DictationController(Collaborators collaborators)
     m_cancels = std::make_unique<CancelRecovery>(
         m_ports.history, m_ports.notices, m_ports.indicator, m_ports.localStorageNever);
     if (m_ports.microphones)
-        m_ports.microphones->setOnInUseDisconnected(weakly([this] { handle(Signal::micDisconnected); }));
+        m_ports.microphones->setOnInUseDisconnected(m_guard.weakly([this] { handle(Signal::micDisconnected); }));
 }
 
 DictationController::~DictationController() = default;
@@ -254,7 +254,7 @@ void DictationController::handleSignal(Signal signal)
         break;
     case Signal::shortcutWhileHeld:
         if (m_state == State::listening && Seconds(now - m_startedAt) < HandsFreeTiming::shortcutCancelWindow)
-            abortListening(std::nullopt, true, weakly([this] { offerCancelledByShortcut(); }));
+            abortListening(std::nullopt, true, m_guard.weakly([this] { offerCancelledByShortcut(); }));
         break;
     case Signal::handsFreeShortcut:
     case Signal::handsFreeStart:
@@ -434,7 +434,7 @@ void DictationController::finishListening()
     if (m_ports.muting)
         m_ports.muting->dictationEnded();
     play(UISound::stop);
-    stopAudio(weakly([this] { afterAudioStopped(); }));
+    stopAudio(m_guard.weakly([this] { afterAudioStopped(); }));
 }
 
 void DictationController::stopAudio(std::function<void()> continuation)
@@ -442,11 +442,11 @@ void DictationController::stopAudio(std::function<void()> continuation)
     const int serial = ++m_stopSerial;
     auto ran = std::make_shared<bool>(false);
     std::function<void()> finish
-        = [this, alive = std::weak_ptr<bool>(m_alive), serial, ran, continuation = std::move(continuation)] {
+        = [this, alive = m_guard.token(), serial, ran, continuation = std::move(continuation)] {
               if (*ran)
                   return;
               *ran = true;
-              if (alive.lock() && m_stopSerial == serial)
+              if (alive.alive() && m_stopSerial == serial)
                   m_stopWaiting.reset();
               continuation();
           };
@@ -481,7 +481,7 @@ void DictationController::afterAudioStopped()
     } else {
         const CancelAfterStop cancel = *m_cancelAfterStop;
         m_cancelAfterStop.reset();
-        endAbort(std::nullopt, true, weakly([this, cancel] {
+        endAbort(std::nullopt, true, m_guard.weakly([this, cancel] {
             m_cancels->userCancelled(m_recording, cancel.duration, cancel.byEscape, m_context, m_retryOf,
                 m_pressWhileStopping.has_value() || !m_afterCancelActions.empty());
         }));
@@ -512,7 +512,7 @@ void DictationController::abortListening(std::optional<Notice> notice, bool send
     setState(State::stopping);
     if (m_ports.muting)
         m_ports.muting->dictationEnded();
-    stopAudio(weakly([this, notice = std::move(notice), sendCancel, then = std::move(then)] {
+    stopAudio(m_guard.weakly([this, notice = std::move(notice), sendCancel, then = std::move(then)] {
         endAbort(notice, sendCancel, then);
     }));
 }
@@ -550,7 +550,7 @@ void DictationController::refusedWhileListening()
     setState(State::stopping);
     if (m_ports.muting)
         m_ports.muting->dictationEnded();
-    stopAudio(weakly([this] {
+    stopAudio(m_guard.weakly([this] {
         if (m_state == State::stopping)
             endRefused();
     }));

@@ -15,6 +15,7 @@
 #include "Ports/RetryTarget.h"
 #include "Ports/StyleResult.h"
 #include "Shortcuts/Modifier.h"
+#include "Support/AliveGuard.h"
 #include "Support/Bytes.h"
 #include "Support/Clock.h"
 #include "Transform/TransformChange.h"
@@ -209,15 +210,6 @@ private:
     };
     enum class Outcome { inserted, copied, error };
 
-    // A callback that does nothing once the controller is gone.
-    template <typename Action> auto weakly(Action action)
-    {
-        return [alive = std::weak_ptr<bool>(m_alive), action = std::move(action)](auto&&... arguments) {
-            if (alive.lock())
-                action(std::forward<decltype(arguments)>(arguments)...);
-        };
-    }
-
     void setState(State state);
     void show(const IndicatorState& state);
     void showNotice(const Notice& notice);
@@ -294,7 +286,8 @@ private:
 
     Collaborators m_ports;
     std::unique_ptr<CancelRecovery> m_cancels;
-    std::shared_ptr<bool> m_alive {std::make_shared<bool>(true)};
+    // Callbacks handed to the ports do nothing once the controller is gone.
+    AliveGuard m_guard;
 
     State m_state {State::idle};
     std::function<void(State)> m_onStateChange;

@@ -39,7 +39,7 @@ void DictationController::apply(const HandsFreeTracker::Outputs& outputs)
                 break;
             case Out::cancelTapped:
                 if (m_state == State::listening)
-                    abortListening(std::nullopt, true, weakly([this] { offerDontTap(); }));
+                    abortListening(std::nullopt, true, m_guard.weakly([this] { offerDontTap(); }));
                 break;
             case Out::recoverStuckKey:
                 m_ports.onKeysStuck();

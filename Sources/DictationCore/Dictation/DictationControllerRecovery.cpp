@@ -18,7 +18,7 @@ namespace zorvi {
 void DictationController::cancelListening(bool byEscape)
 {
     const double duration = secondsBetween(m_startedAt, m_ports.now());
-    abortListening(std::nullopt, true, weakly([this, duration, byEscape] {
+    abortListening(std::nullopt, true, m_guard.weakly([this, duration, byEscape] {
         // A new dictation or a queued command follows at once: no notice may cover it.
         const bool quiet = m_pressWhileStopping.has_value() || !m_afterCancelActions.empty();
         m_cancels->userCancelled(m_recording, duration, byEscape, m_context, m_retryOf, quiet);
@@ -88,11 +88,12 @@ void DictationController::undoCancel()
 void DictationController::endKeepingCapture(const Notice& notice)
 {
     if (m_context.practice) {
-        abortListening(NoticeKind::micUnavailable, true, weakly([this] { m_disconnectedCapture.reset(); }));
+        abortListening(NoticeKind::micUnavailable, true, m_guard.weakly([this] { m_disconnectedCapture.reset(); }));
         return;
     }
     const double duration = secondsBetween(m_startedAt, m_ports.now());
-    abortListening(std::nullopt, true, weakly([this, notice, duration] { keepDisconnectedCapture(notice, duration); }));
+    abortListening(
+        std::nullopt, true, m_guard.weakly([this, notice, duration] { keepDisconnectedCapture(notice, duration); }));
 }
 
 void DictationController::keepDisconnectedCapture(const Notice& notice, double duration)
@@ -168,7 +169,7 @@ void DictationController::pasteLast()
     }
     if (m_state == State::stopping) {
         cancelWhileStopping(false);
-        m_afterCancelActions.push_back(weakly([this, latest] { paste(latest); }));
+        m_afterCancelActions.push_back(m_guard.weakly([this, latest] { paste(latest); }));
         return;
     }
     paste(latest);

@@ -205,7 +205,7 @@ void DictationController::requestTransform(const TransformRequest& request)
 {
     if (!m_ports.transformer)
         return;
-    m_ports.transformer->transform(request, weakly([this, id = request.id](TransformOutcome outcome) {
+    m_ports.transformer->transform(request, m_guard.weakly([this, id = request.id](TransformOutcome outcome) {
         handle(ControllerEvent::TransformFinished {id, std::move(outcome)});
     }));
 }
