@@ -1,12 +1,13 @@
 #include "Platform/ProcessTable.h"
 
-#include "Service/ProcFiles.h"
+#include "Platform/ProcFiles.h"
 #include "Service/ServerSupervisorPolicy.h"
 #include "Support/QtBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <csignal>
 #include <set>
 #include <unistd.h>
 
@@ -70,6 +71,16 @@ QString commandLine(int pid)
 QString workingFolder(int pid)
 {
     return QFile::decodeName(QByteArray::fromStdString(linkTarget(QStringLiteral("/proc/%1/cwd").arg(pid))));
+}
+
+int ownId()
+{
+    return static_cast<int>(::getpid());
+}
+
+bool terminate(int pid)
+{
+    return ::kill(pid, SIGTERM) == 0;
 }
 
 } // namespace zorvi::app::ProcessTable

@@ -6,7 +6,7 @@
 namespace zorvi::app {
 
 // What /proc tells about other processes: who listens on a TCP port, what
-// they run and where. Processes of other users are invisible to us and so
+// they run and where; and the signal that asks one to end. Processes of other users are invisible to us and so
 // are never found.
 namespace ProcessTable {
 
@@ -16,6 +16,10 @@ std::vector<int> listeners(int port);
 QString commandLine(int pid);
 // The working folder; empty when unreadable.
 QString workingFolder(int pid);
+// This process's id.
+int ownId();
+// Asks the process to end (SIGTERM); false when it could not be signalled.
+bool terminate(int pid);
 
 } // namespace ProcessTable
 

@@ -11,9 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace zorvi::app {
@@ -118,7 +116,7 @@ void ServerSupervisor::stopStaleServers()
     }
 
     const std::string serverDir = QDir::cleanPath(m_config.serverDir).toStdString();
-    const int own = static_cast<int>(::getpid());
+    const int own = ProcessTable::ownId();
     bool signalled = false;
     for (const int pid : candidates) {
         if (pid == own)
@@ -126,7 +124,7 @@ void ServerSupervisor::stopStaleServers()
         const std::string command = ProcessTable::commandLine(pid).toStdString();
         const std::string folder = ProcessTable::workingFolder(pid).toStdString();
         // A foreign program on the port is not ours to stop.
-        if (ServerSupervisorPolicy::isStaleServer(command, folder, serverDir) && ::kill(pid, SIGTERM) == 0)
+        if (ServerSupervisorPolicy::isStaleServer(command, folder, serverDir) && ProcessTable::terminate(pid))
             signalled = true;
     }
     if (signalled)

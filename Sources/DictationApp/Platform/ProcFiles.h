@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zorvi {
+namespace zorvi::app {
 
 // Readers of the text that Linux's /proc files hold, for finding which
 // processes listen on a port and what they run.
@@ -23,4 +23,4 @@ std::string commandLine(std::string_view cmdline);
 
 } // namespace ProcFiles
 
-} // namespace zorvi
+} // namespace zorvi::app

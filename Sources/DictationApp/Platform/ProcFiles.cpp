@@ -1,9 +1,9 @@
-#include "Service/ProcFiles.h"
+#include "Platform/ProcFiles.h"
 
 #include <charconv>
 #include <sstream>
 
-namespace zorvi::ProcFiles {
+namespace zorvi::app::ProcFiles {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string commandLine(std::string_view cmdline)
     return line;
 }
 
-} // namespace zorvi::ProcFiles
+} // namespace zorvi::app::ProcFiles
