@@ -96,27 +96,23 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     frontmost->setCurrent(AppContext {"org.example.Notes", "Draft", std::nullopt, false});
     auto notices = std::make_shared<InMemoryNotices>();
     int ids = 0;
-    // Only what a plain dictation touches; the rest stays empty.
-    DictationController::Collaborators ports;
-    ports.audio = audio;
-    ports.server = client;
-    ports.inserter = inserter;
-    ports.indicator = std::make_shared<InMemoryIndicator>();
-    ports.frontmost = frontmost;
-    ports.network = std::make_shared<InMemoryNetwork>();
-    ports.metrics = std::make_shared<InMemoryMetrics>();
-    ports.now = [&clock] { return clock; };
-    ports.newId = [&ids] { return "dictation-" + std::to_string(++ids); };
-    ports.isKeyHeld = [] { return true; };
-    ports.permissionProblem = [] { return std::optional<Notice>(); };
-    ports.notices = notices;
-    ports.talkShortcut = [] { return std::string("Right Alt"); };
-    ports.lifetimeWords = [] { return std::int64_t {0}; };
-    ports.sounds = std::make_shared<SilentSoundPlayer>();
-    ports.muting = std::make_shared<QuietMuting>();
-    ports.soundSettings = [] { return SoundSettings::macDefaults; };
-    ports.microphones = std::make_shared<OneMicrophone>();
-    controller = std::make_unique<DictationController>(std::move(ports));
+    // Only what a plain dictation touches; the rest does nothing.
+    controller = std::make_unique<DictationController>(DictationController::Collaborators {
+        .audio = audio,
+        .server = client,
+        .inserter = inserter,
+        .indicator = std::make_shared<InMemoryIndicator>(),
+        .frontmost = frontmost,
+        .network = std::make_shared<InMemoryNetwork>(),
+        .metrics = std::make_shared<InMemoryMetrics>(),
+        .now = [&clock] { return clock; },
+        .newId = [&ids] { return "dictation-" + std::to_string(++ids); },
+        .notices = notices,
+        .talkShortcut = [] { return std::string("Right Alt"); },
+        .sounds = std::make_shared<SilentSoundPlayer>(),
+        .muting = std::make_shared<QuietMuting>(),
+        .microphones = std::make_shared<OneMicrophone>(),
+    });
     client->onMessage
         = [&controller](const ServerMessage& message) { controller->handle(ControllerEvent::Server {message}); };
 

@@ -21,29 +21,23 @@ bool isBlank(const std::string& text)
 
 } // namespace
 
-CommandController::CommandController(std::shared_ptr<AudioPort> audio, std::shared_ptr<ServerPort> server,
-    std::shared_ptr<IndicatorPort> indicator, std::shared_ptr<RewritePort> rewriter,
-    std::shared_ptr<SelectionPort> selection, std::shared_ptr<ViewChangesPort> preview,
-    std::shared_ptr<InserterPort> inserter, std::shared_ptr<FrontmostAppPort> frontmost,
-    std::shared_ptr<ReplacerPort> replacer, std::shared_ptr<TransformPort> transformer, LastDictation lastDictation,
-    LastDictationProtected lastDictationProtected, OnLastReplaced onLastReplaced, Now now, IsKeyHeld isKeyHeld,
-    NewId newId)
-    : m_audio(std::move(audio))
-    , m_server(std::move(server))
-    , m_indicator(std::move(indicator))
-    , m_rewriter(std::move(rewriter))
-    , m_selection(std::move(selection))
-    , m_preview(std::move(preview))
-    , m_inserter(std::move(inserter))
-    , m_frontmost(std::move(frontmost))
-    , m_replacer(std::move(replacer))
-    , m_transformer(std::move(transformer))
-    , m_lastDictation(std::move(lastDictation))
-    , m_lastDictationProtected(std::move(lastDictationProtected))
-    , m_onLastReplaced(std::move(onLastReplaced))
-    , m_newId(newId ? std::move(newId) : uuidGenerator())
-    , m_now(now ? std::move(now) : systemNow())
-    , m_isKeyHeld(std::move(isKeyHeld))
+CommandController::CommandController(Collaborators collaborators)
+    : m_audio(collaborators.audio)
+    , m_server(collaborators.server)
+    , m_indicator(collaborators.indicator)
+    , m_rewriter(collaborators.rewriter)
+    , m_selection(collaborators.selection)
+    , m_preview(collaborators.preview)
+    , m_inserter(collaborators.inserter)
+    , m_frontmost(collaborators.frontmost)
+    , m_replacer(collaborators.replacer)
+    , m_transformer(std::move(collaborators.transformer))
+    , m_lastDictation(collaborators.lastDictation)
+    , m_lastDictationProtected(collaborators.lastDictationProtected)
+    , m_onLastReplaced(collaborators.onLastReplaced)
+    , m_newId(collaborators.newId ? std::move(collaborators.newId) : uuidGenerator())
+    , m_now(collaborators.now ? std::move(collaborators.now) : systemNow())
+    , m_isKeyHeld(collaborators.isKeyHeld)
 { }
 
 void CommandController::handle(const CommandEvent& event)

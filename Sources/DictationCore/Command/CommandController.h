@@ -13,6 +13,7 @@
 #include "Ports/ServerPort.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
+#include "Support/Required.h"
 #include "Transform/RewritePort.h"
 #include "Transform/TransformPort.h"
 
@@ -45,14 +46,29 @@ public:
     static constexpr std::chrono::seconds transcriptTimeout {12};
     static constexpr std::chrono::seconds transformTimeout {75};
 
-    // Without a `transformer`, transform requests are ignored.
-    CommandController(std::shared_ptr<AudioPort> audio, std::shared_ptr<ServerPort> server,
-        std::shared_ptr<IndicatorPort> indicator, std::shared_ptr<RewritePort> rewriter,
-        std::shared_ptr<SelectionPort> selection, std::shared_ptr<ViewChangesPort> preview,
-        std::shared_ptr<InserterPort> inserter, std::shared_ptr<FrontmostAppPort> frontmost,
-        std::shared_ptr<ReplacerPort> replacer, std::shared_ptr<TransformPort> transformer, LastDictation lastDictation,
-        LastDictationProtected lastDictationProtected, OnLastReplaced onLastReplaced, Now now, IsKeyHeld isKeyHeld,
-        NewId newId);
+    // What command mode works with. The required ones have no default: the
+    // compiler refuses a controller without them.
+    struct Collaborators {
+        Required<std::shared_ptr<AudioPort>> audio;
+        Required<std::shared_ptr<ServerPort>> server;
+        Required<std::shared_ptr<IndicatorPort>> indicator;
+        Required<std::shared_ptr<RewritePort>> rewriter;
+        Required<std::shared_ptr<SelectionPort>> selection;
+        Required<std::shared_ptr<ViewChangesPort>> preview;
+        Required<std::shared_ptr<InserterPort>> inserter;
+        Required<std::shared_ptr<FrontmostAppPort>> frontmost;
+        Required<std::shared_ptr<ReplacerPort>> replacer;
+        Required<LastDictation> lastDictation;
+        Required<LastDictationProtected> lastDictationProtected;
+        Required<OnLastReplaced> onLastReplaced;
+        Required<IsKeyHeld> isKeyHeld;
+        // Without one transform requests are ignored.
+        std::shared_ptr<TransformPort> transformer {};
+        Now now = systemNow();
+        NewId newId = uuidGenerator();
+    };
+
+    explicit CommandController(Collaborators collaborators);
 
     // Completions hold `this`: the controller never moves.
     CommandController(const CommandController&) = delete;

@@ -35,19 +35,19 @@ bool CancelRecovery::keep(const std::vector<Bytes>& recording, double duration, 
     return m_lastKept.has_value();
 }
 
-void CancelRecovery::userCancelled(const std::vector<Bytes>& recording, double duration, bool byEscape,
-    const AppContext& context, const std::optional<std::string>& retryOf, bool quiet)
+void CancelRecovery::userCancelled(const std::vector<Bytes>& recording, double duration, CancelledBy by,
+    const AppContext& context, const std::optional<std::string>& retryOf, CancelReply reply)
 {
     if (!keep(recording, duration, context, retryOf)) {
-        if (!quiet && byEscape)
+        if (reply == CancelReply::shown && by == CancelledBy::escape)
             m_indicator->show(IndicatorState::notice(NoticeKind::cancelled));
         return;
     }
-    if (!quiet)
+    if (reply == CancelReply::shown)
         offerRecovery();
 }
 
-void CancelRecovery::answerCancelled(bool)
+void CancelRecovery::answerCancelled()
 {
     m_lastKept.reset();
     offerRecovery();
@@ -55,7 +55,7 @@ void CancelRecovery::answerCancelled(bool)
 
 void CancelRecovery::offerRecovery()
 {
-    if (m_notices && m_notices->offer(NoticeKind::recoverCancelled, NoticePolicy::recoverCancelled))
+    if (m_notices->offer(NoticeKind::recoverCancelled, NoticePolicy::recoverCancelled))
         return;
     m_indicator->show(IndicatorState::notice(NoticeKind::transcriptCancelled));
 }

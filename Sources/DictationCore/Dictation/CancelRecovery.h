@@ -17,6 +17,11 @@ class HistoryPort;
 class IndicatorPort;
 class NoticePort;
 
+// How the user cancelled: Escape always gets an answer.
+enum class CancelledBy { escape, otherMeans };
+// A quiet cancel shows nothing: something else answers the user.
+enum class CancelReply { shown, quiet };
+
 // Keeps the audio of a cancelled dictation in the history so that the user can
 // bring it back, and tells the user so.
 class CancelRecovery {
@@ -32,13 +37,13 @@ public:
     // Keeps the recording when the rule allows and answers the cancel: unless
     // quiet, a cancel by Escape always gets a visible answer, any other cancel
     // only when something was kept.
-    void userCancelled(const std::vector<Bytes>& recording, double duration, bool byEscape, const AppContext& context,
-        const std::optional<std::string>& retryOf, bool quiet);
+    void userCancelled(const std::vector<Bytes>& recording, double duration, CancelledBy by, const AppContext& context,
+        const std::optional<std::string>& retryOf, CancelReply reply);
     // The same rule and save, silently; answers whether the recording was kept.
     bool keep(const std::vector<Bytes>& recording, double duration, const AppContext& context,
         const std::optional<std::string>& retryOf);
     // A cancel whose reply is held for undo.
-    void answerCancelled(bool byEscape);
+    void answerCancelled();
 
     // The recording kept at the last cancel, ready to be sent again.
     std::optional<RetryTarget> undoTarget() const;

@@ -3,6 +3,7 @@
 #include "Audio/MuteControllerPort.h"
 #include "Audio/SoundPlayerPort.h"
 #include "Dictation/CancelRecovery.h"
+#include "Dictation/ClipboardReplacer.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Notices/NoticePort.h"
@@ -44,41 +45,13 @@ std::string describeStartFailure(std::exception_ptr failure)
     }
 }
 
-// Closures the application may leave out behave as if nothing were there.
-void fillAbsentClosures(DictationController::Collaborators& ports)
-{
-    if (!ports.isKeyHeld)
-        ports.isKeyHeld = [] { return true; };
-    if (!ports.permissionProblem)
-        ports.permissionProblem = [] { return std::optional<Notice>(); };
-    if (!ports.snippetTexts)
-        ports.snippetTexts = [](const std::vector<std::string>&) { return std::vector<std::string>(); };
-    if (!ports.talkShortcut)
-        ports.talkShortcut = [] { return std::string(); };
-    if (!ports.lifetimeWords)
-        ports.lifetimeWords = [] { return std::int64_t {0}; };
-    if (!ports.onKeysStuck)
-        ports.onKeysStuck = [] {};
-    if (!ports.localStorageNever)
-        ports.localStorageNever = [] { return false; };
-    if (!ports.soundSettings)
-        ports.soundSettings = [] { return SoundSettings::macDefaults; };
-    if (!ports.diagnose)
-        ports.diagnose = [](const std::string&) {};
-    if (!ports.transformRunning)
-        ports.transformRunning = [] { return false; };
-    if (!ports.autoApply)
-        ports.autoApply = [] { return std::optional<std::string>(); };
-    if (!ports.onTransformed)
-        ports.onTransformed = [](const TransformChange&) {};
-}
-
 } // namespace
 
 DictationController::DictationController(Collaborators collaborators)
     : m_ports(std::move(collaborators))
 {
-    fillAbsentClosures(m_ports);
+    if (!m_ports.replacer)
+        m_ports.replacer = std::make_shared<ClipboardReplacer>(m_ports.inserter);
     if (!m_ports.history) {
         // Without a history the dictations are kept in memory, or not at all when storage is off.
         auto history = std::make_shared<InMemoryHistory>(m_ports.now, m_ports.newId);
@@ -87,8 +60,7 @@ DictationController::DictationController(Collaborators collaborators)
     }
     m_cancels = std::make_unique<CancelRecovery>(
         m_ports.history, m_ports.notices, m_ports.indicator, m_ports.localStorageNever);
-    if (m_ports.microphones)
-        m_ports.microphones->setOnInUseDisconnected(m_guard.weakly([this] { handle(Signal::micDisconnected); }));
+    m_ports.microphones->setOnInUseDisconnected(m_guard.weakly([this] { handle(Signal::micDisconnected); }));
 }
 
 DictationController::~DictationController() = default;
@@ -128,8 +100,7 @@ bool DictationController::transformCheck()
 
 void DictationController::play(UISound sound)
 {
-    if (m_ports.sounds)
-        m_ports.sounds->play(sound);
+    m_ports.sounds->play(sound);
 }
 
 void DictationController::sendStart()
@@ -254,7 +225,7 @@ void DictationController::handleSignal(Signal signal)
         break;
     case Signal::shortcutWhileHeld:
         if (m_state == State::listening && Seconds(now - m_startedAt) < HandsFreeTiming::shortcutCancelWindow)
-            abortListening(std::nullopt, true, m_guard.weakly([this] { offerCancelledByShortcut(); }));
+            abortListening(std::nullopt, CancelFrame::send, m_guard.weakly([this] { offerCancelledByShortcut(); }));
         break;
     case Signal::handsFreeShortcut:
     case Signal::handsFreeStart:
@@ -274,13 +245,13 @@ void DictationController::handleSignal(Signal signal)
         break;
     case Signal::escape:
     case Signal::cancel: {
-        const bool byEscape = signal == Signal::escape;
+        const CancelledBy by = signal == Signal::escape ? CancelledBy::escape : CancelledBy::otherMeans;
         if (m_state == State::listening)
-            cancelListening(byEscape);
+            cancelListening(by);
         else if (m_state == State::stopping)
-            cancelWhileStopping(byEscape);
+            cancelWhileStopping(by);
         else if (m_state == State::processing)
-            cancelProcessing(byEscape);
+            cancelProcessing(by);
         break;
     }
     case Signal::undoCancel:
@@ -338,56 +309,48 @@ void DictationController::beginListening(UISound sound)
         showNotice(m_ports.server->notReadyNotice());
         return;
     }
-    bool chosenMissing = false;
-    if (m_ports.microphones) {
-        const MicStart choice = m_ports.microphones->startChoice();
-        if (const auto* none = std::get_if<MicStart::None>(&choice.value)) {
-            showNotice(none->notice);
-            return;
-        }
-        chosenMissing = std::get<MicStart::Open>(choice.value).chosenMissing;
+    const MicStart choice = m_ports.microphones->startChoice();
+    if (const auto* none = std::get_if<MicStart::None>(&choice.value)) {
+        showNotice(none->notice);
+        return;
     }
+    const bool chosenMissing = std::get<MicStart::Open>(choice.value).chosenMissing;
     startSession();
-    if (m_ports.muting)
-        m_ports.muting->dictationStarted(m_ports.soundSettings());
+    m_ports.muting->dictationStarted(m_ports.soundSettings());
     try {
         m_ports.audio->start();
     } catch (...) {
-        if (m_ports.muting)
-            m_ports.muting->dictationEnded();
+        m_ports.muting->dictationEnded();
         m_ports.diagnose("mic start failed: " + describeStartFailure(std::current_exception()));
         showNotice(NoticeKind::micUnavailable);
         return;
     }
-    if (m_ports.muting)
-        m_ports.muting->recordingStarted();
+    m_ports.muting->recordingStarted();
     collectTextContext();
     sendStart();
     setState(State::listening);
     play(sound);
     showListening();
-    if (chosenMissing && m_ports.notices)
+    if (chosenMissing)
         m_ports.notices->offer(NoticeKind::selectedUnavailable, NoticePolicy::selectedUnavailable);
 }
 
 void DictationController::resetForNewDictation()
 {
-    if (m_ports.watcher)
-        m_ports.watcher->stopWatching();
+    m_ports.watcher->stopWatching();
     m_pendingEnter.reset();
     m_last.reset();
     m_pendingRewrite.reset();
     m_switchedAt.reset();
     m_undoResult.reset();
-    if (m_ports.replacer)
-        m_ports.replacer->forget();
+    m_ports.replacer->forget();
 }
 
 void DictationController::startSession()
 {
     m_context = m_ports.frontmost->current();
     m_textContext.reset();
-    m_pendingText = m_ports.context ? m_ports.context->begin() : nullptr;
+    m_pendingText = m_ports.context->begin();
     m_pendingAuto.reset();
     m_currentId = m_ports.newId();
     m_recording.clear();
@@ -421,7 +384,7 @@ void DictationController::finishListening()
 {
     const TimePoint now = m_ports.now();
     if (!m_limits.heardChunk() && Seconds(now - m_startedAt) >= Seconds(5)) {
-        abortListening(NoticeKind::micTimeout, true, nullptr);
+        abortListening(NoticeKind::micTimeout, CancelFrame::send, nullptr);
         return;
     }
     m_hands.reset();
@@ -431,8 +394,7 @@ void DictationController::finishListening()
     m_releasedAt = now;
     m_recordedDuration = secondsBetween(m_startedAt, m_releasedAt);
     setState(State::stopping);
-    if (m_ports.muting)
-        m_ports.muting->dictationEnded();
+    m_ports.muting->dictationEnded();
     play(UISound::stop);
     stopAudio(m_guard.weakly([this] { afterAudioStopped(); }));
 }
@@ -469,7 +431,7 @@ void DictationController::afterAudioStopped()
     if (m_state != State::stopping)
         return;
     if (m_discardCapture) {
-        endAbort(std::nullopt, true, nullptr);
+        endAbort(std::nullopt, CancelFrame::send, nullptr);
     } else if (m_refused) {
         endRefused();
     } else if (!m_cancelAfterStop) {
@@ -481,9 +443,8 @@ void DictationController::afterAudioStopped()
     } else {
         const CancelAfterStop cancel = *m_cancelAfterStop;
         m_cancelAfterStop.reset();
-        endAbort(std::nullopt, true, m_guard.weakly([this, cancel] {
-            m_cancels->userCancelled(m_recording, cancel.duration, cancel.byEscape, m_context, m_retryOf,
-                m_pressWhileStopping.has_value() || !m_afterCancelActions.empty());
+        endAbort(std::nullopt, CancelFrame::send, m_guard.weakly([this, cancel] {
+            m_cancels->userCancelled(m_recording, cancel.duration, cancel.by, m_context, m_retryOf, cancelReply());
         }));
     }
 }
@@ -504,26 +465,24 @@ void DictationController::onProcessing()
         handleServer(ServerMessage {ServerMessage::Error {m_currentId, "stt_timeout", "No reply in time."}});
 }
 
-void DictationController::abortListening(std::optional<Notice> notice, bool sendCancel, std::function<void()> then)
+void DictationController::abortListening(std::optional<Notice> notice, CancelFrame frame, std::function<void()> then)
 {
     m_hands.reset();
     m_cancelStopping = true;
     m_pressWhileStopping.reset();
     setState(State::stopping);
-    if (m_ports.muting)
-        m_ports.muting->dictationEnded();
-    stopAudio(m_guard.weakly([this, notice = std::move(notice), sendCancel, then = std::move(then)] {
-        endAbort(notice, sendCancel, then);
-    }));
+    m_ports.muting->dictationEnded();
+    stopAudio(m_guard.weakly(
+        [this, notice = std::move(notice), frame, then = std::move(then)] { endAbort(notice, frame, then); }));
 }
 
 void DictationController::endAbort(
-    const std::optional<Notice>& notice, bool sendCancel, const std::function<void()>& then)
+    const std::optional<Notice>& notice, CancelFrame frame, const std::function<void()>& then)
 {
     if (m_state != State::stopping)
         return;
-    if (sendCancel) {
-        this->sendCancel();
+    if (frame == CancelFrame::send) {
+        sendCancel();
         recordCancelled();
     }
     if (notice)
@@ -548,8 +507,7 @@ void DictationController::refusedWhileListening()
     m_cancelStopping = false;
     m_pressWhileStopping.reset();
     setState(State::stopping);
-    if (m_ports.muting)
-        m_ports.muting->dictationEnded();
+    m_ports.muting->dictationEnded();
     stopAudio(m_guard.weakly([this] {
         if (m_state == State::stopping)
             endRefused();

@@ -2,6 +2,7 @@
 
 #include "Audio/SoundSettings.h"
 #include "Audio/UISound.h"
+#include "Dictation/CancelRecovery.h"
 #include "Dictation/ControllerEvent.h"
 #include "Dictation/HandsFreeTracker.h"
 #include "Dictation/RecordingLimits.h"
@@ -18,7 +19,16 @@
 #include "Support/AliveGuard.h"
 #include "Support/Bytes.h"
 #include "Support/Clock.h"
+#include "Support/Required.h"
 #include "Transform/TransformChange.h"
+#include "Twins/NoContextCapture.h"
+#include "Twins/NoCorrectionWatch.h"
+#include "Twins/NoKeyPresser.h"
+#include "Twins/NoMicrophoneChoice.h"
+#include "Twins/NoMuting.h"
+#include "Twins/NoNotices.h"
+#include "Twins/NoSpokenEnterSettings.h"
+#include "Twins/SilentSoundPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -30,24 +40,15 @@
 namespace zorvi {
 
 class AudioPort;
-class CancelRecovery;
-class ContextCapturePort;
-class CorrectionWatchPort;
 class FrontmostAppPort;
 class HistoryPort;
 class IndicatorPort;
 class InserterPort;
-class KeyPresserPort;
 class MetricsPort;
-class MicrophoneManagerPort;
-class MuteControllerPort;
 class NetworkPort;
-class NoticePort;
 class PendingContext;
 class ReplacerPort;
 class ServerPort;
-class SoundPlayerPort;
-class SpokenEnterSettingsPort;
 class TransformPort;
 class IndicatorState;
 struct AppMetric;
@@ -78,46 +79,52 @@ public:
     // Longest wait for an automatic transform.
     static constexpr Seconds autoApplyTimeout {20};
 
+    // What the controller works with. The required ones have no default: the
+    // compiler refuses a controller without them. The others default to
+    // objects that do nothing, so leaving one out switches its feature off.
     struct Collaborators {
-        std::shared_ptr<AudioPort> audio;
-        std::shared_ptr<ServerPort> server;
-        std::shared_ptr<InserterPort> inserter;
-        std::shared_ptr<IndicatorPort> indicator;
-        std::shared_ptr<FrontmostAppPort> frontmost;
-        std::shared_ptr<NetworkPort> network;
-        std::shared_ptr<MetricsPort> metrics;
-        Now now;
-        NewId newId;
+        Required<std::shared_ptr<AudioPort>> audio;
+        Required<std::shared_ptr<ServerPort>> server;
+        Required<std::shared_ptr<InserterPort>> inserter;
+        Required<std::shared_ptr<IndicatorPort>> indicator;
+        Required<std::shared_ptr<FrontmostAppPort>> frontmost;
+        Required<std::shared_ptr<NetworkPort>> network;
+        Required<std::shared_ptr<MetricsPort>> metrics;
+        Required<Now> now;
+        Required<NewId> newId;
         // Whether the talk key is physically down.
-        std::function<bool()> isKeyHeld;
+        std::function<bool()> isKeyHeld = [] { return true; };
         // The notice for a missing permission; nothing when all are granted.
-        std::function<std::optional<Notice>()> permissionProblem;
-        std::shared_ptr<CorrectionWatchPort> watcher;
-        std::shared_ptr<ReplacerPort> replacer;
+        std::function<std::optional<Notice>()> permissionProblem = [] { return std::optional<Notice>(); };
+        std::shared_ptr<CorrectionWatchPort> watcher = std::make_shared<NoCorrectionWatch>();
+        // Without one a new version of the last dictation goes to the clipboard.
+        std::shared_ptr<ReplacerPort> replacer {};
         // Snippet cues of a result to the snippet texts a transform must keep.
-        std::function<std::vector<std::string>(const std::vector<std::string>&)> snippetTexts;
-        std::shared_ptr<NoticePort> notices;
-        std::function<std::string()> talkShortcut;
-        std::function<std::int64_t()> lifetimeWords;
+        std::function<std::vector<std::string>(const std::vector<std::string>&)> snippetTexts
+            = [](const std::vector<std::string>&) { return std::vector<std::string>(); };
+        std::shared_ptr<NoticePort> notices = std::make_shared<NoNotices>();
+        std::function<std::string()> talkShortcut = [] { return std::string(); };
+        std::function<std::int64_t()> lifetimeWords = [] { return std::int64_t {0}; };
         // Asks the application to forget the keys it believes held.
-        std::function<void()> onKeysStuck;
+        std::function<void()> onKeysStuck = [] {};
         // Without one the controller keeps its history in memory.
-        std::shared_ptr<HistoryPort> history;
-        std::function<bool()> localStorageNever;
-        std::shared_ptr<KeyPresserPort> keyPresser;
-        std::shared_ptr<SoundPlayerPort> sounds;
-        std::shared_ptr<SpokenEnterSettingsPort> spokenEnter;
-        std::shared_ptr<MuteControllerPort> muting;
-        std::function<SoundSettings()> soundSettings;
-        std::shared_ptr<MicrophoneManagerPort> microphones;
-        std::shared_ptr<ContextCapturePort> context;
-        std::function<void(const std::string&)> diagnose;
+        std::shared_ptr<HistoryPort> history {};
+        std::function<bool()> localStorageNever = [] { return false; };
+        std::shared_ptr<KeyPresserPort> keyPresser = std::make_shared<NoKeyPresser>();
+        std::shared_ptr<SoundPlayerPort> sounds = std::make_shared<SilentSoundPlayer>();
+        std::shared_ptr<SpokenEnterSettingsPort> spokenEnter = std::make_shared<NoSpokenEnterSettings>();
+        std::shared_ptr<MuteControllerPort> muting = std::make_shared<NoMuting>();
+        std::function<SoundSettings()> soundSettings = [] { return SoundSettings::macDefaults; };
+        std::shared_ptr<MicrophoneManagerPort> microphones = std::make_shared<NoMicrophoneChoice>();
+        std::shared_ptr<ContextCapturePort> context = std::make_shared<NoContextCapture>();
+        std::function<void(const std::string&)> diagnose = [](const std::string&) {};
         // Whether a transform started elsewhere is still running.
-        std::function<bool()> transformRunning;
-        std::shared_ptr<TransformPort> transformer;
+        std::function<bool()> transformRunning = [] { return false; };
+        // Without one transforms are off: no automatic transform, no other chip.
+        std::shared_ptr<TransformPort> transformer {};
         // The transform to apply after each dictation, if any.
-        std::function<std::optional<std::string>()> autoApply;
-        std::function<void(const TransformChange&)> onTransformed;
+        std::function<std::optional<std::string>()> autoApply = [] { return std::optional<std::string>(); };
+        std::function<void(const TransformChange&)> onTransformed = [](const TransformChange&) {};
     };
 
     // The last delivered dictation.
@@ -191,7 +198,7 @@ private:
         std::function<void()> finish;
     };
     struct CancelAfterStop {
-        bool byEscape {false};
+        CancelledBy by {CancelledBy::otherMeans};
         double duration {0};
     };
     struct PendingEnter {
@@ -209,6 +216,12 @@ private:
         PendingResult result;
     };
     enum class Outcome { inserted, copied, error };
+    // Whether the service is told to drop the dictation.
+    enum class CancelFrame { send, skip };
+    // Whether a delivery counts in the metrics.
+    enum class Metric { record, skip };
+    // A recording sent again after its reply failed, or sent for the first time.
+    enum class Attempt { first, retry };
 
     void setState(State state);
     void show(const IndicatorState& state);
@@ -232,8 +245,8 @@ private:
     void finishListening();
     void stopAudio(std::function<void()> continuation);
     void afterAudioStopped();
-    void abortListening(std::optional<Notice> notice, bool sendCancel, std::function<void()> then);
-    void endAbort(const std::optional<Notice>& notice, bool sendCancel, const std::function<void()>& then);
+    void abortListening(std::optional<Notice> notice, CancelFrame frame, std::function<void()> then);
+    void endAbort(const std::optional<Notice>& notice, CancelFrame frame, const std::function<void()>& then);
     void refusedWhileListening();
     void endRefused();
     void runAfterCancelActions();
@@ -259,7 +272,7 @@ private:
     void startAutoApply(const std::string& transform, const PendingResult& result);
     void finishAutoApply(const std::string& id, const TransformOutcome& outcome);
     void deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
-        const std::optional<Notice>& failure, const std::optional<TransformChange>& change, bool recorded);
+        const std::optional<Notice>& failure, const std::optional<TransformChange>& change, Metric counting);
     void applyChip(const ResultChip& chip);
     void finishRewrite(const std::string& id, const TransformOutcome& outcome);
     bool applyReplacement(const std::string& text, const ResultChip& target);
@@ -269,14 +282,16 @@ private:
     std::int64_t durationMs() const;
 
     // Cancel, recovery and resend.
-    void cancelListening(bool byEscape);
-    void cancelWhileStopping(bool byEscape);
-    void cancelProcessing(bool byEscape);
+    // Quiet while a press or an action waits for the cancel to finish.
+    CancelReply cancelReply() const;
+    void cancelListening(CancelledBy by);
+    void cancelWhileStopping(CancelledBy by);
+    void cancelProcessing(CancelledBy by);
     void dropProcessing();
     void undoCancel();
     void endKeepingCapture(const Notice& notice);
     void keepDisconnectedCapture(const Notice& notice, double duration);
-    void resendSaved(const RetryTarget& target, bool retried, const std::optional<AppContext>& context);
+    void resendSaved(const RetryTarget& target, Attempt attempt, const std::optional<AppContext>& context);
     void paste(const LatestDictation& latest);
     void insertAfterDisconnect();
 

@@ -35,11 +35,11 @@ void DictationController::apply(const HandsFreeTracker::Outputs& outputs)
                 break;
             case Out::cancelSilently:
                 if (m_state == State::listening)
-                    abortListening(std::nullopt, true, nullptr);
+                    abortListening(std::nullopt, CancelFrame::send, nullptr);
                 break;
             case Out::cancelTapped:
                 if (m_state == State::listening)
-                    abortListening(std::nullopt, true, m_guard.weakly([this] { offerDontTap(); }));
+                    abortListening(std::nullopt, CancelFrame::send, m_guard.weakly([this] { offerDontTap(); }));
                 break;
             case Out::recoverStuckKey:
                 m_ports.onKeysStuck();
@@ -66,12 +66,13 @@ void DictationController::restartAfterTap()
         showListening();
         return;
     }
-    abortListening(online ? m_ports.server->notReadyNotice() : Notice(NoticeKind::noInternet), false, nullptr);
+    abortListening(
+        online ? m_ports.server->notReadyNotice() : Notice(NoticeKind::noInternet), CancelFrame::skip, nullptr);
 }
 
 void DictationController::offerDontTap()
 {
-    if (m_pressWhileStopping || !m_afterCancelActions.empty() || !m_ports.notices)
+    if (m_pressWhileStopping || !m_afterCancelActions.empty())
         return;
     if (m_ports.lifetimeWords() >= HandsFreeTiming::dontTapUntilLifetimeWords)
         return;
@@ -80,7 +81,7 @@ void DictationController::offerDontTap()
 
 void DictationController::offerCancelledByShortcut()
 {
-    if (m_pressWhileStopping || !m_afterCancelActions.empty() || !m_ports.notices)
+    if (m_pressWhileStopping || !m_afterCancelActions.empty())
         return;
     m_ports.notices->offer(NoticeKind::cancelledByShortcut, NoticePolicy::cancelledByShortcut);
 }
@@ -107,13 +108,13 @@ void DictationController::checkRecordingLimits()
         return;
     switch (*action) {
     case RecordingLimitAction::noAudio:
-        abortListening(NoticeKind::noAudio, true, nullptr);
+        abortListening(NoticeKind::noAudio, CancelFrame::send, nullptr);
         break;
     case RecordingLimitAction::micMuted:
-        abortListening(NoticeKind::micMuted, true, nullptr);
+        abortListening(NoticeKind::micMuted, CancelFrame::send, nullptr);
         break;
     case RecordingLimitAction::openTimeout:
-        abortListening(NoticeKind::micTimeout, true, nullptr);
+        abortListening(NoticeKind::micTimeout, CancelFrame::send, nullptr);
         break;
     case RecordingLimitAction::warn:
         play(UISound::warning);

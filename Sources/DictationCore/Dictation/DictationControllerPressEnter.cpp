@@ -1,20 +1,17 @@
 #include "Dictation/DictationController.h"
 
-#include "Dictation/SpokenEnterSettingsPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Ports/FrontmostAppPort.h"
 #include "Ports/InserterPort.h"
 #include "Ports/KeyPresserPort.h"
+#include "Ports/SpokenEnterSettingsPort.h"
 
 namespace zorvi {
 
 void DictationController::afterSpokenEnter(const SpokenEnter::Match& match)
 {
-    if (!m_ports.spokenEnter)
-        return;
     if (m_ports.spokenEnter->promptShown()) {
-        if (m_ports.keyPresser)
-            m_ports.keyPresser->pressReturn({});
+        m_ports.keyPresser->pressReturn({});
         show(IndicatorState::done(false));
         return;
     }
@@ -30,15 +27,13 @@ void DictationController::answerPressEnter(bool keepOn)
         return;
     const PendingEnter pending = std::move(*m_pendingEnter);
     m_pendingEnter.reset();
-    if (m_ports.spokenEnter)
-        m_ports.spokenEnter->answerPrompt(keepOn);
+    m_ports.spokenEnter->answerPrompt(keepOn);
     show(IndicatorState::hidden());
     // The user has moved on to another application: only the choice is stored.
     if (m_ports.frontmost->currentBundleId() != pending.context.bundleId)
         return;
     if (keepOn) {
-        if (m_ports.keyPresser)
-            m_ports.keyPresser->pressReturn({});
+        m_ports.keyPresser->pressReturn({});
     } else {
         m_ports.inserter->insert(" " + pending.trigger, InsertMode::paste);
     }
@@ -46,8 +41,7 @@ void DictationController::answerPressEnter(bool keepOn)
 
 void DictationController::pressEnter(const std::set<Modifier>& extraModifiers)
 {
-    if (m_ports.keyPresser)
-        m_ports.keyPresser->pressReturn(extraModifiers);
+    m_ports.keyPresser->pressReturn(extraModifiers);
 }
 
 } // namespace zorvi

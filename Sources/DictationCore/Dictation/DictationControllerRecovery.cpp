@@ -15,31 +15,35 @@
 
 namespace zorvi {
 
-void DictationController::cancelListening(bool byEscape)
+CancelReply DictationController::cancelReply() const
+{
+    return m_pressWhileStopping.has_value() || !m_afterCancelActions.empty() ? CancelReply::quiet : CancelReply::shown;
+}
+
+void DictationController::cancelListening(CancelledBy by)
 {
     const double duration = secondsBetween(m_startedAt, m_ports.now());
-    abortListening(std::nullopt, true, m_guard.weakly([this, duration, byEscape] {
+    abortListening(std::nullopt, CancelFrame::send, m_guard.weakly([this, duration, by] {
         // A new dictation or a queued command follows at once: no notice may cover it.
-        const bool quiet = m_pressWhileStopping.has_value() || !m_afterCancelActions.empty();
-        m_cancels->userCancelled(m_recording, duration, byEscape, m_context, m_retryOf, quiet);
+        m_cancels->userCancelled(m_recording, duration, by, m_context, m_retryOf, cancelReply());
     }));
 }
 
-void DictationController::cancelWhileStopping(bool byEscape)
+void DictationController::cancelWhileStopping(CancelledBy by)
 {
     if (m_cancelStopping || m_refused)
         return;
     m_cancelStopping = true;
     // The recording ended at the release, not at the cancel.
-    m_cancelAfterStop = CancelAfterStop {byEscape, secondsBetween(m_startedAt, m_releasedAt)};
+    m_cancelAfterStop = CancelAfterStop {by, secondsBetween(m_startedAt, m_releasedAt)};
 }
 
-void DictationController::cancelProcessing(bool byEscape)
+void DictationController::cancelProcessing(CancelledBy by)
 {
     if (!m_pendingAuto) {
         dropProcessing();
         show(IndicatorState::hidden());
-        m_cancels->userCancelled(m_recording, m_recordedDuration, byEscape, m_context, m_retryOf, false);
+        m_cancels->userCancelled(m_recording, m_recordedDuration, by, m_context, m_retryOf, CancelReply::shown);
         return;
     }
     // The service has answered already: nothing to cancel there, and the reply is kept for undo.
@@ -50,7 +54,7 @@ void DictationController::cancelProcessing(bool byEscape)
     setState(State::idle);
     show(IndicatorState::hidden());
     m_undoResult = std::move(result);
-    m_cancels->answerCancelled(byEscape);
+    m_cancels->answerCancelled();
 }
 
 void DictationController::dropProcessing()
@@ -73,14 +77,14 @@ void DictationController::undoCancel()
         m_releasedAt = m_ports.now();
         m_stoppedAtLimit = false;
         // The cancel already wrote this dictation's metric.
-        deliver(result, result.text, ResultChip::asSpoken(), std::nullopt, std::nullopt, false);
+        deliver(result, result.text, ResultChip::asSpoken(), std::nullopt, std::nullopt, Metric::skip);
         return;
     }
     const auto target = m_cancels->undoTarget();
     if (!target)
         return;
     if (m_ports.server->isReady())
-        resendSaved(*target, false, std::nullopt);
+        resendSaved(*target, Attempt::first, std::nullopt);
     else
         showNotice(m_ports.server->notReadyNotice());
 }
@@ -88,12 +92,13 @@ void DictationController::undoCancel()
 void DictationController::endKeepingCapture(const Notice& notice)
 {
     if (m_context.practice) {
-        abortListening(NoticeKind::micUnavailable, true, m_guard.weakly([this] { m_disconnectedCapture.reset(); }));
+        abortListening(
+            NoticeKind::micUnavailable, CancelFrame::send, m_guard.weakly([this] { m_disconnectedCapture.reset(); }));
         return;
     }
     const double duration = secondsBetween(m_startedAt, m_ports.now());
-    abortListening(
-        std::nullopt, true, m_guard.weakly([this, notice, duration] { keepDisconnectedCapture(notice, duration); }));
+    abortListening(std::nullopt, CancelFrame::send,
+        m_guard.weakly([this, notice, duration] { keepDisconnectedCapture(notice, duration); }));
 }
 
 void DictationController::keepDisconnectedCapture(const Notice& notice, double duration)
@@ -122,15 +127,16 @@ void DictationController::insertAfterDisconnect()
     }
     const RetryTarget capture = std::move(*m_disconnectedCapture);
     m_disconnectedCapture.reset();
-    resendSaved(capture, false, std::nullopt);
+    resendSaved(capture, Attempt::first, std::nullopt);
 }
 
-void DictationController::resendSaved(const RetryTarget& target, bool retried, const std::optional<AppContext>& context)
+void DictationController::resendSaved(
+    const RetryTarget& target, Attempt attempt, const std::optional<AppContext>& context)
 {
     resetForNewDictation();
     m_context = context ? *context : m_ports.frontmost->currentOutsidePractice();
     m_textContext.reset();
-    if (!context && m_ports.context) {
+    if (!context) {
         if (const auto pending = m_ports.context->begin())
             m_textContext = pending->wait();
     }
@@ -138,7 +144,7 @@ void DictationController::resendSaved(const RetryTarget& target, bool retried, c
     m_recording = target.recording;
     m_recordedDuration = static_cast<double>(target.durationMs) / 1000.0;
     m_stoppedAtLimit = false;
-    m_retried = retried;
+    m_retried = attempt == Attempt::retry;
     m_retryOf = target.entryId;
     m_historyOnly = false;
     m_releasedAt = m_ports.now();
@@ -153,7 +159,7 @@ void DictationController::retryLastRecording()
     if (!target)
         showNotice(NoticeKind::nothingToRetry);
     else if (m_ports.server->isReady())
-        resendSaved(*target, true, std::nullopt);
+        resendSaved(*target, Attempt::retry, std::nullopt);
     else
         showNotice(m_ports.server->notReadyNotice());
 }
@@ -168,7 +174,7 @@ void DictationController::pasteLast()
             m_cancels->keep(m_recording, m_recordedDuration, m_context, m_retryOf);
     }
     if (m_state == State::stopping) {
-        cancelWhileStopping(false);
+        cancelWhileStopping(CancelledBy::otherMeans);
         m_afterCancelActions.push_back(m_guard.weakly([this, latest] { paste(latest); }));
         return;
     }
@@ -186,7 +192,7 @@ void DictationController::paste(const LatestDictation& latest)
         return;
     if (latest.retry) {
         if (m_ports.server->isReady())
-            resendSaved(*latest.retry, true, std::nullopt);
+            resendSaved(*latest.retry, Attempt::retry, std::nullopt);
         else
             showNotice(m_ports.server->notReadyNotice());
         return;
@@ -198,8 +204,7 @@ void DictationController::paste(const LatestDictation& latest)
     m_last.reset();
     m_pendingRewrite.reset();
     m_switchedAt.reset();
-    if (m_ports.replacer)
-        m_ports.replacer->forget();
+    m_ports.replacer->forget();
     switch (m_ports.inserter->insert(*latest.text, InsertMode::paste)) {
     case InsertOutcome::inserted:
         play(UISound::paste);
@@ -235,7 +240,7 @@ void DictationController::resendFromHistory(const RetryTarget& target, const App
         showNotice(m_ports.server->notReadyNotice());
         return;
     }
-    resendSaved(target, false, context);
+    resendSaved(target, Attempt::first, context);
     m_historyOnly = true;
 }
 
@@ -250,7 +255,7 @@ void DictationController::signedOut()
     switch (m_state) {
     case State::listening:
         m_discardCapture = true;
-        abortListening(std::nullopt, true, nullptr);
+        abortListening(std::nullopt, CancelFrame::send, nullptr);
         break;
     case State::stopping:
         m_discardCapture = true;

@@ -1,7 +1,6 @@
 #include "Dictation/DictationController.h"
 
 #include "Audio/SoundPlayerPort.h"
-#include "Dictation/SpokenEnterSettingsPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Notices/NoticePort.h"
 #include "Ports/AppMetric.h"
@@ -12,6 +11,7 @@
 #include "Ports/MetricsPort.h"
 #include "Ports/ReplacerPort.h"
 #include "Ports/ServerPort.h"
+#include "Ports/SpokenEnterSettingsPort.h"
 #include "Text/BidiText.h"
 #include "Text/Unicode.h"
 #include "Transform/TransformPort.h"
@@ -84,7 +84,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
 
     std::string text = result.text;
     std::optional<SpokenEnter::Match> enter;
-    if (m_ports.spokenEnter && m_ports.spokenEnter->isOn()) {
+    if (m_ports.spokenEnter->isOn()) {
         enter = SpokenEnter::find(text);
         if (enter)
             text = enter->text;
@@ -114,10 +114,10 @@ void DictationController::handleResult(const ServerMessage::Result& result)
         if (BidiText::wordCount(text) <= static_cast<std::int64_t>(autoApplyMaxWords))
             startAutoApply(*transform, pending);
         else
-            deliver(pending, text, ResultChip::asSpoken(), NoticeKind::transformTooLong, std::nullopt, true);
+            deliver(pending, text, ResultChip::asSpoken(), NoticeKind::transformTooLong, std::nullopt, Metric::record);
         return;
     }
-    deliver(pending, text, ResultChip::asSpoken(), std::nullopt, std::nullopt, true);
+    deliver(pending, text, ResultChip::asSpoken(), std::nullopt, std::nullopt, Metric::record);
 }
 
 void DictationController::handleError(const ServerMessage::Error& error)
@@ -220,14 +220,14 @@ void DictationController::finishAutoApply(const std::string& id, const Transform
     if (const auto text = usableText(outcome)) {
         const TransformChange change {
             result.text, *text, pending.transform, *text, true, snippetTexts(result.snippets), result.entryId};
-        deliver(result, *text, ResultChip::transform(pending.transform), std::nullopt, change, true);
+        deliver(result, *text, ResultChip::transform(pending.transform), std::nullopt, change, Metric::record);
         return;
     }
-    deliver(result, result.text, ResultChip::asSpoken(), failureNoticeOf(outcome), std::nullopt, true);
+    deliver(result, result.text, ResultChip::asSpoken(), failureNoticeOf(outcome), std::nullopt, Metric::record);
 }
 
 void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
-    const std::optional<Notice>& failure, const std::optional<TransformChange>& change, bool recorded)
+    const std::optional<Notice>& failure, const std::optional<TransformChange>& change, Metric counting)
 {
     const std::int64_t totalMs = AppMetric::roundedMilliseconds(m_releasedAt, m_ports.now());
     Outcome outcome = Outcome::inserted;
@@ -264,8 +264,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
             }
             m_last = LastDictation {
                 result.id, result.asSpoken, shown, applied, result.snippets, m_context, result.entryId};
-            if (m_ports.replacer)
-                m_ports.replacer->remember(shown);
+            m_ports.replacer->remember(shown);
             if (m_stoppedAtLimit) {
                 showNotice(NoticeKind::limitReachedRecover);
                 limitShown = true;
@@ -278,7 +277,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
             } else {
                 show(IndicatorState::resultChips(applied, ChipPhase::ready()));
             }
-            if (applied.isAsSpoken() && shown == result.asSpoken && m_ports.watcher)
+            if (applied.isAsSpoken() && shown == result.asSpoken)
                 m_ports.watcher->watch(shown, m_context);
             if (change)
                 m_ports.onTransformed(*change);
@@ -289,10 +288,10 @@ void DictationController::deliver(const PendingResult& result, const std::string
     if (!applied.isAsSpoken() && outcome != Outcome::error)
         m_ports.history->noteTransformed(result.entryId, shown, applied.transformId());
     if (m_stoppedAtLimit && !limitShown) {
-        if (!m_ports.notices || !m_ports.notices->offer(NoticeKind::limitReachedRecover, NoticePolicy::always))
+        if (!m_ports.notices->offer(NoticeKind::limitReachedRecover, NoticePolicy::always))
             showNotice(NoticeKind::limitReachedRecover);
     }
-    if (recorded) {
+    if (counting == Metric::record) {
         AppMetric record = metric(outcome == Outcome::inserted ? AppMetric::Outcome::inserted
                 : outcome == Outcome::copied                   ? AppMetric::Outcome::copied
                                                                : AppMetric::Outcome::error);
@@ -313,15 +312,13 @@ void DictationController::applyChip(const ResultChip& chip)
         return;
     m_switchedAt.reset();
     if (chip.isAsSpoken()) {
-        if (m_ports.watcher)
-            m_ports.watcher->stopWatching();
+        m_ports.watcher->stopWatching();
         applyReplacement(m_last->asSpoken, chip);
         return;
     }
     if (!m_ports.transformer)
         return;
-    if (m_ports.watcher)
-        m_ports.watcher->stopWatching();
+    m_ports.watcher->stopWatching();
     const std::string requestId = m_ports.newId();
     m_pendingRewrite = PendingRewrite {requestId, chip};
     show(IndicatorState::resultChips(m_last->applied, ChipPhase::rewriting(chip)));
@@ -350,11 +347,7 @@ void DictationController::finishRewrite(const std::string& id, const TransformOu
 
 bool DictationController::applyReplacement(const std::string& text, const ResultChip& target)
 {
-    bool copied = true;
-    if (m_ports.replacer)
-        copied = m_ports.replacer->replaceLast(text) == ReplaceOutcome::copied;
-    else
-        m_ports.inserter->copyToClipboard(text);
+    const bool copied = m_ports.replacer->replaceLast(text) == ReplaceOutcome::copied;
     if (m_state != State::idle || !m_last)
         return false;
     if (copied) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dictation/SpokenEnterSettingsPort.h"
+#include "Ports/SpokenEnterSettingsPort.h"
 
 #include <memory>
 #include <string_view>

@@ -88,15 +88,28 @@ public:
     void make(std::shared_ptr<SelectionPort> selectionPort = nullptr, bool withTransformer = true,
         std::shared_ptr<AudioPort> audioPort = nullptr)
     {
-        controller = std::make_unique<CommandController>(
-            audioPort ? audioPort : audio, server, indicator, rewriter, selectionPort ? selectionPort : selection,
-            preview, inserter, frontmost, replacer, withTransformer ? transformer : nullptr,
-            [this] {
-                ++lastDictationCalls;
-                return lastDictation;
-            },
-            [this] { return lastProtected; }, [this](const std::string& text) { lastReplaced.push_back(text); },
-            [this] { return clock; }, [this] { return keyHeld; }, [this] { return "id-" + std::to_string(++ids); });
+        controller = std::make_unique<CommandController>(CommandController::Collaborators {
+            .audio = audioPort ? audioPort : audio,
+            .server = server,
+            .indicator = indicator,
+            .rewriter = rewriter,
+            .selection = selectionPort ? selectionPort : selection,
+            .preview = preview,
+            .inserter = inserter,
+            .frontmost = frontmost,
+            .replacer = replacer,
+            .lastDictation =
+                [this] {
+                    ++lastDictationCalls;
+                    return lastDictation;
+                },
+            .lastDictationProtected = [this] { return lastProtected; },
+            .onLastReplaced = [this](const std::string& text) { lastReplaced.push_back(text); },
+            .isKeyHeld = [this] { return keyHeld; },
+            .transformer = withTransformer ? transformer : nullptr,
+            .now = [this] { return clock; },
+            .newId = [this] { return "id-" + std::to_string(++ids); },
+        });
     }
 
     void send(auto event) { controller->handle({std::move(event)}); }

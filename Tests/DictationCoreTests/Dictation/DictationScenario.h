@@ -22,6 +22,7 @@
 #include "Twins/InMemoryReplacer.h"
 #include "Twins/InMemoryServer.h"
 #include "Twins/InMemoryTransformer.h"
+#include "Twins/NoContextCapture.h"
 #include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +260,7 @@ protected:
     std::shared_ptr<ScriptedMicrophones> microphones = std::make_shared<ScriptedMicrophones>();
     std::shared_ptr<InMemoryTransformer> transformer = std::make_shared<InMemoryTransformer>();
     // No context capture unless a story gives one.
-    std::shared_ptr<ContextCapturePort> contextCapture;
+    std::shared_ptr<ContextCapturePort> contextCapture = std::make_shared<NoContextCapture>();
 
     TimePoint clock = t0;
     int madeIds = 0;
