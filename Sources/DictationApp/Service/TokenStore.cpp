@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
