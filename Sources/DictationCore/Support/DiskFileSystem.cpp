@@ -1,6 +1,6 @@
 #include "Support/DiskFileSystem.h"
 
-#include "Support/Clock.h"
+#include "Support/AtomicFile.h"
 
 #include <cerrno>
 #include <fstream>
@@ -59,32 +59,10 @@ Bytes DiskFileSystem::read(const fs::path& file)
 
 void DiskFileSystem::writePrivate(const fs::path& file, const Bytes& data)
 {
-    // A hidden name of its own beside the file, so the rename stays on one file system.
-    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp-" + makeUuid());
-    {
-        errno = 0;
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream)
-            fail("cannot create", temporary, lastError());
-        std::error_code error;
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
-        stream.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        stream.close();
-        if (!error && !stream)
-            error = lastError();
-        if (error) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            fail("cannot write", temporary, error);
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        fail("cannot replace", file, error);
-    }
+    const int error
+        = AtomicFile::replace(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (error != 0)
+        fail("cannot write", file, std::error_code(error, std::generic_category()));
 }
 
 void DiskFileSystem::move(const fs::path& from, const fs::path& to)

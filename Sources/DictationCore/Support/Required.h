@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace zorvi {
@@ -11,8 +12,10 @@ namespace zorvi {
 // instead of failing at its first use. `T` is a smart pointer or a closure.
 template <typename T> class Required {
 public:
+    // A Required is itself callable, so copies must not reach this constructor:
+    // wrapping one Required in another's closure would recurse without end.
     template <typename U>
-    requires std::constructible_from<T, U> Required(U&& value)
+    requires(!std::same_as<std::remove_cvref_t<U>, Required> && std::constructible_from<T, U>) Required(U&& value)
         : m_value(std::forward<U>(value))
     {
         if (!m_value)

@@ -10,7 +10,9 @@
 #include "Twins/InMemoryServer.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvi {
 namespace {
@@ -63,6 +65,17 @@ TEST(DictationControllerDefaults, AnEmptyRequiredCollaboratorIsRefusedAtOnce)
 {
     EXPECT_THROW(Required<std::shared_ptr<ServerPort>>(std::shared_ptr<ServerPort>()), std::invalid_argument);
     EXPECT_THROW(Required<Now>(Now {}), std::invalid_argument);
+}
+
+TEST(DictationControllerDefaults, ACopiedRequiredClosureCallsTheSameFunction)
+{
+    int calls = 0;
+    Required<std::function<int()>> original(std::function<int()>([&calls] { return ++calls; }));
+    Required<std::function<int()>> copy(original);
+    Required<std::function<int()>> fromConst(std::as_const(original));
+    EXPECT_EQ(copy(), 1);
+    EXPECT_EQ(fromConst(), 2);
+    EXPECT_EQ(original(), 3);
 }
 
 } // namespace
