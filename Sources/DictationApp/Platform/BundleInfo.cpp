@@ -1,11 +1,13 @@
 #include "Platform/BundleInfo.h"
 
+#include "Support/JsonField.h"
 #include "Support/QtBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::app {
 

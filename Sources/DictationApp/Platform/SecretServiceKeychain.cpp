@@ -1,6 +1,7 @@
 #include "Platform/SecretServiceKeychain.h"
 
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 #include "Support/QtBytes.h"
 
 #include <QDBusArgument>
@@ -9,6 +10,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QEventLoop>
+#include <nlohmann/json.hpp>
 #include <qt6keychain/keychain.h>
 
 namespace zorvi::app {

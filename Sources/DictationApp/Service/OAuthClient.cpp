@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 #include <random>
 

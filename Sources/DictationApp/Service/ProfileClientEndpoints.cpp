@@ -8,6 +8,8 @@
 #include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi::app {
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Support/QtBytes.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::app {
 

@@ -4,6 +4,7 @@
 #include "Support/JsonRead.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -2,8 +2,10 @@
 
 #include "Auth/Base64URL.h"
 #include "Support/Bytes.h"
+#include "Support/JsonField.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::JWTClaims {
 

@@ -2,8 +2,10 @@
 
 #include "Auth/JWTClaims.h"
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::TokenResponse {
 

@@ -11,6 +11,7 @@
 #include "Support/JsonRead.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -3,6 +3,7 @@
 #include "Support/JsonRead.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -1,5 +1,7 @@
 #include "History/HistoryPatch.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 Json HistoryPatch::body() const

@@ -3,6 +3,7 @@
 #include "Support/JsonRead.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

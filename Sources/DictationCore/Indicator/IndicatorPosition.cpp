@@ -1,8 +1,10 @@
 #include "Indicator/IndicatorPosition.h"
 
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

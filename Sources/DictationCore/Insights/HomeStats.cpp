@@ -1,9 +1,11 @@
 #include "Insights/HomeStats.h"
 
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace zorvi {

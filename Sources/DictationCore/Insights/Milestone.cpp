@@ -1,4 +1,7 @@
 #include "Insights/Milestone.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -1,5 +1,7 @@
 #include "Insights/VoiceProfileRequest.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 Json VoiceProfileRequest::json() const

@@ -6,6 +6,7 @@
 #include "Interface/L10n.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace zorvi {

@@ -1,7 +1,9 @@
 #include "Notices/NoticeCounters.h"
+#include "Support/JsonField.h"
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -2,6 +2,7 @@
 
 #include "Support/Defaults.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace zorvi {

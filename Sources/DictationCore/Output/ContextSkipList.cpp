@@ -4,6 +4,8 @@
 #include "Support/JsonRead.h"
 #include "Text/Unicode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

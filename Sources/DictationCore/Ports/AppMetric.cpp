@@ -3,6 +3,8 @@
 #include "Support/IsoDate.h"
 #include "Support/Json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

@@ -1,4 +1,7 @@
 #include "Profile/ImportCounts.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -1,4 +1,7 @@
 #include "Profile/ItemCounts.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -4,6 +4,7 @@
 #include "Wire/ErrorBody.h"
 #include "Wire/ServerRefusal.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace zorvi {

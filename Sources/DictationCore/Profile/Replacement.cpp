@@ -2,6 +2,8 @@
 
 #include "Profile/ProfileItemFields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 Replacement Replacement::fromJson(const Json& value)

@@ -2,6 +2,8 @@
 
 #include "Profile/ProfileItemFields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 Snippet Snippet::fromJson(const Json& value)

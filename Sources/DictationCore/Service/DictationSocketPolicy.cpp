@@ -1,6 +1,9 @@
 #include "Service/DictationSocketPolicy.h"
 
 #include "Support/Json.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi::DictationSocketPolicy {
 

@@ -5,6 +5,8 @@
 #include "Support/JsonRead.h"
 #include "Wire/ErrorBody.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi::HistoryEndpoints {
 
 namespace {

@@ -2,9 +2,12 @@
 
 #include "History/HistoryApiResult.h"
 #include "Profile/ProfileAPIError.h"
+#include "Support/JsonField.h"
 #include "Support/JsonRead.h"
 #include "Support/Url.h"
 #include "Wire/ErrorBody.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi::ProfileEndpoints {
 

@@ -1,7 +1,10 @@
 #include "Service/ProtocolCodec.h"
 
+#include "Support/JsonField.h"
 #include "Support/JsonRead.h"
 #include "Text/Unicode.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi::ProtocolCodec {
 

@@ -2,6 +2,9 @@
 
 #include "Support/IsoDate.h"
 #include "Support/Json.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -3,6 +3,7 @@
 #include "Settings/SpellingMap.h"
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace zorvi {

@@ -3,6 +3,8 @@
 #include "Support/Json.h"
 #include "Text/Unicode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

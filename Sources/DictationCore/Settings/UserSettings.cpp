@@ -2,6 +2,8 @@
 
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 UserSettings UserSettings::fromJson(const Json& value)

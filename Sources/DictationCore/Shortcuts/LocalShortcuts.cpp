@@ -5,6 +5,8 @@
 #include "Support/Defaults.h"
 #include "Support/Json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi::LocalShortcuts {
 
 ShortcutSet migrated(const std::optional<std::string>& hotkey, const std::optional<std::string>& commandKey)

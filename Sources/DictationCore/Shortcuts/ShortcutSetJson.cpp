@@ -1,6 +1,9 @@
 #include "Shortcuts/ShortcutSet.h"
 
+#include "Support/JsonField.h"
 #include "Support/JsonRead.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -1,4 +1,7 @@
 #include "Styles/StyleChoice.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

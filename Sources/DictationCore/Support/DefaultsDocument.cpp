@@ -3,9 +3,11 @@
 #include "Support/Base64.h"
 #include "Support/IsoDate.h"
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::DefaultsDocument {
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 
 namespace zorvi::IsoDate {

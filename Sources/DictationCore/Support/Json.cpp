@@ -1,11 +1,12 @@
 #include "Support/Json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {
 
-template<typename J>
-std::string dumpReplacing(const J& value)
+template <typename J> std::string dumpReplacing(const J& value)
 {
     try {
         return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
@@ -14,8 +15,7 @@ std::string dumpReplacing(const J& value)
     }
 }
 
-template<typename J>
-std::optional<J> parseQuietly(std::string_view text)
+template <typename J> std::optional<J> parseQuietly(std::string_view text)
 {
     J parsed = J::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded())
@@ -25,9 +25,21 @@ std::optional<J> parseQuietly(std::string_view text)
 
 } // namespace
 
-std::string dumpJson(const Json& value) { return dumpReplacing(value); }
-std::string dumpJson(const OrderedJson& value) { return dumpReplacing(value); }
-std::optional<Json> parseJson(std::string_view text) { return parseQuietly<Json>(text); }
-std::optional<OrderedJson> parseOrderedJson(std::string_view text) { return parseQuietly<OrderedJson>(text); }
+std::string dumpJson(const Json& value)
+{
+    return dumpReplacing(value);
+}
+std::string dumpJson(const OrderedJson& value)
+{
+    return dumpReplacing(value);
+}
+std::optional<Json> parseJson(std::string_view text)
+{
+    return parseQuietly<Json>(text);
+}
+std::optional<OrderedJson> parseOrderedJson(std::string_view text)
+{
+    return parseQuietly<OrderedJson>(text);
+}
 
 } // namespace zorvi

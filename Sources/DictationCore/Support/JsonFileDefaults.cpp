@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>

@@ -1,5 +1,7 @@
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Twins/InMemoryServer.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 std::vector<Json> InMemoryServer::messages() const

@@ -1,6 +1,9 @@
 #include "Wire/ErrorBody.h"
 
 #include "Support/Json.h"
+#include "Support/JsonField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

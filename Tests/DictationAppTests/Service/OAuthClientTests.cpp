@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::app {
 namespace {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 using namespace zorvi;
 using namespace zorvi::test;

@@ -1,5 +1,7 @@
 #include "Support/RestClientFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace zorvi;
 using namespace zorvi::test;
 

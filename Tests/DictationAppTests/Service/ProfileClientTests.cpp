@@ -2,6 +2,7 @@
 #include "Support/RestClientFixture.h"
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 using namespace zorvi;

@@ -6,6 +6,8 @@
 #include "Service/TransformAdapter.h"
 #include "Support/RestClientFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace zorvi;
 using namespace zorvi::app;
 using namespace zorvi::test;

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zorvi;
 using namespace zorvi::app;

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::test {
 

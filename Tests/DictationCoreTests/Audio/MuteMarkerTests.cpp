@@ -3,6 +3,7 @@
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

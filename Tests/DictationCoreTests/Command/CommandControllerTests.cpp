@@ -13,6 +13,7 @@
 #include "Twins/InMemoryViewChanges.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

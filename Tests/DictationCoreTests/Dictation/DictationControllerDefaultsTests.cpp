@@ -9,8 +9,9 @@
 #include "Twins/InMemoryNetwork.h"
 #include "Twins/InMemoryServer.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 

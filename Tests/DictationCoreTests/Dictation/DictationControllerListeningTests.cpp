@@ -1,5 +1,7 @@
 #include "DictationScenario.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 namespace {
 

@@ -5,6 +5,7 @@
 #include "TestSupport/HistoryEntries.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

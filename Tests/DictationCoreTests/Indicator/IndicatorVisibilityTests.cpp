@@ -7,6 +7,7 @@
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

@@ -1,6 +1,7 @@
 #include "Insights/Milestone.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

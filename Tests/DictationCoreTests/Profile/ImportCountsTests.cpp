@@ -1,6 +1,7 @@
 #include "Profile/ImportCounts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

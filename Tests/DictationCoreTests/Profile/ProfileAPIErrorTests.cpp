@@ -1,6 +1,7 @@
 #include "Profile/ProfileAPIError.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

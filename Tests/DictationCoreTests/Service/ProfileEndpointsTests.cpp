@@ -4,6 +4,7 @@
 #include "Wire/ErrorBody.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

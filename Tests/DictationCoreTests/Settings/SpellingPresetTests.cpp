@@ -2,6 +2,7 @@
 #include "Support/JsonRead.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 namespace zorvi {

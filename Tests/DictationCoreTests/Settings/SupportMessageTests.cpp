@@ -3,6 +3,7 @@
 #include "Support/Json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

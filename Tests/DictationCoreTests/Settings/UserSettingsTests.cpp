@@ -2,6 +2,7 @@
 #include "Support/JsonRead.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

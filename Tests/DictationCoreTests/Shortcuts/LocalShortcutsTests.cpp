@@ -1,10 +1,11 @@
 #include "Chords.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Shortcuts/TapMode.h"
-#include "Twins/InMemoryDefaults.h"
 #include "Support/Json.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

@@ -1,22 +1,25 @@
 #include "Support/Json.h"
+#include "Support/JsonField.h"
 #include "Support/RawEnum.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 
 enum class Flavour { plain, fancy };
-template<>
+template <>
 inline constexpr auto rawTable<Flavour> = std::to_array<RawPair<Flavour>>({
-    { Flavour::plain, "plain" },
-    { Flavour::fancy, "fancy" },
+    {Flavour::plain, "plain"},
+    {Flavour::fancy, "fancy"},
 });
 
 namespace {
 
 TEST(JsonField, AnswersOnlyExactlyTypedValues)
 {
-    const Json object = Json::parse(R"({"i": 12, "f": 12.5, "s": "12", "b": true, "one": 1, "n": null, "u": 18446744073709551615})");
+    const Json object
+        = Json::parse(R"({"i": 12, "f": 12.5, "s": "12", "b": true, "one": 1, "n": null, "u": 18446744073709551615})");
     EXPECT_EQ(JsonField::integer(object, "i"), 12);
     EXPECT_EQ(JsonField::integer(object, "f"), std::nullopt);
     EXPECT_EQ(JsonField::integer(object, "s"), std::nullopt);
@@ -35,7 +38,7 @@ TEST(JsonText, NeverThrowsOnBadInputOrOutput)
     EXPECT_EQ(parseJson("{bad"), std::nullopt);
     EXPECT_EQ(parseJson(""), std::nullopt);
     ASSERT_TRUE(parseJson(R"({"a":1})").has_value());
-    EXPECT_EQ(dumpJson(Json { { "text", "a\xFF" } }), "{\"text\":\"a\xEF\xBF\xBD\"}");
+    EXPECT_EQ(dumpJson(Json {{"text", "a\xFF"}}), "{\"text\":\"a\xEF\xBF\xBD\"}");
     OrderedJson ordered;
     ordered["z"] = 1;
     ordered["a"] = 2;

@@ -12,6 +12,7 @@
 #include "Twins/InMemoryServer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace zorvi {
