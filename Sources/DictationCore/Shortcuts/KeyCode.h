@@ -14,6 +14,7 @@ inline constexpr int digit2 = 3;
 inline constexpr int digit3 = 4;
 inline constexpr int digit4 = 5;
 inline constexpr int digit5 = 6;
+inline constexpr int backspace = 14; // KEY_BACKSPACE
 inline constexpr int o = 24; // KEY_O
 inline constexpr int enter = 28; // KEY_ENTER
 inline constexpr int leftCtrl = 29; // KEY_LEFTCTRL
