@@ -12,6 +12,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import { WebSocketServer } from 'ws';
+import { createAccountService } from './account.mjs';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
@@ -182,6 +183,7 @@ async function handleTestHook(req, res, path) {
       for (const ws of sockets) ws.close(body.code, typeof body.reason === 'string' ? body.reason : '');
       return sendJson(res, 200, { closed: sockets.size });
     case '/test/reset':
+      accountService.reset();
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
@@ -192,15 +194,19 @@ async function handleTestHook(req, res, path) {
   }
 }
 
+const accountService = createAccountService({ sendJson, readBody });
+
+async function handleRequest(req, res, path) {
+  if (await accountService.handle(req, res, path)) return;
+  if (path.startsWith('/test/')) return handleTestHook(req, res, path);
+  return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+}
+
 const server = http.createServer((req, res) => {
   const path = pathOf(req);
   if (path === '/health') return sendJson(res, 200, { status: 'ok' });
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
-  if (path.startsWith('/test/')) {
-    handleTestHook(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
-    return;
-  }
-  return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+  handleRequest(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
 });
 
 const wss = new WebSocketServer({ noServer: true });
