@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
+import { createAccountService } from './account.mjs';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
@@ -406,6 +407,7 @@ async function handleTestHook(req, res, path) {
       return sendJson(res, 200, { conflicts: state.conflicts });
     case '/test/reset':
       state.conflicts = 0;
+      accountService.reset();
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
@@ -416,20 +418,20 @@ async function handleTestHook(req, res, path) {
   }
 }
 
+const accountService = createAccountService({ sendJson, readBody });
+
+async function handleRequest(req, res, path) {
+  if (await accountService.handle(req, res, path)) return;
+  if (path.startsWith('/test/')) return handleTestHook(req, res, path);
+  if (path.startsWith('/v1/')) return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1'));
+  return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+}
+
 const server = http.createServer((req, res) => {
   const path = pathOf(req);
   if (path === '/health') return sendJson(res, 200, { status: 'ok' });
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
-  if (path.startsWith('/test/')) {
-    handleTestHook(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
-    return;
-  }
-  if (path.startsWith('/v1/')) {
-    handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1')).catch(() =>
-      sendJson(res, 500, { error: { code: 'internal', message: 'Something went wrong.' } }));
-    return;
-  }
-  return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+  handleRequest(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
 });
 
 const wss = new WebSocketServer({ noServer: true });

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <variant>
 
 namespace zorvi::app {
 
@@ -27,6 +29,37 @@ QCoro::Task<> completeOnMain(std::shared_ptr<Owner> keepAlive, QCoro::Task<T> ta
     T value = co_await task;
     completeOnMain(std::move(completion), std::move(value));
     keepAlive.reset();
+}
+
+// Awaits a call that may throw and hands its value, or what it threw, to
+// `answer`, for core logic that takes completions. `keepAlive` lives until then.
+template <typename T, typename Owner>
+QCoro::Task<> answerOrFailure(std::shared_ptr<Owner> keepAlive, QCoro::Task<T> task,
+    std::function<void(std::variant<T, std::exception_ptr>)> answer)
+{
+    std::variant<T, std::exception_ptr> result;
+    try {
+        result = co_await task;
+    } catch (...) {
+        result = std::current_exception();
+    }
+    keepAlive.reset();
+    answer(std::move(result));
+}
+
+// The same for a call without a value: `answer` gets nothing on success.
+template <typename Owner>
+QCoro::Task<> answerOrFailure(
+    std::shared_ptr<Owner> keepAlive, QCoro::Task<void> task, std::function<void(std::exception_ptr)> answer)
+{
+    std::exception_ptr failure;
+    try {
+        co_await task;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    keepAlive.reset();
+    answer(failure);
 }
 
 } // namespace zorvi::app

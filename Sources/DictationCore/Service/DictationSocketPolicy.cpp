@@ -1,5 +1,6 @@
 #include "Service/DictationSocketPolicy.h"
 
+#include "Service/AccountDeletedSignal.h"
 #include "Support/Json.h"
 #include "Support/JsonField.h"
 
@@ -16,8 +17,6 @@ SocketNextStep afterClose(int code, bool alreadyRenewed)
         return SocketNextStep::waitForNextUse;
     case 4401:
         return alreadyRenewed ? SocketNextStep::waitForNextUse : SocketNextStep::renewTokenThenReconnect;
-    case 4410:
-        return SocketNextStep::signOut;
     default:
         return SocketNextStep::reconnectWithBackoff;
     }
@@ -28,8 +27,6 @@ SocketNextStep afterRefusal(int status, bool alreadyRenewed)
     switch (status) {
     case 401:
         return alreadyRenewed ? SocketNextStep::waitForNextUse : SocketNextStep::renewTokenThenReconnect;
-    case 410:
-        return SocketNextStep::signOut;
     case 426:
         return SocketNextStep::updateRequired;
     default:
@@ -41,6 +38,8 @@ SocketNextStep afterRefusal(int status, bool alreadyRenewed)
 
 SocketNextStep next(const SocketEnd& end, bool alreadyRenewed)
 {
+    if (AccountDeletedSignal::confirms(end))
+        return SocketNextStep::signOut;
     if (const auto* closed = std::get_if<SocketEnd::Closed>(&end.value))
         return afterClose(closed->code, alreadyRenewed);
     if (const auto* refused = std::get_if<SocketEnd::HandshakeFailed>(&end.value))

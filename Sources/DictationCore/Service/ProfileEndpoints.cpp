@@ -1,6 +1,7 @@
 #include "Service/ProfileEndpoints.h"
 
 #include "History/HistoryApiResult.h"
+#include "Profile/LocalProfileFile.h"
 #include "Profile/ProfileAPIError.h"
 #include "Support/JsonField.h"
 #include "Support/JsonRead.h"
@@ -68,8 +69,8 @@ Json importFileBody(ImportKind kind, const std::vector<Json>& rows, bool dryRun)
 
 Json importLocalBody(std::string_view data)
 {
-    auto profile = parseJson(data);
-    if (!profile || !profile->is_object())
+    auto profile = LocalProfileFile::decode(data);
+    if (!profile)
         throw invalidRequest();
     return Json {{"profile", std::move(*profile)}};
 }

@@ -246,6 +246,13 @@ std::string lowercased(std::string_view text)
     return toUtf8(unicode);
 }
 
+std::string uppercased(std::string_view text)
+{
+    icu::UnicodeString unicode = toUnicode(text);
+    unicode.toUpper(icu::Locale::getRoot());
+    return toUtf8(unicode);
+}
+
 bool containsCanonically(std::string_view text, std::string_view needle)
 {
     const std::string composedNeedle = nfc(needle);

@@ -40,6 +40,7 @@ std::string nfd(std::string_view text);
 // Full Unicode case folding (default mapping), for case-insensitive comparison.
 std::string caseFold(std::string_view text);
 std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
 
 // Whether `text` holds `needle` when canonically equivalent sequences count as
 // equal (a precomposed letter matches the letter written with a combining

@@ -67,8 +67,10 @@ void StandInServer::installInto(const QString& serverDir, const QByteArray& scri
     QFile::link(
         QDir(sourceDir()).filePath(QStringLiteral("node_modules")), dir.filePath(QStringLiteral("node_modules")));
     if (script.isEmpty()) {
-        QFile::copy(
-            QDir(sourceDir()).filePath(QStringLiteral("server.mjs")), dir.filePath(QStringLiteral("server.mjs")));
+        // server.mjs imports its sibling modules.
+        const QDir source(sourceDir());
+        for (const QString& name : source.entryList({QStringLiteral("*.mjs")}, QDir::Files))
+            QFile::copy(source.filePath(name), dir.filePath(name));
         return;
     }
     QFile file(dir.filePath(QStringLiteral("server.mjs")));

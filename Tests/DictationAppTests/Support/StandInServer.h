@@ -29,7 +29,8 @@ public:
     static QString sourceDir();
     static QString nodePath();
     static std::string makeToken(char fill = 'c');
-    // A server folder for a supervisor: a copy of server.mjs (or `script`) beside the installed packages.
+    // A server folder for a supervisor: a copy of the server's modules (or `script` as server.mjs) beside the installed
+    // packages.
     static void installInto(const QString& serverDir, const QByteArray& script = {});
     // A free loopback port, as far as anyone can tell right now.
     static int freePort();

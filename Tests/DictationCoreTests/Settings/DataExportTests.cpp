@@ -1,3 +1,4 @@
+#include "Settings/DataExportCopy.h"
 #include "Settings/ExportDownloadFile.h"
 #include "Settings/ExportRequestAnswer.h"
 #include "Settings/ExportStatus.h"
@@ -60,6 +61,17 @@ TEST(ExportRequestAnswer, ClassifiesStatusAndErrorCode)
     };
     for (const auto& c : cases)
         EXPECT_EQ(exportRequestAnswer(c.status, c.code), c.answer) << c.status;
+}
+
+TEST(DataExportCopy, DayAndShortMonthInTheGivenZone)
+{
+    const TimePoint fifthOfMarch = *IsoDate::parse("2027-03-05T10:00:00Z");
+    EXPECT_EQ(DataExportCopy::dayMonth(fifthOfMarch, "UTC", false), "5 Mar");
+    EXPECT_EQ(DataExportCopy::dayMonth(fifthOfMarch, "UTC", true), "5 مارس");
+    // Late on the last day of the year in UTC is already January east of it.
+    const TimePoint newYearsEve = *IsoDate::parse("2026-12-31T22:30:00Z");
+    EXPECT_EQ(DataExportCopy::dayMonth(newYearsEve, "Asia/Dubai", false), "1 Jan");
+    EXPECT_EQ(DataExportCopy::dayMonth(newYearsEve, "America/New_York", true), "31 ديسمبر");
 }
 
 class ExportDownloadFileTest : public ::testing::Test {

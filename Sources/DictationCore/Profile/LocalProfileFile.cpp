@@ -1,0 +1,19 @@
+#include "Profile/LocalProfileFile.h"
+
+#include "Support/JsonDepth.h"
+
+namespace zorvi::LocalProfileFile {
+
+std::optional<Json> decode(std::string_view bytes)
+{
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    if (JsonDepth::exceeds(bytes, maxDepth))
+        return std::nullopt;
+    auto profile = parseJson(bytes);
+    if (!profile || !profile->is_object())
+        return std::nullopt;
+    return profile;
+}
+
+} // namespace zorvi::LocalProfileFile

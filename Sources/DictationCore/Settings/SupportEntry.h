@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Settings/SupportKind.h"
+
+namespace zorvi {
+
+// The two places in the settings that open the support sheet.
+enum class SupportEntry {
+    shareFeedback,
+    talkToSupport,
+};
+
+constexpr SupportKind kindOf(SupportEntry entry)
+{
+    return entry == SupportEntry::shareFeedback ? SupportKind::feedback : SupportKind::support;
+}
+
+} // namespace zorvi
