@@ -2,6 +2,8 @@
 
 #include "Support/JsonDepth.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi::LocalProfileFile {
 
 std::optional<Json> decode(std::string_view bytes)

@@ -2,6 +2,8 @@
 
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 StyleChange StyleChange::fromJson(const Json& value)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zorvi;
 using namespace zorvi::app;

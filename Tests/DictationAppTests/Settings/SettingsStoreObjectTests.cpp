@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zorvi;
 using namespace zorvi::app;
