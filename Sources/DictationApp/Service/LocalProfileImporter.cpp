@@ -64,24 +64,24 @@ void LocalProfileImporter::finished(const LocalImport::Outcome& outcome)
         if (m_onImported)
             m_onImported(imported->counts);
     } else {
-        switch (std::get<LocalImport::Skipped>(outcome)) {
-        case LocalImport::Skipped::tooLarge:
+        switch (std::get<LocalImport::Ended>(outcome)) {
+        case LocalImport::Ended::tooLarge:
             m_diagnostics.error(
                 "local profile import: file over " + std::to_string(LocalProfileFile::maxBytes) + " bytes, not sent");
             break;
-        case LocalImport::Skipped::invalidFile:
+        case LocalImport::Ended::invalidFile:
             m_diagnostics.log("local profile import: file refused as invalid, not retried");
             break;
-        case LocalImport::Skipped::superseded:
+        case LocalImport::Ended::superseded:
             m_diagnostics.log("local profile import: session changed, result dropped");
             break;
-        case LocalImport::Skipped::failed:
+        case LocalImport::Ended::failed:
             m_diagnostics.log("local profile import: failed, retrying at the next launch or sign-in");
             break;
-        case LocalImport::Skipped::notInThisBuild:
-        case LocalImport::Skipped::notSignedIn:
-        case LocalImport::Skipped::noLocalFile:
-        case LocalImport::Skipped::alreadyImported:
+        case LocalImport::Ended::notInThisBuild:
+        case LocalImport::Ended::notSignedIn:
+        case LocalImport::Ended::noLocalFile:
+        case LocalImport::Ended::alreadyImported:
             break;
         }
     }

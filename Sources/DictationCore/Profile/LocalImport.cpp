@@ -31,18 +31,18 @@ void upload(std::shared_ptr<const LocalImportSteps> steps, const std::string& en
     const std::string invalid = invalidKey(env, account.userId);
     const std::string mac = macFlagKey(env);
     if (steps->isImported(flag) || steps->isImported(invalid) || steps->isImported(mac)) {
-        done(Skipped::alreadyImported);
+        done(Ended::alreadyImported);
         return;
     }
     steps->upload(bytes, [steps, flag, invalid, mac, done](std::variant<ImportCounts, std::exception_ptr> answer) {
         const auto* counts = std::get_if<ImportCounts>(&answer);
         const bool refused = !counts && isValidationRefusal(std::get<std::exception_ptr>(answer));
         if (!counts && !refused) {
-            done(Skipped::failed);
+            done(Ended::failed);
             return;
         }
         if (!steps->isCurrent()) {
-            done(Skipped::superseded);
+            done(Ended::superseded);
             return;
         }
         steps->markImported(counts ? flag : invalid);
@@ -50,7 +50,7 @@ void upload(std::shared_ptr<const LocalImportSteps> steps, const std::string& en
         if (counts)
             done(Imported {*counts});
         else
-            done(Skipped::invalidFile);
+            done(Ended::invalidFile);
     });
 }
 
@@ -87,16 +87,16 @@ bool isImported(const Defaults& defaults, std::string_view env, const std::strin
 void run(std::string_view env, Server server, SignIn signIn, LocalImportSteps steps, std::function<void(Outcome)> done)
 {
     if (server == Server::bundled) {
-        done(Skipped::notInThisBuild);
+        done(Ended::notInThisBuild);
         return;
     }
     if (signIn == SignIn::signedOut) {
-        done(Skipped::notSignedIn);
+        done(Ended::notSignedIn);
         return;
     }
     auto file = steps.readLocalProfile();
     if (const auto* failure = std::get_if<FileContents::ReadFailure>(&file)) {
-        done(*failure == FileContents::ReadFailure::tooLarge ? Skipped::tooLarge : Skipped::noLocalFile);
+        done(*failure == FileContents::ReadFailure::tooLarge ? Ended::tooLarge : Ended::noLocalFile);
         return;
     }
     auto shared = std::make_shared<const LocalImportSteps>(std::move(steps));
@@ -104,11 +104,11 @@ void run(std::string_view env, Server server, SignIn signIn, LocalImportSteps st
                         done = std::move(done)](std::variant<AccountInfo, std::exception_ptr> answer) mutable {
         const auto* account = std::get_if<AccountInfo>(&answer);
         if (!account) {
-            done(Skipped::failed);
+            done(Ended::failed);
             return;
         }
         if (!shared->isCurrent()) {
-            done(Skipped::superseded);
+            done(Ended::superseded);
             return;
         }
         if (shared->noteAccount)

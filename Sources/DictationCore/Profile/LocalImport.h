@@ -39,7 +39,7 @@ struct Imported {
     bool operator==(const Imported&) const = default;
 };
 
-enum class Skipped {
+enum class Ended {
     notInThisBuild,
     notSignedIn,
     noLocalFile,
@@ -54,7 +54,7 @@ enum class Skipped {
     failed,
 };
 
-using Outcome = std::variant<Imported, Skipped>;
+using Outcome = std::variant<Imported, Ended>;
 
 enum class Server { bundled, remote };
 enum class SignIn { signedOut, signedIn };

@@ -8,11 +8,11 @@
 namespace zorvi {
 namespace {
 
+using LocalImport::Ended;
 using LocalImport::Imported;
 using LocalImport::Outcome;
 using LocalImport::Server;
 using LocalImport::SignIn;
-using LocalImport::Skipped;
 
 const ImportCounts counts {{3, 0, 1}, {1, 1, 0}};
 
@@ -82,15 +82,15 @@ TEST_F(LocalImportTest, EndsBeforeAskingTheServiceWhenThereIsNothingToDo)
         Server server;
         SignIn signIn;
         std::variant<std::string, FileContents::ReadFailure> file;
-        Skipped outcome;
+        Ended outcome;
         int reads;
     };
     const Case cases[] = {
-        {Server::bundled, SignIn::signedIn, "{}", Skipped::notInThisBuild, 0},
-        {Server::bundled, SignIn::signedOut, "{}", Skipped::notInThisBuild, 0},
-        {Server::remote, SignIn::signedOut, "{}", Skipped::notSignedIn, 0},
-        {Server::remote, SignIn::signedIn, FileContents::ReadFailure::unreadable, Skipped::noLocalFile, 1},
-        {Server::remote, SignIn::signedIn, FileContents::ReadFailure::tooLarge, Skipped::tooLarge, 1},
+        {Server::bundled, SignIn::signedIn, "{}", Ended::notInThisBuild, 0},
+        {Server::bundled, SignIn::signedOut, "{}", Ended::notInThisBuild, 0},
+        {Server::remote, SignIn::signedOut, "{}", Ended::notSignedIn, 0},
+        {Server::remote, SignIn::signedIn, FileContents::ReadFailure::unreadable, Ended::noLocalFile, 1},
+        {Server::remote, SignIn::signedIn, FileContents::ReadFailure::tooLarge, Ended::tooLarge, 1},
     };
     for (const auto& c : cases) {
         reads = 0;
@@ -117,7 +117,7 @@ TEST_F(LocalImportTest, UploadsOnceAndThenNeverAgainOnThisMachine)
     // Another account of the same environment on the same machine.
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, Outcome {Skipped::alreadyImported});
+    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -125,18 +125,18 @@ TEST_F(LocalImportTest, AFailedAccountFetchOrUploadRemembersNothing)
 {
     start();
     answerAccount(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Unreachable {})));
-    EXPECT_EQ(outcome, Outcome {Skipped::failed});
+    EXPECT_EQ(outcome, Outcome {Ended::failed});
     EXPECT_TRUE(noted.empty());
 
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Server {500})));
-    EXPECT_EQ(outcome, Outcome {Skipped::failed});
+    EXPECT_EQ(outcome, Outcome {Ended::failed});
     // Undecodable counts reach the run as another error.
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(std::runtime_error("not import counts")));
-    EXPECT_EQ(outcome, Outcome {Skipped::failed});
+    EXPECT_EQ(outcome, Outcome {Ended::failed});
     EXPECT_TRUE(defaults.keys().empty());
 
     start();
@@ -151,14 +151,14 @@ TEST_F(LocalImportTest, AValidationRefusalIsFinalForEveryAccount)
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Validation {"invalid", ""})));
-    EXPECT_EQ(outcome, Outcome {Skipped::invalidFile});
+    EXPECT_EQ(outcome, Outcome {Ended::invalidFile});
     EXPECT_TRUE(marked("importedLocalProfileInvalid.production.u1"));
     EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
     EXPECT_FALSE(marked("importedLocalProfile.production.u1"));
 
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, Outcome {Skipped::alreadyImported});
+    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -172,7 +172,7 @@ TEST_F(LocalImportTest, AnotherAccountsFlagOfTheSameEnvironmentCountsForTheMachi
     defaults.set("importedLocalProfile.production.old", DefaultsValue(true));
     start();
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, Outcome {Skipped::alreadyImported});
+    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 
     // Only a true value counts, and only for the machine key.
@@ -190,7 +190,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
     start();
     ++session;
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, Outcome {Skipped::superseded});
+    EXPECT_EQ(outcome, Outcome {Ended::superseded});
     EXPECT_TRUE(noted.empty());
     EXPECT_TRUE(uploaded.empty());
 
@@ -201,7 +201,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
         answerAccount(account("u1"));
         ++session;
         answerUpload(answer);
-        EXPECT_EQ(outcome, Outcome {Skipped::superseded});
+        EXPECT_EQ(outcome, Outcome {Ended::superseded});
     }
     EXPECT_TRUE(defaults.keys().empty());
 }
