@@ -44,6 +44,8 @@ Q_SIGNALS:
     void styleTargetsChanged();
     void pendingStyleChanged();
     void signOffNameDraftChanged();
+    void highlightedRowChanged();
+    void importScreenChanged();
 
 private:
     void emitChange(StoreChange change);

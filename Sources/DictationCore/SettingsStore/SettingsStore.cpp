@@ -100,10 +100,16 @@ void SettingsStore::runLoads(int session)
 {
     publishSync();
     loadOnce(m_alive.weakly([this, session](bool success) {
-        const bool followUp = session == m_session ? m_sync.loadFinished(success, m_clock()) : m_sync.loadDropped();
+        const bool current = session == m_session;
+        const bool followUp = current ? m_sync.loadFinished(success, m_clock()) : m_sync.loadDropped();
         publishSync();
         if (followUp) {
             runLoads(m_session);
+            return;
+        }
+        // Style edits made while the service was out of reach go now; the callers wait for them.
+        if (success && current && !m_pendingStyle.isEmpty()) {
+            flushStyle(true, m_alive.weakly([this](WriteOutcome) { resumeWaiters(); }));
             return;
         }
         resumeWaiters();
@@ -264,11 +270,11 @@ void SettingsStore::didSignOut()
     notify(StoreChange::fetchedAccount);
     m_signInEmail.reset();
     notify(StoreChange::signInEmail);
+    m_importScreen.reset();
+    notify(StoreChange::importScreen);
     m_sync.reset();
     publishSync();
-    m_pendingStyle = {};
-    m_cache.setPendingStyle(m_pendingStyle);
-    notify(StoreChange::pendingStyle);
+    setPendingStyle({});
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }
@@ -287,9 +293,14 @@ void SettingsStore::settingsWindowClosed()
 
 void SettingsStore::tick()
 {
-    if (m_toast && m_clock() - m_toastShownAt >= toastDuration) {
+    const TimePoint now = m_clock();
+    if (m_toast && now - m_toastShownAt >= toastDuration) {
         m_toast.reset();
         notify(StoreChange::toast);
+    }
+    if (m_highlightedRow && now - m_highlightedAt >= highlightDuration) {
+        m_highlightedRow.reset();
+        notify(StoreChange::highlightedRow);
     }
 }
 

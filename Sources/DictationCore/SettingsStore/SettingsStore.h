@@ -2,9 +2,13 @@
 
 #include "Interface/K.h"
 #include "Profile/AccountInfo.h"
+#include "Profile/DictionaryRow.h"
+#include "Profile/ImportPreview.h"
+#include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
 #include "Settings/StyleTarget.h"
@@ -20,6 +24,7 @@
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Styles/TransformDraft.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Json.h"
@@ -29,6 +34,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,7 +135,7 @@ public:
     void refreshStats();
     void didSignOut();
     void settingsWindowClosed();
-    // The application's regular tick: clears a toast whose time is up.
+    // The application's regular tick: ends a toast or a row highlight whose time is up.
     void tick();
 
     // --- Writes ---
@@ -171,6 +177,63 @@ public:
     void setSheet(std::optional<SheetKind> sheet);
     void setFormError(std::optional<std::string> error);
     void setFormMode(SheetForm::Mode mode);
+    // The views' edits of the form's fields.
+    void editForm(const std::function<void(SheetForm&)>& edit);
+
+    // --- Dictionary sheets and rows ---
+    static constexpr std::chrono::seconds highlightDuration {2};
+    // Resets the form, fills it from the kind and presents the sheet.
+    void open(SheetKind sheet);
+    // The sheet's main button: checks the form and, when it passes, sends the
+    // change; the sheet closes once the change is saved.
+    void submitSheet();
+    void toggleStar(const DictionaryRow& row, Saved done = {});
+    // Removes the row's word or correction; the toast offers to add it back.
+    void remove(const DictionaryRow& row);
+    void highlight(const std::string& rowId);
+    const std::optional<std::string>& highlightedRow() const { return m_highlightedRow; }
+    // Nothing in the dictionary at all, whatever a filter or search would show.
+    bool dictionaryIsEmpty() const;
+
+    // --- Styles ---
+    // Style edits are kept pending (and cached, so that they outlive a restart)
+    // until the service confirms them; while a flush runs, later edits join the
+    // pending change and go in the flush's next request.
+    void saveStyle(const StyleChange& change);
+    void saveStyleOutcome(const StyleChange& change, bool toastIfRefused, Finished done = {});
+    void flushStyle(bool toastIfRefused, Finished done = {});
+    bool flushingStyle() const { return m_flushingStyle; }
+
+    // --- Imports ---
+    // The open preview of a file to import.
+    struct ImportScreen {
+        ImportPreview preview;
+        std::string fileName;
+        // The upload of this preview is running.
+        bool importing {false};
+        // Which preview this is: an upload's answer acts only on its own.
+        int number {0};
+    };
+    const std::optional<ImportScreen>& importScreen() const { return m_importScreen; }
+    ImportCurrent importCurrent() const;
+    // Builds the preview of a file's contents, or says why it cannot; none = unreadable.
+    void startImport(ImportKind kind, const std::optional<Bytes>& data, std::string fileName);
+    // Uploads the open preview, once at a time.
+    void confirmImport();
+    void closeImport();
+
+    // --- Spelling and custom transforms ---
+    // The presets of the profile's dialect.
+    std::vector<SpellingPreset> presets() const;
+    std::vector<SpellingPair> customSpellings() const;
+    // Stores the chosen spelling of the preset's pair and drops the reverse entry.
+    void choose(const SpellingPreset& preset, const std::string& chosen, Saved done = {});
+    void removeSpelling(const std::string& variant, Saved done = {});
+    // `done` gets the new transform's id when the add was saved.
+    void addTransform(
+        const TransformDraft& draft, std::function<void(WriteOutcome, std::optional<std::string>)> done = {});
+    void editTransform(const std::string& id, const TransformDraft& draft, Finished done = {});
+    void deleteTransform(const std::string& id, Finished done = {});
 
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
@@ -192,6 +255,13 @@ private:
     void setUnreachable(bool unreachable);
     void whenLoaded(std::function<void(Readiness)> next);
     void runWrite(Flavour flavour, WriteBody body, Finished done);
+    using SpellingChange = std::function<std::map<std::string, std::string>(std::map<std::string, std::string>)>;
+    void writeSpelling(SpellingChange change, Saved done);
+    void setPendingStyle(StyleChange change);
+    void sendPendingStyle(int session, bool toastIfRefused, Finished done);
+    WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
+    WriteBody editItem(ProfileCollection collection, std::string id, Json::object_t fields) const;
+    WriteBody removeItem(ProfileCollection collection, std::string id) const;
     // A write that sends the settings patch.
     WriteBody settingsPatch(Json::object_t patch) const;
     void afterProfileRequest(int session, Flavour flavour, Offline offline, ProfileRetry::Outcome outcome,
@@ -218,12 +288,17 @@ private:
     SheetForm m_form;
     std::optional<Toast> m_toast;
     TimePoint m_toastShownAt;
+    std::optional<std::string> m_highlightedRow;
+    std::optional<ImportScreen> m_importScreen;
+    int m_importPreviews {0};
+    TimePoint m_highlightedAt;
     bool m_unreachable {false};
     TimePoint m_now;
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
     std::vector<StyleTarget> m_styleTargets;
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
+    bool m_flushingStyle {false};
     std::string m_signOffNameDraft;
     bool m_signOffNameFocused {false};
     bool m_accountsEnabled {false};

@@ -23,6 +23,8 @@ enum class StoreChange {
     styleTargets,
     pendingStyle,
     signOffNameDraft,
+    highlightedRow,
+    importScreen,
 };
 
 } // namespace zorvi
