@@ -1,8 +1,10 @@
 #include "Profile/ImportPreview.h"
 
+#include "Support/JsonField.h"
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 
