@@ -9,14 +9,6 @@ namespace zorvi {
 
 namespace {
 
-TimePoint asDate(const Json& value)
-{
-    auto date = IsoDate::parse(JsonRead::asString(value));
-    if (!date)
-        throw JsonDecodeError({}, "not a date-time");
-    return *date;
-}
-
 std::optional<std::string> optionalString(const Json& object, std::string_view key)
 {
     return JsonRead::lenient<std::optional<std::string>>(
@@ -35,7 +27,8 @@ ServerHistoryRow ServerHistoryRow::fromJson(const Json& value)
     using namespace JsonRead;
     ServerHistoryRow row;
     row.id = required(value, "id", asString);
-    row.createdAt = required(value, "createdAt", asDate);
+    // A creation instant the clock cannot hold is no real one: the row is refused.
+    row.createdAt = required(value, "createdAt", [](const Json& field) { return IsoDate::read(field); });
     row.deviceId = optionalString(value, "deviceId");
     row.appCategory = optionalString(value, "appCategory");
     row.appName = optionalString(value, "appName");
@@ -50,8 +43,11 @@ ServerHistoryRow ServerHistoryRow::fromJson(const Json& value)
     row.speechMs = lenient<std::optional<std::int64_t>>(
         value, "speechMs", std::nullopt, [](const Json& field) { return asInteger(field); });
     row.hasAudio = lenient<bool>(value, "audioKey", false, [](const Json& field) { return field.is_string(); });
-    row.audioExpiresAt = lenient<std::optional<TimePoint>>(
-        value, "audioExpiresAt", std::nullopt, [](const Json& field) { return asDate(field); });
+    row.audioExpiresAt
+        = lenient<std::optional<TimePoint>>(value, "audioExpiresAt", std::nullopt, [](const Json& field) {
+              // A far-off expiry stays far off: the recording must not count as expired.
+              return IsoDate::read(field, IsoDate::OutOfRange::clamp);
+          });
     return row;
 }
 

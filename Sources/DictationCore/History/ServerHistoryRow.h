@@ -29,8 +29,10 @@ struct ServerHistoryRow {
     bool hasAudio {false};
     std::optional<TimePoint> audioExpiresAt {};
 
-    // "id" and a parsable "createdAt" are required; every other key falls back
-    // to its default when missing, null or of another type. Throws JsonDecodeError.
+    // "id" and a parsable "createdAt" within the clock's range are required;
+    // every other key falls back to its default when missing, null or of
+    // another type, and an "audioExpiresAt" beyond the clock's range is held at
+    // its end. Throws JsonDecodeError.
     static ServerHistoryRow fromJson(const Json& value);
 
     bool operator==(const ServerHistoryRow&) const = default;

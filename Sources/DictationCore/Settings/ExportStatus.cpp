@@ -26,7 +26,8 @@ std::optional<ExportStatus> decodeExportStatus(std::string_view body)
         auto expiresAt = JsonField::string(*parsed, "expiresAt");
         if (!expiresAt)
             return std::nullopt;
-        auto date = IsoDate::parse(*expiresAt);
+        // A "never expires" date such as 9999-12-31 stays as far in the future as the clock goes.
+        auto date = IsoDate::parse(*expiresAt, IsoDate::OutOfRange::clamp);
         if (!date)
             return std::nullopt;
         return ExportReady {*date};

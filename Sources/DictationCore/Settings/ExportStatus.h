@@ -31,7 +31,8 @@ using ExportStatus = std::variant<ExportReady, ExportNone, ExportBuilding, Expor
 
 // The body of the status answer: {"status": "none" | "building" | "failed" |
 // "ready", "expiresAt": date}. Nothing for any other status, a "ready" without
-// a parsable "expiresAt", or a body that is not such an object.
+// a parsable "expiresAt", or a body that is not such an object. An "expiresAt"
+// beyond the clock's range is held at the range's end.
 std::optional<ExportStatus> decodeExportStatus(std::string_view body);
 
 } // namespace zorvi

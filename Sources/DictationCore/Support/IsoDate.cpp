@@ -52,14 +52,27 @@ void appendPadded(std::string& out, long long value, int width)
     out.append(buffer, end);
 }
 
+// The extremes of the nanosecond count are left out to stay clear of overflow.
+constexpr std::int64_t limitSeconds = duration_cast<seconds>(TimePoint::duration::max()).count() - 1;
+
 } // namespace
 
-std::optional<TimePoint> parse(std::string_view text)
+TimePoint earliest()
+{
+    return TimePoint(seconds {-limitSeconds});
+}
+
+TimePoint latest()
+{
+    return TimePoint(seconds {limitSeconds});
+}
+
+std::optional<TimePoint> parse(std::string_view text, OutOfRange outOfRange)
 {
     const std::string trimmed = Unicode::trimWhitespace(text);
     const auto dot = trimmed.find('.');
     if (dot == std::string::npos)
-        return parseExact(trimmed, Zone::utcOrOffset);
+        return parseExact(trimmed, Zone::utcOrOffset, outOfRange);
 
     // The fraction runs over the characters after the dot that count as numbers;
     // it is cut or padded to three of them before the strict parse.
@@ -79,10 +92,10 @@ std::optional<TimePoint> parse(std::string_view text)
         fraction += i < run.size() ? std::string(run[i]) : std::string("0");
 
     const std::string rebuilt = trimmed.substr(0, dot) + "." + fraction + std::string(afterDot.substr(runBytes));
-    return parseExact(rebuilt, Zone::utcOrOffset);
+    return parseExact(rebuilt, Zone::utcOrOffset, outOfRange);
 }
 
-std::optional<TimePoint> parseExact(std::string_view text, Zone zone)
+std::optional<TimePoint> parseExact(std::string_view text, Zone zone, OutOfRange outOfRange)
 {
     std::size_t at = 0;
     auto year = digits(text, at, 4);
@@ -140,10 +153,12 @@ std::optional<TimePoint> parseExact(std::string_view text, Zone zone)
         return std::nullopt;
     const std::int64_t secondsSinceEpoch = sys_days {date}.time_since_epoch().count() * std::int64_t {86400}
         + *hour * 3600 + *minute * 60 + *second - offsetMinutes * 60;
-    // Only instants the clock can represent; the extremes are left out to stay clear of overflow.
-    const auto limit = duration_cast<seconds>(TimePoint::duration::max()).count() - 1;
-    if (secondsSinceEpoch > limit || secondsSinceEpoch < -limit)
-        return std::nullopt;
+    // Any year 0000 to 9999 fits in seconds; only the clock's nanosecond count can overflow.
+    if (secondsSinceEpoch > limitSeconds || secondsSinceEpoch < -limitSeconds) {
+        if (outOfRange == OutOfRange::refuse)
+            return std::nullopt;
+        return secondsSinceEpoch > 0 ? latest() : earliest();
+    }
     return TimePoint(duration_cast<TimePoint::duration>(seconds {secondsSinceEpoch} + nanoseconds {nanosecond}));
 }
 
@@ -174,9 +189,9 @@ std::string string(TimePoint date, Fraction fraction)
     return out;
 }
 
-TimePoint read(const Json& value)
+TimePoint read(const Json& value, OutOfRange outOfRange)
 {
-    auto date = parse(JsonRead::asString(value));
+    auto date = parse(JsonRead::asString(value), outOfRange);
     if (!date)
         throw JsonDecodeError({}, "Not an ISO-8601 date");
     return *date;
@@ -184,12 +199,12 @@ TimePoint read(const Json& value)
 
 TimePoint decode(const Json& object, std::string_view key)
 {
-    return JsonRead::required(object, key, read);
+    return JsonRead::required(object, key, [](const Json& value) { return read(value); });
 }
 
 std::optional<TimePoint> decodeIfPresent(const Json& object, std::string_view key)
 {
-    return JsonRead::optional(object, key, read);
+    return JsonRead::optional(object, key, [](const Json& value) { return read(value); });
 }
 
 } // namespace zorvi::IsoDate

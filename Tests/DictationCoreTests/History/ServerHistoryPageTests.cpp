@@ -47,6 +47,29 @@ TEST(ServerHistoryPage, ReadsAFullRowAndFallsBackFieldByField)
     EXPECT_EQ(page.next, "cursor-2");
 }
 
+TEST(ServerHistoryPage, DatesBeyondTheClocksRangeNeverBecomeOtherDates)
+{
+    const auto rows = ServerHistoryPage::fromJson(Json::parse(R"({"rows": [
+        {"id": "r1", "createdAt": "2025-05-14T08:00:00Z", "audioExpiresAt": "9999-12-31T23:59:59.999Z"},
+        {"id": "r2", "createdAt": "2025-05-14T08:00:00Z", "audioExpiresAt": "0000-01-01T00:00:00Z"}
+    ]})"))
+                          .rows;
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].audioExpiresAt, IsoDate::latest());
+    EXPECT_EQ(rows[1].audioExpiresAt, IsoDate::earliest());
+
+    for (const char* createdAt : {"9999-12-31T23:59:59.999Z", "0000-01-01T00:00:00Z", "2262-04-12T00:00:00Z"}) {
+        const Json body {{"rows", {{{"id", "r1"}, {"createdAt", createdAt}}}}};
+        try {
+            ServerHistoryPage::fromJson(body);
+            ADD_FAILURE() << createdAt << " was read";
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.path(), "rows[0].createdAt") << createdAt;
+            EXPECT_EQ(error.problem(), "Not an ISO-8601 date") << createdAt;
+        }
+    }
+}
+
 TEST(ServerHistoryPage, OneBadRowOrAMistypedCursorFailsThePage)
 {
     const char* bodies[] = {

@@ -26,6 +26,8 @@ TEST(ExportStatus, DecodesTheFourStatesAndNothingElse)
             ExportReady {*IsoDate::parse("2025-06-01T10:00:00Z")}},
         {R"({"status": "ready", "expiresAt": "2025-06-01T10:00:00.123Z"})",
             ExportReady {*IsoDate::parse("2025-06-01T10:00:00.123Z")}},
+        // "Never expires" stays far in the future; the clock cannot go further.
+        {R"({"status": "ready", "expiresAt": "9999-12-31T23:59:59.999Z"})", ExportReady {IsoDate::latest()}},
         {R"({"status": "ready"})", std::nullopt},
         {R"({"status": "ready", "expiresAt": "June"})", std::nullopt},
         {R"({"status": "Ready"})", std::nullopt},

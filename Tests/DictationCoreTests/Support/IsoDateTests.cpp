@@ -79,6 +79,45 @@ TEST(IsoDate, RejectsWhatIsNotADate)
         EXPECT_EQ(IsoDate::parse(text), std::nullopt) << text;
 }
 
+// The clock counts nanoseconds from 1970 and holds only 1677-09-21T00:12:43.145Z
+// to 2262-04-11T23:47:16.854Z; beyond, a conversion would wrap to another date.
+TEST(IsoDate, DatesBeyondTheClocksRangeAreRefusedOrHeldAtItsEnd)
+{
+    EXPECT_EQ(IsoDate::string(IsoDate::earliest()), "1677-09-21T00:12:45.000Z");
+    EXPECT_EQ(IsoDate::string(IsoDate::latest()), "2262-04-11T23:47:15.000Z");
+
+    struct Case {
+        const char* text;
+        std::optional<TimePoint> refused;
+        TimePoint clamped;
+    };
+    const TimePoint earliest = IsoDate::earliest();
+    const TimePoint latest = IsoDate::latest();
+    const Case cases[] = {
+        {"0000-01-01T00:00:00Z", std::nullopt, earliest},
+        {"1677-09-21T00:00:00Z", std::nullopt, earliest},
+        {"1677-09-21T00:12:44.999Z", std::nullopt, earliest},
+        {"1677-09-21T00:12:45Z", earliest, earliest},
+        {"1677-09-21T00:12:45.5Z", earliest + milliseconds {500}, earliest + milliseconds {500}},
+        // An offset can carry a date in range out of it.
+        {"1677-09-21T00:12:45+00:01", std::nullopt, earliest},
+        {"2262-04-11T23:47:15.999Z", latest + milliseconds {999}, latest + milliseconds {999}},
+        {"2262-04-11T23:47:16Z", std::nullopt, latest},
+        {"2262-04-11T23:47:15-00:01", std::nullopt, latest},
+        {"2262-04-12T00:00:00Z", std::nullopt, latest},
+        {"9999-12-31T23:59:59.999Z", std::nullopt, latest},
+        {"9999-12-31T23:59:59.999999999-23:59", std::nullopt, latest},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsoDate::parse(c.text), c.refused) << c.text;
+        EXPECT_EQ(IsoDate::parse(c.text, IsoDate::OutOfRange::clamp), c.clamped) << c.text;
+        EXPECT_EQ(IsoDate::parseExact(c.text, IsoDate::Zone::utcOrOffset), c.refused) << c.text;
+    }
+    // A clamped date is still a date: what does not parse stays refused.
+    EXPECT_EQ(IsoDate::parse("9999-13-01T00:00:00Z", IsoDate::OutOfRange::clamp), std::nullopt);
+    EXPECT_EQ(IsoDate::parse(IsoDate::string(latest), IsoDate::OutOfRange::clamp), latest);
+}
+
 TEST(IsoDate, FormatsUtcWithMilliseconds)
 {
     EXPECT_EQ(IsoDate::string(utc(2025, 3, 1, 5, 5, 9, 250)), "2025-03-01T05:05:09.250Z");
