@@ -68,6 +68,8 @@ Json importFileBody(ImportKind kind, const std::vector<Json>& rows, bool dryRun)
 
 Json importLocalBody(std::string_view data)
 {
+    if (nestsTooDeeply(data))
+        throw ProfileAPIError(ProfileAPIError::Validation {"invalid", std::string(tooDeepProblem)});
     auto profile = parseJson(data);
     if (!profile || !profile->is_object())
         throw invalidRequest();

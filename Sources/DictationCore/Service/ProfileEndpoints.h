@@ -45,7 +45,9 @@ Json settingsBody(const Json::object_t& settings, std::int64_t revision);
 Json itemBody(Json::object_t fields, std::int64_t revision);
 Json importFileBody(ImportKind kind, const std::vector<Json>& rows, bool dryRun);
 // {"profile": the object `data` holds}; throws ProfileAPIError `validation`
-// ("invalid", empty message) when `data` is not a JSON object.
+// ("invalid", empty message) when `data` is not a JSON object, and with the
+// message "nested deeper than 256 levels" when it nests too deeply to be
+// written again.
 Json importLocalBody(std::string_view data);
 Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appBundleId);
 // {"bundleId"}, plus "windowTitle" when not empty and "site" when present.
