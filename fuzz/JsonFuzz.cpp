@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const zorvi::Json copy = *parsed;
     const auto again = zorvi::parseJson(zorvi::dumpJson(copy));
-    // Invalid UTF-8 inside strings is written as U+FFFD, so only valid text must match.
-    if (!again || (zorvi::dumpJson(*again) != zorvi::dumpJson(copy)))
+    // Compared as written, so that the writer is checked as well as the reader.
+    if (!again || zorvi::dumpJson(*again) != zorvi::dumpJson(copy))
         __builtin_trap();
     if (const auto ordered = zorvi::parseOrderedJson(text))
         zorvi::dumpJson(*ordered);
