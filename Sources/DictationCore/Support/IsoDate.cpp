@@ -164,9 +164,19 @@ std::optional<TimePoint> parseExact(std::string_view text, Zone zone, OutOfRange
 
 std::string string(TimePoint date, Fraction fraction)
 {
-    const auto day = floor<days>(date);
+    // Split in whole numbers first: the day an instant near the clock's ends
+    // falls on may begin or end outside the nanosecond range.
+    const std::int64_t count = duration_cast<nanoseconds>(date.time_since_epoch()).count();
+    std::int64_t wholeSeconds = count / 1'000'000'000;
+    std::int64_t subsecond = count % 1'000'000'000;
+    if (subsecond < 0) {
+        subsecond += 1'000'000'000;
+        --wholeSeconds;
+    }
+    const sys_seconds instant {seconds {wholeSeconds}};
+    const auto day = floor<days>(instant);
     const year_month_day ymd {day};
-    const hh_mm_ss time {duration_cast<nanoseconds>(date - day)};
+    const hh_mm_ss time {instant - day};
 
     std::string out;
     appendPadded(out, static_cast<int>(ymd.year()), 4);
@@ -182,9 +192,9 @@ std::string string(TimePoint date, Fraction fraction)
     appendPadded(out, time.seconds().count(), 2);
     out += '.';
     if (fraction == Fraction::milliseconds)
-        appendPadded(out, time.subseconds().count() / 1'000'000, 3);
+        appendPadded(out, subsecond / 1'000'000, 3);
     else
-        appendPadded(out, time.subseconds().count(), 9);
+        appendPadded(out, subsecond, 9);
     out += 'Z';
     return out;
 }

@@ -17,6 +17,8 @@ template <typename J> std::string dumpReplacing(const J& value)
 
 template <typename J> std::optional<J> parseQuietly(std::string_view text)
 {
+    if (nestsTooDeeply(text))
+        return std::nullopt;
     J parsed = J::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded())
         return std::nullopt;
@@ -24,6 +26,31 @@ template <typename J> std::optional<J> parseQuietly(std::string_view text)
 }
 
 } // namespace
+
+bool nestsTooDeeply(std::string_view text)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonDepth)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 std::string dumpJson(const Json& value)
 {

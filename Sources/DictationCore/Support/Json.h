@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -10,12 +11,22 @@ namespace zorvi {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
+// Copying or writing JSON recurses once per level of nesting, so a few hundred
+// kilobytes of brackets would exhaust the stack: every parse below refuses
+// documents whose arrays and objects nest deeper than this.
+inline constexpr std::size_t maxJsonDepth = 256;
+inline constexpr std::string_view tooDeepProblem = "nested deeper than 256 levels";
+
+// Whether the arrays and objects of `text` nest deeper than maxJsonDepth;
+// brackets inside strings do not count. Says nothing of whether it is JSON.
+bool nestsTooDeeply(std::string_view text);
+
 // Serialisation that never throws: invalid UTF-8 is replaced by U+FFFD rather
 // than losing the whole message.
 std::string dumpJson(const Json& value);
 std::string dumpJson(const OrderedJson& value);
 
-// Parsing that never throws: malformed input gives nothing.
+// Parsing that never throws: malformed or too deeply nested input gives nothing.
 std::optional<Json> parseJson(std::string_view text);
 std::optional<OrderedJson> parseOrderedJson(std::string_view text);
 

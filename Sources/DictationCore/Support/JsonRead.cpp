@@ -75,6 +75,8 @@ std::int64_t asInteger(const Json& value)
 
 Json parse(std::string_view bytes)
 {
+    if (nestsTooDeeply(bytes))
+        throw JsonDecodeError({}, std::string(tooDeepProblem));
     auto parsed = parseJson(bytes);
     if (!parsed)
         throw JsonDecodeError({}, "not a JSON document");

@@ -122,7 +122,8 @@ template <typename Read> auto objectOf(Read&& read)
     };
 }
 
-// The JSON document the bytes hold; throws JsonDecodeError when they are not JSON.
+// The JSON document the bytes hold; throws JsonDecodeError when they are not
+// JSON or nest deeper than maxJsonDepth (the problem then says so).
 Json parse(std::string_view bytes);
 
 // The record read by `read` from a whole JSON document; throws JsonDecodeError

@@ -1,5 +1,6 @@
 #include "Text/Unicode.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -24,8 +25,7 @@ std::string toUtf8(const icu::UnicodeString& text)
 }
 
 // Walks the scalars of UTF-8 text, calling `visit(scalar, begin, end)` with byte offsets.
-template<typename Visit>
-void forEachScalar(std::string_view text, Visit&& visit)
+template <typename Visit> void forEachScalar(std::string_view text, Visit&& visit)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
@@ -41,20 +41,77 @@ void forEachScalar(std::string_view text, Visit&& visit)
     }
 }
 
+// ICU puts combining marks into canonical order by insertion, which is
+// quadratic in the length of a run of marks: 80,000 marks of alternating
+// classes took over a second. Real text stays far below this many in a row.
+constexpr std::size_t longestMarkRunForIcu = 32;
+
+int classOf(char32_t scalar, UProperty which)
+{
+    return u_getIntPropertyValue(static_cast<UChar32>(scalar), which);
+}
+
+// Counted by the class each character's decomposition starts and ends with,
+// so that characters made of marks (U+0F73, U+0344) count as marks.
+bool hasLongMarkRun(std::string_view text)
+{
+    std::size_t run = 0;
+    bool found = false;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        if (classOf(scalar, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) == 0) {
+            run = classOf(scalar, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) == 0 ? 0 : 1;
+        } else if (++run > longestMarkRunForIcu) {
+            found = true;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// The canonical decomposition already in canonical order, sorted here in
+// n log n, so that ICU finds nothing left to reorder.
+icu::UnicodeString orderedDecomposition(std::string_view text, const icu::Normalizer2& normalizer)
+{
+    std::vector<UChar32> decomposed;
+    decomposed.reserve(text.size());
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        icu::UnicodeString mapping;
+        if (!normalizer.getDecomposition(static_cast<UChar32>(scalar), mapping)) {
+            decomposed.push_back(static_cast<UChar32>(scalar));
+            return true;
+        }
+        for (int32_t at = 0; at < mapping.length(); at = mapping.moveIndex32(at, 1))
+            decomposed.push_back(mapping.char32At(at));
+        return true;
+    });
+    const auto markClass = [](UChar32 scalar) { return u_getCombiningClass(scalar); };
+    for (auto run = decomposed.begin(); run != decomposed.end();) {
+        if (markClass(*run) == 0) {
+            ++run;
+            continue;
+        }
+        const auto runEnd = std::find_if(run, decomposed.end(), [&](UChar32 scalar) { return markClass(scalar) == 0; });
+        std::stable_sort(run, runEnd, [&](UChar32 a, UChar32 b) { return markClass(a) < markClass(b); });
+        run = runEnd;
+    }
+    return icu::UnicodeString::fromUTF32(decomposed.data(), static_cast<int32_t>(decomposed.size()));
+}
+
 std::string normalized(std::string_view text, const icu::Normalizer2* (*instance)(UErrorCode&))
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = instance(status);
     if (U_FAILURE(status))
         return sanitized(text);
-    icu::UnicodeString result = normalizer->normalize(toUnicode(text), status);
+    const icu::UnicodeString input = hasLongMarkRun(text) ? orderedDecomposition(text, *normalizer) : toUnicode(text);
+    icu::UnicodeString result = normalizer->normalize(input, status);
     if (U_FAILURE(status))
         return sanitized(text);
     return toUtf8(result);
 }
 
-template<typename Keep>
-std::string trimmed(std::string_view text, Keep&& isTrimmed)
+template <typename Keep> std::string trimmed(std::string_view text, Keep&& isTrimmed)
 {
     std::size_t first = text.size();
     std::size_t last = 0;
@@ -161,7 +218,8 @@ std::vector<std::string_view> graphemes(std::string_view text)
     byteOffsetOfUnit.push_back(text.size());
 
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) {
         clusters.push_back(text);
         return clusters;
@@ -229,8 +287,14 @@ std::string fromScalars(std::u32string_view scalarList)
     return result;
 }
 
-std::string nfc(std::string_view text) { return normalized(text, &icu::Normalizer2::getNFCInstance); }
-std::string nfd(std::string_view text) { return normalized(text, &icu::Normalizer2::getNFDInstance); }
+std::string nfc(std::string_view text)
+{
+    return normalized(text, &icu::Normalizer2::getNFCInstance);
+}
+std::string nfd(std::string_view text)
+{
+    return normalized(text, &icu::Normalizer2::getNFDInstance);
+}
 
 std::string caseFold(std::string_view text)
 {

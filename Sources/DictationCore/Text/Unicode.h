@@ -35,6 +35,8 @@ char32_t firstScalar(std::string_view text);
 std::string fromScalars(std::u32string_view scalars);
 std::string fromScalar(char32_t scalar);
 
+// Canonical composition and decomposition, in time near linear in the text
+// even for long runs of combining marks.
 std::string nfc(std::string_view text);
 std::string nfd(std::string_view text);
 // Full Unicode case folding (default mapping), for case-insensitive comparison.

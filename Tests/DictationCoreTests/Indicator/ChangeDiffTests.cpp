@@ -159,6 +159,17 @@ TEST(ChangeDiff, SkipsTheComparisonAboveFourMillionCells)
         (Spans {{Kind::removed, tooLarge}, {Kind::added, againstCompared}}));
 }
 
+// 80,000 marks of alternating classes: one token, normalised in near-linear time.
+TEST(ChangeDiff, LongRunsOfMarksStillCompareCanonically)
+{
+    const std::string marks = repeated("\u0301\u0323", 40'000);
+    const std::string reordered = repeated("\u0323", 40'000) + repeated("\u0301", 40'000);
+    EXPECT_EQ(ChangeDiff::words("x a" + marks, "x a" + reordered), (Spans {{Kind::same, "x a" + marks}}));
+    EXPECT_EQ(ChangeDiff::words("a" + marks, "b" + marks),
+        (Spans {{Kind::removed, "a" + marks}, {Kind::added, "b" + marks}}));
+    EXPECT_TRUE(ChangeDiff::isUnchanged("a" + marks, " a" + reordered));
+}
+
 TEST(ChangeDiff, UnchangedIgnoresOnlyOuterWhitespace)
 {
     EXPECT_TRUE(ChangeDiff::isUnchanged("  Hello\n", "Hello"));

@@ -12,6 +12,19 @@ struct SpacingCase {
     std::string_view expected;
 };
 
+// 80,000 marks of alternating classes on one character: that cluster is
+// normalised whole, and a mark on a period means it no longer attaches.
+std::string longMarks(std::string_view base)
+{
+    std::string text(base);
+    for (int i = 0; i < 40'000; ++i)
+        text += "\u0301\u0323";
+    return text;
+}
+const std::string markedPeriod = longMarks(".");
+const std::string spacedMarkedPeriod = " " + markedPeriod;
+const std::string markedBracket = longMarks("(");
+
 class InsertSpacingTable : public testing::TestWithParam<SpacingCase> { };
 
 TEST_P(InsertSpacingTable, JoinsAsExpected)
@@ -55,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertSpacingTable,
         SpacingCase {
             "Arabic after Arabic", "\u0645\u0631\u062D\u0628\u0627", "\u0628\u0643\u0645", " \u0628\u0643\u0645"},
         SpacingCase {"combining accent ends a letter", "cafe\u0301", "noir", " noir"},
-        SpacingCase {"emoji sequence is visible", "hi \U0001F468\u200D\U0001F469", "there", " there"}));
+        SpacingCase {"emoji sequence is visible", "hi \U0001F468\u200D\U0001F469", "there", " there"},
+        SpacingCase {"long run of marks on a period", "word", markedPeriod, spacedMarkedPeriod},
+        SpacingCase {"long run of marks on a bracket", markedBracket, "next", " next"}));
 
 } // namespace
 } // namespace zorvi

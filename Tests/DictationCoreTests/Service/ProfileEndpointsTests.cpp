@@ -50,6 +50,12 @@ TEST(ProfileEndpoints, ProfileWriteBodies)
     EXPECT_EQ(importLocalBody(R"({"dictionary": ["x"]})"), Json::parse(R"({"profile": {"dictionary": ["x"]}})"));
     for (const char* data : {"[1, 2]", "\"text\"", "not json", ""})
         EXPECT_EQ(thrownBy([data] { importLocalBody(data); }), invalid) << data;
+
+    // A local profile nested 100,000 deep would overflow the stack when the body is written.
+    std::string deep = R"({"dictionary": )";
+    deep += std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    EXPECT_EQ(thrownBy([&deep] { importLocalBody(deep); }),
+        ProfileAPIError::Case(ProfileAPIError::Validation {"invalid", "nested deeper than 256 levels"}));
     EXPECT_EQ(correctionsBody({{"teh", "the"}, {"a", "b"}}, "com.example.mail"),
         Json::parse(R"({"pairs": [{"from": "teh", "to": "the"}, {"from": "a", "to": "b"}],
                         "appBundleId": "com.example.mail"})"));

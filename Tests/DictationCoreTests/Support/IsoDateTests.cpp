@@ -83,8 +83,12 @@ TEST(IsoDate, RejectsWhatIsNotADate)
 // to 2262-04-11T23:47:16.854Z; beyond, a conversion would wrap to another date.
 TEST(IsoDate, DatesBeyondTheClocksRangeAreRefusedOrHeldAtItsEnd)
 {
+    // The days these instants fall on begin or end outside the clock's range.
     EXPECT_EQ(IsoDate::string(IsoDate::earliest()), "1677-09-21T00:12:45.000Z");
     EXPECT_EQ(IsoDate::string(IsoDate::latest()), "2262-04-11T23:47:15.000Z");
+    EXPECT_EQ(IsoDate::string(TimePoint::min(), IsoDate::Fraction::nanoseconds), "1677-09-21T00:12:43.145224192Z");
+    EXPECT_EQ(IsoDate::string(TimePoint::max(), IsoDate::Fraction::nanoseconds), "2262-04-11T23:47:16.854775807Z");
+    EXPECT_EQ(IsoDate::string(TimePoint::min()), "1677-09-21T00:12:43.145Z");
 
     struct Case {
         const char* text;

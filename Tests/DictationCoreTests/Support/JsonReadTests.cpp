@@ -57,6 +57,15 @@ TEST(JsonRead, DecodeThrowsForBytesThatAreNotJsonAsForAnUnreadableRecord)
     EXPECT_THROW(JsonRead::decode("{\"count\": 3", count), JsonDecodeError);
     EXPECT_THROW(JsonRead::decode("", count), JsonDecodeError);
     EXPECT_THROW(JsonRead::decode(R"({"count": "3"})", count), JsonDecodeError);
+
+    std::string deep(100'000, '[');
+    deep += std::string(100'000, ']');
+    try {
+        JsonRead::decode(deep, count);
+        ADD_FAILURE() << "a document nested 100,000 deep was read";
+    } catch (const JsonDecodeError& error) {
+        EXPECT_EQ(error.problem(), "nested deeper than 256 levels");
+    }
 }
 
 } // namespace

@@ -45,6 +45,48 @@ TEST(JsonText, NeverThrowsOnBadInputOrOutput)
     EXPECT_EQ(dumpJson(ordered), R"({"z":1,"a":2})");
 }
 
+std::string nested(std::size_t depth, std::string_view open, std::string_view inner, std::string_view close)
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// Writing or copying a parsed document recurses per level; 100,000 levels
+// (200 KB) overflowed the stack, so such input never gets that far.
+TEST(JsonText, RefusesNestingDeeperThanTheBound)
+{
+    const std::string deepest = nested(maxJsonDepth, "[", "1", "]");
+    const auto parsed = parseJson(deepest);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(dumpJson(*parsed), deepest);
+    EXPECT_TRUE(parseOrderedJson(nested(maxJsonDepth - 1, "{\"a\":", "[]", "}")).has_value());
+
+    const std::string tooDeep[] = {
+        nested(maxJsonDepth + 1, "[", "", "]"),
+        nested(maxJsonDepth, "{\"a\":", "[]", "}"),
+        nested(100'000, "[", "", "]"),
+        // Never closed: refused as too deep before it is found malformed.
+        nested(100'000, "{\"k\":[", "", ""),
+    };
+    for (const auto& text : tooDeep) {
+        EXPECT_TRUE(nestsTooDeeply(text)) << text.substr(0, 40);
+        EXPECT_EQ(parseJson(text), std::nullopt) << text.substr(0, 40);
+        EXPECT_EQ(parseOrderedJson(text), std::nullopt) << text.substr(0, 40);
+    }
+
+    // Brackets inside strings, escaped quotes included, are text, not nesting.
+    const std::string brackets(1000, '[');
+    for (const std::string& text : {"{\"a\": \"" + brackets + "\"}", "[\"\\\"" + brackets + "\", \"\\\\\"]"}) {
+        EXPECT_FALSE(nestsTooDeeply(text)) << text;
+        EXPECT_TRUE(parseJson(text).has_value()) << text;
+    }
+}
+
 TEST(RawEnum, OneTableGivesBothDirections)
 {
     EXPECT_EQ(toRaw(Flavour::fancy), "fancy");

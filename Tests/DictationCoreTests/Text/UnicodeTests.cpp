@@ -1,6 +1,8 @@
 #include "Text/Unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 namespace zorvi {
 namespace {
@@ -18,14 +20,14 @@ TEST(Unicode, CountsUnitsScalarsAndClustersApart)
         std::size_t utf16, scalars, clusters;
     };
     const Case cases[] = {
-        { "", 0, 0, 0 },
-        { "abc", 3, 3, 3 },
-        { precomposed, 1, 1, 1 },
-        { decomposed, 2, 2, 1 },
-        { flag, 4, 2, 1 },
-        { rocket + "a", 3, 2, 2 },
-        { "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 5, 5, 5 },
-        { "a\r\nb", 4, 4, 3 },
+        {"", 0, 0, 0},
+        {"abc", 3, 3, 3},
+        {precomposed, 1, 1, 1},
+        {decomposed, 2, 2, 1},
+        {flag, 4, 2, 1},
+        {rocket + "a", 3, 2, 2},
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 5, 5, 5},
+        {"a\r\nb", 4, 4, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Unicode::utf16Length(c.text), c.utf16) << c.text;
@@ -69,8 +71,56 @@ TEST(Unicode, NormalisesAndFolds)
 {
     EXPECT_EQ(Unicode::nfc(decomposed), precomposed);
     EXPECT_EQ(Unicode::nfd(precomposed), decomposed);
-    EXPECT_EQ(Unicode::caseFold("Stra\xC3\x9F" "E"), "strasse");
+    EXPECT_EQ(Unicode::caseFold("Stra\xC3\x9F"
+                                "E"),
+        "strasse");
     EXPECT_EQ(Unicode::lowercased("HeLLo"), "hello");
+}
+
+std::string repeated(std::string_view unit, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += unit;
+    return text;
+}
+
+// ICU's own normaliser, quadratic on long runs of marks but fine at these sizes.
+std::string icuNormalised(const std::string& text, const icu::Normalizer2* (*instance)(UErrorCode&))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString result = instance(status)->normalize(icu::UnicodeString::fromUTF8(text), status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    std::string out;
+    result.toUTF8String(out);
+    return out;
+}
+
+// Long runs of combining marks are put in canonical order before ICU sees
+// them; the result must be exactly ICU's.
+TEST(Unicode, NormalisesLongRunsOfMarksExactlyAsIcuDoes)
+{
+    const std::string acute = "\u0301"; // class 230
+    const std::string dotBelow = "\u0323"; // class 220
+    const std::string alternating = repeated(acute + dotBelow, 300);
+    const std::string texts[] = {
+        "a" + alternating + " b",
+        alternating,
+        // U+1ED9 carries marks of its own; U+0F73 and U+0344 are made of marks alone.
+        "\u1ED9" + alternating + "x" + repeated("\u0F73\u0F71", 200),
+        "\u0390" + repeated("\u0344\u0345", 100),
+        // Hangul jamo compose across the run's start.
+        "\u1100\u1161" + alternating,
+        "e" + repeated(acute, 50) + "o" + repeated(dotBelow + acute, 40) + "\u00E9",
+        "a" + repeated(acute, 20) + "\xFF" + repeated(dotBelow + acute, 40),
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(Unicode::nfc(text), icuNormalised(text, &icu::Normalizer2::getNFCInstance)) << text.substr(0, 12);
+        EXPECT_EQ(Unicode::nfd(text), icuNormalised(text, &icu::Normalizer2::getNFDInstance)) << text.substr(0, 12);
+    }
+    // Dot below sorts before acute; "a" takes the first dot below only.
+    EXPECT_EQ(Unicode::nfc("a" + repeated(acute + dotBelow, 40'000)),
+        "\u1EA1" + repeated(dotBelow, 39'999) + repeated(acute, 40'000));
 }
 
 TEST(Unicode, ContainsCanonicallyEquivalentTextButNotPartOfALetter)
