@@ -23,19 +23,14 @@ void SignOutGate::accountDeleted(bool confirmed, std::optional<int> epoch)
     const int current = m_currentEpoch();
     if (m_finishDeletion && confirmed && (!epoch || *epoch == current)) {
         m_finishing = true;
-        std::weak_ptr<SignOutGate*> self = m_self;
-        m_finishDeletion(current, [self, current](bool ok) {
-            auto alive = self.lock();
-            if (!alive)
+        m_finishDeletion(current, m_alive.weakly([this, current](bool ok) {
+            m_finishing = false;
+            if (m_currentEpoch() != current || m_isHolding)
                 return;
-            SignOutGate& gate = **alive;
-            gate.m_finishing = false;
-            if (gate.m_currentEpoch() != current || gate.m_isHolding)
-                return;
-            if (ok && gate.m_afterDeleted)
-                gate.m_afterDeleted();
-            gate.m_signOut();
-        });
+            if (ok && m_afterDeleted)
+                m_afterDeleted();
+            m_signOut();
+        }));
         return;
     }
     m_signOut();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Support/AliveGuard.h"
+
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace zorvi {
@@ -39,9 +40,9 @@ private:
     bool m_finishing {false};
     bool m_isHolding {false};
     bool m_heldSignOut {false};
-    // The finisher's completion holds this weakly: an answer after the gate
-    // is gone does nothing.
-    std::shared_ptr<SignOutGate*> m_self {std::make_shared<SignOutGate*>(this)};
+    // The finisher's completion holds the gate weakly: an answer after the
+    // gate is gone does nothing.
+    AliveGuard m_alive {};
 };
 
 } // namespace zorvi
