@@ -1,0 +1,244 @@
+#pragma once
+
+#include "Interface/K.h"
+#include "Profile/AccountInfo.h"
+#include "Profile/ProfileRetry.h"
+#include "Profile/ProfileView.h"
+#include "Profile/RecentItem.h"
+#include "Settings/SpellingPresetLists.h"
+#include "Settings/StyleChange.h"
+#include "Settings/StyleTarget.h"
+#include "Settings/SyncStatus.h"
+#include "SettingsStore/BannerMemory.h"
+#include "SettingsStore/CachedSettings.h"
+#include "SettingsStore/MainPage.h"
+#include "SettingsStore/SettingsRoute.h"
+#include "SettingsStore/SheetForm.h"
+#include "SettingsStore/SheetKind.h"
+#include "SettingsStore/StoreChange.h"
+#include "SettingsStore/ThemeChoice.h"
+#include "SettingsStore/Toast.h"
+#include "SettingsStore/WriteOutcome.h"
+#include "Shortcuts/ShortcutSet.h"
+#include "Support/AliveGuard.h"
+#include "Support/Clock.h"
+#include "Support/Json.h"
+#include "Support/Required.h"
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+class Defaults;
+class ProfileServicePort;
+class SignOutGate;
+
+// The application's one store of the signed-in profile, which every window,
+// page and panel reads and which makes every profile load and write. Writes
+// are optimistic by revision: each sends the revision the store holds, and a
+// conflict is retried once against the service's newer profile.
+//
+// Main thread only. Answers are matched to the sign-in session that asked for
+// them: an answer that arrives after a sign-out installs nothing.
+class SettingsStore {
+public:
+    struct Collaborators {
+        Required<std::shared_ptr<ProfileServicePort>> client;
+        // The standard preferences: the settings cache, the banners and the theme.
+        Required<std::shared_ptr<Defaults>> defaults;
+        Required<Now> now;
+        Required<NewId> newId;
+    };
+
+    // How long a toast stays unless a newer one replaces it.
+    static constexpr std::chrono::seconds toastDuration {5};
+
+    using Done = std::function<void()>;
+    using Saved = std::function<void(bool)>;
+    using Finished = std::function<void(WriteOutcome)>;
+    // One request of a write, made with the revision it is given.
+    using WriteBody = std::function<void(std::int64_t revision, ProfileRetry::Done done)>;
+    using Patch = std::function<Json::object_t(const UserSettings& settings)>;
+
+    explicit SettingsStore(Collaborators collaborators);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Hooks set by the application.
+    std::function<void(StoreChange)> onChange;
+    // An installed profile changed the settings.
+    std::function<void(const UserSettings&)> onSettingsChanged;
+    // Installing the set is the application's task; the store only proposes it.
+    std::function<void(const ShortcutSet&)> onApplyShortcuts;
+    std::function<void()> onAccountNoted;
+    // The account the insights page shows changed to this user id.
+    std::function<void(const std::string&)> onKnownAccountChanged;
+
+    // --- State ---
+    const std::optional<ProfileView>& profile() const { return m_profile; }
+    const SpellingPresetLists& presetLists() const { return m_presetLists; }
+    Lang lang() const { return m_lang; }
+    bool unreachable() const { return m_unreachable; }
+    TimePoint now() const { return m_now; }
+    const std::optional<Toast>& toast() const { return m_toast; }
+    SyncChip syncChip() const { return m_syncChip; }
+    const std::vector<StyleTarget>& styleTargets() const { return m_styleTargets; }
+    const StyleChange& pendingStyle() const { return m_pendingStyle; }
+    const std::string& signOffNameDraft() const { return m_signOffNameDraft; }
+    const std::optional<SheetKind>& sheet() const { return m_sheet; }
+    const SheetForm& form() const { return m_form; }
+    const ShortcutSet& shortcuts() const { return m_shortcuts; }
+    int session() const { return m_session; }
+    CachedSettings& cache() { return m_cache; }
+
+    bool accountsEnabled() const { return m_accountsEnabled; }
+    bool signedIn() const { return m_signedIn; }
+    const std::optional<std::string>& signInEmail() const { return m_signInEmail; }
+    const std::optional<AccountInfo>& fetchedAccount() const { return m_fetchedAccount; }
+    std::optional<std::string> accountUserId() const;
+    std::optional<std::string> accountName() const;
+    std::optional<std::string> accountEmail() const;
+
+    // --- Set by the application ---
+    void setAccountsEnabled(bool enabled) { m_accountsEnabled = enabled; }
+    void setSignedIn(bool signedIn);
+    void setSignInEmail(std::optional<std::string> email);
+    void setSignOutGate(std::shared_ptr<SignOutGate> gate) { m_signOutGate = std::move(gate); }
+    // The shortcut set the application installed.
+    void setShortcuts(ShortcutSet shortcuts) { m_shortcuts = std::move(shortcuts); }
+    void setWindowOpen(bool open) { m_windowOpen = open; }
+    void setSignOffNameFocused(bool focused) { m_signOffNameFocused = focused; }
+    void setSignOffNameDraft(std::string draft);
+
+    // --- Loading ---
+    // Loads the profile and the catalogues; `done` runs when the load that was
+    // running, or the one started, has finished with its follow-up load.
+    void load(Done done = {});
+    // Start a load when allowed (accounts in use, signed in, no account deletion holding).
+    void refreshNow();
+    void refreshIfDue();
+    void reloadAccount();
+    void noteAccount(const AccountInfo& account);
+    void refreshStats();
+    void didSignOut();
+    void settingsWindowClosed();
+    // The application's regular tick: clears a toast whose time is up.
+    void tick();
+
+    // --- Writes ---
+    // The general write: refusals are reported by a toast, or by the open sheet's form.
+    void write(WriteBody body, Saved done = {});
+    // A list item's write: validation answers its code, most failures stay silent.
+    void writeItemOutcome(WriteBody body, Finished done = {});
+    // A settings write whose patch is computed from the settings it goes on; on
+    // a conflict it is computed again from the service's settings.
+    enum class Offline { toast, quiet };
+    void writeRecomputedOutcome(Patch patch, Offline offline, Finished done = {});
+    void patchSettingsOutcome(Json::object_t patch, Finished done = {});
+    void setSetting(const std::string& key, Json value, Saved done = {});
+    void show(Toast toast);
+    // A toast of this text alone.
+    void showText(std::string text);
+    void undo(const RecentItem& item);
+
+    // --- Navigation and page state ---
+    MainPage page() const { return m_page; }
+    const SettingsRoute& settingsRoute() const { return m_route; }
+    const BannerMemory& banners() const { return m_banners; }
+    ThemeChoice theme() const { return m_theme; }
+    std::vector<SettingsPanel> settingsPanels() const;
+    void setPage(MainPage page);
+    void showPanel(SettingsPanel panel);
+    void push(const SettingsSubpanel& subpanel);
+    void pop();
+    void closeAccountSubpanels();
+    void closeBanner(std::string_view bannerKey);
+    // Saves the choice; applying it to the windows is the application's task.
+    void setTheme(ThemeChoice theme);
+    // Switches the windows at once and saves the choice to the profile.
+    void setLanguage(Lang lang);
+
+    // --- Sheets ---
+    // Presenting or closing a sheet; closing the delete-account sheet while no
+    // deletion runs releases the sign-out gate.
+    void setSheet(std::optional<SheetKind> sheet);
+    void setFormError(std::optional<std::string> error);
+    void setFormMode(SheetForm::Mode mode);
+
+    // The general failure text, in the store's language.
+    std::string couldNotSaveText() const;
+
+private:
+    enum class Flavour { general, item, recomputed };
+    // Whether a write may go ahead once a profile is (or could not be) loaded.
+    enum class Readiness { ready, offline, stale };
+
+    void notify(StoreChange change);
+    void publishSync();
+    bool refreshAllowed() const;
+    void resumeWaiters();
+    void runLoads(int session);
+    void loadOnce(std::function<void(bool)> done);
+    void loadCatalogues(std::function<void()> done);
+    void apply(const ProfileView& view);
+    void checkKnownAccount();
+    void setUnreachable(bool unreachable);
+    void whenLoaded(std::function<void(Readiness)> next);
+    void runWrite(Flavour flavour, WriteBody body, Finished done);
+    // A write that sends the settings patch.
+    WriteBody settingsPatch(Json::object_t patch) const;
+    void afterProfileRequest(int session, Flavour flavour, Offline offline, ProfileRetry::Outcome outcome,
+        std::function<void(WriteOutcome)> finish);
+    WriteOutcome report(Flavour flavour, Offline offline, const std::exception_ptr& failure);
+    void finishWrite(bool reachedServer);
+    std::string validationMessage(const std::string& code) const;
+    void showKey(K key);
+
+    std::shared_ptr<ProfileServicePort> m_client;
+    std::shared_ptr<Defaults> m_defaults;
+    Now m_clock;
+    NewId m_newId;
+    CachedSettings m_cache;
+
+    std::optional<ProfileView> m_profile;
+    SpellingPresetLists m_presetLists;
+    Lang m_lang {Lang::en};
+    MainPage m_page {MainPage::home};
+    SettingsRoute m_route;
+    BannerMemory m_banners;
+    ThemeChoice m_theme {ThemeChoice::system};
+    std::optional<SheetKind> m_sheet;
+    SheetForm m_form;
+    std::optional<Toast> m_toast;
+    TimePoint m_toastShownAt;
+    bool m_unreachable {false};
+    TimePoint m_now;
+    ShortcutSet m_shortcuts {ShortcutSet::defaults()};
+    std::vector<StyleTarget> m_styleTargets;
+    bool m_styleTargetsFetched {false};
+    StyleChange m_pendingStyle;
+    std::string m_signOffNameDraft;
+    bool m_signOffNameFocused {false};
+    bool m_accountsEnabled {false};
+    bool m_signedIn {false};
+    std::optional<std::string> m_signInEmail;
+    std::optional<AccountInfo> m_fetchedAccount;
+    std::optional<std::string> m_knownAccount;
+    SyncChip m_syncChip {SyncChip::syncing};
+    SyncStatus m_sync;
+    std::vector<Done> m_loadWaiters;
+    int m_session {0};
+    std::shared_ptr<SignOutGate> m_signOutGate;
+    bool m_windowOpen {false};
+    bool m_accountReloading {false};
+    AliveGuard m_alive;
+};
+
+} // namespace zorvi

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Styles/StyleCategory.h"
+
+#include <optional>
+#include <string>
+
+namespace zorvi {
+
+// The one form behind every sheet. Resetting puts every field back to the values below.
+struct SheetForm {
+    // Whether the sheet adds or edits a word or a correction.
+    enum class Mode { recognise, correct };
+
+    Mode mode {Mode::recognise};
+    std::string term;
+    // The wrong form of a correction, or the variant of a spelling pair.
+    std::string from;
+    // The right form of a correction, or the preferred spelling.
+    std::string to;
+    // The message under the form; none = no error.
+    std::optional<std::string> error;
+    std::string website;
+    StyleCategory websiteCategory {StyleCategory::personal};
+    bool websiteFocused {false};
+    std::string confirmText;
+    bool confirmFocused {false};
+    // An account deletion is running.
+    bool deleting {false};
+
+    void reset() { *this = SheetForm {}; }
+
+    bool operator==(const SheetForm&) const = default;
+};
+
+} // namespace zorvi

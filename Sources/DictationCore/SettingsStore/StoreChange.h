@@ -1,0 +1,28 @@
+#pragma once
+
+namespace zorvi {
+
+// Which observable value of the settings store was just assigned.
+enum class StoreChange {
+    profile,
+    presetLists,
+    lang,
+    page,
+    settingsRoute,
+    banners,
+    theme,
+    sheet,
+    form,
+    toast,
+    unreachable,
+    now,
+    signedIn,
+    signInEmail,
+    fetchedAccount,
+    syncChip,
+    styleTargets,
+    pendingStyle,
+    signOffNameDraft,
+};
+
+} // namespace zorvi
