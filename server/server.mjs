@@ -5,17 +5,21 @@
 //   DICTATION_PORT          port on 127.0.0.1 (0 picks a free one)
 //   DICTATION_TOKEN         shared secret; every request must carry "Bearer <token>"
 //   DICTATION_PID_FILE      where the process id is written once listening
-//   DICTATION_PROFILES_DIR  folder for profile files; not read yet, as no REST endpoint is served
+//   DICTATION_PROFILES_DIR  folder of the profile served under "/v1" ("profile.json"); the
+//                           profile stays in memory only when it is not set
 //
 // Exit status 3 means the port is taken. Test hooks live under "/test/" and
 // need the same bearer token; see the README's "Stand-in service" section.
 import http from 'node:http';
 import fs from 'node:fs';
+import path from 'node:path';
+import { randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
 const pidFile = process.env.DICTATION_PID_FILE ?? '';
+const profilesDir = process.env.DICTATION_PROFILES_DIR ?? '';
 
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error('stand-in: DICTATION_PORT must be a port number');
@@ -40,6 +44,7 @@ const state = {
   refusals: [],  // HTTP statuses for the next upgrades
   upgrades: 0,   // upgrade requests seen, refused or not
   connections: [],
+  conflicts: 0,  // profile writes still to be refused as stale, as if another device wrote first
 };
 const sockets = new Set();
 
@@ -156,6 +161,211 @@ function handleDictationSocket(ws, req) {
   });
 }
 
+// The synced profile of the one local account, kept in DICTATION_PROFILES_DIR.
+const profileFile = profilesDir === '' ? '' : path.join(profilesDir, 'profile.json');
+const collections = ['dictionary', 'replacements', 'snippets', 'transforms'];
+const settingKeys = [
+  'dialect', 'digits', 'englishTerms', 'hotkey', 'autoLearn', 'uiLanguage', 'spelling', 'styles', 'commandKey',
+  'localStorage', 'cloudStorage', 'contextAwareness', 'improve', 'tones', 'cleanupLevel', 'categoryOverrides',
+  'autoApplyTransform', 'polish',
+];
+const maxDictionary = 500;
+const maxTermLength = 50;
+
+function freshProfile() {
+  return {
+    revision: 1,
+    account: { userId: 'local-user', email: 'local@zorvi.invalid', name: 'Local User' },
+    settings: {
+      dialect: '', digits: '', englishTerms: '', hotkey: 'right-option', autoLearn: true, uiLanguage: 'en',
+      spelling: {}, commandKey: 'off', localStorage: 'store', cloudStorage: true, contextAwareness: true,
+      improve: true, tones: {}, cleanupLevel: 'light', categoryOverrides: {},
+    },
+    dictionary: [],
+    replacements: [],
+    snippets: [],
+    recent: [],
+    transforms: [],
+  };
+}
+
+function readProfile() {
+  if (profileFile === '') return state.profile ?? freshProfile();
+  try {
+    return JSON.parse(fs.readFileSync(profileFile, 'utf8'));
+  } catch {
+    return freshProfile();
+  }
+}
+
+// Written whole through a temporary file, so that a reader never sees half a profile.
+function saveProfile(profile) {
+  if (profileFile === '') {
+    state.profile = profile;
+    return;
+  }
+  fs.mkdirSync(profilesDir, { recursive: true });
+  const temporary = `${profileFile}.${process.pid}.tmp`;
+  fs.writeFileSync(temporary, JSON.stringify(profile));
+  fs.renameSync(temporary, profileFile);
+}
+
+const fail = (res, status, code, message) => sendJson(res, status, { error: { code, message } });
+const refuse = (code, message) => ({ refusal: { code, message } });
+const graphemes = (text) => [...new Intl.Segmenter(undefined, { granularity: 'grapheme' }).segment(text)].length;
+const now = () => new Date().toISOString();
+
+// Checks the revision a write was made against; answers whether the write may go on.
+function checkRevision(res, profile, revision) {
+  if (!Number.isInteger(revision)) {
+    fail(res, 422, 'invalid', 'The revision is missing.');
+    return false;
+  }
+  if (state.conflicts > 0) {
+    state.conflicts -= 1;
+    profile.revision += 1;
+    saveProfile(profile);
+  }
+  if (revision !== profile.revision) {
+    sendJson(res, 409, { error: { code: 'conflict', message: 'The profile changed.' }, profile });
+    return false;
+  }
+  return true;
+}
+
+function commit(res, profile) {
+  profile.revision += 1;
+  saveProfile(profile);
+  sendJson(res, 200, profile);
+}
+
+// The item a write makes of its fields, or a refusal.
+function itemFor(collection, fields, profile, existing) {
+  const text = (key) => (typeof fields[key] === 'string' ? fields[key].trim() : existing?.[key]);
+  const others = profile[collection].filter((item) => item.id !== existing?.id);
+  switch (collection) {
+    case 'dictionary': {
+      const term = text('term');
+      if (!term) return refuse('invalid', 'The word is empty.');
+      if (graphemes(term) > maxTermLength) return refuse('too_long', 'The word is too long.');
+      if (others.some((item) => item.term.toLowerCase() === term.toLowerCase())) {
+        return refuse('duplicate', 'The word is in the dictionary already.');
+      }
+      if (!existing && profile.dictionary.length >= maxDictionary) return refuse('full', 'The dictionary is full.');
+      const starred = typeof fields.starred === 'boolean' ? fields.starred : existing?.starred ?? false;
+      return { item: { ...existing, id: existing?.id ?? randomUUID(), term, source: existing?.source ?? 'manual', starred } };
+    }
+    case 'replacements': {
+      const from = text('from');
+      const to = text('to');
+      if (!from || !to) return refuse('invalid', 'Both sides are needed.');
+      if (graphemes(from) > maxTermLength || graphemes(to) > maxTermLength) {
+        return refuse('too_long', 'The correction is too long.');
+      }
+      if (others.some((item) => item.from.toLowerCase() === from.toLowerCase())) {
+        return refuse('duplicate', 'This word is corrected already.');
+      }
+      const starred = typeof fields.starred === 'boolean' ? fields.starred : existing?.starred ?? false;
+      return { item: { ...existing, id: existing?.id ?? randomUUID(), from, to, source: existing?.source ?? 'manual', starred } };
+    }
+    case 'snippets': {
+      const cue = text('cue');
+      const body = typeof fields.text === 'string' ? fields.text : existing?.text;
+      if (!cue || !body) return refuse('invalid', 'The cue and the text are needed.');
+      if (others.some((item) => item.cue.toLowerCase() === cue.toLowerCase())) {
+        return refuse('duplicate', 'This cue is in use already.');
+      }
+      const item = { ...existing, id: existing?.id ?? randomUUID(), cue, text: body };
+      if (fields.rich === null) delete item.rich;
+      else if (typeof fields.rich === 'string') item.rich = fields.rich;
+      return { item };
+    }
+    default: {
+      const name = text('name');
+      const prompt = typeof fields.prompt === 'string' ? fields.prompt : existing?.prompt;
+      if (!name || !prompt) return refuse('invalid', 'The name and the prompt are needed.');
+      const item = { ...existing, id: existing?.id ?? randomUUID(), name, prompt, updatedAt: now() };
+      item.createdAt ??= item.updatedAt;
+      if (Array.isArray(fields.samples)) item.samples = fields.samples.filter((sample) => typeof sample === 'string');
+      if (typeof fields.shortcut === 'string') item.shortcut = fields.shortcut;
+      return { item };
+    }
+  }
+}
+
+const spellingPresets = {
+  presets: [
+    { preferred: 'إن شاء الله', variant: 'انشالله' },
+    { preferred: 'ما شاء الله', variant: 'ماشاءالله' },
+  ],
+};
+const styleTargets = {
+  targets: [
+    { id: 'mail', name: 'Mail', nameAr: 'البريد', keys: ['app:org.gnome.Evolution', 'site:mail.google.com'], category: 'email' },
+    { id: 'chat', name: 'Chat', nameAr: 'الدردشة', keys: ['app:org.gnome.Polari', 'site:web.whatsapp.com'], category: 'personal' },
+    { id: 'docs', name: 'Documents', nameAr: 'المستندات', keys: ['app:libreoffice-writer', 'site:docs.google.com'], category: 'work' },
+  ],
+};
+
+async function handleProfileRequest(req, res, url) {
+  const route = url.pathname;
+  const method = req.method;
+  if (method === 'GET' && route === '/v1/profile') return sendJson(res, 200, readProfile());
+  if (method === 'GET' && route === '/v1/account') return sendJson(res, 200, readProfile().account);
+  if (method === 'GET' && route === '/v1/spelling-presets') return sendJson(res, 200, spellingPresets);
+  if (method === 'GET' && route === '/v1/style-targets') return sendJson(res, 200, styleTargets);
+
+  const undo = /^\/v1\/learning\/([^/]+)\/undo$/.exec(route);
+  if (method === 'POST' && undo) {
+    const profile = readProfile();
+    const id = decodeURIComponent(undo[1]);
+    const recent = profile.recent.find((item) => item.id === id);
+    if (!recent) return fail(res, 404, 'not_found', 'No such learned item.');
+    profile.recent = profile.recent.filter((item) => item.id !== id);
+    for (const collection of ['dictionary', 'replacements']) {
+      profile[collection] = profile[collection].filter((item) => !recent.itemIds.includes(item.id));
+    }
+    return commit(res, profile);
+  }
+
+  if (method === 'PATCH' && route === '/v1/profile/settings') {
+    const body = await readBody(req);
+    if (!isObject(body) || !isObject(body.settings)) return fail(res, 422, 'invalid', 'The settings are missing.');
+    const profile = readProfile();
+    if (!checkRevision(res, profile, body.revision)) return undefined;
+    const unknown = Object.keys(body.settings).filter((key) => !settingKeys.includes(key));
+    if (unknown.length > 0) return fail(res, 422, 'invalid', `Unknown settings: ${unknown.join(', ')}.`);
+    Object.assign(profile.settings, body.settings);
+    return commit(res, profile);
+  }
+
+  const item = /^\/v1\/profile\/([a-z]+)(?:\/([^/]+))?$/.exec(route);
+  if (!item || !collections.includes(item[1])) return fail(res, 404, 'not_found', 'No such endpoint.');
+  const collection = item[1];
+  const id = item[2] === undefined ? undefined : decodeURIComponent(item[2]);
+  const profile = readProfile();
+  if (method === 'DELETE' && id !== undefined) {
+    if (!checkRevision(res, profile, Number(url.searchParams.get('revision') ?? Number.NaN))) return undefined;
+    if (!profile[collection].some((entry) => entry.id === id)) return fail(res, 404, 'not_found', 'No such item.');
+    profile[collection] = profile[collection].filter((entry) => entry.id !== id);
+    return commit(res, profile);
+  }
+  if ((method === 'POST' && id === undefined) || (method === 'PATCH' && id !== undefined)) {
+    const fields = await readBody(req);
+    if (!isObject(fields)) return fail(res, 422, 'invalid', 'The item is not an object.');
+    if (!checkRevision(res, profile, fields.revision)) return undefined;
+    const existing = id === undefined ? undefined : profile[collection].find((entry) => entry.id === id);
+    if (id !== undefined && !existing) return fail(res, 404, 'not_found', 'No such item.');
+    const made = itemFor(collection, fields, profile, existing);
+    if (made.refusal) return fail(res, 422, made.refusal.code, made.refusal.message);
+    profile[collection] = existing
+      ? profile[collection].map((entry) => (entry.id === id ? made.item : entry))
+      : [...profile[collection], made.item];
+    return commit(res, profile);
+  }
+  return fail(res, 405, 'method_not_allowed', 'Method not allowed.');
+}
+
 async function handleTestHook(req, res, path) {
   if (req.method === 'GET' && path === '/test/received') {
     return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections: state.connections });
@@ -181,7 +391,21 @@ async function handleTestHook(req, res, path) {
     case '/test/close':
       for (const ws of sockets) ws.close(body.code, typeof body.reason === 'string' ? body.reason : '');
       return sendJson(res, 200, { closed: sockets.size });
+    case '/test/profile': {
+      // Another device's write: the given settings go in and the revision moves on.
+      if (!isObject(body.settings ?? {})) return sendJson(res, 400, { error: { code: 'bad_settings' } });
+      const profile = readProfile();
+      Object.assign(profile.settings, body.settings ?? {});
+      profile.revision += 1;
+      saveProfile(profile);
+      return sendJson(res, 200, profile);
+    }
+    case '/test/conflicts':
+      if (!Number.isInteger(body.times) || body.times < 0) return sendJson(res, 400, { error: { code: 'bad_times' } });
+      state.conflicts = body.times;
+      return sendJson(res, 200, { conflicts: state.conflicts });
     case '/test/reset':
+      state.conflicts = 0;
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
@@ -198,6 +422,11 @@ const server = http.createServer((req, res) => {
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
   if (path.startsWith('/test/')) {
     handleTestHook(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
+    return;
+  }
+  if (path.startsWith('/v1/')) {
+    handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1')).catch(() =>
+      sendJson(res, 500, { error: { code: 'internal', message: 'Something went wrong.' } }));
     return;
   }
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });

@@ -1,0 +1,93 @@
+#include "Service/ProfileServiceAdapter.h"
+
+#include "Service/CompleteOnMain.h"
+#include "Service/ProfileClient.h"
+
+namespace zorvi::app {
+
+namespace {
+
+// The profile, or what the call threw.
+QCoro::Task<> answerProfile(
+    std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<ProfileView> task, ProfileRetry::Done done)
+{
+    ProfileRetry::Outcome outcome;
+    try {
+        outcome = co_await task;
+    } catch (...) {
+        outcome = std::current_exception();
+    }
+    completeOnMain(std::move(done), std::move(outcome));
+    keepAlive.reset();
+}
+
+// The answer, or nothing for any failure.
+template <typename T>
+QCoro::Task<> answerOrNothing(
+    std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<T> task, std::function<void(std::optional<T>)> done)
+{
+    std::optional<T> value;
+    try {
+        value = co_await task;
+    } catch (...) {
+        value.reset();
+    }
+    completeOnMain(std::move(done), std::move(value));
+    keepAlive.reset();
+}
+
+} // namespace
+
+ProfileServiceAdapter::ProfileServiceAdapter(std::shared_ptr<ProfileClient> client)
+    : m_client(std::move(client))
+{ }
+
+void ProfileServiceAdapter::get(ProfileDone done)
+{
+    answerProfile(m_client, m_client->get(), std::move(done));
+}
+
+void ProfileServiceAdapter::patchSettings(Json::object_t patch, std::int64_t revision, ProfileDone done)
+{
+    answerProfile(m_client, m_client->patchSettings(std::move(patch), revision), std::move(done));
+}
+
+void ProfileServiceAdapter::add(
+    ProfileCollection collection, Json::object_t fields, std::int64_t revision, ProfileDone done)
+{
+    answerProfile(m_client, m_client->add(collection, std::move(fields), revision), std::move(done));
+}
+
+void ProfileServiceAdapter::edit(
+    ProfileCollection collection, std::string id, Json::object_t fields, std::int64_t revision, ProfileDone done)
+{
+    answerProfile(m_client, m_client->edit(collection, std::move(id), std::move(fields), revision), std::move(done));
+}
+
+void ProfileServiceAdapter::remove(
+    ProfileCollection collection, std::string id, std::int64_t revision, ProfileDone done)
+{
+    answerProfile(m_client, m_client->remove(collection, std::move(id), revision), std::move(done));
+}
+
+void ProfileServiceAdapter::undo(std::string recentId, ProfileDone done)
+{
+    answerProfile(m_client, m_client->undo(std::move(recentId)), std::move(done));
+}
+
+void ProfileServiceAdapter::presets(std::function<void(std::optional<SpellingPresetLists>)> done)
+{
+    answerOrNothing(m_client, m_client->presets(), std::move(done));
+}
+
+void ProfileServiceAdapter::styleTargets(std::function<void(std::optional<std::vector<StyleTarget>>)> done)
+{
+    answerOrNothing(m_client, m_client->styleTargets(), std::move(done));
+}
+
+void ProfileServiceAdapter::account(std::function<void(std::optional<AccountInfo>)> done)
+{
+    answerOrNothing(m_client, m_client->account(), std::move(done));
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "SettingsStore/SettingsStore.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace zorvi::app {
+
+// The settings store as the windows see it: the one store of the profile,
+// with a change signal for each observable value. Operations are the core
+// store's (`store()`); this object runs its clocks: the refresh tick and the
+// short tick that lets toasts expire.
+class SettingsStoreObject final : public QObject {
+    Q_OBJECT
+
+public:
+    SettingsStoreObject(SettingsStore::Collaborators collaborators, QObject* parent = nullptr);
+
+    SettingsStore& store() { return m_store; }
+    const SettingsStore& store() const { return m_store; }
+
+    // (Re)starts the repeating refresh: every tick loads the profile when one is due.
+    void startAutoRefresh();
+
+Q_SIGNALS:
+    void profileChanged();
+    void presetListsChanged();
+    void langChanged();
+    void pageChanged();
+    void settingsRouteChanged();
+    void bannersChanged();
+    void themeChanged();
+    void sheetChanged();
+    void formChanged();
+    void toastChanged();
+    void unreachableChanged();
+    void nowChanged();
+    void signedInChanged();
+    void signInEmailChanged();
+    void fetchedAccountChanged();
+    void syncChipChanged();
+    void styleTargetsChanged();
+    void pendingStyleChanged();
+    void signOffNameDraftChanged();
+
+private:
+    void emitChange(StoreChange change);
+
+    SettingsStore m_store;
+    QTimer m_refreshTimer;
+    QTimer m_toastTimer;
+};
+
+} // namespace zorvi::app

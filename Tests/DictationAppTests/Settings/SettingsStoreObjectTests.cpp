@@ -1,0 +1,125 @@
+#include "Service/ProfileClient.h"
+#include "Service/ProfileServiceAdapter.h"
+#include "Settings/SettingsStoreObject.h"
+#include "Support/EventLoop.h"
+#include "Support/StandInServer.h"
+#include "Twins/InMemoryDefaults.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace zorvi;
+using namespace zorvi::app;
+using namespace zorvi::test;
+
+namespace {
+
+// The store over the real REST client, talking to the stand-in service.
+class SettingsStoreObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.isRunning()); }
+
+    std::shared_ptr<ProfileClient> makeClient(int port)
+    {
+        ProfileClientOptions options;
+        options.deviceId = [] { return std::string("device-1234"); };
+        options.version = [] { return std::string("1.2.3"); };
+        options.timeZone = [] { return std::string("UTC"); };
+        return ProfileClient::forLocalServer(port, server.token(), &network, options);
+    }
+
+    // Loads and answers the installed revision.
+    std::int64_t loaded()
+    {
+        bool done = false;
+        object.store().load([&] { done = true; });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return object.store().profile() ? object.store().profile()->revision : -1;
+    }
+
+    WriteOutcome patched(Json::object_t patch)
+    {
+        std::optional<WriteOutcome> outcome;
+        object.store().patchSettingsOutcome(std::move(patch), [&](WriteOutcome result) { outcome = result; });
+        EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(WriteFailed {});
+    }
+
+    StandInServer server;
+    QNetworkAccessManager network;
+    std::shared_ptr<InMemoryDefaults> defaults {std::make_shared<InMemoryDefaults>()};
+    int ids {0};
+    SettingsStoreObject object {SettingsStore::Collaborators {
+        std::make_shared<ProfileServiceAdapter>(makeClient(server.port())),
+        defaults,
+        systemNow(),
+        [this] { return "toast-" + std::to_string(++ids); },
+    }};
+};
+
+TEST_F(SettingsStoreObjectTest, aLoadInstallsTheServicesProfileAndItsCatalogues)
+{
+    QSignalSpy profileChanges(&object, &SettingsStoreObject::profileChanged);
+    QSignalSpy chipChanges(&object, &SettingsStoreObject::syncChipChanged);
+    EXPECT_EQ(loaded(), 1);
+    EXPECT_EQ(profileChanges.count(), 1);
+    EXPECT_GE(chipChanges.count(), 1);
+    EXPECT_EQ(object.store().syncChip(), SyncChip::synced);
+    EXPECT_EQ(object.store().accountUserId(), "local-user");
+    EXPECT_FALSE(object.store().presetLists().presets.empty());
+    EXPECT_FALSE(object.store().styleTargets().empty());
+    EXPECT_EQ(CachedSettings(defaults).styleTargets(), object.store().styleTargets());
+}
+
+TEST_F(SettingsStoreObjectTest, aWriteIsSavedByTheServiceAndItsProfileInstalled)
+{
+    ASSERT_EQ(loaded(), 1);
+    EXPECT_EQ(patched({{"autoLearn", false}}), WriteOutcome(WriteSaved {}));
+    EXPECT_EQ(object.store().profile()->revision, 2);
+    EXPECT_FALSE(object.store().profile()->settings.autoLearn);
+    EXPECT_EQ(defaults->boolean(CachedSettings::autoLearnKey), false);
+
+    EXPECT_EQ(patched({{"noSuchSetting", 1}}), WriteOutcome(WriteInvalid {"invalid"}));
+    EXPECT_EQ(object.store().profile()->revision, 2);
+}
+
+TEST_F(SettingsStoreObjectTest, aWriteOnAnOldRevisionIsRetriedOnTheServicesProfile)
+{
+    ASSERT_EQ(loaded(), 1);
+    // Another device writes first.
+    server.post(QStringLiteral("/test/profile"), QJsonObject {{"settings", QJsonObject {{"dialect", "gulf"}}}});
+
+    EXPECT_EQ(patched({{"autoLearn", false}}), WriteOutcome(WriteSaved {}));
+    EXPECT_EQ(object.store().profile()->revision, 3);
+    EXPECT_EQ(object.store().profile()->settings.dialect, "gulf") << "the other device's change is kept";
+    EXPECT_FALSE(object.store().toast());
+
+    server.post(QStringLiteral("/test/conflicts"), QJsonObject {{"times", 2}});
+    EXPECT_EQ(patched({{"autoLearn", true}}), WriteOutcome(WriteFailed {}));
+    EXPECT_EQ(object.store().profile()->revision, 5) << "the service's profile of the second conflict";
+    ASSERT_TRUE(object.store().toast());
+    EXPECT_EQ(object.store().toast()->text, "Your profile changed. Check it and try again.");
+    EXPECT_EQ(object.store().syncChip(), SyncChip::synced);
+}
+
+TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnreachable)
+{
+    ASSERT_EQ(loaded(), 1);
+    SettingsStoreObject elsewhere {SettingsStore::Collaborators {
+        std::make_shared<ProfileServiceAdapter>(makeClient(StandInServer::freePort())),
+        defaults,
+        systemNow(),
+        [] { return std::string("toast"); },
+    }};
+    QSignalSpy unreachable(&elsewhere, &SettingsStoreObject::unreachableChanged);
+    bool done = false;
+    elsewhere.store().load([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(elsewhere.store().unreachable());
+    EXPECT_EQ(unreachable.count(), 1);
+    EXPECT_EQ(elsewhere.store().syncChip(), SyncChip::failed);
+}
+
+} // namespace
