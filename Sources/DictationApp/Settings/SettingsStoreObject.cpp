@@ -88,6 +88,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::signOffNameDraft:
         Q_EMIT signOffNameDraftChanged();
         return;
+    case StoreChange::highlightedRow:
+        Q_EMIT highlightedRowChanged();
+        return;
     }
 }
 

@@ -44,6 +44,7 @@ Q_SIGNALS:
     void styleTargetsChanged();
     void pendingStyleChanged();
     void signOffNameDraftChanged();
+    void highlightedRowChanged();
 
 private:
     void emitChange(StoreChange change);

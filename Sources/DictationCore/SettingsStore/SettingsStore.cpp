@@ -287,9 +287,14 @@ void SettingsStore::settingsWindowClosed()
 
 void SettingsStore::tick()
 {
-    if (m_toast && m_clock() - m_toastShownAt >= toastDuration) {
+    const TimePoint now = m_clock();
+    if (m_toast && now - m_toastShownAt >= toastDuration) {
         m_toast.reset();
         notify(StoreChange::toast);
+    }
+    if (m_highlightedRow && now - m_highlightedAt >= highlightDuration) {
+        m_highlightedRow.reset();
+        notify(StoreChange::highlightedRow);
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include "Interface/K.h"
 #include "Profile/AccountInfo.h"
+#include "Profile/DictionaryRow.h"
+#include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
 #include "Settings/StyleTarget.h"
@@ -20,6 +23,7 @@
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Styles/TransformDraft.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Json.h"
@@ -29,6 +33,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,7 +134,7 @@ public:
     void refreshStats();
     void didSignOut();
     void settingsWindowClosed();
-    // The application's regular tick: clears a toast whose time is up.
+    // The application's regular tick: ends a toast or a row highlight whose time is up.
     void tick();
 
     // --- Writes ---
@@ -171,6 +176,36 @@ public:
     void setSheet(std::optional<SheetKind> sheet);
     void setFormError(std::optional<std::string> error);
     void setFormMode(SheetForm::Mode mode);
+    // The views' edits of the form's fields.
+    void editForm(const std::function<void(SheetForm&)>& edit);
+
+    // --- Dictionary sheets and rows ---
+    static constexpr std::chrono::seconds highlightDuration {2};
+    // Resets the form, fills it from the kind and presents the sheet.
+    void open(SheetKind sheet);
+    // The sheet's main button: checks the form and, when it passes, sends the
+    // change; the sheet closes once the change is saved.
+    void submitSheet();
+    void toggleStar(const DictionaryRow& row, Saved done = {});
+    // Removes the row's word or correction; the toast offers to add it back.
+    void remove(const DictionaryRow& row);
+    void highlight(const std::string& rowId);
+    const std::optional<std::string>& highlightedRow() const { return m_highlightedRow; }
+    // Nothing in the dictionary at all, whatever a filter or search would show.
+    bool dictionaryIsEmpty() const;
+
+    // --- Spelling and custom transforms ---
+    // The presets of the profile's dialect.
+    std::vector<SpellingPreset> presets() const;
+    std::vector<SpellingPair> customSpellings() const;
+    // Stores the chosen spelling of the preset's pair and drops the reverse entry.
+    void choose(const SpellingPreset& preset, const std::string& chosen, Saved done = {});
+    void removeSpelling(const std::string& variant, Saved done = {});
+    // `done` gets the new transform's id when the add was saved.
+    void addTransform(
+        const TransformDraft& draft, std::function<void(WriteOutcome, std::optional<std::string>)> done = {});
+    void editTransform(const std::string& id, const TransformDraft& draft, Finished done = {});
+    void deleteTransform(const std::string& id, Finished done = {});
 
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
@@ -192,6 +227,11 @@ private:
     void setUnreachable(bool unreachable);
     void whenLoaded(std::function<void(Readiness)> next);
     void runWrite(Flavour flavour, WriteBody body, Finished done);
+    using SpellingChange = std::function<std::map<std::string, std::string>(std::map<std::string, std::string>)>;
+    void writeSpelling(SpellingChange change, Saved done);
+    WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
+    WriteBody editItem(ProfileCollection collection, std::string id, Json::object_t fields) const;
+    WriteBody removeItem(ProfileCollection collection, std::string id) const;
     // A write that sends the settings patch.
     WriteBody settingsPatch(Json::object_t patch) const;
     void afterProfileRequest(int session, Flavour flavour, Offline offline, ProfileRetry::Outcome outcome,
@@ -218,6 +258,8 @@ private:
     SheetForm m_form;
     std::optional<Toast> m_toast;
     TimePoint m_toastShownAt;
+    std::optional<std::string> m_highlightedRow;
+    TimePoint m_highlightedAt;
     bool m_unreachable {false};
     TimePoint m_now;
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};

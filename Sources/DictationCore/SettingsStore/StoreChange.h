@@ -23,6 +23,7 @@ enum class StoreChange {
     styleTargets,
     pendingStyle,
     signOffNameDraft,
+    highlightedRow,
 };
 
 } // namespace zorvi

@@ -20,29 +20,30 @@ public:
         Json::object_t body;
         std::string id;
         ProfileDone done;
+        std::optional<ProfileCollection> collection;
     };
 
-    void get(ProfileDone done) override { calls.push_back({"get", 0, {}, {}, std::move(done)}); }
+    void get(ProfileDone done) override { calls.push_back({"get", 0, {}, {}, std::move(done), std::nullopt}); }
     void patchSettings(Json::object_t patch, std::int64_t revision, ProfileDone done) override
     {
-        calls.push_back({"patch", revision, std::move(patch), {}, std::move(done)});
+        calls.push_back({"patch", revision, std::move(patch), {}, std::move(done), std::nullopt});
     }
-    void add(ProfileCollection, Json::object_t fields, std::int64_t revision, ProfileDone done) override
+    void add(ProfileCollection collection, Json::object_t fields, std::int64_t revision, ProfileDone done) override
     {
-        calls.push_back({"add", revision, std::move(fields), {}, std::move(done)});
+        calls.push_back({"add", revision, std::move(fields), {}, std::move(done), collection});
     }
-    void edit(
-        ProfileCollection, std::string id, Json::object_t fields, std::int64_t revision, ProfileDone done) override
+    void edit(ProfileCollection collection, std::string id, Json::object_t fields, std::int64_t revision,
+        ProfileDone done) override
     {
-        calls.push_back({"edit", revision, std::move(fields), std::move(id), std::move(done)});
+        calls.push_back({"edit", revision, std::move(fields), std::move(id), std::move(done), collection});
     }
-    void remove(ProfileCollection, std::string id, std::int64_t revision, ProfileDone done) override
+    void remove(ProfileCollection collection, std::string id, std::int64_t revision, ProfileDone done) override
     {
-        calls.push_back({"remove", revision, {}, std::move(id), std::move(done)});
+        calls.push_back({"remove", revision, {}, std::move(id), std::move(done), collection});
     }
     void undo(std::string recentId, ProfileDone done) override
     {
-        calls.push_back({"undo", 0, {}, std::move(recentId), std::move(done)});
+        calls.push_back({"undo", 0, {}, std::move(recentId), std::move(done), std::nullopt});
     }
 
     void presets(std::function<void(std::optional<SpellingPresetLists>)> done) override
