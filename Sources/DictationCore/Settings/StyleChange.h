@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Settings/UserSettings.h"
 #include "Support/Json.h"
 
 #include <map>
@@ -17,6 +18,16 @@ struct StyleChange {
     std::optional<std::string> cleanupLevel;
 
     bool isEmpty() const { return tones.empty() && overrides.empty() && !cleanupLevel; }
+
+    // The other change's values win.
+    void merge(const StyleChange& other);
+    UserSettings applied(UserSettings settings) const;
+    // The settings patch for this change on the settings: the whole maps it
+    // touches, after the change, keeping only known categories and the tones
+    // each allows; and the cleanup level when it sets one.
+    Json::object_t patch(const UserSettings& settings) const;
+    // This change without what the other holds with the same values.
+    StyleChange removing(const StyleChange& other) const;
 
     // "tones" and "overrides" are required, "cleanupLevel" optional.
     static StyleChange fromJson(const Json& value);

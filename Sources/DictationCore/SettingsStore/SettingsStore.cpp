@@ -100,10 +100,16 @@ void SettingsStore::runLoads(int session)
 {
     publishSync();
     loadOnce(m_alive.weakly([this, session](bool success) {
-        const bool followUp = session == m_session ? m_sync.loadFinished(success, m_clock()) : m_sync.loadDropped();
+        const bool current = session == m_session;
+        const bool followUp = current ? m_sync.loadFinished(success, m_clock()) : m_sync.loadDropped();
         publishSync();
         if (followUp) {
             runLoads(m_session);
+            return;
+        }
+        // Style edits made while the service was out of reach go now; the callers wait for them.
+        if (success && current && !m_pendingStyle.isEmpty()) {
+            flushStyle(true, m_alive.weakly([this](WriteOutcome) { resumeWaiters(); }));
             return;
         }
         resumeWaiters();
@@ -266,9 +272,7 @@ void SettingsStore::didSignOut()
     notify(StoreChange::signInEmail);
     m_sync.reset();
     publishSync();
-    m_pendingStyle = {};
-    m_cache.setPendingStyle(m_pendingStyle);
-    notify(StoreChange::pendingStyle);
+    setPendingStyle({});
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }

@@ -194,6 +194,15 @@ public:
     // Nothing in the dictionary at all, whatever a filter or search would show.
     bool dictionaryIsEmpty() const;
 
+    // --- Styles ---
+    // Style edits are kept pending (and cached, so that they outlive a restart)
+    // until the service confirms them; while a flush runs, later edits join the
+    // pending change and go in the flush's next request.
+    void saveStyle(const StyleChange& change);
+    void saveStyleOutcome(const StyleChange& change, bool toastIfRefused, Finished done = {});
+    void flushStyle(bool toastIfRefused, Finished done = {});
+    bool flushingStyle() const { return m_flushingStyle; }
+
     // --- Spelling and custom transforms ---
     // The presets of the profile's dialect.
     std::vector<SpellingPreset> presets() const;
@@ -229,6 +238,8 @@ private:
     void runWrite(Flavour flavour, WriteBody body, Finished done);
     using SpellingChange = std::function<std::map<std::string, std::string>(std::map<std::string, std::string>)>;
     void writeSpelling(SpellingChange change, Saved done);
+    void setPendingStyle(StyleChange change);
+    void sendPendingStyle(int session, bool toastIfRefused, Finished done);
     WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
     WriteBody editItem(ProfileCollection collection, std::string id, Json::object_t fields) const;
     WriteBody removeItem(ProfileCollection collection, std::string id) const;
@@ -266,6 +277,7 @@ private:
     std::vector<StyleTarget> m_styleTargets;
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
+    bool m_flushingStyle {false};
     std::string m_signOffNameDraft;
     bool m_signOffNameFocused {false};
     bool m_accountsEnabled {false};
