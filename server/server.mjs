@@ -239,8 +239,21 @@ function commit(res, profile) {
   sendJson(res, 200, profile);
 }
 
-// The item a write makes of its fields, or a refusal.
+// The item a write makes of its fields, or a refusal. Words, corrections and
+// snippets carry when they were made and changed, their star, imported mark and use count.
 function itemFor(collection, fields, profile, existing) {
+  const made = fieldsFor(collection, fields, profile, existing);
+  if (made.refusal || collection === 'transforms') return made;
+  const stamp = now();
+  return {
+    item: {
+      starred: false, imported: false, hits: 0, createdAt: existing?.createdAt ?? stamp,
+      ...made.item, updatedAt: stamp,
+    },
+  };
+}
+
+function fieldsFor(collection, fields, profile, existing) {
   const text = (key) => (typeof fields[key] === 'string' ? fields[key].trim() : existing?.[key]);
   const others = profile[collection].filter((item) => item.id !== existing?.id);
   switch (collection) {
@@ -326,6 +339,31 @@ async function handleProfileRequest(req, res, url) {
       profile[collection] = profile[collection].filter((item) => !recent.itemIds.includes(item.id));
     }
     return commit(res, profile);
+  }
+
+  if (method === 'POST' && route === '/v1/profile/import-file') {
+    const body = await readBody(req);
+    if (!isObject(body) || !['dictionary', 'snippets'].includes(body.kind) || !Array.isArray(body.rows)) {
+      return fail(res, 422, 'invalid', 'The import is not readable.');
+    }
+    const profile = readProfile();
+    const counts = { add: 0, duplicates: 0, invalid: 0, overLimit: 0 };
+    for (const row of body.rows) {
+      const collection = body.kind === 'snippets' ? 'snippets' : isObject(row) && 'from' in row ? 'replacements' : 'dictionary';
+      const made = isObject(row) ? itemFor(collection, row, profile, undefined) : refuse('invalid', '');
+      if (made.refusal) {
+        const counter = { duplicate: 'duplicates', full: 'overLimit' }[made.refusal.code] ?? 'invalid';
+        counts[counter] += 1;
+        continue;
+      }
+      profile[collection].push({ ...made.item, source: 'import', imported: true });
+      counts.add += 1;
+    }
+    if (body.dryRun !== true && counts.add > 0) {
+      profile.revision += 1;
+      saveProfile(profile);
+    }
+    return sendJson(res, 200, { ...(body.dryRun === true ? readProfile() : profile), ...counts });
   }
 
   if (method === 'PATCH' && route === '/v1/profile/settings') {

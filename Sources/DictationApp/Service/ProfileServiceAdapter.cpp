@@ -21,6 +21,19 @@ QCoro::Task<> answerProfile(
     keepAlive.reset();
 }
 
+QCoro::Task<> answerImport(
+    std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<ImportFileAnswer> task, ProfileServicePort::ImportDone done)
+{
+    std::variant<ImportFileAnswer, std::exception_ptr> outcome;
+    try {
+        outcome = co_await task;
+    } catch (...) {
+        outcome = std::current_exception();
+    }
+    completeOnMain(std::move(done), std::move(outcome));
+    keepAlive.reset();
+}
+
 // The answer, or nothing for any failure.
 template <typename T>
 QCoro::Task<> answerOrNothing(
@@ -73,6 +86,11 @@ void ProfileServiceAdapter::remove(
 void ProfileServiceAdapter::undo(std::string recentId, ProfileDone done)
 {
     answerProfile(m_client, m_client->undo(std::move(recentId)), std::move(done));
+}
+
+void ProfileServiceAdapter::importFile(ImportKind kind, std::vector<Json> rows, ImportDone done)
+{
+    answerImport(m_client, m_client->importFile(kind, std::move(rows), false), std::move(done));
 }
 
 void ProfileServiceAdapter::presets(std::function<void(std::optional<SpellingPresetLists>)> done)

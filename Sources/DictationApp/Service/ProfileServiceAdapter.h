@@ -22,6 +22,7 @@ public:
         ProfileDone done) override;
     void remove(ProfileCollection collection, std::string id, std::int64_t revision, ProfileDone done) override;
     void undo(std::string recentId, ProfileDone done) override;
+    void importFile(ImportKind kind, std::vector<Json> rows, ImportDone done) override;
     void presets(std::function<void(std::optional<SpellingPresetLists>)> done) override;
     void styleTargets(std::function<void(std::optional<std::vector<StyleTarget>>)> done) override;
     void account(std::function<void(std::optional<AccountInfo>)> done) override;

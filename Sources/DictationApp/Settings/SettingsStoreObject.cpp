@@ -91,6 +91,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::highlightedRow:
         Q_EMIT highlightedRowChanged();
         return;
+    case StoreChange::importScreen:
+        Q_EMIT importScreenChanged();
+        return;
     }
 }
 

@@ -45,6 +45,7 @@ Q_SIGNALS:
     void pendingStyleChanged();
     void signOffNameDraftChanged();
     void highlightedRowChanged();
+    void importScreenChanged();
 
 private:
     void emitChange(StoreChange change);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Profile/AccountInfo.h"
+#include "Profile/ImportFileAnswer.h"
+#include "Profile/ImportKind.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Settings/SpellingPresetLists.h"
@@ -8,9 +10,11 @@
 #include "Support/Json.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zorvi {
@@ -33,6 +37,9 @@ public:
         = 0;
     virtual void remove(ProfileCollection collection, std::string id, std::int64_t revision, ProfileDone done) = 0;
     virtual void undo(std::string recentId, ProfileDone done) = 0;
+    // Uploads readable rows of a file; no revision, no dry run.
+    using ImportDone = std::function<void(std::variant<ImportFileAnswer, std::exception_ptr>)>;
+    virtual void importFile(ImportKind kind, std::vector<Json> rows, ImportDone done) = 0;
 
     // These answer nothing on any failure: the store retries them at its next load.
     virtual void presets(std::function<void(std::optional<SpellingPresetLists>)> done) = 0;

@@ -270,6 +270,8 @@ void SettingsStore::didSignOut()
     notify(StoreChange::fetchedAccount);
     m_signInEmail.reset();
     notify(StoreChange::signInEmail);
+    m_importScreen.reset();
+    notify(StoreChange::importScreen);
     m_sync.reset();
     publishSync();
     setPendingStyle({});

@@ -3,6 +3,7 @@
 #include "Interface/K.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryRow.h"
+#include "Profile/ImportPreview.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
@@ -203,6 +204,24 @@ public:
     void flushStyle(bool toastIfRefused, Finished done = {});
     bool flushingStyle() const { return m_flushingStyle; }
 
+    // --- Imports ---
+    // The open preview of a file to import.
+    struct ImportScreen {
+        ImportPreview preview;
+        std::string fileName;
+        // The upload of this preview is running.
+        bool importing {false};
+        // Which preview this is: an upload's answer acts only on its own.
+        int number {0};
+    };
+    const std::optional<ImportScreen>& importScreen() const { return m_importScreen; }
+    ImportCurrent importCurrent() const;
+    // Builds the preview of a file's contents, or says why it cannot; none = unreadable.
+    void startImport(ImportKind kind, const std::optional<Bytes>& data, std::string fileName);
+    // Uploads the open preview, once at a time.
+    void confirmImport();
+    void closeImport();
+
     // --- Spelling and custom transforms ---
     // The presets of the profile's dialect.
     std::vector<SpellingPreset> presets() const;
@@ -270,6 +289,8 @@ private:
     std::optional<Toast> m_toast;
     TimePoint m_toastShownAt;
     std::optional<std::string> m_highlightedRow;
+    std::optional<ImportScreen> m_importScreen;
+    int m_importPreviews {0};
     TimePoint m_highlightedAt;
     bool m_unreachable {false};
     TimePoint m_now;

@@ -24,6 +24,7 @@ enum class StoreChange {
     pendingStyle,
     signOffNameDraft,
     highlightedRow,
+    importScreen,
 };
 
 } // namespace zorvi

@@ -1,13 +1,16 @@
 #include "Service/ProfileClient.h"
 #include "Service/ProfileServiceAdapter.h"
+#include "Settings/ImportFileReader.h"
 #include "Settings/SettingsStoreObject.h"
 #include "Support/EventLoop.h"
 #include "Support/StandInServer.h"
 #include "Twins/InMemoryDefaults.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zorvi;
@@ -102,6 +105,41 @@ TEST_F(SettingsStoreObjectTest, aWriteOnAnOldRevisionIsRetriedOnTheServicesProfi
     ASSERT_TRUE(object.store().toast());
     EXPECT_EQ(object.store().toast()->text, "Your profile changed. Check it and try again.");
     EXPECT_EQ(object.store().syncChip(), SyncChip::synced);
+}
+
+TEST_F(SettingsStoreObjectTest, aFileIsImportedThroughTheService)
+{
+    ASSERT_EQ(loaded(), 1);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("words.csv"));
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Zorvi\nteh, the\nzorvi\n");
+    csv.close();
+
+    object.store().startImport(ImportKind::dictionary, ImportFileReader::read(path), "words.csv");
+    ASSERT_TRUE(object.store().importScreen());
+    object.store().confirmImport();
+    ASSERT_TRUE(waitUntil([&] { return !object.store().importScreen(); }));
+    ASSERT_TRUE(object.store().toast());
+    EXPECT_EQ(object.store().toast()->text, "Imported 2 items") << "the repeated word is a duplicate";
+    EXPECT_EQ(object.store().profile()->revision, 2);
+    EXPECT_EQ(object.store().profile()->dictionary.size(), 1u);
+    EXPECT_EQ(object.store().profile()->replacements.size(), 1u);
+}
+
+TEST_F(SettingsStoreObjectTest, aFileOverTheLimitIsRefusedUnread)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.csv"));
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(ImportPreview::maxBytes) + 1));
+    big.close();
+    const auto contents = ImportFileReader::read(path);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->size(), ImportPreview::maxBytes + 1);
+    EXPECT_EQ(ImportFileReader::read(folder.filePath(QStringLiteral("missing.csv"))), std::nullopt);
 }
 
 TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnreachable)

@@ -46,6 +46,11 @@ public:
         calls.push_back({"undo", 0, {}, std::move(recentId), std::move(done), std::nullopt});
     }
 
+    void importFile(ImportKind kind, std::vector<Json> rows, ImportDone done) override
+    {
+        imports.push_back({kind, std::move(rows), std::move(done)});
+    }
+
     void presets(std::function<void(std::optional<SpellingPresetLists>)> done) override
     {
         ++presetRequests;
@@ -81,6 +86,12 @@ public:
     int presetRequests {0};
     int styleTargetRequests {0};
     std::deque<std::function<void(std::optional<AccountInfo>)>> accountCalls;
+    struct Import {
+        ImportKind kind;
+        std::vector<Json> rows;
+        ImportDone done;
+    };
+    std::deque<Import> imports;
 };
 
 inline ProfileView profileAt(std::int64_t revision)
