@@ -1,5 +1,6 @@
 #include "Profile/ImportPreview.h"
 
+#include "Support/JsonField.h"
 #include "Text/Unicode.h"
 
 #include <algorithm>
