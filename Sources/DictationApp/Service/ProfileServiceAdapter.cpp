@@ -3,30 +3,16 @@
 #include "Service/CompleteOnMain.h"
 #include "Service/ProfileClient.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi::app {
 
 namespace {
 
-// The profile, or what the call threw.
-QCoro::Task<> answerProfile(
-    std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<ProfileView> task, ProfileRetry::Done done)
+// The answer, or what the call threw.
+template <typename T>
+QCoro::Task<> answerOrError(std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<T> task,
+    std::function<void(std::variant<T, std::exception_ptr>)> done)
 {
-    ProfileRetry::Outcome outcome;
-    try {
-        outcome = co_await task;
-    } catch (...) {
-        outcome = std::current_exception();
-    }
-    completeOnMain(std::move(done), std::move(outcome));
-    keepAlive.reset();
-}
-
-QCoro::Task<> answerImport(
-    std::shared_ptr<ProfileClient> keepAlive, QCoro::Task<ImportFileAnswer> task, ProfileServicePort::ImportDone done)
-{
-    std::variant<ImportFileAnswer, std::exception_ptr> outcome;
+    std::variant<T, std::exception_ptr> outcome;
     try {
         outcome = co_await task;
     } catch (...) {
@@ -59,40 +45,41 @@ ProfileServiceAdapter::ProfileServiceAdapter(std::shared_ptr<ProfileClient> clie
 
 void ProfileServiceAdapter::get(ProfileDone done)
 {
-    answerProfile(m_client, m_client->get(), std::move(done));
+    answerOrError<ProfileView>(m_client, m_client->get(), std::move(done));
 }
 
 void ProfileServiceAdapter::patchSettings(Json::object_t patch, std::int64_t revision, ProfileDone done)
 {
-    answerProfile(m_client, m_client->patchSettings(std::move(patch), revision), std::move(done));
+    answerOrError<ProfileView>(m_client, m_client->patchSettings(std::move(patch), revision), std::move(done));
 }
 
 void ProfileServiceAdapter::add(
     ProfileCollection collection, Json::object_t fields, std::int64_t revision, ProfileDone done)
 {
-    answerProfile(m_client, m_client->add(collection, std::move(fields), revision), std::move(done));
+    answerOrError<ProfileView>(m_client, m_client->add(collection, std::move(fields), revision), std::move(done));
 }
 
 void ProfileServiceAdapter::edit(
     ProfileCollection collection, std::string id, Json::object_t fields, std::int64_t revision, ProfileDone done)
 {
-    answerProfile(m_client, m_client->edit(collection, std::move(id), std::move(fields), revision), std::move(done));
+    answerOrError<ProfileView>(
+        m_client, m_client->edit(collection, std::move(id), std::move(fields), revision), std::move(done));
 }
 
 void ProfileServiceAdapter::remove(
     ProfileCollection collection, std::string id, std::int64_t revision, ProfileDone done)
 {
-    answerProfile(m_client, m_client->remove(collection, std::move(id), revision), std::move(done));
+    answerOrError<ProfileView>(m_client, m_client->remove(collection, std::move(id), revision), std::move(done));
 }
 
 void ProfileServiceAdapter::undo(std::string recentId, ProfileDone done)
 {
-    answerProfile(m_client, m_client->undo(std::move(recentId)), std::move(done));
+    answerOrError<ProfileView>(m_client, m_client->undo(std::move(recentId)), std::move(done));
 }
 
 void ProfileServiceAdapter::importFile(ImportKind kind, std::vector<Json> rows, ImportDone done)
 {
-    answerImport(m_client, m_client->importFile(kind, std::move(rows), false), std::move(done));
+    answerOrError<ImportFileAnswer>(m_client, m_client->importFile(kind, std::move(rows), false), std::move(done));
 }
 
 void ProfileServiceAdapter::presets(std::function<void(std::optional<SpellingPresetLists>)> done)

@@ -4,7 +4,6 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -4,8 +4,6 @@
 #include "Styles/Tone.h"
 #include "Support/JsonRead.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi {
 
 namespace {

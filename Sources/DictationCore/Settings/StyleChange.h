@@ -4,6 +4,7 @@
 #include "Support/Json.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

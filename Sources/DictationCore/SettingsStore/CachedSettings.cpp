@@ -3,8 +3,6 @@
 #include "Support/Defaults.h"
 #include "Support/JsonRead.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi {
 
 namespace {

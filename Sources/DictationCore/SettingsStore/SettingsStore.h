@@ -36,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -254,6 +255,8 @@ private:
     void checkKnownAccount();
     void setUnreachable(bool unreachable);
     void whenLoaded(std::function<void(Readiness)> next);
+    // Once a profile is loaded, counts the write and hands `send` the session it runs in.
+    void startWrite(Offline offline, Finished done, std::function<void(int session)> send);
     void runWrite(Flavour flavour, WriteBody body, Finished done);
     using SpellingChange = std::function<std::map<std::string, std::string>(std::map<std::string, std::string>)>;
     void writeSpelling(SpellingChange change, Saved done);

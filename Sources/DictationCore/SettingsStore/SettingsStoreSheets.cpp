@@ -5,8 +5,6 @@
 #include "Settings/SpellingMap.h"
 #include "Text/Unicode.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi {
 
 namespace {

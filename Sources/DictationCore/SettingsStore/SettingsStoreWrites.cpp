@@ -5,8 +5,6 @@
 #include "Profile/ProfileServicePort.h"
 #include "Support/Defaults.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi {
 
 namespace {
@@ -167,20 +165,26 @@ void SettingsStore::afterProfileRequest(int session, Flavour flavour, Offline of
     finish(report(flavour, offline, std::get<std::exception_ptr>(outcome)));
 }
 
-void SettingsStore::runWrite(Flavour flavour, WriteBody body, Finished done)
+void SettingsStore::startWrite(Offline offline, Finished done, std::function<void(int session)> send)
 {
-    whenLoaded([this, flavour, body = std::move(body), done](Readiness readiness) mutable {
+    whenLoaded([this, offline, done = std::move(done), send = std::move(send)](Readiness readiness) {
         if (readiness != Readiness::ready) {
-            if (readiness == Readiness::offline)
+            if (readiness == Readiness::offline && offline == Offline::toast)
                 showKey(K::serverUnreachable);
             done(WriteFailed {});
             return;
         }
-        const int session = m_session;
         m_sync.writeStarted();
         publishSync();
-        ProfileRetry::performAsync(m_profile->revision, std::move(body),
-            m_alive.weakly([this, session, flavour, done](ProfileRetry::Outcome outcome) {
+        send(m_session);
+    });
+}
+
+void SettingsStore::runWrite(Flavour flavour, WriteBody body, Finished done)
+{
+    startWrite(Offline::toast, done, [this, flavour, body = std::move(body), done](int session) {
+        ProfileRetry::performAsync(
+            m_profile->revision, body, m_alive.weakly([this, session, flavour, done](ProfileRetry::Outcome outcome) {
                 afterProfileRequest(session, flavour, Offline::toast, std::move(outcome), done);
             }));
     });
@@ -204,16 +208,7 @@ void SettingsStore::writeRecomputedOutcome(Patch patch, Offline offline, Finishe
 {
     if (!done)
         done = [](WriteOutcome) {};
-    whenLoaded([this, patch = std::move(patch), offline, done](Readiness readiness) {
-        if (readiness != Readiness::ready) {
-            if (readiness == Readiness::offline && offline == Offline::toast)
-                showKey(K::serverUnreachable);
-            done(WriteFailed {});
-            return;
-        }
-        const int session = m_session;
-        m_sync.writeStarted();
-        publishSync();
+    startWrite(offline, done, [this, patch = std::move(patch), offline, done](int session) {
         auto retry = m_alive.weakly([this, session, patch, offline, done](ProfileRetry::Outcome outcome) {
             if (session == m_session) {
                 if (auto* error = std::get_if<std::exception_ptr>(&outcome)) {

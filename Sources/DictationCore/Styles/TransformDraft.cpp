@@ -2,8 +2,6 @@
 
 #include "Text/Unicode.h"
 
-#include <nlohmann/json.hpp>
-
 namespace zorvi {
 
 Json::object_t TransformDraft::fields() const

@@ -2,6 +2,7 @@
 
 #include "Support/Json.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>

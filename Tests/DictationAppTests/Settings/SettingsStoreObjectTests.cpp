@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 using namespace zorvi;
 using namespace zorvi::app;

@@ -1,7 +1,6 @@
 #include "SettingsStore/StoreFixture.h"
 
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 namespace zorvi::test {
 namespace {
