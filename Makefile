@@ -33,10 +33,10 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# Benchmarks need an optimised build of their own.
+# Benchmarks need an optimised build of their own, which must build as cleanly as the debug one.
 BENCH_DIR ?= build-bench
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench
 	$(BENCH_DIR)/bench/zorvi-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench

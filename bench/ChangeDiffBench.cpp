@@ -30,18 +30,23 @@ struct TextPair {
     std::string rewritten;
 };
 
-// 3000 words each; every `editEvery`-th word inside [editFrom, editTo) is replaced.
-TextPair texts(int editEvery, int editFrom, int editTo)
+// `count` words each; every `editEvery`-th word inside [editFrom, editTo) is replaced.
+TextPair texts(int editEvery, int editFrom, int editTo, int count = 3000)
 {
     Words words;
     Words replacements;
     TextPair pair;
-    for (int index = 0; index < 3000; ++index) {
+    for (int index = 0; index < count; ++index) {
         const std::string word = words.next();
-        const std::string separator = index == 0 ? "" : " ";
-        pair.original += separator + word;
+        const std::string_view separator = index == 0 ? "" : " ";
+        pair.original.append(separator).append(word);
+        pair.rewritten.append(separator);
         const bool edited = index >= editFrom && index < editTo && index % editEvery == 0;
-        pair.rewritten += separator + (edited ? "(" + replacements.next() + ")" : word);
+        // Appended piece by piece: GCC 12 at -O2 warns (-Wrestrict) about the inlined concatenations.
+        if (edited)
+            pair.rewritten.append("(").append(replacements.next()).append(")");
+        else
+            pair.rewritten.append(word);
     }
     return pair;
 }
@@ -64,6 +69,13 @@ void ChangeDiffLocalEdits(benchmark::State& state)
     run(state, texts(10, 1000, 1900));
 }
 
+// 999 words with the first and the last replaced: 1997 by 2001 tokens, just
+// under the limit, so the whole comparison table is worked through.
+void ChangeDiffAtCellCap(benchmark::State& state)
+{
+    run(state, texts(998, 0, 999, 999));
+}
+
 void ChangeDiffIdentical(benchmark::State& state)
 {
     run(state, texts(1, 0, 0));
@@ -73,4 +85,5 @@ void ChangeDiffIdentical(benchmark::State& state)
 
 BENCHMARK(ChangeDiffScatteredEdits)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeDiffLocalEdits)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeDiffAtCellCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeDiffIdentical)->Unit(benchmark::kMillisecond);

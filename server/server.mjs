@@ -127,7 +127,11 @@ function handleDictationSocket(ws, req) {
   ws.on('close', () => sockets.delete(ws));
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
-      record.frames.push({ audio: data.length });
+      // Audio frames of one size in a row are kept as one run, so a long
+      // session holds a few runs, not a record per frame.
+      const last = record.frames[record.frames.length - 1];
+      if (last !== undefined && last.audio === data.length) last.count += 1;
+      else record.frames.push({ audio: data.length, count: 1 });
       if (dictation !== null) dictation.audioBytes += data.length;
       return;
     }
@@ -407,7 +411,12 @@ async function handleProfileRequest(req, res, url) {
 
 async function handleTestHook(req, res, path) {
   if (req.method === 'GET' && path === '/test/received') {
-    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections: state.connections });
+    const connections = state.connections.map(({ headers, frames }) => ({
+      headers,
+      frames: frames.flatMap((frame) =>
+        frame.audio === undefined ? [frame] : Array.from({ length: frame.count }, () => ({ audio: frame.audio }))),
+    }));
+    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
   }
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
   const body = await readBody(req);

@@ -277,9 +277,12 @@ void appendLittleEndian(Bytes& bytes, std::uint32_t value, int size)
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
 }
 
+// Byte by byte: GCC 12 at -O2 takes the inlined range insert into the
+// reserved buffer for an overflow (-Wstringop-overflow) and fails a Release build.
 void appendText(Bytes& bytes, std::string_view text)
 {
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const char character : text)
+        bytes.push_back(static_cast<std::uint8_t>(character));
 }
 
 } // namespace

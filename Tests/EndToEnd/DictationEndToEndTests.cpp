@@ -1,10 +1,11 @@
 #include "Audio/MuteControllerPort.h"
 #include "Dictation/DictationController.h"
-#include "Ports/MicrophoneManagerPort.h"
 #include "Service/ServerClient.h"
 #include "Service/ServerSupervisor.h"
 #include "Support/EventLoop.h"
+#include "Support/OneMicrophone.h"
 #include "Support/StandInServer.h"
+#include "Support/Tone.h"
 #include "Support/WavFileAudio.h"
 #include "Twins/InMemoryFrontmostApp.h"
 #include "Twins/InMemoryIndicator.h"
@@ -16,7 +17,6 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace zorvi;
@@ -33,27 +33,6 @@ public:
     void recordingStarted() override { }
     void dictationEnded() override { }
 };
-
-class OneMicrophone final : public MicrophoneManagerPort {
-public:
-    MicStart startChoice() override
-    {
-        return MicStart {MicStart::Open {MicDevice {"mic-1", "Desk Mic", false, true, false, std::nullopt}, false}};
-    }
-    void setOnInUseDisconnected(std::function<void()>) override { }
-};
-
-// One second of a 220 Hz tone, loud enough to count as speech.
-Bytes oneSecondOfTone()
-{
-    Bytes pcm;
-    for (int i = 0; i < 16000; ++i) {
-        const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 220 * i / 16000.0));
-        pcm.push_back(static_cast<std::uint8_t>(sample & 0xff));
-        pcm.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
-    }
-    return pcm;
-}
 
 } // namespace
 
@@ -82,7 +61,7 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     supervisor.isHealthy = [&client] { return client->isReady(); };
 
     const QString wav = support.filePath(QStringLiteral("speech.wav"));
-    WavFileAudio::writeWav(wav, oneSecondOfTone());
+    WavFileAudio::writeWav(wav, zorvi::test::tone(1000));
 
     // The controller's clock moves 100 ms with every chunk, as real capture would.
     TimePoint clock = fromUnixSeconds(1'700'000'000);
@@ -111,7 +90,7 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
         .talkShortcut = [] { return std::string("Right Alt"); },
         .sounds = std::make_shared<SilentSoundPlayer>(),
         .muting = std::make_shared<QuietMuting>(),
-        .microphones = std::make_shared<OneMicrophone>(),
+        .microphones = std::make_shared<zorvi::test::OneMicrophone>(),
     });
     client->onMessage
         = [&controller](const ServerMessage& message) { controller->handle(ControllerEvent::Server {message}); };

@@ -28,6 +28,19 @@ using error_code = beast::error_code;
 
 namespace {
 
+// The system's trust store takes tens of milliseconds to load: it is read once
+// per process, and only when a TLS socket first needs it.
+asio::ssl::context& tlsContext()
+{
+    static asio::ssl::context context = [] {
+        asio::ssl::context tls {asio::ssl::context::tls_client};
+        tls.set_default_verify_paths();
+        tls.set_verify_mode(asio::ssl::verify_peer);
+        return tls;
+    }();
+    return context;
+}
+
 // After a close frame or a protocol error the WebSocket layer tears the
 // connection down by reading until the peer hangs up, with no time limit; a
 // peer that keeps TCP open would hold the socket for ever. The session is told
@@ -138,6 +151,11 @@ private:
         lowest.expires_after(m_timeout);
         lowest.async_connect(results, [self = shared()](error_code ec, const tcp::endpoint&) {
             if (ec || self->m_closing)
+                return self->end(std::nullopt);
+            // Small frames go out at once: with Nagle's algorithm the "stop" that
+            // follows the audio waits for the peer's delayed acknowledgement.
+            beast::get_lowest_layer(*self->m_ws).socket().set_option(tcp::no_delay(true), ec);
+            if (ec)
                 return self->end(std::nullopt);
             self->secure();
         });
@@ -299,10 +317,7 @@ public:
         , m_callbacks(std::make_shared<Callbacks>(std::move(callbacks)))
         , m_work(asio::make_work_guard(m_context))
         , m_thread([this] { m_context.run(); })
-    {
-        m_tls.set_default_verify_paths();
-        m_tls.set_verify_mode(asio::ssl::verify_peer);
-    }
+    { }
 
     ~Impl()
     {
@@ -324,7 +339,7 @@ public:
             if (endpoint.secure) {
                 using Stream = beast::ssl_stream<TeardownNoticeStream>;
                 session = std::make_shared<StreamSession<Stream>>(id, m_context,
-                    std::make_unique<websocket::stream<Stream>>(m_context, m_tls), endpoint, std::move(headers),
+                    std::make_unique<websocket::stream<Stream>>(m_context, tlsContext()), endpoint, std::move(headers),
                     timeout, std::move(report), std::move(forget));
             } else {
                 using Stream = TeardownNoticeStream;
@@ -362,7 +377,6 @@ public:
 private:
     Post m_post;
     std::shared_ptr<Callbacks> m_callbacks;
-    asio::ssl::context m_tls {asio::ssl::context::tls_client};
     asio::io_context m_context;
     asio::executor_work_guard<asio::io_context::executor_type> m_work;
     // Touched only on the I/O thread (and after it has ended).

@@ -2,6 +2,8 @@
 
 #include "Text/Unicode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unicode/uchar.h>
 #include <unordered_map>
@@ -11,7 +13,7 @@ namespace zorvi::ChangeDiff {
 namespace {
 
 // Above this many cells of the comparison table the middle is shown as one
-// replacement, which keeps the table near 16 MB.
+// replacement, which bounds the time the comparison takes.
 constexpr std::uint64_t maxCells = 4'000'000;
 
 bool isWordCharacter(UChar32 scalar)
@@ -100,6 +102,80 @@ struct Side {
     const std::string& token(std::size_t index) const { return tokens[begin + index]; }
 };
 
+// Under the cell cap the shorter side has at most 2000 tokens, so every
+// length of a common subsequence fits in 16 bits.
+using Length = std::uint16_t;
+
+// The comparison table: row i holds, for every j, the length of the longest
+// common subsequence of x[i...] and y[j...]. Each row follows from the one
+// below it, so only every `stride`-th row (about √n of them) is kept; the walk
+// through the table recomputes one band of `stride` rows at a time from the
+// kept row under it. Memory grows with √n·m instead of n·m, for twice the work.
+class SuffixTable {
+public:
+    SuffixTable(const Side& x, const Side& y)
+        : m_x(x)
+        , m_y(y)
+        , m_width(y.size() + 1)
+        , m_stride(std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(std::sqrt(x.size() + 1.0)))))
+        , m_kept((x.size() / m_stride + 2) * m_width, 0)
+        , m_band((m_stride + 1) * m_width, 0)
+    {
+        std::vector<Length> below(m_width, 0);
+        std::vector<Length> row(m_width, 0);
+        std::copy(below.begin(), below.end(), kept(x.size()));
+        for (std::size_t i = x.size(); i-- > 0;) {
+            fill(i, below.data(), row.data());
+            if (i % m_stride == 0)
+                std::copy(row.begin(), row.end(), kept(i));
+            std::swap(below, row);
+        }
+    }
+
+    // Rows from `top` (a multiple of the stride) to the next kept row below it.
+    void loadBand(std::size_t top)
+    {
+        m_top = top;
+        const std::size_t bottom = std::min(top + m_stride, m_x.size());
+        const Length* last = kept(bottom);
+        std::copy(last, last + m_width, bandRow(bottom));
+        for (std::size_t i = bottom; i-- > top;)
+            fill(i, bandRow(i + 1), bandRow(i));
+    }
+
+    std::size_t bandEnd() const { return std::min(m_top + m_stride, m_x.size()); }
+    std::size_t stride() const { return m_stride; }
+    // Within the loaded band, `i` up to `bandEnd()`.
+    Length at(std::size_t i, std::size_t j) const { return m_band[(i - m_top) * m_width + j]; }
+
+private:
+    void fill(std::size_t i, const Length* below, Length* row) const
+    {
+        const std::size_t m = m_y.size();
+        row[m] = 0;
+        for (std::size_t j = m; j-- > 0;) {
+            row[j] = m_x.key(i) == m_y.key(j) ? static_cast<Length>(below[j + 1] + 1) : std::max(below[j], row[j + 1]);
+        }
+    }
+
+    // Row n is kept after the last multiple of the stride.
+    Length* kept(std::size_t i)
+    {
+        const std::size_t slot = i % m_stride == 0 ? i / m_stride : m_x.size() / m_stride + 1;
+        return m_kept.data() + slot * m_width;
+    }
+
+    Length* bandRow(std::size_t i) { return m_band.data() + (i - m_top) * m_width; }
+
+    const Side& m_x;
+    const Side& m_y;
+    std::size_t m_width;
+    std::size_t m_stride;
+    std::vector<Length> m_kept;
+    std::vector<Length> m_band;
+    std::size_t m_top {0};
+};
+
 void middle(const Side& x, const Side& y, SpanBuilder& out)
 {
     const std::size_t n = x.size();
@@ -114,15 +190,7 @@ void middle(const Side& x, const Side& y, SpanBuilder& out)
         return;
     }
 
-    // table[i][j]: length of the longest common subsequence of x[i...] and y[j...].
-    const std::size_t width = m + 1;
-    std::vector<std::uint32_t> table((n + 1) * width, 0);
-    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return table[i * width + j]; };
-    for (std::size_t i = n; i-- > 0;) {
-        for (std::size_t j = m; j-- > 0;)
-            at(i, j) = x.key(i) == y.key(j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-    }
-
+    SuffixTable table(x, y);
     std::vector<std::size_t> removed;
     std::vector<std::size_t> added;
     const auto flush = [&] {
@@ -133,18 +201,23 @@ void middle(const Side& x, const Side& y, SpanBuilder& out)
         removed.clear();
         added.clear();
     };
+    // From the start, a matching pair is kept; otherwise the step that loses
+    // nothing of the longest common subsequence, a removal when both do.
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < n && j < m) {
-        if (x.key(i) == y.key(j)) {
-            flush();
-            out.append(ChangeSpan::Kind::same, x.token(i));
-            ++i;
-            ++j;
-        } else if (at(i + 1, j) < at(i, j + 1)) {
-            added.push_back(j++);
-        } else {
-            removed.push_back(i++);
+    for (std::size_t top = 0; top < n && j < m; top += table.stride()) {
+        table.loadBand(top);
+        while (i < table.bandEnd() && j < m) {
+            if (x.key(i) == y.key(j)) {
+                flush();
+                out.append(ChangeSpan::Kind::same, x.token(i));
+                ++i;
+                ++j;
+            } else if (table.at(i + 1, j) < table.at(i, j + 1)) {
+                added.push_back(j++);
+            } else {
+                removed.push_back(i++);
+            }
         }
     }
     for (; i < n; ++i)

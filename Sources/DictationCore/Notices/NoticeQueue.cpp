@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unicode/calendar.h>
-#include <unicode/gregocal.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
 #include <utility>
 
 namespace zorvi {
@@ -20,37 +16,6 @@ double unixSeconds(TimePoint time)
 {
     return Seconds(time.time_since_epoch()).count();
 }
-
-// Tells which local calendar day a moment falls on.
-class LocalDays {
-public:
-    explicit LocalDays(const std::string& timeZoneId)
-    {
-        std::unique_ptr<icu::TimeZone> zone {timeZoneId.empty()
-                ? icu::TimeZone::detectHostTimeZone()
-                : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZoneId))};
-        UErrorCode status = U_ZERO_ERROR;
-        m_calendar = std::make_unique<icu::GregorianCalendar>(zone.release(), status);
-        if (U_FAILURE(status))
-            m_calendar.reset();
-    }
-
-    // The same number for every moment of one local day.
-    std::optional<std::int64_t> day(double unixSecondsValue)
-    {
-        if (!m_calendar)
-            return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        m_calendar->setTime(unixSecondsValue * 1000.0, status);
-        const std::int32_t julianDay = m_calendar->get(UCAL_JULIAN_DAY, status);
-        if (U_FAILURE(status))
-            return std::nullopt;
-        return julianDay;
-    }
-
-private:
-    std::unique_ptr<icu::Calendar> m_calendar;
-};
 
 } // namespace
 
@@ -112,10 +77,10 @@ bool NoticeQueue::allowed(const Notice& notice, const NoticePolicy& policy, std:
     if (policy.maxTotal && counter.total + pendingCount >= *policy.maxTotal)
         return false;
     if (policy.maxPerLocalDay) {
-        LocalDays days(m_timeZone ? m_timeZone() : std::string {});
-        const auto today = days.day(now);
-        const auto sameDay
-            = std::count_if(shows.begin(), shows.end(), [&](double show) { return today && days.day(show) == today; });
+        const std::string zone = m_timeZone ? m_timeZone() : std::string {};
+        const auto today = m_days.day(now, zone);
+        const auto sameDay = std::count_if(
+            shows.begin(), shows.end(), [&](double show) { return today && m_days.day(show, zone) == today; });
         if (sameDay + pendingCount >= *policy.maxPerLocalDay)
             return false;
     }

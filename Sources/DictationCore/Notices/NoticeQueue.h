@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Audio/SoundPlayerPort.h"
+#include "Notices/LocalDays.h"
 #include "Notices/Notice.h"
 #include "Notices/NoticeCounters.h"
 #include "Notices/NoticeCountersStore.h"
@@ -75,6 +76,8 @@ private:
     std::function<void(const Notice&)> m_onPresent {};
     std::shared_ptr<SoundPlayerPort> m_sounds {};
     std::optional<Notice> m_current {};
+    // Asked from const checks; keeps only a cache of the zone's calendar.
+    mutable LocalDays m_days {};
 };
 
 } // namespace zorvi

@@ -60,22 +60,18 @@ bool isControl(std::string_view character)
     });
 }
 
-std::optional<std::string_view> lastVisible(std::string_view text)
+// The first cluster from `walk`'s end that is not a format character alone;
+// only the clusters up to it are looked at.
+std::optional<std::string_view> visibleEnd(std::string_view text, Unicode::Walk walk)
 {
-    const auto clusters = Unicode::graphemes(text);
-    const auto found = std::find_if(clusters.rbegin(), clusters.rend(), [](auto c) { return !isControl(c); });
-    if (found == clusters.rend())
-        return std::nullopt;
-    return *found;
-}
-
-std::optional<std::string_view> firstVisible(std::string_view text)
-{
-    const auto clusters = Unicode::graphemes(text);
-    const auto found = std::find_if(clusters.begin(), clusters.end(), [](auto c) { return !isControl(c); });
-    if (found == clusters.end())
-        return std::nullopt;
-    return *found;
+    std::optional<std::string_view> found;
+    Unicode::walkGraphemes(text, walk, [&found](std::string_view cluster) {
+        if (isControl(cluster))
+            return true;
+        found = cluster;
+        return false;
+    });
+    return found;
 }
 
 // A character is white space when its first scalar has the White_Space property.
@@ -99,17 +95,21 @@ bool isAttaching(std::string_view character)
 
 std::string joined(std::string_view text, std::optional<std::string_view> after)
 {
-    const auto last = lastVisible(after.value_or(std::string_view {}));
+    const auto last = visibleEnd(after.value_or(std::string_view {}), Unicode::Walk::fromEnd);
     if (!last)
         return std::string(text);
-    const auto first = firstVisible(text);
+    const auto first = visibleEnd(text, Unicode::Walk::fromStart);
     if (!first)
         return std::string(text);
     if (isSpaceOrLineBreak(*last) || isOpening(*last))
         return std::string(text);
     if (isSpaceOrLineBreak(*first) || isAttaching(*first))
         return std::string(text);
-    return " " + std::string(text);
+    std::string spaced;
+    spaced.reserve(text.size() + 1);
+    spaced += ' ';
+    spaced += text;
+    return spaced;
 }
 
 } // namespace zorvi::InsertSpacing

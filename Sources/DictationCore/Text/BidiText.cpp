@@ -8,10 +8,22 @@ namespace zorvi::BidiText {
 
 namespace {
 
+constexpr char32_t replacementCharacter {0xFFFD};
+
 bool isWordScalar(char32_t scalar)
 {
     const auto mask = U_GET_GC_MASK(static_cast<UChar32>(scalar));
     return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) != 0;
+}
+
+bool hasWordScalar(std::string_view cluster)
+{
+    bool found = false;
+    Unicode::walkScalars(cluster, [&found](char32_t scalar, std::size_t, std::size_t) {
+        found = isWordScalar(scalar);
+        return !found;
+    });
+    return found;
 }
 
 // A character separates words when its first scalar is white space, so a
@@ -41,12 +53,17 @@ std::string isolateLTR(std::string_view text)
 
 std::string stripControls(std::string_view text)
 {
-    std::u32string kept;
-    for (char32_t scalar : Unicode::scalars(text)) {
-        if (!isDirectionalControl(scalar))
-            kept.push_back(scalar);
-    }
-    return Unicode::fromScalars(kept);
+    std::string kept;
+    kept.reserve(text.size());
+    Unicode::walkScalars(text, [&](char32_t scalar, std::size_t begin, std::size_t end) {
+        // A bad sequence is read as U+FFFD and written as one.
+        if (scalar == replacementCharacter)
+            kept += Unicode::fromScalar(scalar);
+        else if (!isDirectionalControl(scalar))
+            kept.append(text.substr(begin, end - begin));
+        return true;
+    });
+    return kept;
 }
 
 TextDirection naturalDirection(std::string_view text)
@@ -71,17 +88,16 @@ std::int64_t wordCount(std::string_view text)
             ++words;
         inPiece = pieceIsWord = false;
     };
-    for (std::string_view cluster : Unicode::graphemes(stripped)) {
+    Unicode::walkGraphemes(stripped, Unicode::Walk::fromStart, [&](std::string_view cluster) {
         if (isSeparator(cluster)) {
             endPiece();
-            continue;
+            return true;
         }
         inPiece = true;
-        if (!pieceIsWord) {
-            for (char32_t scalar : Unicode::scalars(cluster))
-                pieceIsWord = pieceIsWord || isWordScalar(scalar);
-        }
-    }
+        if (!pieceIsWord)
+            pieceIsWord = hasWordScalar(cluster);
+        return true;
+    });
     endPiece();
     return words;
 }

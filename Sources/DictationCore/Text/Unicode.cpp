@@ -6,6 +6,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 namespace zorvi::Unicode {
@@ -128,6 +129,43 @@ template <typename Keep> std::string trimmed(std::string_view text, Keep&& isTri
     return sanitized(text.substr(first, last - first));
 }
 
+// Creating a character break iterator loads its rules: each thread keeps one
+// and lends it out. A walk nested inside another one's visitor finds the slot
+// empty and makes its own.
+class BorrowedCharacterIterator {
+public:
+    BorrowedCharacterIterator()
+        : m_iterator(std::move(slot()))
+    {
+        if (!m_iterator) {
+            UErrorCode status = U_ZERO_ERROR;
+            m_iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            if (U_FAILURE(status))
+                m_iterator.reset();
+        }
+    }
+
+    ~BorrowedCharacterIterator()
+    {
+        if (!slot())
+            slot() = std::move(m_iterator);
+    }
+
+    BorrowedCharacterIterator(const BorrowedCharacterIterator&) = delete;
+    BorrowedCharacterIterator& operator=(const BorrowedCharacterIterator&) = delete;
+
+    icu::BreakIterator* get() const { return m_iterator.get(); }
+
+private:
+    static std::unique_ptr<icu::BreakIterator>& slot()
+    {
+        thread_local std::unique_ptr<icu::BreakIterator> kept;
+        return kept;
+    }
+
+    std::unique_ptr<icu::BreakIterator> m_iterator;
+};
+
 } // namespace
 
 std::size_t utf16Length(std::string_view text)
@@ -152,7 +190,12 @@ std::size_t scalarCount(std::string_view text)
 
 std::size_t graphemeCount(std::string_view text)
 {
-    return graphemes(text).size();
+    std::size_t count = 0;
+    walkGraphemes(text, Walk::fromStart, [&](std::string_view) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 std::string prefixScalars(std::string_view text, std::size_t count)
@@ -204,35 +247,51 @@ std::string prefixUtf16(std::string_view text, std::size_t count)
 std::vector<std::string_view> graphemes(std::string_view text)
 {
     std::vector<std::string_view> clusters;
-    if (text.empty())
-        return clusters;
-    // Break positions come in UTF-16 offsets; map them back to byte offsets.
-    std::vector<std::size_t> byteOffsetOfUnit;
-    byteOffsetOfUnit.reserve(text.size() + 1);
-    forEachScalar(text, [&](char32_t scalar, std::size_t begin, std::size_t) {
-        byteOffsetOfUnit.push_back(begin);
-        if (scalar > 0xFFFF)
-            byteOffsetOfUnit.push_back(begin);
+    walkGraphemes(text, Walk::fromStart, [&](std::string_view cluster) {
+        clusters.push_back(cluster);
         return true;
     });
-    byteOffsetOfUnit.push_back(text.size());
-
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
-        clusters.push_back(text);
-        return clusters;
-    }
-    const icu::UnicodeString unicode = toUnicode(text);
-    iterator->setText(unicode);
-    int32_t start = iterator->first();
-    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
-        const std::size_t from = byteOffsetOfUnit[static_cast<std::size_t>(start)];
-        const std::size_t to = byteOffsetOfUnit[static_cast<std::size_t>(end)];
-        clusters.push_back(text.substr(from, to - from));
-    }
     return clusters;
+}
+
+void walkGraphemes(std::string_view text, Walk walk, const std::function<bool(std::string_view)>& visit)
+{
+    if (text.empty())
+        return;
+    BorrowedCharacterIterator borrowed;
+    icu::BreakIterator* iterator = borrowed.get();
+    // The iterator reads the UTF-8 bytes in place and reports byte offsets.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::LocalUTextPointer utf8(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+    if (iterator != nullptr && U_SUCCESS(status))
+        iterator->setText(utf8.getAlias(), status);
+    if (iterator == nullptr || U_FAILURE(status)) {
+        visit(text);
+        return;
+    }
+    const auto cluster = [&](int32_t from, int32_t to) {
+        return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    };
+    if (walk == Walk::fromStart) {
+        int32_t start = iterator->first();
+        for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+            if (!visit(cluster(start, end)))
+                break;
+        }
+    } else {
+        int32_t end = iterator->last();
+        for (int32_t start = iterator->previous(); start != icu::BreakIterator::DONE;
+             end = start, start = iterator->previous()) {
+            if (!visit(cluster(start, end)))
+                break;
+        }
+    }
+}
+
+void walkScalars(
+    std::string_view text, const std::function<bool(char32_t scalar, std::size_t begin, std::size_t end)>& visit)
+{
+    forEachScalar(text, visit);
 }
 
 std::u32string scalars(std::string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,18 @@ std::string prefixUtf16(std::string_view text, std::size_t count);
 // Extended grapheme clusters in order, as views into `text`.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+enum class Walk { fromStart, fromEnd };
+// Calls `visit` with each extended grapheme cluster, as a view into `text`,
+// from the chosen end until it returns false. Nothing is copied, so looking at
+// the first or last few clusters costs the same however long the text is.
+void walkGraphemes(std::string_view text, Walk walk, const std::function<bool(std::string_view)>& visit);
+
 // Unicode scalars of the text, in order (U+FFFD for bad sequences).
 std::u32string scalars(std::string_view text);
+// Calls `visit(scalar, begin, end)` with each scalar (U+FFFD for a bad
+// sequence) and the byte offsets of its sequence, until it returns false.
+void walkScalars(
+    std::string_view text, const std::function<bool(char32_t scalar, std::size_t begin, std::size_t end)>& visit);
 // The first scalar alone, by which a character counts as a letter, space or
 // punctuation; U+0000 for empty text.
 char32_t firstScalar(std::string_view text);

@@ -9,8 +9,14 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <charconv>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 
 using namespace zorvi;
 using namespace zorvi::app;
@@ -65,6 +71,8 @@ public:
 
     int port() const { return m_server.serverPort(); }
     int connections() const { return m_connections; }
+    // The client's end of each connection, as its local port.
+    const std::vector<int>& clientPorts() const { return m_clientPorts; }
     // Connections that the client, not the peer, has closed.
     int closedByClient() const { return m_closedByClient; }
 
@@ -72,6 +80,7 @@ private:
     void serve(QTcpSocket* socket)
     {
         ++m_connections;
+        m_clientPorts.push_back(socket->peerPort());
         auto request = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++m_closedByClient; });
         QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, request] {
@@ -99,7 +108,34 @@ private:
     QTcpServer m_server;
     int m_connections {0};
     int m_closedByClient {0};
+    std::vector<int> m_clientPorts;
 };
+
+// The TCP_NODELAY value of this process's socket connected from `localPort` to `peerPort` on loopback.
+std::optional<int> noDelayOfConnection(int localPort, int peerPort)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int fd = -1;
+        const std::string name = entry.path().filename().string();
+        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc {})
+            continue;
+        sockaddr_in local {};
+        sockaddr_in peer {};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET
+            || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (ntohs(local.sin_port) != localPort || ntohs(peer.sin_port) != peerPort)
+            continue;
+        int value = 0;
+        socklen_t size = sizeof value;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size) != 0)
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
 
 QByteArray closeFrame(int code)
 {
@@ -456,4 +492,19 @@ TEST(ServerClientLingeringPeer, EndIsReportedAtTheCloseFrameOrErrorAndTheConnect
         EXPECT_EQ(run.tokens->deleted.size(), c.deletedReports) << c.name;
         EXPECT_EQ(run.delays.size(), c.reconnects) << c.name;
     }
+}
+
+TEST(ServerClientSocket, SmallFramesAreNotHeldBack)
+{
+    LingeringPeer peer {QByteArray()};
+    auto tokens = std::make_shared<RecordingTokens>("token");
+    ServerClientOptions options;
+    options.after = [](Seconds, std::function<void()>) {};
+    options.deviceId = [] { return std::string("device-under-test"); };
+    ServerClient client(QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/dictate").arg(peer.port())), tokens, options);
+    client.connect();
+    ASSERT_TRUE(waitUntil([&] { return client.isReady(); }));
+    ASSERT_EQ(peer.clientPorts().size(), 1U);
+    // Read back from the client's own connected socket: Nagle's algorithm is off.
+    EXPECT_EQ(noDelayOfConnection(peer.clientPorts().front(), peer.port()), 1);
 }

@@ -180,3 +180,95 @@ TEST(ChangeDiff, UnchangedIgnoresOnlyOuterWhitespace)
 
 } // namespace
 } // namespace zorvi
+
+namespace zorvi {
+namespace {
+
+// The diff as the whole comparison table gives it: the common ends are the
+// same; in between, from the start, a matching pair is kept, otherwise the step
+// that loses nothing of the longest common subsequence, a removal when both do.
+Spans referenceDiff(const Tokens& a, const Tokens& b)
+{
+    std::size_t prefix = 0;
+    while (prefix < std::min(a.size(), b.size()) && a[prefix] == b[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (prefix + suffix < std::min(a.size(), b.size()) && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+    const std::size_t n = a.size() - suffix;
+    const std::size_t m = b.size() - suffix;
+    std::vector<std::vector<int>> table(n + 1, std::vector<int>(m + 1, 0));
+    for (std::size_t i = n; i-- > prefix;) {
+        for (std::size_t j = m; j-- > prefix;)
+            table[i][j] = a[i] == b[j] ? table[i + 1][j + 1] + 1 : std::max(table[i + 1][j], table[i][j + 1]);
+    }
+    Spans spans;
+    const auto append = [&spans](Kind kind, const std::string& token) {
+        if (token.empty())
+            return;
+        if (!spans.empty() && spans.back().kind == kind)
+            spans.back().text += token;
+        else
+            spans.push_back({kind, token});
+    };
+    std::string removed;
+    std::string added;
+    const auto flush = [&] {
+        append(Kind::removed, removed);
+        append(Kind::added, added);
+        removed.clear();
+        added.clear();
+    };
+    for (std::size_t k = 0; k < prefix; ++k)
+        append(Kind::same, a[k]);
+    std::size_t i = prefix;
+    std::size_t j = prefix;
+    while (i < n && j < m) {
+        if (a[i] == b[j]) {
+            flush();
+            append(Kind::same, a[i]);
+            ++i;
+            ++j;
+        } else if (table[i + 1][j] < table[i][j + 1]) {
+            added += b[j++];
+        } else {
+            removed += a[i++];
+        }
+    }
+    for (; i < n; ++i)
+        removed += a[i];
+    for (; j < m; ++j)
+        added += b[j];
+    flush();
+    for (std::size_t k = n; k < a.size(); ++k)
+        append(Kind::same, a[k]);
+    return spans;
+}
+
+TEST(ChangeDiff, AgreesWithTheWholeTableOnManyTexts)
+{
+    // Few distinct words, so that common subsequences tie often; lengths cross
+    // many band sizes of the comparison.
+    const char* const vocabulary[] = {"a", "b", "c", "d", ",", "."};
+    std::uint64_t state = 7;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    const auto text = [&](std::size_t words) {
+        std::string result;
+        for (std::size_t w = 0; w < words; ++w)
+            result += std::string(w == 0 ? "" : " ") + vocabulary[next(std::size(vocabulary))];
+        return result;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::string original = text(next(70));
+        const std::string rewritten = text(next(70));
+        EXPECT_EQ(ChangeDiff::words(original, rewritten),
+            referenceDiff(ChangeDiff::tokens(original), ChangeDiff::tokens(rewritten)))
+            << original << " | " << rewritten;
+    }
+}
+
+} // namespace
+} // namespace zorvi

@@ -157,6 +157,21 @@ TEST_F(NoticeQueueTest, DailyCapFollowsTheGivenTimeZone)
     EXPECT_TRUE(showAndDismiss(Notice::dontTap("z"), NoticePolicy::dontTap));
 }
 
+TEST_F(NoticeQueueTest, DailyCapFollowsAChangeOfTimeZone)
+{
+    // 00:30 UTC on 15 November: 09:30 that day in Tokyo, 16:30 the day before in Los Angeles.
+    setLocalTime("Asia/Tokyo", 1'700'008'200);
+    EXPECT_TRUE(showAndDismiss(Notice::dontTap("x"), NoticePolicy::dontTap));
+    EXPECT_TRUE(showAndDismiss(Notice::dontTap("y"), NoticePolicy::dontTap));
+    // Eight hours later it is still 15 November in Tokyo, but a new day in Los Angeles.
+    clock += hours(8);
+    EXPECT_FALSE(queue->allows(Notice::dontTap("z"), NoticePolicy::dontTap));
+    timeZone = "America/Los_Angeles";
+    EXPECT_TRUE(showAndDismiss(Notice::dontTap("z"), NoticePolicy::dontTap));
+    timeZone = "Asia/Tokyo";
+    EXPECT_FALSE(queue->allows(Notice::dontTap("w"), NoticePolicy::dontTap));
+}
+
 TEST_F(NoticeQueueTest, GapRefusesWithinSixtySecondsAndWhileOneWaits)
 {
     EXPECT_TRUE(showAndDismiss(NoticeKind::cancelled, NoticePolicy::cancelledByShortcut));

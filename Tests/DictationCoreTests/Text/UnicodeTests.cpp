@@ -59,6 +59,45 @@ TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
     EXPECT_EQ(clusters[2], flag);
 }
 
+TEST(Unicode, WalksGraphemesFromEitherEndInPlace)
+{
+    const std::string texts[] = {"", "abc", "x" + decomposed + flag + rocket, "a\r\nb", "\xE1\x84\x80\xE1\x85\xA1",
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB!", "a\xC3(b\xE2\x82", "\xFF\xFE" + decomposed};
+    for (const std::string& text : texts) {
+        std::vector<std::string_view> forward;
+        Unicode::walkGraphemes(text, Unicode::Walk::fromStart, [&](std::string_view cluster) {
+            forward.push_back(cluster);
+            return true;
+        });
+        std::vector<std::string_view> backward;
+        Unicode::walkGraphemes(text, Unicode::Walk::fromEnd, [&](std::string_view cluster) {
+            backward.push_back(cluster);
+            return true;
+        });
+        std::string joined;
+        for (std::string_view cluster : forward) {
+            // Views into the text itself, covering every byte once.
+            EXPECT_EQ(cluster.data(), text.data() + joined.size()) << text;
+            joined += cluster;
+        }
+        EXPECT_EQ(joined, text);
+        EXPECT_EQ(forward, Unicode::graphemes(text)) << text;
+        EXPECT_EQ(std::vector(backward.rbegin(), backward.rend()), forward) << text;
+    }
+
+    // A walk stops when asked, and a walk inside another's visitor leaves the outer one intact.
+    const std::string text = "ab" + decomposed + "c";
+    std::vector<std::string_view> outer;
+    std::size_t inner = 0;
+    Unicode::walkGraphemes(text, Unicode::Walk::fromEnd, [&](std::string_view cluster) {
+        outer.push_back(cluster);
+        inner += Unicode::graphemeCount(text);
+        return outer.size() < 3;
+    });
+    EXPECT_EQ(outer, (std::vector<std::string_view> {"c", decomposed, "b"}));
+    EXPECT_EQ(inner, 12U);
+}
+
 TEST(Unicode, FirstScalarOfACharacter)
 {
     EXPECT_EQ(Unicode::firstScalar(decomposed), U'e');
