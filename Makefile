@@ -37,8 +37,9 @@ fuzz: deps
 BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench
 	$(BENCH_DIR)/bench/zorvi-bench
+	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 
 # The built-in server runs from the application-support folder in the local environment.
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi

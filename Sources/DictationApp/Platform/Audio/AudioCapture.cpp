@@ -1,0 +1,398 @@
+#include "Platform/Audio/AudioCapture.h"
+
+#include "Platform/Audio/PulseConnection.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <pulse/pulseaudio.h>
+#include <vector>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr std::uint32_t requestedFrames {1024};
+constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
+constexpr int stopGraceMs {150};
+constexpr int stopDrainMs {50};
+constexpr int stoppedSourceCheckMs {500};
+
+} // namespace
+
+AudioCaptureError::AudioCaptureError(AudioError error)
+    : std::runtime_error("no microphone found")
+    , m_error(error)
+{ }
+
+// One record stream and its converter. The loop thread reads it in its
+// callbacks; the main thread creates it before the stream connects and frees
+// it only after the stream is disconnected under the loop's lock, so the
+// converter is never replaced while the loop thread uses it.
+struct AudioCapture::Tap {
+    PulseConnection* connection;
+    AudioCapture* owner;
+    AliveGuard::Token token;
+    int session;
+    std::uint32_t rate;
+    std::uint8_t channels;
+    // The source already delivers 16 kHz mono s16: no conversion.
+    bool passThrough;
+    pa_stream* stream {nullptr};
+    SwrContext* converter {nullptr};
+    // Set before we disconnect, so that our own ending is not taken for a lost source.
+    bool closing {false};
+    bool wasReady {false};
+    std::vector<float> levelScratch {};
+
+    ~Tap() { swr_free(&converter); }
+
+    void post(float level, Bytes bytes) const
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [token = token, owner = owner, session = session, level, bytes = std::move(bytes)]() mutable {
+                if (token.alive())
+                    owner->delivered(session, level, bytes);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void postConfigurationChange(ChangeCause cause) const
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [token = token, owner = owner, cause] {
+                if (token.alive())
+                    owner->configurationChanged(cause);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void process(const void* data, std::size_t length)
+    {
+        if (passThrough) {
+            const std::size_t frames = length / 2;
+            levelScratch.resize(frames);
+            const auto* samples = static_cast<const std::int16_t*>(data);
+            for (std::size_t index = 0; index < frames; ++index)
+                levelScratch[index] = static_cast<float>(samples[index]) / 32768.0F;
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            post(AudioCapture::level(levelScratch.data(), frames, 1), Bytes(bytes, bytes + frames * 2));
+            return;
+        }
+        const std::size_t frames = length / (sizeof(float) * channels);
+        if (frames == 0)
+            return;
+        const auto* samples = static_cast<const float*>(data);
+        const float level = AudioCapture::level(samples, frames, channels);
+        const auto inputFrames = static_cast<int>(frames);
+        const int capacity = std::max(static_cast<int>(static_cast<double>(targetRate) / rate * inputFrames) + 32,
+            swr_get_out_samples(converter, inputFrames));
+        Bytes out(static_cast<std::size_t>(capacity) * 2);
+        auto* outPointer = out.data();
+        const auto* inPointer = reinterpret_cast<const std::uint8_t*>(samples);
+        const int converted = swr_convert(converter, &outPointer, capacity, &inPointer, inputFrames);
+        if (converted <= 0) {
+            post(level, {});
+            return;
+        }
+        out.resize(static_cast<std::size_t>(converted) * 2);
+        post(level, std::move(out));
+    }
+
+    static void readable(pa_stream* stream, std::size_t, void* data)
+    {
+        auto* tap = static_cast<Tap*>(data);
+        while (pa_stream_readable_size(stream) > 0) {
+            const void* bytes = nullptr;
+            std::size_t length = 0;
+            if (pa_stream_peek(stream, &bytes, &length) < 0 || length == 0)
+                return;
+            // A hole in the stream comes without data; it is skipped.
+            if (bytes)
+                tap->process(bytes, length);
+            pa_stream_drop(stream);
+        }
+    }
+
+    static void stateChanged(pa_stream* stream, void* data)
+    {
+        auto* tap = static_cast<Tap*>(data);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY)
+            tap->wasReady = true;
+        if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && tap->wasReady && !tap->closing)
+            tap->postConfigurationChange(ChangeCause::streamLost);
+        tap->connection->signal();
+    }
+
+    static void moved(pa_stream*, void* data)
+    {
+        static_cast<Tap*>(data)->postConfigurationChange(ChangeCause::notified);
+    }
+};
+
+AudioCapture::AudioCapture(std::shared_ptr<PulseConnection> connection, Diagnostics diagnostics)
+    : m_connection(std::move(connection))
+    , m_diagnostics(std::move(diagnostics))
+{
+    // A source that goes away while we are idle is a configuration change too.
+    m_connection->listen(m_alive.weakly([this](PulseFacility facility, PulseChange change, std::uint32_t index) {
+        if (facility == PulseFacility::source && change == PulseChange::removed && m_device == index)
+            configurationChanged(ChangeCause::notified);
+    }));
+}
+
+AudioCapture::~AudioCapture()
+{
+    closeTap();
+}
+
+float AudioCapture::level(const float* samples, std::size_t frames, std::size_t stride)
+{
+    if (!samples || frames == 0)
+        return 0;
+    double sum = 0;
+    for (std::size_t index = 0; index < frames; ++index) {
+        const double sample = samples[index * stride];
+        sum += sample * sample;
+    }
+    return static_cast<float>(std::min(2.2 * std::pow(sum / static_cast<double>(frames), 0.25), 1.0));
+}
+
+void AudioCapture::start()
+{
+    if (m_onWillStart)
+        m_onWillStart();
+    try {
+        startEngine();
+    } catch (...) {
+        if (m_onStopped)
+            m_onStopped();
+        throw;
+    }
+}
+
+void AudioCapture::startEngine()
+{
+    std::optional<PulseDevice> device;
+    if (const std::optional<DeviceIndex> wanted = m_wantedDevice())
+        device = m_connection->source(*wanted);
+    if (!device) {
+        const std::string name = m_connection->defaultSourceName();
+        if (!name.empty())
+            device = m_connection->sourceNamed(name);
+    }
+
+    bool deviceChanged = false;
+    if (device && m_device != device->index) {
+        m_ignoreConfigChangesUntil = std::chrono::steady_clock::now() + deviceSwitchQuiet;
+        m_device = device->index;
+        deviceChanged = true;
+    }
+
+    std::optional<std::string> reason;
+    if (deviceChanged)
+        reason = m_engineDirty ? "configuration changed" : "device changed";
+    else if (m_engineDirty)
+        reason = "configuration changed";
+    else if (device && m_lastTapFormat && !(*m_lastTapFormat == Format {device->rate, device->channels}))
+        reason = "rate changed";
+    if (reason) {
+        closeTap();
+        m_engineDirty = false;
+        m_diagnostics.log("audio engine rebuilt (" + *reason + ")");
+    }
+
+    if (!device || device->rate == 0 || device->channels == 0) {
+        const double rate = device ? device->rate : 0;
+        const unsigned channels = device ? device->channels : 0;
+        m_diagnostics.log("audio start failed: no input format (rate " + std::to_string(rate) + ", channels "
+            + std::to_string(channels) + ")");
+        throw AudioCaptureError(AudioError::noMicrophone);
+    }
+
+    ++m_session;
+    m_lastTapFormat = Format {device->rate, device->channels};
+    m_pending.clear();
+    closeTap();
+
+    const bool passThrough = device->sampleFormat == "s16le" && device->rate == targetRate && device->channels == 1;
+    auto tap = std::make_unique<Tap>(
+        Tap {m_connection.get(), this, m_alive.token(), m_session, device->rate, device->channels, passThrough});
+    if (!passThrough) {
+        AVChannelLayout input {};
+        av_channel_layout_default(&input, device->channels);
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        if (swr_alloc_set_opts2(&tap->converter, &mono, AV_SAMPLE_FMT_S16, targetRate, &input, AV_SAMPLE_FMT_FLT,
+                static_cast<int>(device->rate), 0, nullptr)
+                < 0
+            || swr_init(tap->converter) < 0) {
+            m_diagnostics.log("audio start failed: no converter from " + std::to_string(device->rate) + " Hz");
+            throw std::runtime_error("the audio converter could not be made");
+        }
+    }
+
+    pa_sample_spec spec {};
+    spec.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
+    spec.rate = device->rate;
+    spec.channels = device->channels;
+    const std::size_t frameBytes = pa_frame_size(&spec);
+
+    std::string failure;
+    int code = 0;
+    {
+        PulseConnection::Lock lock(*m_connection);
+        pa_context* context = m_connection->context();
+        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) {
+            failure = "sound server unreachable";
+            code = PA_ERR_CONNECTIONREFUSED;
+        } else {
+            tap->stream = pa_stream_new(context, "Dictation", &spec, nullptr);
+            if (!tap->stream) {
+                code = pa_context_errno(context);
+            } else {
+                pa_stream_set_state_callback(tap->stream, Tap::stateChanged, tap.get());
+                pa_stream_set_read_callback(tap->stream, Tap::readable, tap.get());
+                pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
+                pa_buffer_attr attributes {};
+                attributes.maxlength = static_cast<std::uint32_t>(-1);
+                attributes.fragsize = static_cast<std::uint32_t>(requestedFrames * frameBytes);
+                const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+                if (pa_stream_connect_record(tap->stream, device->name.c_str(), &attributes, flags) < 0) {
+                    code = pa_context_errno(context);
+                } else {
+                    for (;;) {
+                        const pa_stream_state_t state = pa_stream_get_state(tap->stream);
+                        if (state == PA_STREAM_READY)
+                            break;
+                        if (!PA_STREAM_IS_GOOD(state)) {
+                            code = pa_context_errno(context);
+                            break;
+                        }
+                        m_connection->wait();
+                    }
+                }
+            }
+            if (code != 0)
+                failure = pa_strerror(code);
+        }
+    }
+    m_tap = std::move(tap);
+    if (!failure.empty()) {
+        m_diagnostics.log("audio start failed: " + failure + " " + std::to_string(code));
+        closeTap();
+        throw std::runtime_error(failure);
+    }
+    m_recording = true;
+}
+
+void AudioCapture::closeTap()
+{
+    if (!m_tap)
+        return;
+    {
+        PulseConnection::Lock lock(*m_connection);
+        if (m_tap->stream) {
+            m_tap->closing = true;
+            pa_stream_set_read_callback(m_tap->stream, nullptr, nullptr);
+            pa_stream_set_moved_callback(m_tap->stream, nullptr, nullptr);
+            pa_stream_set_state_callback(m_tap->stream, nullptr, nullptr);
+            pa_stream_disconnect(m_tap->stream);
+            pa_stream_unref(m_tap->stream);
+            m_tap->stream = nullptr;
+        }
+    }
+    m_tap.reset();
+}
+
+bool AudioCapture::tapRunning()
+{
+    if (!m_tap || !m_tap->stream)
+        return false;
+    PulseConnection::Lock lock(*m_connection);
+    return pa_stream_get_state(m_tap->stream) == PA_STREAM_READY;
+}
+
+void AudioCapture::delivered(int session, float level, const Bytes& bytes)
+{
+    // Audio posted before an immediate stop or a new start belongs to no recording.
+    if (session != m_session)
+        return;
+    if (m_onLevel)
+        m_onLevel(level);
+    for (const Bytes& chunk : m_pending.append(bytes)) {
+        if (m_onChunk)
+            m_onChunk(chunk);
+        // A chunk handler may have stopped the capture at once.
+        if (session != m_session)
+            return;
+    }
+}
+
+void AudioCapture::stop(std::function<void()> done)
+{
+    m_recording = false;
+    const int session = m_session;
+    const auto finish = [done = std::move(done)] {
+        if (done)
+            done();
+    };
+    const AliveGuard::Token token = m_alive.token();
+    QTimer::singleShot(stopGraceMs, [this, token, session, finish] {
+        if (!token.alive() || m_session != session) {
+            finish();
+            return;
+        }
+        closeTap();
+        QTimer::singleShot(stopDrainMs, [this, token, session, finish] {
+            if (!token.alive() || m_session != session) {
+                finish();
+                return;
+            }
+            const Bytes last = m_pending.takeRemainder();
+            if (!last.empty() && m_onChunk)
+                m_onChunk(last);
+            if (m_onStopped)
+                m_onStopped();
+            finish();
+        });
+    });
+}
+
+void AudioCapture::stopNow()
+{
+    m_recording = false;
+    ++m_session;
+    closeTap();
+    m_pending.clear();
+}
+
+void AudioCapture::configurationChanged(ChangeCause cause)
+{
+    if (cause == ChangeCause::notified && std::chrono::steady_clock::now() < m_ignoreConfigChangesUntil)
+        return;
+    m_engineDirty = true;
+    if (!m_recording || m_errorCheckSession == m_session)
+        return;
+    const int session = m_session;
+    m_errorCheckSession = session;
+    QTimer::singleShot(stoppedSourceCheckMs, m_alive.weakly([this, session] {
+        if (!m_recording || m_session != session || tapRunning())
+            return;
+        m_diagnostics.log("audio engine stopped while recording (configuration change)");
+        if (m_onError)
+            m_onError(std::string(configChangeError));
+    }));
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,200 @@
+#include "Platform/Audio/AudioCapture.h"
+#include "Platform/Audio/PulseConnection.h"
+#include "SoundServer.h"
+#include "Support/CapturedDiagnostics.h"
+#include "Support/EventLoop.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace zorvi::app {
+namespace {
+
+using test::SoundServer;
+using test::waitUntil;
+
+// What a capture handed out, in order: "chunk", "stopped", "done", "error:…".
+struct Recorder {
+    std::vector<std::string> events;
+    std::vector<Bytes> chunks;
+    std::vector<float> levels;
+
+    void attach(AudioCapture& capture)
+    {
+        capture.setOnChunk([this](const Bytes& chunk) {
+            chunks.push_back(chunk);
+            events.push_back("chunk");
+        });
+        capture.setOnLevel([this](float level) { levels.push_back(level); });
+        capture.setOnStopped([this] { events.push_back("stopped"); });
+        capture.setOnError([this](const std::string& error) { events.push_back("error:" + error); });
+    }
+    std::function<void()> done()
+    {
+        return [this] { events.push_back("done"); };
+    }
+    int count(const std::string& event) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+};
+
+// Lets queued deliveries arrive, for checks that nothing more comes.
+void settle(int ms = 400)
+{
+    QElapsedTimer timer;
+    timer.start();
+    waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
+}
+
+std::uint32_t sourceIndex(PulseConnection& connection, const std::string& name)
+{
+    const auto source = connection.sourceNamed(name);
+    EXPECT_TRUE(source.has_value()) << name;
+    return source ? source->index : 0;
+}
+
+class AudioCaptureTest : public ::testing::Test {
+protected:
+    std::shared_ptr<PulseConnection> connection {std::make_shared<PulseConnection>()};
+    CapturedDiagnostics log;
+    AudioCapture capture {connection, log.diagnostics()};
+    Recorder recorder;
+
+    void SetUp() override { recorder.attach(capture); }
+    bool awaitChunks(std::size_t count)
+    {
+        return waitUntil([&] { return recorder.chunks.size() >= count; });
+    }
+};
+
+TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.start();
+    ASSERT_TRUE(capture.isRecording());
+    ASSERT_TRUE(awaitChunks(12));
+
+    capture.stop(recorder.done());
+    EXPECT_FALSE(capture.isRecording());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+    settle();
+
+    // Only the last chunk may be short, and nothing follows the completion.
+    ASSERT_GE(recorder.events.size(), 3U);
+    EXPECT_EQ(recorder.events.back(), "done");
+    EXPECT_EQ(recorder.events[recorder.events.size() - 2], "stopped");
+    EXPECT_EQ(recorder.count("done"), 1);
+    for (std::size_t index = 0; index + 1 < recorder.chunks.size(); ++index)
+        ASSERT_EQ(recorder.chunks[index].size(), AudioCapture::chunkBytes) << index;
+    EXPECT_GT(recorder.chunks.back().size(), 0U);
+    EXPECT_LE(recorder.chunks.back().size(), AudioCapture::chunkBytes);
+
+    // The tone is heard: the late chunks carry it at about its own level, and the meter moves.
+    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_GT(*std::max_element(recorder.levels.begin(), recorder.levels.end()), 0.3F);
+}
+
+TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)
+{
+    SoundServer::Feed feed("wide_feed");
+    const std::uint32_t wide = sourceIndex(*connection, "builtin_mic");
+    capture.setWantedDevice([wide] { return wide; });
+    capture.start();
+    ASSERT_TRUE(awaitChunks(12));
+    capture.stopNow();
+
+    // 1.2 s of audio at 16 kHz mono whatever the source's rate: the tone's energy survives conversion.
+    for (const Bytes& chunk : recorder.chunks)
+        ASSERT_EQ(chunk.size(), AudioCapture::chunkBytes);
+    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_TRUE(log.contains("audio engine rebuilt (device changed)"));
+}
+
+TEST_F(AudioCaptureTest, AnImmediateStopDiscardsTheRemainderAndCallsNothing)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.start();
+    ASSERT_TRUE(awaitChunks(2));
+    capture.stop(recorder.done());
+    capture.stopNow();
+    const std::size_t chunks = recorder.chunks.size();
+    const std::size_t levels = recorder.levels.size();
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+    settle();
+
+    EXPECT_EQ(recorder.chunks.size(), chunks);
+    EXPECT_EQ(recorder.levels.size(), levels);
+    EXPECT_EQ(recorder.count("stopped"), 0);
+    EXPECT_EQ(recorder.count("done"), 1);
+}
+
+TEST_F(AudioCaptureTest, AStartDuringAGracefulStopKeepsRecording)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.start();
+    ASSERT_TRUE(awaitChunks(1));
+    capture.stop(recorder.done());
+    capture.start();
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+    const std::size_t chunks = recorder.chunks.size();
+
+    EXPECT_TRUE(capture.isRecording());
+    EXPECT_EQ(recorder.count("stopped"), 0);
+    ASSERT_TRUE(awaitChunks(chunks + 5));
+    capture.stopNow();
+}
+
+TEST_F(AudioCaptureTest, StoppingAnIdleCaptureStillReportsTheStopOnce)
+{
+    capture.stop(recorder.done());
+    EXPECT_TRUE(recorder.events.empty());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+    settle(100);
+    EXPECT_EQ(recorder.events, (std::vector<std::string> {"stopped", "done"}));
+}
+
+TEST_F(AudioCaptureTest, ASourceThatDisappearsEndsTheRecordingWithAnError)
+{
+    const QString module = SoundServer::pactl({"load-module", "module-remap-source", "source_name=plug_mic",
+        "master=mic_feed.monitor", "source_properties=device.class=sound"});
+    ASSERT_FALSE(module.isEmpty());
+    SoundServer::Feed feed("mic_feed");
+    const std::uint32_t plugged = sourceIndex(*connection, "plug_mic");
+    std::optional<std::uint32_t> wanted = plugged;
+    capture.setWantedDevice([&] { return wanted; });
+    capture.start();
+    ASSERT_TRUE(awaitChunks(1));
+
+    ASSERT_TRUE(SoundServer::pactlSucceeded({"unload-module", module}));
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("error:engine_config_change") == 1; }));
+    EXPECT_TRUE(log.contains("audio engine stopped while recording (configuration change)"));
+    capture.stopNow();
+
+    // The next start records the default microphone and says why it started afresh.
+    wanted.reset();
+    log.clear();
+    capture.start();
+    EXPECT_TRUE(log.contains("audio engine rebuilt (configuration changed)"));
+    capture.stopNow();
+}
+
+TEST(AudioCapture, WithoutASoundServerThereIsNoMicrophone)
+{
+    AudioCapture capture(std::make_shared<PulseConnection>("Zorvi", "unix:/nonexistent/native"), Diagnostics::silent());
+    std::vector<std::string> calls;
+    capture.setOnWillStart([&] { calls.push_back("willStart"); });
+    capture.setOnStopped([&] { calls.push_back("stopped"); });
+    try {
+        capture.start();
+        FAIL() << "started without a server";
+    } catch (const AudioCaptureError& error) {
+        EXPECT_EQ(error.error(), AudioError::noMicrophone);
+        EXPECT_STREQ(error.what(), "no microphone found");
+    }
+    EXPECT_EQ(calls, (std::vector<std::string> {"willStart", "stopped"}));
+    EXPECT_FALSE(capture.isRecording());
+}
+
+} // namespace
+} // namespace zorvi::app

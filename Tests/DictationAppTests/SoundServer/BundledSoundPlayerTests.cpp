@@ -1,0 +1,59 @@
+#include "Platform/Audio/BundledSoundPlayer.h"
+#include "Support/EventLoop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorvi::app {
+namespace {
+
+using test::waitUntil;
+
+TEST(BundledSoundPlayer, EveryShippedSoundLoadsAndPlays)
+{
+    BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
+    for (const UISound sound : allUISounds) {
+        SCOPED_TRACE(std::string(toRaw(sound)));
+        player.play(sound);
+        const QSoundEffect* effect = player.loaded(sound);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return effect->status() != QSoundEffect::Loading; }));
+        EXPECT_EQ(effect->status(), QSoundEffect::Ready);
+        EXPECT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+    }
+}
+
+TEST(BundledSoundPlayer, AMissingFileIsSilentUntilItAppears)
+{
+    QTemporaryDir folder;
+    BundledSoundPlayer player(folder.path());
+    player.play(UISound::paste);
+    EXPECT_EQ(player.loaded(UISound::paste), nullptr);
+
+    ASSERT_TRUE(QFile::copy(QDir(ZORVI_SOUNDS_DIR).filePath("paste.wav"), folder.filePath("paste.wav")));
+    player.play(UISound::paste);
+    ASSERT_NE(player.loaded(UISound::paste), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return player.loaded(UISound::paste)->status() == QSoundEffect::Ready; }));
+}
+
+TEST(BundledSoundPlayer, PlayingASoundAgainStartsItOver)
+{
+    BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
+    player.play(UISound::achievement);
+    const QSoundEffect* effect = player.loaded(UISound::achievement);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+
+    std::vector<bool> states;
+    QObject::connect(effect, &QSoundEffect::playingChanged, [&] { states.push_back(effect->isPlaying()); });
+    player.play(UISound::achievement);
+    ASSERT_TRUE(waitUntil([&] { return states.size() >= 2; }));
+    EXPECT_EQ(states[0], false);
+    EXPECT_EQ(states[1], true);
+}
+
+} // namespace
+} // namespace zorvi::app

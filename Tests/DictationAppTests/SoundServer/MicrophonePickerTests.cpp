@@ -1,0 +1,78 @@
+#include "Platform/Audio/MicrophonePicker.h"
+#include "Platform/Audio/PulseConnection.h"
+#include "SoundServer.h"
+#include "Support/EventLoop.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace zorvi::app {
+namespace {
+
+using test::SoundServer;
+
+const MicDevice* named(const std::vector<MicDevice>& devices, const std::string& id)
+{
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const MicDevice& d) { return d.id == id; });
+    return found == devices.end() ? nullptr : &*found;
+}
+
+TEST(MicrophonePicker, ListsSourcesWithTheirKindAndMarksMonitorsVirtual)
+{
+    QTemporaryDir noLids;
+    MicrophonePicker picker(std::make_shared<PulseConnection>(), noLids.filePath("none").toStdString());
+    const std::vector<MicDevice> devices = picker.devices();
+
+    const MicDevice* usb = named(devices, "usb_mic");
+    const MicDevice* builtIn = named(devices, "builtin_mic");
+    const MicDevice* monitor = named(devices, "speaker.monitor");
+    ASSERT_TRUE(usb && builtIn && monitor);
+    EXPECT_EQ(usb->name, "USB_Microphone");
+    EXPECT_FALSE(usb->isBuiltIn);
+    EXPECT_FALSE(usb->osVirtual);
+    EXPECT_TRUE(builtIn->isBuiltIn);
+    EXPECT_FALSE(builtIn->osVirtual);
+    EXPECT_FALSE(monitor->isBuiltIn);
+    EXPECT_TRUE(monitor->osVirtual);
+    EXPECT_EQ(std::count_if(devices.begin(), devices.end(), [](const MicDevice& d) { return d.isSystemDefault; }), 1);
+    EXPECT_TRUE(usb->isSystemDefault);
+    // Sinks are outputs: never listed, never found.
+    EXPECT_EQ(named(devices, "speaker"), nullptr);
+    EXPECT_EQ(picker.deviceID("speaker"), std::nullopt);
+    EXPECT_TRUE(picker.deviceID("usb_mic").has_value());
+}
+
+TEST(MicrophonePicker, AClosedLidMakesOnlyTheBuiltInMicrophoneUnusable)
+{
+    QTemporaryDir root;
+    const std::filesystem::path lids = root.filePath("lid").toStdString();
+    std::filesystem::create_directories(lids / "LID");
+    std::ofstream(lids / "LID" / "state") << "state:      closed\n";
+    MicrophonePicker picker(std::make_shared<PulseConnection>(), lids);
+    const std::vector<MicDevice> devices = picker.devices();
+
+    ASSERT_TRUE(named(devices, "builtin_mic") && named(devices, "usb_mic"));
+    EXPECT_EQ(named(devices, "builtin_mic")->unusable, MicUnusable::lidClosed);
+    EXPECT_EQ(named(devices, "usb_mic")->unusable, std::nullopt);
+}
+
+TEST(MicrophonePicker, PluggingAndUnpluggingASourceCallsTheObserver)
+{
+    MicrophonePicker picker(std::make_shared<PulseConnection>());
+    int changes = 0;
+    picker.observeDevices([&] { ++changes; });
+    const QString module = SoundServer::pactl({"load-module", "module-remap-source", "source_name=headset_mic",
+        "master=mic_feed.monitor", "source_properties=device.class=sound"});
+    ASSERT_FALSE(module.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] { return changes >= 1; }));
+    EXPECT_TRUE(picker.deviceID("headset_mic").has_value());
+
+    const int afterPlugging = changes;
+    ASSERT_TRUE(SoundServer::pactlSucceeded({"unload-module", module}));
+    ASSERT_TRUE(test::waitUntil([&] { return changes > afterPlugging; }));
+    EXPECT_EQ(picker.deviceID("headset_mic"), std::nullopt);
+}
+
+} // namespace
+} // namespace zorvi::app
