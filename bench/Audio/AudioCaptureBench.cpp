@@ -6,9 +6,10 @@
 #include "Platform/Audio/PulseConnection.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -66,14 +67,17 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
     Rig rig(sink, source);
     AudioCapture& capture = rig.capture;
     bool chunk = false;
-    capture.setOnChunk([&](const Bytes&) { chunk = true; });
     for (auto _ : state) {
         chunk = false;
+        QEventLoop loop;
+        capture.setOnChunk([&](const Bytes&) {
+            chunk = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         const auto started = std::chrono::steady_clock::now();
         capture.start();
-        QDeadlineTimer deadline(10000);
-        while (!chunk && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        loop.exec();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         capture.stopNow();
         if (!chunk)
@@ -92,9 +96,9 @@ void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
         bytes = 0;
         const double before = processCpuSeconds();
         capture.start();
-        QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
         capture.stopNow();
         cpu = processCpuSeconds() - before;
     }
