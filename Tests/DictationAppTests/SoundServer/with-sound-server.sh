@@ -34,7 +34,9 @@ PA
 export SOUND_SERVER_LOG="$dir/pulse.log"
 
 dbus-run-session -- sh -c '
-    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n -F "$1" >"$SOUND_SERVER_LOG" 2>&1 &
+    # Without the CPU limit: on a loaded machine the daemon would otherwise end itself mid-test.
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --no-cpu-limit -n -F "$1" \
+        >"$SOUND_SERVER_LOG" 2>&1 &
     pulse=$!
     shift
     tries=0
@@ -50,6 +52,11 @@ dbus-run-session -- sh -c '
     done
     status=0
     "$@" || status=$?
+    if ! kill -0 "$pulse" 2>/dev/null; then
+        echo "with-sound-server: the sound server ended during the tests" >&2
+        cat "$SOUND_SERVER_LOG" >&2
+        status=1
+    fi
     kill "$pulse" 2>/dev/null || true
     wait "$pulse" 2>/dev/null || true
     exit "$status"
