@@ -3,6 +3,8 @@
 #include "Service/CompleteOnMain.h"
 #include "Service/ProfileClient.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi::app {
 
 namespace {

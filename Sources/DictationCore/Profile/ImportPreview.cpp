@@ -4,6 +4,7 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

@@ -4,6 +4,8 @@
 #include "Styles/Tone.h"
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

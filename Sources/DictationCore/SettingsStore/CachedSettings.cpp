@@ -3,6 +3,8 @@
 #include "Support/Defaults.h"
 #include "Support/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

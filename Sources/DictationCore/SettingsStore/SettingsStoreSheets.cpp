@@ -5,6 +5,8 @@
 #include "Settings/SpellingMap.h"
 #include "Text/Unicode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "Profile/ProfileServicePort.h"
 #include "Support/Defaults.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "Text/Unicode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvi {
 
 Json::object_t TransformDraft::fields() const

@@ -1,6 +1,7 @@
 #include "SettingsStore/StoreFixture.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::test {
 namespace {
