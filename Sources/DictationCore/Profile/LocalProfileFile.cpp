@@ -1,6 +1,6 @@
 #include "Profile/LocalProfileFile.h"
 
-#include "Support/JsonDepth.h"
+#include "Support/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@ std::optional<Json> decode(std::string_view bytes)
 {
     if (bytes.size() > maxBytes)
         return std::nullopt;
-    if (JsonDepth::exceeds(bytes, maxDepth))
+    if (nestsTooDeeply(bytes, maxDepth))
         return std::nullopt;
     auto profile = parseJson(bytes);
     if (!profile || !profile->is_object())

@@ -27,7 +27,7 @@ template <typename J> std::optional<J> parseQuietly(std::string_view text)
 
 } // namespace
 
-bool nestsTooDeeply(std::string_view text)
+bool nestsTooDeeply(std::string_view text, std::size_t maxDepth)
 {
     std::size_t depth = 0;
     bool inString = false;
@@ -43,7 +43,7 @@ bool nestsTooDeeply(std::string_view text)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > maxJsonDepth)
+            if (++depth > maxDepth)
                 return true;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;

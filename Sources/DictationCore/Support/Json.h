@@ -17,9 +17,9 @@ using OrderedJson = nlohmann::ordered_json;
 inline constexpr std::size_t maxJsonDepth = 256;
 inline constexpr std::string_view tooDeepProblem = "nested deeper than 256 levels";
 
-// Whether the arrays and objects of `text` nest deeper than maxJsonDepth;
+// Whether the arrays and objects of `text` nest deeper than `maxDepth`;
 // brackets inside strings do not count. Says nothing of whether it is JSON.
-bool nestsTooDeeply(std::string_view text);
+bool nestsTooDeeply(std::string_view text, std::size_t maxDepth = maxJsonDepth);
 
 // Serialisation that never throws: invalid UTF-8 is replaced by U+FFFD rather
 // than losing the whole message.
