@@ -205,7 +205,7 @@ void HotkeyMonitor::sourceLost()
         const std::lock_guard lock(m_lock);
         mode = m_mode;
     }
-    m_diagnostics.log(std::string("hotkey tap lost its event source (") + std::string(m_tap.name()) + ") — re-opening");
+    m_diagnostics.log(std::string("hotkey tap lost an event source (") + std::string(m_tap.name()) + ")");
     if (!m_tap.permitted(mode))
         postCallback([](const Callbacks& callbacks) {
             if (callbacks.onBlocked)

@@ -18,8 +18,8 @@ public:
     // A source that matches shortcuts itself (the desktop's shortcut service)
     // reports an action going down or up.
     virtual void activated(ShortcutAction action, ShortcutPhase phase) = 0;
-    // The source lost events it was reading (a device went away, the service
-    // closed the session) and has opened what it still can.
+    // The source lost part of what it reads (a device went away, the service
+    // closed the session) and reads on from what it still has.
     virtual void sourceLost() = 0;
 };
 

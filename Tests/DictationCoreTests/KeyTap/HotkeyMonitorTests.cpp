@@ -227,7 +227,7 @@ TEST_F(HotkeyMonitorTest, ALostSourcePostsBlockedOnlyWhenTheModesPermissionIsGon
     tap.setPermitted(TapMode::listenOnly, false);
     tap.loseSource();
     EXPECT_TRUE(drain().empty());
-    EXPECT_TRUE(log.contains("hotkey tap lost its event source (scripted)"));
+    EXPECT_TRUE(log.contains("hotkey tap lost an event source (scripted)"));
 
     tap.setPermitted(TapMode::active, false);
     tap.loseSource();
