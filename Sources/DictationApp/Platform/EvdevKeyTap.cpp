@@ -128,7 +128,7 @@ bool EvdevKeyTap::permitted(TapMode mode) const
     return mode == TapMode::listenOnly || access(m_uinput.c_str(), W_OK) == 0;
 }
 
-HeldInput EvdevKeyTap::held() const
+std::optional<HeldInput> EvdevKeyTap::held() const
 {
     HeldInput held;
     for (const std::unique_ptr<Device>& device : openDevices()) {

@@ -26,7 +26,7 @@ public:
     void stop() override;
     // Listen-only: some device with keys or buttons can be read. Active: and the relay can be created.
     bool permitted(TapMode mode) const override;
-    HeldInput held() const override;
+    std::optional<HeldInput> held() const override;
     std::string_view name() const override { return "evdev"; }
 
 private:

@@ -113,7 +113,7 @@ bool X11KeyTap::permitted(TapMode mode) const
     return mode == TapMode::listenOnly && m_inputOpcode >= 0;
 }
 
-HeldInput X11KeyTap::held() const
+std::optional<HeldInput> X11KeyTap::held() const
 {
     HeldInput held;
     if (!m_queryDisplay)

@@ -24,7 +24,7 @@ public:
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
     bool permitted(TapMode mode) const override;
-    HeldInput held() const override;
+    std::optional<HeldInput> held() const override;
     std::string_view name() const override { return "x11"; }
 
 private:

@@ -80,6 +80,7 @@ void HotkeyMonitor::forgetHeldKeys()
 {
     const std::lock_guard lock(m_lock);
     m_matcher.reset();
+    m_activated.clear();
 }
 
 void HotkeyMonitor::setDictationBusy(bool busy)
@@ -90,7 +91,10 @@ void HotkeyMonitor::setDictationBusy(bool busy)
 
 bool HotkeyMonitor::isHeld(ShortcutAction action) const
 {
-    return isHeld(set(), action, m_tap.held());
+    if (const std::optional<HeldInput> held = m_tap.held())
+        return isHeld(set(), action, *held);
+    const std::lock_guard lock(m_lock);
+    return m_activated.contains(action);
 }
 
 bool HotkeyMonitor::isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held)
@@ -193,6 +197,10 @@ void HotkeyMonitor::activated(ShortcutAction action, ShortcutPhase phase)
     std::set<Modifier> held;
     {
         const std::lock_guard lock(m_lock);
+        if (phase == ShortcutPhase::down)
+            m_activated.insert(action);
+        else
+            m_activated.erase(action);
         held = m_matcher.heldModifiers();
     }
     report({ShortcutHit {.action = action, .phase = phase}}, std::move(held));

@@ -65,7 +65,9 @@ public:
     void forgetHeldKeys();
     // Whether the dictation engine is other than idle: shortcuts swallow more then.
     void setDictationBusy(bool busy);
-    // Whether a chord of the action in the current set is physically held now.
+    // Whether a chord of the action in the current set is physically held now;
+    // with a source that only reports whole shortcuts, whether its last report
+    // of the action was a press.
     bool isHeld(ShortcutAction action) const;
     static bool isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held);
 
@@ -96,6 +98,7 @@ private:
     ShortcutMatcher m_matcher {ShortcutSet::defaults()};
     bool m_dictationBusy {false};
     TapMode m_mode {TapMode::listenOnly};
+    std::set<ShortcutAction> m_activated {};
 
     AliveGuard m_alive;
 };

@@ -3,6 +3,7 @@
 #include "KeyTap/HeldInput.h"
 #include "Shortcuts/TapMode.h"
 
+#include <optional>
 #include <string_view>
 
 namespace zorvi {
@@ -25,8 +26,9 @@ public:
     // permission (listen-only) or the right to swallow events (active).
     // Callable from any thread.
     virtual bool permitted(TapMode mode) const = 0;
-    // The keys and buttons physically down now.
-    virtual HeldInput held() const = 0;
+    // The keys and buttons physically down now; nothing from a source that
+    // only reports whole shortcuts.
+    virtual std::optional<HeldInput> held() const = 0;
     // Names the source in the log ("x11", "evdev", "portal").
     virtual std::string_view name() const = 0;
 };

@@ -15,7 +15,7 @@ public:
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override { m_sink = nullptr; }
     bool permitted(TapMode mode) const override;
-    HeldInput held() const override { return m_held; }
+    std::optional<HeldInput> held() const override { return m_held; }
     std::string_view name() const override { return "scripted"; }
 
     // What the sink answered; nothing while no run delivers.
@@ -27,7 +27,7 @@ public:
     std::optional<TapMode> mode() const { return m_mode; }
     void setOpenable(bool openable) { m_openable = openable; }
     void setPermitted(TapMode mode, bool permitted);
-    void setHeld(HeldInput held) { m_held = std::move(held); }
+    void setHeld(std::optional<HeldInput> held) { m_held = std::move(held); }
 
 private:
     TapSink* m_sink {nullptr};
@@ -35,7 +35,7 @@ private:
     bool m_openable {true};
     std::atomic<bool> m_listenPermitted {true};
     std::atomic<bool> m_activePermitted {true};
-    HeldInput m_held {};
+    std::optional<HeldInput> m_held {HeldInput {}};
 };
 
 } // namespace zorvi

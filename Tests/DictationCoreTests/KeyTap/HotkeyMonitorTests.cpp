@@ -279,8 +279,11 @@ TEST_F(HotkeyMonitorTest, InstallingTheSameSetKeepsHeldKeysAndANewSetForgetsThem
 TEST_F(HotkeyMonitorTest, TheDesktopsShortcutServiceReportsItsActionsAsHits)
 {
     monitor->start(TapMode::listenOnly);
+    tap.setHeld(std::nullopt);
     tap.activate(A::pushToTalk, ShortcutPhase::down);
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "no key state: the service's last word counts";
     tap.activate(A::pushToTalk, ShortcutPhase::up);
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
 }
 
