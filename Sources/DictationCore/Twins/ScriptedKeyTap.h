@@ -12,11 +12,15 @@ namespace zorvi {
 // permissions, openability and held keys it sets.
 class ScriptedKeyTap final : public KeyTapPort {
 public:
+    explicit ScriptedKeyTap(std::string_view name = "scripted")
+        : m_name(name)
+    { }
+
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override { m_sink = nullptr; }
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return m_held; }
-    std::string_view name() const override { return "scripted"; }
+    std::string_view name() const override { return m_name; }
 
     // What the sink answered; nothing while no run delivers.
     std::optional<Swallow> feed(const TapInput& input);
@@ -30,6 +34,7 @@ public:
     void setHeld(std::optional<HeldInput> held) { m_held = std::move(held); }
 
 private:
+    std::string_view m_name;
     TapSink* m_sink {nullptr};
     std::optional<TapMode> m_mode {};
     bool m_openable {true};
