@@ -4,6 +4,9 @@
 
 #include <QVBoxLayout>
 
+// Last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+
 namespace zorvi::test {
 
 FocusedField::FocusedField()
@@ -22,11 +25,21 @@ FocusedField::~FocusedField() = default;
 
 bool FocusedField::focused()
 {
-    return waitUntil([&] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    // Qt may call the window active before the server moves the input focus;
+    // keys sent in between would go to the window that had it.
+    const bool done = waitUntil([&] {
         if (!m_window->isActiveWindow())
             m_window->activateWindow();
-        return m_window->isActiveWindow() && m_field->hasFocus();
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return m_window->isActiveWindow() && m_field->hasFocus() && focus == m_window->winId();
     });
+    XCloseDisplay(display);
+    return done;
 }
 
 } // namespace zorvi::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Interface/Lang.h"
+#include "KeyTap/KeyTapPort.h"
+#include "Shortcuts/ShortcutPhase.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QDBusObjectPath;
+
+namespace zorvi {
+
+// The desktop portal's global shortcuts, for Wayland sessions where neither
+// the display nor the input devices can be read: push-to-talk and hands-free
+// are registered with the portal, which lets the user bind them in its own
+// dialog and reports each going down and up. It sees no other key, so it
+// cannot tell other keys, match modifier-only chords of ours, or swallow.
+// Lives on the main thread, where its reports arrive.
+class PortalKeyTap final : public QObject, public KeyTapPort {
+    Q_OBJECT
+
+public:
+    explicit PortalKeyTap(Lang lang, QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~PortalKeyTap() override;
+
+    // Listen-only only; true once the portal accepted the session request.
+    bool start(TapMode mode, TapSink& sink) override;
+    void stop() override;
+    // Listen-only: the portal offers global shortcuts. Active: never.
+    bool permitted(TapMode mode) const override;
+    std::optional<HeldInput> held() const override { return std::nullopt; }
+    std::string_view name() const override { return "portal"; }
+
+private Q_SLOTS:
+    void sessionCreated(uint response, const QVariantMap& results);
+    void shortcutsBound(uint response, const QVariantMap& results);
+    void activated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
+    void deactivated(
+        const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
+    void sessionClosed(const QVariantMap& details);
+
+private:
+    // Where the portal will answer a request made with this token.
+    QString requestPath(const QString& token) const;
+    QString nextToken();
+    bool awaitResponse(const QString& token, const char* slot);
+    void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase);
+    void disconnectAll();
+
+    Lang m_lang;
+    QDBusConnection m_bus;
+    TapSink* m_sink {nullptr};
+    QString m_session {};
+    int m_tokens {0};
+};
+
+} // namespace zorvi

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "KeyTap/KeyTapPort.h"
+
+#include <vector>
+
+namespace zorvi {
+
+// Several key sources in the order of preference (the display server, the
+// input devices, the desktop's shortcut service): a run uses the first one
+// that starts in the mode. The sources outlive it.
+class FallbackKeyTap final : public KeyTapPort {
+public:
+    explicit FallbackKeyTap(std::vector<KeyTapPort*> sources);
+
+    bool start(TapMode mode, TapSink& sink) override;
+    void stop() override;
+    // Any source could run in the mode.
+    bool permitted(TapMode mode) const override;
+    // From the running source, else from the first one that can listen.
+    std::optional<HeldInput> held() const override;
+    // The running source's name, else "none".
+    std::string_view name() const override;
+
+private:
+    std::vector<KeyTapPort*> m_sources;
+    KeyTapPort* m_running {nullptr};
+};
+
+} // namespace zorvi

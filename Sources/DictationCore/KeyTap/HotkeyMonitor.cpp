@@ -1,0 +1,257 @@
+#include "KeyTap/HotkeyMonitor.h"
+
+#include "KeyTap/HeldInput.h"
+#include "KeyTap/InjectedKeys.h"
+#include "KeyTap/KeyTapPort.h"
+#include "Shortcuts/KeyEvents.h"
+
+#include <algorithm>
+
+namespace zorvi {
+
+namespace {
+
+void append(std::vector<ShortcutHit>& hits, const std::vector<ShortcutHit>& more)
+{
+    hits.insert(hits.end(), more.begin(), more.end());
+}
+
+// Only the dictation keys are logged: every other hit is a plain key press worth no line.
+bool isLogged(ShortcutAction action)
+{
+    return action == ShortcutAction::pushToTalk || action == ShortcutAction::handsFree
+        || action == ShortcutAction::command;
+}
+
+std::string_view onOff(bool value)
+{
+    return value ? "1" : "0";
+}
+
+} // namespace
+
+HotkeyMonitor::HotkeyMonitor(
+    KeyTapPort& tap, std::shared_ptr<InjectedKeys> injected, Post post, Diagnostics diagnostics)
+    : m_tap(tap)
+    , m_injected(std::move(injected))
+    , m_post(std::move(post))
+    , m_diagnostics(std::move(diagnostics))
+{ }
+
+HotkeyMonitor::~HotkeyMonitor()
+{
+    m_tap.stop();
+}
+
+bool HotkeyMonitor::start(TapMode mode)
+{
+    stop();
+    {
+        const std::lock_guard lock(m_lock);
+        m_mode = mode;
+    }
+    m_keyboard.clear();
+    m_running = m_tap.start(mode, *this);
+    m_diagnostics.log(tapLine(m_running ? "created" : "NOT created", mode));
+    return m_running;
+}
+
+void HotkeyMonitor::stop()
+{
+    m_tap.stop();
+    m_running = false;
+    forgetHeldKeys();
+}
+
+void HotkeyMonitor::install(const ShortcutSet& set)
+{
+    const std::lock_guard lock(m_lock);
+    if (m_matcher.set() != set)
+        m_matcher = ShortcutMatcher(set);
+}
+
+ShortcutSet HotkeyMonitor::set() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_matcher.set();
+}
+
+void HotkeyMonitor::forgetHeldKeys()
+{
+    const std::lock_guard lock(m_lock);
+    m_matcher.reset();
+    m_activated.clear();
+}
+
+void HotkeyMonitor::setDictationBusy(bool busy)
+{
+    const std::lock_guard lock(m_lock);
+    m_dictationBusy = busy;
+}
+
+bool HotkeyMonitor::isHeld(ShortcutAction action) const
+{
+    if (const std::optional<HeldInput> held = m_tap.held())
+        return isHeld(set(), action, *held);
+    const std::lock_guard lock(m_lock);
+    return m_activated.contains(action);
+}
+
+bool HotkeyMonitor::isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held)
+{
+    const std::uint64_t flags = KeyboardState::flags(held.keys);
+    const auto has = [&](Modifier modifier) {
+        const std::optional<std::uint64_t> bit = KeyEvents::deviceBit(modifier);
+        return bit && (flags & *bit) != 0;
+    };
+    const auto modifierHeld = [&](Modifier modifier) {
+        if (!KeyEvents::deviceBit(modifier) || has(modifier))
+            return true;
+        // A left-hand modifier in a chord stands for either key of its pair.
+        return Modifiers::isLeftHand(modifier) && has(*Modifiers::otherSide(modifier));
+    };
+    const std::vector<KeyChord>& chords = set.chords(action);
+    return std::any_of(chords.begin(), chords.end(), [&](const KeyChord& chord) {
+        return std::all_of(chord.modifiers.begin(), chord.modifiers.end(), modifierHeld)
+            && (!chord.keyCode || held.keys.contains(*chord.keyCode))
+            && (!chord.mouseButton || held.buttons.contains(*chord.mouseButton - 1));
+    });
+}
+
+Swallow HotkeyMonitor::handle(const TapInput& input)
+{
+    // Before the lock and before the keyboard state: a paste of ours neither
+    // triggers nor ends a shortcut, nor changes what the user holds.
+    if (input.kind == TapInput::Kind::key && m_injected->consume(input.code, input.change))
+        return Swallow::no;
+    const std::optional<TapEvent> event = m_keyboard.event(input);
+    return event ? handle(*event) : Swallow::no;
+}
+
+Swallow HotkeyMonitor::handle(const TapEvent& event)
+{
+    using Type = TapEvent::Type;
+    std::vector<ShortcutHit> hits;
+    bool swallow = false;
+    bool otherKey = false;
+    TapMode mode = TapMode::listenOnly;
+    std::set<Modifier> held;
+    {
+        const std::lock_guard lock(m_lock);
+        const auto recording = m_dictationBusy || m_matcher.isDown(ShortcutAction::command)
+            ? ShortcutMatcher::Recording::active
+            : ShortcutMatcher::Recording::inactive;
+        mode = m_mode;
+        switch (event.type) {
+        case Type::keyDown: {
+            append(hits, releaseStale(event.flags));
+            // Asked before the press is fed: the press itself changes the answer.
+            swallow = m_matcher.shouldSwallowKey(event.keyCode, recording);
+            const std::vector<ShortcutHit> own = m_matcher.keyDown(event.keyCode);
+            if (swallow)
+                m_matcher.markSwallowedKey(event.keyCode);
+            otherKey = !swallow && event.change != KeyChange::repeat && own.empty();
+            append(hits, own);
+            break;
+        }
+        case Type::keyUp:
+            swallow = m_matcher.shouldSwallowKeyUp(event.keyCode);
+            append(hits, m_matcher.keyUp(event.keyCode));
+            break;
+        case Type::flagsChanged:
+            for (const ModifierChange& change :
+                KeyEvents::modifierChanges(event.keyCode, event.flags, m_matcher.heldModifiers()))
+                append(hits, m_matcher.flagsChanged(Modifiers::keyCode(change.modifier), change.direction));
+            break;
+        case Type::otherMouseDown: {
+            // Events count buttons from 0, chords from 1.
+            const int button = event.button + 1;
+            swallow = m_matcher.shouldSwallowMouse(button, recording);
+            append(hits, m_matcher.mouseDown(button));
+            if (swallow)
+                m_matcher.markSwallowedButton(button);
+            break;
+        }
+        case Type::otherMouseUp: {
+            const int button = event.button + 1;
+            swallow = m_matcher.shouldSwallowMouseUp(button);
+            append(hits, m_matcher.mouseUp(button));
+            break;
+        }
+        }
+        held = m_matcher.heldModifiers();
+    }
+
+    if (!hits.empty())
+        report(std::move(hits), std::move(held));
+    if (otherKey)
+        postCallback([](const Callbacks& callbacks) {
+            if (callbacks.onOtherKey)
+                callbacks.onOtherKey();
+        });
+    return swallow && mode == TapMode::active ? Swallow::yes : Swallow::no;
+}
+
+void HotkeyMonitor::activated(ShortcutAction action, ShortcutPhase phase)
+{
+    std::set<Modifier> held;
+    {
+        const std::lock_guard lock(m_lock);
+        if (phase == ShortcutPhase::down)
+            m_activated.insert(action);
+        else
+            m_activated.erase(action);
+        held = m_matcher.heldModifiers();
+    }
+    report({ShortcutHit {.action = action, .phase = phase}}, std::move(held));
+}
+
+void HotkeyMonitor::sourceLost()
+{
+    TapMode mode = TapMode::listenOnly;
+    {
+        const std::lock_guard lock(m_lock);
+        mode = m_mode;
+    }
+    m_diagnostics.log(std::string("hotkey tap lost an event source (") + std::string(m_tap.name()) + ")");
+    if (!m_tap.permitted(mode))
+        postCallback([](const Callbacks& callbacks) {
+            if (callbacks.onBlocked)
+                callbacks.onBlocked();
+        });
+}
+
+std::vector<ShortcutHit> HotkeyMonitor::releaseStale(std::uint64_t flags)
+{
+    std::vector<ShortcutHit> hits;
+    for (Modifier modifier : KeyEvents::staleModifiers(flags, m_matcher.heldModifiers()))
+        append(hits, m_matcher.flagsChanged(Modifiers::keyCode(modifier), ModifierChange::Direction::up));
+    return hits;
+}
+
+void HotkeyMonitor::report(std::vector<ShortcutHit> hits, std::set<Modifier> held)
+{
+    for (const ShortcutHit& hit : hits) {
+        if (isLogged(hit.action))
+            m_diagnostics.log(std::string("shortcut ") + std::string(toRaw(hit.action)) + " "
+                + (hit.phase == ShortcutPhase::down ? "down" : "up"));
+    }
+    postCallback([hits = std::move(hits), held = std::move(held)](const Callbacks& callbacks) {
+        if (callbacks.onHits)
+            callbacks.onHits(hits, held);
+    });
+}
+
+void HotkeyMonitor::postCallback(std::function<void(const Callbacks&)> call)
+{
+    m_post(m_alive.weakly([this, call = std::move(call)] { call(m_callbacks); }));
+}
+
+std::string HotkeyMonitor::tapLine(std::string_view outcome, TapMode mode) const
+{
+    return std::string("hotkey tap ") + std::string(outcome) + " (active=" + std::string(onOff(mode == TapMode::active))
+        + ", inputMonitoring=" + std::string(onOff(m_tap.permitted(TapMode::listenOnly))) + ", accessibility="
+        + std::string(onOff(m_tap.permitted(TapMode::active))) + ", source=" + std::string(m_tap.name()) + ")";
+}
+
+} // namespace zorvi

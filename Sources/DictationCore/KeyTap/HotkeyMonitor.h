@@ -1,0 +1,106 @@
+#pragma once
+
+#include "KeyTap/KeyboardState.h"
+#include "KeyTap/TapEvent.h"
+#include "KeyTap/TapSink.h"
+#include "Shortcuts/ShortcutHit.h"
+#include "Shortcuts/ShortcutMatcher.h"
+#include "Shortcuts/TapMode.h"
+#include "Support/AliveGuard.h"
+#include "Support/Diagnostics.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace zorvi {
+
+class InjectedKeys;
+class KeyTapPort;
+struct HeldInput;
+
+// Watches every key, modifier and extra mouse button of the session through a
+// key tap, matches them against the user's shortcuts and reports the hits on
+// the main thread. The tap's thread calls handle(); everything else, and every
+// callback, runs on the main thread.
+class HotkeyMonitor final : public TapSink {
+public:
+    // Thread name of every tap source.
+    static constexpr std::string_view threadName = "Zorvi shortcut tap";
+
+    using Post = std::function<void(std::function<void()>)>;
+    struct Callbacks {
+        // All hits of one input event and the modifiers the matcher holds after it.
+        std::function<void(const std::vector<ShortcutHit>&, const std::set<Modifier>&)> onHits {};
+        // A key press that belongs to no shortcut.
+        std::function<void()> onOtherKey {};
+        // The source was lost and the permission its mode needs is gone.
+        std::function<void()> onBlocked {};
+    };
+
+    // The tap and the injected-event record outlive the monitor; `post` runs
+    // its work on the main thread, in order.
+    HotkeyMonitor(KeyTapPort& tap, std::shared_ptr<InjectedKeys> injected, Post post, Diagnostics diagnostics = {});
+    // Stops a running tap, joining its thread, before anything is released;
+    // reports still queued do nothing.
+    ~HotkeyMonitor() override;
+    HotkeyMonitor(const HotkeyMonitor&) = delete;
+    HotkeyMonitor& operator=(const HotkeyMonitor&) = delete;
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+
+    // Stops first; true when a tap runs afterwards.
+    bool start(TapMode mode);
+    // Stops the tap and forgets every held key (the set stays).
+    void stop();
+    bool running() const { return m_running; }
+
+    // Replaces the matcher only for a different set, so an unchanged set keeps what is held.
+    void install(const ShortcutSet& set);
+    ShortcutSet set() const;
+    // Forgets every held key, keeping the set.
+    void forgetHeldKeys();
+    // Whether the dictation engine is other than idle: shortcuts swallow more then.
+    void setDictationBusy(bool busy);
+    // Whether a chord of the action in the current set is physically held now;
+    // with a source that only reports whole shortcuts, whether its last report
+    // of the action was a press.
+    bool isHeld(ShortcutAction action) const;
+    static bool isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held);
+
+    // Tap thread: skips our own injected events, then matches.
+    Swallow handle(const TapInput& input) override;
+    // Tap thread: matches one event (for sources that know the flags themselves).
+    Swallow handle(const TapEvent& event);
+    void activated(ShortcutAction action, ShortcutPhase phase) override;
+    void sourceLost() override;
+
+private:
+    std::vector<ShortcutHit> releaseStale(std::uint64_t flags);
+    void report(std::vector<ShortcutHit> hits, std::set<Modifier> held);
+    void postCallback(std::function<void(const Callbacks&)> call);
+    std::string tapLine(std::string_view outcome, TapMode mode) const;
+
+    KeyTapPort& m_tap;
+    std::shared_ptr<InjectedKeys> m_injected;
+    Post m_post;
+    Diagnostics m_diagnostics;
+    Callbacks m_callbacks {};
+    bool m_running {false};
+    // Tap thread only; cleared while no tap runs.
+    KeyboardState m_keyboard {};
+
+    // Guards the matcher, the busy flag and the mode; taken by no one who holds another lock.
+    mutable std::mutex m_lock;
+    ShortcutMatcher m_matcher {ShortcutSet::defaults()};
+    bool m_dictationBusy {false};
+    TapMode m_mode {TapMode::listenOnly};
+    std::set<ShortcutAction> m_activated {};
+
+    AliveGuard m_alive;
+};
+
+} // namespace zorvi

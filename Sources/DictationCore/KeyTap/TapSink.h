@@ -1,0 +1,26 @@
+#pragma once
+
+#include "KeyTap/TapInput.h"
+#include "Shortcuts/ShortcutAction.h"
+#include "Shortcuts/ShortcutPhase.h"
+
+namespace zorvi {
+
+// Whether the source is to withhold an event from the focused application.
+enum class Swallow { no, yes };
+
+// Where an input source delivers, on its own thread.
+class TapSink {
+public:
+    virtual ~TapSink() = default;
+
+    virtual Swallow handle(const TapInput& input) = 0;
+    // A source that matches shortcuts itself (the desktop's shortcut service)
+    // reports an action going down or up.
+    virtual void activated(ShortcutAction action, ShortcutPhase phase) = 0;
+    // The source lost part of what it reads (a device went away, the service
+    // closed the session) and reads on from what it still has.
+    virtual void sourceLost() = 0;
+};
+
+} // namespace zorvi

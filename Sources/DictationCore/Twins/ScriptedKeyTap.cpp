@@ -1,0 +1,43 @@
+#include "Twins/ScriptedKeyTap.h"
+
+namespace zorvi {
+
+bool ScriptedKeyTap::start(TapMode mode, TapSink& sink)
+{
+    if (!m_openable)
+        return false;
+    m_sink = &sink;
+    m_mode = mode;
+    return true;
+}
+
+bool ScriptedKeyTap::permitted(TapMode mode) const
+{
+    return mode == TapMode::active ? m_activePermitted.load() : m_listenPermitted.load();
+}
+
+std::optional<Swallow> ScriptedKeyTap::feed(const TapInput& input)
+{
+    if (!m_sink)
+        return std::nullopt;
+    return m_sink->handle(input);
+}
+
+void ScriptedKeyTap::loseSource()
+{
+    if (m_sink)
+        m_sink->sourceLost();
+}
+
+void ScriptedKeyTap::activate(ShortcutAction action, ShortcutPhase phase)
+{
+    if (m_sink)
+        m_sink->activated(action, phase);
+}
+
+void ScriptedKeyTap::setPermitted(TapMode mode, bool permitted)
+{
+    (mode == TapMode::active ? m_activePermitted : m_listenPermitted) = permitted;
+}
+
+} // namespace zorvi

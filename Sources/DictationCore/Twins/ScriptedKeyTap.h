@@ -1,0 +1,46 @@
+#pragma once
+
+#include "KeyTap/KeyTapPort.h"
+#include "KeyTap/TapSink.h"
+
+#include <atomic>
+#include <optional>
+
+namespace zorvi {
+
+// A key tap whose events a test feeds by hand, on the test's thread, and whose
+// permissions, openability and held keys it sets.
+class ScriptedKeyTap final : public KeyTapPort {
+public:
+    explicit ScriptedKeyTap(std::string_view name = "scripted")
+        : m_name(name)
+    { }
+
+    bool start(TapMode mode, TapSink& sink) override;
+    void stop() override { m_sink = nullptr; }
+    bool permitted(TapMode mode) const override;
+    std::optional<HeldInput> held() const override { return m_held; }
+    std::string_view name() const override { return m_name; }
+
+    // What the sink answered; nothing while no run delivers.
+    std::optional<Swallow> feed(const TapInput& input);
+    void loseSource();
+    void activate(ShortcutAction action, ShortcutPhase phase);
+
+    bool running() const { return m_sink != nullptr; }
+    std::optional<TapMode> mode() const { return m_mode; }
+    void setOpenable(bool openable) { m_openable = openable; }
+    void setPermitted(TapMode mode, bool permitted);
+    void setHeld(std::optional<HeldInput> held) { m_held = std::move(held); }
+
+private:
+    std::string_view m_name;
+    TapSink* m_sink {nullptr};
+    std::optional<TapMode> m_mode {};
+    bool m_openable {true};
+    std::atomic<bool> m_listenPermitted {true};
+    std::atomic<bool> m_activePermitted {true};
+    std::optional<HeldInput> m_held {HeldInput {}};
+};
+
+} // namespace zorvi

@@ -1,0 +1,186 @@
+#include "Platform/PortalKeyTap.h"
+
+#include "KeyTap/TapSink.h"
+#include "Shortcuts/ShortcutHit.h"
+#include "Support/EventLoop.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QThread>
+#include <gmock/gmock.h>
+#include <mutex>
+
+namespace zorvi {
+namespace {
+
+using test::waitUntil;
+
+// A desktop portal offering global shortcuts, on a bus connection and a thread
+// of its own (the tap calls it blocking from the main thread). It answers
+// requests as the portal does, through Response signals on request objects.
+class FakePortal : public QDBusVirtualObject {
+public:
+    explicit FakePortal(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    { }
+
+    QStringList bound() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_bound;
+    }
+    QString session() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_session;
+    }
+    void press(const QString& id, bool down, const QString& session)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            portalPath, shortcutsInterface, down ? QStringLiteral("Activated") : QStringLiteral("Deactivated"));
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong {0} << QVariantMap {};
+        m_bus.send(signal);
+    }
+    void closeSession()
+    {
+        m_bus.send(QDBusMessage::createSignal(
+                       session(), QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"))
+            << QVariantMap {});
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        const QList<QVariant> arguments = message.arguments();
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == shortcutsInterface) {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint {1}))));
+            return true;
+        }
+        if (message.interface() != shortcutsInterface)
+            return false;
+        if (message.member() == QStringLiteral("CreateSession")) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_session = QStringLiteral("/org/freedesktop/portal/desktop/session/") + sender + QLatin1Char('/')
+                    + options.value(QStringLiteral("session_handle_token")).toString();
+            }
+            respond(message, connection, sender, options, {{QStringLiteral("session_handle"), session()}});
+            return true;
+        }
+        if (message.member() == QStringLiteral("BindShortcuts")
+            && message.signature() == QStringLiteral("oa(sa{sv})sa{sv}")) {
+            const QDBusArgument shortcuts = arguments.value(1).value<QDBusArgument>();
+            shortcuts.beginArray();
+            while (!shortcuts.atEnd()) {
+                QString id;
+                QVariantMap properties;
+                shortcuts.beginStructure();
+                shortcuts >> id >> properties;
+                shortcuts.endStructure();
+                const std::lock_guard lock(m_mutex);
+                m_bound.append(id);
+            }
+            shortcuts.endArray();
+            respond(message, connection, sender, qdbus_cast<QVariantMap>(arguments.value(3)), {});
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
+        const QVariantMap& options, const QVariantMap& results)
+    {
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/')
+            + options.value(QStringLiteral("handle_token")).toString();
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        // The answer follows the reply, as the portal's does.
+        connection.send(QDBusMessage::createSignal(
+                            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
+            << uint {0} << results);
+    }
+
+    const QString portalPath {QStringLiteral("/org/freedesktop/portal/desktop")};
+    const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
+    QDBusConnection m_bus;
+    mutable std::mutex m_mutex;
+    QStringList m_bound;
+    QString m_session;
+};
+
+struct RecordingSink final : TapSink {
+    Swallow handle(const TapInput&) override { return Swallow::no; }
+    void activated(ShortcutAction action, ShortcutPhase phase) override { hits.push_back({action, phase}); }
+    void sourceLost() override { ++lost; }
+    std::vector<ShortcutHit> hits;
+    int lost {0};
+};
+
+class PortalKeyTapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
+        portal.moveToThread(&portalThread);
+        portalThread.start();
+        ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
+        ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    }
+    void TearDown() override
+    {
+        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        portalThread.quit();
+        portalThread.wait();
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+    }
+
+    QDBusConnection portalBus {
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"))};
+    QThread portalThread;
+    FakePortal portal {portalBus};
+    PortalKeyTap tap {Lang::en};
+    RecordingSink sink;
+};
+
+TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
+{
+    EXPECT_FALSE(tap.permitted(TapMode::active)) << "the portal cannot swallow";
+    ASSERT_TRUE(tap.permitted(TapMode::listenOnly));
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return portal.bound().size() == 2; }));
+    EXPECT_EQ(portal.bound(), (QStringList {QStringLiteral("pushToTalk"), QStringLiteral("handsFree")}));
+
+    portal.press(QStringLiteral("pushToTalk"), true, QStringLiteral("/org/freedesktop/portal/desktop/session/x/other"));
+    portal.press(QStringLiteral("pushToTalk"), true, portal.session());
+    portal.press(QStringLiteral("pushToTalk"), false, portal.session());
+    EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 2; }));
+    EXPECT_EQ(sink.hits,
+        (std::vector<ShortcutHit> {
+            {ShortcutAction::pushToTalk, ShortcutPhase::down}, {ShortcutAction::pushToTalk, ShortcutPhase::up}}))
+        << "another session's shortcut is not ours";
+
+    portal.closeSession();
+    EXPECT_TRUE(waitUntil([&] { return sink.lost == 1; }));
+    tap.stop();
+    portal.press(QStringLiteral("handsFree"), true, portal.session());
+    EXPECT_FALSE(waitUntil([&] { return sink.hits.size() > 2; }, 300));
+}
+
+TEST(PortalKeyTapWithoutPortal, IsNotPermittedAndDoesNotStart)
+{
+    PortalKeyTap tap(Lang::en);
+    RecordingSink sink;
+    EXPECT_FALSE(tap.permitted(TapMode::listenOnly));
+    EXPECT_FALSE(tap.start(TapMode::listenOnly, sink));
+}
+
+} // namespace
+} // namespace zorvi

@@ -1,0 +1,176 @@
+#include "Platform/X11KeyTap.h"
+
+#include "Desktop/FocusedField.h"
+#include "Desktop/PhysicalKeyboard.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Platform/XTestKeyInjector.h"
+#include "Shortcuts/KeyCode.h"
+#include "Support/EventLoop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QThread>
+#include <gmock/gmock.h>
+
+// Last: its macros (None, Bool, Status) clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace zorvi {
+namespace {
+
+using test::FocusedField;
+using test::PhysicalKeyboard;
+using test::waitUntil;
+using A = ShortcutAction;
+using Hits = std::vector<ShortcutHit>;
+
+constexpr int keyA = 30;
+
+ShortcutHit down(A action)
+{
+    return {action, ShortcutPhase::down};
+}
+
+ShortcutHit up(A action)
+{
+    return {action, ShortcutPhase::up};
+}
+
+void postToMain(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+}
+
+// The monitor over the display's raw events, driven by keys pressed as on the
+// display's own keyboard and by our injector.
+class X11KeyTapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tap.permitted(TapMode::listenOnly)) << "no X display with the input extension 2";
+        ASSERT_TRUE(hands.ready());
+        monitor->setCallbacks({
+            .onHits =
+                [this](const Hits& more, const std::set<Modifier>&) {
+                    onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+                    hits.insert(hits.end(), more.begin(), more.end());
+                },
+            .onOtherKey = [this] { ++otherKeys; },
+        });
+        ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    }
+
+    // Events reach the tap in order: once a later plain key is reported, everything before it was.
+    void settle()
+    {
+        const int before = otherKeys;
+        hands.tap(KeyCode::o);
+        ASSERT_TRUE(waitUntil([&] { return otherKeys > before; }));
+        otherKeys = before;
+    }
+
+    X11KeyTap tap;
+    std::shared_ptr<InjectedKeys> injected {std::make_shared<InjectedKeys>()};
+    std::unique_ptr<HotkeyMonitor> monitor {std::make_unique<HotkeyMonitor>(tap, injected, postToMain)};
+    PhysicalKeyboard hands;
+    Hits hits;
+    int otherKeys {0};
+    bool onMainThread {true};
+};
+
+TEST_F(X11KeyTapTest, HoldingRightAltAloneTalksDownAndUpOnTheMainThread)
+{
+    hands.press(KeyCode::rightAlt);
+    ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk)}; }));
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "asked of the keyboard itself";
+    hands.release(KeyCode::rightAlt);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk), up(A::pushToTalk)}; }));
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(X11KeyTapTest, SeesKeysWhileAnotherClientGrabsTheKeyboard)
+{
+    Display* grabber = XOpenDisplay(nullptr);
+    ASSERT_NE(grabber, nullptr);
+    ASSERT_EQ(XGrabKeyboard(grabber, DefaultRootWindow(grabber), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+        GrabSuccess);
+    XSync(grabber, False);
+    hands.press(KeyCode::rightAlt);
+    hands.release(KeyCode::rightAlt);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk), up(A::pushToTalk)}; }));
+    XCloseDisplay(grabber);
+}
+
+TEST_F(X11KeyTapTest, ListenOnlyNeverSwallowsAShortcutsKey)
+{
+    ShortcutSet set = ShortcutSet::defaults();
+    set.bindings[A::handsFree] = {KeyChord {{Modifier::rightShift}, keyA}};
+    monitor->install(set);
+    FocusedField target;
+    ASSERT_TRUE(target.focused());
+
+    hands.press(KeyCode::rightShift);
+    hands.tap(keyA);
+    hands.release(KeyCode::rightShift);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::handsFree), up(A::handsFree)}; }));
+    EXPECT_TRUE(waitUntil([&] { return target.field().text() == "A"; })) << target.field().text().toStdString();
+}
+
+TEST_F(X11KeyTapTest, OurOwnCtrlVIsNoShortcutButTheUsersIs)
+{
+    ShortcutSet set = ShortcutSet::defaults();
+    set.bindings[A::pasteLast] = {KeyChord {{Modifier::leftControl}, KeyCode::v}};
+    monitor->install(set);
+    FocusedField target;
+    ASSERT_TRUE(target.focused());
+    QGuiApplication::clipboard()->setText("ours");
+
+    XTestKeyInjector injector(injected);
+    ASSERT_TRUE(injector.paste());
+    ASSERT_TRUE(waitUntil([&] { return target.field().text() == "ours"; }));
+    settle();
+    EXPECT_EQ(hits, Hits {});
+    EXPECT_EQ(otherKeys, 0);
+
+    hands.press(KeyCode::leftCtrl);
+    hands.tap(KeyCode::v);
+    hands.release(KeyCode::leftCtrl);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pasteLast), up(A::pasteLast)}; }));
+}
+
+TEST_F(X11KeyTapTest, StopThenStartForgetsHeldKeys)
+{
+    hands.press(KeyCode::rightAlt);
+    ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk)}; }));
+    monitor->stop();
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    hands.release(KeyCode::rightAlt);
+    settle();
+    EXPECT_EQ(hits, Hits {down(A::pushToTalk)}) << "the release of a key held before the start is no hit";
+}
+
+TEST_F(X11KeyTapTest, TheMiddleButtonIsButtonThree)
+{
+    ShortcutSet set = ShortcutSet::defaults();
+    set.bindings[A::command] = {KeyChord {{}, std::nullopt, 3}};
+    monitor->install(set);
+    hands.pressButton(2);
+    ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::command)}; }));
+    EXPECT_TRUE(monitor->isHeld(A::command));
+    hands.releaseButton(2);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::command), up(A::command)}; }));
+}
+
+TEST_F(X11KeyTapTest, DestroyingTheMonitorWhileKeysArriveStopsTheTapAndDropsItsReports)
+{
+    hands.press(KeyCode::rightAlt);
+    hands.release(KeyCode::rightAlt);
+    monitor.reset();
+    hands.tap(KeyCode::rightAlt);
+    EXPECT_FALSE(waitUntil([&] { return !hits.empty(); }, 300));
+}
+
+} // namespace
+} // namespace zorvi

@@ -1,0 +1,328 @@
+#include "KeyTap/HotkeyMonitor.h"
+
+#include "KeyTap/HeldInput.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Shortcuts/Chords.h"
+#include "Shortcuts/KeyEvents.h"
+#include "Support/CapturedDiagnostics.h"
+#include "Twins/ScriptedKeyTap.h"
+
+#include <gmock/gmock.h>
+
+namespace zorvi {
+namespace {
+
+using namespace testing_chords;
+using A = ShortcutAction;
+using Hits = std::vector<ShortcutHit>;
+
+ShortcutHit down(A action)
+{
+    return {action, ShortcutPhase::down};
+}
+
+ShortcutHit up(A action)
+{
+    return {action, ShortcutPhase::up};
+}
+
+TapInput press(int keyCode)
+{
+    return {TapInput::Kind::key, keyCode, KeyChange::press};
+}
+
+TapInput release(int keyCode)
+{
+    return {TapInput::Kind::key, keyCode, KeyChange::release};
+}
+
+TapInput repeat(int keyCode)
+{
+    return {TapInput::Kind::key, keyCode, KeyChange::repeat};
+}
+
+// The monitor over a scripted tap, with a main queue that runs only when the
+// test drains it, and every callback written down in order.
+class HotkeyMonitorTest : public testing::Test {
+protected:
+    HotkeyMonitorTest()
+    {
+        monitor->setCallbacks({
+            .onHits =
+                [this](const Hits& hits, const std::set<Modifier>& held) {
+                    reports.push_back(Report {hits, held});
+                },
+            .onOtherKey = [this] { reports.push_back(Report {.otherKey = true}); },
+            .onBlocked = [this] { reports.push_back(Report {.blocked = true}); },
+        });
+    }
+
+    struct Report {
+        Hits hits {};
+        std::set<Modifier> held {};
+        bool otherKey {false};
+        bool blocked {false};
+        bool operator==(const Report&) const = default;
+    };
+
+    static Report hitsReport(Hits hits, std::set<Modifier> held = {})
+    {
+        return Report {std::move(hits), std::move(held)};
+    }
+
+    std::vector<Report> drain()
+    {
+        while (!mainQueue.empty()) {
+            auto work = std::move(mainQueue.front());
+            mainQueue.erase(mainQueue.begin());
+            work();
+        }
+        return std::exchange(reports, {});
+    }
+
+    Swallow feed(const TapInput& input) { return tap.feed(input).value(); }
+
+    ScriptedKeyTap tap;
+    std::shared_ptr<InjectedKeys> injected {std::make_shared<InjectedKeys>()};
+    std::vector<std::function<void()>> mainQueue;
+    CapturedDiagnostics log;
+    std::unique_ptr<HotkeyMonitor> monitor {std::make_unique<HotkeyMonitor>(
+        tap, injected, [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
+        log.diagnostics())};
+    std::vector<Report> reports;
+};
+
+TEST_F(HotkeyMonitorTest, HoldingRightAltAloneTalksOnTheMainQueue)
+{
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    EXPECT_TRUE(log.contains("hotkey tap created (active=0, inputMonitoring=1, accessibility=1, source=scripted)"));
+
+    feed(press(KeyCode::rightAlt));
+    EXPECT_TRUE(reports.empty()) << "nothing is called on the tap's thread";
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightOption})});
+    feed(repeat(KeyCode::rightAlt));
+    feed(release(KeyCode::rightAlt));
+    EXPECT_EQ(drain(), std::vector {hitsReport({up(A::pushToTalk)})});
+    EXPECT_TRUE(log.contains("shortcut pushToTalk down"));
+    EXPECT_TRUE(log.contains("shortcut pushToTalk up"));
+}
+
+TEST_F(HotkeyMonitorTest, OurOwnPasteNeitherTriggersNorEndsAShortcut)
+{
+    monitor->start(TapMode::active);
+    feed(press(KeyCode::rightAlt));
+    drain();
+
+    // The injector releases the held Right Alt, then sends Ctrl+V.
+    const std::vector<TapInput> paste {release(KeyCode::rightAlt), press(KeyCode::leftCtrl), press(KeyCode::v),
+        release(KeyCode::v), release(KeyCode::leftCtrl)};
+    for (const TapInput& input : paste)
+        injected->record(input.code, input.change);
+    for (const TapInput& input : paste)
+        EXPECT_EQ(feed(input), Swallow::no);
+    EXPECT_TRUE(drain().empty());
+
+    // Right Alt still counts as held: by the matcher and by the keyboard's flags.
+    feed(press(KeyCode::space));
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::handsFree)}, {M::rightOption})});
+    feed(press(KeyCode::v));
+    EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}}) << "the record was used up";
+}
+
+TEST_F(HotkeyMonitorTest, SwallowsOnlyInActiveModeAndOnlyWhatTheMatcherClaims)
+{
+    struct Case {
+        TapMode mode;
+        bool busy;
+        std::vector<TapInput> inputs;
+        std::vector<Swallow> answers;
+    };
+    const auto no = Swallow::no;
+    const auto yes = Swallow::yes;
+    const std::vector<Case> cases {
+        {TapMode::active, false,
+            {press(KeyCode::rightAlt), press(KeyCode::space), release(KeyCode::space), release(KeyCode::rightAlt)},
+            {no, yes, yes, no}},
+        {TapMode::listenOnly, false,
+            {press(KeyCode::rightAlt), press(KeyCode::space), release(KeyCode::space), release(KeyCode::rightAlt)},
+            {no, no, no, no}},
+        {TapMode::active, false, {press(KeyCode::escape), release(KeyCode::escape)}, {no, no}},
+        {TapMode::active, true, {press(KeyCode::escape), release(KeyCode::escape)}, {yes, yes}},
+        {TapMode::listenOnly, true, {press(KeyCode::escape), release(KeyCode::escape)}, {no, no}},
+        {TapMode::active, false, {press(keyA), release(keyA)}, {no, no}},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& test = cases[index];
+        monitor->start(test.mode);
+        monitor->setDictationBusy(test.busy);
+        std::vector<Swallow> answers;
+        for (const TapInput& input : test.inputs)
+            answers.push_back(feed(input));
+        EXPECT_EQ(answers, test.answers) << "case " << index;
+    }
+}
+
+TEST_F(HotkeyMonitorTest, OtherKeyMeansAFreshUnclaimedPressThatMadeNoHits)
+{
+    monitor->start(TapMode::active);
+    feed(press(keyA));
+    feed(repeat(keyA));
+    feed(release(keyA));
+    EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}}) << "once: repeats do not count";
+
+    feed(press(KeyCode::rightAlt));
+    feed(press(KeyCode::space));
+    feed(repeat(KeyCode::space));
+    EXPECT_EQ(drain(),
+        (std::vector {
+            hitsReport({down(A::pushToTalk)}, {M::rightOption}), hitsReport({down(A::handsFree)}, {M::rightOption})}))
+        << "a press with hits and a swallowed repeat are no other keys";
+}
+
+TEST_F(HotkeyMonitorTest, StaleModifiersAreReleasedInTheSameReportBeforeThePressAndItsOtherKey)
+{
+    monitor->start(TapMode::listenOnly);
+    monitor->handle(TapEvent {.type = TapEvent::Type::flagsChanged,
+        .keyCode = KeyCode::rightAlt,
+        .flags = *KeyEvents::deviceBit(M::rightOption)});
+    drain();
+
+    // The keyboard no longer shows Right Alt (its device went away).
+    monitor->handle(TapEvent {.type = TapEvent::Type::keyDown, .keyCode = KeyCode::escape, .flags = 0});
+    EXPECT_EQ(drain(), std::vector {hitsReport({up(A::pushToTalk), down(A::cancel)})});
+
+    monitor->handle(TapEvent {.type = TapEvent::Type::flagsChanged,
+        .keyCode = KeyCode::rightAlt,
+        .flags = *KeyEvents::deviceBit(M::rightOption)});
+    drain();
+    monitor->handle(TapEvent {.type = TapEvent::Type::keyDown, .keyCode = keyA, .flags = 0});
+    EXPECT_EQ(drain(), (std::vector {hitsReport({up(A::pushToTalk)}), Report {.otherKey = true}}))
+        << "stale releases do not make the press a shortcut";
+}
+
+TEST_F(HotkeyMonitorTest, CapsLockIsOneWholePressPerKeyPressAndTheMiddleButtonIsButtonThree)
+{
+    ShortcutSet set = ShortcutSet::defaults();
+    set.bindings[A::pushToTalk] = {chord({M::capsLock})};
+    set.bindings[A::command] = {chord({}, std::nullopt, 3)};
+    monitor->install(set);
+    monitor->start(TapMode::active);
+
+    feed(press(KeyCode::capsLock));
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk), up(A::pushToTalk)})});
+    feed(repeat(KeyCode::capsLock));
+    feed(release(KeyCode::capsLock));
+    EXPECT_TRUE(drain().empty());
+
+    EXPECT_EQ(feed({TapInput::Kind::button, 2, KeyChange::press}), Swallow::yes);
+    EXPECT_EQ(feed({TapInput::Kind::button, 2, KeyChange::release}), Swallow::yes);
+    EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::command)}), hitsReport({up(A::command)})}));
+    EXPECT_EQ(feed({TapInput::Kind::button, 0, KeyChange::press}), Swallow::no) << "primary clicks are not watched";
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(HotkeyMonitorTest, ALostSourcePostsBlockedOnlyWhenTheModesPermissionIsGone)
+{
+    monitor->start(TapMode::active);
+    tap.setPermitted(TapMode::listenOnly, false);
+    tap.loseSource();
+    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(log.contains("hotkey tap lost an event source (scripted)"));
+
+    tap.setPermitted(TapMode::active, false);
+    tap.loseSource();
+    EXPECT_EQ(drain(), std::vector {Report {.blocked = true}});
+}
+
+TEST_F(HotkeyMonitorTest, StopThenStartForgetsHeldKeys)
+{
+    monitor->start(TapMode::listenOnly);
+    feed(press(KeyCode::rightAlt));
+    drain();
+    monitor->stop();
+    EXPECT_FALSE(tap.running());
+    EXPECT_FALSE(tap.feed(release(KeyCode::rightAlt))) << "nothing is delivered while stopped";
+
+    monitor->start(TapMode::listenOnly);
+    feed(press(KeyCode::space));
+    EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}}) << "Right Alt is no longer held";
+    feed(press(KeyCode::rightAlt));
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightOption})});
+}
+
+TEST_F(HotkeyMonitorTest, AFailedStartIsLoggedAndLeavesTheMonitorStopped)
+{
+    tap.setOpenable(false);
+    tap.setPermitted(TapMode::listenOnly, false);
+    EXPECT_FALSE(monitor->start(TapMode::active));
+    EXPECT_FALSE(monitor->running());
+    EXPECT_TRUE(log.contains("hotkey tap NOT created (active=1, inputMonitoring=0, accessibility=1, source=scripted)"));
+}
+
+TEST_F(HotkeyMonitorTest, InstallingTheSameSetKeepsHeldKeysAndANewSetForgetsThem)
+{
+    monitor->start(TapMode::listenOnly);
+    feed(press(KeyCode::rightAlt));
+    drain();
+    monitor->install(ShortcutSet::defaults());
+    feed(release(KeyCode::rightAlt));
+    EXPECT_EQ(drain(), std::vector {hitsReport({up(A::pushToTalk)})});
+
+    feed(press(KeyCode::rightAlt));
+    drain();
+    monitor->install(ShortcutSet {});
+    EXPECT_EQ(monitor->set(), ShortcutSet {});
+    feed(release(KeyCode::rightAlt));
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(HotkeyMonitorTest, TheDesktopsShortcutServiceReportsItsActionsAsHits)
+{
+    monitor->start(TapMode::listenOnly);
+    tap.setHeld(std::nullopt);
+    tap.activate(A::pushToTalk, ShortcutPhase::down);
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "no key state: the service's last word counts";
+    tap.activate(A::pushToTalk, ShortcutPhase::up);
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
+    EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
+}
+
+TEST_F(HotkeyMonitorTest, DestroyingARunningMonitorStopsItsTapAndSilencesQueuedReports)
+{
+    monitor->start(TapMode::listenOnly);
+    feed(press(KeyCode::rightAlt));
+    monitor.reset();
+    EXPECT_FALSE(tap.running());
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST(HotkeyMonitorHeld, ALeftHandChordAcceptsEitherSideAndARightHandOneOnlyItsOwn)
+{
+    struct Case {
+        KeyChord chord;
+        HeldInput held;
+        bool expected;
+    };
+    const std::vector<Case> cases {
+        {chord({M::leftOption}), {{KeyCode::rightAlt}}, true},
+        {chord({M::leftOption}), {{KeyCode::leftAlt}}, true},
+        {chord({M::rightOption}), {{KeyCode::leftAlt}}, false},
+        {chord({M::rightOption}), {{KeyCode::rightAlt}}, true},
+        {chord({M::capsLock, M::rightOption}), {{KeyCode::rightAlt}}, true},
+        {chord({M::leftControl}, keyA), {{KeyCode::leftCtrl}}, false},
+        {chord({M::leftControl}, keyA), {{KeyCode::rightCtrl, keyA}}, true},
+        {chord({}, std::nullopt, 4), {{}, {3}}, true},
+        {chord({}, std::nullopt, 4), {{}, {4}}, false},
+        {chord({M::leftShift}), {}, false},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        ShortcutSet set;
+        set.bindings[A::pushToTalk] = {chord({M::rightCommand}), cases[index].chord};
+        EXPECT_EQ(HotkeyMonitor::isHeld(set, A::pushToTalk, cases[index].held), cases[index].expected)
+            << "case " << index;
+    }
+    EXPECT_FALSE(HotkeyMonitor::isHeld(ShortcutSet {}, A::pushToTalk, {{KeyCode::rightAlt}})) << "no chords";
+}
+
+} // namespace
+} // namespace zorvi
