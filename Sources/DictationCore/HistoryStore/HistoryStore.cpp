@@ -1,4 +1,5 @@
 #include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/IgnoringFailures.h"
 
 #include "History/HistoryBackend.h"
 #include "History/HistoryPolicy.h"
@@ -63,13 +64,7 @@ std::optional<HistoryEntry> HistoryStore::find(const std::string& id)
 {
     if (isKnown(m_ports.mode())) {
         HistoryBackend& backend = *m_ports.backend.get();
-        auto stored = m_ports.io->sync([&]() -> std::optional<HistoryEntry> {
-            try {
-                return backend.get(id);
-            } catch (...) {
-                return std::nullopt;
-            }
-        });
+        auto stored = m_ports.io->sync([&] { return emptyOnFailure([&] { return backend.get(id); }); });
         if (stored)
             return stored;
     }
@@ -84,13 +79,8 @@ std::optional<HistoryEntry> HistoryStore::newest(const std::function<bool(const 
 {
     if (isKnown(m_ports.mode())) {
         HistoryBackend& backend = *m_ports.backend.get();
-        auto stored = m_ports.io->sync([&] {
-            try {
-                return backend.list(std::nullopt, 50, std::nullopt);
-            } catch (...) {
-                return std::vector<HistoryEntry>();
-            }
-        });
+        auto stored = m_ports.io->sync(
+            [&] { return emptyOnFailure([&] { return backend.list(std::nullopt, 50, std::nullopt); }); });
         if (!stored.empty()) {
             auto found = std::find_if(stored.begin(), stored.end(), where);
             if (found == stored.end())
@@ -122,13 +112,7 @@ std::optional<RetryTarget> HistoryStore::target(const HistoryEntry& entry)
         recording = held->second.audio.blocks;
     } else if (isKnown(m_ports.mode()) && entry.audioFile && entry.audioFile->ends_with(".pcm")) {
         HistoryBackend& backend = *m_ports.backend.get();
-        auto stored = m_ports.io->sync([&]() -> std::optional<Bytes> {
-            try {
-                return backend.audio(entry.id);
-            } catch (...) {
-                return std::nullopt;
-            }
-        });
+        auto stored = m_ports.io->sync([&] { return emptyOnFailure([&] { return backend.audio(entry.id); }); });
         if (stored)
             recording = cut(*stored);
     }
@@ -259,10 +243,7 @@ void HistoryStore::write(HistoryBackend& backend, const HistoryEntry& entry, con
             return;
         case AudioWrite::Kind::keep: {
             HistoryEntry kept = entry;
-            std::optional<HistoryEntry> stored;
-            try {
-                stored = backend.get(entry.id);
-            } catch (...) { }
+            const std::optional<HistoryEntry> stored = emptyOnFailure([&] { return backend.get(entry.id); });
             if (stored)
                 kept.audioFile = stored->audioFile;
             backend.write(kept, std::nullopt);
@@ -279,17 +260,12 @@ void HistoryStore::writeWithAudio(HistoryBackend& backend, HistoryEntry entry, c
 {
     std::optional<Bytes> audio = someAudio(joined(blocks));
     entry.audioFile = audio ? std::optional<std::string>(entry.id + ".pcm") : std::nullopt;
-    try {
-        backend.write(entry, audio);
-    } catch (...) { }
+    ignoringFailures([&] { backend.write(entry, audio); });
 }
 
 bool HistoryStore::storeEncoded(HistoryBackend& backend, const std::string& id, const Bytes& aac)
 {
-    std::optional<HistoryEntry> entry;
-    try {
-        entry = backend.get(id);
-    } catch (...) { }
+    std::optional<HistoryEntry> entry = emptyOnFailure([&] { return backend.get(id); });
     if (!entry)
         return false;
     if (entry->status != HistoryStatus::done || entry->audioFile != id + ".pcm")
@@ -327,9 +303,7 @@ void HistoryStore::tick()
         if (auto account = m_ports.account(); account && account != m_boundOwner) {
             m_boundOwner = account;
             m_ports.io->async([backend = m_ports.backend.get(), owner = *account] {
-                try {
-                    static_cast<void>(backend->bind(owner));
-                } catch (...) { }
+                ignoringFailures([&] { static_cast<void>(backend->bind(owner)); });
             });
         }
     }
@@ -351,30 +325,18 @@ void HistoryStore::runRetention(LocalStorageMode mode, TimePoint now)
     };
     switch (mode) {
     case LocalStorageMode::store:
-        m_ports.io->async([backend, audioCutoff] {
-            try {
-                backend->deleteAudio(audioCutoff);
-            } catch (...) { }
-        });
+        m_ports.io->async([backend, audioCutoff] { ignoringFailures([&] { backend->deleteAudio(audioCutoff); }); });
         dropRecentBefore(audioCutoff);
         return;
     case LocalStorageMode::day:
         m_ports.io->async([backend, audioCutoff, dayCutoff] {
-            try {
-                backend->deleteEntries(dayCutoff);
-            } catch (...) { }
-            try {
-                backend->deleteAudio(audioCutoff);
-            } catch (...) { }
+            ignoringFailures([&] { backend->deleteEntries(dayCutoff); });
+            ignoringFailures([&] { backend->deleteAudio(audioCutoff); });
         });
         dropRecentBefore(dayCutoff);
         return;
     case LocalStorageMode::never:
-        m_ports.io->async([backend] {
-            try {
-                backend->deleteAll();
-            } catch (...) { }
-        });
+        m_ports.io->async([backend] { ignoringFailures([&] { backend->deleteAll(); }); });
         m_recent.clear();
         m_lastTouched.reset();
         if (auto sync = this->sync())
@@ -433,11 +395,7 @@ void HistoryStore::flushPending(LocalStorageMode mode)
 void HistoryStore::signOut()
 {
     HistoryBackend& backend = *m_ports.backend.get();
-    m_ports.io->sync([&] {
-        try {
-            backend.wipe();
-        } catch (...) { }
-    });
+    m_ports.io->sync([&] { ignoringFailures([&] { backend.wipe(); }); });
     clearSession();
     m_boundOwner.reset();
     m_openedOnDisk = false;

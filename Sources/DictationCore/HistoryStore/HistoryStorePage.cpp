@@ -1,4 +1,5 @@
 #include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/IgnoringFailures.h"
 
 #include "History/HistoryBackend.h"
 #include "History/HistoryPolicy.h"
@@ -18,10 +19,7 @@ void HistoryStore::listAsync(std::optional<TimePoint> before, int limit, const s
     auto deliver = m_guard.weakly(
         [completion = std::move(completion)](const std::vector<HistoryEntry>& entries) { completion(entries); });
     m_ports.io->async([backend = m_ports.backend.get(), onMain = m_ports.onMain, deliver, before, limit, search] {
-        std::vector<HistoryEntry> entries;
-        try {
-            entries = backend->list(before, limit, search);
-        } catch (...) { }
+        std::vector<HistoryEntry> entries = emptyOnFailure([&] { return backend->list(before, limit, search); });
         onMain([deliver, entries = std::move(entries)] { deliver(entries); });
     });
 }
@@ -39,13 +37,7 @@ std::vector<HistoryEntry> HistoryStore::list(
         return HistoryQuery::page(std::move(held), before, limit, search);
     }
     HistoryBackend& backend = *m_ports.backend.get();
-    return m_ports.io->sync([&] {
-        try {
-            return backend.list(before, limit, search);
-        } catch (...) {
-            return std::vector<HistoryEntry>();
-        }
-    });
+    return m_ports.io->sync([&] { return emptyOnFailure([&] { return backend.list(before, limit, search); }); });
 }
 
 std::optional<HistoryEntry> HistoryStore::entry(const std::string& id)
@@ -60,13 +52,7 @@ std::optional<Bytes> HistoryStore::audio(const std::string& id)
     if (!isKnown(m_ports.mode()))
         return std::nullopt;
     HistoryBackend& backend = *m_ports.backend.get();
-    return m_ports.io->sync([&]() -> std::optional<Bytes> {
-        try {
-            return backend.audio(id);
-        } catch (...) {
-            return std::nullopt;
-        }
-    });
+    return m_ports.io->sync([&] { return emptyOnFailure([&] { return backend.audio(id); }); });
 }
 
 std::optional<RetryTarget> HistoryStore::sendAgainTarget(const std::string& id)
@@ -106,11 +92,8 @@ void HistoryStore::deleteEntry(const std::string& id)
     if (auto entry = find(id))
         serverId = entry->serverId;
     if (isKnown(mode))
-        m_ports.io->async([backend = m_ports.backend.get(), id] {
-            try {
-                backend->deleteEntry(id);
-            } catch (...) { }
-        });
+        m_ports.io->async(
+            [backend = m_ports.backend.get(), id] { ignoringFailures([&] { backend->deleteEntry(id); }); });
     m_pending.erase(id);
     forget(id);
     if (serverId)
@@ -121,11 +104,7 @@ void HistoryStore::deleteEntry(const std::string& id)
 
 void HistoryStore::deleteAll()
 {
-    m_ports.io->async([backend = m_ports.backend.get()] {
-        try {
-            backend->deleteAll();
-        } catch (...) { }
-    });
+    m_ports.io->async([backend = m_ports.backend.get()] { ignoringFailures([&] { backend->deleteAll(); }); });
     clearSession();
     if (auto sync = this->sync())
         sync->deleteAllOnServer();

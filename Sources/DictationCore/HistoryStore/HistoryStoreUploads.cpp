@@ -1,4 +1,5 @@
 #include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/IgnoringFailures.h"
 
 #include "History/HistoryBackend.h"
 #include "HistoryStore/HistoryQueue.h"
