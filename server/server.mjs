@@ -418,6 +418,7 @@ async function handleTestHook(req, res, path) {
     }));
     return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
   }
+  if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
   const body = await readBody(req);
   if (body === undefined) return sendJson(res, 400, { error: { code: 'bad_json' } });
@@ -452,9 +453,12 @@ async function handleTestHook(req, res, path) {
       if (!Number.isInteger(body.times) || body.times < 0) return sendJson(res, 400, { error: { code: 'bad_times' } });
       state.conflicts = body.times;
       return sendJson(res, 200, { conflicts: state.conflicts });
+    case '/test/history':
+      return historyTestHook('POST', body, sendJson, res);
     case '/test/reset':
       state.conflicts = 0;
       accountService.reset();
+      resetHistory();
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
@@ -465,11 +469,144 @@ async function handleTestHook(req, res, path) {
   }
 }
 
+// History: the account's copies of its dictations, with paging, audio,
+// corrections, deletion and flagging. Rows live in memory; tests seed and
+// inspect them through "/test/history".
+const history = {
+  rows: new Map(), // id → row, as the service answers it
+  audio: new Map(), // id → Buffer (M4A)
+  reports: [],
+  cloudStorageOff: false,
+};
+const safeId = /^[A-Za-z0-9-]{1,64}$/;
+
+const newestFirst = (a, b) =>
+  a.createdAt === b.createdAt ? (a.id < b.id ? 1 : a.id > b.id ? -1 : 0) : a.createdAt < b.createdAt ? 1 : -1;
+
+function readRaw(req) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    req.on('data', (chunk) => chunks.push(chunk));
+    req.on('end', () => resolve(Buffer.concat(chunks)));
+  });
+}
+
+function list(url, sendJson, res) {
+  const device = url.searchParams.get('device') ?? '';
+  const limit = Number.parseInt(url.searchParams.get('limit') ?? '', 10);
+  if (!/^[A-Za-z0-9-]{8,64}$/.test(device) || !Number.isInteger(limit) || limit < 1 || limit > 500) {
+    return sendJson(res, 400, { error: { code: 'bad_request' } });
+  }
+  const offset = Number.parseInt(url.searchParams.get('cursor') ?? '0', 10) || 0;
+  const sorted = [...history.rows.values()].sort(newestFirst);
+  const page = sorted.slice(offset, offset + limit);
+  const body = { rows: page };
+  if (offset + limit < sorted.length) body.next = String(offset + limit);
+  return sendJson(res, 200, body);
+}
+
+// Answers a request under "/v1/history"; false when the path is not one of them.
+async function handleHistory(req, res, url, sendJson) {
+  const path = url.pathname;
+  if (path === '/v1/history') {
+    if (req.method === 'GET') return list(url, sendJson, res), true;
+    if (req.method === 'DELETE') {
+      history.rows.clear();
+      history.audio.clear();
+      res.writeHead(204).end();
+      return true;
+    }
+    sendJson(res, 405, { error: { code: 'method_not_allowed' } });
+    return true;
+  }
+  const match = /^\/v1\/history\/([^/]+)(\/audio|\/report)?$/.exec(path);
+  if (match === null) return false;
+  const [, id, tail] = match;
+  if (!safeId.test(id)) return sendJson(res, 400, { error: { code: 'bad_id' } }), true;
+  const row = history.rows.get(id);
+  const refuseOff = () => sendJson(res, 409, { error: { code: 'cloud_storage_off' } });
+  if (tail === '/audio' && req.method === 'PUT') {
+    const bytes = await readRaw(req);
+    if (history.cloudStorageOff) return refuseOff(), true;
+    if (row === undefined) return sendJson(res, 404, { error: { code: 'not_found' } }), true;
+    if (req.headers['content-type'] !== 'audio/mp4' || bytes.length === 0) {
+      return sendJson(res, 415, { error: { code: 'unsupported_media' } }), true;
+    }
+    history.audio.set(id, bytes);
+    row.audioKey = `audio/${id}.m4a`;
+    res.writeHead(204).end();
+    return true;
+  }
+  if (tail === '/audio' && req.method === 'GET') {
+    const bytes = history.audio.get(id);
+    if (bytes === undefined) return sendJson(res, 404, { error: { code: 'not_found' } }), true;
+    res.writeHead(200, { 'Content-Type': 'audio/mp4', 'Content-Length': bytes.length });
+    res.end(bytes);
+    return true;
+  }
+  if (tail === '/report' && req.method === 'POST') {
+    await readRaw(req);
+    if (row === undefined) return sendJson(res, 404, { error: { code: 'not_found' } }), true;
+    history.reports.push(id);
+    res.writeHead(204).end();
+    return true;
+  }
+  if (tail === undefined && req.method === 'PATCH') {
+    let patch;
+    try {
+      patch = JSON.parse((await readRaw(req)).toString('utf8'));
+    } catch {
+      return sendJson(res, 400, { error: { code: 'bad_json' } }), true;
+    }
+    if (history.cloudStorageOff) return refuseOff(), true;
+    if (row === undefined) return sendJson(res, 404, { error: { code: 'not_found' } }), true;
+    for (const key of ['raw', 'cleaned', 'final']) if (typeof patch[key] === 'string') row[key] = patch[key];
+    if (patch.transformId === null) delete row.transformId;
+    else if (typeof patch.transformId === 'string') row.transformId = patch.transformId;
+    return sendJson(res, 200, {}), true;
+  }
+  if (tail === undefined && req.method === 'DELETE') {
+    if (row === undefined) return sendJson(res, 404, { error: { code: 'not_found' } }), true;
+    history.rows.delete(id);
+    history.audio.delete(id);
+    res.writeHead(204).end();
+    return true;
+  }
+  sendJson(res, 405, { error: { code: 'method_not_allowed' } });
+  return true;
+}
+
+// "/test/history": POST {rows: [...], cloudStorageOff: bool} seeds rows (and
+// the cloud-storage switch); GET shows the rows, the audio sizes and the reports.
+function historyTestHook(method, body, sendJson, res) {
+  if (method === 'GET') {
+    const sizes = Object.fromEntries([...history.audio.entries()].map(([id, bytes]) => [id, bytes.length]));
+    return sendJson(res, 200, { rows: [...history.rows.values()].sort(newestFirst), audio: sizes, reports: history.reports });
+  }
+  const seeded = Array.isArray(body.rows) ? body.rows : [];
+  if (!seeded.every((row) => row !== null && typeof row === 'object' && typeof row.id === 'string' && safeId.test(row.id))) {
+    return sendJson(res, 400, { error: { code: 'bad_row' } });
+  }
+  for (const row of seeded) history.rows.set(row.id, { createdAt: new Date().toISOString(), raw: '', cleaned: '', final: '', ...row });
+  if (typeof body.cloudStorageOff === 'boolean') history.cloudStorageOff = body.cloudStorageOff;
+  return sendJson(res, 200, { rows: history.rows.size });
+}
+
+function resetHistory() {
+  history.rows.clear();
+  history.audio.clear();
+  history.reports.length = 0;
+  history.cloudStorageOff = false;
+}
+
 const accountService = createAccountService({ sendJson, readBody });
 
 async function handleRequest(req, res, path) {
   if (await accountService.handle(req, res, path)) return;
   if (path.startsWith('/test/')) return handleTestHook(req, res, path);
+  if (path.startsWith('/v1/history') && (await handleHistory(req, res, new URL(req.url, 'http://127.0.0.1'), sendJson))) {
+    return;
+  }
   if (path.startsWith('/v1/')) return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1'));
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
 }

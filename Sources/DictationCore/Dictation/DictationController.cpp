@@ -4,6 +4,8 @@
 #include "Audio/SoundPlayerPort.h"
 #include "Dictation/CancelRecovery.h"
 #include "Dictation/ClipboardReplacer.h"
+#include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/InlineHistoryQueue.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Notices/NoticePort.h"
@@ -20,7 +22,8 @@
 #include "Ports/ReplacerPort.h"
 #include "Ports/ServerPort.h"
 #include "Service/ProtocolCodec.h"
-#include "Twins/InMemoryHistory.h"
+#include "Twins/InMemoryHistoryBackend.h"
+#include "Twins/NoAudioEncoder.h"
 
 #include <exception>
 #include <system_error>
@@ -54,9 +57,19 @@ DictationController::DictationController(Collaborators collaborators)
         m_ports.replacer = std::make_shared<ClipboardReplacer>(m_ports.inserter);
     if (!m_ports.history) {
         // Without a history the dictations are kept in memory, or not at all when storage is off.
-        auto history = std::make_shared<InMemoryHistory>(m_ports.now, m_ports.newId);
-        history->refuseSaves(m_ports.localStorageNever());
-        m_ports.history = std::move(history);
+        auto queue = std::make_shared<InlineHistoryQueue>();
+        m_ports.history = std::make_shared<HistoryStore>(HistoryStore::Collaborators {
+            .backend = std::make_shared<InMemoryHistoryBackend>(),
+            .mode =
+                [never = m_ports.localStorageNever] {
+                    return std::optional(never() ? LocalStorageMode::never : LocalStorageMode::store);
+                },
+            .now = m_ports.now.get(),
+            .newId = m_ports.newId.get(),
+            .encoder = std::make_shared<NoAudioEncoder>(),
+            .io = queue,
+            .encodeQueue = queue,
+        });
     }
     m_cancels = std::make_unique<CancelRecovery>(
         m_ports.history, m_ports.notices, m_ports.indicator, m_ports.localStorageNever);

@@ -234,14 +234,24 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(
     std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
 {
+    return HistoryQuery::page(indexed(), before, limit, search);
+}
+
+std::vector<HistoryEntry> EncryptedFileHistoryBackend::listAfter(const std::optional<HistoryCursor>& after, int limit)
+{
+    return HistoryQuery::pageAfter(indexed(), after, limit);
+}
+
+std::vector<const HistoryEntry*> EncryptedFileHistoryBackend::indexed()
+{
     openedKey();
-    if (!m_index)
-        return {};
     std::vector<const HistoryEntry*> all;
+    if (!m_index)
+        return all;
     all.reserve(m_index->size());
     for (const auto& [id, entry] : *m_index)
         all.push_back(&entry);
-    return HistoryQuery::page(std::move(all), before, limit, search);
+    return all;
 }
 
 std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& id)

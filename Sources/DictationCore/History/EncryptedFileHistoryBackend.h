@@ -37,6 +37,7 @@ public:
     void write(const HistoryEntry& entry, const std::optional<Bytes>& audio) override;
     std::vector<HistoryEntry> list(
         std::optional<TimePoint> before, int limit, const std::optional<std::string>& search) override;
+    std::vector<HistoryEntry> listAfter(const std::optional<HistoryCursor>& after, int limit) override;
     std::optional<HistoryEntry> get(const std::string& id) override;
     std::optional<Bytes> audio(const std::string& id) override;
     void deleteEntry(const std::string& id) override;
@@ -54,6 +55,8 @@ private:
     enum class AfterMove { keep, remove };
 
     const Bytes& openedKey();
+    // Every entry of the index, opening the store first.
+    std::vector<const HistoryEntry*> indexed();
     HistoryOpenResult load(const Bytes& key);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History/HistoryCursor.h"
 #include "History/HistoryEntry.h"
 #include "History/HistoryOpenResult.h"
 #include "Support/Bytes.h"
@@ -27,6 +28,8 @@ public:
     virtual std::vector<HistoryEntry> list(
         std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
         = 0;
+    // One page of every entry after the cursor, by the rules of HistoryQuery::pageAfter.
+    virtual std::vector<HistoryEntry> listAfter(const std::optional<HistoryCursor>& after, int limit) = 0;
     virtual std::optional<HistoryEntry> get(const std::string& id) = 0;
     // The recording of the entry, when it has one.
     virtual std::optional<Bytes> audio(const std::string& id) = 0;

@@ -45,13 +45,11 @@ std::vector<HistoryEntry> page(const std::vector<HistoryEntry>& entries, std::op
     return page(std::move(all), before, limit, search);
 }
 
-std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::optional<TimePoint> before, int limit,
-    const std::optional<std::string>& search)
+namespace {
+
+// Newest first, equal dates by id descending, cut to `limit`.
+std::vector<HistoryEntry> newestFirst(std::vector<const HistoryEntry*> entries, int limit)
 {
-    if (limit <= 0)
-        return {};
-    std::erase_if(entries,
-        [&](const HistoryEntry* entry) { return (before && entry->createdAt >= *before) || !matches(*entry, search); });
     std::stable_sort(entries.begin(), entries.end(), [](const HistoryEntry* left, const HistoryEntry* right) {
         if (left->createdAt != right->createdAt)
             return left->createdAt > right->createdAt;
@@ -63,6 +61,31 @@ std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::op
     for (const HistoryEntry* entry : entries)
         result.push_back(*entry);
     return result;
+}
+
+} // namespace
+
+std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::optional<TimePoint> before, int limit,
+    const std::optional<std::string>& search)
+{
+    if (limit <= 0)
+        return {};
+    std::erase_if(entries,
+        [&](const HistoryEntry* entry) { return (before && entry->createdAt >= *before) || !matches(*entry, search); });
+    return newestFirst(std::move(entries), limit);
+}
+
+std::vector<HistoryEntry> pageAfter(
+    std::vector<const HistoryEntry*> entries, const std::optional<HistoryCursor>& after, int limit)
+{
+    if (limit <= 0)
+        return {};
+    if (after)
+        std::erase_if(entries, [&](const HistoryEntry* entry) {
+            return entry->createdAt > after->createdAt
+                || (entry->createdAt == after->createdAt && entry->id >= after->id);
+        });
+    return newestFirst(std::move(entries), limit);
 }
 
 } // namespace zorvi::HistoryQuery

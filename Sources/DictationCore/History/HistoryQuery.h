@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History/HistoryCursor.h"
 #include "Support/Clock.h"
 
 #include <optional>
@@ -31,6 +32,11 @@ std::vector<HistoryEntry> page(const std::vector<HistoryEntry>& entries, std::op
 // The same over entries held elsewhere, such as a store's index, without copying them first.
 std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::optional<TimePoint> before, int limit,
     const std::optional<std::string>& search);
+// Up to `limit` entries that follow the cursor in the same order. Entries
+// sharing one date are told apart by id, so walking the pages this way never
+// skips an entry whose date equals the last one of a page.
+std::vector<HistoryEntry> pageAfter(
+    std::vector<const HistoryEntry*> entries, const std::optional<HistoryCursor>& after, int limit);
 
 } // namespace HistoryQuery
 

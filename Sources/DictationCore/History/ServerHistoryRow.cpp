@@ -51,4 +51,25 @@ ServerHistoryRow ServerHistoryRow::fromJson(const Json& value)
     return row;
 }
 
+HistoryEntry ServerHistoryRow::entry() const
+{
+    return HistoryEntry {
+        .id = id,
+        .createdAt = createdAt,
+        .appName = appName,
+        .appCategory = appCategory,
+        .siteHost = siteHost,
+        .raw = raw,
+        .cleaned = cleaned,
+        .final = final,
+        .tone = tone,
+        .cleanupLevel = cleanupLevel,
+        .words = words,
+        .durationMs = durationMs,
+        .speechMs = speechMs,
+        .status = HistoryStatus::done,
+        .serverId = id,
+    };
+}
+
 } // namespace zorvi

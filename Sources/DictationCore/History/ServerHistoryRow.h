@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History/HistoryEntry.h"
 #include "Support/Clock.h"
 #include "Support/Json.h"
 
@@ -34,6 +35,11 @@ struct ServerHistoryRow {
     // another type, and an "audioExpiresAt" beyond the clock's range is held at
     // its end. Throws JsonDecodeError.
     static ServerHistoryRow fromJson(const Json& value);
+
+    // The service holds audio that has not expired at `now`.
+    bool audioAvailable(TimePoint now) const { return hasAudio && (!audioExpiresAt || *audioExpiresAt > now); }
+    // The row as a delivered entry whose server copy is the row itself.
+    HistoryEntry entry() const;
 
     bool operator==(const ServerHistoryRow&) const = default;
 };

@@ -24,6 +24,7 @@ void InMemoryHistoryBackend::clear()
 
 HistoryOpenResult InMemoryHistoryBackend::open()
 {
+    ++m_opens;
     throwFailure();
     return m_openResult;
 }
@@ -43,12 +44,23 @@ void InMemoryHistoryBackend::write(const HistoryEntry& entry, const std::optiona
 std::vector<HistoryEntry> InMemoryHistoryBackend::list(
     std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
 {
+    return HistoryQuery::page(stored(), before, limit, search);
+}
+
+std::vector<HistoryEntry> InMemoryHistoryBackend::listAfter(const std::optional<HistoryCursor>& after, int limit)
+{
+    return HistoryQuery::pageAfter(stored(), after, limit);
+}
+
+std::vector<const HistoryEntry*> InMemoryHistoryBackend::stored()
+{
     throwFailure();
+    ++m_pageReads;
     std::vector<const HistoryEntry*> all;
     all.reserve(m_entries.size());
     for (const auto& [id, entry] : m_entries)
         all.push_back(&entry);
-    return HistoryQuery::page(std::move(all), before, limit, search);
+    return all;
 }
 
 std::optional<HistoryEntry> InMemoryHistoryBackend::get(const std::string& id)
@@ -98,6 +110,7 @@ void InMemoryHistoryBackend::wipe()
 
 bool InMemoryHistoryBackend::bind(const std::string& owner)
 {
+    ++m_binds;
     throwFailure();
     const bool changed = m_owner && *m_owner != owner;
     if (changed)

@@ -117,5 +117,28 @@ TEST(HistoryQuery, PagesOnlyMatchingEntries)
         (std::vector<std::string> {"e1"}));
 }
 
+TEST(HistoryQuery, PagingAfterACursorSkipsNoEntrySharingTheLastDate)
+{
+    const TimePoint t0 = historyEpoch();
+    std::vector<HistoryEntry> entries {historyEntry("new", t0 + std::chrono::hours(1)), historyEntry("c", t0),
+        historyEntry("b", t0), historyEntry("a", t0), historyEntry("old", t0 - std::chrono::hours(1))};
+    std::vector<const HistoryEntry*> all;
+    for (const HistoryEntry& entry : entries)
+        all.push_back(&entry);
+
+    std::vector<std::string> walked;
+    std::optional<HistoryCursor> cursor;
+    for (int page = 0; page < 5; ++page) {
+        const auto entriesOfPage = HistoryQuery::pageAfter(all, cursor, 2);
+        if (entriesOfPage.empty())
+            break;
+        for (const HistoryEntry& entry : entriesOfPage)
+            walked.push_back(entry.id);
+        cursor = HistoryCursor {entriesOfPage.back().createdAt, entriesOfPage.back().id};
+    }
+    EXPECT_EQ(walked, (std::vector<std::string> {"new", "c", "b", "a", "old"}));
+    EXPECT_TRUE(HistoryQuery::pageAfter(all, std::nullopt, 0).empty());
+}
+
 } // namespace
 } // namespace zorvi
