@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <nlohmann/json.hpp>
 
 namespace zorvi::testing {
 namespace {
