@@ -86,8 +86,6 @@ std::vector<Owned<AtspiAccessible>> applications(std::optional<pid_t> pid)
         Owned<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), index, &childError));
         if (!app)
             continue;
-        // Without events dispatched a cached state would go stale: ask every time.
-        atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
         all.push_back(std::move(app));
     }
     if (!pid)
