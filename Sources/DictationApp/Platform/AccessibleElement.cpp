@@ -362,6 +362,12 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     Owned<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(m_object));
     if (!text || !editable)
         return false;
+    // GTK's entries insert a different text than asked for through this
+    // interface (seen with GTK 3.24); the caller pastes instead.
+    ErrorSink toolkitError;
+    if (text->unit == TextUnit::codePoint
+        || takeString(atspi_accessible_get_toolkit_name(m_object, &toolkitError)).value_or("") == "GTK")
+        return false;
     const auto selection = targetSelection(text->iface.get());
     if (!selection)
         return false;
@@ -371,18 +377,15 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
             || error.failed())
             return false;
     }
-    // The length argument is read in the application's own units by Qt and in
-    // bytes by GTK, which counts code points everywhere else.
+    // Qt reads the length argument in its own units.
     const std::string inserted(replacement);
-    const int length = text->unit == TextUnit::utf16 ? static_cast<int>(Unicode::utf16Length(inserted))
-                                                     : static_cast<int>(inserted.size());
+    const int length = static_cast<int>(Unicode::utf16Length(inserted));
     ErrorSink error;
     if (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
         || error.failed())
         return false;
     // Leave the caret after the new text, where typing would have left it.
-    const int insertedUnits = static_cast<int>(
-        text->unit == TextUnit::utf16 ? Unicode::utf16Length(inserted) : Unicode::scalarCount(inserted));
+    const int insertedUnits = length;
     ErrorSink caretError;
     atspi_text_set_caret_offset(text->iface.get(), selection->first + insertedUnits, &caretError);
     return true;

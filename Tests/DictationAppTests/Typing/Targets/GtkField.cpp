@@ -49,7 +49,6 @@ gboolean poll(gpointer data)
 
 int main(int argc, char** argv)
 {
-    gdk_set_program_class("ZorviGtkField");
     gtk_init(&argc, &argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWidget* entry = gtk_entry_new();
