@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize fuzz bench install run format clean
+.PHONY: deps configure build test sanitize fuzz bench bench-typing install run format clean
 
 deps:
 	bash scripts/install-deps
@@ -41,6 +41,12 @@ bench: deps
 	$(BENCH_DIR)/bench/zorvi-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
+
+# Typing into Qt and GTK fields on a private X desktop.
+bench-typing: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-typing-bench
+	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-typing-bench
 
 # The built-in server runs from the application-support folder in the local environment.
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi

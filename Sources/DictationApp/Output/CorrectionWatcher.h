@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Output/CorrectionPair.h"
+#include "Platform/AccessibleElement.h"
+#include "Ports/CorrectionWatchPort.h"
+#include "Support/Diagnostics.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+class LearningAvailability;
+
+// After a dictation has been typed, reads the field once a second while the
+// user stays in it and the text is still there; when that window ends, the
+// words the user changed become correction pairs. Main thread only.
+class CorrectionWatcher final : public QObject, public CorrectionWatchPort {
+    Q_OBJECT
+public:
+    using OnPairs = std::function<void(const std::vector<CorrectionPair>&, const std::string& bundleId)>;
+    using Now = std::function<std::chrono::steady_clock::time_point()>;
+
+    static constexpr std::chrono::milliseconds beginDelay {800};
+    static constexpr std::chrono::milliseconds tickInterval {1000};
+    static constexpr std::chrono::seconds longest {60};
+
+    CorrectionWatcher(LearningAvailability& availability, std::function<bool()> isEnabled,
+        Diagnostics diagnostics = Diagnostics::standardError(), QObject* parent = nullptr);
+
+    void watch(const std::string& inserted, const AppContext& context) override;
+    void stopWatching() override;
+
+    void setOnPairs(OnPairs onPairs) { m_onPairs = std::move(onPairs); }
+    // For tests: the clock of the 60 s limit.
+    void setNow(Now now) { m_now = std::move(now); }
+    bool isOpen() const { return m_element.has_value(); }
+
+private:
+    void begin(const std::string& inserted, const AppContext& context, std::int64_t generation);
+    void tick();
+    void finish();
+
+    LearningAvailability& m_availability;
+    std::function<bool()> m_isEnabled;
+    Diagnostics m_diagnostics;
+    OnPairs m_onPairs {};
+    Now m_now {[] { return std::chrono::steady_clock::now(); }};
+    std::int64_t m_generation {0};
+    std::optional<AccessibleElement> m_element {};
+    std::string m_inserted {};
+    std::optional<std::string> m_latest {};
+    std::string m_bundleId {};
+    std::chrono::steady_clock::time_point m_startedAt {};
+    QTimer m_timer {};
+};
+
+} // namespace zorvi

@@ -1,0 +1,402 @@
+#include "Platform/AccessibleElement.h"
+
+#include "Platform/AtSpi.h"
+#include "Platform/TextUnits.h"
+#include "Text/Unicode.h"
+
+#include <atspi/atspi.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zorvi {
+
+namespace {
+
+// Drops the error of a failed call: a failed call reads as a missing value.
+struct ErrorSink {
+    GError* error {nullptr};
+    ~ErrorSink()
+    {
+        if (error)
+            g_error_free(error);
+    }
+    GError** operator&() { return &error; }
+    bool failed() const { return error != nullptr; }
+};
+
+struct ObjectUnref {
+    void operator()(gpointer object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+template <typename T> using Owned = std::unique_ptr<T, ObjectUnref>;
+
+std::optional<std::string> takeString(gchar* text)
+{
+    if (!text)
+        return std::nullopt;
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
+bool hasState(AtspiAccessible* object, AtspiStateType state)
+{
+    Owned<AtspiStateSet> states(atspi_accessible_get_state_set(object));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+// Bounds the search for a focused element in a large tree.
+constexpr int searchBudget = 4000;
+constexpr int searchDepth = 64;
+
+AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
+{
+    if (--budget < 0 || depth > searchDepth)
+        return nullptr;
+    if (hasState(node, ATSPI_STATE_FOCUSED))
+        return static_cast<AtspiAccessible*>(g_object_ref(node));
+    ErrorSink error;
+    const int count = atspi_accessible_get_child_count(node, &error);
+    for (int index = 0; index < count && budget > 0; ++index) {
+        ErrorSink childError;
+        Owned<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, index, &childError));
+        if (!child)
+            continue;
+        if (auto* found = focusedBelow(child.get(), budget, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<Owned<AtspiAccessible>> applications(std::optional<pid_t> pid)
+{
+    std::vector<Owned<AtspiAccessible>> all;
+    Owned<AtspiAccessible> desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return all;
+    ErrorSink error;
+    const int count = atspi_accessible_get_child_count(desktop.get(), &error);
+    for (int index = 0; index < count; ++index) {
+        ErrorSink childError;
+        Owned<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), index, &childError));
+        if (!app)
+            continue;
+        all.push_back(std::move(app));
+    }
+    if (!pid)
+        return all;
+    std::vector<Owned<AtspiAccessible>> matching;
+    for (auto& app : all) {
+        ErrorSink pidError;
+        if (static_cast<pid_t>(atspi_accessible_get_process_id(app.get(), &pidError)) == *pid && !pidError.failed())
+            matching.push_back(std::move(app));
+    }
+    return matching;
+}
+
+} // namespace
+
+struct AccessibleElement::Snapshot {
+    std::string text;
+    TextUnit unit {TextUnit::utf16};
+    Owned<AtspiText> iface;
+
+    std::int64_t toTarget(std::int64_t offset) const { return TextUnits::fromUtf16(text, offset, unit); }
+    std::int64_t fromTarget(std::int64_t offset) const { return TextUnits::toUtf16(text, offset, unit); }
+    std::int64_t length() const { return static_cast<std::int64_t>(Unicode::utf16Length(text)); }
+};
+
+std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
+{
+    AtSpi::Lock lock;
+    if (!lock.connected())
+        return std::nullopt;
+    auto apps = applications(pid);
+    if (apps.empty() && pid)
+        apps = applications(std::nullopt);
+    // The active window first: other windows may keep a focused child of their own.
+    for (const bool activeOnly : {true, false}) {
+        for (const auto& app : apps) {
+            ErrorSink error;
+            const int windows = atspi_accessible_get_child_count(app.get(), &error);
+            for (int index = 0; index < windows; ++index) {
+                ErrorSink windowError;
+                Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), index, &windowError));
+                if (!window || (activeOnly && !hasState(window.get(), ATSPI_STATE_ACTIVE)))
+                    continue;
+                int budget = searchBudget;
+                if (auto* found = focusedBelow(window.get(), budget, 0))
+                    return AccessibleElement(found);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+AccessibleElement::AccessibleElement(AtspiAccessible* adopted)
+    : m_object(adopted)
+{ }
+
+AccessibleElement::AccessibleElement(const AccessibleElement& other)
+    : m_object(static_cast<AtspiAccessible*>(g_object_ref(other.m_object)))
+{ }
+
+AccessibleElement& AccessibleElement::operator=(const AccessibleElement& other)
+{
+    if (this != &other) {
+        AtSpi::Lock lock;
+        g_object_ref(other.m_object);
+        g_object_unref(m_object);
+        m_object = other.m_object;
+    }
+    return *this;
+}
+
+AccessibleElement::~AccessibleElement()
+{
+    AtSpi::Lock lock;
+    g_object_unref(m_object);
+}
+
+std::string AccessibleElement::role() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    return takeString(atspi_accessible_get_role_name(m_object, &error)).value_or("");
+}
+
+bool AccessibleElement::isPassword() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    return atspi_accessible_get_role(m_object, &error) == ATSPI_ROLE_PASSWORD_TEXT;
+}
+
+std::string AccessibleElement::identifier() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    return takeString(atspi_accessible_get_accessible_id(m_object, &error)).value_or("");
+}
+
+std::optional<pid_t> AccessibleElement::processId() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    const auto pid = atspi_accessible_get_process_id(m_object, &error);
+    if (error.failed() || pid == 0)
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+std::optional<AccessibleElement> AccessibleElement::parent() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    auto* parent = atspi_accessible_get_parent(m_object, &error);
+    if (!parent)
+        return std::nullopt;
+    return AccessibleElement(parent);
+}
+
+std::optional<std::string> AccessibleElement::documentUrl() const
+{
+    AtSpi::Lock lock;
+    Owned<AtspiDocument> document(atspi_accessible_get_document_iface(m_object));
+    if (!document)
+        return std::nullopt;
+    // Browsers name the attribute differently.
+    for (const char* name : {"DocURL", "URI", "URL"}) {
+        ErrorSink error;
+        auto url
+            = takeString(atspi_document_get_document_attribute_value(document.get(), const_cast<gchar*>(name), &error));
+        if (url && !url->empty())
+            return url;
+    }
+    return std::nullopt;
+}
+
+std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot() const
+{
+    Owned<AtspiText> text(atspi_accessible_get_text_iface(m_object));
+    if (!text)
+        return std::nullopt;
+    ErrorSink countError;
+    const int count = atspi_text_get_character_count(text.get(), &countError);
+    if (countError.failed() || count < 0)
+        return std::nullopt;
+    ErrorSink textError;
+    auto whole = takeString(atspi_text_get_text(text.get(), 0, count, &textError));
+    if (!whole)
+        return std::nullopt;
+    Snapshot snapshot {Unicode::sanitized(*whole), TextUnit::utf16, std::move(text)};
+    snapshot.unit = TextUnits::detect(snapshot.text, count);
+    return snapshot;
+}
+
+std::optional<std::string> AccessibleElement::value() const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text)
+        return std::nullopt;
+    return std::move(text->text);
+}
+
+std::optional<std::int64_t> AccessibleElement::characterCount() const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text)
+        return std::nullopt;
+    return text->length();
+}
+
+namespace {
+
+// The first selection, else the caret, in the application's own units.
+std::optional<std::pair<int, int>> targetSelection(AtspiText* text)
+{
+    ErrorSink countError;
+    if (atspi_text_get_n_selections(text, &countError) > 0) {
+        ErrorSink error;
+        AtspiRange* range = atspi_text_get_selection(text, 0, &error);
+        if (range) {
+            const auto bounds = std::minmax(range->start_offset, range->end_offset);
+            g_free(range);
+            if (bounds.first >= 0)
+                return std::pair {bounds.first, bounds.second};
+        }
+    }
+    ErrorSink caretError;
+    const int caret = atspi_text_get_caret_offset(text, &caretError);
+    if (caretError.failed() || caret < 0)
+        return std::nullopt;
+    return std::pair {caret, caret};
+}
+
+} // namespace
+
+std::optional<TextRange> AccessibleElement::selectedRange() const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text)
+        return std::nullopt;
+    const auto selection = targetSelection(text->iface.get());
+    if (!selection)
+        return std::nullopt;
+    const auto start = text->fromTarget(selection->first);
+    return TextRange {start, text->fromTarget(selection->second) - start};
+}
+
+std::optional<std::string> AccessibleElement::selectedText() const
+{
+    AtSpi::Lock lock;
+    const auto range = selectedRange();
+    if (!range)
+        return std::nullopt;
+    return stringForRange(*range);
+}
+
+std::optional<std::string> AccessibleElement::stringForRange(TextRange range) const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text || range.location < 0 || range.length < 0 || range.location > text->length())
+        return std::nullopt;
+    return TextUnits::sliceUtf16(text->text, range.location, range.length);
+}
+
+std::optional<Rect> AccessibleElement::boundsForRange(TextRange range) const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text)
+        return std::nullopt;
+    ErrorSink error;
+    AtspiRect* bounds
+        = atspi_text_get_range_extents(text->iface.get(), static_cast<int>(text->toTarget(range.location)),
+            static_cast<int>(text->toTarget(range.end())), ATSPI_COORD_TYPE_SCREEN, &error);
+    if (!bounds)
+        return std::nullopt;
+    const Rect rect {static_cast<double>(bounds->x), static_cast<double>(bounds->y), static_cast<double>(bounds->width),
+        static_cast<double>(bounds->height)};
+    g_free(bounds);
+    return rect;
+}
+
+bool AccessibleElement::setSelectedRange(TextRange range) const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text || range.location < 0 || range.length < 0 || range.end() > text->length())
+        return false;
+    auto* iface = text->iface.get();
+    const int start = static_cast<int>(text->toTarget(range.location));
+    const int end = static_cast<int>(text->toTarget(range.end()));
+    ErrorSink countError;
+    const int selections = atspi_text_get_n_selections(iface, &countError);
+    ErrorSink error;
+    if (range.length == 0) {
+        for (int index = selections - 1; index >= 0; --index) {
+            ErrorSink removeError;
+            atspi_text_remove_selection(iface, index, &removeError);
+        }
+        return atspi_text_set_caret_offset(iface, start, &error) && !error.failed();
+    }
+    const bool done = selections > 0 ? atspi_text_set_selection(iface, 0, start, end, &error)
+                                     : atspi_text_add_selection(iface, start, end, &error);
+    return done && !error.failed();
+}
+
+bool AccessibleElement::replaceSelection(std::string_view replacement) const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    Owned<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(m_object));
+    if (!text || !editable)
+        return false;
+    // GTK's entries insert a different text than asked for through this
+    // interface (seen with GTK 3.24); the caller pastes instead.
+    ErrorSink toolkitError;
+    if (text->unit == TextUnit::codePoint
+        || takeString(atspi_accessible_get_toolkit_name(m_object, &toolkitError)).value_or("") == "GTK")
+        return false;
+    const auto selection = targetSelection(text->iface.get());
+    if (!selection)
+        return false;
+    if (selection->second > selection->first) {
+        ErrorSink error;
+        if (!atspi_editable_text_delete_text(editable.get(), selection->first, selection->second, &error)
+            || error.failed())
+            return false;
+    }
+    // Qt reads the length argument in its own units.
+    const std::string inserted(replacement);
+    const int length = static_cast<int>(Unicode::utf16Length(inserted));
+    ErrorSink error;
+    if (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
+        || error.failed())
+        return false;
+    // Leave the caret after the new text, where typing would have left it.
+    const int insertedUnits = length;
+    ErrorSink caretError;
+    atspi_text_set_caret_offset(text->iface.get(), selection->first + insertedUnits, &caretError);
+    return true;
+}
+
+bool AccessibleElement::grabFocus() const
+{
+    AtSpi::Lock lock;
+    Owned<AtspiComponent> component(atspi_accessible_get_component_iface(m_object));
+    ErrorSink error;
+    return component && atspi_component_grab_focus(component.get(), &error) && !error.failed();
+}
+
+} // namespace zorvi

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform/TextRange.h"
+#include "Support/Rect.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace zorvi {
+
+// One object on the accessibility bus, such as a text field of another
+// application. Every read is one or more synchronous calls into that
+// application, bounded by the time-out of the enclosing `AtSpi::Call` (the
+// default one when there is none); a failed call reads as a missing value.
+// Text offsets are converted between the application's units and UTF-16.
+class AccessibleElement {
+public:
+    // The element with the keyboard focus: searched in the application with
+    // process id `pid` when given (the active window's), else in all.
+    static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
+
+    // Takes over one reference.
+    explicit AccessibleElement(AtspiAccessible* adopted);
+    AccessibleElement(const AccessibleElement& other);
+    AccessibleElement& operator=(const AccessibleElement& other);
+    ~AccessibleElement();
+
+    // The same object of the same application.
+    bool operator==(const AccessibleElement& other) const { return m_object == other.m_object; }
+
+    // The role's name on the bus ("text", "password text", "document web"…).
+    std::string role() const;
+    bool isPassword() const;
+    std::string identifier() const;
+    std::optional<pid_t> processId() const;
+    std::optional<AccessibleElement> parent() const;
+    // The address of a web document, where the browser gives one.
+    std::optional<std::string> documentUrl() const;
+
+    // The whole text, for an element with a text interface.
+    std::optional<std::string> value() const;
+    std::optional<std::int64_t> characterCount() const;
+    // The first selection, or the caret as an empty range.
+    std::optional<TextRange> selectedRange() const;
+    std::optional<std::string> selectedText() const;
+    std::optional<std::string> stringForRange(TextRange range) const;
+    std::optional<Rect> boundsForRange(TextRange range) const;
+
+    // Selects the range, or puts the caret at its location when it is empty.
+    bool setSelectedRange(TextRange range) const;
+    // Types `text` over the selection, or at the caret.
+    bool replaceSelection(std::string_view text) const;
+    bool grabFocus() const;
+
+private:
+    struct Snapshot;
+    std::optional<Snapshot> snapshot() const;
+
+    AtspiAccessible* m_object {nullptr};
+};
+
+} // namespace zorvi

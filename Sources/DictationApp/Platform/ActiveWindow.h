@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace zorvi {
+
+// The window the window manager marks active (EWMH `_NET_ACTIVE_WINDOW`) and
+// what the X server knows of its owner.
+struct ActiveWindow {
+    std::optional<pid_t> pid {};
+    // The two halves of WM_CLASS.
+    std::string instanceName {};
+    std::string className {};
+    // `_NET_WM_NAME`, else WM_NAME.
+    std::string title {};
+
+    bool operator==(const ActiveWindow&) const = default;
+
+    // Nothing when there is no X display or no active window.
+    static std::optional<ActiveWindow> current();
+};
+
+} // namespace zorvi

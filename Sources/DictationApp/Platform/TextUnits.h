@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorvi {
+
+// How an application counts offsets in the text it exposes on the
+// accessibility bus: Qt counts UTF-16 units, GTK counts code points. Our own
+// ranges are always UTF-16 units.
+enum class TextUnit {
+    utf16,
+    codePoint,
+};
+
+namespace TextUnits {
+
+// Which unit gives the character count the application reported for `text`;
+// UTF-16 when both do (text without characters outside the first plane).
+TextUnit detect(std::string_view text, std::int64_t characterCount);
+
+// An offset in `unit` converted to UTF-16 units, clamped to the text.
+std::int64_t toUtf16(std::string_view text, std::int64_t offset, TextUnit unit);
+// A UTF-16 offset converted to `unit`; an offset inside a surrogate pair
+// moves to the start of the pair.
+std::int64_t fromUtf16(std::string_view text, std::int64_t offset, TextUnit unit);
+
+// The part of `text` in [start, start + length) counted in UTF-16 units,
+// clamped to the text; ends inside a surrogate pair move outwards so the pair stays whole.
+std::string sliceUtf16(std::string_view text, std::int64_t start, std::int64_t length);
+// The same range widened to whole user-perceived characters, so that no
+// emoji sequence or letter with its marks is cut.
+std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length);
+
+} // namespace TextUnits
+
+} // namespace zorvi

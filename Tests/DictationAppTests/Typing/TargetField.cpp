@@ -1,0 +1,92 @@
+#include "TargetField.h"
+
+#include "Platform/AccessibleElement.h"
+#include "Support/EventLoop.h"
+
+#include <QByteArray>
+
+namespace zorvi::test {
+
+TargetField::TargetField(Toolkit toolkit, QStringList arguments)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readReports(); });
+    m_process.start(QString::fromUtf8(toolkit == Toolkit::qt ? ZORVI_QT_FIELD : ZORVI_GTK_FIELD), arguments);
+}
+
+TargetField::~TargetField()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+void TargetField::readReports()
+{
+    while (m_process.canReadLine()) {
+        const QByteArray line = m_process.readLine().trimmed();
+        const auto space = line.indexOf(' ');
+        const QByteArray kind = space < 0 ? line : line.left(space);
+        const std::string text
+            = space < 0 ? std::string() : QByteArray::fromPercentEncoding(line.mid(space + 1)).toStdString();
+        if (kind == "focused") {
+            m_focused = true;
+            m_text = text;
+        } else if (kind == "text") {
+            m_text = text;
+        }
+    }
+}
+
+bool TargetField::focused()
+{
+    // Toolkits join the accessibility bus a little after their window shows.
+    return waitUntil([this] { return m_focused; }, 15000)
+        && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); }, 15000);
+}
+
+bool TargetField::waitForText(const std::string& expected, int timeoutMs)
+{
+    return waitUntil([&] { return m_text == expected; }, timeoutMs);
+}
+
+namespace OtherClient {
+
+std::string readClipboard(const QString& mimeType)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            mimeType});
+    if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 5000)) {
+        xclip.kill();
+        xclip.waitForFinished(1000);
+        return "<no answer>";
+    }
+    return xclip.readAllStandardOutput().toStdString();
+}
+
+Copy::Copy(const std::string& text)
+{
+    // -quiet keeps it in the foreground, so that its PID is the one we end.
+    m_xclip.start(QStringLiteral("xclip"),
+        {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    m_xclip.waitForStarted(3000);
+    m_xclip.write(QByteArray::fromStdString(text));
+    m_xclip.closeWriteChannel();
+    // Owned once another client can read it back.
+    waitUntil([&] { return readClipboard() == text; }, 5000);
+}
+
+Copy::~Copy()
+{
+    if (m_xclip.state() != QProcess::NotRunning) {
+        m_xclip.kill();
+        m_xclip.waitForFinished(3000);
+    }
+}
+
+} // namespace OtherClient
+
+} // namespace zorvi::test

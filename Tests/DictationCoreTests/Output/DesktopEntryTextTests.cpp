@@ -1,0 +1,26 @@
+#include "Output/DesktopEntryText.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+TEST(DesktopEntryText, ReadsTheWindowClassOfTheMainGroupOnly)
+{
+    struct Case {
+        const char* contents;
+        const char* expected;
+    };
+    for (const auto& [contents, expected] : {
+             Case {"[Desktop Entry]\nName=Code\nStartupWMClass=Code\n", "Code"},
+             Case {"[Desktop Entry]\r\nStartupWMClass= spaced \r\n", "spaced"},
+             Case {"[Desktop Entry]\nName=Editor\n[Desktop Action new]\nStartupWMClass=other\n", ""},
+             Case {"StartupWMClass=before-any-group\n[Desktop Entry]\n", ""},
+             Case {"[Desktop Entry]\nStartupWMClass=", ""},
+             Case {"", ""},
+         })
+        EXPECT_EQ(DesktopEntryText::startupClass(contents), expected) << contents;
+}
+
+} // namespace
+} // namespace zorvi

@@ -1,0 +1,71 @@
+// From a result handed to the inserter to its text readable in another
+// application's field: a Qt target on the private desktop of
+// Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
+#include "Output/TextInserter.h"
+#include "Platform/SystemClipboard.h"
+#include "Typing/CountingKeys.h"
+#include "Typing/TargetField.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace zorvi {
+namespace {
+
+void pastedTextReadableInTarget(benchmark::State& state)
+{
+    test::TargetField field(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    SystemClipboard clipboard;
+    test::CountingKeys keys;
+    TextInserter inserter(clipboard, keys, Diagnostics::silent());
+    int round = 0;
+    for (auto _ : state) {
+        // A fresh field text each time, so the wait cannot match an earlier one.
+        const std::string text = "w" + std::to_string(++round);
+        const auto expected = field.text() + (field.text().empty() ? "" : " ") + text;
+        const auto start = std::chrono::steady_clock::now();
+        if (inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted || !field.waitForText(expected)) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+double percentile95(const std::vector<double>& values)
+{
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const auto index = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1;
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+BENCHMARK(pastedTextReadableInTarget)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("gtk")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(40)
+    ->ComputeStatistics("p95", percentile95)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zorvi
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
