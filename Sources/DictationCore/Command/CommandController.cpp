@@ -292,7 +292,10 @@ void CommandController::rewriteOutcome(const std::string& id, const RewriteOutco
 {
     if (id != m_rewriteId)
         return;
-    if (const auto* rewritten = std::get_if<Rewritten>(&outcome)) {
+    if (const auto* rewritten = std::get_if<Rewritten>(&outcome); rewritten && isBlank(rewritten->text)) {
+        // Replace would write nothing over the user's text.
+        fail(m_instruction);
+    } else if (rewritten) {
         // The guard's verdict is not used here: the user judges the proposal in the window.
         m_proposed = rewritten->text;
         m_phase = Phase::ready;
@@ -326,7 +329,8 @@ void CommandController::transformOutcome(const std::string& id, const TransformO
     if (id != m_transformId || !m_lastTransform)
         return;
     m_transformId.clear();
-    if (const auto* transformed = std::get_if<Transformed>(&outcome)) {
+    const auto* transformed = std::get_if<Transformed>(&outcome);
+    if (transformed && !isBlank(transformed->text)) {
         m_proposed = transformed->text;
         m_phase = Phase::ready;
         m_preview->show({ViewChangesState::Ready {
@@ -337,8 +341,8 @@ void CommandController::transformOutcome(const std::string& id, const TransformO
         close(Notice(NoticeKind::updateRequired));
         return;
     }
-    if (const std::optional<Notice> notice = failureNotice(outcome))
-        showNotice(*notice);
+    // A blank text counts as a busy service, as it does after a dictation.
+    showNotice(failureNotice(outcome).value_or(NoticeKind::transformServersBusy));
     fail(m_instruction);
 }
 

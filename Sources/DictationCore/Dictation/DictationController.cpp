@@ -338,6 +338,9 @@ void DictationController::beginListening(UISound sound)
         showNotice(NoticeKind::micUnavailable);
         return;
     }
+    // Only a capture that runs replaces the one kept from an earlier failure:
+    // until then that notice's Insert action must still find its audio.
+    m_disconnectedCapture.reset();
     m_ports.muting->recordingStarted();
     collectTextContext();
     sendStart();
@@ -373,7 +376,6 @@ void DictationController::startSession()
     m_refused = false;
     m_stoppedAtLimit = false;
     m_cancelAfterStop.reset();
-    m_disconnectedCapture.reset();
     m_discardCapture = false;
     m_startedAt = m_ports.now();
     m_limits = RecordingLimits(m_startedAt);
@@ -510,12 +512,16 @@ void DictationController::endAbort(
     } else if (then) {
         then();
     }
+    // An update demanded during the cancel still has to reach the user.
+    if (std::exchange(m_refused, false))
+        showNotice(m_refusal);
     runAfterCancelActions();
     startPressedWhileStopping();
 }
 
 void DictationController::refusedWhileListening()
 {
+    m_recordedDuration = secondsBetween(m_startedAt, m_ports.now());
     m_hands.reset();
     m_cancelStopping = false;
     m_pressWhileStopping.reset();
@@ -535,6 +541,8 @@ void DictationController::endRefused()
     m_currentId.clear();
     if (m_discardCapture)
         m_recording.clear();
+    else
+        keepFailedRecording();
     m_refused = false;
     m_cancelStopping = false;
     m_cancelAfterStop.reset();

@@ -215,7 +215,7 @@ private:
         TimePoint since;
         PendingResult result;
     };
-    enum class Outcome { inserted, copied, error };
+    enum class Outcome { inserted, copied, error, nothing };
     // Whether the service is told to drop the dictation.
     enum class CancelFrame { send, skip };
     // Whether a delivery counts in the metrics.
@@ -267,6 +267,10 @@ private:
     void handleResult(const ServerMessage::Result& result);
     void handleError(const ServerMessage::Error& error);
     void resend();
+    // Stored as failed so that "retry last recording" can send it again.
+    void keepFailedRecording();
+    // The chip in effect when no transform ran.
+    static ResultChip untransformed(const PendingResult& result);
     void deliverPractice(const std::string& text, InsertMode insert);
     std::optional<std::string> autoApplyTransform(const PendingResult& result) const;
     void startAutoApply(const std::string& transform, const PendingResult& result);

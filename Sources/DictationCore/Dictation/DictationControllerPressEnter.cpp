@@ -30,7 +30,7 @@ void DictationController::answerPressEnter(bool keepOn)
     m_ports.spokenEnter->answerPrompt(keepOn);
     show(IndicatorState::hidden());
     // The user has moved on to another application: only the choice is stored.
-    if (m_ports.frontmost->currentBundleId() != pending.context.bundleId)
+    if (!m_ports.frontmost->stillShows(pending.context))
         return;
     if (keepOn) {
         m_ports.keyPresser->pressReturn({});

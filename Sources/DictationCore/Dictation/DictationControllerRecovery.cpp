@@ -72,12 +72,12 @@ void DictationController::undoCancel()
         const PendingResult result = std::move(*m_undoResult);
         m_undoResult.reset();
         resetForNewDictation();
-        m_context = m_ports.frontmost->currentOutsidePractice();
+        // The context stays the dictation's own: the text goes only where it was aimed.
         m_currentId = result.id;
         m_releasedAt = m_ports.now();
         m_stoppedAtLimit = false;
         // The cancel already wrote this dictation's metric.
-        deliver(result, result.text, ResultChip::asSpoken(), std::nullopt, std::nullopt, Metric::skip);
+        deliver(result, result.text, untransformed(result), std::nullopt, std::nullopt, Metric::skip);
         return;
     }
     const auto target = m_cancels->undoTarget();

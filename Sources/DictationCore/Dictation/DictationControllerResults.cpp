@@ -57,6 +57,14 @@ std::int64_t DictationController::durationMs() const
     return std::llround(m_recordedDuration * 1000.0);
 }
 
+ResultChip DictationController::untransformed(const PendingResult& result)
+{
+    // The service's style rewrite is in effect, so "as spoken" must remain a change.
+    if (result.text != result.asSpoken)
+        return ResultChip::style(result.style.style);
+    return ResultChip::asSpoken();
+}
+
 void DictationController::handleServer(const ServerMessage& message)
 {
     if (const auto* result = std::get_if<ServerMessage::Result>(&message.value)) {
@@ -64,6 +72,7 @@ void DictationController::handleServer(const ServerMessage& message)
     } else if (const auto* error = std::get_if<ServerMessage::Error>(&message.value)) {
         handleError(*error);
     } else if (std::holds_alternative<ServerMessage::UpdateRequired>(message.value)) {
+        keepFailedRecording();
         showNotice(NoticeKind::updateRequired);
         m_ports.metrics->record(metric(AppMetric::Outcome::updateRequired));
         setState(State::idle);
@@ -114,10 +123,10 @@ void DictationController::handleResult(const ServerMessage::Result& result)
         if (BidiText::wordCount(text) <= static_cast<std::int64_t>(autoApplyMaxWords))
             startAutoApply(*transform, pending);
         else
-            deliver(pending, text, ResultChip::asSpoken(), NoticeKind::transformTooLong, std::nullopt, Metric::record);
+            deliver(pending, text, untransformed(pending), NoticeKind::transformTooLong, std::nullopt, Metric::record);
         return;
     }
-    deliver(pending, text, ResultChip::asSpoken(), std::nullopt, std::nullopt, Metric::record);
+    deliver(pending, text, untransformed(pending), std::nullopt, std::nullopt, Metric::record);
 }
 
 void DictationController::handleError(const ServerMessage::Error& error)
@@ -137,8 +146,7 @@ void DictationController::handleError(const ServerMessage::Error& error)
         setState(State::idle);
         return;
     }
-    if (!m_context.practice)
-        m_ports.history->saveFailed(SavedRecording {m_recording, durationMs(), m_context, m_retryOf});
+    keepFailedRecording();
     if (!transcriptionFailed)
         showNotice(Notice::server(error.message));
     else if (error.code == "stt_unavailable")
@@ -149,6 +157,12 @@ void DictationController::handleError(const ServerMessage::Error& error)
     record.errorCode = error.code;
     m_ports.metrics->record(record);
     setState(State::idle);
+}
+
+void DictationController::keepFailedRecording()
+{
+    if (!m_context.practice && !m_recording.empty())
+        m_ports.history->saveFailed(SavedRecording {m_recording, durationMs(), m_context, m_retryOf});
 }
 
 void DictationController::resend()
@@ -166,7 +180,7 @@ void DictationController::resend()
 
 void DictationController::deliverPractice(const std::string& text, InsertMode insert)
 {
-    if (m_ports.frontmost->currentBundleId() != m_context.bundleId) {
+    if (!m_ports.frontmost->stillShows(m_context)) {
         show(IndicatorState::hidden());
     } else if (!text.empty() && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
         play(UISound::paste);
@@ -223,7 +237,7 @@ void DictationController::finishAutoApply(const std::string& id, const Transform
         deliver(result, *text, ResultChip::transform(pending.transform), std::nullopt, change, Metric::record);
         return;
     }
-    deliver(result, result.text, ResultChip::asSpoken(), failureNoticeOf(outcome), std::nullopt, Metric::record);
+    deliver(result, result.text, untransformed(result), failureNoticeOf(outcome), std::nullopt, Metric::record);
 }
 
 void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
@@ -233,8 +247,14 @@ void DictationController::deliver(const PendingResult& result, const std::string
     Outcome outcome = Outcome::inserted;
     bool limitShown = false;
 
-    if (m_ports.frontmost->currentBundleId() != m_context.bundleId) {
-        // The user switched applications: the text must not go into the wrong one.
+    const bool switched = !m_ports.frontmost->stillShows(m_context);
+    if (isBlank(shown) && (switched || !result.enter)) {
+        // Nothing to deliver: the clipboard, the chips and the metrics log are left alone.
+        outcome = Outcome::nothing;
+        m_last.reset();
+        show(IndicatorState::hidden());
+    } else if (switched) {
+        // The user switched applications or windows: the text must not go into the wrong one.
         outcome = Outcome::copied;
         m_last.reset();
         m_ports.inserter->copyToClipboard(shown);
@@ -285,13 +305,13 @@ void DictationController::deliver(const PendingResult& result, const std::string
         }
     }
 
-    if (!applied.isAsSpoken() && outcome != Outcome::error)
+    if (applied.transformId() && (outcome == Outcome::inserted || outcome == Outcome::copied))
         m_ports.history->noteTransformed(result.entryId, shown, applied.transformId());
     if (m_stoppedAtLimit && !limitShown) {
         if (!m_ports.notices->offer(NoticeKind::limitReachedRecover, NoticePolicy::always))
             showNotice(NoticeKind::limitReachedRecover);
     }
-    if (counting == Metric::record) {
+    if (counting == Metric::record && outcome != Outcome::nothing) {
         AppMetric record = metric(outcome == Outcome::inserted ? AppMetric::Outcome::inserted
                 : outcome == Outcome::copied                   ? AppMetric::Outcome::copied
                                                                : AppMetric::Outcome::error);
@@ -316,7 +336,7 @@ void DictationController::applyChip(const ResultChip& chip)
         applyReplacement(m_last->asSpoken, chip);
         return;
     }
-    if (!m_ports.transformer)
+    if (!chip.transformId() || !m_ports.transformer)
         return;
     m_ports.watcher->stopWatching();
     const std::string requestId = m_ports.newId();
@@ -339,7 +359,7 @@ void DictationController::finishRewrite(const std::string& id, const TransformOu
         showNotice(failureNoticeOf(outcome));
         return;
     }
-    if (applyReplacement(*text, target) && !target.isAsSpoken()) {
+    if (applyReplacement(*text, target) && target.transformId()) {
         m_ports.onTransformed(TransformChange {m_last->asSpoken, *text, *target.transformId(), *text, true,
             snippetTexts(m_last->snippets), m_last->entryId});
     }

@@ -83,6 +83,14 @@ std::string PracticeTarget::currentBundleId()
     return {};
 }
 
+// The practice field has no window of its own to compare.
+std::optional<std::string> PracticeTarget::currentWindowId()
+{
+    if (!m_session)
+        return m_frontmost->currentWindowId();
+    return std::nullopt;
+}
+
 AppContext PracticeTarget::currentOutsidePractice()
 {
     m_session.reset();

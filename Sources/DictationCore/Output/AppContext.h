@@ -14,6 +14,10 @@ struct AppContext {
     std::optional<std::string> site {};
     // The onboarding practice field rather than another application.
     bool practice {false};
+    // The focused top-level window, as the platform names it (on X11 the window
+    // id). Absent where windows cannot be told apart; then only the
+    // application is compared.
+    std::optional<std::string> windowId {};
 
     bool operator==(const AppContext&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "Output/AppContext.h"
 
+#include <optional>
 #include <string>
 
 namespace zorvi {
@@ -15,6 +16,21 @@ public:
     virtual std::string currentBundleId() { return current().bundleId; }
     // The real frontmost application even while the practice target stands in for it.
     virtual AppContext currentOutsidePractice() { return current(); }
+    // The focused window, when the reader can tell windows apart.
+    virtual std::optional<std::string> currentWindowId() { return current().windowId; }
+
+    // Whether text aimed at `target` may go to what is frontmost now: the same
+    // application and, when both sides know it, the same window. Another
+    // window or tab of the same application is not the target.
+    bool stillShows(const AppContext& target)
+    {
+        if (currentBundleId() != target.bundleId)
+            return false;
+        if (!target.windowId)
+            return true;
+        const std::optional<std::string> window = currentWindowId();
+        return !window || *window == *target.windowId;
+    }
 };
 
 } // namespace zorvi

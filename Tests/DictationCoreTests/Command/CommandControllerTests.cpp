@@ -514,6 +514,23 @@ TEST_F(CommandControllerTest, RewriteFailureCanBeRetried)
     EXPECT_EQ(preview->current(), working(command("move it to three")));
 }
 
+TEST_F(CommandControllerTest, ABlankRewriteIsAFailureNotAProposal)
+{
+    selection->setRead(SelectedText {{"Our meeting is at noon", false}});
+    for (const char* blank : {"", " \n "}) {
+        SCOPED_TRACE(testing::PrintToString(blank));
+        make();
+        propose("delete the time", blank);
+        EXPECT_EQ(preview->current(), failed("delete the time"));
+        send(CommandEvent::Replace {});
+        send(CommandEvent::Copy {});
+        EXPECT_TRUE(selection->replacements().empty());
+        EXPECT_TRUE(inserter->copies().empty());
+        EXPECT_TRUE(controller->isActive());
+        controller->signedOut();
+    }
+}
+
 TEST_F(CommandControllerTest, RewriteAskingForAnUpdateCloses)
 {
     selection->setRead(SelectedText {{"text", false}});
@@ -635,6 +652,8 @@ TEST_F(CommandControllerTest, TransformFailuresShowTheirNotice)
         {TransformTooLong {}, NoticeKind::transformTooLong},
         {TransformFailed {}, NoticeKind::transformServersBusy},
         {TransformTimedOut {}, NoticeKind::transformTimedOut},
+        // Replace would otherwise write nothing over the user's text.
+        {Transformed {" \n"}, NoticeKind::transformServersBusy},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(toRaw(c.notice));

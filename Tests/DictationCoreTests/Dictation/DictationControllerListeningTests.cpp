@@ -258,8 +258,9 @@ TEST_F(ListeningRoad, AnUpdateDemandAfterACancelWhileStoppingEndsAsARefusal)
     EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "cancel"}));
     EXPECT_EQ(shown(), notice(NoticeKind::updateRequired));
     EXPECT_EQ(outcomes(), std::vector<std::string> {"update_required"});
-    // The cancel's own ending, which would keep the recording, never ran.
-    EXPECT_TRUE(history->entries().empty());
+    // The cancel's own ending never ran; the refusal keeps the recording for a retry.
+    ASSERT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(history->entries().front().status, InMemoryHistory::Status::failed);
     EXPECT_TRUE(offered->offers().empty());
 }
 

@@ -174,13 +174,26 @@ TEST_F(Recovery, CancellingAnAutomaticTransformKeepsTheReplyForUndo)
     ASSERT_TRUE(transformer->complete(transformer->requests().front().id, Transformed {"As spoken."}));
     EXPECT_TRUE(inserter->insertions().empty());
 
-    frontmost->setCurrent(mail);
     signal(3, Signal::undoCancel);
     ASSERT_EQ(inserter->insertions().size(), 1U);
     EXPECT_EQ(inserter->insertions().front().text, "as spoken");
     EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
-    EXPECT_EQ(controller().last()->context, mail);
+    EXPECT_EQ(controller().last()->context, notes);
     EXPECT_EQ(outcomes(), std::vector<std::string> {"cancelled"});
+}
+
+TEST_F(Recovery, UndoingACancelledTransformAfterASwitchCopiesInsteadOfTypingElsewhere)
+{
+    autoApply = "polish";
+    dictate(0, 1.0);
+    reply("for the notes");
+    signal(2, Signal::escape);
+    frontmost->setCurrent(mail);
+    signal(3, Signal::undoCancel);
+    EXPECT_TRUE(inserter->insertions().empty());
+    EXPECT_EQ(inserter->clipboard(), "for the notes");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedAppChanged));
+    EXPECT_FALSE(controller().last());
 }
 
 TEST_F(Recovery, ALostMicrophoneWithoutAudioOnlySaysTheMicrophoneIsUnavailable)
@@ -193,25 +206,106 @@ TEST_F(Recovery, ALostMicrophoneWithoutAudioOnlySaysTheMicrophoneIsUnavailable)
     EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "cancel"}));
 }
 
-TEST_F(Recovery, ALostMicrophoneKeepsItsAudioInMemoryForTheInsertAction)
-{
-    storageNever = true;
-    press(0);
-    chunk(0.5);
-    chunk(0.6);
-    microphones->onDisconnected();
-    EXPECT_EQ(shown(), notice(NoticeKind::micDisconnected));
-    EXPECT_TRUE(history->entries().empty());
+// Two chunks, then the microphone goes, with storage "never": only memory holds the audio.
+class LostMicrophone : public DictationScenario {
+protected:
+    void loseItWithAudio()
+    {
+        storageNever = true;
+        press(0);
+        chunk(0.5);
+        chunk(0.6);
+        microphones->onDisconnected();
+        EXPECT_EQ(shown(), notice(NoticeKind::micDisconnected));
+        EXPECT_TRUE(history->entries().empty());
+    }
 
+    void insertSendsTheKeptAudio(double seconds)
+    {
+        signal(seconds, Signal::insertAfterDisconnect);
+        EXPECT_EQ(controller().state(), State::processing);
+        EXPECT_EQ(server->audio().size(), 4U);
+        reply("what I said");
+        EXPECT_EQ(inserter->insertions().back().text, "what I said");
+    }
+};
+
+TEST_F(LostMicrophone, KeepsItsAudioInMemoryForTheInsertAction)
+{
+    loseItWithAudio();
     server->setReady(false);
     signal(2, Signal::insertAfterDisconnect);
     EXPECT_EQ(shown(), notice(NoticeKind::notReady));
     server->setReady(true);
-    signal(3, Signal::insertAfterDisconnect);
+    insertSendsTheKeptAudio(3);
+}
+
+TEST_F(LostMicrophone, AFailedNewStartLeavesTheAudioForTheInsertAction)
+{
+    loseItWithAudio();
+    audio->failStarts("device busy");
+    press(2);
+    EXPECT_EQ(shown(), notice(NoticeKind::micUnavailable));
+    insertSendsTheKeptAudio(3);
+}
+
+struct UpdateCase {
+    const char* name;
+    // Where the dictation is when the service demands an update.
+    DictationController::State during;
+};
+
+class UpdateDemand : public DictationScenario, public testing::WithParamInterface<UpdateCase> { };
+
+TEST_P(UpdateDemand, KeepsTheRecordingForRetryOnceUpdated)
+{
+    audio->confirmStopsAtOnce(false);
+    press(0);
+    for (double time = 0.1; time < 0.95; time += 0.1)
+        chunk(time);
+    if (GetParam().during != State::listening) {
+        release(1.0);
+        if (GetParam().during == State::processing)
+            audio->confirmStops();
+    }
+    ASSERT_EQ(controller().state(), GetParam().during);
+    handle(ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}});
+    audio->confirmStops();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(shown(), notice(NoticeKind::updateRequired));
+    ASSERT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(history->entries().front().status, Status::failed);
+    EXPECT_EQ(history->entries().front().recording.size(), 9U);
+
+    const std::size_t sentAudio = server->audio().size();
+    at(60);
+    controller().retryLastRecording();
     EXPECT_EQ(controller().state(), State::processing);
-    EXPECT_EQ(server->audio().size(), 4U);
+    EXPECT_EQ(server->audio().size(), sentAudio + 9);
     reply("what I said");
     EXPECT_EQ(inserter->insertions().back().text, "what I said");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, UpdateDemand,
+    testing::Values(UpdateCase {"listening", DictationController::State::listening},
+        UpdateCase {"stopping", DictationController::State::stopping},
+        UpdateCase {"processing", DictationController::State::processing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recovery, AnUpdateDemandDuringAnEscapeStillSaysSo)
+{
+    audio->confirmStopsAtOnce(false);
+    press(0);
+    chunk(0.5);
+    chunk(0.9);
+    signal(1.0, Signal::escape);
+    handle(ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}});
+    audio->confirmStops();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(shown(), notice(NoticeKind::updateRequired));
+    // The cancel itself still keeps the recording for undo.
+    ASSERT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(history->entries().front().status, Status::cancelled);
 }
 
 TEST_F(Recovery, ACaptureErrorKeepsTheRecordingInTheHistoryWhenAllowed)

@@ -97,8 +97,24 @@ TEST_F(Results, TheIndicatorTellsWhatBecameOfTheStyle)
     const std::size_t watches = watcher->watches().size();
     dictate(10, 11);
     reply("Dear team,", StyleResult {StyleId::formal, "hi team", std::nullopt, false, false});
-    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::style(StyleId::formal), ChipPhase::ready()));
     EXPECT_EQ(watcher->watches().size(), watches);
+}
+
+TEST_F(Results, AsSpokenAfterAStyleRewriteBringsBackTheSpokenText)
+{
+    dictate(0, 1.0);
+    reply("Dear team,", StyleResult {StyleId::formal, "hi team", std::nullopt, false, false});
+    ASSERT_TRUE(controller().last());
+    EXPECT_EQ(controller().last()->applied, ResultChip::style(StyleId::formal));
+
+    handle(ControllerEvent::ApplyChip {ResultChip::asSpoken()});
+    EXPECT_EQ(replacer->replacements(), std::vector<std::string> {"hi team"});
+    EXPECT_EQ(controller().last()->shown, "hi team");
+    EXPECT_EQ(controller().last()->applied, ResultChip::asSpoken());
+    EXPECT_EQ(shown(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::switched()));
+    // The style is the service's own; the entry records no transform.
+    EXPECT_EQ(history->updates().back().transformId, "");
 }
 
 struct PrecedenceCase {
@@ -143,16 +159,76 @@ INSTANTIATE_TEST_SUITE_P(Order, IndicatorPrecedence,
         PrecedenceCase {"guardBeatsStyleFailure", false, false, false, true, NoticeKind::styleKept}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Results, AnEmptyResultIsNotStoredNorTransformedButStillTyped)
+struct NothingCase {
+    const char* name;
+    const char* text;
+    bool switched;
+};
+
+class NothingToDeliver : public DictationScenario, public testing::WithParamInterface<NothingCase> { };
+
+// Neither typing nothing nor copying nothing over the user's clipboard is a delivery.
+TEST_P(NothingToDeliver, LeavesTheFieldTheClipboardAndTheMetricsAlone)
 {
+    spokenEnter->setOn(true);
+    spokenEnter->markPromptShown();
     autoApply = "polish";
     dictate(0, 1.0);
-    reply("");
-    EXPECT_TRUE(history->entries().empty());
+    if (GetParam().switched)
+        frontmost->setCurrent(mail);
+    reply(GetParam().text);
     EXPECT_TRUE(transformer->requests().empty());
-    ASSERT_EQ(inserter->insertions().size(), 1U);
-    EXPECT_EQ(inserter->insertions().front().text, "");
+    EXPECT_TRUE(inserter->insertions().empty());
+    EXPECT_TRUE(inserter->copies().empty());
+    EXPECT_TRUE(keyPresser->presses().empty());
+    EXPECT_TRUE(watcher->watches().empty());
+    EXPECT_FALSE(controller().last());
+    EXPECT_EQ(shown(), IndicatorState::hidden());
+    EXPECT_TRUE(metrics->records().empty());
+    EXPECT_EQ(controller().state(), State::idle);
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, NothingToDeliver,
+    testing::Values(NothingCase {"empty", "", false}, NothingCase {"spaces", "  \n", false},
+        NothingCase {"emptyAfterASwitch", "", true}, NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WindowCase {
+    const char* name;
+    std::optional<std::string> atStart;
+    std::optional<std::string> atDelivery;
+    bool typed;
+};
+
+class TargetWindow : public DictationScenario, public testing::WithParamInterface<WindowCase> { };
+
+TEST_P(TargetWindow, TextGoesOnlyIntoTheWindowItWasSpokenFor)
+{
+    AppContext start = notes;
+    start.windowId = GetParam().atStart;
+    frontmost->setCurrent(start);
+    dictate(0, 1.0);
+    AppContext now = notes;
+    now.windowId = GetParam().atDelivery;
+    frontmost->setCurrent(now);
+    reply("For the first window");
+    if (GetParam().typed) {
+        EXPECT_EQ(inserter->insertions().size(), 1U);
+        EXPECT_TRUE(inserter->copies().empty());
+    } else {
+        EXPECT_TRUE(inserter->insertions().empty());
+        EXPECT_EQ(inserter->clipboard(), "For the first window");
+        EXPECT_EQ(shown(), notice(NoticeKind::copiedAppChanged));
+    }
+}
+
+// Where a reader cannot name windows only the application is compared.
+INSTANTIATE_TEST_SUITE_P(Results, TargetWindow,
+    testing::Values(WindowCase {"sameWindow", "0x1a", "0x1a", true},
+        WindowCase {"otherWindowOfTheSameApplication", "0x1a", "0x2b", false},
+        WindowCase {"noWindowAtStart", std::nullopt, "0x2b", true},
+        WindowCase {"noWindowAtDelivery", "0x1a", std::nullopt, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)
 {
