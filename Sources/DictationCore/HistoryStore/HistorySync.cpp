@@ -5,20 +5,12 @@
 #include "History/HistoryTombstones.h"
 #include "HistoryStore/HistoryQueue.h"
 #include "HistoryStore/HistoryStore.h"
+#include "Support/Overloaded.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zorvi {
-
-namespace {
-
-// Visitor over the cases of a variant.
-template <typename... Cases> struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-
-} // namespace
 
 std::shared_ptr<HistorySync> HistorySync::make(Collaborators collaborators)
 {

@@ -1,6 +1,7 @@
 #include "Profile/ProfileAPIError.h"
 
 #include "Support/JsonRead.h"
+#include "Support/Overloaded.h"
 #include "Wire/ErrorBody.h"
 #include "Wire/ServerRefusal.h"
 
@@ -10,11 +11,6 @@
 namespace zorvi {
 
 namespace {
-
-template <typename... Visitors> struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
-template <typename... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 std::string describe(const ProfileAPIError::Case& value)
 {
