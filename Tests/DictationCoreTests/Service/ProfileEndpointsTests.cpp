@@ -51,11 +51,11 @@ TEST(ProfileEndpoints, ProfileWriteBodies)
     for (const char* data : {"[1, 2]", "\"text\"", "not json", ""})
         EXPECT_EQ(thrownBy([data] { importLocalBody(data); }), invalid) << data;
 
-    // A local profile nested 100,000 deep would overflow the stack when the body is written.
+    // A local profile nested 100,000 deep would overflow the stack when the body is written:
+    // it is refused like any other local profile over its nesting bound.
     std::string deep = R"({"dictionary": )";
     deep += std::string(100'000, '[') + std::string(100'000, ']') + "}";
-    EXPECT_EQ(thrownBy([&deep] { importLocalBody(deep); }),
-        ProfileAPIError::Case(ProfileAPIError::Validation {"invalid", "nested deeper than 256 levels"}));
+    EXPECT_EQ(thrownBy([&deep] { importLocalBody(deep); }), invalid);
     EXPECT_EQ(correctionsBody({{"teh", "the"}, {"a", "b"}}, "com.example.mail"),
         Json::parse(R"({"pairs": [{"from": "teh", "to": "the"}, {"from": "a", "to": "b"}],
                         "appBundleId": "com.example.mail"})"));
