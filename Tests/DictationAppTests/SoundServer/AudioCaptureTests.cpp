@@ -91,7 +91,7 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
     EXPECT_LE(recorder.chunks.back().size(), AudioCapture::chunkBytes);
 
     // The tone is heard: the late chunks carry it at about its own level, and the meter moves.
-    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_GT(fixtures::rms(recorder.chunks[10]), 0.1);
     EXPECT_GT(*std::max_element(recorder.levels.begin(), recorder.levels.end()), 0.3F);
 }
 
@@ -107,7 +107,7 @@ TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)
     // 1.2 s of audio at 16 kHz mono whatever the source's rate: the tone's energy survives conversion.
     for (const Bytes& chunk : recorder.chunks)
         ASSERT_EQ(chunk.size(), AudioCapture::chunkBytes);
-    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_GT(fixtures::rms(recorder.chunks[10]), 0.1);
     EXPECT_TRUE(log.contains("audio engine rebuilt (device changed)"));
 }
 

@@ -89,7 +89,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(input), {});
     }
 
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
 };
 
 TEST_F(ExportDownloadFileTest, PlacesA200DownloadReplacingAnOldFile)
