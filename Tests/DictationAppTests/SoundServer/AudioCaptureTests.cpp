@@ -4,12 +4,12 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace zorvi::app {
 namespace {
 
+using test::settle;
 using test::SoundServer;
 using test::waitUntil;
 
@@ -38,14 +38,6 @@ struct Recorder {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 };
-
-// Lets queued deliveries arrive, for checks that nothing more comes.
-void settle(int ms = 400)
-{
-    QElapsedTimer timer;
-    timer.start();
-    waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
 
 std::uint32_t sourceIndex(PulseConnection& connection, const std::string& name)
 {
