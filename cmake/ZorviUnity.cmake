@@ -4,9 +4,10 @@
 #    (Xlib's None, Bool, Status and Always; the input layer's KEY_*; GLib's)
 #    would break every file batched after them. They are found by their
 #    includes, so new ones need no listing.
-#  - ZORVI_UNITY_ALONE lists, relative to the source tree, any other file
-#    whose clash with its neighbours cannot be renamed away.
-set(ZORVI_UNITY_ALONE "" CACHE STRING "Sources compiled outside the unity batches (;-separated)")
+#  - zorvi_unity_alone lists, relative to the source tree, any other file
+#    whose clash with its neighbours cannot be renamed away, e.g.
+#    "Tests/DictationAppTests/Service/ServerClientTests.cpp".
+set(zorvi_unity_alone)
 set(zorvi_unity_macro_headers "^#include <(X11/|xcb/|libevdev|linux/input|atspi|glib|gio/|gtk/|gdk/)")
 
 function(zorvi_unity_exclude_in target)
@@ -23,7 +24,7 @@ function(zorvi_unity_exclude_in target)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
     file(STRINGS ${path} macro_includes REGEX "${zorvi_unity_macro_headers}")
-    if(macro_includes OR relative IN_LIST ZORVI_UNITY_ALONE)
+    if(macro_includes OR relative IN_LIST zorvi_unity_alone)
       set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
