@@ -40,13 +40,20 @@ protected:
         loadProfile(revision);
     }
 
+    // Answers the waiting settings write as the service would: the installed
+    // settings with the patch laid over them, at the next revision.
     Json::object_t patchBody()
     {
         FakeProfileService::Call call = service->next();
         EXPECT_EQ(call.name, "patch");
-        Json::object_t body = call.body;
-        call.done(profileAt(call.revision + 1));
-        return body;
+        ProfileView view = store->profile().value_or(profileAt(0));
+        view.revision = call.revision + 1;
+        Json settings = Json::parse(view.settings.toJson().dump());
+        for (const auto& [key, value] : call.body)
+            settings[key] = value;
+        view.settings = UserSettings::fromJson(settings);
+        call.done(view);
+        return call.body;
     }
 };
 
@@ -102,9 +109,11 @@ TEST_F(SettingsStoreStylePageTests, aTypedAddressMovesTheSitesExistingRow)
     store->editForm([](SheetForm& form) { form.website = "news.example.org"; });
     store->submitSheet();
     EXPECT_EQ(patchBody(),
-        (Json::object_t {{"categoryOverrides", {{"site:mail.example.com", "work"}, {"site:news.example.org", "email"}}}}));
+        (Json::object_t {
+            {"categoryOverrides", {{"site:mail.example.com", "work"}, {"site:news.example.org", "email"}}}}));
     EXPECT_EQ(store->highlightedRow(), "site:news.example.org");
-    EXPECT_EQ(store->style().apps(StyleCategory::email).at(1).name, "news.example.org");
+    EXPECT_EQ(
+        store->style().apps(StyleCategory::email), (std::vector<StyleApp> {*store->style().app("news.example.org")}));
 }
 
 TEST_F(SettingsStoreStylePageTests, aWebsiteThatIsNoHostIsRefusedWithoutARequest)
@@ -164,7 +173,8 @@ TEST_F(SettingsStoreStylePageTests, removingOwnWebsiteOffersAnUndoToItsFormerCat
     EXPECT_TRUE(service->calls.empty()) << "catalogue sites and unknown hosts are not removed";
 
     store->removeWebsite("example.com");
-    EXPECT_EQ(service->calls.front().body, (Json::object_t {{"categoryOverrides", {{"site:mail.example.com", "work"}}}}));
+    EXPECT_EQ(
+        service->calls.front().body, (Json::object_t {{"categoryOverrides", {{"site:mail.example.com", "work"}}}}));
     service->answer(withSettings(7, [](UserSettings& settings) {
         settings.categoryOverrides = {{"site:mail.example.com", "work"}};
     }));
@@ -232,7 +242,8 @@ TEST_F(SettingsStoreStylePageTests, theSignOffNameIsWrittenTrimmedAndOnlyWhenItC
 {
     store->setSignOffNameDraft("  Yasser \n");
     store->commitSignOffName();
-    EXPECT_EQ(patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"name", "Yasser"}}}}}}));
+    EXPECT_EQ(
+        patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"name", "Yasser"}}}}}}));
 
     install(7, [](UserSettings& settings) { settings.styles.signOff.name = "Yasser"; });
     store->setSignOffNameDraft("Yasser ");
@@ -254,11 +265,13 @@ TEST_F(SettingsStoreStylePageTests, anUnchangedNameReplacesASnippetSignOff)
     EXPECT_TRUE(store->signOffUsesSnippet());
     store->setSignOffNameDraft("Yasser");
     store->commitSignOffName();
-    EXPECT_EQ(patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"name", "Yasser"}}}}}}));
+    EXPECT_EQ(
+        patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"name", "Yasser"}}}}}}));
 
     bool saved = false;
     store->setSignOff("s2", [&](bool result) { saved = result; });
-    EXPECT_EQ(patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"snippetId", "s2"}}}}}}));
+    EXPECT_EQ(
+        patchBody(), (Json::object_t {{"styles", {{"starting", Json::object()}, {"signOff", {{"snippetId", "s2"}}}}}}));
     EXPECT_TRUE(saved);
 }
 
