@@ -17,19 +17,10 @@ StyleChange formalIfUnset(StyleModel& model, StyleCategory category)
 
 std::optional<StyleCategory> StyleWizard::category(Step step)
 {
-    switch (step) {
-    case Step::intro:
+    // The category steps follow the categories' own order.
+    if (step == Step::intro)
         return std::nullopt;
-    case Step::personal:
-        return StyleCategory::personal;
-    case Step::work:
-        return StyleCategory::work;
-    case Step::email:
-        return StyleCategory::email;
-    case Step::other:
-        return StyleCategory::other;
-    }
-    return std::nullopt;
+    return rawCases<StyleCategory>()[static_cast<std::size_t>(step) - 1];
 }
 
 std::optional<Tone> StyleWizard::selected(const StyleModel& model) const
