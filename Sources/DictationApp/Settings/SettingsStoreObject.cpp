@@ -94,6 +94,12 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::importScreen:
         Q_EMIT importScreenChanged();
         return;
+    case StoreChange::styleTab:
+        Q_EMIT styleTabChanged();
+        return;
+    case StoreChange::wizard:
+        Q_EMIT wizardChanged();
+        return;
     }
 }
 

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void signOffNameDraftChanged();
     void highlightedRowChanged();
     void importScreenChanged();
+    void styleTabChanged();
+    void wizardChanged();
 
 private:
     void emitChange(StoreChange change);

@@ -275,6 +275,7 @@ void SettingsStore::didSignOut()
     m_sync.reset();
     publishSync();
     setPendingStyle({});
+    setWizard(std::nullopt);
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }

@@ -11,6 +11,8 @@
 #include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
+#include "Settings/StyleModel.h"
+#include "Settings/StyleWizard.h"
 #include "Settings/StyleTarget.h"
 #include "Settings/SyncStatus.h"
 #include "SettingsStore/BannerMemory.h"
@@ -43,6 +45,7 @@
 
 namespace zorvi {
 
+struct AppContext;
 class Defaults;
 class ProfileServicePort;
 class SignOutGate;
@@ -205,6 +208,45 @@ public:
     void flushStyle(bool toastIfRefused, Finished done = {});
     bool flushingStyle() const { return m_flushingStyle; }
 
+    // --- Styles page ---
+    // The profile's style settings (the defaults without one) with the pending
+    // change laid over them, listing the targets this desktop can meet.
+    StyleModel style() const;
+    StyleSettingsModel styleSettings() const;
+    // The e-mail sign-off is one of the profile's snippets.
+    bool signOffUsesSnippet() const;
+    StyleCategory styleTab() const { return m_styleTab; }
+    void setStyleTab(StyleCategory tab);
+    void chooseTone(Tone tone, StyleCategory category);
+    // Saves the move, then shows the category it went to with the row highlighted.
+    void moveApp(const StyleApp& app, StyleCategory category);
+    void setCleanupLevel(CleanupLevel level);
+    void openAddWebsite(StyleCategory category);
+    // The add-website sheet's main button.
+    void submitWebsite();
+    // Marks a typed text that is no website; never clears an error.
+    void validateWebsiteField();
+    // Removes one of the user's own websites; the toast offers to put it back.
+    void removeWebsite(const std::string& host);
+    // The set-up wizard; each step saves its pick at once, and a finished or
+    // skipped wizard closes. Nothing happens while none is open.
+    const std::optional<StyleWizard>& wizard() const { return m_wizard; }
+    void openWizard();
+    void wizardChoose(Tone tone);
+    void wizardNext();
+    void wizardSkip();
+    void wizardBack();
+    // Writes the trimmed draft as the sign-off name, unless it is unchanged
+    // and the sign-off does not point at a snippet.
+    void commitSignOffName();
+    void setSignOff(const std::string& snippetId, Saved done = {});
+    using StylesEdit = std::function<StyleSettingsModel(StyleSettingsModel)>;
+    // Writes the styles part of the settings, edited from the settings current at each attempt.
+    void writeStyles(StylesEdit edit, Saved done = {});
+    // "Tone · Category" for an application, or none while its category has no
+    // tone; before the profile arrives, from the cached settings.
+    std::optional<std::string> toneLabel(const AppContext& context) const;
+
     // --- Imports ---
     // The open preview of a file to import.
     struct ImportScreen {
@@ -262,6 +304,9 @@ private:
     void writeSpelling(SpellingChange change, Saved done);
     void setPendingStyle(StyleChange change);
     void sendPendingStyle(int session, bool toastIfRefused, Finished done);
+    void setWizard(std::optional<StyleWizard> wizard);
+    // Runs a wizard step on the current style model and saves its change.
+    void stepWizard(const std::function<StyleChange(StyleWizard&, StyleModel&)>& step);
     WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
     WriteBody editItem(ProfileCollection collection, std::string id, Json::object_t fields) const;
     WriteBody removeItem(ProfileCollection collection, std::string id) const;
@@ -302,6 +347,8 @@ private:
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
     bool m_flushingStyle {false};
+    StyleCategory m_styleTab {StyleCategory::personal};
+    std::optional<StyleWizard> m_wizard;
     std::string m_signOffNameDraft;
     bool m_signOffNameFocused {false};
     bool m_accountsEnabled {false};

@@ -62,10 +62,13 @@ void SettingsStore::open(SheetKind sheet)
 
 void SettingsStore::submitSheet()
 {
-    // Websites and the account deletion have submits of their own.
-    if (!m_sheet || std::holds_alternative<AddWebsiteSheet>(*m_sheet)
-        || std::holds_alternative<DeleteAccountSheet>(*m_sheet))
+    // The account deletion has a submit of its own.
+    if (!m_sheet || std::holds_alternative<DeleteAccountSheet>(*m_sheet))
         return;
+    if (std::holds_alternative<AddWebsiteSheet>(*m_sheet)) {
+        submitWebsite();
+        return;
+    }
     setFormError(std::nullopt);
     const SheetKind sheet = *m_sheet;
     const SheetForm::Mode mode = m_form.mode;

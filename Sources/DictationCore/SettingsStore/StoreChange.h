@@ -25,6 +25,8 @@ enum class StoreChange {
     signOffNameDraft,
     highlightedRow,
     importScreen,
+    styleTab,
+    wizard,
 };
 
 } // namespace zorvi

@@ -108,6 +108,26 @@ TEST_F(SettingsStoreObjectTest, aWriteOnAnOldRevisionIsRetriedOnTheServicesProfi
     EXPECT_EQ(object.store().syncChip(), SyncChip::synced);
 }
 
+TEST_F(SettingsStoreObjectTest, styleEditsReachTheServiceAsSettingsWrites)
+{
+    ASSERT_EQ(loaded(), 1);
+    SettingsStore& store = object.store();
+    store.chooseTone(Tone::casual, StyleCategory::work);
+    store.openAddWebsite(StyleCategory::email);
+    store.editForm([](SheetForm& form) { form.website = "https://www.Example.com/inbox"; });
+    store.submitSheet();
+    EXPECT_TRUE(waitUntil([&] { return !store.flushingStyle() && !store.sheet(); }));
+    EXPECT_TRUE(store.pendingStyle().isEmpty());
+    const UserSettings& settings = store.profile()->settings;
+    EXPECT_EQ(settings.tones, (std::map<std::string, std::string> {{"work", "casual"}}));
+    EXPECT_EQ(settings.categoryOverrides, (std::map<std::string, std::string> {{"site:example.com", "email"}}));
+    EXPECT_EQ(store.highlightedRow(), "site:example.com");
+
+    store.setSignOffNameDraft(" Yasser ");
+    store.commitSignOffName();
+    EXPECT_TRUE(waitUntil([&] { return store.styleSettings().signOff.name == "Yasser"; }));
+}
+
 TEST_F(SettingsStoreObjectTest, aFileIsImportedThroughTheService)
 {
     ASSERT_EQ(loaded(), 1);
