@@ -2,8 +2,11 @@
 
 #include "Profile/ProfileServicePort.h"
 #include "Profile/ProfileShortcuts.h"
+#include "Settings/DataExportFlow.h"
 #include "Settings/SignOutGate.h"
+#include "Settings/SupportSheet.h"
 #include "Support/Defaults.h"
+#include "Twins/NoPermissionProbe.h"
 
 namespace zorvi {
 
@@ -19,6 +22,9 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_now(m_clock())
     , m_styleTargets(m_cache.styleTargets())
     , m_pendingStyle(m_cache.pendingStyle())
+    , m_diagnostics(std::move(collaborators.diagnostics))
+    , m_permissions(
+          collaborators.permissions ? std::move(collaborators.permissions) : std::make_shared<NoPermissionProbe>())
 { }
 
 void SettingsStore::notify(StoreChange change)
@@ -274,6 +280,10 @@ void SettingsStore::didSignOut()
     notify(StoreChange::importScreen);
     m_sync.reset();
     publishSync();
+    if (m_dataExport)
+        m_dataExport->reset();
+    setDataSheet(std::nullopt);
+    closeSupport();
     setPendingStyle({});
     setWizard(std::nullopt);
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
@@ -303,6 +313,8 @@ void SettingsStore::tick()
         m_highlightedRow.reset();
         notify(StoreChange::highlightedRow);
     }
+    if (m_deletionRetry && now >= m_deletionRetryAt)
+        std::exchange(m_deletionRetry, nullptr)();
 }
 
 } // namespace zorvi

@@ -1,22 +1,29 @@
 #pragma once
 
+#include "Audio/MicDevice.h"
 #include "Interface/K.h"
+#include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
+#include "Profile/DictionaryFilter.h"
 #include "Profile/DictionaryRow.h"
+#include "Profile/DictionarySort.h"
 #include "Profile/ImportPreview.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Settings/Permission.h"
 #include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
 #include "Settings/StyleModel.h"
 #include "Settings/StyleWizard.h"
 #include "Settings/StyleTarget.h"
+#include "Settings/SupportEntry.h"
 #include "Settings/SyncStatus.h"
 #include "SettingsStore/BannerMemory.h"
 #include "SettingsStore/CachedSettings.h"
+#include "SettingsStore/DataSheet.h"
 #include "SettingsStore/MainPage.h"
 #include "SettingsStore/SettingsRoute.h"
 #include "SettingsStore/SheetForm.h"
@@ -25,10 +32,14 @@
 #include "SettingsStore/ThemeChoice.h"
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
+#include "ShortcutDisplay/ShortcutPanelRow.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Styles/BuiltinTransform.h"
 #include "Styles/TransformDraft.h"
+#include "Styles/TransformsModel.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
+#include "Support/Diagnostics.h"
 #include "Support/Json.h"
 #include "Support/Required.h"
 
@@ -46,9 +57,15 @@
 namespace zorvi {
 
 struct AppContext;
+class DataExportFlow;
 class Defaults;
+class MicrophoneManager;
+class PermissionProbePort;
 class ProfileServicePort;
+class ShortcutEditor;
 class SignOutGate;
+class SupportPort;
+class SupportSheet;
 
 // The application's one store of the signed-in profile, which every window,
 // page and panel reads and which makes every profile load and write. Writes
@@ -65,6 +82,9 @@ public:
         Required<std::shared_ptr<Defaults>> defaults;
         Required<Now> now;
         Required<NewId> newId;
+        // Answers the general page's permission rows; none = nothing counts as granted.
+        std::shared_ptr<PermissionProbePort> permissions {};
+        Diagnostics diagnostics {};
     };
 
     // How long a toast stays unless a newer one replaces it.
@@ -199,6 +219,20 @@ public:
     // Nothing in the dictionary at all, whatever a filter or search would show.
     bool dictionaryIsEmpty() const;
 
+    // --- Dictionary list ---
+    const std::string& search() const { return m_search; }
+    DictionaryFilter dictionaryFilter() const { return m_dictionaryFilter; }
+    DictionarySort dictionarySort() const { return m_dictionarySort; }
+    bool sortMenuOpen() const { return m_sortMenuOpen; }
+    const std::optional<std::string>& hovered() const { return m_hovered; }
+    void setSearch(std::string search);
+    void setDictionaryFilter(DictionaryFilter filter);
+    void setDictionarySort(DictionarySort sort);
+    void setSortMenuOpen(bool open);
+    void setHovered(std::optional<std::string> rowId);
+    // The profile's words and corrections as the page shows them, computed at every read.
+    std::vector<DictionaryRow> dictionaryRows() const;
+
     // --- Styles ---
     // Style edits are kept pending (and cached, so that they outlive a restart)
     // until the service confirms them; while a flush runs, later edits join the
@@ -278,6 +312,57 @@ public:
     void editTransform(const std::string& id, const TransformDraft& draft, Finished done = {});
     void deleteTransform(const std::string& id, Finished done = {});
 
+    // --- Transforms as the pages and the shortcuts panel see them ---
+    TransformsModel transformsModel() const;
+    std::vector<ShortcutPanelTransform> shortcutTransforms() const;
+    std::string builtinName(BuiltinTransform transform) const;
+
+    // --- Account deletion ---
+    // The pause before the one retry of a deletion the service could not finish.
+    static constexpr std::chrono::seconds deletionRetryPause {1};
+    // The delete-account sheet's button: deletes the account once the typed
+    // word confirms it, holding every sign-out until the service answered.
+    void confirmDeleteAccount();
+    // The account is gone: the application clears its cache and signs out.
+    std::function<void()> onAccountDeleted;
+
+    // --- Support, data export and the data sheet ---
+    // The open support sheet; none = closed.
+    SupportSheet* support() const { return m_support.get(); }
+    // None = support is not offered.
+    void setSupportPort(std::shared_ptr<SupportPort> port) { m_supportPort = std::move(port); }
+    void openSupport(SupportEntry entry);
+    void closeSupport();
+    DataExportFlow* dataExport() const { return m_dataExport.get(); }
+    // Each change of the flow raises `exportRevision`.
+    void setDataExport(std::shared_ptr<DataExportFlow> flow);
+    const std::optional<DataSheet>& dataSheet() const { return m_dataSheet; }
+    void setDataSheet(std::optional<DataSheet> sheet);
+
+    // --- Device settings ---
+    // Counters the panels observe: only their change means something.
+    int micRevision() const { return m_micRevision; }
+    int deviceRevision() const { return m_deviceRevision; }
+    int exportRevision() const { return m_exportRevision; }
+    int permissionTick() const { return m_permissionTick; }
+    void raiseMicRevision();
+    void raiseDeviceRevision();
+    void raiseExportRevision();
+    // The application became active: the permission rows ask again.
+    void raisePermissionTick();
+    bool permissionGranted(Permission permission) const;
+    bool loginEnabled() const { return m_loginEnabled; }
+    void setLoginEnabled(bool enabled);
+    // The launch-at-login switch.
+    std::function<void()> onToggleLogin;
+    // The shortcut editor started (true) or stopped (false) recording.
+    std::function<void(bool)> onRecordShortcut;
+    // The keyboard-shortcuts panel's recorder, made at the first use.
+    ShortcutEditor& shortcutEditor();
+    void setMicrophones(std::shared_ptr<MicrophoneManager> microphones) { m_microphones = std::move(microphones); }
+    // The first device of the manager with exactly this name (not id).
+    std::optional<MicDevice> microphoneDevice(const std::string& name) const;
+
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
 
@@ -318,6 +403,7 @@ private:
     void finishWrite(bool reachedServer);
     std::string validationMessage(const std::string& code) const;
     void showKey(K key);
+    void finishDeletion(const AccountDeletion::Outcome& outcome);
 
     std::shared_ptr<ProfileServicePort> m_client;
     std::shared_ptr<Defaults> m_defaults;
@@ -363,6 +449,31 @@ private:
     std::shared_ptr<SignOutGate> m_signOutGate;
     bool m_windowOpen {false};
     bool m_accountReloading {false};
+    std::string m_search;
+    DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
+    DictionarySort m_dictionarySort {DictionarySort::mostUsed};
+    bool m_sortMenuOpen {false};
+    std::optional<std::string> m_hovered;
+
+    Diagnostics m_diagnostics;
+    // The retry of a deletion waits for the tick after its pause.
+    std::function<void()> m_deletionRetry;
+    TimePoint m_deletionRetryAt;
+    std::shared_ptr<SupportSheet> m_support;
+    // A sheet closes from its own change callback, so it lives on until the next one opens.
+    std::shared_ptr<SupportSheet> m_closedSupport;
+    std::shared_ptr<SupportPort> m_supportPort;
+    std::shared_ptr<DataExportFlow> m_dataExport;
+    std::optional<DataSheet> m_dataSheet;
+    std::shared_ptr<PermissionProbePort> m_permissions;
+    std::shared_ptr<MicrophoneManager> m_microphones;
+    std::shared_ptr<ShortcutEditor> m_shortcutEditor;
+    int m_micRevision {0};
+    int m_deviceRevision {0};
+    int m_exportRevision {0};
+    int m_permissionTick {0};
+    bool m_loginEnabled {false};
+
     AliveGuard m_alive;
 };
 

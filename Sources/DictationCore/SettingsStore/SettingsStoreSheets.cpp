@@ -62,11 +62,14 @@ void SettingsStore::open(SheetKind sheet)
 
 void SettingsStore::submitSheet()
 {
-    // The account deletion has a submit of its own.
-    if (!m_sheet || std::holds_alternative<DeleteAccountSheet>(*m_sheet))
+    if (!m_sheet)
         return;
     if (std::holds_alternative<AddWebsiteSheet>(*m_sheet)) {
         submitWebsite();
+        return;
+    }
+    if (std::holds_alternative<DeleteAccountSheet>(*m_sheet)) {
+        confirmDeleteAccount();
         return;
     }
     setFormError(std::nullopt);
@@ -221,12 +224,8 @@ void SettingsStore::addTransform(
     writeItemOutcome(addItem(ProfileCollection::transforms, draft.fields()),
         [this, before, name = draft.name, done](WriteOutcome outcome) {
             std::optional<std::string> id;
-            if (std::holds_alternative<WriteSaved>(outcome) && m_profile) {
-                std::vector<std::pair<std::string, std::string>> after;
-                for (const CustomTransform& transform : m_profile->transforms)
-                    after.emplace_back(transform.id, transform.name);
-                id = TransformDraft::addedId(before, after, name);
-            }
+            if (std::holds_alternative<WriteSaved>(outcome) && m_profile)
+                id = TransformsModel::addedId(before, m_profile->transforms, name);
             if (done)
                 done(std::move(outcome), std::move(id));
         });

@@ -27,6 +27,20 @@ enum class StoreChange {
     importScreen,
     styleTab,
     wizard,
+    search,
+    dictionaryFilter,
+    dictionarySort,
+    sortMenuOpen,
+    hovered,
+    support,
+    dataSheet,
+    loginEnabled,
+    micRevision,
+    deviceRevision,
+    exportRevision,
+    permissionTick,
+    // The shortcut editor's recording changed.
+    shortcutEditor,
 };
 
 } // namespace zorvi

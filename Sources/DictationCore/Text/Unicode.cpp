@@ -362,6 +362,18 @@ std::string caseFold(std::string_view text)
     return toUtf8(unicode);
 }
 
+std::string foldCaseAndMarks(std::string_view text)
+{
+    const std::u32string decomposed = scalars(nfd(text));
+    std::u32string kept;
+    kept.reserve(decomposed.size());
+    for (const char32_t scalar : decomposed) {
+        if (u_charType(static_cast<UChar32>(scalar)) != U_NON_SPACING_MARK)
+            kept.push_back(scalar);
+    }
+    return caseFold(fromScalars(kept));
+}
+
 std::string lowercased(std::string_view text)
 {
     icu::UnicodeString unicode = toUnicode(text);
