@@ -100,6 +100,45 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::wizard:
         Q_EMIT wizardChanged();
         return;
+    case StoreChange::search:
+        Q_EMIT searchChanged();
+        return;
+    case StoreChange::dictionaryFilter:
+        Q_EMIT dictionaryFilterChanged();
+        return;
+    case StoreChange::dictionarySort:
+        Q_EMIT dictionarySortChanged();
+        return;
+    case StoreChange::sortMenuOpen:
+        Q_EMIT sortMenuOpenChanged();
+        return;
+    case StoreChange::hovered:
+        Q_EMIT hoveredChanged();
+        return;
+    case StoreChange::support:
+        Q_EMIT supportChanged();
+        return;
+    case StoreChange::dataSheet:
+        Q_EMIT dataSheetChanged();
+        return;
+    case StoreChange::loginEnabled:
+        Q_EMIT loginEnabledChanged();
+        return;
+    case StoreChange::micRevision:
+        Q_EMIT micRevisionChanged();
+        return;
+    case StoreChange::deviceRevision:
+        Q_EMIT deviceRevisionChanged();
+        return;
+    case StoreChange::exportRevision:
+        Q_EMIT exportRevisionChanged();
+        return;
+    case StoreChange::permissionTick:
+        Q_EMIT permissionTickChanged();
+        return;
+    case StoreChange::shortcutEditor:
+        Q_EMIT shortcutEditorChanged();
+        return;
     }
 }
 

@@ -48,6 +48,19 @@ Q_SIGNALS:
     void importScreenChanged();
     void styleTabChanged();
     void wizardChanged();
+    void searchChanged();
+    void dictionaryFilterChanged();
+    void dictionarySortChanged();
+    void sortMenuOpenChanged();
+    void hoveredChanged();
+    void supportChanged();
+    void dataSheetChanged();
+    void loginEnabledChanged();
+    void micRevisionChanged();
+    void deviceRevisionChanged();
+    void exportRevisionChanged();
+    void permissionTickChanged();
+    void shortcutEditorChanged();
 
 private:
     void emitChange(StoreChange change);

@@ -316,6 +316,8 @@ public:
     TransformsModel transformsModel() const;
     std::vector<ShortcutPanelTransform> shortcutTransforms() const;
     std::string builtinName(BuiltinTransform transform) const;
+    // The transforms menus offer, the built-ins named in the store's language.
+    std::vector<TransformOption> autoApplyOptions() const;
 
     // --- Account deletion ---
     // The pause before the one retry of a deletion the service could not finish.

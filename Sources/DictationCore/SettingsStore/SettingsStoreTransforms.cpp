@@ -26,4 +26,9 @@ std::string SettingsStore::builtinName(BuiltinTransform transform) const
     return std::string(L10n::t(key, m_lang));
 }
 
+std::vector<TransformOption> SettingsStore::autoApplyOptions() const
+{
+    return transformsModel().autoApplyOptions([this](BuiltinTransform transform) { return builtinName(transform); });
+}
+
 } // namespace zorvi

@@ -7,6 +7,7 @@
 #include "Twins/InMemoryDefaults.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -179,6 +180,29 @@ TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnre
     EXPECT_TRUE(elsewhere.store().unreachable());
     EXPECT_EQ(unreachable.count(), 1);
     EXPECT_EQ(elsewhere.store().syncChip(), SyncChip::failed);
+}
+
+TEST_F(SettingsStoreObjectTest, anAccountDeletionRetriesTheCouldNotCloseAnswerAndEndsOnce)
+{
+    server.post(QStringLiteral("/test/account"),
+        {{QStringLiteral("deleteFailures"),
+            QJsonArray {QJsonObject {
+                {QStringLiteral("status"), 502}, {QStringLiteral("code"), QStringLiteral("account_delete_failed")}}}}});
+    int deleted = 0;
+    SettingsStore& store = object.store();
+    store.onAccountDeleted = [&] { ++deleted; };
+    store.open(DeleteAccountSheet {});
+    store.editForm([](SheetForm& form) { form.confirmText = "DELETE"; });
+    store.submitSheet();
+    store.confirmDeleteAccount();
+
+    // The retry waits for the store's own tick after its one-second pause.
+    ASSERT_TRUE(waitUntil([&] { return !store.form().deleting; }));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(store.sheet(), std::nullopt);
+    EXPECT_EQ(store.form().error, std::nullopt);
+    EXPECT_EQ(server.get(QStringLiteral("/test/account"))[QStringLiteral("deleted")].toInt(), 1)
+        << "the double confirm sent one deletion";
 }
 
 } // namespace
