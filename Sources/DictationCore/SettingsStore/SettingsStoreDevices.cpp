@@ -15,7 +15,8 @@ void SettingsStore::openSupport(SupportEntry entry)
         return;
     m_closedSupport.reset();
     auto sheet = std::make_shared<SupportSheet>(entry, *m_supportPort);
-    sheet->setOnChange(m_alive.weakly([this, model = std::weak_ptr<SupportSheet>(sheet)] {
+    // The sheet sends through the port it was made with, so its callback keeps that port alive.
+    sheet->setOnChange(m_alive.weakly([this, port = m_supportPort, model = std::weak_ptr<SupportSheet>(sheet)] {
         const auto shown = model.lock();
         // A message sent from a sheet that was closed or replaced since shows nothing.
         if (!shown || shown != m_support)
