@@ -35,13 +35,27 @@ struct Alphabetical {
     const DictionaryRow* row;
 };
 
+// The search folded once for every row it is matched against.
+class Search {
+public:
+    explicit Search(std::string_view query)
+        : m_folded(query.empty() ? std::nullopt : std::optional(Unicode::foldCaseAndMarks(query)))
+    { }
+
+    bool matches(std::string_view text) const
+    {
+        return !m_folded || Unicode::foldCaseAndMarks(text).find(*m_folded) != std::string::npos;
+    }
+
+private:
+    std::optional<std::string> m_folded;
+};
+
 } // namespace
 
 bool DictionaryList::matches(std::string_view text, std::string_view query)
 {
-    if (query.empty())
-        return true;
-    return Unicode::foldCaseAndMarks(text).find(Unicode::foldCaseAndMarks(query)) != std::string::npos;
+    return Search(query).matches(text);
 }
 
 std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary,
@@ -54,15 +68,16 @@ std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntr
         return filter == DictionaryFilter::all || (filter == DictionaryFilter::starred && row.starred)
             || (filter == DictionaryFilter::imported && row.imported);
     };
+    const Search matching(search);
     std::vector<DictionaryRow> list;
     for (const DictionaryEntry& entry : dictionary) {
-        if (!matches(entry.term, search))
+        if (!matching.matches(entry.term))
             continue;
         if (DictionaryRow row = DictionaryRow::word(entry); kept(row))
             list.push_back(std::move(row));
     }
     for (const Replacement& replacement : replacements) {
-        if (!matches(replacement.from, search) && !matches(replacement.to, search))
+        if (!matching.matches(replacement.from) && !matching.matches(replacement.to))
             continue;
         if (DictionaryRow row = DictionaryRow::correction(replacement); kept(row))
             list.push_back(std::move(row));
