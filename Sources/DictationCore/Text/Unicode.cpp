@@ -364,6 +364,15 @@ std::string caseFold(std::string_view text)
 
 std::string foldCaseAndMarks(std::string_view text)
 {
+    // ASCII has no marks and folds to lower case: most dictionary words take this road.
+    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        std::string folded(text);
+        for (char& byte : folded) {
+            if (byte >= 'A' && byte <= 'Z')
+                byte = static_cast<char>(byte - 'A' + 'a');
+        }
+        return folded;
+    }
     const std::u32string decomposed = scalars(nfd(text));
     std::u32string kept;
     kept.reserve(decomposed.size());
