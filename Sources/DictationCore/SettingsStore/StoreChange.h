@@ -27,6 +27,7 @@ enum class StoreChange {
     importScreen,
     styleTab,
     wizard,
+    snippetEditor,
 };
 
 } // namespace zorvi

@@ -60,6 +60,7 @@ protected:
         defaults,
         systemNow(),
         [this] { return "toast-" + std::to_string(++ids); },
+        SettingsStoreObject::mainThreadSchedule(),
     }};
 };
 
@@ -171,6 +172,7 @@ TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnre
         defaults,
         systemNow(),
         [] { return std::string("toast"); },
+        SettingsStoreObject::mainThreadSchedule(),
     }};
     QSignalSpy unreachable(&elsewhere, &SettingsStoreObject::unreachableChanged);
     bool done = false;
