@@ -301,7 +301,7 @@ public:
     using SnippetAnswer = std::function<void(SnippetWrite)>;
     void addSnippet(const SnippetFields& fields, SnippetAnswer done);
     void editSnippet(const std::string& id, const SnippetFields& fields, SnippetAnswer done);
-    // Removes the snippet; the toast's undo adds back its cue and plain text, under a new id.
+    // Removes the snippet; the toast's undo adds back its cue, text and formatting, under a new id.
     void remove(const Snippet& snippet, Saved done = {});
     // How an editor saves through this store: add and edit as above, answering
     // "not saved" once the store is gone, and the store's scheduling.
@@ -355,6 +355,8 @@ private:
     // A newly installed profile closes the editor of a snippet it no longer holds.
     void closeGoneSnippetEditor();
     void snippetsSignedOut();
+    // The first snippet of each cue that one has, in the cues' order.
+    std::vector<const Snippet*> snippetsForCues(const std::vector<std::string>& cues) const;
 
     std::shared_ptr<ProfileServicePort> m_client;
     std::shared_ptr<Defaults> m_defaults;

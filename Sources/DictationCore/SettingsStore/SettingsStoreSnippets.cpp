@@ -48,32 +48,35 @@ K messageKey(SnippetError error)
 
 } // namespace
 
+std::vector<const Snippet*> SettingsStore::snippetsForCues(const std::vector<std::string>& cues) const
+{
+    std::vector<const Snippet*> found;
+    if (!m_profile)
+        return found;
+    const auto& snippets = m_profile->snippets;
+    for (const std::string& cue : cues) {
+        const auto first = std::find_if(
+            snippets.begin(), snippets.end(), [&cue](const Snippet& snippet) { return snippet.cue == cue; });
+        if (first != snippets.end())
+            found.push_back(&*first);
+    }
+    return found;
+}
+
 std::vector<std::string> SettingsStore::snippetTexts(const std::vector<std::string>& cues) const
 {
     std::vector<std::string> texts;
-    if (!m_profile)
-        return texts;
-    for (const std::string& cue : cues) {
-        const auto& snippets = m_profile->snippets;
-        const auto found = std::find_if(
-            snippets.begin(), snippets.end(), [&cue](const Snippet& snippet) { return snippet.cue == cue; });
-        if (found != snippets.end())
-            texts.push_back(found->text);
-    }
+    for (const Snippet* snippet : snippetsForCues(cues))
+        texts.push_back(snippet->text);
     return texts;
 }
 
 std::vector<RichSnippetSource> SettingsStore::richSnippets(const std::vector<std::string>& cues) const
 {
     std::vector<RichSnippetSource> sources;
-    if (!m_profile)
-        return sources;
-    for (const std::string& cue : cues) {
-        const auto& snippets = m_profile->snippets;
-        const auto found = std::find_if(
-            snippets.begin(), snippets.end(), [&cue](const Snippet& snippet) { return snippet.cue == cue; });
-        if (found != snippets.end() && found->rich)
-            sources.push_back({found->text, *found->rich});
+    for (const Snippet* snippet : snippetsForCues(cues)) {
+        if (snippet->rich)
+            sources.push_back({snippet->text, *snippet->rich});
     }
     return sources;
 }
@@ -114,8 +117,11 @@ void SettingsStore::editSnippet(const std::string& id, const SnippetFields& fiel
 
 void SettingsStore::remove(const Snippet& snippet, Saved done)
 {
-    // Adding back sends the cue and the plain text only: the formatting stays lost.
-    const Json::object_t restored {{"cue", snippet.cue}, {"text", snippet.text}};
+    // Adding back sends the formatting too, so that undo gives back what was
+    // removed; the star, the imported mark and the count of uses stay lost.
+    Json::object_t restored {{"cue", snippet.cue}, {"text", snippet.text}};
+    if (snippet.rich)
+        restored["rich"] = *snippet.rich;
     write(removeItem(ProfileCollection::snippets, snippet.id), m_alive.weakly([this, restored, done](bool saved) {
         if (saved) {
             Toast toast {m_newId(), std::string(L10n::t(K::removed, m_lang)), {}, false, std::nullopt, {}};

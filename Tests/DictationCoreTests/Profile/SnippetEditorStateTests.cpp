@@ -1,6 +1,7 @@
 #include "Profile/ClosingSnippetEditors.h"
 #include "Profile/SnippetEditorState.h"
 #include "TestSupport/ManualTimers.h"
+#include "TestSupport/Snippets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ RichDoc plainDoc(const std::string& text)
 RichDoc boldDoc(const std::string& text)
 {
     return {{{RichList::none(), {{text, true, false, std::nullopt}}}}};
-}
-
-Snippet stored(std::string id, std::string cue, std::string text, std::optional<std::string> rich = std::nullopt)
-{
-    Snippet snippet;
-    snippet.id = std::move(id);
-    snippet.cue = std::move(cue);
-    snippet.text = std::move(text);
-    snippet.rich = std::move(rich);
-    return snippet;
 }
 
 // An editor over a backend whose adds and edits wait for the test to answer them.
@@ -100,7 +91,7 @@ TEST_F(SnippetEditorStateTest, ANewSnippetIsAddedOnceBothFieldsAreFilled)
 
 TEST_F(SnippetEditorStateTest, AnExistingSnippetEmptiedShowsTheProblemAtOnce)
 {
-    auto state = editor(stored("s1", "sig", "Best"));
+    auto state = editor(test::makeSnippet("s1", "sig", "Best"));
     state->edit(plainDoc(" \n "));
     EXPECT_EQ(state->error(), SnippetError::required);
     EXPECT_FALSE(state->hasUnsaved());
@@ -132,7 +123,7 @@ TEST_F(SnippetEditorStateTest, LimitsAreCountedInUtf16UnitsOnTheTrimmedCue)
 
 TEST_F(SnippetEditorStateTest, FormattingRemovedFromAStoredSnippetIsClearedOnce)
 {
-    auto state = editor(stored("s1", "hours", "Hours: 9", "**Hours:** 9"));
+    auto state = editor(test::makeSnippet("s1", "hours", "Hours: 9", "**Hours:** 9"));
     EXPECT_TRUE(state->serverHasRich());
     EXPECT_EQ(state->length(), std::string("**Hours:** 9").size());
     state->edit(plainDoc("Hours: 10"));
@@ -158,7 +149,7 @@ TEST_F(SnippetEditorStateTest, TheServicesRefusalIsShownUntilTheNextChange)
     for (const Case& test : std::vector<Case> {{"duplicate", SnippetError::duplicateCue},
              {"too_long", SnippetError::textTooLong}, {"invalid", SnippetError::richInvalid},
              {"full", SnippetError::full}, {"something_new", SnippetError::required}}) {
-        auto state = editor(stored("s1", "sig", "Best"));
+        auto state = editor(test::makeSnippet("s1", "sig", "Best"));
         state->edit(std::string("sig2"));
         state->back();
         answer({false, test.code, std::nullopt});
@@ -172,7 +163,7 @@ TEST_F(SnippetEditorStateTest, TheServicesRefusalIsShownUntilTheNextChange)
 
 TEST_F(SnippetEditorStateTest, AFailedSaveIsSentAgainByTheNextFlush)
 {
-    auto state = editor(stored("s1", "sig", "Best"));
+    auto state = editor(test::makeSnippet("s1", "sig", "Best"));
     state->edit(std::string("sig2"));
     state->back();
     answer({});
@@ -202,7 +193,7 @@ TEST_F(SnippetEditorStateTest, AChangeDuringTheFirstAddIsSavedAsAnEdit)
 TEST_F(SnippetEditorStateTest, ClosingKeepsTheEditorUntilItsLastSaveAnswers)
 {
     ClosingSnippetEditors closing;
-    auto state = editor(stored("s1", "sig", "Best"));
+    auto state = editor(test::makeSnippet("s1", "sig", "Best"));
     std::weak_ptr<SnippetEditorState> watched = state;
     state->edit(plainDoc("Best, Sam"));
     timers.advance(Seconds(0.3));
@@ -219,7 +210,7 @@ TEST_F(SnippetEditorStateTest, ClosingKeepsTheEditorUntilItsLastSaveAnswers)
     EXPECT_TRUE(calls.empty());
 
     // An editor with nothing in flight is not kept.
-    auto idle = editor(stored("s2", "b", "c"));
+    auto idle = editor(test::makeSnippet("s2", "b", "c"));
     closing.close(idle);
     EXPECT_EQ(closing.count(), 0u);
 }
@@ -227,7 +218,7 @@ TEST_F(SnippetEditorStateTest, ClosingKeepsTheEditorUntilItsLastSaveAnswers)
 TEST_F(SnippetEditorStateTest, SignOutDropsWaitingDraftsButLetsSavesInFlightAnswer)
 {
     ClosingSnippetEditors closing;
-    auto state = editor(stored("s1", "sig", "Best"));
+    auto state = editor(test::makeSnippet("s1", "sig", "Best"));
     state->edit(plainDoc("one"));
     state->back();
     state->edit(plainDoc("two"));
@@ -239,7 +230,7 @@ TEST_F(SnippetEditorStateTest, SignOutDropsWaitingDraftsButLetsSavesInFlightAnsw
     timers.advance(Seconds(1));
     EXPECT_TRUE(calls.empty()) << "the waiting draft was dropped";
 
-    auto open = editor(stored("s2", "b", "c"));
+    auto open = editor(test::makeSnippet("s2", "b", "c"));
     open->edit(plainDoc("d"));
     open->signedOut();
     EXPECT_EQ(open->status(), Status::idle);
@@ -249,7 +240,7 @@ TEST_F(SnippetEditorStateTest, SignOutDropsWaitingDraftsButLetsSavesInFlightAnsw
 
 TEST_F(SnippetEditorStateTest, AnAnswerForAGoneEditorOnlyEndsTheSave)
 {
-    auto state = editor(stored("s1", "sig", "Best"));
+    auto state = editor(test::makeSnippet("s1", "sig", "Best"));
     state->edit(plainDoc("x"));
     state->back();
     state.reset();
@@ -267,7 +258,7 @@ TEST_F(SnippetEditorStateTest, DeletingClosesOnlyAfterTheSnippetIsRemoved)
     EXPECT_FALSE(asked) << "a snippet never saved has nothing to remove";
     EXPECT_EQ(closed, 1);
 
-    auto saved = editor(stored("s1", "sig", "Best"));
+    auto saved = editor(test::makeSnippet("s1", "sig", "Best"));
     saved->edit(plainDoc("changed"));
     std::function<void(bool)> removed;
     std::string removedId;
@@ -288,10 +279,11 @@ TEST_F(SnippetEditorStateTest, DeletingClosesOnlyAfterTheSnippetIsRemoved)
 
 TEST_F(SnippetEditorStateTest, GoneAndAddedIdsFollowTheIds)
 {
-    const std::vector<Snippet> list {stored("s1", "a", "x"), stored("s2", "b", "y"), stored("s3", "c", "z")};
+    const std::vector<Snippet> list {
+        test::makeSnippet("s1", "a", "x"), test::makeSnippet("s2", "b", "y"), test::makeSnippet("s3", "c", "z")};
     EXPECT_FALSE(editor()->isGone({}));
-    EXPECT_FALSE(editor(stored("s2", "b", "y"))->isGone(list));
-    EXPECT_TRUE(editor(stored("s9", "b", "y"))->isGone(list));
+    EXPECT_FALSE(editor(test::makeSnippet("s2", "b", "y"))->isGone(list));
+    EXPECT_TRUE(editor(test::makeSnippet("s9", "b", "y"))->isGone(list));
 
     EXPECT_EQ(SnippetEditorState::addedId({"s1", "s2"}, list, "other"), "s3");
     EXPECT_EQ(SnippetEditorState::addedId({"s1"}, list, "c"), "s3");

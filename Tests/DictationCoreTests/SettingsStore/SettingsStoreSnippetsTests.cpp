@@ -1,20 +1,11 @@
 #include "SettingsStore/SnippetEditorModel.h"
 #include "SettingsStore/StoreFixture.h"
+#include "TestSupport/Snippets.h"
 
 #include <nlohmann/json.hpp>
 
 namespace zorvi::test {
 namespace {
-
-Snippet snippet(std::string id, std::string cue, std::string text, std::optional<std::string> rich = std::nullopt)
-{
-    Snippet made;
-    made.id = std::move(id);
-    made.cue = std::move(cue);
-    made.text = std::move(text);
-    made.rich = std::move(rich);
-    return made;
-}
 
 ProfileView withSnippets(std::int64_t revision, std::vector<Snippet> snippets)
 {
@@ -28,8 +19,8 @@ protected:
     void SetUp() override
     {
         store->load();
-        service->answer(
-            withSnippets(5, {snippet("s1", "sig", "Best, Sam"), snippet("s2", "hours", "Hours: 9", "**Hours:** 9")}));
+        service->answer(withSnippets(
+            5, {makeSnippet("s1", "sig", "Best, Sam"), makeSnippet("s2", "hours", "Hours: 9", "**Hours:** 9")}));
     }
 
     std::shared_ptr<SnippetEditorModel> openEditor(const std::optional<Snippet>& edited)
@@ -49,8 +40,8 @@ TEST_F(SettingsStoreSnippetsTests, lookupsGiveTheFirstSnippetOfEachCueInTheCuesO
 {
     store->load();
     service->answer(withSnippets(6,
-        {snippet("s1", "a", "A"), snippet("s2", "b", "B", "**B**"), snippet("s3", "b", "second B"),
-            snippet("s4", "Sig", "S")}));
+        {makeSnippet("s1", "a", "A"), makeSnippet("s2", "b", "B", "**B**"), makeSnippet("s3", "b", "second B"),
+            makeSnippet("s4", "Sig", "S")}));
     EXPECT_EQ(store->snippetTexts({"b", "a", "missing", "b", "sig"}), (std::vector<std::string> {"B", "A", "B"}));
     EXPECT_EQ(store->richSnippets({"a", "b"}), (std::vector<RichSnippetSource> {{"B", "**B**"}}));
 
@@ -89,8 +80,9 @@ TEST_F(SettingsStoreSnippetsTests, writesAnswerWithTheNewIdOrTheRefusal)
     store->addSnippet({"new", "Text", std::nullopt, false}, keep);
     store->addSnippet({"new", "Text", std::nullopt, false}, keep);
     store->editSnippet("s1", {"sig", "Best", std::nullopt, false}, keep);
-    service->answer(withSnippets(
-        6, {snippet("s1", "sig", "Best, Sam"), snippet("s2", "hours", "Hours: 9"), snippet("s9", "new", "Text")}));
+    service->answer(withSnippets(6,
+        {makeSnippet("s1", "sig", "Best, Sam"), makeSnippet("s2", "hours", "Hours: 9"),
+            makeSnippet("s9", "new", "Text")}));
     service->fail(ProfileAPIError::Validation {"duplicate", "This cue is in use already."});
     service->fail(ProfileAPIError::Unreachable {});
     ASSERT_EQ(answers.size(), 3u);
@@ -115,8 +107,8 @@ TEST_F(SettingsStoreSnippetsTests, anEditorSavesThroughTheStoreAfterTheQuietPeri
     EXPECT_EQ(add.name, "add");
     EXPECT_EQ(add.body, (Json::object_t {{"cue", "addr"}, {"text", "1 Main St"}}));
     add.done(withSnippets(6,
-        {snippet("s1", "sig", "Best, Sam"), snippet("s2", "hours", "Hours: 9", "**Hours:** 9"),
-            snippet("s3", "addr", "1 Main St")}));
+        {makeSnippet("s1", "sig", "Best, Sam"), makeSnippet("s2", "hours", "Hours: 9", "**Hours:** 9"),
+            makeSnippet("s3", "addr", "1 Main St")}));
     EXPECT_EQ(state->snippetId(), "s3");
     EXPECT_EQ(state->status(), AutosaveStatus::saved);
     EXPECT_GT(modelChanges, 0);
@@ -131,7 +123,7 @@ TEST_F(SettingsStoreSnippetsTests, anEditorSavesThroughTheStoreAfterTheQuietPeri
 
 TEST_F(SettingsStoreSnippetsTests, closingTheEditorStillSavesItsLastChange)
 {
-    auto model = openEditor(snippet("s1", "sig", "Best, Sam"));
+    auto model = openEditor(makeSnippet("s1", "sig", "Best, Sam"));
     model->state()->edit(RichDoc::plain("Best, Sam Lee"));
     timers.advance(Seconds(0.3));
     store->closeSnippetEditor();
@@ -140,20 +132,20 @@ TEST_F(SettingsStoreSnippetsTests, closingTheEditorStillSavesItsLastChange)
     EXPECT_EQ(store->closingSnippetEditors().count(), 1u);
     FakeProfileService::Call edit = service->next();
     EXPECT_EQ(edit.body, (Json::object_t {{"cue", "sig"}, {"text", "Best, Sam Lee"}}));
-    edit.done(withSnippets(6, {snippet("s1", "sig", "Best, Sam Lee")}));
+    edit.done(withSnippets(6, {makeSnippet("s1", "sig", "Best, Sam Lee")}));
     EXPECT_EQ(store->closingSnippetEditors().count(), 0u);
 }
 
-TEST_F(SettingsStoreSnippetsTests, deletingInTheEditorRemovesTheSnippetAndUndoBringsBackItsPlainText)
+TEST_F(SettingsStoreSnippetsTests, deletingInTheEditorRemovesTheSnippetAndUndoBringsItBackFormatted)
 {
-    auto model = openEditor(snippet("s2", "hours", "Hours: 9", "**Hours:** 9"));
+    auto model = openEditor(makeSnippet("s2", "hours", "Hours: 9", "**Hours:** 9"));
     store->deleteSnippetInEditor();
     FakeProfileService::Call removal = service->next();
     EXPECT_EQ(removal.name, "remove");
     EXPECT_EQ(removal.collection, ProfileCollection::snippets);
     EXPECT_EQ(removal.id, "s2");
     EXPECT_EQ(store->snippetEditor(), model) << "open until the removal is saved";
-    removal.done(withSnippets(6, {snippet("s1", "sig", "Best, Sam")}));
+    removal.done(withSnippets(6, {makeSnippet("s1", "sig", "Best, Sam")}));
     EXPECT_EQ(store->snippetEditor(), nullptr);
     ASSERT_TRUE(store->toast() && store->toast()->undo);
     EXPECT_EQ(toastText(), "Removed");
@@ -161,12 +153,13 @@ TEST_F(SettingsStoreSnippetsTests, deletingInTheEditorRemovesTheSnippetAndUndoBr
     store->toast()->undo();
     FakeProfileService::Call add = service->next();
     EXPECT_EQ(add.collection, ProfileCollection::snippets);
-    EXPECT_EQ(add.body, (Json::object_t {{"cue", "hours"}, {"text", "Hours: 9"}})) << "without its formatting";
+    EXPECT_EQ(add.body, (Json::object_t {{"cue", "hours"}, {"text", "Hours: 9"}, {"rich", "**Hours:** 9"}}))
+        << "with its formatting";
 }
 
 TEST_F(SettingsStoreSnippetsTests, aFailedDeleteLeavesTheEditorOpen)
 {
-    auto model = openEditor(snippet("s1", "sig", "Best, Sam"));
+    auto model = openEditor(makeSnippet("s1", "sig", "Best, Sam"));
     store->deleteSnippetInEditor();
     service->fail(ProfileAPIError::Server {500});
     EXPECT_EQ(store->snippetEditor(), model);
@@ -179,7 +172,7 @@ TEST_F(SettingsStoreSnippetsTests, deletingWhatWasNeverSavedOrIsGoneSendsNothing
     store->deleteSnippetInEditor();
     EXPECT_EQ(store->snippetEditor(), nullptr);
 
-    openEditor(snippet("s7", "old", "Removed elsewhere"));
+    openEditor(makeSnippet("s7", "old", "Removed elsewhere"));
     store->deleteSnippetInEditor();
     EXPECT_EQ(store->snippetEditor(), nullptr);
     EXPECT_TRUE(service->calls.empty());
@@ -187,12 +180,12 @@ TEST_F(SettingsStoreSnippetsTests, deletingWhatWasNeverSavedOrIsGoneSendsNothing
 
 TEST_F(SettingsStoreSnippetsTests, aProfileWithoutTheEditedSnippetClosesTheEditor)
 {
-    openEditor(snippet("s1", "sig", "Best, Sam"));
+    openEditor(makeSnippet("s1", "sig", "Best, Sam"));
     store->load();
-    service->answer(withSnippets(6, {snippet("s1", "sig", "Best, Sam")}));
+    service->answer(withSnippets(6, {makeSnippet("s1", "sig", "Best, Sam")}));
     EXPECT_NE(store->snippetEditor(), nullptr);
     store->load();
-    service->answer(withSnippets(7, {snippet("s2", "hours", "Hours: 9")}));
+    service->answer(withSnippets(7, {makeSnippet("s2", "hours", "Hours: 9")}));
     EXPECT_EQ(store->snippetEditor(), nullptr);
 
     openEditor(std::nullopt);
@@ -203,12 +196,12 @@ TEST_F(SettingsStoreSnippetsTests, aProfileWithoutTheEditedSnippetClosesTheEdito
 
 TEST_F(SettingsStoreSnippetsTests, signingOutDropsTheEditorsWaitingDrafts)
 {
-    auto open = openEditor(snippet("s1", "sig", "Best, Sam"));
+    auto open = openEditor(makeSnippet("s1", "sig", "Best, Sam"));
     open->state()->edit(RichDoc::plain("one"));
     open->state()->back();
     open->state()->edit(RichDoc::plain("two"));
     store->closeSnippetEditor();
-    auto second = openEditor(snippet("s2", "hours", "Hours: 9"));
+    auto second = openEditor(makeSnippet("s2", "hours", "Hours: 9"));
     second->state()->edit(std::string("opening hours"));
 
     store->didSignOut();
@@ -221,7 +214,7 @@ TEST_F(SettingsStoreSnippetsTests, signingOutDropsTheEditorsWaitingDrafts)
 
 TEST_F(SettingsStoreSnippetsTests, anEditorThatOutlivesTheStoreIsToldItsSavesFail)
 {
-    auto model = openEditor(snippet("s1", "sig", "Best, Sam"));
+    auto model = openEditor(makeSnippet("s1", "sig", "Best, Sam"));
     const auto state = model->state();
     store.reset();
     state->edit(std::string("sig2"));
