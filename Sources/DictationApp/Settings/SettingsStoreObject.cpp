@@ -1,5 +1,6 @@
 #include "Settings/SettingsStoreObject.h"
 
+#include <QCoreApplication>
 #include <chrono>
 
 namespace zorvi::app {
@@ -21,6 +22,14 @@ SettingsStoreObject::SettingsStoreObject(SettingsStore::Collaborators collaborat
     m_toastTimer.setInterval(toastTick);
     connect(&m_toastTimer, &QTimer::timeout, this, [this] { m_store.tick(); });
     m_toastTimer.start();
+}
+
+After SettingsStoreObject::mainThreadSchedule()
+{
+    return [](Seconds delay, std::function<void()> work) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(TimerLimits::clamp(delay));
+        QTimer::singleShot(wait, QCoreApplication::instance(), std::move(work));
+    };
 }
 
 void SettingsStoreObject::startAutoRefresh()
@@ -138,6 +147,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::shortcutEditor:
         Q_EMIT shortcutEditorChanged();
+        return;
+    case StoreChange::snippetEditor:
+        Q_EMIT snippetEditorChanged();
         return;
     }
 }

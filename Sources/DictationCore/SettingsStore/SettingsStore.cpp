@@ -15,6 +15,7 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_defaults(collaborators.defaults.get())
     , m_clock(collaborators.now.get())
     , m_newId(collaborators.newId.get())
+    , m_schedule(collaborators.schedule.get())
     , m_cache(m_defaults)
     , m_lang(m_cache.uiLanguage())
     , m_banners(m_defaults)
@@ -208,6 +209,7 @@ void SettingsStore::apply(const ProfileView& view)
         onSettingsChanged(settings);
     if (auto pruned = ProfileShortcuts::pruned(m_shortcuts, view); pruned && onApplyShortcuts)
         onApplyShortcuts(*pruned);
+    closeGoneSnippetEditor();
 }
 
 void SettingsStore::checkKnownAccount()
@@ -286,6 +288,7 @@ void SettingsStore::didSignOut()
     closeSupport();
     setPendingStyle({});
     setWizard(std::nullopt);
+    snippetsSignedOut();
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryFilter.h"
+#include "Profile/ClosingSnippetEditors.h"
 #include "Profile/DictionaryRow.h"
 #include "Profile/DictionarySort.h"
 #include "Profile/ImportPreview.h"
@@ -13,6 +14,7 @@
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
 #include "Settings/Permission.h"
+#include "Profile/SnippetEditorState.h"
 #include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
@@ -35,6 +37,10 @@
 #include "ShortcutDisplay/ShortcutPanelRow.h"
 #include "Shortcuts/ShortcutSet.h"
 #include "Styles/BuiltinTransform.h"
+#include "Styles/RichSnippetSource.h"
+#include "Styles/SnippetError.h"
+#include "Styles/SnippetFields.h"
+#include "Styles/SnippetWrite.h"
 #include "Styles/TransformDraft.h"
 #include "Styles/TransformsModel.h"
 #include "Support/AliveGuard.h"
@@ -42,6 +48,7 @@
 #include "Support/Diagnostics.h"
 #include "Support/Json.h"
 #include "Support/Required.h"
+#include "Support/TimerLimits.h"
 
 #include <chrono>
 #include <cstdint>
@@ -66,6 +73,7 @@ class ShortcutEditor;
 class SignOutGate;
 class SupportPort;
 class SupportSheet;
+class SnippetEditorModel;
 
 // The application's one store of the signed-in profile, which every window,
 // page and panel reads and which makes every profile load and write. Writes
@@ -82,6 +90,8 @@ public:
         Required<std::shared_ptr<Defaults>> defaults;
         Required<Now> now;
         Required<NewId> newId;
+        // Delayed work on the main thread, such as the snippet editor's autosave.
+        Required<After> schedule;
         // Answers the general page's permission rows; none = nothing counts as granted.
         std::shared_ptr<PermissionProbePort> permissions {};
         Diagnostics diagnostics {};
@@ -368,6 +378,30 @@ public:
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
 
+    // --- Snippets ---
+    // For each cue, in order, the text of the first snippet with exactly that
+    // cue; unknown cues are skipped. Empty while no profile is loaded.
+    std::vector<std::string> snippetTexts(const std::vector<std::string>& cues) const;
+    // The same snippets' rich forms, for those that have one.
+    std::vector<RichSnippetSource> richSnippets(const std::vector<std::string>& cues) const;
+    std::string snippetMessage(SnippetError error) const;
+    using SnippetAnswer = std::function<void(SnippetWrite)>;
+    void addSnippet(const SnippetFields& fields, SnippetAnswer done);
+    void editSnippet(const std::string& id, const SnippetFields& fields, SnippetAnswer done);
+    // Removes the snippet; the toast's undo adds back its cue, text and formatting, under a new id.
+    void remove(const Snippet& snippet, Saved done = {});
+    // How an editor saves through this store: add and edit as above, answering
+    // "not saved" once the store is gone, and the store's scheduling.
+    SnippetEditorState::Backend snippetBackend();
+    const std::shared_ptr<SnippetEditorModel>& snippetEditor() const { return m_snippetEditor; }
+    // The snippets page opens an editor by setting it.
+    void setSnippetEditor(std::shared_ptr<SnippetEditorModel> editor);
+    // Closes the open editor; its last change is still saved.
+    void closeSnippetEditor();
+    // The open editor's delete button: closes the editor once its snippet is deleted.
+    void deleteSnippetInEditor();
+    ClosingSnippetEditors& closingSnippetEditors() { return m_closingSnippetEditors; }
+
 private:
     enum class Flavour { general, item, recomputed };
     // Whether a write may go ahead once a profile is (or could not be) loaded.
@@ -406,11 +440,17 @@ private:
     std::string validationMessage(const std::string& code) const;
     void showKey(K key);
     void finishDeletion(const AccountDeletion::Outcome& outcome);
+    // A newly installed profile closes the editor of a snippet it no longer holds.
+    void closeGoneSnippetEditor();
+    void snippetsSignedOut();
+    // The first snippet of each cue that one has, in the cues' order.
+    std::vector<const Snippet*> snippetsForCues(const std::vector<std::string>& cues) const;
 
     std::shared_ptr<ProfileServicePort> m_client;
     std::shared_ptr<Defaults> m_defaults;
     Now m_clock;
     NewId m_newId;
+    After m_schedule;
     CachedSettings m_cache;
 
     std::optional<ProfileView> m_profile;
@@ -476,6 +516,8 @@ private:
     int m_permissionTick {0};
     bool m_loginEnabled {false};
 
+    std::shared_ptr<SnippetEditorModel> m_snippetEditor;
+    ClosingSnippetEditors m_closingSnippetEditors;
     AliveGuard m_alive;
 };
 

@@ -41,6 +41,7 @@ enum class StoreChange {
     permissionTick,
     // The shortcut editor's recording changed.
     shortcutEditor,
+    snippetEditor,
 };
 
 } // namespace zorvi

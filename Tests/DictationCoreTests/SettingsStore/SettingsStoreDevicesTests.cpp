@@ -104,7 +104,7 @@ TEST_F(SettingsStoreDevicesTests, permissionsAreAskedAfreshAndNoneCountsWithoutA
 
     auto permissions = std::make_shared<InMemoryPermissions>();
     auto probed = std::make_unique<SettingsStore>(SettingsStore::Collaborators {
-        service, defaults, [this] { return clock; }, [] { return std::string("id"); }, permissions});
+        service, defaults, [this] { return clock; }, [] { return std::string("id"); }, timers.after(), permissions});
     permissions->grantedNow = {Permission::microphone};
     EXPECT_TRUE(probed->permissionGranted(Permission::microphone));
     EXPECT_FALSE(probed->permissionGranted(Permission::accessibility));
