@@ -267,10 +267,11 @@ std::optional<std::pair<int, int>> targetSelection(AtspiText* text)
         ErrorSink error;
         AtspiRange* range = atspi_text_get_selection(text, 0, &error);
         if (range) {
-            const auto bounds = std::minmax(range->start_offset, range->end_offset);
+            // By value: the range is freed before the bounds are used.
+            const auto [start, end] = std::minmax({range->start_offset, range->end_offset});
             g_free(range);
-            if (bounds.first >= 0)
-                return std::pair {bounds.first, bounds.second};
+            if (start >= 0)
+                return std::pair {start, end};
         }
     }
     ErrorSink caretError;
