@@ -3,6 +3,7 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zorvi::TextUnits {
 
@@ -64,18 +65,30 @@ std::string sliceUtf16(std::string_view text, std::int64_t start, std::int64_t l
     return Unicode::fromScalars(slice);
 }
 
-std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length)
+TextRange composedRange(std::string_view text, std::int64_t start, std::int64_t length)
 {
     const std::int64_t end = start + std::max<std::int64_t>(length, 0);
-    std::string slice;
+    std::optional<std::int64_t> from;
+    std::int64_t to = 0;
     std::int64_t units = 0;
     for (std::string_view grapheme : Unicode::graphemes(text)) {
         const std::int64_t next = units + static_cast<std::int64_t>(Unicode::utf16Length(grapheme));
-        if (next > start && units < end)
-            slice += grapheme;
+        if (next > start && units < end) {
+            from = from.value_or(units);
+            to = next;
+        }
         units = next;
     }
-    return slice;
+    // An empty range stays empty, at its place clamped to the text.
+    if (!from)
+        return {std::clamp<std::int64_t>(start, 0, units), 0};
+    return {*from, to - *from};
+}
+
+std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length)
+{
+    const auto range = composedRange(text, start, length);
+    return sliceUtf16(text, range.location, range.length);
 }
 
 } // namespace zorvi::TextUnits

@@ -44,6 +44,12 @@ TEST(TextUnits, SlicesNeverSplitACharacter)
     // The composed slice keeps the hand together with its skin tone.
     EXPECT_EQ(TextUnits::sliceComposed(mixed, 7, 1), "👋🏽");
     EXPECT_EQ(TextUnits::sliceComposed("e\u0301t\u00e9", 0, 1), "e\u0301");
+    // A range of one unit at the hand covers all four of its units, so that
+    // an application asked for its bounds is asked for a whole character.
+    EXPECT_EQ(TextUnits::composedRange(mixed, 6, 1), (TextRange {6, 4}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 9, 2), (TextRange {6, 5}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 6, 0), (TextRange {6, 0}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 40, 1), (TextRange {13, 0}));
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 11, 50), "ok");
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 20, 5), "");
 }
