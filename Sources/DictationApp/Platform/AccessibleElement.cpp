@@ -393,8 +393,9 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     // UTF-16 units and would cut the text (or pad it) otherwise.
     const int length = static_cast<int>(qt ? Unicode::utf16Length(inserted) : inserted.size());
     ErrorSink error;
-    if (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
-        || error.failed())
+    if (length > 0
+        && (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
+            || error.failed()))
         return false;
     // Leave the caret after the new text, where typing would have left it.
     // Counted in the new text, whose units are known even when the old text

@@ -91,4 +91,26 @@ std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_
     return sliceUtf16(text, range.location, range.length);
 }
 
+ChangedRanges changedRanges(std::string_view before, std::string_view after)
+{
+    const auto first = Unicode::scalars(before);
+    const auto second = Unicode::scalars(after);
+    const std::size_t shorter = std::min(first.size(), second.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && first[prefix] == second[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && first[first.size() - 1 - suffix] == second[second.size() - 1 - suffix])
+        ++suffix;
+    const auto units = [](const std::u32string& scalars, std::size_t from, std::size_t to) {
+        std::int64_t count = 0;
+        for (std::size_t index = from; index < to; ++index)
+            count += unitsOf(scalars[index]);
+        return count;
+    };
+    const std::int64_t start = units(first, 0, prefix);
+    return {
+        {start, units(first, prefix, first.size() - suffix)}, {start, units(second, prefix, second.size() - suffix)}};
+}
+
 } // namespace zorvi::TextUnits

@@ -16,6 +16,14 @@ enum class TextUnit {
     codePoint,
 };
 
+// Where two versions of a text differ: the common start and end left out.
+struct ChangedRanges {
+    TextRange before {};
+    TextRange after {};
+
+    bool operator==(const ChangedRanges&) const = default;
+};
+
 namespace TextUnits {
 
 // Which unit gives the character count the application reported for `text`;
@@ -37,6 +45,10 @@ std::string sliceUtf16(std::string_view text, std::int64_t start, std::int64_t l
 TextRange composedRange(std::string_view text, std::int64_t start, std::int64_t length);
 // The text of that widened range.
 std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length);
+
+// The parts of `before` and `after` between their longest common start and
+// end, in UTF-16 units of each; never splits a character.
+ChangedRanges changedRanges(std::string_view before, std::string_view after);
 
 } // namespace TextUnits
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace zorvi {
 namespace {
 
@@ -52,6 +55,28 @@ TEST(TextUnits, SlicesNeverSplitACharacter)
     EXPECT_EQ(TextUnits::composedRange(mixed, 40, 1), (TextRange {13, 0}));
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 11, 50), "ok");
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 20, 5), "");
+}
+
+TEST(TextUnits, FindsWhereTwoVersionsOfATextDiffer)
+{
+    struct Case {
+        std::string before;
+        std::string after;
+        ChangedRanges changed;
+    };
+    const std::vector<Case> cases {
+        // A cut insertion: "hi 👋" arrived for "hi 👋🏽".
+        {"مرحبا", "مرحبا hi 👋", {{5, 0}, {5, 6}}},
+        // The hand keeps its pair when only its skin tone differs.
+        {mixed, "مرحبا 👋 ok", {{8, 2}, {8, 0}}},
+        {"one two three", "one 2 three", {{4, 3}, {4, 1}}},
+        // A doubled letter counts from the first place it can differ.
+        {"aa", "aaa", {{2, 0}, {2, 1}}},
+        {"same", "same", {{4, 0}, {4, 0}}},
+        {"", "new", {{0, 0}, {0, 3}}},
+    };
+    for (const auto& [before, after, changed] : cases)
+        EXPECT_EQ(TextUnits::changedRanges(before, after), changed) << before << " → " << after;
 }
 
 } // namespace

@@ -62,6 +62,16 @@ TEST_P(TypingInto, InsertsThroughAccessibilityAndVerifiesIt)
     EXPECT_EQ(keys.pastes(), 0);
 }
 
+TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Hello", "--cut-insertions"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    EXPECT_EQ(keys.pastes(), 1);
+    EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
+}
+
 TEST_P(TypingInto, PasswordFieldGetsNothing)
 {
     const OtherClient::Copy users("kept");
