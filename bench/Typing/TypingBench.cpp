@@ -29,7 +29,9 @@ void pastedTextReadableInTarget(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         // A fresh field text each time, so the wait cannot match an earlier one.
-        const std::string text = "w" + std::to_string(++round);
+        // Appended rather than "w" + …, which GCC 12 misreads as an overlapping copy (-Wrestrict).
+        std::string text = "w";
+        text += std::to_string(++round);
         const auto expected = field.text() + (field.text().empty() ? "" : " ") + text;
         const auto start = std::chrono::steady_clock::now();
         if (inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted || !field.waitForText(expected)) {
