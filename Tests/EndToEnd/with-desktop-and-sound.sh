@@ -6,7 +6,7 @@
 # A missing program fails the run; it never becomes a skip.
 set -eu
 tests=$(cd "$(dirname "$0")/../DictationAppTests" && pwd)
-for program in xclip paplay pactl; do
+for program in xclip paplay pactl setxkbmap; do
     if ! command -v "$program" >/dev/null; then
         echo "with-desktop-and-sound: needs $program (scripts/install-deps installs it)" >&2
         exit 1
@@ -31,5 +31,12 @@ keep_prompt='
     wait "$keeper" 2>/dev/null || true
     exit "$status"
 '
+
+# Right Alt chooses the third level (AltGr), as on most keyboard layouts. As a
+# plain Alt it would also hold the window manager's Alt+Space (window menu)
+# and Alt+Escape (lower the window): a tap that listens without swallowing
+# cannot keep those chords from it, and the menu would take the typed text.
+altgr='setxkbmap -layout us -option lv3:ralt_switch || exit 1
+    exec "$@"'
 exec sh "$tests/SoundServer/with-sound-server.sh" sh -c "$keep_prompt" with-desktop-and-sound \
-    "$tests/Desktop/with-desktop.sh" "$@"
+    "$tests/Desktop/with-desktop.sh" sh -c "$altgr" with-desktop-and-sound "$@"

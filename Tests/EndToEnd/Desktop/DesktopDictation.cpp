@@ -82,14 +82,14 @@ int loudest(const Bytes& pcm)
 
 } // namespace
 
-DesktopDictation::DesktopDictation()
+DesktopDictation::DesktopDictation(Diagnostics diagnostics)
     : m_server(std::make_shared<WatchedServer>(m_standIn.client()))
     , m_clipboard(std::make_unique<SystemClipboard>())
     , m_injected(std::make_shared<InjectedKeys>())
     , m_injector(std::make_unique<XTestKeyInjector>(m_injected))
     , m_keys(std::make_unique<InjectorKeys>(*m_injector))
-    , m_inserter(std::make_shared<TextInserter>(*m_clipboard, *m_keys))
-    , m_capture(std::make_shared<app::AudioCapture>(std::make_shared<app::PulseConnection>(), Diagnostics::standardError()))
+    , m_inserter(std::make_shared<TextInserter>(*m_clipboard, *m_keys, diagnostics))
+    , m_capture(std::make_shared<app::AudioCapture>(std::make_shared<app::PulseConnection>(), diagnostics))
     , m_indicator(std::make_shared<InMemoryIndicator>())
     , m_tap(std::make_unique<X11KeyTap>())
 {
@@ -114,7 +114,7 @@ DesktopDictation::DesktopDictation()
         .talkShortcut = [] { return std::string("Right Alt"); },
         .microphones = std::make_shared<OneMicrophone>(),
         .context = context,
-        .diagnose = [](const std::string& line) { Diagnostics::standardError().log(line); },
+        .diagnose = [diagnostics](const std::string& line) { diagnostics.log(line); },
     });
 
     m_capture->setOnWillStart([this] { m_loudest = 0; });
@@ -129,9 +129,10 @@ DesktopDictation::DesktopDictation()
         m_controller->handle(ControllerEvent::Server {message});
     };
 
-    m_monitor = std::make_unique<HotkeyMonitor>(*m_tap, m_injected, [](std::function<void()> work) {
-        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
-    });
+    m_monitor = std::make_unique<HotkeyMonitor>(
+        *m_tap, m_injected,
+        [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },
+        diagnostics);
     m_monitor->install(ShortcutSet::defaults());
     m_monitor->setCallbacks({
         .onHits =

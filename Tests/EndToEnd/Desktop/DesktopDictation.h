@@ -2,6 +2,7 @@
 
 #include "Desktop/WatchedServer.h"
 #include "Dictation/DictationController.h"
+#include "Support/Diagnostics.h"
 #include "Support/SupervisedStandIn.h"
 
 #include <QTimer>
@@ -42,7 +43,7 @@ public:
         std::chrono::steady_clock::time_point at;
     };
 
-    DesktopDictation();
+    explicit DesktopDictation(Diagnostics diagnostics = Diagnostics::standardError());
     ~DesktopDictation();
     DesktopDictation(const DesktopDictation&) = delete;
     DesktopDictation& operator=(const DesktopDictation&) = delete;

@@ -148,7 +148,7 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
     const auto transcript = nextTranscript(0);
     ASSERT_TRUE(transcript);
     EXPECT_GE(transcribedMs(*transcript), 800);
-    EXPECT_TRUE(waitUntil([&] { return field.text().ends_with(*transcript); })) << field.text();
+    EXPECT_TRUE(waitUntil([&] { return field.text().ends_with(*transcript); })) << field.text() << "|" << *transcript;
 }
 
 TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
@@ -180,11 +180,13 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     ASSERT_TRUE(first);
     const auto speech = speak();
 
+    // Recordings shorter than five seconds are not offered for a retry.
     hands.press(KeyCode::rightAlt);
     ASSERT_TRUE(reaches(State::listening));
-    pause(1000);
+    pause(2500);
     ASSERT_EQ(::kill(static_cast<pid_t>(*first), SIGKILL), 0);
     ASSERT_TRUE(waitUntil([&] { return !dictation.standIn().client()->isReady(); }));
+    pause(3000);
     hands.release(KeyCode::rightAlt);
     ASSERT_TRUE(reaches(State::processing));
 
@@ -206,7 +208,7 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     dictation.controller().retryLastRecording();
     const auto transcript = nextTranscript(0);
     ASSERT_TRUE(transcript);
-    EXPECT_GE(transcribedMs(*transcript), 900) << "the whole recording was sent again";
+    EXPECT_GE(transcribedMs(*transcript), 5000) << "the whole recording was sent again";
     EXPECT_TRUE(field.waitForText(*transcript)) << field.text();
 }
 
