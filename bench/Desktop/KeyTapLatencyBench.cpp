@@ -1,6 +1,6 @@
 #include "KeyTap/HotkeyMonitor.h"
-#include "Percentile.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Percentile.h"
 #include "Platform/X11KeyTap.h"
 #include "Platform/X11Keys.h"
 #include "Shortcuts/KeyCode.h"

@@ -31,7 +31,8 @@ double milliseconds(Clock::duration span)
 }
 
 // The frame of that type sent at or after `since`, if any.
-const test::WatchedServer::Sent* sentSince(const test::DesktopDictation& dictation, const char* type, Clock::time_point since)
+const test::WatchedServer::Sent* sentSince(
+    const test::DesktopDictation& dictation, const char* type, Clock::time_point since)
 {
     const auto* sent = dictation.server().last(type);
     return sent && sent->at >= since ? sent : nullptr;

@@ -39,7 +39,6 @@ public:
         int port, const std::string& token, const QByteArray& method, const QString& path, const QByteArray& body);
 
 private:
-
     QTemporaryDir m_dir;
     QProcess m_process;
     std::string m_token;

@@ -108,7 +108,8 @@ DesktopDictation::DesktopDictation(Diagnostics diagnostics)
         .frontmost = std::make_shared<FrontmostApp>(),
         .network = std::make_shared<InMemoryNetwork>(),
         .metrics = std::make_shared<InMemoryMetrics>(),
-        .now = [this, clock = systemNow()] { return clock() + std::chrono::duration_cast<TimePoint::duration>(m_skew); },
+        .now
+        = [this, clock = systemNow()] { return clock() + std::chrono::duration_cast<TimePoint::duration>(m_skew); },
         .newId = [this] { return "desktop-dictation-" + std::to_string(++m_ids); },
         .isKeyHeld = [this] { return m_monitor->isHeld(ShortcutAction::pushToTalk); },
         .talkShortcut = [] { return std::string("Right Alt"); },
@@ -122,7 +123,8 @@ DesktopDictation::DesktopDictation(Diagnostics diagnostics)
         m_loudest = std::max(m_loudest, loudest(chunk));
         m_controller->handle(ControllerEvent::AudioChunk {chunk});
     });
-    m_capture->setOnError([this](const std::string& error) { m_controller->handle(ControllerEvent::AudioError {error}); });
+    m_capture->setOnError(
+        [this](const std::string& error) { m_controller->handle(ControllerEvent::AudioError {error}); });
     m_standIn.client()->onMessage = [this](const ServerMessage& message) {
         if (const auto* result = std::get_if<ServerMessage::Result>(&message.value))
             m_results.push_back(Received {*result, std::chrono::steady_clock::now()});
@@ -141,8 +143,9 @@ DesktopDictation::DesktopDictation(Diagnostics diagnostics)
                     perform(hit);
             },
     });
-    m_controller->setOnStateChange(
-        [this](DictationController::State state) { m_monitor->setDictationBusy(state != DictationController::State::idle); });
+    m_controller->setOnStateChange([this](DictationController::State state) {
+        m_monitor->setDictationBusy(state != DictationController::State::idle);
+    });
 
     QObject::connect(&m_tick, &QTimer::timeout, [this] { m_controller->handle(Signal::tick); });
     m_tick.start(500);
@@ -167,8 +170,8 @@ bool DesktopDictation::ready(int timeoutMs)
 // command mode) belongs to parts of the application this engine does not reach.
 void DesktopDictation::perform(const ShortcutHit& hit)
 {
-    const auto routes = KeyRouter::route(hit, routerState(m_controller->state()), KeyRouter::CommandMode::inactive,
-        KeyRouter::TransformRun::none);
+    const auto routes = KeyRouter::route(
+        hit, routerState(m_controller->state()), KeyRouter::CommandMode::inactive, KeyRouter::TransformRun::none);
     for (const ShortcutRoute& route : routes) {
         if (const auto* dictation = std::get_if<ShortcutRoute::Dictation>(&route.value))
             m_controller->handle(signalOf(dictation->action));

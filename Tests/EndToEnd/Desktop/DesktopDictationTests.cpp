@@ -5,7 +5,6 @@
 #include "Support/EventLoop.h"
 #include "Typing/TargetField.h"
 
-#include <QJsonDocument>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -16,7 +15,7 @@ namespace {
 
 using State = DictationController::State;
 using Toolkit = TargetField::Toolkit;
-using ::testing::Contains;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::MatchesRegex;
 
@@ -61,17 +60,14 @@ protected:
         return listening;
     }
 
-    // The transcript of the next result the service sends.
-    std::optional<std::string> nextTranscript(std::size_t before, int timeoutMs = 20000)
+    // The transcript of the first result the service sends.
+    std::optional<std::string> firstTranscript()
     {
-        if (!waitUntil([&] { return dictation.results().size() > before; }, timeoutMs)) {
-            for (auto k : dictation.shownNotices()) fprintf(stderr, "DBG notice %s\n", std::string(toRaw(k)).c_str());
-            for (auto& k : dictation.standIn().receivedTypes()) fprintf(stderr, "DBG recv %s\n", k.c_str());
-            for (auto& k : dictation.server().sent()) fprintf(stderr, "DBG sent %s\n", k.json.substr(0, 300).c_str());
-            fprintf(stderr, "DBG loudest %d state %d\n", dictation.loudestSample(), int(dictation.controller().state()));
+        if (!waitUntil([&] { return !dictation.results().empty(); }, 20000)) {
+            ADD_FAILURE() << "no result came; " << whatHappened();
             return std::nullopt;
         }
-        return dictation.results().back().result.text;
+        return dictation.results().front().result.text;
     }
 
     // The WAV file playing into the microphone, under way before the talk key goes down.
@@ -80,6 +76,18 @@ protected:
         auto feed = std::make_unique<SoundServer::Feed>(QStringLiteral("mic_feed"));
         pause(200);
         return feed;
+    }
+
+    // The notices shown and the frames sent, for a failure's message.
+    std::string whatHappened() const
+    {
+        std::string text = "notices:";
+        for (const NoticeKind kind : dictation.shownNotices())
+            text += " " + std::string(toRaw(kind));
+        text += "; sent:";
+        for (const auto& sent : dictation.server().sent())
+            text += " " + sent.type;
+        return text + "; loudest sample " + std::to_string(dictation.loudestSample());
     }
 
     // Long enough for the clipboard's delayed restore to have run.
@@ -99,7 +107,7 @@ TEST_P(DictatingInto, HoldingTheTalkKeyTypesTheTranscriptAndKeepsTheClipboard)
     const auto speech = speak();
 
     ASSERT_TRUE(holdTalkKey(2000));
-    const auto transcript = nextTranscript(0);
+    const auto transcript = firstTranscript();
     ASSERT_TRUE(transcript);
     EXPECT_THAT(*transcript, MatchesRegex("Recording of [0-9]+ ms\\."));
     EXPECT_GE(transcribedMs(*transcript), 1000) << "the audio of the held key reached the service";
@@ -118,7 +126,7 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
     const auto speech = speak();
 
     ASSERT_TRUE(holdTalkKey(800));
-    const auto transcript = nextTranscript(0);
+    const auto transcript = firstTranscript();
     ASSERT_TRUE(transcript);
     EXPECT_TRUE(field.waitForText("Hello " + *transcript)) << field.text();
 
@@ -145,10 +153,12 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
     ASSERT_EQ(dictation.controller().state(), State::listening) << "released, yet still listening hands-free";
 
     hands.tap(KeyCode::rightAlt);
-    const auto transcript = nextTranscript(0);
+    const auto transcript = firstTranscript();
     ASSERT_TRUE(transcript);
     EXPECT_GE(transcribedMs(*transcript), 800);
-    EXPECT_TRUE(waitUntil([&] { return field.text().ends_with(*transcript); })) << field.text() << "|" << *transcript;
+    // A tap that listens cannot swallow: the chord's Space reached the field
+    // too, and the spacing rules add no second one.
+    EXPECT_TRUE(field.waitForText(" " + *transcript)) << field.text();
 }
 
 TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
@@ -164,8 +174,9 @@ TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
     EXPECT_TRUE(reaches(State::idle));
     hands.release(KeyCode::rightAlt);
 
-    EXPECT_TRUE(waitUntil([&] { return dictation.standIn().receivedTypes() == std::vector<std::string> {"start", "cancel"}; }))
-        << "the service saw a start and its cancel, and no stop";
+    EXPECT_TRUE(waitUntil([&] {
+        return dictation.standIn().receivedTypes() == std::vector<std::string> {"start", "cancel"};
+    })) << "the service saw a start and its cancel, and no stop";
     settle();
     EXPECT_EQ(field.text(), "");
     EXPECT_TRUE(dictation.results().empty());
@@ -188,14 +199,20 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     ASSERT_TRUE(waitUntil([&] { return !dictation.standIn().client()->isReady(); }));
     pause(3000);
     hands.release(KeyCode::rightAlt);
-    ASSERT_TRUE(reaches(State::processing));
+    ASSERT_TRUE(waitUntil([&] {
+        const State state = dictation.controller().state();
+        return state == State::processing || state == State::idle;
+    }));
 
-    // No reply comes: the reply time-out passes, the automatic resend finds
-    // no socket, and its time-out passes too.
+    // Either the socket came back before the release and the new service
+    // knows no such dictation, or no reply comes at all: the reply time-out
+    // passes, the automatic resend finds no socket, and its time-out passes too.
     dictation.passTime(DictationController::processingTimeout + Seconds(1));
     dictation.passTime(DictationController::processingTimeout + Seconds(1));
     EXPECT_TRUE(reaches(State::idle));
-    EXPECT_THAT(dictation.shownNotices(), Contains(NoticeKind::couldntTranscribe));
+    const auto notices = dictation.shownNotices();
+    ASSERT_FALSE(notices.empty()) << whatHappened();
+    EXPECT_THAT(notices.back(), AnyOf(NoticeKind::couldntTranscribe, NoticeKind::server)) << whatHappened();
     EXPECT_EQ(field.text(), "");
 
     ASSERT_TRUE(waitUntil(
@@ -206,7 +223,7 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
         30000))
         << "the supervisor restarted the service and the socket found it";
     dictation.controller().retryLastRecording();
-    const auto transcript = nextTranscript(0);
+    const auto transcript = firstTranscript();
     ASSERT_TRUE(transcript);
     EXPECT_GE(transcribedMs(*transcript), 5000) << "the whole recording was sent again";
     EXPECT_TRUE(field.waitForText(*transcript)) << field.text();
@@ -220,7 +237,7 @@ TEST_F(DesktopDictationTest, APasswordFieldGetsNothingAndThePasswordNotice)
     const auto speech = speak();
 
     ASSERT_TRUE(holdTalkKey(800));
-    ASSERT_TRUE(nextTranscript(0));
+    ASSERT_TRUE(firstTranscript());
     EXPECT_TRUE(reaches(State::idle));
     EXPECT_THAT(dictation.shownNotices(), ElementsAre(NoticeKind::passwordField));
     settle();
