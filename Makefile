@@ -37,10 +37,12 @@ fuzz: deps
 BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
+		zorvi-dictation-bench
 	$(BENCH_DIR)/bench/zorvi-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
+	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
 
 # Typing into Qt and GTK fields on a private X desktop.
 bench-typing: deps

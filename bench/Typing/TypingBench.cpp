@@ -2,6 +2,7 @@
 // application's field: a Qt target on the private desktop of
 // Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
 #include "Output/TextInserter.h"
+#include "Percentile.h"
 #include "Platform/SystemClipboard.h"
 #include "Typing/CountingKeys.h"
 #include "Typing/TargetField.h"
@@ -44,10 +45,7 @@ void pastedTextReadableInTarget(benchmark::State& state)
 
 double percentile95(const std::vector<double>& values)
 {
-    auto sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const auto index = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1;
-    return sorted[std::min(index, sorted.size() - 1)];
+    return bench::percentile(values, 0.95);
 }
 
 BENCHMARK(pastedTextReadableInTarget)
