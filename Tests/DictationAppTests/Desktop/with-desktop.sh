@@ -38,13 +38,30 @@ until [ -s "$work/display" ]; do
     sleep 0.05
 done
 DISPLAY=":$(cat "$work/display")"
+# The window manager's own configuration: a click focuses and raises a window,
+# and no button opens a menu. Its usual menus on the desktop would otherwise
+# open under a button a test presses and keep the keyboard grabbed.
+cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <mouse>
+    <context name="Frame">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
 export DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 desktop_session='
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable --config-file "$1" >/dev/null 2>&1 &
+    shift
     wm=$!
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
@@ -62,4 +79,4 @@ desktop_session='
     wait "$wm" 2>/dev/null || true
     exit "$status"
 '
-dbus-run-session -- sh -c "$desktop_session" with-desktop "$@"
+dbus-run-session -- sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$@"
