@@ -60,14 +60,17 @@ desktop_session='
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    openbox --sm-disable --config-file "$1" >/dev/null 2>&1 &
-    shift
+    openbox --sm-disable --config-file "$1" >"$2" 2>&1 &
     wm=$!
+    wm_log=$2
+    shift 2
+    # Up to about half a minute: a heavily loaded machine starts it slowly.
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         tries=$((tries + 1))
-        if [ "$tries" -gt 200 ]; then
+        if [ "$tries" -gt 600 ] || ! kill -0 "$wm" 2>/dev/null; then
             echo "with-desktop: openbox did not start" >&2
+            cat "$wm_log" >&2
             kill "$wm" 2>/dev/null
             exit 1
         fi
@@ -79,4 +82,4 @@ desktop_session='
     wait "$wm" 2>/dev/null || true
     exit "$status"
 '
-dbus-run-session -- sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$@"
+dbus-run-session -- sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$work/openbox.log" "$@"
