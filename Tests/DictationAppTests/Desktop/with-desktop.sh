@@ -25,7 +25,10 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # Xvfb picks a free display and writes its number to descriptor 5 once it accepts clients.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# Without -noreset it resets whenever its last client leaves (a short-lived
+# helper such as xprop or the accessibility bus launcher), refusing the clients
+# that connect meanwhile and dropping the root window's properties.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 tries=0
 until [ -s "$work/display" ]; do
