@@ -1,4 +1,5 @@
 #include "Dictation/DictationController.h"
+#include "Percentile.h"
 #include "Service/ServerClient.h"
 #include "Support/OneMicrophone.h"
 #include "Support/StandInServer.h"
@@ -44,13 +45,6 @@ template <typename Done> bool runUntil(Done&& done)
 double microseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
 }
 
 // Whole dictations through the dictation controller, the real socket client
@@ -125,10 +119,10 @@ void dictationRoundTrip(benchmark::State& state)
         stopToText.push_back(microseconds(Clock::now() - released));
         clock += std::chrono::seconds(2);
     }
-    state.counters["start_ready_median_us"] = percentile(startToReady, 0.5);
-    state.counters["start_ready_p95_us"] = percentile(startToReady, 0.95);
-    state.counters["stop_text_median_us"] = percentile(stopToText, 0.5);
-    state.counters["stop_text_p95_us"] = percentile(stopToText, 0.95);
+    state.counters["start_ready_median_us"] = bench::percentile(startToReady, 0.5);
+    state.counters["start_ready_p95_us"] = bench::percentile(startToReady, 0.95);
+    state.counters["stop_text_median_us"] = bench::percentile(stopToText, 0.5);
+    state.counters["stop_text_p95_us"] = bench::percentile(stopToText, 0.95);
 }
 BENCHMARK(dictationRoundTrip)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -176,6 +176,10 @@ const settingKeys = [
 ];
 const maxDictionary = 500;
 const maxTermLength = 50;
+// Snippet limits count UTF-16 units, as JavaScript string lengths do.
+const maxSnippets = 200;
+const maxCueLength = 60;
+const maxSnippetLength = 4000;
 
 function freshProfile() {
   return {
@@ -290,9 +294,14 @@ function fieldsFor(collection, fields, profile, existing) {
       const cue = text('cue');
       const body = typeof fields.text === 'string' ? fields.text : existing?.text;
       if (!cue || !body) return refuse('invalid', 'The cue and the text are needed.');
+      const rich = typeof fields.rich === 'string' ? fields.rich : '';
+      if (cue.length > maxCueLength || body.length > maxSnippetLength || rich.length > maxSnippetLength) {
+        return refuse('too_long', 'The snippet is too long.');
+      }
       if (others.some((item) => item.cue.toLowerCase() === cue.toLowerCase())) {
         return refuse('duplicate', 'This cue is in use already.');
       }
+      if (!existing && profile.snippets.length >= maxSnippets) return refuse('full', 'You have the maximum of snippets.');
       const item = { ...existing, id: existing?.id ?? randomUUID(), cue, text: body };
       if (fields.rich === null) delete item.rich;
       else if (typeof fields.rich === 'string') item.rich = fields.rich;

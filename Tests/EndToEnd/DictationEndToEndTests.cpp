@@ -1,10 +1,9 @@
 #include "Audio/MuteControllerPort.h"
 #include "Dictation/DictationController.h"
 #include "Service/ServerClient.h"
-#include "Service/ServerSupervisor.h"
 #include "Support/EventLoop.h"
 #include "Support/OneMicrophone.h"
-#include "Support/StandInServer.h"
+#include "Support/SupervisedStandIn.h"
 #include "Support/Tone.h"
 #include "Support/WavFileAudio.h"
 #include "Twins/InMemoryFrontmostApp.h"
@@ -15,13 +14,11 @@
 #include "Twins/InMemoryNotices.h"
 #include "Twins/SilentSoundPlayer.h"
 
-#include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zorvi;
 using namespace zorvi::app;
-using zorvi::test::StandInServer;
+using zorvi::test::SupervisedStandIn;
 using zorvi::test::waitUntil;
 using zorvi::test::WavFileAudio;
 
@@ -40,27 +37,10 @@ public:
 // client and the stand-in service that the real supervisor started.
 TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
 {
-    QTemporaryDir support;
-    const QString serverDir = support.filePath(QStringLiteral("server"));
-    StandInServer::installInto(serverDir);
-    const std::string token = StandInServer::makeToken('f');
-    const int port = StandInServer::freePort();
-    ServerSupervisor supervisor(
-        {StandInServer::nodePath(), serverDir, token, port, support.filePath(QStringLiteral("server.pid")),
-            support.filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))},
-        Diagnostics::standardError());
-    supervisor.start();
+    SupervisedStandIn standIn;
+    const std::shared_ptr<ServerClient>& client = standIn.client();
 
-    ServerClientOptions options;
-    // The client starts before the server listens; its retries wait a tenth of their delay.
-    options.after = [](Seconds delay, std::function<void()> work) {
-        QTimer::singleShot(static_cast<int>(delay.count() * 100), std::move(work));
-    };
-    options.deviceId = [] { return std::string("end-to-end-device"); };
-    std::shared_ptr<ServerClient> client = ServerClient::forLocalServer(port, token, std::move(options));
-    supervisor.isHealthy = [&client] { return client->isReady(); };
-
-    const QString wav = support.filePath(QStringLiteral("speech.wav"));
+    const QString wav = standIn.filePath(QStringLiteral("speech.wav"));
     WavFileAudio::writeWav(wav, zorvi::test::tone(1000));
 
     // The controller's clock moves 100 ms with every chunk, as real capture would.
@@ -108,7 +88,4 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     EXPECT_EQ(inserter->insertions().front().text, "Recording of 1000 ms.");
     EXPECT_EQ(controller->state(), DictationController::State::idle);
     EXPECT_TRUE(notices->offered().empty());
-
-    supervisor.stop();
-    EXPECT_TRUE(waitUntil([&] { return !supervisor.serverProcessId(); }));
 }

@@ -1,5 +1,6 @@
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Percentile.h"
 #include "Platform/X11KeyTap.h"
 #include "Platform/X11Keys.h"
 #include "Shortcuts/KeyCode.h"
@@ -51,13 +52,6 @@ private:
     std::deque<std::function<void()>> m_work;
 };
 
-double percentile(std::vector<double> samples, double fraction)
-{
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[index];
-}
-
 // From an XTest press of Right Alt to the push-to-talk hit running on the
 // main thread: the display server, the raw event, the tap's thread, the
 // matcher and the hop back. Needs an X display (make bench starts Xvfb).
@@ -100,8 +94,8 @@ void xtestKeyDownToHitOnMainThread(benchmark::State& state)
     monitor.stop();
     XCloseDisplay(display);
     if (!samples.empty()) {
-        state.counters["median_us"] = percentile(samples, 0.5);
-        state.counters["p95_us"] = percentile(samples, 0.95);
+        state.counters["median_us"] = bench::percentile(samples, 0.5);
+        state.counters["p95_us"] = bench::percentile(samples, 0.95);
     }
 }
 BENCHMARK(xtestKeyDownToHitOnMainThread)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);

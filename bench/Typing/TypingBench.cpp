@@ -2,6 +2,7 @@
 // application's field: a Qt target on the private desktop of
 // Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
 #include "Output/TextInserter.h"
+#include "Percentile.h"
 #include "Platform/SystemClipboard.h"
 #include "Typing/CountingKeys.h"
 #include "Typing/TargetField.h"
@@ -29,7 +30,9 @@ void pastedTextReadableInTarget(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         // A fresh field text each time, so the wait cannot match an earlier one.
-        const std::string text = "w" + std::to_string(++round);
+        // Appended rather than "w" + …, which GCC 12 misreads as an overlapping copy (-Wrestrict).
+        std::string text = "w";
+        text += std::to_string(++round);
         const auto expected = field.text() + (field.text().empty() ? "" : " ") + text;
         const auto start = std::chrono::steady_clock::now();
         if (inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted || !field.waitForText(expected)) {
@@ -42,10 +45,7 @@ void pastedTextReadableInTarget(benchmark::State& state)
 
 double percentile95(const std::vector<double>& values)
 {
-    auto sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const auto index = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1;
-    return sorted[std::min(index, sorted.size() - 1)];
+    return bench::percentile(values, 0.95);
 }
 
 BENCHMARK(pastedTextReadableInTarget)

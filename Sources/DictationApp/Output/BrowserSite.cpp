@@ -1,6 +1,6 @@
 #include "Output/BrowserSite.h"
 
-#include "Output/SiteHost.h"
+#include "Styles/SiteHost.h"
 #include "Platform/AtSpi.h"
 
 #include <QUrl>

@@ -5,7 +5,9 @@
 #include "Output/LearningProbe.h"
 #include "Output/SyntheticKeys.h"
 #include "Platform/AccessibilityBus.h"
+#include "Platform/AccessibleElement.h"
 #include "Platform/SystemClipboard.h"
+#include "Platform/TextUnits.h"
 #include "Text/Unicode.h"
 
 #include <QTimer>
@@ -66,8 +68,16 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
                 return pasteExactly(spaced, rich) ? InsertOutcome::inserted : InsertOutcome::failed;
         }
     }
-    if (mode == InsertMode::ax && insertViaAccessibility(spaced))
-        return InsertOutcome::inserted;
+    if (mode == InsertMode::ax) {
+        switch (insertViaAccessibility(spaced)) {
+        case AccessibleInsertion::inserted:
+            return InsertOutcome::inserted;
+        case AccessibleInsertion::altered:
+            return InsertOutcome::failed;
+        case AccessibleInsertion::notInserted:
+            break;
+        }
+    }
     return pasteExactly(spaced, std::nullopt) ? InsertOutcome::inserted : InsertOutcome::failed;
 }
 
@@ -85,22 +95,45 @@ std::optional<std::string> TextInserter::textBeforeCursor() const
     return focused->stringForRange({range->location - length, length});
 }
 
-bool TextInserter::insertViaAccessibility(const std::string& text) const
+TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std::string& text) const
 {
     const auto focused = LearningProbe::focusedElement();
-    if (!focused || !focused->replaceSelection(text))
+    if (!focused)
+        return AccessibleInsertion::notInserted;
+    const auto before = focused->value();
+    const auto selection = focused->selectedRange();
+    if (focused->replaceSelection(text)) {
+        // Some applications accept the call and drop or alter the text: it
+        // counts only when it stands right before the caret.
+        const auto caret = focused->selectedRange();
+        const auto length = static_cast<std::int64_t>(Unicode::utf16Length(text));
+        const auto landed = caret && caret->location >= length
+            ? focused->stringForRange({caret->location - length, length})
+            : std::nullopt;
+        if (landed && Unicode::nfc(*landed) == Unicode::nfc(text))
+            return AccessibleInsertion::inserted;
+        m_diagnostics.log("inserter: accessibility insertion not found before the caret, pasting instead");
+    }
+    // A paste on top of a half-made insertion would leave both in the field.
+    if (!before || !selection || putBack(*focused, *before, *selection))
+        return AccessibleInsertion::notInserted;
+    m_diagnostics.log("inserter: accessibility insertion changed the field and could not be undone");
+    return AccessibleInsertion::altered;
+}
+
+bool TextInserter::putBack(const AccessibleElement& element, const std::string& before, TextRange selection)
+{
+    const auto now = element.value();
+    if (!now)
         return false;
-    // Some applications accept the call and drop or alter the text: it counts
-    // only when it stands right before the caret.
-    const auto caret = focused->selectedRange();
-    const auto length = static_cast<std::int64_t>(Unicode::utf16Length(text));
-    if (!caret || caret->location < length)
-        return false;
-    const auto landed = focused->stringForRange({caret->location - length, length});
-    if (landed && Unicode::nfc(*landed) == Unicode::nfc(text))
+    if (*now == before)
         return true;
-    m_diagnostics.log("inserter: accessibility insertion not found before the caret, pasting instead");
-    return false;
+    const auto changed = TextUnits::changedRanges(before, *now);
+    const std::string replaced = TextUnits::sliceUtf16(before, changed.before.location, changed.before.length);
+    if (!element.setSelectedRange(changed.after) || !element.replaceSelection(replaced) || element.value() != before)
+        return false;
+    element.setSelectedRange(selection);
+    return true;
 }
 
 bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)

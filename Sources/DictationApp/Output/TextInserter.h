@@ -2,6 +2,7 @@
 
 #include "Output/RichPasteForms.h"
 #include "Platform/ClipboardItem.h"
+#include "Platform/TextRange.h"
 #include "Ports/InserterPort.h"
 #include "Styles/RichSnippetSource.h"
 #include "Support/Diagnostics.h"
@@ -17,6 +18,7 @@
 
 namespace zorvi {
 
+class AccessibleElement;
 class SyntheticKeys;
 class SystemClipboard;
 
@@ -65,8 +67,19 @@ public:
     static bool trusted();
 
 private:
+    // What an insertion through the accessibility bus did to the field.
+    enum class AccessibleInsertion {
+        inserted,
+        // Nothing, or its change was undone: a paste can follow.
+        notInserted,
+        // Something else that could not be undone: a paste would add to it.
+        altered,
+    };
+
     std::optional<std::string> textBeforeCursor() const;
-    bool insertViaAccessibility(const std::string& text) const;
+    AccessibleInsertion insertViaAccessibility(const std::string& text) const;
+    // Gives the field back the text and selection it had; whether it has it.
+    static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
     void restore();
     void restoreLater(std::int64_t generation, std::int64_t changeCount, std::int64_t requestsBefore,
         std::chrono::steady_clock::time_point pastedAt, std::chrono::milliseconds delay);

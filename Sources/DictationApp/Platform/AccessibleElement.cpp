@@ -99,6 +99,17 @@ std::vector<Owned<AtspiAccessible>> applications(std::optional<pid_t> pid)
     return matching;
 }
 
+// Asked of the application object: Qt answers for no other.
+std::string toolkitName(AtspiAccessible* object)
+{
+    ErrorSink appError;
+    Owned<AtspiAccessible> app(atspi_accessible_get_application(object, &appError));
+    if (!app)
+        return {};
+    ErrorSink error;
+    return takeString(atspi_accessible_get_toolkit_name(app.get(), &error)).value_or("");
+}
+
 } // namespace
 
 struct AccessibleElement::Snapshot {
@@ -267,10 +278,11 @@ std::optional<std::pair<int, int>> targetSelection(AtspiText* text)
         ErrorSink error;
         AtspiRange* range = atspi_text_get_selection(text, 0, &error);
         if (range) {
-            const auto bounds = std::minmax(range->start_offset, range->end_offset);
+            // By value: the range is freed before the bounds are used.
+            const auto [start, end] = std::minmax({range->start_offset, range->end_offset});
             g_free(range);
-            if (bounds.first >= 0)
-                return std::pair {bounds.first, bounds.second};
+            if (start >= 0)
+                return std::pair {start, end};
         }
     }
     ErrorSink caretError;
@@ -319,10 +331,13 @@ std::optional<Rect> AccessibleElement::boundsForRange(TextRange range) const
     auto text = snapshot();
     if (!text)
         return std::nullopt;
+    // Toolkits give no box for part of a character (half a surrogate pair is
+    // nothing at all in code points): ask for whole ones.
+    const auto whole = range.length > 0 ? TextUnits::composedRange(text->text, range.location, range.length) : range;
     ErrorSink error;
     AtspiRect* bounds
-        = atspi_text_get_range_extents(text->iface.get(), static_cast<int>(text->toTarget(range.location)),
-            static_cast<int>(text->toTarget(range.end())), ATSPI_COORD_TYPE_SCREEN, &error);
+        = atspi_text_get_range_extents(text->iface.get(), static_cast<int>(text->toTarget(whole.location)),
+            static_cast<int>(text->toTarget(whole.end())), ATSPI_COORD_TYPE_SCREEN, &error);
     if (!bounds)
         return std::nullopt;
     const Rect rect {static_cast<double>(bounds->x), static_cast<double>(bounds->y), static_cast<double>(bounds->width),
@@ -362,32 +377,35 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     Owned<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(m_object));
     if (!text || !editable)
         return false;
-    // GTK's entries insert a different text than asked for through this
-    // interface (seen with GTK 3.24); the caller pastes instead.
-    ErrorSink toolkitError;
-    if (text->unit == TextUnit::codePoint
-        || takeString(atspi_accessible_get_toolkit_name(m_object, &toolkitError)).value_or("") == "GTK")
-        return false;
     const auto selection = targetSelection(text->iface.get());
     if (!selection)
         return false;
+    const std::int64_t insertedAt = text->fromTarget(selection->first);
     if (selection->second > selection->first) {
         ErrorSink error;
         if (!atspi_editable_text_delete_text(editable.get(), selection->first, selection->second, &error)
             || error.failed())
             return false;
     }
-    // Qt reads the length argument in its own units.
     const std::string inserted(replacement);
-    const int length = static_cast<int>(Unicode::utf16Length(inserted));
+    const bool qt = toolkitName(m_object) == "Qt";
+    // The length is in bytes as the bus defines it; Qt reads it in its own
+    // UTF-16 units and would cut the text (or pad it) otherwise.
+    const int length = static_cast<int>(qt ? Unicode::utf16Length(inserted) : inserted.size());
     ErrorSink error;
-    if (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
-        || error.failed())
+    if (length > 0
+        && (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
+            || error.failed()))
         return false;
     // Leave the caret after the new text, where typing would have left it.
-    const int insertedUnits = length;
+    // Counted in the new text, whose units are known even when the old text
+    // read the same in both.
+    const auto after = snapshot();
+    if (!after)
+        return true;
+    const auto caret = after->toTarget(insertedAt + static_cast<std::int64_t>(Unicode::utf16Length(inserted)));
     ErrorSink caretError;
-    atspi_text_set_caret_offset(text->iface.get(), selection->first + insertedUnits, &caretError);
+    atspi_text_set_caret_offset(after->iface.get(), static_cast<int>(caret), &caretError);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zorvi::TextUnits {
 
@@ -64,18 +65,52 @@ std::string sliceUtf16(std::string_view text, std::int64_t start, std::int64_t l
     return Unicode::fromScalars(slice);
 }
 
-std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length)
+TextRange composedRange(std::string_view text, std::int64_t start, std::int64_t length)
 {
     const std::int64_t end = start + std::max<std::int64_t>(length, 0);
-    std::string slice;
+    std::optional<std::int64_t> from;
+    std::int64_t to = 0;
     std::int64_t units = 0;
     for (std::string_view grapheme : Unicode::graphemes(text)) {
         const std::int64_t next = units + static_cast<std::int64_t>(Unicode::utf16Length(grapheme));
-        if (next > start && units < end)
-            slice += grapheme;
+        if (next > start && units < end) {
+            from = from.value_or(units);
+            to = next;
+        }
         units = next;
     }
-    return slice;
+    // An empty range stays empty, at its place clamped to the text.
+    if (!from)
+        return {std::clamp<std::int64_t>(start, 0, units), 0};
+    return {*from, to - *from};
+}
+
+std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length)
+{
+    const auto range = composedRange(text, start, length);
+    return sliceUtf16(text, range.location, range.length);
+}
+
+ChangedRanges changedRanges(std::string_view before, std::string_view after)
+{
+    const auto first = Unicode::scalars(before);
+    const auto second = Unicode::scalars(after);
+    const std::size_t shorter = std::min(first.size(), second.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && first[prefix] == second[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && first[first.size() - 1 - suffix] == second[second.size() - 1 - suffix])
+        ++suffix;
+    const auto units = [](const std::u32string& scalars, std::size_t from, std::size_t to) {
+        std::int64_t count = 0;
+        for (std::size_t index = from; index < to; ++index)
+            count += unitsOf(scalars[index]);
+        return count;
+    };
+    const std::int64_t start = units(first, 0, prefix);
+    return {
+        {start, units(first, prefix, first.size() - suffix)}, {start, units(second, prefix, second.size() - suffix)}};
 }
 
 } // namespace zorvi::TextUnits

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/TextRange.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,14 @@ namespace zorvi {
 enum class TextUnit {
     utf16,
     codePoint,
+};
+
+// Where two versions of a text differ: the common start and end left out.
+struct ChangedRanges {
+    TextRange before {};
+    TextRange after {};
+
+    bool operator==(const ChangedRanges&) const = default;
 };
 
 namespace TextUnits {
@@ -29,9 +39,16 @@ std::int64_t fromUtf16(std::string_view text, std::int64_t offset, TextUnit unit
 // The part of `text` in [start, start + length) counted in UTF-16 units,
 // clamped to the text; ends inside a surrogate pair move outwards so the pair stays whole.
 std::string sliceUtf16(std::string_view text, std::int64_t start, std::int64_t length);
-// The same range widened to whole user-perceived characters, so that no
-// emoji sequence or letter with its marks is cut.
+// The range [start, start + length) of `text` in UTF-16 units, clamped to the
+// text and widened to whole user-perceived characters, so that no emoji
+// sequence or letter with its marks is cut.
+TextRange composedRange(std::string_view text, std::int64_t start, std::int64_t length);
+// The text of that widened range.
 std::string sliceComposed(std::string_view text, std::int64_t start, std::int64_t length);
+
+// The parts of `before` and `after` between their longest common start and
+// end, in UTF-16 units of each; never splits a character.
+ChangedRanges changedRanges(std::string_view before, std::string_view after);
 
 } // namespace TextUnits
 

@@ -99,4 +99,10 @@ void ProfileServiceAdapter::account(std::function<void(std::optional<AccountInfo
     answerOrNothing(m_client, m_client->account(), std::move(done));
 }
 
+void ProfileServiceAdapter::deleteAccount(std::function<void(std::exception_ptr)> done)
+{
+    // Any epoch: the deletion is this application's own request.
+    answerOrFailure(m_client, m_client->deleteAccount(std::nullopt), std::move(done));
+}
+
 } // namespace zorvi::app

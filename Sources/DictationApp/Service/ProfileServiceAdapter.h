@@ -26,6 +26,7 @@ public:
     void presets(std::function<void(std::optional<SpellingPresetLists>)> done) override;
     void styleTargets(std::function<void(std::optional<std::vector<StyleTarget>>)> done) override;
     void account(std::function<void(std::optional<AccountInfo>)> done) override;
+    void deleteAccount(std::function<void(std::exception_ptr)> done) override;
 
 private:
     std::shared_ptr<ProfileClient> m_client;

@@ -1,5 +1,6 @@
 #include "Settings/SettingsStoreObject.h"
 
+#include <QCoreApplication>
 #include <chrono>
 
 namespace zorvi::app {
@@ -21,6 +22,14 @@ SettingsStoreObject::SettingsStoreObject(SettingsStore::Collaborators collaborat
     m_toastTimer.setInterval(toastTick);
     connect(&m_toastTimer, &QTimer::timeout, this, [this] { m_store.tick(); });
     m_toastTimer.start();
+}
+
+After SettingsStoreObject::mainThreadSchedule()
+{
+    return [](Seconds delay, std::function<void()> work) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(TimerLimits::clamp(delay));
+        QTimer::singleShot(wait, QCoreApplication::instance(), std::move(work));
+    };
 }
 
 void SettingsStoreObject::startAutoRefresh()
@@ -93,6 +102,54 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::importScreen:
         Q_EMIT importScreenChanged();
+        return;
+    case StoreChange::styleTab:
+        Q_EMIT styleTabChanged();
+        return;
+    case StoreChange::wizard:
+        Q_EMIT wizardChanged();
+        return;
+    case StoreChange::search:
+        Q_EMIT searchChanged();
+        return;
+    case StoreChange::dictionaryFilter:
+        Q_EMIT dictionaryFilterChanged();
+        return;
+    case StoreChange::dictionarySort:
+        Q_EMIT dictionarySortChanged();
+        return;
+    case StoreChange::sortMenuOpen:
+        Q_EMIT sortMenuOpenChanged();
+        return;
+    case StoreChange::hovered:
+        Q_EMIT hoveredChanged();
+        return;
+    case StoreChange::support:
+        Q_EMIT supportChanged();
+        return;
+    case StoreChange::dataSheet:
+        Q_EMIT dataSheetChanged();
+        return;
+    case StoreChange::loginEnabled:
+        Q_EMIT loginEnabledChanged();
+        return;
+    case StoreChange::micRevision:
+        Q_EMIT micRevisionChanged();
+        return;
+    case StoreChange::deviceRevision:
+        Q_EMIT deviceRevisionChanged();
+        return;
+    case StoreChange::exportRevision:
+        Q_EMIT exportRevisionChanged();
+        return;
+    case StoreChange::permissionTick:
+        Q_EMIT permissionTickChanged();
+        return;
+    case StoreChange::shortcutEditor:
+        Q_EMIT shortcutEditorChanged();
+        return;
+    case StoreChange::snippetEditor:
+        Q_EMIT snippetEditorChanged();
         return;
     }
 }

@@ -21,6 +21,9 @@ public:
     SettingsStore& store() { return m_store; }
     const SettingsStore& store() const { return m_store; }
 
+    // Delayed work on the main thread, for the store's `schedule`.
+    static After mainThreadSchedule();
+
     // (Re)starts the repeating refresh: every tick loads the profile when one is due.
     void startAutoRefresh();
 
@@ -46,6 +49,22 @@ Q_SIGNALS:
     void signOffNameDraftChanged();
     void highlightedRowChanged();
     void importScreenChanged();
+    void styleTabChanged();
+    void wizardChanged();
+    void searchChanged();
+    void dictionaryFilterChanged();
+    void dictionarySortChanged();
+    void sortMenuOpenChanged();
+    void hoveredChanged();
+    void supportChanged();
+    void dataSheetChanged();
+    void loginEnabledChanged();
+    void micRevisionChanged();
+    void deviceRevisionChanged();
+    void exportRevisionChanged();
+    void permissionTickChanged();
+    void shortcutEditorChanged();
+    void snippetEditorChanged();
 
 private:
     void emitChange(StoreChange change);

@@ -42,6 +42,9 @@ public:
     using ImportDone = std::function<void(std::variant<ImportFileAnswer, std::exception_ptr>)>;
     virtual void importFile(ImportKind kind, std::vector<Json> rows, ImportDone done) = 0;
 
+    // Deletes the signed-in account (any sign-in epoch): nothing on success, else what was thrown.
+    virtual void deleteAccount(std::function<void(std::exception_ptr)> done) = 0;
+
     // These answer nothing on any failure: the store retries them at its next load.
     virtual void presets(std::function<void(std::optional<SpellingPresetLists>)> done) = 0;
     virtual void styleTargets(std::function<void(std::optional<std::vector<StyleTarget>>)> done) = 0;

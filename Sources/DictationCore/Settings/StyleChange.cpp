@@ -1,9 +1,11 @@
 #include "Settings/StyleChange.h"
 
+#include "Settings/StyleModel.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
 #include "Support/JsonRead.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace zorvi {
@@ -16,9 +18,8 @@ bool allowed(std::string_view category, std::string_view tone)
     const auto chosen = fromRaw<Tone>(tone);
     if (!known || !chosen)
         return false;
-    if (*known == StyleCategory::personal)
-        return *chosen != Tone::excited;
-    return *chosen != Tone::veryCasual;
+    const std::vector<Tone> tones = StyleModel::allowedTones(*known);
+    return std::ranges::find(tones, *chosen) != tones.end();
 }
 
 template <typename Map> Map without(const Map& map, const Map& other)

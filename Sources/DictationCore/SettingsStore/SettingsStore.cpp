@@ -2,8 +2,11 @@
 
 #include "Profile/ProfileServicePort.h"
 #include "Profile/ProfileShortcuts.h"
+#include "Settings/DataExportFlow.h"
 #include "Settings/SignOutGate.h"
+#include "Settings/SupportSheet.h"
 #include "Support/Defaults.h"
+#include "Twins/NoPermissionProbe.h"
 
 namespace zorvi {
 
@@ -12,6 +15,7 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_defaults(collaborators.defaults.get())
     , m_clock(collaborators.now.get())
     , m_newId(collaborators.newId.get())
+    , m_schedule(collaborators.schedule.get())
     , m_cache(m_defaults)
     , m_lang(m_cache.uiLanguage())
     , m_banners(m_defaults)
@@ -19,6 +23,9 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_now(m_clock())
     , m_styleTargets(m_cache.styleTargets())
     , m_pendingStyle(m_cache.pendingStyle())
+    , m_diagnostics(std::move(collaborators.diagnostics))
+    , m_permissions(
+          collaborators.permissions ? std::move(collaborators.permissions) : std::make_shared<NoPermissionProbe>())
 { }
 
 void SettingsStore::notify(StoreChange change)
@@ -202,6 +209,7 @@ void SettingsStore::apply(const ProfileView& view)
         onSettingsChanged(settings);
     if (auto pruned = ProfileShortcuts::pruned(m_shortcuts, view); pruned && onApplyShortcuts)
         onApplyShortcuts(*pruned);
+    closeGoneSnippetEditor();
 }
 
 void SettingsStore::checkKnownAccount()
@@ -274,7 +282,13 @@ void SettingsStore::didSignOut()
     notify(StoreChange::importScreen);
     m_sync.reset();
     publishSync();
+    if (m_dataExport)
+        m_dataExport->reset();
+    setDataSheet(std::nullopt);
+    closeSupport();
     setPendingStyle({});
+    setWizard(std::nullopt);
+    snippetsSignedOut();
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }
@@ -302,6 +316,8 @@ void SettingsStore::tick()
         m_highlightedRow.reset();
         notify(StoreChange::highlightedRow);
     }
+    if (m_deletionRetry && now >= m_deletionRetryAt)
+        std::exchange(m_deletionRetry, nullptr)();
 }
 
 } // namespace zorvi

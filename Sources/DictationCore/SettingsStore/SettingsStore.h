@@ -1,20 +1,31 @@
 #pragma once
 
+#include "Audio/MicDevice.h"
 #include "Interface/K.h"
+#include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
+#include "Profile/DictionaryFilter.h"
+#include "Profile/ClosingSnippetEditors.h"
 #include "Profile/DictionaryRow.h"
+#include "Profile/DictionarySort.h"
 #include "Profile/ImportPreview.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Settings/Permission.h"
+#include "Profile/SnippetEditorState.h"
 #include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
+#include "Settings/StyleModel.h"
 #include "Settings/StyleTarget.h"
+#include "Settings/StyleWizard.h"
+#include "Settings/SupportEntry.h"
 #include "Settings/SyncStatus.h"
 #include "SettingsStore/BannerMemory.h"
 #include "SettingsStore/CachedSettings.h"
+#include "SettingsStore/DataSheet.h"
 #include "SettingsStore/MainPage.h"
 #include "SettingsStore/SettingsRoute.h"
 #include "SettingsStore/SheetForm.h"
@@ -23,12 +34,21 @@
 #include "SettingsStore/ThemeChoice.h"
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
+#include "ShortcutDisplay/ShortcutPanelRow.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Styles/BuiltinTransform.h"
+#include "Styles/RichSnippetSource.h"
+#include "Styles/SnippetError.h"
+#include "Styles/SnippetFields.h"
+#include "Styles/SnippetWrite.h"
 #include "Styles/TransformDraft.h"
+#include "Styles/TransformsModel.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
+#include "Support/Diagnostics.h"
 #include "Support/Json.h"
 #include "Support/Required.h"
+#include "Support/TimerLimits.h"
 
 #include <chrono>
 #include <cstdint>
@@ -43,9 +63,17 @@
 
 namespace zorvi {
 
+struct AppContext;
+class DataExportFlow;
 class Defaults;
+class MicrophoneManager;
+class PermissionProbePort;
 class ProfileServicePort;
+class ShortcutEditor;
 class SignOutGate;
+class SupportPort;
+class SupportSheet;
+class SnippetEditorModel;
 
 // The application's one store of the signed-in profile, which every window,
 // page and panel reads and which makes every profile load and write. Writes
@@ -62,6 +90,11 @@ public:
         Required<std::shared_ptr<Defaults>> defaults;
         Required<Now> now;
         Required<NewId> newId;
+        // Delayed work on the main thread, such as the snippet editor's autosave.
+        Required<After> schedule;
+        // Answers the general page's permission rows; none = nothing counts as granted.
+        std::shared_ptr<PermissionProbePort> permissions {};
+        Diagnostics diagnostics {};
     };
 
     // How long a toast stays unless a newer one replaces it.
@@ -196,6 +229,20 @@ public:
     // Nothing in the dictionary at all, whatever a filter or search would show.
     bool dictionaryIsEmpty() const;
 
+    // --- Dictionary list ---
+    const std::string& search() const { return m_search; }
+    DictionaryFilter dictionaryFilter() const { return m_dictionaryFilter; }
+    DictionarySort dictionarySort() const { return m_dictionarySort; }
+    bool sortMenuOpen() const { return m_sortMenuOpen; }
+    const std::optional<std::string>& hovered() const { return m_hovered; }
+    void setSearch(std::string search);
+    void setDictionaryFilter(DictionaryFilter filter);
+    void setDictionarySort(DictionarySort sort);
+    void setSortMenuOpen(bool open);
+    void setHovered(std::optional<std::string> rowId);
+    // The profile's words and corrections as the page shows them, computed at every read.
+    std::vector<DictionaryRow> dictionaryRows() const;
+
     // --- Styles ---
     // Style edits are kept pending (and cached, so that they outlive a restart)
     // until the service confirms them; while a flush runs, later edits join the
@@ -204,6 +251,45 @@ public:
     void saveStyleOutcome(const StyleChange& change, bool toastIfRefused, Finished done = {});
     void flushStyle(bool toastIfRefused, Finished done = {});
     bool flushingStyle() const { return m_flushingStyle; }
+
+    // --- Styles page ---
+    // The profile's style settings (the defaults without one) with the pending
+    // change laid over them, listing the targets this desktop can meet.
+    StyleModel style() const;
+    StyleSettingsModel styleSettings() const;
+    // The e-mail sign-off is one of the profile's snippets.
+    bool signOffUsesSnippet() const;
+    StyleCategory styleTab() const { return m_styleTab; }
+    void setStyleTab(StyleCategory tab);
+    void chooseTone(Tone tone, StyleCategory category);
+    // Saves the move, then shows the category it went to with the row highlighted.
+    void moveApp(const StyleApp& app, StyleCategory category);
+    void setCleanupLevel(CleanupLevel level);
+    void openAddWebsite(StyleCategory category);
+    // The add-website sheet's main button.
+    void submitWebsite();
+    // Marks a typed text that is no website; never clears an error.
+    void validateWebsiteField();
+    // Removes one of the user's own websites; the toast offers to put it back.
+    void removeWebsite(const std::string& host);
+    // The set-up wizard; each step saves its pick at once, and a finished or
+    // skipped wizard closes. Nothing happens while none is open.
+    const std::optional<StyleWizard>& wizard() const { return m_wizard; }
+    void openWizard();
+    void wizardChoose(Tone tone);
+    void wizardNext();
+    void wizardSkip();
+    void wizardBack();
+    // Writes the trimmed draft as the sign-off name, unless it is unchanged
+    // and the sign-off does not point at a snippet.
+    void commitSignOffName();
+    void setSignOff(const std::string& snippetId, Saved done = {});
+    using StylesEdit = std::function<StyleSettingsModel(StyleSettingsModel)>;
+    // Writes the styles part of the settings, edited from the settings current at each attempt.
+    void writeStyles(StylesEdit edit, Saved done = {});
+    // "Tone · Category" for an application, or none while its category has no
+    // tone; before the profile arrives, from the cached settings.
+    std::optional<std::string> toneLabel(const AppContext& context) const;
 
     // --- Imports ---
     // The open preview of a file to import.
@@ -236,8 +322,85 @@ public:
     void editTransform(const std::string& id, const TransformDraft& draft, Finished done = {});
     void deleteTransform(const std::string& id, Finished done = {});
 
+    // --- Transforms as the pages and the shortcuts panel see them ---
+    TransformsModel transformsModel() const;
+    std::vector<ShortcutPanelTransform> shortcutTransforms() const;
+    std::string builtinName(BuiltinTransform transform) const;
+    // The transforms menus offer, the built-ins named in the store's language.
+    std::vector<TransformOption> autoApplyOptions() const;
+
+    // --- Account deletion ---
+    // The pause before the one retry of a deletion the service could not finish.
+    static constexpr std::chrono::seconds deletionRetryPause {1};
+    // The delete-account sheet's button: deletes the account once the typed
+    // word confirms it, holding every sign-out until the service answered.
+    void confirmDeleteAccount();
+    // The account is gone: the application clears its cache and signs out.
+    std::function<void()> onAccountDeleted;
+
+    // --- Support, data export and the data sheet ---
+    // The open support sheet; none = closed.
+    SupportSheet* support() const { return m_support.get(); }
+    // None = support is not offered.
+    void setSupportPort(std::shared_ptr<SupportPort> port) { m_supportPort = std::move(port); }
+    void openSupport(SupportEntry entry);
+    void closeSupport();
+    DataExportFlow* dataExport() const { return m_dataExport.get(); }
+    // Each change of the flow raises `exportRevision`.
+    void setDataExport(std::shared_ptr<DataExportFlow> flow);
+    const std::optional<DataSheet>& dataSheet() const { return m_dataSheet; }
+    void setDataSheet(std::optional<DataSheet> sheet);
+
+    // --- Device settings ---
+    // Counters the panels observe: only their change means something.
+    int micRevision() const { return m_micRevision; }
+    int deviceRevision() const { return m_deviceRevision; }
+    int exportRevision() const { return m_exportRevision; }
+    int permissionTick() const { return m_permissionTick; }
+    void raiseMicRevision();
+    void raiseDeviceRevision();
+    void raiseExportRevision();
+    // The application became active: the permission rows ask again.
+    void raisePermissionTick();
+    bool permissionGranted(Permission permission) const;
+    bool loginEnabled() const { return m_loginEnabled; }
+    void setLoginEnabled(bool enabled);
+    // The launch-at-login switch.
+    std::function<void()> onToggleLogin;
+    // The shortcut editor started (true) or stopped (false) recording.
+    std::function<void(bool)> onRecordShortcut;
+    // The keyboard-shortcuts panel's recorder, made at the first use.
+    ShortcutEditor& shortcutEditor();
+    void setMicrophones(std::shared_ptr<MicrophoneManager> microphones) { m_microphones = std::move(microphones); }
+    // The first device of the manager with exactly this name (not id).
+    std::optional<MicDevice> microphoneDevice(const std::string& name) const;
+
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
+
+    // --- Snippets ---
+    // For each cue, in order, the text of the first snippet with exactly that
+    // cue; unknown cues are skipped. Empty while no profile is loaded.
+    std::vector<std::string> snippetTexts(const std::vector<std::string>& cues) const;
+    // The same snippets' rich forms, for those that have one.
+    std::vector<RichSnippetSource> richSnippets(const std::vector<std::string>& cues) const;
+    std::string snippetMessage(SnippetError error) const;
+    using SnippetAnswer = std::function<void(SnippetWrite)>;
+    void addSnippet(const SnippetFields& fields, SnippetAnswer done);
+    void editSnippet(const std::string& id, const SnippetFields& fields, SnippetAnswer done);
+    // Removes the snippet; the toast's undo adds back its cue, text and formatting, under a new id.
+    void remove(const Snippet& snippet, Saved done = {});
+    // How an editor saves through this store: add and edit as above, answering
+    // "not saved" once the store is gone, and the store's scheduling.
+    SnippetEditorState::Backend snippetBackend();
+    const std::shared_ptr<SnippetEditorModel>& snippetEditor() const { return m_snippetEditor; }
+    // The snippets page opens an editor by setting it.
+    void setSnippetEditor(std::shared_ptr<SnippetEditorModel> editor);
+    // Closes the open editor; its last change is still saved.
+    void closeSnippetEditor();
+    // The open editor's delete button: closes the editor once its snippet is deleted.
+    void deleteSnippetInEditor();
+    ClosingSnippetEditors& closingSnippetEditors() { return m_closingSnippetEditors; }
 
 private:
     enum class Flavour { general, item, recomputed };
@@ -262,6 +425,9 @@ private:
     void writeSpelling(SpellingChange change, Saved done);
     void setPendingStyle(StyleChange change);
     void sendPendingStyle(int session, bool toastIfRefused, Finished done);
+    void setWizard(std::optional<StyleWizard> wizard);
+    // Runs a wizard step on the current style model and saves its change.
+    void stepWizard(const std::function<StyleChange(StyleWizard&, StyleModel&)>& step);
     WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
     WriteBody editItem(ProfileCollection collection, std::string id, Json::object_t fields) const;
     WriteBody removeItem(ProfileCollection collection, std::string id) const;
@@ -273,11 +439,18 @@ private:
     void finishWrite(bool reachedServer);
     std::string validationMessage(const std::string& code) const;
     void showKey(K key);
+    void finishDeletion(const AccountDeletion::Outcome& outcome);
+    // A newly installed profile closes the editor of a snippet it no longer holds.
+    void closeGoneSnippetEditor();
+    void snippetsSignedOut();
+    // The first snippet of each cue that one has, in the cues' order.
+    std::vector<const Snippet*> snippetsForCues(const std::vector<std::string>& cues) const;
 
     std::shared_ptr<ProfileServicePort> m_client;
     std::shared_ptr<Defaults> m_defaults;
     Now m_clock;
     NewId m_newId;
+    After m_schedule;
     CachedSettings m_cache;
 
     std::optional<ProfileView> m_profile;
@@ -302,6 +475,8 @@ private:
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
     bool m_flushingStyle {false};
+    StyleCategory m_styleTab {StyleCategory::personal};
+    std::optional<StyleWizard> m_wizard;
     std::string m_signOffNameDraft;
     bool m_signOffNameFocused {false};
     bool m_accountsEnabled {false};
@@ -316,6 +491,33 @@ private:
     std::shared_ptr<SignOutGate> m_signOutGate;
     bool m_windowOpen {false};
     bool m_accountReloading {false};
+    std::string m_search;
+    DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
+    DictionarySort m_dictionarySort {DictionarySort::mostUsed};
+    bool m_sortMenuOpen {false};
+    std::optional<std::string> m_hovered;
+
+    Diagnostics m_diagnostics;
+    // The retry of a deletion waits for the tick after its pause.
+    std::function<void()> m_deletionRetry;
+    TimePoint m_deletionRetryAt;
+    std::shared_ptr<SupportSheet> m_support;
+    // A sheet closes from its own change callback, so it lives on until the next one opens.
+    std::shared_ptr<SupportSheet> m_closedSupport;
+    std::shared_ptr<SupportPort> m_supportPort;
+    std::shared_ptr<DataExportFlow> m_dataExport;
+    std::optional<DataSheet> m_dataSheet;
+    std::shared_ptr<PermissionProbePort> m_permissions;
+    std::shared_ptr<MicrophoneManager> m_microphones;
+    std::shared_ptr<ShortcutEditor> m_shortcutEditor;
+    int m_micRevision {0};
+    int m_deviceRevision {0};
+    int m_exportRevision {0};
+    int m_permissionTick {0};
+    bool m_loginEnabled {false};
+
+    std::shared_ptr<SnippetEditorModel> m_snippetEditor;
+    ClosingSnippetEditors m_closingSnippetEditors;
     AliveGuard m_alive;
 };
 

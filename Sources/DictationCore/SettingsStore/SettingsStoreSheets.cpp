@@ -62,10 +62,16 @@ void SettingsStore::open(SheetKind sheet)
 
 void SettingsStore::submitSheet()
 {
-    // Websites and the account deletion have submits of their own.
-    if (!m_sheet || std::holds_alternative<AddWebsiteSheet>(*m_sheet)
-        || std::holds_alternative<DeleteAccountSheet>(*m_sheet))
+    if (!m_sheet)
         return;
+    if (std::holds_alternative<AddWebsiteSheet>(*m_sheet)) {
+        submitWebsite();
+        return;
+    }
+    if (std::holds_alternative<DeleteAccountSheet>(*m_sheet)) {
+        confirmDeleteAccount();
+        return;
+    }
     setFormError(std::nullopt);
     const SheetKind sheet = *m_sheet;
     const SheetForm::Mode mode = m_form.mode;
@@ -218,12 +224,8 @@ void SettingsStore::addTransform(
     writeItemOutcome(addItem(ProfileCollection::transforms, draft.fields()),
         [this, before, name = draft.name, done](WriteOutcome outcome) {
             std::optional<std::string> id;
-            if (std::holds_alternative<WriteSaved>(outcome) && m_profile) {
-                std::vector<std::pair<std::string, std::string>> after;
-                for (const CustomTransform& transform : m_profile->transforms)
-                    after.emplace_back(transform.id, transform.name);
-                id = TransformDraft::addedId(before, after, name);
-            }
+            if (std::holds_alternative<WriteSaved>(outcome) && m_profile)
+                id = TransformsModel::addedId(before, m_profile->transforms, name);
             if (done)
                 done(std::move(outcome), std::move(id));
         });

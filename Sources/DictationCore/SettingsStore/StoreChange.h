@@ -25,6 +25,23 @@ enum class StoreChange {
     signOffNameDraft,
     highlightedRow,
     importScreen,
+    styleTab,
+    wizard,
+    search,
+    dictionaryFilter,
+    dictionarySort,
+    sortMenuOpen,
+    hovered,
+    support,
+    dataSheet,
+    loginEnabled,
+    micRevision,
+    deviceRevision,
+    exportRevision,
+    permissionTick,
+    // The shortcut editor's recording changed.
+    shortcutEditor,
+    snippetEditor,
 };
 
 } // namespace zorvi

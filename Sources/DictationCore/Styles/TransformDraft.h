@@ -3,10 +3,7 @@
 #include "Support/Json.h"
 
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zorvi {
@@ -17,13 +14,10 @@ struct TransformDraft {
     std::string prompt;
     std::vector<std::string> samples;
 
-    // The fields a write sends: "name" and "prompt" trimmed, and "samples".
+    // The samples trimmed, the empty ones dropped, in their order.
+    std::vector<std::string> sentSamples() const;
+    // The fields a write sends: "name" and "prompt" trimmed, and the sent samples.
     Json::object_t fields() const;
-
-    // The id of the transform an add made: the only new id, else the new one
-    // whose trimmed, lower-cased name is the draft's; none otherwise.
-    static std::optional<std::string> addedId(const std::set<std::string>& before,
-        const std::vector<std::pair<std::string, std::string>>& after, const std::string& name);
 
     bool operator==(const TransformDraft&) const = default;
 };

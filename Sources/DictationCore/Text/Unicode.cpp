@@ -362,6 +362,27 @@ std::string caseFold(std::string_view text)
     return toUtf8(unicode);
 }
 
+std::string foldCaseAndMarks(std::string_view text)
+{
+    // ASCII has no marks and folds to lower case: most dictionary words take this road.
+    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        std::string folded(text);
+        for (char& byte : folded) {
+            if (byte >= 'A' && byte <= 'Z')
+                byte = static_cast<char>(byte - 'A' + 'a');
+        }
+        return folded;
+    }
+    const std::u32string decomposed = scalars(nfd(text));
+    std::u32string kept;
+    kept.reserve(decomposed.size());
+    for (const char32_t scalar : decomposed) {
+        if (u_charType(static_cast<UChar32>(scalar)) != U_NON_SPACING_MARK)
+            kept.push_back(scalar);
+    }
+    return caseFold(fromScalars(kept));
+}
+
 std::string lowercased(std::string_view text)
 {
     icu::UnicodeString unicode = toUnicode(text);

@@ -54,6 +54,9 @@ std::string nfd(std::string_view text);
 std::string caseFold(std::string_view text);
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// Case-folded with every combining mark dropped (after decomposition), so that
+// searches ignore case and diacritics: "Café" and "CAFE" both give "cafe".
+std::string foldCaseAndMarks(std::string_view text);
 
 // Whether `text` holds `needle` when canonically equivalent sequences count as
 // equal (a precomposed letter matches the letter written with a combining

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace zorvi {
 namespace {
 
@@ -44,8 +47,36 @@ TEST(TextUnits, SlicesNeverSplitACharacter)
     // The composed slice keeps the hand together with its skin tone.
     EXPECT_EQ(TextUnits::sliceComposed(mixed, 7, 1), "👋🏽");
     EXPECT_EQ(TextUnits::sliceComposed("e\u0301t\u00e9", 0, 1), "e\u0301");
+    // A range of one unit at the hand covers all four of its units, so that
+    // an application asked for its bounds is asked for a whole character.
+    EXPECT_EQ(TextUnits::composedRange(mixed, 6, 1), (TextRange {6, 4}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 9, 2), (TextRange {6, 5}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 6, 0), (TextRange {6, 0}));
+    EXPECT_EQ(TextUnits::composedRange(mixed, 40, 1), (TextRange {13, 0}));
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 11, 50), "ok");
     EXPECT_EQ(TextUnits::sliceUtf16(mixed, 20, 5), "");
+}
+
+TEST(TextUnits, FindsWhereTwoVersionsOfATextDiffer)
+{
+    struct Case {
+        std::string before;
+        std::string after;
+        ChangedRanges changed;
+    };
+    const std::vector<Case> cases {
+        // A cut insertion: "hi 👋" arrived for "hi 👋🏽".
+        {"مرحبا", "مرحبا hi 👋", {{5, 0}, {5, 6}}},
+        // The hand keeps its pair when only its skin tone differs.
+        {mixed, "مرحبا 👋 ok", {{8, 2}, {8, 0}}},
+        {"one two three", "one 2 three", {{4, 3}, {4, 1}}},
+        // A doubled letter counts from the first place it can differ.
+        {"aa", "aaa", {{2, 0}, {2, 1}}},
+        {"same", "same", {{4, 0}, {4, 0}}},
+        {"", "new", {{0, 0}, {0, 3}}},
+    };
+    for (const auto& [before, after, changed] : cases)
+        EXPECT_EQ(TextUnits::changedRanges(before, after), changed) << before << " → " << after;
 }
 
 } // namespace

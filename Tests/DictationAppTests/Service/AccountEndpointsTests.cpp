@@ -1,6 +1,7 @@
-#include "Service/AccountDeletionAdapter.h"
+#include "Profile/AccountDeletion.h"
 #include "Service/DataExportAdapter.h"
 #include "Service/ProfileClient.h"
+#include "Service/ProfileServiceAdapter.h"
 #include "Service/SupportAdapter.h"
 #include "Settings/DataExportFlow.h"
 #include "Settings/SupportSheet.h"
@@ -40,12 +41,13 @@ protected:
     std::optional<AccountDeletion::Outcome> deleteAccount()
     {
         std::optional<AccountDeletion::Outcome> outcome;
-        AccountDeletionAdapter::run(
-            client, [&](AccountDeletion::Outcome ended) { outcome = ended; },
+        ProfileServiceAdapter adapter(client);
+        AccountDeletion::run([&](std::function<void(std::exception_ptr)> done) { adapter.deleteAccount(done); },
             [this](std::function<void()> resume) {
                 ++pauses;
                 resume();
-            });
+            },
+            [&](AccountDeletion::Outcome ended) { outcome = ended; });
         EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
         return outcome;
     }

@@ -2,11 +2,13 @@
 #include "Service/ProfileServiceAdapter.h"
 #include "Settings/ImportFileReader.h"
 #include "Settings/SettingsStoreObject.h"
+#include "SettingsStore/SnippetEditorModel.h"
 #include "Support/EventLoop.h"
 #include "Support/StandInServer.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -60,6 +62,7 @@ protected:
         defaults,
         systemNow(),
         [this] { return "toast-" + std::to_string(++ids); },
+        SettingsStoreObject::mainThreadSchedule(),
     }};
 };
 
@@ -108,6 +111,26 @@ TEST_F(SettingsStoreObjectTest, aWriteOnAnOldRevisionIsRetriedOnTheServicesProfi
     EXPECT_EQ(object.store().syncChip(), SyncChip::synced);
 }
 
+TEST_F(SettingsStoreObjectTest, styleEditsReachTheServiceAsSettingsWrites)
+{
+    ASSERT_EQ(loaded(), 1);
+    SettingsStore& store = object.store();
+    store.chooseTone(Tone::casual, StyleCategory::work);
+    store.openAddWebsite(StyleCategory::email);
+    store.editForm([](SheetForm& form) { form.website = "https://www.Example.com/inbox"; });
+    store.submitSheet();
+    EXPECT_TRUE(waitUntil([&] { return !store.flushingStyle() && !store.sheet(); }));
+    EXPECT_TRUE(store.pendingStyle().isEmpty());
+    const UserSettings& settings = store.profile()->settings;
+    EXPECT_EQ(settings.tones, (std::map<std::string, std::string> {{"work", "casual"}}));
+    EXPECT_EQ(settings.categoryOverrides, (std::map<std::string, std::string> {{"site:example.com", "email"}}));
+    EXPECT_EQ(store.highlightedRow(), "site:example.com");
+
+    store.setSignOffNameDraft(" Yasser ");
+    store.commitSignOffName();
+    EXPECT_TRUE(waitUntil([&] { return store.styleSettings().signOff.name == "Yasser"; }));
+}
+
 TEST_F(SettingsStoreObjectTest, aFileIsImportedThroughTheService)
 {
     ASSERT_EQ(loaded(), 1);
@@ -151,6 +174,7 @@ TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnre
         defaults,
         systemNow(),
         [] { return std::string("toast"); },
+        SettingsStoreObject::mainThreadSchedule(),
     }};
     QSignalSpy unreachable(&elsewhere, &SettingsStoreObject::unreachableChanged);
     bool done = false;
@@ -159,6 +183,63 @@ TEST_F(SettingsStoreObjectTest, aServiceThatIsGoneLeavesTheProfileAndMarksItUnre
     EXPECT_TRUE(elsewhere.store().unreachable());
     EXPECT_EQ(unreachable.count(), 1);
     EXPECT_EQ(elsewhere.store().syncChip(), SyncChip::failed);
+}
+
+TEST_F(SettingsStoreObjectTest, anAccountDeletionRetriesTheCouldNotCloseAnswerAndEndsOnce)
+{
+    server.post(QStringLiteral("/test/account"),
+        {{QStringLiteral("deleteFailures"),
+            QJsonArray {QJsonObject {
+                {QStringLiteral("status"), 502}, {QStringLiteral("code"), QStringLiteral("account_delete_failed")}}}}});
+    int deleted = 0;
+    SettingsStore& store = object.store();
+    store.onAccountDeleted = [&] { ++deleted; };
+    store.open(DeleteAccountSheet {});
+    store.editForm([](SheetForm& form) { form.confirmText = "DELETE"; });
+    store.submitSheet();
+    store.confirmDeleteAccount();
+
+    // The retry waits for the store's own tick after its one-second pause.
+    ASSERT_TRUE(waitUntil([&] { return !store.form().deleting; }));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(store.sheet(), std::nullopt);
+    EXPECT_EQ(store.form().error, std::nullopt);
+    EXPECT_EQ(server.get(QStringLiteral("/test/account"))[QStringLiteral("deleted")].toInt(), 1)
+        << "the double confirm sent one deletion";
+}
+
+TEST_F(SettingsStoreObjectTest, aSnippetEditorSavesItsFormattingAndClearsItThroughTheService)
+{
+    ASSERT_EQ(loaded(), 1);
+    QSignalSpy editorChanges(&object, &SettingsStoreObject::snippetEditorChanged);
+    object.store().setSnippetEditor(std::make_shared<SnippetEditorModel>(std::nullopt, object.store()));
+    EXPECT_EQ(editorChanges.count(), 1);
+    const auto state = object.store().snippetEditor()->state();
+
+    state->edit(std::string("hours"));
+    state->edit(RichDoc::parse("**Hours:** 9 to 5"));
+    ASSERT_TRUE(waitUntil([&] { return state->status() == AutosaveStatus::saved; }));
+    const auto& saved = object.store().profile()->snippets;
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(state->snippetId(), saved[0].id);
+    EXPECT_EQ(saved[0].text, "Hours: 9 to 5");
+    EXPECT_EQ(object.store().richSnippets({"hours"}),
+        (std::vector<RichSnippetSource> {{"Hours: 9 to 5", "**Hours:** 9 to 5"}}));
+
+    // Edited down to plain text, the stored formatting is removed.
+    state->edit(RichDoc::plain("Hours: 9 to 6"));
+    ASSERT_TRUE(waitUntil([&] { return state->status() == AutosaveStatus::saved; }));
+    EXPECT_EQ(object.store().profile()->snippets.at(0).rich, std::nullopt);
+    EXPECT_EQ(object.store().snippetTexts({"hours"}), std::vector<std::string> {"Hours: 9 to 6"});
+
+    // The service's refusal is the editor's error.
+    object.store().closeSnippetEditor();
+    object.store().setSnippetEditor(std::make_shared<SnippetEditorModel>(std::nullopt, object.store()));
+    const auto duplicate = object.store().snippetEditor()->state();
+    duplicate->edit(std::string("Hours"));
+    duplicate->edit(RichDoc::plain("again"));
+    ASSERT_TRUE(waitUntil([&] { return duplicate->status() == AutosaveStatus::failed; }));
+    EXPECT_EQ(duplicate->error(), SnippetError::duplicateCue);
 }
 
 } // namespace

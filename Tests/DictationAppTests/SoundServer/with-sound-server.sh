@@ -35,7 +35,8 @@ export SOUND_SERVER_LOG="$dir/pulse.log"
 
 dbus-run-session -- sh -c '
     # Without the CPU limit: on a loaded machine the daemon would otherwise end itself mid-test.
-    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --no-cpu-limit -n -F "$1" \
+    # Without shared memory: its memfd block import can abort the daemon when a client leaves.
+    pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --no-cpu-limit --disable-shm=yes -n -F "$1" \
         >"$SOUND_SERVER_LOG" 2>&1 &
     pulse=$!
     shift

@@ -85,11 +85,12 @@ int StandInServer::freePort()
     return probe.serverPort();
 }
 
-QJsonObject StandInServer::request(const QByteArray& method, const QString& path, const QByteArray& body)
+QJsonObject StandInServer::request(
+    int port, const std::string& token, const QByteArray& method, const QString& path, const QByteArray& body)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
-    request.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(m_token));
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(token));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply* reply = network.sendCustomRequest(request, method, body);
     waitUntil([reply] { return reply->isFinished(); });
@@ -100,12 +101,12 @@ QJsonObject StandInServer::request(const QByteArray& method, const QString& path
 
 QJsonObject StandInServer::get(const QString& path)
 {
-    return request("GET", path, {});
+    return request(m_port, m_token, "GET", path, {});
 }
 
 QJsonObject StandInServer::post(const QString& path, const QJsonObject& body)
 {
-    return request("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return request(m_port, m_token, "POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 } // namespace zorvi::test

@@ -34,10 +34,11 @@ public:
     static void installInto(const QString& serverDir, const QByteArray& script = {});
     // A free loopback port, as far as anyone can tell right now.
     static int freePort();
+    // One request to the test hooks of a stand-in at `port` that shares `token`.
+    static QJsonObject request(
+        int port, const std::string& token, const QByteArray& method, const QString& path, const QByteArray& body);
 
 private:
-    QJsonObject request(const QByteArray& method, const QString& path, const QByteArray& body);
-
     QTemporaryDir m_dir;
     QProcess m_process;
     std::string m_token;

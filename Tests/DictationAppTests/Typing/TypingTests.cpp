@@ -52,8 +52,7 @@ TEST_P(TypingInto, PastesWithSpacingAndPutsTheUsersClipboardBack)
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
-// Fails in GTK: the text arrives twice (accessibility, then the paste).
-TEST_P(TypingInto, DISABLED_InsertsThroughAccessibilityAndVerifiesIt)
+TEST_P(TypingInto, InsertsThroughAccessibilityAndVerifiesIt)
 {
     TargetField field(GetParam(), {"--text", "مرحبا"});
     ASSERT_TRUE(field.focused());
@@ -61,6 +60,16 @@ TEST_P(TypingInto, DISABLED_InsertsThroughAccessibilityAndVerifiesIt)
     EXPECT_EQ(inserter.insert("hi 👋🏽", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("مرحبا hi 👋🏽")) << field.text();
     EXPECT_EQ(keys.pastes(), 0);
+}
+
+TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Hello", "--cut-insertions"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    EXPECT_EQ(keys.pastes(), 1);
+    EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
 }
 
 TEST_P(TypingInto, PasswordFieldGetsNothing)
@@ -78,8 +87,7 @@ TEST_P(TypingInto, PasswordFieldGetsNothing)
     EXPECT_EQ(OtherClient::readClipboard(), "kept");
 }
 
-// Fails: a selection made in the target is not seen through AT-SPI yet.
-TEST_P(TypingInto, DISABLED_ReadsTheSelectionAndReplacesItWithTheCaretAfterTheNewText)
+TEST_P(TypingInto, ReadsTheSelectionAndReplacesItWithTheCaretAfterTheNewText)
 {
     // "two" after "one " (4 units in both toolkits).
     TargetField field(GetParam(), {"--text", "one two three", "--select", "4", "3"});
@@ -98,8 +106,7 @@ TEST_P(TypingInto, DISABLED_ReadsTheSelectionAndReplacesItWithTheCaretAfterTheNe
     EXPECT_EQ(focused->selectedRange(), (TextRange {12, 0}));
 }
 
-// Fails: a selection made in the target is not seen through AT-SPI yet.
-TEST_P(TypingInto, DISABLED_ReadsTheTextAroundTheCursorWithEmojiAndArabic)
+TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
 {
     // The selection is the waving hand with its skin tone: 4 UTF-16 units, 2 code points.
     const QString selectStart = QStringLiteral("6");
@@ -118,8 +125,7 @@ TEST_P(TypingInto, DISABLED_ReadsTheTextAroundTheCursorWithEmojiAndArabic)
     EXPECT_GT(caret->height, 0);
 }
 
-// Fails: a selection made in the target is not seen through AT-SPI yet.
-TEST_P(TypingInto, DISABLED_ReplacesTheLastDictationInPlace)
+TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
 {
     TargetField field(GetParam(), {"--text", "Dear Sam,"});
     ASSERT_TRUE(field.focused());
@@ -191,8 +197,7 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     EXPECT_EQ(app.pid, gtkField.pid());
 }
 
-// Fails: replacing a selected word through AT-SPI is refused yet.
-TEST_F(Typing, DISABLED_OneEditedWordGivesOneCorrectionPair)
+TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
 {
     TargetField field(Toolkit::qt, {"--text", "please send the quick report today"});
     ASSERT_TRUE(field.focused());

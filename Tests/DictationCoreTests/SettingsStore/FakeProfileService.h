@@ -51,6 +51,8 @@ public:
         imports.push_back({kind, std::move(rows), std::move(done)});
     }
 
+    void deleteAccount(std::function<void(std::exception_ptr)> done) override { deletions.push_back(std::move(done)); }
+
     void presets(std::function<void(std::optional<SpellingPresetLists>)> done) override
     {
         ++presetRequests;
@@ -86,6 +88,7 @@ public:
     int presetRequests {0};
     int styleTargetRequests {0};
     std::deque<std::function<void(std::optional<AccountInfo>)>> accountCalls;
+    std::deque<std::function<void(std::exception_ptr)>> deletions;
     struct Import {
         ImportKind kind;
         std::vector<Json> rows;

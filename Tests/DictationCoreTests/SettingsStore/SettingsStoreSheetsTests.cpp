@@ -134,7 +134,9 @@ TEST_F(SettingsStoreSheetsTests, undoingARemovalAddsBackOnlyTheText)
     entry.id = "w-1";
     entry.term = "Zorvi";
     entry.source = "import";
-    store->remove(DictionaryRow {entry, "w-1", true});
+    entry.starred = true;
+    entry.imported = true;
+    store->remove(DictionaryRow::word(entry));
     FakeProfileService::Call removal = service->next();
     EXPECT_EQ(removal.name, "remove");
     EXPECT_EQ(removal.id, "w-1");
@@ -147,14 +149,14 @@ TEST_F(SettingsStoreSheetsTests, undoingARemovalAddsBackOnlyTheText)
     EXPECT_EQ(add.collection, ProfileCollection::dictionary);
     EXPECT_EQ(add.body, (Json::object_t {{"term", "Zorvi"}}));
 
-    store->remove(DictionaryRow {correction("r-1", "teh", "the"), "r-1", false});
+    store->remove(DictionaryRow::correction(correction("r-1", "teh", "the")));
     service->fail(ProfileAPIError::Server {500});
     EXPECT_EQ(toastText(), "Couldn't save. Is Zorvi running?") << "a failed removal offers no undo";
 }
 
 TEST_F(SettingsStoreSheetsTests, starringACorrectionEditsTheCorrections)
 {
-    store->toggleStar(DictionaryRow {correction("r-1", "teh", "the"), "r-1", false});
+    store->toggleStar(DictionaryRow::correction(correction("r-1", "teh", "the")));
     FakeProfileService::Call edit = service->next();
     EXPECT_EQ(edit.collection, ProfileCollection::replacements);
     EXPECT_EQ(edit.body, (Json::object_t {{"starred", true}}));

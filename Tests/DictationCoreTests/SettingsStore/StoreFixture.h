@@ -2,6 +2,7 @@
 
 #include "SettingsStore/FakeProfileService.h"
 #include "SettingsStore/SettingsStore.h"
+#include "TestSupport/ManualTimers.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ protected:
             defaults,
             [this] { return clock; },
             [this] { return "toast-" + std::to_string(++ids); },
+            timers.after(),
         });
         made->onChange = [this, store = made.get()](StoreChange change) {
             if (change == StoreChange::profile)
@@ -40,6 +42,7 @@ protected:
     std::shared_ptr<InMemoryDefaults> defaults {std::make_shared<InMemoryDefaults>()};
     TimePoint clock {std::chrono::seconds(1'700'000'000)};
     int ids {0};
+    ManualTimers timers;
     // The revision of every installed profile, -1 for none.
     std::vector<std::int64_t> installed;
     std::unique_ptr<SettingsStore> store {makeStore()};

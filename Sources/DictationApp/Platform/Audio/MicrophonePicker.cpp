@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/PulseConnection.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,16 @@ MicDevice MicrophonePicker::deviceOf(const PulseDevice& source, const std::strin
     device.isSystemDefault = !defaultSource.empty() && source.name == defaultSource;
     device.osVirtual = source.isMonitor || source.deviceClass != "sound";
     return device;
+}
+
+bool MicrophonePicker::hasMicrophone()
+{
+    return hasMicrophone(m_connection->sources());
+}
+
+bool MicrophonePicker::hasMicrophone(const std::vector<PulseDevice>& sources)
+{
+    return std::any_of(sources.begin(), sources.end(), [](const PulseDevice& source) { return !source.isMonitor; });
 }
 
 std::vector<MicDevice> MicrophonePicker::devices()

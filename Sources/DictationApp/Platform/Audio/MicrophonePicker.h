@@ -32,6 +32,11 @@ public:
     // Called on the main thread whenever a source comes, goes, or the default source changes.
     void observeDevices(std::function<void()> changed);
     bool lidClosed() const { return lidClosed(m_lids); }
+    // Whether the server offers anything to record from; false when it cannot be reached.
+    bool hasMicrophone();
+
+    // Any source but a sink's monitor, which only echoes what is played.
+    static bool hasMicrophone(const std::vector<PulseDevice>& sources);
 
     // Whether any lid under `folder` ("<lid>/state" holding "state: closed") is closed; absent means open.
     static bool lidClosed(const std::filesystem::path& folder);

@@ -62,5 +62,17 @@ TEST(MicrophonePickerDevices, MapsBusFormFactorAndClass)
     EXPECT_TRUE(device.isSystemDefault);
 }
 
+TEST(MicrophonePickerDevices, OnlyASourceThatIsNotAMonitorCountsAsAMicrophone)
+{
+    PulseDevice monitor;
+    monitor.name = "speaker.monitor";
+    monitor.isMonitor = true;
+    PulseDevice microphone;
+    microphone.name = "alsa_input.usb";
+    EXPECT_FALSE(MicrophonePicker::hasMicrophone({}));
+    EXPECT_FALSE(MicrophonePicker::hasMicrophone({monitor})) << "a monitor only echoes what is played";
+    EXPECT_TRUE(MicrophonePicker::hasMicrophone({monitor, microphone}));
+}
+
 } // namespace
 } // namespace zorvi::app

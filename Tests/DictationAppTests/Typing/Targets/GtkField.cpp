@@ -2,7 +2,9 @@
 // prints "text <percent-encoded UTF-8>" whenever the entry changes and
 // "focused" once its window is active with the entry focused.
 // Arguments: [--password] [--title T] [--text T] [--select START LENGTH]
-// (code points; the caret ends at the end of the text otherwise).
+// (code points; the caret ends at the end of the text otherwise)
+// [--cut-insertions] (text inserted other than by a paste loses its last
+// character, as some applications alter what the accessibility bus gives them).
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -13,6 +15,8 @@ namespace {
 
 int selectStart = -1;
 int selectLength = 0;
+bool cutInsertions = false;
+bool pasting = false;
 
 void report(const char* what, const char* text)
 {
@@ -25,6 +29,27 @@ void report(const char* what, const char* text)
 void changed(GtkEditable* editable, gpointer)
 {
     report("text", gtk_entry_get_text(GTK_ENTRY(editable)));
+}
+
+void pasteStarted(GtkEntry*, gpointer)
+{
+    pasting = true;
+}
+
+void inserting(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer)
+{
+    if (pasting) {
+        pasting = false;
+        return;
+    }
+    const gsize bytes = length < 0 ? std::strlen(text) : static_cast<gsize>(length);
+    if (bytes == 0)
+        return;
+    const gsize cut = static_cast<gsize>(g_utf8_find_prev_char(text, text + bytes) - text);
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(inserting), nullptr);
+    gtk_editable_insert_text(editable, text, static_cast<gint>(cut), position);
+    g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(inserting), nullptr);
 }
 
 gboolean poll(gpointer data)
@@ -62,6 +87,8 @@ int main(int argc, char** argv)
             gtk_window_set_title(GTK_WINDOW(window), argv[++index]);
         else if (std::strcmp(argv[index], "--text") == 0 && index + 1 < argc)
             gtk_entry_set_text(GTK_ENTRY(entry), argv[++index]);
+        else if (std::strcmp(argv[index], "--cut-insertions") == 0)
+            cutInsertions = true;
         else if (std::strcmp(argv[index], "--select") == 0 && index + 2 < argc) {
             selectStart = std::atoi(argv[++index]);
             selectLength = std::atoi(argv[++index]);
@@ -69,6 +96,10 @@ int main(int argc, char** argv)
     }
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
+    if (cutInsertions) {
+        g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
+        g_signal_connect(entry, "insert-text", G_CALLBACK(inserting), nullptr);
+    }
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(entry);
     g_timeout_add(20, poll, entry);

@@ -1,4 +1,4 @@
-#include "Output/SiteHost.h"
+#include "Styles/SiteHost.h"
 
 #include <gtest/gtest.h>
 

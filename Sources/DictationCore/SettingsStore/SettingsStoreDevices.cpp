@@ -1,0 +1,125 @@
+#include "SettingsStore/SettingsStore.h"
+
+#include "Interface/L10n.h"
+#include "Microphone/MicrophoneManager.h"
+#include "Settings/DataExportFlow.h"
+#include "Settings/PermissionProbePort.h"
+#include "Settings/SupportSheet.h"
+#include "ShortcutDisplay/ShortcutEditor.h"
+
+namespace zorvi {
+
+void SettingsStore::openSupport(SupportEntry entry)
+{
+    if (m_support || !m_supportPort)
+        return;
+    m_closedSupport.reset();
+    auto sheet = std::make_shared<SupportSheet>(entry, *m_supportPort);
+    // The sheet sends through the port it was made with, so its callback keeps that port alive.
+    sheet->setOnChange(m_alive.weakly([this, port = m_supportPort, model = std::weak_ptr<SupportSheet>(sheet)] {
+        const auto shown = model.lock();
+        // A message sent from a sheet that was closed or replaced since shows nothing.
+        if (!shown || shown != m_support)
+            return;
+        if (!std::holds_alternative<SupportSheet::Sent>(shown->phase())) {
+            notify(StoreChange::support);
+            return;
+        }
+        m_closedSupport = std::exchange(m_support, nullptr);
+        notify(StoreChange::support);
+        showKey(K::supportSent);
+    }));
+    m_support = std::move(sheet);
+    notify(StoreChange::support);
+}
+
+void SettingsStore::closeSupport()
+{
+    if (!m_support)
+        return;
+    m_closedSupport = std::exchange(m_support, nullptr);
+    notify(StoreChange::support);
+}
+
+void SettingsStore::setDataExport(std::shared_ptr<DataExportFlow> flow)
+{
+    m_dataExport = std::move(flow);
+    if (m_dataExport)
+        m_dataExport->setOnChange(m_alive.weakly([this] { raiseExportRevision(); }));
+}
+
+void SettingsStore::setDataSheet(std::optional<DataSheet> sheet)
+{
+    m_dataSheet = sheet;
+    notify(StoreChange::dataSheet);
+}
+
+void SettingsStore::raiseMicRevision()
+{
+    ++m_micRevision;
+    notify(StoreChange::micRevision);
+}
+
+void SettingsStore::raiseDeviceRevision()
+{
+    ++m_deviceRevision;
+    notify(StoreChange::deviceRevision);
+}
+
+void SettingsStore::raiseExportRevision()
+{
+    ++m_exportRevision;
+    notify(StoreChange::exportRevision);
+}
+
+void SettingsStore::raisePermissionTick()
+{
+    ++m_permissionTick;
+    notify(StoreChange::permissionTick);
+}
+
+bool SettingsStore::permissionGranted(Permission permission) const
+{
+    return m_permissions->granted(permission);
+}
+
+void SettingsStore::setLoginEnabled(bool enabled)
+{
+    m_loginEnabled = enabled;
+    notify(StoreChange::loginEnabled);
+}
+
+ShortcutEditor& SettingsStore::shortcutEditor()
+{
+    if (!m_shortcutEditor) {
+        m_shortcutEditor = std::make_shared<ShortcutEditor>(
+            [this, token = m_alive.token()] { return token.alive() ? m_shortcuts : ShortcutSet {}; },
+            m_alive.weakly([this](const ShortcutSet& set) {
+                if (onApplyShortcuts) {
+                    onApplyShortcuts(set);
+                    return;
+                }
+                m_shortcuts = set;
+                notify(StoreChange::shortcutEditor);
+            }));
+        m_shortcutEditor->onChange = m_alive.weakly([this] { notify(StoreChange::shortcutEditor); });
+        m_shortcutEditor->onRecordingChanged = m_alive.weakly([this](ShortcutEditor::Recording recording) {
+            if (onRecordShortcut)
+                onRecordShortcut(recording == ShortcutEditor::Recording::started);
+        });
+    }
+    return *m_shortcutEditor;
+}
+
+std::optional<MicDevice> SettingsStore::microphoneDevice(const std::string& name) const
+{
+    if (!m_microphones)
+        return std::nullopt;
+    for (const MicDevice& device : m_microphones->devices()) {
+        if (device.name == name)
+            return device;
+    }
+    return std::nullopt;
+}
+
+} // namespace zorvi

@@ -1,0 +1,45 @@
+#include "SettingsStore/SettingsStore.h"
+
+#include "Profile/DictionaryList.h"
+
+namespace zorvi {
+
+void SettingsStore::setSearch(std::string search)
+{
+    m_search = std::move(search);
+    notify(StoreChange::search);
+}
+
+void SettingsStore::setDictionaryFilter(DictionaryFilter filter)
+{
+    m_dictionaryFilter = filter;
+    notify(StoreChange::dictionaryFilter);
+}
+
+void SettingsStore::setDictionarySort(DictionarySort sort)
+{
+    m_dictionarySort = sort;
+    notify(StoreChange::dictionarySort);
+}
+
+void SettingsStore::setSortMenuOpen(bool open)
+{
+    m_sortMenuOpen = open;
+    notify(StoreChange::sortMenuOpen);
+}
+
+void SettingsStore::setHovered(std::optional<std::string> rowId)
+{
+    m_hovered = std::move(rowId);
+    notify(StoreChange::hovered);
+}
+
+std::vector<DictionaryRow> SettingsStore::dictionaryRows() const
+{
+    if (!m_profile)
+        return {};
+    return DictionaryList::rows(
+        m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort, m_search);
+}
+
+} // namespace zorvi
