@@ -1,7 +1,7 @@
-#include "Settings/DataExportFlow.h"
-#include "Settings/DataExportPort.h"
-#include "Settings/ExportReadyWatch.h"
-#include "Settings/UserDefaultsExportFlags.h"
+#include "DataExport/DataExportFlow.h"
+#include "DataExport/DataExportPort.h"
+#include "DataExport/ExportReadyWatch.h"
+#include "DataExport/UserDefaultsExportFlags.h"
 #include "Support/TimerLimits.h"
 #include "Twins/InMemoryDefaults.h"
 
