@@ -1,4 +1,4 @@
-#include "Profile/ImportPreview.h"
+#include "ProfileImport/ImportPreview.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Profile/LocalProfileFile.h"
+#include "ProfileImport/LocalProfileFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "Insights/Milestone.h"
 #include "Insights/VoiceProfile.h"
 #include "Profile/AccountInfo.h"
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 #include "Profile/ImportFileAnswer.h"
 #include "Profile/ItemCounts.h"
 #include "Profile/ProfileAPIError.h"

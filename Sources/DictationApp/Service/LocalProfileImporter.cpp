@@ -1,7 +1,7 @@
 #include "Service/LocalProfileImporter.h"
 
 #include "Platform/AppPaths.h"
-#include "Profile/LocalProfileFile.h"
+#include "ProfileImport/LocalProfileFile.h"
 #include "Profile/SettingsSessionPort.h"
 #include "Service/CompleteOnMain.h"
 #include "Service/ProfileClient.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Profile/LocalImport.h"
+#include "ProfileImport/LocalImport.h"
 #include "Service/ApiEnvironment.h"
 #include "Support/AliveGuard.h"
 #include "Support/Diagnostics.h"

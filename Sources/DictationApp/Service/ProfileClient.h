@@ -10,7 +10,7 @@
 #include "Insights/VoiceProfileResult.h"
 #include "Output/CorrectionPair.h"
 #include "Profile/AccountInfo.h"
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 #include "Profile/ImportFileAnswer.h"
 #include "Profile/ImportKind.h"
 #include "Profile/ProfileCollection.h"

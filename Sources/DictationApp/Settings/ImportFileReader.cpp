@@ -1,6 +1,6 @@
 #include "Settings/ImportFileReader.h"
 
-#include "Profile/ImportPreview.h"
+#include "ProfileImport/ImportPreview.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "Insights/MilestoneCopy.h"
 #include "Notices/Notice.h"
-#include "Profile/ImportNotice.h"
+#include "ProfileImport/ImportNotice.h"
 #include "Text/BidiText.h"
 
 namespace zorvi::NoticeCopy {

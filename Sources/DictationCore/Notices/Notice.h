@@ -4,7 +4,7 @@
 #include "Insights/Milestone.h"
 #include "Notices/NoticeAction.h"
 #include "Notices/NoticeKind.h"
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 
 #include <optional>
 #include <span>

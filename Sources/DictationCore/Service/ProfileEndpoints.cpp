@@ -1,7 +1,7 @@
 #include "Service/ProfileEndpoints.h"
 
 #include "History/HistoryApiResult.h"
-#include "Profile/LocalProfileFile.h"
+#include "ProfileImport/LocalProfileFile.h"
 #include "Profile/ProfileAPIError.h"
 #include "Support/JsonField.h"
 #include "Support/JsonRead.h"

@@ -1,6 +1,6 @@
 #include "SettingsStore/SnippetEditorModel.h"
 
-#include "Profile/SnippetEditorState.h"
+#include "SnippetEditor/SnippetEditorState.h"
 #include "SettingsStore/SettingsStore.h"
 
 namespace zorvi {

@@ -1,4 +1,4 @@
-#include "Profile/LocalProfileFile.h"
+#include "ProfileImport/LocalProfileFile.h"
 #include "Service/LocalProfileImporter.h"
 #include "Service/ProfileClient.h"
 #include "Support/EventLoop.h"

@@ -1,4 +1,4 @@
-#include "Profile/SnippetEditorState.h"
+#include "SnippetEditor/SnippetEditorState.h"
 
 #include "Styles/RichSnippet.h"
 #include "Text/Unicode.h"

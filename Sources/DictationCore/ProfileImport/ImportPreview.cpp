@@ -1,4 +1,4 @@
-#include "Profile/ImportPreview.h"
+#include "ProfileImport/ImportPreview.h"
 
 #include "Support/JsonField.h"
 #include "Text/Unicode.h"

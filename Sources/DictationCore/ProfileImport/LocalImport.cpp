@@ -1,4 +1,4 @@
-#include "Profile/LocalImport.h"
+#include "ProfileImport/LocalImport.h"
 
 #include "Profile/ProfileAPIError.h"
 #include "Support/Defaults.h"

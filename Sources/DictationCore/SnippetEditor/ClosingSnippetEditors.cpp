@@ -1,6 +1,6 @@
-#include "Profile/ClosingSnippetEditors.h"
+#include "SnippetEditor/ClosingSnippetEditors.h"
 
-#include "Profile/SnippetEditorState.h"
+#include "SnippetEditor/SnippetEditorState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Profile/ImportNotice.h"
+#include "ProfileImport/ImportNotice.h"
 
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 #include "Text/CountText.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
-#include "Profile/ClosingSnippetEditors.h"
-#include "Profile/SnippetEditorState.h"
+#include "SnippetEditor/ClosingSnippetEditors.h"
+#include "SnippetEditor/SnippetEditorState.h"
 #include "TestSupport/ManualTimers.h"
 #include "TestSupport/Snippets.h"
 

@@ -1,5 +1,5 @@
-#include "Profile/ImportCounts.h"
-#include "Profile/ImportNotice.h"
+#include "ProfileImport/ImportCounts.h"
+#include "ProfileImport/ImportNotice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Profile/AccountInfo.h"
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 #include "Support/FileContents.h"
 
 #include <exception>

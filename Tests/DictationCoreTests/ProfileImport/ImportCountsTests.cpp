@@ -1,4 +1,4 @@
-#include "Profile/ImportCounts.h"
+#include "ProfileImport/ImportCounts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
