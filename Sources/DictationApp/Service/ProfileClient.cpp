@@ -240,7 +240,11 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
         }
     }
 
-    QNetworkReply* reply = m_network->sendCustomRequest(request.request, request.method, request.body);
+    // Without a body Qt starts the request at once; with one, in a call it
+    // queues, and it drops a read-buffer size set before that start.
+    QNetworkReply* reply = request.body.isEmpty()
+        ? m_network->sendCustomRequest(request.request, request.method)
+        : m_network->sendCustomRequest(request.request, request.method, request.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* finished) { finished->deleteLater(); });
     if (file) {
@@ -269,7 +273,14 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
         reply->abort();
     };
     if (!file) {
+        // The size reaches Qt's network thread only once the request has
+        // started, so it is set again in a call queued behind a deferred
+        // start: that runs before this thread hands over the body, so the
+        // bound is in force before any answer can come, however late either
+        // thread is scheduled.
         reply->setReadBufferSize(answerPieceBytes);
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(answerPieceBytes); }, Qt::QueuedConnection);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
         QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     }
