@@ -24,13 +24,14 @@ export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" X
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Xvfb picks a free display and writes its number to descriptor 5 once it accepts clients.
+# Xvfb picks a free display and writes its number to descriptor 5 once it
+# accepts clients. Waits have deadlines in seconds, which a loaded machine
+# stretches less than a count of tries.
+deadline=$(($(date +%s) + 30))
 Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-tries=0
 until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+    if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$xvfb" 2>/dev/null; then
         echo "with-desktop: Xvfb did not start" >&2
         cat "$work/xvfb.log" >&2
         exit 1
@@ -44,13 +45,13 @@ desktop_session='
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable --config-file "$rc" >"$work/openbox.log" 2>&1 &
     wm=$!
-    tries=0
+    deadline=$(($(date +%s) + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ]; then
+        if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$wm" 2>/dev/null; then
             echo "with-desktop: openbox did not start" >&2
+            cat "$work/openbox.log" >&2
             kill "$wm" 2>/dev/null
             exit 1
         fi
@@ -62,4 +63,6 @@ desktop_session='
     wait "$wm" 2>/dev/null || true
     exit "$status"
 '
+rc="$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml"
+export work rc
 dbus-run-session -- sh -c "$desktop_session" with-desktop "$@"
