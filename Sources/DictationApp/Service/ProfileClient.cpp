@@ -274,9 +274,10 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
     };
     if (!file) {
         // The size reaches Qt's network thread only once the request has
-        // started, so it is set again in a call queued behind a deferred
-        // start: that runs before this thread hands over the body, so the
-        // bound is in force before any answer can come, however late either
+        // started. A start made at once (no body) gets it queued right behind
+        // its own work there. A deferred one (with a body) gets it from the
+        // call queued behind the start, which runs before this thread hands
+        // the body over, so before a server can answer, however late either
         // thread is scheduled.
         reply->setReadBufferSize(answerPieceBytes);
         QMetaObject::invokeMethod(
