@@ -25,10 +25,12 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # Xvfb picks a free display and writes its number to descriptor 5 once it
-# accepts clients. Waits have deadlines in seconds, which a loaded machine
-# stretches less than a count of tries.
+# accepts clients. Without -noreset it resets whenever its last client leaves
+# (the accessibility launcher, a probe), and a client connecting meanwhile,
+# such as openbox, fails to open the display. Waits have deadlines in seconds,
+# which a loaded machine stretches less than a count of tries.
 deadline=$(($(date +%s) + 30))
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 until [ -s "$work/display" ]; do
     if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$xvfb" 2>/dev/null; then
@@ -50,8 +52,8 @@ desktop_session='
     deadline=$(($(date +%s) + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$wm" 2>/dev/null; then
-            echo "with-desktop: openbox did not start" >&2
-            cat "$work/openbox.log" >&2
+            echo "with-desktop: openbox did not start on $DISPLAY" >&2
+            cat "$work/openbox.log" "$work/xvfb.log" >&2
             kill "$wm" 2>/dev/null
             exit 1
         fi
