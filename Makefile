@@ -21,11 +21,19 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again (core, audio, application, desktop and end-to-end) under
+# AddressSanitizer and UndefinedBehaviorSanitizer; this build leaves out the
+# benchmarks and the application itself. LeakSanitizer stays on and ignores only
+# leaks inside third-party libraries, listed in Tests/lsan-suppressions.txt;
+# allocation stacks are unwound in full, since the system libraries have no
+# frame pointers and a suppression must see the library function by name.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan-suppressions.txt:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DZORVI_CORE_ONLY=ON -DZORVI_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DZORVI_CORE_ONLY=OFF -DZORVI_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS each over its seeds.
 fuzz: deps

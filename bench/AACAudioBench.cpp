@@ -27,7 +27,7 @@ void countMinutes(benchmark::State& state)
 
 void encodeAAC(benchmark::State& state)
 {
-    const Bytes pcm = zorvi::testing::gliding(framesPerMinute * state.range(0));
+    const Bytes pcm = zorvi::fixtures::gliding(framesPerMinute * state.range(0));
     AACAudioEncoder encoder(benchFolder());
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encodeAAC(pcm));
@@ -38,7 +38,7 @@ void encodeAAC(benchmark::State& state)
 void decodeAAC(benchmark::State& state)
 {
     const Bytes m4a
-        = AACAudioEncoder(benchFolder()).encodeAAC(zorvi::testing::gliding(framesPerMinute * state.range(0)));
+        = AACAudioEncoder(benchFolder()).encodeAAC(zorvi::fixtures::gliding(framesPerMinute * state.range(0)));
     std::filesystem::remove_all(benchFolder());
     for (auto _ : state)
         benchmark::DoNotOptimize(AACAudioDecoder::pcm16kMono(m4a));

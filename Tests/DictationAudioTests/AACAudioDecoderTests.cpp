@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace zorvi;
-using zorvi::testing::gliding;
-using zorvi::testing::rms;
-using zorvi::testing::TempFolder;
+using zorvi::fixtures::gliding;
+using zorvi::fixtures::rms;
+using zorvi::fixtures::TempFolder;
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 using namespace zorvi;
-using zorvi::testing::gliding;
-using zorvi::testing::m4aFiles;
-using zorvi::testing::TempFolder;
+using zorvi::fixtures::gliding;
+using zorvi::fixtures::m4aFiles;
+using zorvi::fixtures::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

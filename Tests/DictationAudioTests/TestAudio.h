@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 
 // 16 kHz mono 16-bit little-endian PCM of a tone whose pitch glides, so that
 // an encoder cannot reduce it to one steady line.
@@ -53,4 +53,4 @@ inline std::vector<std::string> m4aFiles(const std::filesystem::path& folder)
     return names;
 }
 
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

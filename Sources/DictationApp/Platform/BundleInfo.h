@@ -4,6 +4,8 @@
 #include "Support/Json.h"
 
 #include <QString>
+// The keys are held by value, so the complete type is needed here.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

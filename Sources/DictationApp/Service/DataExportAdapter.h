@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/DataExportPort.h"
+#include "DataExport/DataExportPort.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "Profile/ProfileAPIError.h"
 #include "Service/ProfileEndpoints.h"
 #include "Service/RequestCancel.h"
-#include "Settings/ExportDownloadFile.h"
+#include "DataExport/ExportDownloadFile.h"
 #include "Support/JsonRead.h"
 #include "Support/OffMainThread.h"
 #include "Support/QtBytes.h"

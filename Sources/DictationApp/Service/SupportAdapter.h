@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/SupportPort.h"
+#include "SupportMessages/SupportPort.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "Profile/ProfileServicePort.h"
 #include "Profile/ProfileShortcuts.h"
-#include "Settings/DataExportFlow.h"
+#include "DataExport/DataExportFlow.h"
 #include "Settings/SignOutGate.h"
-#include "Settings/SupportSheet.h"
+#include "SupportMessages/SupportSheet.h"
 #include "Support/Defaults.h"
 #include "Twins/NoPermissionProbe.h"
 

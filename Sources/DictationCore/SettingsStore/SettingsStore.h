@@ -21,7 +21,7 @@
 #include "Settings/StyleModel.h"
 #include "Settings/StyleTarget.h"
 #include "Settings/StyleWizard.h"
-#include "Settings/SupportEntry.h"
+#include "SupportMessages/SupportEntry.h"
 #include "Settings/SyncStatus.h"
 #include "SettingsStore/BannerMemory.h"
 #include "SettingsStore/CachedSettings.h"

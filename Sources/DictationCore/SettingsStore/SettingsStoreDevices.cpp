@@ -2,9 +2,9 @@
 
 #include "Interface/L10n.h"
 #include "Microphone/MicrophoneManager.h"
-#include "Settings/DataExportFlow.h"
+#include "DataExport/DataExportFlow.h"
 #include "Settings/PermissionProbePort.h"
-#include "Settings/SupportSheet.h"
+#include "SupportMessages/SupportSheet.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 
 namespace zorvi {

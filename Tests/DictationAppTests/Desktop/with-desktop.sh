@@ -24,11 +24,11 @@ export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" X
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Xvfb picks a free display and writes its number to descriptor 5 once it
-# accepts clients. Without -noreset it resets whenever its last client leaves
-# (the accessibility launcher, a probe), and a client connecting meanwhile,
-# such as openbox, fails to open the display. Waits have deadlines in seconds,
-# which a loaded machine stretches less than a count of tries.
+# Xvfb picks a free display and writes its number to descriptor 5 once it accepts clients.
+# Without -noreset it resets whenever its last client leaves (a short-lived
+# helper such as xprop or the accessibility bus launcher), refusing the clients
+# that connect meanwhile and dropping the root window's properties. Waits have
+# deadlines in seconds, which a loaded machine stretches less than a count of tries.
 deadline=$(($(date +%s) + 30))
 Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
@@ -41,19 +41,39 @@ until [ -s "$work/display" ]; do
     sleep 0.05
 done
 DISPLAY=":$(cat "$work/display")"
+# The window manager's own configuration: a click focuses and raises a window,
+# and no button opens a menu. Its usual menus on the desktop would otherwise
+# open under a button a test presses and keep the keyboard grabbed.
+cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <mouse>
+    <context name="Frame">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+XML
 export DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export xvfb_log="$work/xvfb.log"
 
 desktop_session='
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    openbox --sm-disable --config-file "$rc" >"$work/openbox.log" 2>&1 &
+    openbox --sm-disable --config-file "$1" >"$2" 2>&1 &
     wm=$!
+    wm_log=$2
+    shift 2
+    # Half a minute: a heavily loaded machine starts it slowly.
     deadline=$(($(date +%s) + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$wm" 2>/dev/null; then
             echo "with-desktop: openbox did not start on $DISPLAY" >&2
-            cat "$work/openbox.log" "$work/xvfb.log" >&2
+            cat "$wm_log" "$xvfb_log" >&2
             kill "$wm" 2>/dev/null
             exit 1
         fi
@@ -65,6 +85,4 @@ desktop_session='
     wait "$wm" 2>/dev/null || true
     exit "$status"
 '
-rc="$(cd "$(dirname "$0")" && pwd)/openbox-rc.xml"
-export work rc
-dbus-run-session -- sh -c "$desktop_session" with-desktop "$@"
+dbus-run-session -- sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$work/openbox.log" "$@"

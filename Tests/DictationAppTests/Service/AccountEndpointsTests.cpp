@@ -3,8 +3,8 @@
 #include "Service/ProfileClient.h"
 #include "Service/ProfileServiceAdapter.h"
 #include "Service/SupportAdapter.h"
-#include "Settings/DataExportFlow.h"
-#include "Settings/SupportSheet.h"
+#include "DataExport/DataExportFlow.h"
+#include "SupportMessages/SupportSheet.h"
 #include "Support/EventLoop.h"
 #include "Support/StandInServer.h"
 

@@ -4,12 +4,12 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/EventLoop.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace zorvi::app {
 namespace {
 
+using test::settle;
 using test::SoundServer;
 using test::waitUntil;
 
@@ -38,14 +38,6 @@ struct Recorder {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 };
-
-// Lets queued deliveries arrive, for checks that nothing more comes.
-void settle(int ms = 400)
-{
-    QElapsedTimer timer;
-    timer.start();
-    waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
 
 std::uint32_t sourceIndex(PulseConnection& connection, const std::string& name)
 {
@@ -91,7 +83,7 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
     EXPECT_LE(recorder.chunks.back().size(), AudioCapture::chunkBytes);
 
     // The tone is heard: the late chunks carry it at about its own level, and the meter moves.
-    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_GT(fixtures::rms(recorder.chunks[10]), 0.1);
     EXPECT_GT(*std::max_element(recorder.levels.begin(), recorder.levels.end()), 0.3F);
 }
 
@@ -107,7 +99,7 @@ TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)
     // 1.2 s of audio at 16 kHz mono whatever the source's rate: the tone's energy survives conversion.
     for (const Bytes& chunk : recorder.chunks)
         ASSERT_EQ(chunk.size(), AudioCapture::chunkBytes);
-    EXPECT_GT(testing::rms(recorder.chunks[10]), 0.1);
+    EXPECT_GT(fixtures::rms(recorder.chunks[10]), 0.1);
     EXPECT_TRUE(log.contains("audio engine rebuilt (device changed)"));
 }
 

@@ -48,7 +48,10 @@ TEST(BundledSoundPlayer, PlayingASoundAgainStartsItOver)
     ASSERT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
 
     std::vector<bool> states;
-    QObject::connect(effect, &QSoundEffect::playingChanged, [&] { states.push_back(effect->isPlaying()); });
+    // The effect still reports a change while the player destroys it: the
+    // connection must end with `states`, not with the effect.
+    QObject recorder;
+    QObject::connect(effect, &QSoundEffect::playingChanged, &recorder, [&] { states.push_back(effect->isPlaying()); });
     player.play(UISound::achievement);
     ASSERT_TRUE(waitUntil([&] { return states.size() >= 2; }));
     EXPECT_EQ(states[0], false);

@@ -5,12 +5,12 @@
 #include "SoundServer.h"
 #include "Support/EventLoop.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace zorvi::app {
 namespace {
 
+using test::settle;
 using test::SoundServer;
 using test::waitUntil;
 
@@ -21,13 +21,6 @@ protected:
     MicTestAudio micTest {std::make_unique<AudioCapture>(connection, Diagnostics::silent()),
         [picker = picker](const std::string& uid) { return picker->deviceID(uid); }};
 };
-
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
 
 TEST_F(MicTestAudioTest, DeliversSlicesOfTheOpenDeviceOnly)
 {

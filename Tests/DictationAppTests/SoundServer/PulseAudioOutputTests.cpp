@@ -93,7 +93,9 @@ TEST_F(PulseAudioOutputTest, LeavesASinkTheUserChangedMeanwhileAlone)
     // Still at zero: the volume is given back.
     ASSERT_EQ(output->silence({byVolume}).size(), 1U);
     EXPECT_TRUE(output->restore({byVolume}).empty());
-    const auto* audible = std::get_if<OutputLevel::Audible>(&output->currentOutputs().at(0).level.value);
+    const std::vector<CurrentOutput> outputs = output->currentOutputs();
+    ASSERT_EQ(outputs.size(), 1U);
+    const auto* audible = std::get_if<OutputLevel::Audible>(&outputs[0].level.value);
     ASSERT_NE(audible, nullptr);
     EXPECT_NEAR(audible->volume, 0.5, 0.01);
 }

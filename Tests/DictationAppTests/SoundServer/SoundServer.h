@@ -37,7 +37,7 @@ public:
         if (!QFile::exists(path)) {
             QFile file(path);
             file.open(QIODevice::WriteOnly);
-            const Bytes wav = AACAudioDecoder::wav(testing::gliding(16000 * 60));
+            const Bytes wav = AACAudioDecoder::wav(fixtures::gliding(16000 * 60));
             file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
         }
         return path;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <functional>
 
@@ -18,6 +19,15 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Runs the event loop for `ms` milliseconds, so that queued deliveries arrive
+// before a check that nothing more comes.
+inline void settle(int ms = 400)
+{
+    QElapsedTimer timer;
+    timer.start();
+    waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
 }
 
 } // namespace zorvi::test

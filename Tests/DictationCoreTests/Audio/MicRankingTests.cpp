@@ -5,6 +5,7 @@
 #include "Audio/MicSettings.h"
 #include "Microphone/MicEvent.h"
 #include "Microphone/UserDefaultsMicSettings.h"
+#include "TestSupport/Mics.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,7 @@
 namespace zorvi {
 namespace {
 
-MicDevice mic(std::string name, std::string id = {})
-{
-    return MicDevice {id.empty() ? "id-" + name : std::move(id), std::move(name)};
-}
+using fixtures::mic;
 MicDevice builtIn(std::string name)
 {
     MicDevice device = mic(std::move(name));

@@ -26,6 +26,7 @@
 #include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 

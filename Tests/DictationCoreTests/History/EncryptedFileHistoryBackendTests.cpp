@@ -16,11 +16,11 @@ namespace zorvi {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::historyEntry;
-using testing::historyEntryWithAudio;
-using testing::historyEpoch;
+using fixtures::historyEntry;
+using fixtures::historyEntryWithAudio;
+using fixtures::historyEpoch;
 
-using testing::Storage;
+using fixtures::Storage;
 
 // 2023-11-14 22:13:20.900 UTC: kept-aside folders are named after its whole seconds.
 const TimePoint clockNow = fromUnixMilliseconds(1'700'000'000'900);
@@ -55,7 +55,7 @@ protected:
 
     fs::perms permissionsOf(const fs::path& path) const { return m_storage.permissionsOf(path); }
 
-    testing::StorageUnderTest m_storage {GetParam()};
+    fixtures::StorageUnderTest m_storage {GetParam()};
     const std::shared_ptr<FileSystemPort>& m_files = m_storage.files;
     const fs::path m_folder = m_storage.root / "Zorvi" / "history";
     Bytes m_key = HistoryCipher::newKey();
@@ -401,7 +401,7 @@ TEST_P(EncryptedFileHistoryBackendTest, AKeyOfTheWrongSizeOrAFailingProviderFail
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, EncryptedFileHistoryBackendTest, ::testing::Values(Storage::disk, Storage::memory),
-    testing::StorageUnderTest::name);
+    fixtures::StorageUnderTest::name);
 
 // Failures the disk cannot be made to produce on demand.
 class EncryptedFileHistoryBackendFaults : public ::testing::Test {

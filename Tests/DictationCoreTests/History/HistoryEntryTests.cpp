@@ -10,7 +10,7 @@
 namespace zorvi {
 namespace {
 
-using testing::historyEntry;
+using fixtures::historyEntry;
 
 HistoryEntry fullEntry()
 {
@@ -72,7 +72,7 @@ TEST(HistoryEntry, ReadsAnyOrderIgnoresOtherKeysAndTakesNullAsAbsent)
     const HistoryEntry entry = HistoryEntry::decode(text);
     EXPECT_EQ(entry.id, "x");
     EXPECT_EQ(entry.status, HistoryStatus::failed);
-    EXPECT_EQ(entry.createdAt, testing::historyEpoch());
+    EXPECT_EQ(entry.createdAt, fixtures::historyEpoch());
     EXPECT_EQ(entry.appName, std::nullopt);
     EXPECT_TRUE(entry.needsUpload);
 }

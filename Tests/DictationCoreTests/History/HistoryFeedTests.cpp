@@ -11,7 +11,7 @@ namespace {
 
 using std::chrono::seconds;
 
-const TimePoint now = testing::historyEpoch();
+using fixtures::now;
 
 // Keeps each read's completion until the test answers it.
 class ScriptedReads final : public HistoryReadPort {

@@ -6,11 +6,11 @@
 namespace zorvi {
 namespace {
 
+using fixtures::historyEntry;
+using fixtures::historyEntryWithAudio;
 using std::chrono::seconds;
-using testing::historyEntry;
-using testing::historyEntryWithAudio;
 
-const TimePoint now = testing::historyEpoch(); // Tuesday 14 Nov 2023, 22:13:20 UTC
+using fixtures::now;
 const HistoryCalendar utc {"UTC"};
 
 ServerHistoryRow serverRow(std::string id, TimePoint createdAt, bool audio = false)

@@ -53,7 +53,7 @@ TEST(HistoryCopy, OnlyTheNewestTranscriptMentionsThePasteLastShortcut)
 
 TEST(HistoryRetry, ASendAgainGoesToTheEntrysApplication)
 {
-    HistoryEntry entry = testing::historyEntry("e");
+    HistoryEntry entry = fixtures::historyEntry("e");
     entry.siteHost = "example.org";
     EXPECT_EQ(HistoryRetry::context(entry), (AppContext {.bundleId = "", .site = "example.org"}));
     entry.appName = "org.gnome.TextEditor";

@@ -6,10 +6,10 @@
 namespace zorvi {
 namespace {
 
-using testing::historyEntry;
-using testing::historyEntryWithAudio;
+using fixtures::historyEntry;
+using fixtures::historyEntryWithAudio;
 
-const TimePoint now = testing::historyEpoch();
+using fixtures::now;
 
 HistoryEntry aged(HistoryStatus status, std::chrono::seconds age, std::int64_t durationMs, bool withAudio = true)
 {

@@ -7,8 +7,8 @@
 namespace zorvi {
 namespace {
 
-using testing::historyEntry;
-using testing::historyEpoch;
+using fixtures::historyEntry;
+using fixtures::historyEpoch;
 
 TEST(HistoryQuery, MatchesSearchesTheTextsAndAppIgnoringCase)
 {

@@ -1,6 +1,6 @@
 #include "HistoryStoreFixture.h"
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 namespace {
 
 using std::chrono::seconds;
@@ -153,4 +153,4 @@ TEST_F(HistoryStoreTest, RecoveryNeedsACancelledEntryWithItsRecording)
 }
 
 } // namespace
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

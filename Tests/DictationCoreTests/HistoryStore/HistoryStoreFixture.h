@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 
 // Writes down every call the store makes of the service sync.
 class RecordingSync final : public HistorySyncPort {
@@ -113,4 +113,4 @@ protected:
     std::unique_ptr<HistoryStore> store {makeStore()};
 };
 
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

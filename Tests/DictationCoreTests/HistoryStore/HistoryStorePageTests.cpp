@@ -3,7 +3,7 @@
 
 #include <set>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 namespace {
 
 using std::chrono::seconds;
@@ -170,4 +170,4 @@ TEST_F(HistoryStoreTest, AFinishedUploadKeepsTheAudioAndADroppedOneLosesIt)
 }
 
 } // namespace
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

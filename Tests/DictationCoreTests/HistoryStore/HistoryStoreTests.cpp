@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 namespace {
 
 using std::chrono::seconds;
@@ -264,4 +264,4 @@ TEST_F(HistoryStoreTest, AStoreOnThreadedQueuesAnswersAfterItsWrites)
 }
 
 } // namespace
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

@@ -7,7 +7,7 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 namespace {
 
 using std::chrono::seconds;
@@ -288,4 +288,4 @@ TEST(HistoryTombstones, AnUnreadableFileStartsEmptyAndIsReplacedAtTheNextSave)
 }
 
 } // namespace
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

@@ -1,4 +1,5 @@
 #include "Indicator/CharacterIndicator.h"
+#include "TestSupport/FixedMoments.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -19,17 +20,9 @@ CharacterManifest sampleManifest(std::int64_t fps = 12)
     return {named("l", 8), named("w", 4), named("d", 10), named("o", 5), fps, std::nullopt};
 }
 
-const TimePoint start = fromUnixSeconds(1'800'000'000);
-
-TimePoint after(double seconds)
-{
-    return start + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
-}
-
-TimePoint afterNanoseconds(std::int64_t nanoseconds)
-{
-    return start + std::chrono::nanoseconds(nanoseconds);
-}
+using fixtures::after;
+using fixtures::afterNanoseconds;
+using fixtures::noon;
 
 const IndicatorState listening = IndicatorState::listening();
 const IndicatorState hidden = IndicatorState::hidden();
@@ -39,7 +32,7 @@ const IndicatorState processing = IndicatorState::processing();
 TEST(CharacterIndicator, RestsDimmedOnTheFirstMouthFrame)
 {
     CharacterIndicator model(sampleManifest());
-    const IndicatorFrame frame = model.update(hidden, 1, start);
+    const IndicatorFrame frame = model.update(hidden, 1, noon);
     EXPECT_EQ(frame.image, "l0");
     EXPECT_TRUE(frame.atRest);
     EXPECT_DOUBLE_EQ(frame.opacity, 0.55);
@@ -54,7 +47,7 @@ TEST(CharacterIndicator, MouthStartsClosedAndMovesAtMostThreeFrames)
 {
     CharacterIndicator model(sampleManifest());
     // Loud ticks before listening do not carry into it: entering resets the level.
-    model.update(hidden, 1, start);
+    model.update(hidden, 1, noon);
     model.update(hidden, 1, after(0.2));
     std::vector<std::string> images;
     for (double t : {0.4, 0.65, 0.9, 1.15})
@@ -65,7 +58,7 @@ TEST(CharacterIndicator, MouthStartsClosedAndMovesAtMostThreeFrames)
 TEST(CharacterIndicator, WaveFollowsTheSmoothedLevel)
 {
     CharacterIndicator quiet(sampleManifest());
-    quiet.update(listening, 0.019F, start);
+    quiet.update(listening, 0.019F, noon);
     IndicatorFrame frame = quiet.update(listening, 0.019F, after(5));
     EXPECT_EQ(frame.wave, (std::vector<float>(5, 0.1F)));
     EXPECT_EQ(frame.scaleY, 1);
@@ -89,15 +82,15 @@ TEST(CharacterIndicator, UnusableLevelsAreSilenceAndLongGapsCountAsAQuarterSecon
 {
     for (const float level : {-1.0F, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         CharacterIndicator model(sampleManifest());
-        model.update(listening, 1, start);
+        model.update(listening, 1, noon);
         model.update(listening, level, after(0.25));
         EXPECT_EQ(model.update(listening, level, after(0.5)).wave, (std::vector<float>(5, 0.1F))) << level;
     }
 
     CharacterIndicator quarter(sampleManifest());
     CharacterIndicator long_(sampleManifest());
-    quarter.update(listening, 0, start);
-    long_.update(listening, 0, start);
+    quarter.update(listening, 0, noon);
+    long_.update(listening, 0, noon);
     EXPECT_EQ(quarter.update(listening, 0.8F, after(0.25)), long_.update(listening, 0.8F, after(30)));
 }
 
@@ -147,14 +140,14 @@ TEST(CharacterIndicator, WritingLoopsByTimeWithDots)
 TEST(CharacterIndicator, DonePlaysOnceAndEndsAtItsLength)
 {
     CharacterIndicator model(sampleManifest());
-    EXPECT_EQ(model.update(done, 0, start).image, "d0");
+    EXPECT_EQ(model.update(done, 0, noon).image, "d0");
     EXPECT_EQ(model.update(done, 0, after(0.5)).image, "d6");
     // Ten frames at 12 a second last 0.8333... s.
     EXPECT_EQ(model.update(done, 0, afterNanoseconds(833'333'333)).image, "d9");
     const IndicatorFrame ended = model.update(done, 0, afterNanoseconds(833'333'334));
     EXPECT_TRUE(ended.atRest);
     EXPECT_EQ(ended.image, "l0");
-    // The done state that stays shown does not start the animation again.
+    // The done state that stays shown does not noon the animation again.
     EXPECT_TRUE(model.update(IndicatorState::done(true), 0, after(2)).atRest);
 
     // After another state, done plays again.
@@ -170,7 +163,7 @@ TEST(CharacterIndicator, FrameRatesBelowTwoAnimateAtOneFrameASecond)
         CharacterManifest manifest = sampleManifest(fps);
         manifest.done = named("d", 3);
         CharacterIndicator model(manifest);
-        model.update(done, 0, start);
+        model.update(done, 0, noon);
         EXPECT_EQ(model.update(done, 0, after(1.5)).image, "d1") << fps;
         EXPECT_EQ(model.update(done, 0, after(2.99)).image, "d2") << fps;
         EXPECT_TRUE(model.update(done, 0, after(3)).atRest) << fps;
@@ -182,7 +175,7 @@ TEST(CharacterIndicator, FailingNoticesPlayOopsOncePerNotice)
     const IndicatorState offline = IndicatorState::notice(NoticeKind::noInternet);
     const IndicatorState serverError = IndicatorState::notice(Notice::server("down"));
     CharacterIndicator model(sampleManifest());
-    EXPECT_EQ(model.update(offline, 0, start).image, "o0");
+    EXPECT_EQ(model.update(offline, 0, noon).image, "o0");
     EXPECT_EQ(model.update(offline, 0, after(0.2)).image, "o2");
     EXPECT_TRUE(model.update(offline, 0, after(0.5)).atRest);
     EXPECT_TRUE(model.update(offline, 0, after(1)).atRest);
@@ -203,7 +196,7 @@ TEST(CharacterIndicator, EmptyManifestDrawsNothingAndEndsAnimationsAtOnce)
     CharacterIndicator model(CharacterManifest::fallback());
     const IndicatorState states[] = {listening, processing, done, IndicatorState::notice(NoticeKind::micError)};
     for (const IndicatorState& state : states) {
-        const IndicatorFrame frame = model.update(state, 1, start);
+        const IndicatorFrame frame = model.update(state, 1, noon);
         EXPECT_EQ(frame.image, "");
         EXPECT_EQ(frame.imageRect, CharacterManifest {}.imageRect("listening", {60, 35}));
     }
@@ -214,7 +207,7 @@ TEST(CharacterIndicator, EmptyManifestDrawsNothingAndEndsAnimationsAtOnce)
     mouthsOnly.writing.clear();
     mouthsOnly.boxes = {{{"writing", {0, 0, 50, 50}}}};
     CharacterIndicator writer(mouthsOnly);
-    const IndicatorFrame frame = writer.update(processing, 0, start);
+    const IndicatorFrame frame = writer.update(processing, 0, noon);
     EXPECT_EQ(frame.image, "l0");
     EXPECT_EQ(frame.imageRect, mouthsOnly.imageRect("listening", {60, 35}));
     EXPECT_EQ(frame.dots, 0);

@@ -1,6 +1,7 @@
 #include "Indicator/IndicatorAnchor.h"
 #include "Indicator/IndicatorPlacement.h"
 #include "Indicator/IndicatorPosition.h"
+#include "TestSupport/MainScreen.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -10,7 +11,7 @@ namespace zorvi {
 namespace {
 
 // Global coordinates with y growing downwards: the bottom edge is at maxY.
-const Rect screen {0, 0, 1440, 900};
+using fixtures::screen;
 
 TEST(IndicatorPlacement, HomeSitsAtTheEdgeAndStaysOnScreen)
 {

@@ -4,6 +4,7 @@
 #include "Indicator/IndicatorState.h"
 #include "Indicator/IndicatorVisibility.h"
 #include "Support/Json.h"
+#include "TestSupport/FixedMoments.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,8 @@
 namespace zorvi {
 namespace {
 
-const TimePoint noon = fromUnixSeconds(1'800'000'000);
-
-TimePoint at(std::int64_t nanoseconds)
-{
-    return noon + std::chrono::nanoseconds(nanoseconds);
-}
+using fixtures::afterNanoseconds;
+using fixtures::noon;
 
 TEST(IndicatorVisibility, HiddenShowsTheIconOnlyWhenAllowed)
 {
@@ -96,16 +93,16 @@ TEST(IndicatorPrefs, ReadsBooleansWithTheirDefaults)
 TEST(IndicatorDisplayWatch, LooksAtMostOnceASecond)
 {
     IndicatorDisplayWatch<std::uint32_t> watch;
-    EXPECT_FALSE(watch.check(2, at(0))) << "the first look only notes the time";
-    EXPECT_FALSE(watch.check(2, at(999'999'998)));
-    EXPECT_TRUE(watch.check(2, at(999'999'999))) << "nothing placed yet";
+    EXPECT_FALSE(watch.check(2, afterNanoseconds(0))) << "the first look only notes the time";
+    EXPECT_FALSE(watch.check(2, afterNanoseconds(999'999'998)));
+    EXPECT_TRUE(watch.check(2, afterNanoseconds(999'999'999))) << "nothing placed yet";
     watch.placed(2);
-    EXPECT_FALSE(watch.check(2, at(2'000'000'000)));
-    EXPECT_FALSE(watch.check(std::nullopt, at(3'000'000'000)));
+    EXPECT_FALSE(watch.check(2, afterNanoseconds(2'000'000'000)));
+    EXPECT_FALSE(watch.check(std::nullopt, afterNanoseconds(3'000'000'000)));
     // A look too soon does not move the time of the last look.
-    EXPECT_FALSE(watch.check(5, at(3'500'000'000)));
-    EXPECT_TRUE(watch.check(5, at(4'000'000'000)));
-    EXPECT_EQ(watch.lastLook, at(4'000'000'000));
+    EXPECT_FALSE(watch.check(5, afterNanoseconds(3'500'000'000)));
+    EXPECT_TRUE(watch.check(5, afterNanoseconds(4'000'000'000)));
+    EXPECT_EQ(watch.lastLook, afterNanoseconds(4'000'000'000));
 }
 
 TEST(HideForAnHour, HidesForExactlyAnHour)
@@ -114,11 +111,11 @@ TEST(HideForAnHour, HidesForExactlyAnHour)
     EXPECT_FALSE(hide.isHidden(noon));
     hide.hide(noon);
     EXPECT_TRUE(hide.isHidden(noon));
-    EXPECT_TRUE(hide.isHidden(at(3'599'999'999'999)));
-    EXPECT_FALSE(hide.isHidden(at(3'600'000'000'000)));
+    EXPECT_TRUE(hide.isHidden(afterNanoseconds(3'599'999'999'999)));
+    EXPECT_FALSE(hide.isHidden(afterNanoseconds(3'600'000'000'000)));
     hide.hide(noon);
     hide.undo();
-    EXPECT_FALSE(hide.isHidden(at(1)));
+    EXPECT_FALSE(hide.isHidden(afterNanoseconds(1)));
 
     std::vector<bool> offers;
     for (int i = 0; i < 4; ++i)

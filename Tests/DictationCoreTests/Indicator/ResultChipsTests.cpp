@@ -1,5 +1,6 @@
 #include "Indicator/ResultChips.h"
 #include "Indicator/StyleButtonState.h"
+#include "TestSupport/FixedMoments.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,12 +9,8 @@
 namespace zorvi {
 namespace {
 
-const TimePoint noon = fromUnixSeconds(1'800'000'000);
-
-TimePoint after(double seconds)
-{
-    return noon + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
-}
+using fixtures::after;
+using fixtures::noon;
 
 std::vector<ResultChip> transforms(const std::vector<std::string>& ids)
 {

@@ -1,6 +1,7 @@
 #include "Indicator/FlowRow.h"
 #include "Indicator/ViewChanges.h"
 #include "Indicator/ViewChangesPlacement.h"
+#include "TestSupport/MainScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(ViewChanges, ColumnsAndAcceptance)
 }
 
 // Window coordinates grow upwards: "above" a window is toward the screen's maxY.
-const Rect screen {0, 0, 1440, 900};
+using fixtures::screen;
 const Size window = ViewChanges::size;
 const Rect centred {410, 220, 620, 460};
 

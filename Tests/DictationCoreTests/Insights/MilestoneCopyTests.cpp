@@ -1,14 +1,15 @@
 #include "Insights/InsightsCopy.h"
 #include "Insights/Milestone.h"
 #include "Insights/MilestoneCopy.h"
+#include "TestSupport/BidiMarks.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvi {
 namespace {
 
-const std::string lri = "\u2066";
-const std::string pdi = "\u2069";
+using fixtures::lri;
+using fixtures::pdi;
 
 TEST(InsightsCopy, ArabicCountedPhrasesIsolateTheFigure)
 {

@@ -1,17 +1,18 @@
-#include "Text/BidiText.h"
 #include "Interface/L10n.h"
-#include "Support/IsoDate.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
+#include "Support/IsoDate.h"
+#include "TestSupport/BidiMarks.h"
+#include "Text/BidiText.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvi {
 namespace {
 
-const std::string fsi(BidiText::fsi);
-const std::string lri(BidiText::lri);
-const std::string pdi(BidiText::pdi);
+using fixtures::fsi;
+using fixtures::lri;
+using fixtures::pdi;
 
 TimePoint at(std::string_view date)
 {

@@ -1,6 +1,7 @@
-#include "Text/BidiText.h"
 #include "Interface/L10n.h"
 #include "Interface/TextTable.h"
+#include "TestSupport/BidiMarks.h"
+#include "Text/BidiText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 namespace zorvi {
 namespace {
 
-const std::string fsi(BidiText::fsi);
-const std::string lri(BidiText::lri);
-const std::string pdi(BidiText::pdi);
+using fixtures::fsi;
+using fixtures::lri;
+using fixtures::pdi;
 
 std::multiset<std::string> placeholders(std::string_view text)
 {

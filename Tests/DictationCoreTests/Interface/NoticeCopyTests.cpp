@@ -1,15 +1,16 @@
-#include "Text/BidiText.h"
-#include "Notices/Notice.h"
 #include "Interface/NoticeCopy.h"
+#include "Notices/Notice.h"
+#include "TestSupport/BidiMarks.h"
+#include "Text/BidiText.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvi {
 namespace {
 
-const std::string fsi(BidiText::fsi);
-const std::string lri(BidiText::lri);
-const std::string pdi(BidiText::pdi);
+using fixtures::fsi;
+using fixtures::lri;
+using fixtures::pdi;
 
 // A notice of the kind, with a payload where the kind carries one.
 Notice sample(NoticeKind kind)

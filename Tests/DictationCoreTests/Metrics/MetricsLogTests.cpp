@@ -46,7 +46,7 @@ protected:
         return added;
     }
 
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
     const TimePoint at = fromUnixMilliseconds(1747215012345);
     MetricsLog log {folder.path(), [this] { return at; }};
 };

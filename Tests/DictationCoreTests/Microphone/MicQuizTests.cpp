@@ -2,6 +2,7 @@
 #include "Audio/MicTakeScore.h"
 #include "Microphone/MicQuiz.h"
 #include "Microphone/MicTestSession.h"
+#include "TestSupport/Mics.h"
 #include "Twins/InMemoryMicTest.h"
 
 #include <cmath>
@@ -18,10 +19,7 @@ Samples constant(std::size_t count, std::int16_t value)
     return Samples(count, value);
 }
 
-MicDevice mic(std::string name)
-{
-    return MicDevice {"id-" + name, std::move(name)};
-}
+using fixtures::mic;
 
 TEST(MicTakeScore, MeasuresSpeechAndTheQuietestWindow)
 {

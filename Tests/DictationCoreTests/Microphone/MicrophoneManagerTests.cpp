@@ -1,4 +1,5 @@
 #include "Microphone/MicrophoneManager.h"
+#include "TestSupport/Mics.h"
 #include "Twins/InMemoryMicSettings.h"
 #include "Twins/InMemoryNotices.h"
 
@@ -9,10 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-MicDevice mic(std::string name, std::string id = {})
-{
-    return MicDevice {id.empty() ? "id-" + name : std::move(id), std::move(name)};
-}
+using fixtures::mic;
 
 class Microphones : public testing::Test {
 protected:

@@ -8,7 +8,7 @@
 namespace zorvi {
 namespace {
 
-const AppContext editor {"org.example.Editor", "Notes.txt", std::nullopt, false};
+const AppContext notesEditor {"org.example.Editor", "Notes.txt", std::nullopt, false};
 
 class PracticeTargetTest : public testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     }
 
     std::shared_ptr<InMemoryInserter> inserter = std::make_shared<InMemoryInserter>();
-    std::shared_ptr<InMemoryFrontmostApp> frontmost = std::make_shared<InMemoryFrontmostApp>(editor);
+    std::shared_ptr<InMemoryFrontmostApp> frontmost = std::make_shared<InMemoryFrontmostApp>(notesEditor);
     std::shared_ptr<InMemoryCorrectionWatch> watcher = std::make_shared<InMemoryCorrectionWatch>();
     PracticeTarget target {inserter, frontmost, watcher};
     std::vector<std::pair<PracticeDemo, std::string>> practiced;
@@ -42,7 +42,7 @@ TEST_F(PracticeTargetTest, OutsidePracticeEverythingReachesTheRealInterfaces)
 {
     inserter->answer(InsertOutcome::secureField);
     dictate("Hello");
-    EXPECT_EQ(keyDown, editor);
+    EXPECT_EQ(keyDown, notesEditor);
     EXPECT_EQ(deliveredTo, "org.example.Editor");
     EXPECT_EQ(outcome, InsertOutcome::secureField);
     target.copyToClipboard("Hello");
@@ -96,7 +96,7 @@ TEST_F(PracticeTargetTest, RealApplicationDuringPracticeSendsTheRestThere)
     target.setDemo(PracticeDemo::email);
     target.setBusy(true);
     target.current();
-    EXPECT_EQ(target.currentOutsidePractice(), editor);
+    EXPECT_EQ(target.currentOutsidePractice(), notesEditor);
     EXPECT_EQ(target.currentBundleId(), "org.example.Editor");
     target.insert("Typed for real", InsertMode::paste, {"sig"});
     EXPECT_EQ(inserter->insertions(),

@@ -38,7 +38,7 @@ TEST(ContextSkipList, RefusesAnythingButTwoStringArrays)
 
 TEST(ContextSkipList, LoadsFromAFileOrGivesNothing)
 {
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
     EXPECT_EQ(ContextSkipList::load(std::nullopt), std::nullopt);
     EXPECT_EQ(ContextSkipList::load(folder / "missing.json"), std::nullopt);
     std::ofstream(folder / "broken.json") << R"({"bundleIds": [)";

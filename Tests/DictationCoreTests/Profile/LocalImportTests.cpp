@@ -14,7 +14,7 @@ using LocalImport::Outcome;
 using LocalImport::Server;
 using LocalImport::SignIn;
 
-const ImportCounts counts {{3, 0, 1}, {1, 1, 0}};
+const ImportCounts uploadedCounts {{3, 0, 1}, {1, 1, 0}};
 
 // The steps over in-memory preferences; the service's answers wait until the test gives them.
 class LocalImportTest : public testing::Test {
@@ -109,8 +109,8 @@ TEST_F(LocalImportTest, UploadsOnceAndThenNeverAgainOnThisMachine)
     answerAccount(account("u1"));
     EXPECT_EQ(noted, std::vector<std::string> {"u1"});
     ASSERT_EQ(uploaded, std::vector<std::string> {R"({"dictionary": ["Zorvi"]})"});
-    answerUpload(counts);
-    EXPECT_EQ(outcome, Outcome {Imported {counts}});
+    answerUpload(uploadedCounts);
+    EXPECT_EQ(outcome, Outcome {Imported {uploadedCounts}});
     EXPECT_TRUE(marked("importedLocalProfile.production.u1"));
     EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
 
@@ -141,8 +141,8 @@ TEST_F(LocalImportTest, AFailedAccountFetchOrUploadRemembersNothing)
 
     start();
     answerAccount(account("u1"));
-    answerUpload(counts);
-    EXPECT_EQ(outcome, Outcome {Imported {counts}});
+    answerUpload(uploadedCounts);
+    EXPECT_EQ(outcome, Outcome {Imported {uploadedCounts}});
     EXPECT_EQ(uploaded.size(), 3U);
 }
 
@@ -194,7 +194,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
     EXPECT_TRUE(noted.empty());
     EXPECT_TRUE(uploaded.empty());
 
-    for (auto answer : {std::variant<ImportCounts, std::exception_ptr>(counts),
+    for (auto answer : {std::variant<ImportCounts, std::exception_ptr>(uploadedCounts),
              std::variant<ImportCounts, std::exception_ptr>(
                  std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Validation {"invalid", ""})))}) {
         start();

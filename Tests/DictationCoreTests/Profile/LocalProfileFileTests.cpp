@@ -44,7 +44,7 @@ TEST(LocalProfileFile, DecodesOnlyABoundedObject)
 
 TEST(FileContents, ReadsAtMostTheBound)
 {
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
     const auto file = folder / "local.json";
     std::ofstream(file) << "0123456789";
 

@@ -5,7 +5,7 @@
 namespace zorvi {
 namespace {
 
-const TimePoint start {std::chrono::seconds(1'000'000)};
+const TimePoint syncStart {std::chrono::seconds(1'000'000)};
 
 TEST(SyncStatusTests, aLoadAskedForWhileOneRunsBecomesOneFollowUp)
 {
@@ -13,7 +13,7 @@ TEST(SyncStatusTests, aLoadAskedForWhileOneRunsBecomesOneFollowUp)
     EXPECT_TRUE(sync.requestLoad());
     EXPECT_FALSE(sync.requestLoad());
     EXPECT_FALSE(sync.requestLoad());
-    EXPECT_TRUE(sync.loadFinished(true, start));
+    EXPECT_TRUE(sync.loadFinished(true, syncStart));
     EXPECT_TRUE(sync.loading());
     EXPECT_FALSE(sync.loadDropped());
     EXPECT_FALSE(sync.loading());
@@ -22,17 +22,17 @@ TEST(SyncStatusTests, aLoadAskedForWhileOneRunsBecomesOneFollowUp)
 TEST(SyncStatusTests, aLoadIsDueAfterFiveMinutesOrAfterAFailureButNeverWhileOneRuns)
 {
     SyncStatus sync;
-    EXPECT_TRUE(sync.isDue(start));
+    EXPECT_TRUE(sync.isDue(syncStart));
     sync.requestLoad();
-    sync.loadFinished(true, start);
-    EXPECT_FALSE(sync.isDue(start + std::chrono::seconds(299)));
-    EXPECT_TRUE(sync.isDue(start + std::chrono::seconds(300)));
+    sync.loadFinished(true, syncStart);
+    EXPECT_FALSE(sync.isDue(syncStart + std::chrono::seconds(299)));
+    EXPECT_TRUE(sync.isDue(syncStart + std::chrono::seconds(300)));
 
     sync.writeStarted();
     sync.writeFinished(false);
-    EXPECT_TRUE(sync.isDue(start + std::chrono::seconds(1)));
+    EXPECT_TRUE(sync.isDue(syncStart + std::chrono::seconds(1)));
     sync.requestLoad();
-    EXPECT_FALSE(sync.isDue(start + std::chrono::seconds(1)));
+    EXPECT_FALSE(sync.isDue(syncStart + std::chrono::seconds(1)));
 }
 
 TEST(SyncStatusTests, theChipShowsAFailureBeforeAnyRunningWork)
@@ -40,7 +40,7 @@ TEST(SyncStatusTests, theChipShowsAFailureBeforeAnyRunningWork)
     SyncStatus sync;
     EXPECT_EQ(sync.chip(), SyncChip::syncing);
     sync.requestLoad();
-    sync.loadFinished(true, start);
+    sync.loadFinished(true, syncStart);
     EXPECT_EQ(sync.chip(), SyncChip::synced);
     sync.requestLoad();
     sync.writeStarted();

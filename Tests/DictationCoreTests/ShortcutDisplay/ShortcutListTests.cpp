@@ -2,6 +2,7 @@
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "TestSupport/BidiMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ using namespace testing_chords;
 using A = ShortcutAction;
 using Caps = std::vector<std::string>;
 
-const std::string lri = "\u2066";
-const std::string fsi = "\u2068";
-const std::string pdi = "\u2069";
+using fixtures::fsi;
+using fixtures::lri;
+using fixtures::pdi;
 
 ShortcutListRow row(A action, std::vector<Caps> combos)
 {

@@ -39,7 +39,7 @@ unsigned mode(const fs::path& file)
 
 TEST(AtomicFile, ReplacesContentsPrivatelyLeavingNoTemporary)
 {
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
     const fs::path file = folder / "server-token";
     {
         std::ofstream old(file);
@@ -56,7 +56,7 @@ TEST(AtomicFile, ReplacesContentsPrivatelyLeavingNoTemporary)
 
 TEST(AtomicFile, AnswersTheFailureAndKeepsTheOldFile)
 {
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
     EXPECT_EQ(AtomicFile::replace(folder / "missing" / "file", "text"), ENOENT);
 
     // A folder in the way of the rename: the old entry stays, no temporary is left.

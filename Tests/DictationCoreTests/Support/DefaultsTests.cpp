@@ -14,7 +14,7 @@ protected:
     Defaults& defaults() { return *m_store; }
 
 private:
-    ::zorvi::testing::TempFolder m_folder;
+    ::zorvi::fixtures::TempFolder m_folder;
     std::shared_ptr<Defaults> m_store = make();
 
     std::shared_ptr<Defaults> make()

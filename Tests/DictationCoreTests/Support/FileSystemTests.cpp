@@ -8,11 +8,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::Storage;
+using fixtures::Storage;
 
 class FileSystemTest : public ::testing::TestWithParam<Storage> {
 protected:
-    testing::StorageUnderTest m_storage {GetParam()};
+    fixtures::StorageUnderTest m_storage {GetParam()};
     const std::shared_ptr<FileSystemPort>& m_files = m_storage.files;
     const fs::path& m_root = m_storage.root;
 
@@ -58,7 +58,7 @@ TEST_P(FileSystemTest, MovesFoldersWithTheirContentAndRemovesWholeTrees)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), testing::StorageUnderTest::name);
+    Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), fixtures::StorageUnderTest::name);
 
 } // namespace
 } // namespace zorvi

@@ -50,7 +50,7 @@ protected:
     }
     fs::path standardFile() const { return folder / "defaults.json"; }
 
-    ::zorvi::testing::TempFolder folder;
+    ::zorvi::fixtures::TempFolder folder;
     CapturedDiagnostics log;
 };
 
@@ -142,7 +142,7 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
     };
     for (const auto contents : unreadable) {
         SCOPED_TRACE(contents);
-        ::zorvi::testing::TempFolder own;
+        ::zorvi::fixtures::TempFolder own;
         CapturedDiagnostics captured;
         writeText(own / "defaults.json", contents);
         auto store = JsonFileDefaults::openStandard(own.path(), captured.diagnostics(), fixedNow);

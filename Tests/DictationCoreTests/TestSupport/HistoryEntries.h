@@ -4,13 +4,16 @@
 
 #include <string>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 
-// 2023-11-14 22:13:20 UTC, a date on a whole second.
+// Tuesday 2023-11-14 22:13:20 UTC, a date on a whole second.
 inline TimePoint historyEpoch()
 {
     return fromUnixMilliseconds(1'700'000'000'000);
 }
+
+// The moment the history lists are looked at.
+inline const TimePoint now = historyEpoch();
 
 // A delivered dictation with every optional field absent.
 inline HistoryEntry historyEntry(std::string id, TimePoint createdAt = historyEpoch())
@@ -37,4 +40,4 @@ inline HistoryEntry historyEntryWithAudio(std::string id, std::string extension,
     return entry;
 }
 
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 
 enum class Storage { disk, memory };
 
@@ -63,4 +63,4 @@ private:
     TempFolder m_temp;
 };
 
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace zorvi::testing {
+namespace zorvi::fixtures {
 
 // A fresh folder under the test temp directory, removed with everything in it
 // when the fixture goes away.
@@ -34,4 +34,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace zorvi::testing
+} // namespace zorvi::fixtures

@@ -7,9 +7,9 @@
 namespace zorvi {
 namespace {
 
-using testing::historyEntry;
-using testing::historyEntryWithAudio;
-using testing::historyEpoch;
+using fixtures::historyEntry;
+using fixtures::historyEntryWithAudio;
+using fixtures::historyEpoch;
 
 TEST(InMemoryHistoryBackend, WriteReplacesTheRecordingOnlyWhenTheNameChanges)
 {

@@ -1,7 +1,7 @@
-#include "Settings/DataExportFlow.h"
-#include "Settings/DataExportPort.h"
-#include "Settings/ExportReadyWatch.h"
-#include "Settings/UserDefaultsExportFlags.h"
+#include "DataExport/DataExportFlow.h"
+#include "DataExport/DataExportPort.h"
+#include "DataExport/ExportReadyWatch.h"
+#include "DataExport/UserDefaultsExportFlags.h"
 #include "Support/TimerLimits.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -70,7 +70,7 @@ struct ManualTimers {
     std::vector<Timer> pending;
 };
 
-const TimePoint start = fromUnixSeconds(1'800'000'000);
+const TimePoint exportStart = fromUnixSeconds(1'800'000'000);
 
 class DataExportFlowTest : public testing::Test {
 protected:
@@ -83,7 +83,7 @@ protected:
 
     ScriptedExport api;
     ManualTimers timers;
-    TimePoint now {start};
+    TimePoint now {exportStart};
     DataExportFlow flow {api, [this] { return now; }, timers.after()};
     int changes {0};
     int requested {0};
@@ -120,7 +120,7 @@ TEST_F(DataExportFlowTest, ARequestBuildsOnceAndMapsTheAnswers)
     }
     // A request may follow any state but building, a ready one included.
     flow.panelOpened();
-    api.answerStatus(ExportReady {start + 1h});
+    api.answerStatus(ExportReady {exportStart + 1h});
     flow.request();
     EXPECT_EQ(flow.state(), DataExportState {ExportBuilding {}});
     EXPECT_EQ(api.requests.size(), 1U);
@@ -165,13 +165,13 @@ TEST_F(DataExportFlowTest, ClosingThePanelCancelsThePollAndReopeningStartsAfresh
 TEST_F(DataExportFlowTest, AReadyExportExpiresIntoIdle)
 {
     flow.panelOpened();
-    api.answerStatus(ExportReady {start + 90s});
-    EXPECT_EQ(flow.state(), DataExportState {ExportReady {start + 90s}});
+    api.answerStatus(ExportReady {exportStart + 90s});
+    EXPECT_EQ(flow.state(), DataExportState {ExportReady {exportStart + 90s}});
     EXPECT_EQ(readies, 1);
     EXPECT_EQ(timers.delays(), std::vector<Seconds> {Seconds(90)});
 
     // The getter knows before the timer fires.
-    now = start + 90s;
+    now = exportStart + 90s;
     EXPECT_EQ(flow.state(), DataExportState {ExportIdle {}});
     const int before = changes;
     timers.fireOldest();
@@ -181,23 +181,23 @@ TEST_F(DataExportFlowTest, AReadyExportExpiresIntoIdle)
     // An answer that is ready but already expired does not count as ready.
     flow.panelClosed();
     flow.panelOpened();
-    api.answerStatus(ExportReady {start});
+    api.answerStatus(ExportReady {exportStart});
     EXPECT_EQ(readies, 1);
 }
 
 TEST_F(DataExportFlowTest, AFarExpiryIsClampedAndReArmed)
 {
     flow.panelOpened();
-    api.answerStatus(ExportReady {start + std::chrono::hours(24 * 40)});
+    api.answerStatus(ExportReady {exportStart + std::chrono::hours(24 * 40)});
     EXPECT_EQ(timers.delays(), std::vector<Seconds> {Seconds(2073600)});
-    now = start + std::chrono::hours(24 * 24);
+    now = exportStart + std::chrono::hours(24 * 24);
     timers.fireOldest();
     EXPECT_EQ(timers.delays(), std::vector<Seconds> {Seconds(16 * 24 * 3600)});
 
     // Every ready answer calls onReady, even when nothing changed.
     flow.panelClosed();
     flow.panelOpened();
-    api.answerStatus(ExportReady {start + std::chrono::hours(24 * 40)});
+    api.answerStatus(ExportReady {exportStart + std::chrono::hours(24 * 40)});
     EXPECT_EQ(readies, 2);
 }
 
@@ -207,7 +207,7 @@ TEST_F(DataExportFlowTest, AnswersOfAnEarlierSignInAreDropped)
     flow.request();
     flow.reset();
     EXPECT_EQ(flow.state(), DataExportState {ExportIdle {}});
-    api.answerStatus(ExportReady {start + 1h});
+    api.answerStatus(ExportReady {exportStart + 1h});
     api.answerRequest(ExportRequestAnswer::limit);
     EXPECT_EQ(flow.state(), DataExportState {ExportIdle {}});
     EXPECT_EQ(readies, 0);
@@ -223,7 +223,7 @@ TEST_F(DataExportFlowTest, CallbacksAfterTheFlowIsGoneDoNothing)
     gone->panelOpened();
     gone.reset();
     timers.fireOldest();
-    api.answerStatus(ExportReady {start + 1h});
+    api.answerStatus(ExportReady {exportStart + 1h});
     EXPECT_TRUE(api.statusAsks.empty());
 }
 
@@ -240,7 +240,7 @@ protected:
     InMemoryDefaults defaults;
     UserDefaultsExportFlags flags {defaults};
     std::optional<std::string> account {"u1"};
-    TimePoint now {start};
+    TimePoint now {exportStart};
     int notices {0};
 };
 
@@ -260,7 +260,7 @@ TEST_F(ExportReadyWatchTest, ARequestIsWatchedAcrossALaunchUntilReady)
     timers.fireOldest();
     timers.fireOldest();
     ASSERT_EQ(api.statusAsks.size(), 1U);
-    api.answerStatus(ExportReady {start + 1h});
+    api.answerStatus(ExportReady {exportStart + 1h});
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(defaults.contains("export.requested.u1"));
 
@@ -271,8 +271,8 @@ TEST_F(ExportReadyWatchTest, ARequestIsWatchedAcrossALaunchUntilReady)
 TEST_F(ExportReadyWatchTest, EndsWithoutANoticeWhenNothingIsReadyOrTheAccountChanged)
 {
     auto watch = makeWatch();
-    for (auto answer : {std::optional<ExportStatus>(ExportReady {start}), std::optional<ExportStatus>(ExportNone {}),
-             std::optional<ExportStatus>(ExportFailed {})}) {
+    for (auto answer : {std::optional<ExportStatus>(ExportReady {exportStart}),
+             std::optional<ExportStatus>(ExportNone {}), std::optional<ExportStatus>(ExportFailed {})}) {
         flags.set("u1", true);
         watch->check();
         api.answerStatus(answer);
@@ -283,7 +283,7 @@ TEST_F(ExportReadyWatchTest, EndsWithoutANoticeWhenNothingIsReadyOrTheAccountCha
     flags.set("u1", true);
     watch->check();
     account = "u2";
-    api.answerStatus(ExportReady {start + 1h});
+    api.answerStatus(ExportReady {exportStart + 1h});
     EXPECT_TRUE(flags.isSet("u1"));
     EXPECT_EQ(notices, 0);
     EXPECT_TRUE(timers.pending.empty());

@@ -1,6 +1,6 @@
-#include "Settings/DataExportFlow.h"
+#include "DataExport/DataExportFlow.h"
 
-#include "Settings/DataExportPort.h"
+#include "DataExport/DataExportPort.h"
 
 namespace zorvi {
 

@@ -1,4 +1,4 @@
-#include "Settings/DataExportCopy.h"
+#include "DataExport/DataExportCopy.h"
 
 #include <algorithm>
 #include <array>

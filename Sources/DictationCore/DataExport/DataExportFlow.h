@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/DataExportState.h"
+#include "DataExport/DataExportState.h"
 #include "Support/AliveGuard.h"
 #include "Support/TimerLimits.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings/SupportAnswer.h"
-#include "Settings/SupportEntry.h"
+#include "SupportMessages/SupportAnswer.h"
+#include "SupportMessages/SupportEntry.h"
 #include "Support/AliveGuard.h"
 
 #include <cstddef>

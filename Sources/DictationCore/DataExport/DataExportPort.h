@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings/ExportRequestAnswer.h"
-#include "Settings/ExportStatus.h"
+#include "DataExport/ExportRequestAnswer.h"
+#include "DataExport/ExportStatus.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "Settings/ExportReadyWatch.h"
+#include "DataExport/ExportReadyWatch.h"
 
-#include "Settings/DataExportPort.h"
-#include "Settings/ExportRequestFlagStore.h"
+#include "DataExport/DataExportPort.h"
+#include "DataExport/ExportRequestFlagStore.h"
 
 namespace zorvi {
 

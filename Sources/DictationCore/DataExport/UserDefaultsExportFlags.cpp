@@ -1,4 +1,4 @@
-#include "Settings/UserDefaultsExportFlags.h"
+#include "DataExport/UserDefaultsExportFlags.h"
 
 #include "Support/Defaults.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings/SupportAnswer.h"
-#include "Settings/SupportMessage.h"
+#include "SupportMessages/SupportAnswer.h"
+#include "SupportMessages/SupportMessage.h"
 
 #include <functional>
 

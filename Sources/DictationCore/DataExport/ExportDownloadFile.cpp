@@ -1,4 +1,4 @@
-#include "Settings/ExportDownloadFile.h"
+#include "DataExport/ExportDownloadFile.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "Settings/ExportStatus.h"
+#include "DataExport/ExportStatus.h"
 
 #include "Support/IsoDate.h"
 #include "Support/Json.h"

@@ -1,7 +1,7 @@
-#include "Settings/DataExportCopy.h"
-#include "Settings/ExportDownloadFile.h"
-#include "Settings/ExportRequestAnswer.h"
-#include "Settings/ExportStatus.h"
+#include "DataExport/DataExportCopy.h"
+#include "DataExport/ExportDownloadFile.h"
+#include "DataExport/ExportRequestAnswer.h"
+#include "DataExport/ExportStatus.h"
 #include "Support/IsoDate.h"
 #include "TestSupport/TempFolder.h"
 
@@ -89,7 +89,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(input), {});
     }
 
-    testing::TempFolder folder;
+    fixtures::TempFolder folder;
 };
 
 TEST_F(ExportDownloadFileTest, PlacesA200DownloadReplacingAnOldFile)

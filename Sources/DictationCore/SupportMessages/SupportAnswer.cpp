@@ -1,4 +1,4 @@
-#include "Settings/SupportAnswer.h"
+#include "SupportMessages/SupportAnswer.h"
 
 namespace zorvi {
 

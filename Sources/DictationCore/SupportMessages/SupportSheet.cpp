@@ -1,6 +1,6 @@
-#include "Settings/SupportSheet.h"
+#include "SupportMessages/SupportSheet.h"
 
-#include "Settings/SupportPort.h"
+#include "SupportMessages/SupportPort.h"
 #include "Text/Unicode.h"
 
 namespace zorvi {

@@ -1,4 +1,4 @@
-#include "Settings/SupportMessage.h"
+#include "SupportMessages/SupportMessage.h"
 
 #include "Support/Json.h"
 #include "Text/Unicode.h"

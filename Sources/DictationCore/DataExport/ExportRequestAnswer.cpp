@@ -1,4 +1,4 @@
-#include "Settings/ExportRequestAnswer.h"
+#include "DataExport/ExportRequestAnswer.h"
 
 namespace zorvi {
 

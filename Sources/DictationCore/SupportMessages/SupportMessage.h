@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/SupportKind.h"
+#include "SupportMessages/SupportKind.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "Settings/SupportAnswer.h"
-#include "Settings/SupportMessage.h"
+#include "SupportMessages/SupportAnswer.h"
+#include "SupportMessages/SupportMessage.h"
 #include "Support/Json.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/ExportRequestFlagStore.h"
+#include "DataExport/ExportRequestFlagStore.h"
 
 namespace zorvi {
 

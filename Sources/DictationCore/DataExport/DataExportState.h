@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settings/ExportStatus.h"
+#include "DataExport/ExportStatus.h"
 
 namespace zorvi {
 

@@ -1,5 +1,5 @@
-#include "Settings/SupportPort.h"
-#include "Settings/SupportSheet.h"
+#include "SupportMessages/SupportPort.h"
+#include "SupportMessages/SupportSheet.h"
 
 #include <gtest/gtest.h>
 
