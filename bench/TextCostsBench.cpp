@@ -26,8 +26,10 @@ std::string words(std::size_t count)
 void insertSpacing(benchmark::State& state)
 {
     std::string before = words(8);
-    while (before.size() < static_cast<std::size_t>(state.range(0)))
-        before += " " + words(8);
+    while (before.size() < static_cast<std::size_t>(state.range(0))) {
+        before += ' ';
+        before += words(8);
+    }
     before.resize(static_cast<std::size_t>(state.range(0)));
     const std::string dictated = words(40);
     for (auto _ : state)

@@ -55,7 +55,8 @@ struct EvdevKeyTap::Device {
         if (relayDescriptor < 0)
             return false;
         const std::string original = libevdev_get_name(device) ? libevdev_get_name(device) : "input";
-        const std::string relayName = original + std::string(relaySuffix);
+        std::string relayName = original;
+        relayName += relaySuffix;
         libevdev_set_name(device, relayName.c_str());
         const int created = libevdev_uinput_create_from_device(device, relayDescriptor, &relay);
         libevdev_set_name(device, original.c_str());

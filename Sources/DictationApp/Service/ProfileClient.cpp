@@ -240,7 +240,11 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
         }
     }
 
-    QNetworkReply* reply = m_network->sendCustomRequest(request.request, request.method, request.body);
+    // Without a body Qt starts the request at once; with one, in a call it
+    // queues, and it drops a read-buffer size set before that start.
+    QNetworkReply* reply = request.body.isEmpty()
+        ? m_network->sendCustomRequest(request.request, request.method)
+        : m_network->sendCustomRequest(request.request, request.method, request.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* finished) { finished->deleteLater(); });
     if (file) {
@@ -269,7 +273,15 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
         reply->abort();
     };
     if (!file) {
+        // The size reaches Qt's network thread only once the request has
+        // started. A start made at once (no body) gets it queued right behind
+        // its own work there. A deferred one (with a body) gets it from the
+        // call queued behind the start, which runs before this thread hands
+        // the body over, so before a server can answer, however late either
+        // thread is scheduled.
         reply->setReadBufferSize(answerPieceBytes);
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(answerPieceBytes); }, Qt::QueuedConnection);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, take);
         QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
     }

@@ -70,10 +70,14 @@ void RewriteAdapter::rewrite(const RewriteRequest& request, std::function<void(R
     auto once = std::make_shared<Once>(std::move(completion));
     auto cancel = std::make_shared<RequestCancel>();
     run(m_client, request, once, cancel);
+    // GCC 12 at -O3 takes the moved outcome's text for read while it holds no text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     m_options.after(m_options.deadline, [once, cancel] {
         if (once->call(RewriteFailed {}))
             cancel->cancel();
     });
+#pragma GCC diagnostic pop
 }
 
 } // namespace zorvi::app

@@ -214,8 +214,10 @@ std::string HistoryList::sectionTitle(TimePoint date, TimePoint now, const Histo
     const auto& months = arabic ? arabicMonths : englishMonths;
     std::string title = std::string(weekdays.at(static_cast<std::size_t>(day.weekday - 1))) + " "
         + std::to_string(day.day) + " " + std::string(months.at(static_cast<std::size_t>(day.month - 1)));
-    if (day.year != calendar.fields(now).year)
-        title += " " + std::to_string(day.year);
+    if (day.year != calendar.fields(now).year) {
+        title += ' ';
+        title += std::to_string(day.year);
+    }
     return title;
 }
 

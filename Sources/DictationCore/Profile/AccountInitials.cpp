@@ -46,7 +46,9 @@ std::optional<std::string> make(const std::optional<std::string>& name, const st
         const std::string_view first = starts.front();
         if (!isAscii(first) || starts.size() == 1)
             return Unicode::uppercased(first);
-        return Unicode::uppercased(std::string(first) + std::string(starts.back()));
+        std::string initials(first);
+        initials += starts.back();
+        return Unicode::uppercased(initials);
     }
     if (!email)
         return std::nullopt;

@@ -64,9 +64,10 @@ std::string text(const ImportCounts& counts, bool arabic)
     if (!items.empty())
         out += arabic ? " أُضيف: " + joinArabic(items) + "." : " Added " + joinEnglish(items) + ".";
     if (skipped >= 1) {
+        out += ' ';
         out += arabic
-            ? " لم يُضَف " + CountText::arabic(skipped, "عنصر", "عنصران", "عناصر") + ": وصل حسابك إلى الحد الأقصى."
-            : " " + CountText::number(skipped) + " didn't fit: your account is at its limit.";
+            ? "لم يُضَف " + CountText::arabic(skipped, "عنصر", "عنصران", "عناصر") + ": وصل حسابك إلى الحد الأقصى."
+            : CountText::number(skipped) + " didn't fit: your account is at its limit.";
     }
     return out;
 }

@@ -84,7 +84,8 @@ std::vector<Tone> StyleModel::allowedTones(StyleCategory category)
 bool StyleModel::desktopCanMatch(const StyleTarget& target)
 {
     return std::ranges::any_of(target.keys, [](const std::string& key) {
-        return key.starts_with(sitePrefix) || (key.starts_with(appPrefix) && !Unicode::lowercased(key).ends_with(".exe"));
+        return key.starts_with(sitePrefix)
+            || (key.starts_with(appPrefix) && !Unicode::lowercased(key).ends_with(".exe"));
     });
 }
 
@@ -105,7 +106,8 @@ std::vector<std::string> StyleModel::targetKeys(std::string_view bundleId, std::
 
 const StyleTarget* StyleModel::targetWithKey(std::string_view key) const
 {
-    const auto found = std::ranges::find_if(allTargets, [key](const StyleTarget& target) { return hasKey(target, key); });
+    const auto found
+        = std::ranges::find_if(allTargets, [key](const StyleTarget& target) { return hasKey(target, key); });
     return found == allTargets.end() ? nullptr : &*found;
 }
 
@@ -215,17 +217,18 @@ StyleChange StyleModel::choose(Tone tone, StyleCategory category)
 StyleChange StyleModel::move(const StyleApp& app, StyleCategory category)
 {
     // No override is wanted where a target goes back to its own category.
-    const std::optional<StyleCategory> wanted
-        = app.builtIn == category ? std::nullopt : std::optional<StyleCategory> {category};
+    const bool backToOwn = app.builtIn == category;
     std::map<std::string, std::string> changed;
     for (const std::string& key : app.keys) {
         const auto found = overrides.find(key);
-        if (found != overrides.end() && !wanted) {
-            overrides.erase(found);
-            changed[key] = "";
-        } else if (wanted && (found == overrides.end() || found->second != *wanted)) {
-            overrides[key] = *wanted;
-            changed[key] = toRawString(*wanted);
+        if (backToOwn) {
+            if (found != overrides.end()) {
+                overrides.erase(found);
+                changed[key] = "";
+            }
+        } else if (found == overrides.end() || found->second != category) {
+            overrides[key] = category;
+            changed[key] = toRawString(category);
         }
     }
     return overrideChange(std::move(changed));

@@ -22,7 +22,8 @@ bool saved(const WriteOutcome& outcome)
 StyleModel SettingsStore::style() const
 {
     // Without a profile the defaults have no tones, no overrides and the light clean-up.
-    const UserSettings settings = m_profile ? m_profile->settings : UserSettings {};
+    const UserSettings noProfile;
+    const UserSettings& settings = m_profile ? m_profile->settings : noProfile;
     return StyleModel(m_pendingStyle.applied(settings), m_styleTargets, StyleModel::desktopCanMatch);
 }
 
@@ -86,8 +87,7 @@ void SettingsStore::submitWebsite()
     const std::string rowId = row ? row->id : "site:" + *host;
     saveStyleOutcome(change, false, m_alive.weakly([this, category, rowId](WriteOutcome outcome) {
         if (const auto* refused = std::get_if<WriteInvalid>(&outcome)) {
-            setFormError(
-                refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText());
+            setFormError(refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText());
             return;
         }
         // A change not sent now stays pending and goes with a later flush.
@@ -113,17 +113,18 @@ void SettingsStore::removeWebsite(const std::string& host)
         return;
     const StyleCategory former = model.category(*row);
     const int session = m_session;
-    saveStyleOutcome(model.removeWebsite(host), true, m_alive.weakly([this, host, former, session](WriteOutcome outcome) {
-        if (!saved(outcome))
-            return;
-        Toast toast {m_newId(), std::string(L10n::t(K::removed, m_lang)), {}, false, std::nullopt, {}};
-        toast.undo = m_alive.weakly([this, host, former, session] {
-            // An undo offered before a sign-out must not touch the next account.
-            if (session == m_session)
-                saveStyle(style().addWebsite(host, former));
-        });
-        show(std::move(toast));
-    }));
+    saveStyleOutcome(
+        model.removeWebsite(host), true, m_alive.weakly([this, host, former, session](WriteOutcome outcome) {
+            if (!saved(outcome))
+                return;
+            Toast toast {m_newId(), std::string(L10n::t(K::removed, m_lang)), {}, false, std::nullopt, {}};
+            toast.undo = m_alive.weakly([this, host, former, session] {
+                // An undo offered before a sign-out must not touch the next account.
+                if (session == m_session)
+                    saveStyle(style().addWebsite(host, former));
+            });
+            show(std::move(toast));
+        }));
 }
 
 void SettingsStore::setWizard(std::optional<StyleWizard> wizard)

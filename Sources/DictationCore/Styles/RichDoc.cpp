@@ -17,7 +17,8 @@ std::vector<RichRun> inlineRuns(std::string_view content)
     bool bold = false;
     bool italic = false;
     std::optional<std::string> link;
-    std::optional<std::size_t> linkTextEnd;
+    // npos while no link is open.
+    std::size_t linkTextEnd = std::string_view::npos;
     std::size_t linkEnd = 0;
     auto emit = [&] { paragraph.append({std::exchange(pending, {}), bold, italic, link}); };
 
@@ -26,7 +27,7 @@ std::vector<RichRun> inlineRuns(std::string_view content)
         if (position == linkTextEnd) {
             emit();
             link.reset();
-            linkTextEnd.reset();
+            linkTextEnd = std::string_view::npos;
             position = linkEnd;
             continue;
         }

@@ -28,7 +28,10 @@ bool writeAll(int descriptor, std::string_view text)
 int replace(const std::filesystem::path& file, std::string_view text)
 {
     // mkostemp creates the file exclusively, with mode 0600.
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string pattern = (file.parent_path() / name).string();
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
         return errno;

@@ -27,13 +27,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # Xvfb picks a free display and writes its number to descriptor 5 once it accepts clients.
 # Without -noreset it resets whenever its last client leaves (a short-lived
 # helper such as xprop or the accessibility bus launcher), refusing the clients
-# that connect meanwhile and dropping the root window's properties.
+# that connect meanwhile and dropping the root window's properties. Waits have
+# deadlines in seconds, which a loaded machine stretches less than a count of tries.
+deadline=$(($(date +%s) + 30))
 Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-tries=0
 until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+    if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$xvfb" 2>/dev/null; then
         echo "with-desktop: Xvfb did not start" >&2
         cat "$work/xvfb.log" >&2
         exit 1
@@ -58,6 +58,7 @@ cat >"$work/openbox.xml" <<'XML'
 </openbox_config>
 XML
 export DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export xvfb_log="$work/xvfb.log"
 
 desktop_session='
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
@@ -67,13 +68,12 @@ desktop_session='
     wm=$!
     wm_log=$2
     shift 2
-    # Up to about half a minute: a heavily loaded machine starts it slowly.
-    tries=0
+    # Half a minute: a heavily loaded machine starts it slowly.
+    deadline=$(($(date +%s) + 30))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 600 ] || ! kill -0 "$wm" 2>/dev/null; then
-            echo "with-desktop: openbox did not start" >&2
-            cat "$wm_log" >&2
+        if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$wm" 2>/dev/null; then
+            echo "with-desktop: openbox did not start on $DISPLAY" >&2
+            cat "$wm_log" "$xvfb_log" >&2
             kill "$wm" 2>/dev/null
             exit 1
         fi

@@ -1,9 +1,12 @@
 #include "Support/JsonRead.h"
 #include "Support/RestClientFixture.h"
 
+#include <QCoreApplication>
+#include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 using namespace zorvi;
 using namespace zorvi::test;
@@ -16,7 +19,8 @@ using app::ProfileClientOptions;
 // Serves large answers as they are: their type is not one the server
 // compresses. A body set by the test goes out with its length; with none, an
 // endless JSON answer goes out a mebibyte at a time, without a length, until
-// the client hangs up or 128 MiB have gone out.
+// the client hangs up or 128 MiB have gone out. It can first stall the
+// client's thread, as a loaded machine does, while the answer flows.
 class BulkAnswers {
 public:
     BulkAnswers()
@@ -28,10 +32,16 @@ public:
                 return;
             }
             lock.unlock();
+            m_sent = 0;
             response.set_chunked_content_provider(
-                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0 && m_stall.count() > 0) {
+                        QMetaObject::invokeMethod(
+                            QCoreApplication::instance(), [stall = m_stall] { std::this_thread::sleep_for(stall); },
+                            Qt::QueuedConnection);
+                    }
                     const std::string chunk
-                        = m_sent == 0 ? "[" + std::string((1 << 20) - 1, ' ') : std::string(1 << 20, ' ');
+                        = offset == 0 ? "[" + std::string((1 << 20) - 1, ' ') : std::string(1 << 20, ' ');
                     if (m_sent >= 128LL << 20 || !sink.write(chunk.data(), chunk.size())) {
                         sink.done();
                         return false;
@@ -60,8 +70,11 @@ public:
         m_body = std::move(body);
     }
 
+    // Blocks the client's main thread this long as each endless answer starts.
+    void stallClientOnEachAnswer(std::chrono::milliseconds stall) { m_stall = stall; }
+
     QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
-    // Bytes of the endless answer gone out.
+    // Bytes of the latest endless answer gone out.
     long long sent() const { return m_sent; }
 
 private:
@@ -69,6 +82,7 @@ private:
     int m_port {0};
     std::mutex m_mutex;
     std::optional<std::string> m_body;
+    std::chrono::milliseconds m_stall {0};
     std::atomic<long long> m_sent {0};
     std::thread m_thread;
 };
@@ -284,10 +298,18 @@ TEST_F(ProfileClientTest, AnswersOverTheBoundAreRefusedWithTheDecodersError)
 TEST_F(ProfileClientTest, AnAnswerWithoutALengthIsDroppedAtTheBound)
 {
     BulkAnswers endless;
+    // Reading is bounded in Qt's own network thread too, even while ours is
+    // held up: for requests with and without a body, which Qt starts differently.
+    endless.stallClientOnEachAnswer(std::chrono::milliseconds(300));
     ProfileClientOptions options;
     options.maxAnswerBytes = 1000;
     client = makeClient(endless.base(), options);
     EXPECT_THROW(awaitTask(client->account()), JsonDecodeError);
     // What went out is what the sockets' buffers held, not the whole stream.
+    EXPECT_LT(endless.sent(), 16LL << 20);
+
+    const TransformRequest request {
+        "tr-1", "hi", "formal", AppContext {"com.example.mail", "", std::nullopt, false}, {}};
+    EXPECT_THROW(awaitTask(client->transform(request)), JsonDecodeError);
     EXPECT_LT(endless.sent(), 16LL << 20);
 }

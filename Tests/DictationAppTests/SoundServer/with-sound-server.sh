@@ -40,10 +40,10 @@ dbus-run-session -- sh -c '
         >"$SOUND_SERVER_LOG" 2>&1 &
     pulse=$!
     shift
-    tries=0
+    # A deadline in seconds: a loaded machine stretches it less than a count of tries.
+    deadline=$(($(date +%s) + 30))
     until pactl info >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ] || ! kill -0 "$pulse" 2>/dev/null; then
+        if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$pulse" 2>/dev/null; then
             echo "with-sound-server: the sound server did not start" >&2
             cat "$SOUND_SERVER_LOG" >&2
             kill "$pulse" 2>/dev/null

@@ -53,7 +53,7 @@ ServerHistoryPage pageOf(int rows, std::optional<std::string> next = std::nullop
     ServerHistoryPage page;
     for (int index = 0; index < rows; ++index) {
         ServerHistoryRow row;
-        row.id = "S" + std::to_string(index);
+        row.id = std::string("S").append(std::to_string(index));
         row.createdAt = now - seconds(index);
         row.final = "text";
         page.rows.push_back(row);

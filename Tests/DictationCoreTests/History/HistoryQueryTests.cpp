@@ -108,7 +108,8 @@ TEST(HistoryQuery, PagesOnlyMatchingEntries)
 {
     std::vector<HistoryEntry> entries;
     for (int index = 0; index < 4; ++index) {
-        entries.push_back(historyEntry("e" + std::to_string(index), historyEpoch() + std::chrono::minutes(index)));
+        entries.push_back(
+            historyEntry(std::string("e").append(std::to_string(index)), historyEpoch() + std::chrono::minutes(index)));
         entries.back().final = index % 2 == 0 ? "even note" : "odd note";
     }
     EXPECT_EQ(ids(HistoryQuery::page(entries, std::nullopt, 10, std::string("EVEN"))),

@@ -67,7 +67,7 @@ protected:
             .mode = [this] { return mode; },
             .account = [this] { return account; },
             .now = [this] { return clock; },
-            .newId = [this] { return "E" + std::to_string(++made); },
+            .newId = [this] { return std::string("E").append(std::to_string(++made)); },
             .encoder = encoder,
             .io = queue,
             .encodeQueue = queue,

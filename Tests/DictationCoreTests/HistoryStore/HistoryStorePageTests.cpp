@@ -96,9 +96,9 @@ TEST_F(HistoryStoreTest, PendingUploadsWalkEveryPageWithoutSkippingSharedDates)
     // 450 entries, seven to a date, so that dates straddle the page boundaries.
     std::set<std::string> owed;
     for (int index = 0; index < 450; ++index) {
-        HistoryEntry entry = historyEntry("e" + std::to_string(index), clock - seconds(index / 7));
+        HistoryEntry entry = historyEntry(std::string("e").append(std::to_string(index)), clock - seconds(index / 7));
         if (index % 3 == 0) {
-            entry.serverId = "S" + std::to_string(index);
+            entry.serverId = std::string("S").append(std::to_string(index));
             entry.needsUpload = true;
             owed.insert(entry.id);
         }
@@ -117,7 +117,7 @@ TEST_F(HistoryStoreTest, PendingUploadsWalkEveryPageWithoutSkippingSharedDates)
 
     backend->deleteAll();
     for (int index = 0; index < 200; ++index)
-        backend->write(historyEntry("f" + std::to_string(index), clock), std::nullopt);
+        backend->write(historyEntry(std::string("f").append(std::to_string(index)), clock), std::nullopt);
     const int readsOfFull = backend->pageReads();
     EXPECT_TRUE(store->pendingUploads().empty());
     EXPECT_EQ(backend->pageReads() - readsOfFull, 2);

@@ -60,7 +60,7 @@ TEST_F(HistoryStoreTest, HeldRecordingsAreCappedOldestFirstAndTheirTextsKept)
     for (int index = 0; index < 4; ++index) {
         clock += seconds(60);
         store->saveFailed(saved(recording(500), 50'000));
-        ids.push_back("E" + std::to_string(index + 1));
+        ids.push_back(std::string("E").append(std::to_string(index + 1)));
     }
     mode = LocalStorageMode::store;
     store->tick();

@@ -201,7 +201,7 @@ TEST_F(HistorySyncTest, MemoryUploadsAreCappedAgedAndEncodedOnce)
 {
     historySync->enqueue("E1", "S-stored", clock);
     for (int index = 0; index < 11; ++index)
-        historySync->enqueue("M" + std::to_string(index), recording(1), clock);
+        historySync->enqueue(std::string("M").append(std::to_string(index)), recording(1), clock);
     EXPECT_EQ(historySync->pendingUploads(), 11U);
 
     encoder->answer = Bytes {7, 7, 7};

@@ -148,13 +148,13 @@ std::string repeated(const std::string& unit, int count)
 TEST(ChangeDiff, SkipsTheComparisonAboveFourMillionCells)
 {
     // Each punctuation mark is a token; the bracket pairs keep prefix and suffix empty.
-    const std::string compared = "(" + repeated("-", 1998) + ")";
-    const std::string againstCompared = "[" + repeated("-", 1998) + "]";
+    const std::string compared = std::string("(").append(repeated("-", 1998)) + ")";
+    const std::string againstCompared = std::string("[").append(repeated("-", 1998)) + "]";
     EXPECT_EQ(ChangeDiff::words(compared, againstCompared),
         (Spans {{Kind::removed, "("}, {Kind::added, "["}, {Kind::same, repeated("-", 1998)}, {Kind::removed, ")"},
             {Kind::added, "]"}}));
 
-    const std::string tooLarge = "(" + repeated("-", 1999) + ")";
+    const std::string tooLarge = std::string("(").append(repeated("-", 1999)) + ")";
     EXPECT_EQ(ChangeDiff::words(tooLarge, againstCompared),
         (Spans {{Kind::removed, tooLarge}, {Kind::added, againstCompared}}));
 }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 AppMetric delivered(std::int64_t words)
 {
-    return AppMetric {.id = "D" + std::to_string(words), .outcome = "inserted", .words = words};
+    return AppMetric {.id = std::string("D").append(std::to_string(words)), .outcome = "inserted", .words = words};
 }
 
 class MetricsLogTest : public ::testing::Test {

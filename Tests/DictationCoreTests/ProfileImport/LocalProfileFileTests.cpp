@@ -31,12 +31,14 @@ TEST(LocalProfileFile, DecodesOnlyABoundedObject)
         R"({"dictionary": [)",
         nested(LocalProfileFile::maxDepth + 1),
         // Deep enough to overflow the stack when copied or written.
-        "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+        std::string("{\"a\": ").append(200000, '[').append(200000, ']') + "}",
     };
     for (const auto& bytes : damaged)
         EXPECT_FALSE(LocalProfileFile::decode(bytes)) << bytes.substr(0, 40);
 
-    std::string huge = R"({"a": ")" + std::string(LocalProfileFile::maxBytes, 'x') + "\"}";
+    std::string huge = R"({"a": ")";
+    huge.append(LocalProfileFile::maxBytes, 'x');
+    huge += "\"}";
     EXPECT_FALSE(LocalProfileFile::decode(huge));
 }
 

@@ -63,7 +63,7 @@ TEST(ProtocolCodec, ContextCutsCountScalars)
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
                                "\xF0\x9F\x91\xA6";
 
-    auto cut = startContext(notes, TextContext {"X" + repeated(rocket, 1000), "", ""});
+    auto cut = startContext(notes, TextContext {std::string("X").append(repeated(rocket, 1000)), "", ""});
     EXPECT_EQ(cut["before"], repeated(rocket, 1000));
     EXPECT_FALSE(cut.contains("after"));
     EXPECT_FALSE(cut.contains("selection"));
@@ -75,7 +75,7 @@ TEST(ProtocolCodec, ContextCutsCountScalars)
 
     // The cut falls inside the emoji: the last three of its scalars stay.
     cut = startContext(notes, TextContext {family + repeated("x", 997), "", family});
-    EXPECT_EQ(cut["before"], "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6" + repeated("x", 997));
+    EXPECT_EQ(cut["before"], std::string("\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6").append(repeated("x", 997)));
     EXPECT_EQ(cut["selection"], family);
 
     cut = startContext(notes, TextContext {});

@@ -6,6 +6,8 @@
 namespace zorvi {
 namespace {
 
+const UserSettings noSettings;
+
 StyleTarget target(std::string id, std::vector<std::string> keys, std::optional<std::string> category)
 {
     return {id, id + " name", "", std::move(keys), std::move(category)};
@@ -21,8 +23,8 @@ UserSettings withOverrides(std::map<std::string, std::string> overrides)
 TEST(StyleModel, KeepsOnlyKnownTonesThatTheirCategoryAllows)
 {
     UserSettings settings;
-    settings.tones
-        = {{"personal", "excited"}, {"work", "excited"}, {"email", "very_casual"}, {"mood", "formal"}, {"other", "loud"}};
+    settings.tones = {
+        {"personal", "excited"}, {"work", "excited"}, {"email", "very_casual"}, {"mood", "formal"}, {"other", "loud"}};
     EXPECT_EQ(StyleModel(settings, {}).tones, (std::map<StyleCategory, Tone> {{StyleCategory::work, Tone::excited}}));
 
     const std::pair<std::string, CleanupLevel> levels[] = {
@@ -78,7 +80,7 @@ TEST(StyleModel, TheMostSpecificKeyDecidesACategoryAndAnOverrideBeatsTheCatalogu
     EXPECT_EQ(siteOverride.category("chat", "unknown.org"), StyleCategory::personal) << "the app answers last";
 
     EXPECT_EQ(siteOverride.category("", std::nullopt), StyleCategory::other);
-    EXPECT_EQ(StyleModel(UserSettings {}, {}).category("chat", "mail.example.com"), StyleCategory::other);
+    EXPECT_EQ(StyleModel(noSettings, {}).category("chat", "mail.example.com"), StyleCategory::other);
 }
 
 TEST(StyleModel, TheToneLabelNeedsATonePickedForTheCategory)
@@ -92,7 +94,7 @@ TEST(StyleModel, TheToneLabelNeedsATonePickedForTheCategory)
 
 TEST(StyleModel, ATargetWithoutAKnownCategoryStandsUnderOther)
 {
-    const StyleModel model(UserSettings {},
+    const StyleModel model(noSettings,
         {target("a", {"app:a"}, std::nullopt), target("b", {"app:b"}, "games"), target("c", {"app:c"}, "work")});
     const std::vector<StyleApp> other = model.apps(StyleCategory::other);
     ASSERT_EQ(other.size(), 2u);
@@ -115,15 +117,16 @@ TEST(StyleModel, AnUnlistedTargetStillDecidesButIsNotShown)
     EXPECT_TRUE(model.apps(StyleCategory::email).empty()) << "an override of an unlisted target is no own row";
     EXPECT_EQ(model.category("Pad.exe", std::nullopt), StyleCategory::email);
 
-    const StyleModel catalogue(UserSettings {}, {target("pads", {"site:pad.example.com"}, "work")},
-        [](const StyleTarget&) { return false; });
-    EXPECT_EQ(catalogue.app("pad.example.com"), (StyleApp {"pads", "pads name", {"site:pad.example.com"}, StyleCategory::work}));
+    const StyleModel catalogue(
+        noSettings, {target("pads", {"site:pad.example.com"}, "work")}, [](const StyleTarget&) { return false; });
+    EXPECT_EQ(catalogue.app("pad.example.com"),
+        (StyleApp {"pads", "pads name", {"site:pad.example.com"}, StyleCategory::work}));
 }
 
 TEST(StyleModel, TargetRowsComeFirstAndOwnRowsSortByCodePoint)
 {
     const StyleModel model(withOverrides({{"site:zeta.com", "work"}, {"site:alpha.com", "work"}, {"app:Zoom", "work"},
-                                             {"site:mail.example.com", "personal"}}),
+                               {"site:mail.example.com", "personal"}}),
         {target("z", {"app:z"}, "work"), target("mail", {"site:mail.example.com"}, "email"),
             target("a", {"app:a"}, "work")});
     std::vector<std::string> names;
@@ -136,8 +139,8 @@ TEST(StyleModel, TargetRowsComeFirstAndOwnRowsSortByCodePoint)
 
 TEST(StyleModel, MovingATargetHomeRemovesOnlyTheOverridesItHas)
 {
-    StyleModel model(withOverrides({{"app:mail", "work"}}),
-        {target("mail", {"app:mail", "site:mail.example.com"}, "email")});
+    StyleModel model(
+        withOverrides({{"app:mail", "work"}}), {target("mail", {"app:mail", "site:mail.example.com"}, "email")});
     const StyleApp row = *model.app("mail.example.com");
     EXPECT_EQ(model.category(row), StyleCategory::work);
 

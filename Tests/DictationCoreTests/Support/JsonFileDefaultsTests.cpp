@@ -256,7 +256,7 @@ TEST_F(JsonFileDefaultsTest, ConcurrentWritersLoseNothing)
     for (int writer = 0; writer < 4; ++writer) {
         writers.emplace_back([store, writer] {
             for (int i = 0; i < 25; ++i) {
-                const std::string key = "w" + std::to_string(writer) + "." + std::to_string(i);
+                const std::string key = std::string("w").append(std::to_string(writer)) + "." + std::to_string(i);
                 store->set(key, i);
                 EXPECT_EQ(store->integer(key), i);
                 store->keys();

@@ -150,16 +150,16 @@ TEST(Unicode, NormalisesLongRunsOfMarksExactlyAsIcuDoes)
         "\u0390" + repeated("\u0344\u0345", 100),
         // Hangul jamo compose across the run's start.
         "\u1100\u1161" + alternating,
-        "e" + repeated(acute, 50) + "o" + repeated(dotBelow + acute, 40) + "\u00E9",
-        "a" + repeated(acute, 20) + "\xFF" + repeated(dotBelow + acute, 40),
+        std::string("e").append(repeated(acute, 50)) + "o" + repeated(dotBelow + acute, 40) + "\u00E9",
+        std::string("a").append(repeated(acute, 20)) + "\xFF" + repeated(dotBelow + acute, 40),
     };
     for (const auto& text : texts) {
         EXPECT_EQ(Unicode::nfc(text), icuNormalised(text, &icu::Normalizer2::getNFCInstance)) << text.substr(0, 12);
         EXPECT_EQ(Unicode::nfd(text), icuNormalised(text, &icu::Normalizer2::getNFDInstance)) << text.substr(0, 12);
     }
     // Dot below sorts before acute; "a" takes the first dot below only.
-    EXPECT_EQ(Unicode::nfc("a" + repeated(acute + dotBelow, 40'000)),
-        "\u1EA1" + repeated(dotBelow, 39'999) + repeated(acute, 40'000));
+    EXPECT_EQ(Unicode::nfc(std::string("a").append(repeated(acute + dotBelow, 40'000))),
+        std::string("\u1EA1").append(repeated(dotBelow, 39'999)) + repeated(acute, 40'000));
 }
 
 TEST(Unicode, ContainsCanonicallyEquivalentTextButNotPartOfALetter)

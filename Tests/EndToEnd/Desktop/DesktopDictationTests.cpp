@@ -82,8 +82,10 @@ protected:
     std::string whatHappened() const
     {
         std::string text = "notices:";
-        for (const NoticeKind kind : dictation.shownNotices())
-            text += " " + std::string(toRaw(kind));
+        for (const NoticeKind kind : dictation.shownNotices()) {
+            text += ' ';
+            text += toRaw(kind);
+        }
         text += "; sent:";
         for (const auto& sent : dictation.server().sent())
             text += " " + sent.type;
