@@ -1,14 +1,8 @@
+#include "QtBenchmarkMain.h"
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 // The socket benchmarks need a Qt event loop on the main thread.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvi::bench::runWithQt<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // captured audio (the server's own thread included).
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
+#include "QtBenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -117,9 +118,5 @@ BENCHMARK_CAPTURE(cpuPerMinute, stereo48k, "wide_feed", "builtin_mic")->Iteratio
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvi::bench::runWithQt<QCoreApplication>(argc, argv);
 }

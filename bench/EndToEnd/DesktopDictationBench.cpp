@@ -8,6 +8,7 @@
 #include "Desktop/DesktopDictation.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Percentile.h"
+#include "QtBenchmarkMain.h"
 #include "Shortcuts/KeyCode.h"
 #include "SoundServer.h"
 #include "Support/EventLoop.h"
@@ -107,9 +108,5 @@ BENCHMARK(desktopDictation)->UseManualTime()->Iterations(20)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvi::bench::runWithQt<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "Output/TextInserter.h"
 #include "Percentile.h"
 #include "Platform/SystemClipboard.h"
+#include "QtBenchmarkMain.h"
 #include "Typing/CountingKeys.h"
 #include "Typing/TargetField.h"
 
@@ -63,9 +64,5 @@ BENCHMARK(pastedTextReadableInTarget)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvi::bench::runWithQt<QApplication>(argc, argv);
 }
