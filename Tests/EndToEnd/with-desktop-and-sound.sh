@@ -20,11 +20,16 @@ done
 keep_prompt='
     paplay --raw --format=s16le --rate=16000 --channels=1 --latency-msec=20 -d mic_feed /dev/zero &
     keeper=$!
+    deadline=$(($(date +%s) + 30))
+    until pactl list short sink-inputs | grep -q .; do
+        if ! kill -0 "$keeper" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
+            echo "with-desktop-and-sound: the silent stream into mic_feed did not start" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    # The block the sink was rendering when the stream came still runs its two seconds.
     sleep 2.5
-    if ! kill -0 "$keeper" 2>/dev/null; then
-        echo "with-desktop-and-sound: the silent stream into mic_feed did not start" >&2
-        exit 1
-    fi
     status=0
     sh "$@" || status=$?
     kill "$keeper" 2>/dev/null || true
