@@ -5,23 +5,20 @@
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryFilter.h"
-#include "SnippetEditor/ClosingSnippetEditors.h"
 #include "Profile/DictionaryRow.h"
 #include "Profile/DictionarySort.h"
-#include "ProfileImport/ImportPreview.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "ProfileImport/ImportPreview.h"
 #include "Settings/Permission.h"
-#include "SnippetEditor/SnippetEditorState.h"
 #include "Settings/SpellingPair.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/StyleChange.h"
 #include "Settings/StyleModel.h"
 #include "Settings/StyleTarget.h"
 #include "Settings/StyleWizard.h"
-#include "SupportMessages/SupportEntry.h"
 #include "Settings/SyncStatus.h"
 #include "SettingsStore/BannerMemory.h"
 #include "SettingsStore/CachedSettings.h"
@@ -36,6 +33,8 @@
 #include "SettingsStore/WriteOutcome.h"
 #include "ShortcutDisplay/ShortcutPanelRow.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "SnippetEditor/ClosingSnippetEditors.h"
+#include "SnippetEditor/SnippetEditorState.h"
 #include "Styles/BuiltinTransform.h"
 #include "Styles/RichSnippetSource.h"
 #include "Styles/SnippetError.h"
@@ -49,6 +48,7 @@
 #include "Support/Json.h"
 #include "Support/Required.h"
 #include "Support/TimerLimits.h"
+#include "SupportMessages/SupportEntry.h"
 
 #include <chrono>
 #include <cstdint>
@@ -408,6 +408,8 @@ private:
     enum class Readiness { ready, offline, stale };
 
     void notify(StoreChange change);
+    // Counters that only tell the views to read their rows again.
+    void raise(int& counter, StoreChange change);
     void publishSync();
     bool refreshAllowed() const;
     void resumeWaiters();

@@ -1,11 +1,11 @@
 #include "SettingsStore/SettingsStore.h"
 
+#include "DataExport/DataExportFlow.h"
 #include "Interface/L10n.h"
 #include "Microphone/MicrophoneManager.h"
-#include "DataExport/DataExportFlow.h"
 #include "Settings/PermissionProbePort.h"
-#include "SupportMessages/SupportSheet.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
+#include "SupportMessages/SupportSheet.h"
 
 namespace zorvi {
 
@@ -56,26 +56,28 @@ void SettingsStore::setDataSheet(std::optional<DataSheet> sheet)
 
 void SettingsStore::raiseMicRevision()
 {
-    ++m_micRevision;
-    notify(StoreChange::micRevision);
+    raise(m_micRevision, StoreChange::micRevision);
 }
 
 void SettingsStore::raiseDeviceRevision()
 {
-    ++m_deviceRevision;
-    notify(StoreChange::deviceRevision);
+    raise(m_deviceRevision, StoreChange::deviceRevision);
 }
 
 void SettingsStore::raiseExportRevision()
 {
-    ++m_exportRevision;
-    notify(StoreChange::exportRevision);
+    raise(m_exportRevision, StoreChange::exportRevision);
 }
 
 void SettingsStore::raisePermissionTick()
 {
-    ++m_permissionTick;
-    notify(StoreChange::permissionTick);
+    raise(m_permissionTick, StoreChange::permissionTick);
+}
+
+void SettingsStore::raise(int& counter, StoreChange change)
+{
+    ++counter;
+    notify(change);
 }
 
 bool SettingsStore::permissionGranted(Permission permission) const
