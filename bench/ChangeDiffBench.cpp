@@ -1,4 +1,4 @@
-#include "Indicator/ChangeDiff.h"
+#include "ViewChanges/ChangeDiff.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #    includes, so new ones need no listing.
 #  - zorvi_unity_alone lists, relative to the source tree, any other file
 #    whose clash with its neighbours cannot be renamed away, e.g.
-#    "Tests/DictationAppTests/Service/ServerClientTests.cpp".
+#    "Tests/DictationAppTests/Adapters/Service/ServerClientTests.cpp".
 set(zorvi_unity_alone)
 set(zorvi_unity_macro_headers "^#include <(X11/|xcb/|libevdev|linux/input|atspi|glib|gio/|gtk/|gdk/)")
 

@@ -1,4 +1,4 @@
-#include "Indicator/CharacterManifest.h"
+#include "Character/CharacterManifest.h"
 
 #include <cstddef>
 #include <cstdint>

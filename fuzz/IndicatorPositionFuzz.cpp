@@ -1,4 +1,4 @@
-#include "Indicator/IndicatorPosition.h"
+#include "IndicatorPlacement/IndicatorPosition.h"
 
 #include <cstddef>
 #include <cstdint>

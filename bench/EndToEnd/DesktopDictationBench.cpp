@@ -11,7 +11,7 @@
 #include "QtBenchmarkMain.h"
 #include "Shortcuts/KeyCode.h"
 #include "SoundServer.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Typing/TargetField.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // From a result handed to the inserter to its text readable in another
 // application's field: a Qt target on the private desktop of
 // Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
-#include "Output/TextInserter.h"
+#include "Adapters/Typing/TextInserter.h"
 #include "Percentile.h"
 #include "Platform/SystemClipboard.h"
 #include "QtBenchmarkMain.h"

@@ -1,7 +1,7 @@
 #include "Platform/BundleInfo.h"
 
 #include "Support/JsonField.h"
-#include "Support/QtBytes.h"
+#include "QtSupport/QtBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>

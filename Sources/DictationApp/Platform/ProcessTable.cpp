@@ -2,7 +2,7 @@
 
 #include "Platform/ProcFiles.h"
 #include "Service/ServerSupervisorPolicy.h"
-#include "Support/QtBytes.h"
+#include "QtSupport/QtBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "Support/Json.h"
 #include "Support/JsonField.h"
-#include "Support/QtBytes.h"
+#include "QtSupport/QtBytes.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

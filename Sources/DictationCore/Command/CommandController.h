@@ -2,7 +2,7 @@
 
 #include "Command/CommandEvent.h"
 #include "Indicator/IndicatorPort.h"
-#include "Indicator/ViewChangesPort.h"
+#include "ViewChanges/ViewChangesPort.h"
 #include "Output/AppContext.h"
 #include "Output/Selection.h"
 #include "Ports/AudioPort.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Indicator/ResultChip.h"
+#include "ResultChips/ResultChip.h"
 #include "Ports/ServerMessage.h"
 #include "Support/Bytes.h"
 #include "Transform/TransformOutcome.h"

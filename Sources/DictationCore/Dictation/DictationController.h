@@ -7,7 +7,7 @@
 #include "Dictation/HandsFreeTracker.h"
 #include "Dictation/RecordingLimits.h"
 #include "Dictation/SpokenEnter.h"
-#include "Indicator/ResultChip.h"
+#include "ResultChips/ResultChip.h"
 #include "Notices/Notice.h"
 #include "Output/AppContext.h"
 #include "Output/TextContext.h"

@@ -1,6 +1,6 @@
 #include "Indicator/IndicatorRestHover.h"
 
-#include "Indicator/IndicatorFrame.h"
+#include "IndicatorPlacement/IndicatorFrame.h"
 #include "Indicator/IndicatorState.h"
 
 namespace zorvi::IndicatorRestHover {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Indicator/ChipPhase.h"
-#include "Indicator/ResultChip.h"
+#include "ResultChips/ChipPhase.h"
+#include "ResultChips/ResultChip.h"
 #include "Notices/Notice.h"
 
 #include <string>

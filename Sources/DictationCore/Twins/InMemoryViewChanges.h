@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Indicator/ViewChangesPort.h"
+#include "ViewChanges/ViewChangesPort.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "Platform/X11KeyTap.h"
-#include "Settings/DesktopPermissionProbe.h"
+#include "Adapters/Settings/DesktopPermissionProbe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

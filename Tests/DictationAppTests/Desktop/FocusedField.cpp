@@ -1,6 +1,6 @@
 #include "Desktop/FocusedField.h"
 
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "KeyTap/TapSink.h"
 #include "Shortcuts/ShortcutHit.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

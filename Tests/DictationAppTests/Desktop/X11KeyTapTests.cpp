@@ -6,7 +6,7 @@
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QApplication>
 #include <QClipboard>

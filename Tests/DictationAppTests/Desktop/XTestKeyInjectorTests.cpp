@@ -4,7 +4,7 @@
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Shortcuts/KeyCode.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "Platform/BundleInfo.h"
-#include "Service/ClientVersion.h"
+#include "Adapters/Service/ClientVersion.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
 #include "Support/CapturedDiagnostics.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <gtest/gtest.h>
 

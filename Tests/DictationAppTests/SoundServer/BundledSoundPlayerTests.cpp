@@ -1,5 +1,5 @@
 #include "Platform/Audio/BundledSoundPlayer.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
-#include "Settings/DesktopPermissionProbe.h"
+#include "Adapters/Settings/DesktopPermissionProbe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

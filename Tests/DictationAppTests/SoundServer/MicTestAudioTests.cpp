@@ -3,7 +3,7 @@
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <gtest/gtest.h>
 

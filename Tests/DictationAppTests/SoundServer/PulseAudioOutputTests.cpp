@@ -3,7 +3,7 @@
 #include "Platform/Audio/PulseAudioOutput.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Twins/InMemoryMuteMarker.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KeyTap/InjectedKeys.h"
-#include "Output/InjectorKeys.h"
+#include "Adapters/Typing/InjectorKeys.h"
 #include "Platform/XTestKeyInjector.h"
 
 #include <memory>

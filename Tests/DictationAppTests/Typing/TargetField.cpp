@@ -1,7 +1,7 @@
 #include "TargetField.h"
 
 #include "Platform/AccessibleElement.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "Command/CommandController.h"
 
-#include "Indicator/ChangeDiff.h"
+#include "ViewChanges/ChangeDiff.h"
 #include "Twins/InMemoryAudio.h"
 #include "Twins/InMemoryFrontmostApp.h"
 #include "Twins/InMemoryIndicator.h"

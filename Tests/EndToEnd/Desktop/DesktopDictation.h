@@ -3,7 +3,7 @@
 #include "Desktop/WatchedServer.h"
 #include "Dictation/DictationController.h"
 #include "Support/Diagnostics.h"
-#include "Support/SupervisedStandIn.h"
+#include "EndToEndSupport/SupervisedStandIn.h"
 
 #include <QTimer>
 #include <chrono>

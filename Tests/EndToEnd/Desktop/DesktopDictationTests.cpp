@@ -2,7 +2,7 @@
 #include "Desktop/PhysicalKeyboard.h"
 #include "Shortcuts/KeyCode.h"
 #include "SoundServer.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Typing/TargetField.h"
 
 #include <gmock/gmock.h>

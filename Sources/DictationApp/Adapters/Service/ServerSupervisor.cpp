@@ -1,0 +1,225 @@
+#include "Adapters/Service/ServerSupervisor.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/ProcessTable.h"
+#include "Service/ServerSupervisorPolicy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr int portTakenStatus {3};
+
+std::optional<int> pidFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ServerSupervisorPolicy::processId(file.readAll().toStdString());
+}
+
+} // namespace
+
+ServerSupervisor::Config ServerSupervisor::Config::standard(const QString& nodePath, std::string token, int port)
+{
+    const QDir support(AppPaths::supportDir());
+    return {nodePath, support.filePath(QStringLiteral("server")), std::move(token), port,
+        support.filePath(QStringLiteral("server.pid")),
+        QDir(AppPaths::logsDir()).filePath(QStringLiteral("server.log")), support.filePath(QStringLiteral("profiles"))};
+}
+
+ServerSupervisor::ServerSupervisor(Config config, Diagnostics diagnostics, QObject* parent)
+    : ServerSupervisor(std::move(config), std::move(diagnostics), systemNow(), {}, Timing {}, parent)
+{ }
+
+ServerSupervisor::ServerSupervisor(
+    Config config, Diagnostics diagnostics, Now now, After after, Timing timing, QObject* parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+    , m_diagnostics(std::move(diagnostics))
+    , m_now(std::move(now))
+    , m_after(std::move(after))
+    , m_timing(timing)
+{
+    if (!m_after) {
+        m_after = [this](Seconds delay, std::function<void()> work) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay);
+            QTimer::singleShot(ms, this, std::move(work));
+        };
+    }
+}
+
+ServerSupervisor::~ServerSupervisor()
+{
+    m_stopping = true;
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->terminate();
+        // QProcess kills what is still running when it is destroyed.
+        m_process->waitForFinished(2000);
+    }
+}
+
+void ServerSupervisor::later(Seconds delay, std::function<void()> work)
+{
+    m_after(delay, [self = QPointer(this), work = std::move(work)] {
+        if (self)
+            work();
+    });
+}
+
+void ServerSupervisor::report(const QString& status)
+{
+    if (onStatus)
+        onStatus(status);
+}
+
+void ServerSupervisor::start()
+{
+    m_stopping = false;
+    stopStaleServers();
+    launch();
+}
+
+void ServerSupervisor::stop()
+{
+    m_stopping = true;
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->terminate();
+}
+
+std::optional<qint64> ServerSupervisor::serverProcessId() const
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return std::nullopt;
+    return m_process->processId();
+}
+
+void ServerSupervisor::stopStaleServers()
+{
+    std::vector<int> candidates;
+    if (const auto pid = pidFromFile(m_config.pidFile))
+        candidates.push_back(*pid);
+    for (const int pid : ProcessTable::listeners(m_config.port)) {
+        if (std::find(candidates.begin(), candidates.end(), pid) == candidates.end())
+            candidates.push_back(pid);
+    }
+
+    const std::string serverDir = QDir::cleanPath(m_config.serverDir).toStdString();
+    const int own = ProcessTable::ownId();
+    bool signalled = false;
+    for (const int pid : candidates) {
+        if (pid == own)
+            continue;
+        const std::string command = ProcessTable::commandLine(pid).toStdString();
+        const std::string folder = ProcessTable::workingFolder(pid).toStdString();
+        // A foreign program on the port is not ours to stop.
+        if (ServerSupervisorPolicy::isStaleServer(command, folder, serverDir) && ProcessTable::terminate(pid))
+            signalled = true;
+    }
+    if (signalled)
+        std::this_thread::sleep_for(m_timing.sweepPause);
+    QFile::remove(m_config.pidFile);
+}
+
+void ServerSupervisor::rotateLog()
+{
+    const QFileInfo log(m_config.logFile);
+    if (!log.exists() || !ServerSupervisorPolicy::shouldRotateLog(static_cast<std::uintmax_t>(log.size())))
+        return;
+    const QString older = log.dir().filePath(QStringLiteral("server.1.log"));
+    QFile::remove(older);
+    QFile::rename(m_config.logFile, older);
+}
+
+void ServerSupervisor::launch()
+{
+    if (!QFileInfo::exists(QDir(m_config.serverDir).filePath(QStringLiteral("server.mjs")))) {
+        report(QString::fromUtf8("Server files missing — run make install"));
+        return;
+    }
+
+    auto* child = new QProcess(this);
+    child->setProgram(m_config.nodePath);
+    child->setArguments({QStringLiteral("server.mjs")});
+    child->setWorkingDirectory(m_config.serverDir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DICTATION_TOKEN"), QString::fromStdString(m_config.token));
+    environment.insert(QStringLiteral("DICTATION_PORT"), QString::number(m_config.port));
+    environment.insert(QStringLiteral("DICTATION_PID_FILE"), m_config.pidFile);
+    environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"), m_config.profilesDir);
+    child->setProcessEnvironment(environment);
+
+    rotateLog();
+    QFile log(m_config.logFile);
+    // Only a log we can open takes the output; otherwise the server still runs,
+    // and its output goes nowhere rather than into pipes nobody reads.
+    QString output = m_config.logFile;
+    if (log.open(QIODevice::Append)) {
+        log.close();
+    } else {
+        m_diagnostics.error("server supervisor: cannot open the server log, its output is discarded");
+        output = QProcess::nullDevice();
+    }
+    child->setStandardOutputFile(output, QIODevice::Append);
+    child->setStandardErrorFile(output, QIODevice::Append);
+
+    connect(child, &QProcess::started, this, [this, child] {
+        m_launchedAt = m_now();
+        report(QString::fromUtf8("Starting server…"));
+        later(m_timing.healthCheck, [this, guarded = QPointer(child)] { healthCheck(guarded); });
+    });
+    connect(child, &QProcess::finished, this, [this, child](int code, QProcess::ExitStatus status) {
+        if (child == m_process)
+            exited(status == QProcess::NormalExit ? code : -1);
+    });
+    connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || child != m_process)
+            return;
+        report(QStringLiteral("Couldn't start the server: %1").arg(child->errorString()));
+        exited(-1);
+    });
+
+    if (m_process)
+        m_process->deleteLater();
+    m_process = child;
+    child->start();
+}
+
+void ServerSupervisor::exited(int code)
+{
+    if (m_stopping)
+        return;
+    if (code == portTakenStatus) {
+        report(QString::fromUtf8("Port %1 is used by another program — retrying…").arg(m_config.port));
+        stopStaleServers();
+    } else {
+        report(QString::fromUtf8("Server stopped — restarting…"));
+    }
+    later(ServerSupervisorPolicy::restartDelay(m_backoff, m_launchedAt, m_now()), [this] {
+        if (!m_stopping)
+            launch();
+    });
+}
+
+void ServerSupervisor::healthCheck(QProcess* child)
+{
+    if (m_stopping || !child || child != m_process || child->state() != QProcess::Running || !isHealthy)
+        return;
+    if (!isHealthy()) {
+        report(QString::fromUtf8("Server not answering — restarting it…"));
+        child->terminate();
+    }
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,102 @@
+#include "Adapters/Typing/CorrectionWatcher.h"
+
+#include "Output/CorrectionExtractor.h"
+#include "Adapters/Typing/FrontmostApp.h"
+#include "Output/LearningAvailability.h"
+#include "Adapters/Typing/LearningProbe.h"
+#include "Text/Unicode.h"
+
+namespace zorvi {
+
+CorrectionWatcher::CorrectionWatcher(
+    LearningAvailability& availability, std::function<bool()> isEnabled, Diagnostics diagnostics, QObject* parent)
+    : QObject(parent)
+    , m_availability(availability)
+    , m_isEnabled(std::move(isEnabled))
+    , m_diagnostics(std::move(diagnostics))
+{
+    m_timer.setInterval(tickInterval);
+    connect(&m_timer, &QTimer::timeout, this, &CorrectionWatcher::tick);
+}
+
+void CorrectionWatcher::watch(const std::string& inserted, const AppContext& context)
+{
+    const std::int64_t generation = ++m_generation;
+    // A new dictation ends the previous window, with its pairs.
+    if (m_element)
+        finish();
+    if (!m_isEnabled())
+        return;
+    QTimer::singleShot(
+        beginDelay, this, [this, inserted, context, generation] { begin(inserted, context, generation); });
+}
+
+void CorrectionWatcher::stopWatching()
+{
+    ++m_generation;
+    if (m_element)
+        finish();
+}
+
+void CorrectionWatcher::begin(const std::string& inserted, const AppContext& context, std::int64_t generation)
+{
+    if (generation != m_generation)
+        return;
+    const auto app = FrontmostApp::application();
+    if (app.bundleId.empty() || app.bundleId != context.bundleId)
+        return;
+    auto element = LearningProbe::focusedElement();
+    if (!element || LearningProbe::isSecure(*element))
+        return;
+    // Toolkits expose their fields from the start or never, so one read decides.
+    const auto value = LearningProbe::readValue(*element);
+    m_availability.record(context.bundleId, app.name.empty() ? context.bundleId : app.name, value.has_value());
+    if (!value)
+        return;
+    m_element = std::move(element);
+    m_inserted = inserted;
+    m_latest = value;
+    m_bundleId = context.bundleId;
+    m_startedAt = m_now();
+    m_timer.start();
+}
+
+void CorrectionWatcher::tick()
+{
+    if (!m_element) {
+        finish();
+        return;
+    }
+    // The user left the field. Nothing focused at all does not end the window.
+    const auto focused = LearningProbe::focusedElement();
+    if (focused && *focused != *m_element) {
+        finish();
+        return;
+    }
+    const auto value = LearningProbe::readValue(*m_element);
+    if (!value || Unicode::trimWhitespaceAndNewlines(*value).empty()
+        || !CorrectionExtractor::isInsertionPresent(m_inserted, *value)) {
+        finish();
+        return;
+    }
+    m_latest = value;
+    if (m_now() - m_startedAt >= longest)
+        finish();
+}
+
+void CorrectionWatcher::finish()
+{
+    m_timer.stop();
+    const std::string inserted = std::exchange(m_inserted, std::string());
+    const auto latest = std::exchange(m_latest, std::nullopt);
+    const std::string bundleId = m_bundleId;
+    m_element.reset();
+    if (!latest || inserted.empty())
+        return;
+    const auto pairs = CorrectionExtractor::extract(inserted, *latest);
+    m_diagnostics.log("correction window ended: " + std::to_string(pairs.size()) + " pair(s)");
+    if (!pairs.empty() && m_onPairs)
+        m_onPairs(pairs, bundleId);
+}
+
+} // namespace zorvi

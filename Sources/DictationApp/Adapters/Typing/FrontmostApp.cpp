@@ -1,0 +1,51 @@
+#include "Adapters/Typing/FrontmostApp.h"
+
+#include "Adapters/Typing/BrowserSite.h"
+#include "Adapters/Typing/LearningProbe.h"
+#include "Platform/ActiveWindow.h"
+#include "Platform/DesktopEntries.h"
+
+namespace zorvi {
+
+namespace {
+
+// Read once: installing an application while we run is rare, and the scan
+// touches every desktop file.
+const DesktopEntries& entries()
+{
+    static const DesktopEntries installed = DesktopEntries::installed();
+    return installed;
+}
+
+} // namespace
+
+FrontmostApp::Application FrontmostApp::application()
+{
+    const auto window = ActiveWindow::current();
+    if (!window)
+        return {};
+    Application app;
+    app.name = window->className.empty() ? window->instanceName : window->className;
+    app.bundleId = entries().idFor(window->className, window->instanceName).value_or(app.name);
+    app.pid = window->pid;
+    app.windowTitle = window->title;
+    return app;
+}
+
+AppContext FrontmostApp::current()
+{
+    const auto app = application();
+    AppContext context;
+    context.bundleId = app.bundleId;
+    context.windowTitle = app.windowTitle;
+    if (BrowserSite::isKnown(app.bundleId))
+        context.site = BrowserSite::host(app.bundleId, LearningProbe::focusedElement());
+    return context;
+}
+
+std::string FrontmostApp::currentBundleId()
+{
+    return application().bundleId;
+}
+
+} // namespace zorvi

@@ -1,0 +1,90 @@
+#include "Adapters/Typing/LastTextReplacer.h"
+
+#include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Text/Unicode.h"
+
+namespace zorvi {
+
+LastTextReplacer::LastTextReplacer(TextInserter& inserter)
+    : m_inserter(inserter)
+{ }
+
+void LastTextReplacer::remember(const std::string& inserted)
+{
+    ++m_generation;
+    m_element = LearningProbe::focusedElement();
+    m_text = inserted;
+    m_target = InPlaceReplacer::locate(inserted);
+}
+
+void LastTextReplacer::forget()
+{
+    ++m_generation;
+    m_element.reset();
+    m_text.reset();
+    m_target.reset();
+}
+
+std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget()
+{
+    if (!m_element || !m_text)
+        return std::nullopt;
+    const auto focused = LearningProbe::focusedElement();
+    if (!focused || *focused != *m_element)
+        return std::nullopt;
+    // The stored target holds while the caret stands right after an unchanged text.
+    if (m_target && m_target->element == *m_element && m_target->text == *m_text
+        && InPlaceReplacer::verify(m_target->element, m_target->range, m_target->text)
+        && InPlaceReplacer::selectedRange(m_target->element) == TextRange {m_target->range.end(), 0})
+        return m_target;
+    auto located = InPlaceReplacer::locate(*m_text);
+    if (located && located->element == *m_element) {
+        m_target = located;
+        return located;
+    }
+    m_target.reset();
+    return std::nullopt;
+}
+
+ReplaceOutcome LastTextReplacer::replaceLast(const std::string& with)
+{
+    const std::int64_t generation = m_generation;
+    const auto target = resolveTarget();
+    if (!target)
+        return copy(with);
+    if (auto replaced = InPlaceReplacer::replaceViaAccessibility(*target, with)) {
+        replaced->element.setSelectedRange({replaced->range.end(), 0});
+        m_target = replaced;
+        m_text = with;
+        return ReplaceOutcome::replaced;
+    }
+    const auto focused = LearningProbe::focusedElement();
+    if (!focused || *focused != target->element
+        || !InPlaceReplacer::verify(target->element, target->range, target->text) || !InPlaceReplacer::select(*target))
+        return copy(with);
+    switch (InPlaceReplacer::pasteOver(m_inserter, *target, with, [&] { return m_generation != generation; })) {
+    case InPlaceReplacer::PasteLanding::landed:
+        m_target = InPlaceReplacer::Target {
+            target->element, {target->range.location, static_cast<std::int64_t>(Unicode::utf16Length(with))}, with};
+        m_text = with;
+        return ReplaceOutcome::replaced;
+    case InPlaceReplacer::PasteLanding::abandoned:
+        // A newer dictation owns the field now; the clipboard stays as the paste left it.
+        return ReplaceOutcome::copied;
+    case InPlaceReplacer::PasteLanding::timedOut:
+        m_inserter.diagnostics().log("replacer: pasted text not found in the field, copied instead");
+        break;
+    case InPlaceReplacer::PasteLanding::notPosted:
+        break;
+    }
+    return copy(with);
+}
+
+ReplaceOutcome LastTextReplacer::copy(const std::string& text)
+{
+    m_inserter.copyToClipboard(text);
+    return ReplaceOutcome::copied;
+}
+
+} // namespace zorvi

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Adapters/Typing/InPlaceReplacer.h"
+#include "Ports/ReplacerPort.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zorvi {
+
+class TextInserter;
+
+// Puts a rewritten text in place of the one we typed last: through the
+// accessibility bus when it can, else by selecting the old text and pasting;
+// when neither can be verified the new text goes to the clipboard.
+class LastTextReplacer final : public ReplacerPort {
+public:
+    explicit LastTextReplacer(TextInserter& inserter);
+
+    void remember(const std::string& inserted) override;
+    ReplaceOutcome replaceLast(const std::string& with) override;
+    void forget() override;
+
+private:
+    std::optional<InPlaceReplacer::Target> resolveTarget();
+    ReplaceOutcome copy(const std::string& text);
+
+    TextInserter& m_inserter;
+    std::optional<AccessibleElement> m_element {};
+    std::optional<std::string> m_text {};
+    std::optional<InPlaceReplacer::Target> m_target {};
+    std::int64_t m_generation {0};
+};
+
+} // namespace zorvi
