@@ -138,7 +138,7 @@ TEST_F(Recovery, UndoSendsTheKeptRecordingAgainAndCanTryAgainLater)
 
 TEST_F(Recovery, ThePracticeTargetNeverKeepsACancelledRecording)
 {
-    frontmost->setCurrent(AppContext {"com.apple.mail", "", std::nullopt, true});
+    frontmost->setCurrent(AppContext {"org.gnome.Evolution", "", std::nullopt, true});
     press(0);
     chunk(0.5);
     signal(3, Signal::escape);

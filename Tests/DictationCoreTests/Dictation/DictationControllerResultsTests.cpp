@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ServiceErrors,
 
 TEST_F(Results, APracticeDictationLeavesNoTrace)
 {
-    const AppContext practice {"net.whatsapp.WhatsApp", "", std::nullopt, true};
+    const AppContext practice {"org.gnome.Polari", "", std::nullopt, true};
     frontmost->setCurrent(practice);
     dictate(0, 1.0);
     ServerMessage::Result result;

@@ -57,8 +57,8 @@ TEST_F(PracticeTargetTest, PracticeTextGoesToTheOnboardingWindow)
     target.setDemo(PracticeDemo::personal);
     inserter->answer(InsertOutcome::failed);
     dictate("See you at eight");
-    EXPECT_EQ(keyDown, (AppContext {"net.whatsapp.WhatsApp", "", std::nullopt, true}));
-    EXPECT_EQ(deliveredTo, "net.whatsapp.WhatsApp");
+    EXPECT_EQ(keyDown, (AppContext {"org.gnome.Polari", "", std::nullopt, true}));
+    EXPECT_EQ(deliveredTo, "org.gnome.Polari");
     EXPECT_EQ(outcome, InsertOutcome::inserted);
     EXPECT_TRUE(inserter->insertions().empty());
     EXPECT_TRUE(watcher->watches().empty());
@@ -67,7 +67,7 @@ TEST_F(PracticeTargetTest, PracticeTextGoesToTheOnboardingWindow)
 
     target.setDemo(PracticeDemo::email);
     dictate("Dear team");
-    EXPECT_EQ(keyDown.bundleId, "com.apple.mail");
+    EXPECT_EQ(keyDown.bundleId, "org.gnome.Evolution");
     EXPECT_EQ(practiced,
         (std::vector<std::pair<PracticeDemo, std::string>> {
             {PracticeDemo::personal, "See you at eight"}, {PracticeDemo::email, "Dear team"}}));
