@@ -1,0 +1,63 @@
+#include "HistoryFiles/KeychainHistoryKey.h"
+
+#include "Auth/KeychainPort.h"
+#include "History/HistoryCipher.h"
+#include "Support/Base64.h"
+
+namespace zorvi::app {
+
+KeychainHistoryKeyError::KeychainHistoryKeyError(Case error)
+    : std::runtime_error("history key unreadable")
+    , m_error(error)
+{ }
+
+KeychainHistoryKey::KeychainHistoryKey(
+    std::shared_ptr<KeychainPort> keychain, std::string account, std::string service, Diagnostics diagnostics)
+    : m_keychain(std::move(keychain))
+    , m_account(std::move(account))
+    , m_service(std::move(service))
+    , m_diagnostics(std::move(diagnostics))
+{ }
+
+Bytes KeychainHistoryKey::key()
+{
+    if (m_cached)
+        return *m_cached;
+    const KeychainRead read = m_keychain->copy(m_service, m_account);
+    switch (read.status.kind) {
+    case KeychainStatus::Kind::success: {
+        // An item of another length, or not our text, stays as it is: it may be repaired.
+        const std::optional<Bytes> stored = read.item ? Base64::decode(read.item->data) : std::nullopt;
+        if (!stored || stored->size() != HistoryCipher::keyBytes)
+            throw KeychainHistoryKeyError();
+        m_cached = *stored;
+        m_isNew = false;
+        return *m_cached;
+    }
+    case KeychainStatus::Kind::notFound: {
+        Bytes made = HistoryCipher::newKey();
+        const KeychainStatus added = m_keychain->add(m_service, m_account, KeychainItem {Base64::encode(made), {}});
+        if (added.kind != KeychainStatus::Kind::success) {
+            m_diagnostics.error("history: key not saved status=" + std::to_string(added.code));
+            throw KeychainHistoryKeyError();
+        }
+        m_cached = std::move(made);
+        m_isNew = true;
+        return *m_cached;
+    }
+    case KeychainStatus::Kind::failed:
+        break;
+    }
+    m_diagnostics.error("history: key not readable status=" + std::to_string(read.status.code));
+    throw KeychainHistoryKeyError();
+}
+
+void KeychainHistoryKey::discard()
+{
+    m_cached.reset();
+    const KeychainStatus removed = m_keychain->remove(m_service, m_account);
+    if (removed.kind == KeychainStatus::Kind::failed)
+        m_diagnostics.error("history: key not deleted status=" + std::to_string(removed.code));
+}
+
+} // namespace zorvi::app
