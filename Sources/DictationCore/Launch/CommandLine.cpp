@@ -16,10 +16,10 @@ const std::string* valueAfterFlag(const std::vector<std::string>& arguments, std
     return &*std::next(found);
 }
 
-// Schemes compare without case (RFC 3986).
+// Schemes compare without case (RFC 3986); a bare "zorvi:" names nothing.
 bool hasOurScheme(std::string_view argument)
 {
-    if (argument.size() <= urlScheme.size() || argument[urlScheme.size()] != ':')
+    if (argument.size() <= urlScheme.size() + 1 || argument[urlScheme.size()] != ':')
         return false;
     return std::equal(urlScheme.begin(), urlScheme.end(), argument.begin(), [](char ours, char theirs) {
         return ours == std::tolower(static_cast<unsigned char>(theirs));
