@@ -45,14 +45,14 @@ int runImageMode(int argc, char** argv, const CommandLine::Mode& mode)
         mode);
 }
 
+} // namespace
+
 void seedOnboardingStep(Defaults& defaults)
 {
     const std::string key(OnboardingSeed::stepKey);
     if (const auto step = OnboardingSeed::stepToStore(defaults.object(key), AppPaths::hadPriorInstall()))
         defaults.set(key, *step);
 }
-
-} // namespace
 
 int run(int argc, char** argv)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace zorvi {
+class Defaults;
+}
+
 namespace zorvi::app {
 
 // The process entry: picks the command-line mode; for a normal start, hands
@@ -9,6 +13,10 @@ namespace zorvi::app {
 namespace ProcessEntry {
 
 int run(int argc, char** argv);
+
+// Stores the first onboarding step when the preferences name none: "done"
+// after a prior install (as the migration found it), else "welcome".
+void seedOnboardingStep(Defaults& defaults);
 
 } // namespace ProcessEntry
 
