@@ -7,6 +7,7 @@
 #include "Auth/AuthSession.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
+#include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
 #include "Profile/ProfileAPIError.h"
 
@@ -58,7 +59,12 @@ void AppDelegate::handleUrl(const QUrl& url)
 
 void AppDelegate::performDesktopAction(const std::string& name)
 {
-    m_diagnostics.log("desktop action: " + name);
+    if (name == CommandLine::openZorviAction)
+        showMainWindow();
+    else if (name == CommandLine::settingsAction)
+        showSettingsWindow();
+    else
+        m_diagnostics.log("desktop action: unknown " + name);
 }
 
 void AppDelegate::showMainWindow()

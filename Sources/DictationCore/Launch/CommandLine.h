@@ -52,6 +52,9 @@ using Request = std::variant<Reopen, OpenUrl, DesktopAction>;
 
 inline constexpr std::string_view urlScheme = "zorvi";
 inline constexpr std::string_view actionPrefix = "--action=";
+// The desktop entry's actions: the main window and the settings window.
+inline constexpr std::string_view openZorviAction = "open-zorvi";
+inline constexpr std::string_view settingsAction = "settings";
 
 // The first "zorvi:" address or desktop action among the arguments after the
 // executable's path; without either, reopen (show the main window).

@@ -268,9 +268,12 @@ TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)
     captured.clear();
     delegate->handleArguments({"zorvi", "zorvi://auth/callback?code=secret&state=s"});
     delegate->handleArguments({"zorvi"});
-    delegate->handleArguments({"zorvi", "--action=open-settings"});
-    EXPECT_EQ(captured.texts(), (std::vector<std::string> {"url handler: received zorvi://auth/callback",
-                                    "window: main window requested", "desktop action: open-settings"}));
+    delegate->handleArguments({"zorvi", "--action=settings"});
+    delegate->handleArguments({"zorvi", "--action=open-zorvi"});
+    delegate->handleArguments({"zorvi", "--action=format-disk"});
+    EXPECT_EQ(captured.texts(),
+        (std::vector<std::string> {"url handler: received zorvi://auth/callback", "window: main window requested",
+            "window: settings window requested", "window: main window requested", "desktop action: unknown format-disk"}));
 }
 
 TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)
