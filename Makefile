@@ -74,7 +74,7 @@ uninstall:
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
 install-service: deps
 	mkdir -p "$(SUPPORT_DIR)/server"
-	cp -R server/server.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
+	cp -R server/*.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
 	@echo "install-service: stand-in service copied to $(SUPPORT_DIR)/server"
 
 # The built tree in the local environment: the application starts the

@@ -42,6 +42,9 @@ check "the settings action is handed to the running instance" has_line "$entry" 
 check "zorvi: addresses open with it" test "$(xdg-mime query default x-scheme-handler/zorvi)" = "zorvi.desktop"
 check "the stand-in service is in the support folder" test -s "$XDG_DATA_HOME/Zorvi/server/server.mjs"
 check "with its packages" test -d "$XDG_DATA_HOME/Zorvi/server/node_modules/ws"
+for module in "$source_dir"/server/*.mjs; do
+    check "with its module $(basename "$module")" cmp -s "$module" "$XDG_DATA_HOME/Zorvi/server/$(basename "$module")"
+done
 if [ -f "$bundle/installed-icons" ]; then
     check "the icons are in the hicolor theme" test -s "$PREFIX/share/icons/hicolor/48x48/apps/zorvi.png"
 fi
