@@ -39,6 +39,7 @@
 #include "Platform/Audio/PulseConnection.h"
 #include "Platform/LaunchAtLogin.h"
 #include "Platform/NetworkMonitor.h"
+#include "Platform/SleepWatch.h"
 #include "Platform/SystemClipboard.h"
 #include "Platform/X11KeyTap.h"
 #include "Platform/XTestKeyInjector.h"
@@ -91,7 +92,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     }
 
     m_injected = std::make_shared<InjectedKeys>();
-    m_keyTap = std::make_unique<X11KeyTap>();
+    m_keyTap = std::make_shared<X11KeyTap>();
     m_hotkey = std::make_unique<HotkeyMonitor>(
         *m_keyTap, m_injected,
         [guard = QPointer<AppDelegate>(this)](std::function<void()> work) {
@@ -288,13 +289,14 @@ void AppDelegate::registerFonts()
 void AppDelegate::makeSettingsStore()
 {
     m_microphonePicker = std::make_shared<MicrophonePicker>(m_pulse);
+    m_permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, m_keyTap);
     m_settingsStore = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
         .client = std::make_shared<ProfileServiceAdapter>(m_profileClient),
         .defaults = m_defaults,
         .now = m_setup.now,
         .newId = uuidGenerator(),
         .schedule = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
-        .permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, std::shared_ptr<const KeyTapPort>()),
+        .permissions = m_permissions,
         .diagnostics = m_diagnostics,
     });
     SettingsStore& store = m_settingsStore->store();

@@ -45,6 +45,7 @@ class KeychainPort;
 class LearningAvailability;
 class MetricsLog;
 class MuteController;
+class PermissionProbePort;
 class Notice;
 class ShortcutSet;
 class SignOutGate;
@@ -72,6 +73,7 @@ class PulseConnection;
 class ServerClient;
 class ServerSupervisor;
 class SettingsStoreObject;
+class SleepWatch;
 class StoreSession;
 
 // The composition root: the one object that creates every service, adapter,
@@ -140,6 +142,9 @@ public:
     // stops the built-in server without waiting for it, and writes what the
     // history still holds. Runs once.
     void applicationWillTerminate();
+    // The machine woke from sleep: the key tap restarts and the socket
+    // reconnects at once with its back-off reset.
+    void applicationDidWake();
 
     // --- Launch at login and shortcuts ---
     void toggleLogin();
@@ -234,7 +239,7 @@ private:
 
     // Made at creation.
     std::shared_ptr<InjectedKeys> m_injected;
-    std::unique_ptr<KeyTapPort> m_keyTap;
+    std::shared_ptr<KeyTapPort> m_keyTap;
     std::unique_ptr<HotkeyMonitor> m_hotkey;
     std::shared_ptr<IndicatorPort> m_indicator;
     std::shared_ptr<PulseConnection> m_pulse;
@@ -263,6 +268,7 @@ private:
     std::shared_ptr<ProfileClient> m_profileClient;
     std::shared_ptr<ServerClient> m_server;
     std::shared_ptr<MicrophonePicker> m_microphonePicker;
+    std::shared_ptr<PermissionProbePort> m_permissions;
     std::unique_ptr<SettingsStoreObject> m_settingsStore;
     std::unique_ptr<StoreSession> m_storeSession;
     std::unique_ptr<LocalProfileImporter> m_importer;
@@ -284,6 +290,7 @@ private:
 
     // The start-up sequence.
     std::unique_ptr<ServerSupervisor> m_supervisor;
+    std::unique_ptr<SleepWatch> m_sleepWatch;
     QTimer m_ticker;
     bool m_hotkeyActive {false};
     bool m_serverReady {false};

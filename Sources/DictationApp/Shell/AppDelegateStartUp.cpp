@@ -10,10 +10,13 @@
 #include "KeyTap/HotkeyMonitor.h"
 #include "Notices/Notice.h"
 #include "Platform/AppPaths.h"
+#include "Settings/PermissionProbePort.h"
+#include "Platform/SleepWatch.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QMetaObject>
 
 namespace zorvi::app {
@@ -66,9 +69,15 @@ void AppDelegate::readinessCheck()
 // reconnects at once with its back-off reset.
 void AppDelegate::observeWake()
 {
-    // The desktop's sleep signal (logind's PrepareForSleep) is the platform's
-    // part; waking calls wake() of the engine's wiring.
+    m_sleepWatch = std::make_unique<SleepWatch>();
+    connect(m_sleepWatch.get(), &SleepWatch::woke, this, [this] { applicationDidWake(); });
     record("wakeObserver");
+}
+
+void AppDelegate::applicationDidWake()
+{
+    startHotkey();
+    m_server->reconnectNow();
 }
 
 // 28. The stored shortcut set goes to the key tap, then the tap starts.
@@ -87,12 +96,18 @@ void AppDelegate::wireSignInWindow()
     record("signInWindow");
 }
 
-// 30. The onboarding, sign-in or permissions window, whichever the state calls for.
+// 30. The onboarding, sign-in or permissions window, whichever the state
+// calls for. Signed out without the built-in server, the sign-in window;
+// otherwise the permissions window while any permission is missing.
 void AppDelegate::showFirstWindow()
 {
     const bool signedOut = std::holds_alternative<AuthSignedOut>(m_auth->state());
-    if (!m_usesBundledServer && signedOut)
+    if (!m_usesBundledServer && signedOut) {
         showSignInWindow();
+    } else if (std::any_of(allPermissions.begin(), allPermissions.end(),
+                   [this](Permission permission) { return !m_permissions->granted(permission); })) {
+        showPermissionsWindow();
+    }
     record("firstWindow");
 }
 

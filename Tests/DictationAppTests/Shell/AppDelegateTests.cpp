@@ -5,6 +5,7 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Platform/AppPaths.h"
 #include "Platform/LaunchAtLogin.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryKeychain.h"
@@ -285,4 +286,28 @@ TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)
     captured.clear();
     delegate->applicationWillTerminate();
     EXPECT_TRUE(captured.lines().empty());
+}
+
+TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhileOneIsMissing)
+{
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    EXPECT_TRUE(captured.contains("window: sign-in window requested"));
+    EXPECT_FALSE(captured.contains("window: permissions window requested"));
+
+    delegate.reset();
+    captured.clear();
+    // No microphone and no accessibility bus where these tests run.
+    launch(localWithRuntime);
+    EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_TRUE(captured.contains("window: permissions window requested"));
+}
+
+TEST_F(AppDelegateTest, WakingFromSleepConnectsTheSocketAtOnce)
+{
+    launch(localWithRuntime);
+    // The scheduled first connection is held back by the test: nothing connects on its own.
+    test::settle(300);
+    EXPECT_FALSE(captured.contains("dictation socket ended"));
+    delegate->applicationDidWake();
+    EXPECT_TRUE(test::waitUntil([&] { return captured.contains("dictation socket ended"); }, 5000));
 }
