@@ -1,8 +1,6 @@
-#include <QApplication>
+#include "Shell/ProcessEntry.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorvi"));
-    return 0;
+    return zorvi::app::ProcessEntry::run(argc, argv);
 }

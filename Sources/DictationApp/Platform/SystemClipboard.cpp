@@ -40,8 +40,9 @@ SystemClipboard::SystemClipboard(QObject* parent)
         if (mode == QClipboard::Clipboard)
             ++m_changeCount;
     });
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    // The offscreen platform offers the X11 interface without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         m_clipboardAtom = internAtom(connection, "CLIPBOARD");
         for (std::size_t index = 0; index < std::size(protocolTargets); ++index)
             m_protocolAtoms[index] = internAtom(connection, protocolTargets[index]);
