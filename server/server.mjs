@@ -184,7 +184,10 @@ const maxSnippetLength = 4000;
 function freshProfile() {
   return {
     revision: 1,
-    account: { userId: 'local-user', email: 'local@zorvi.invalid', name: 'Local User' },
+    account: {
+      userId: 'local-user', email: 'local@zorvi.invalid', name: 'Local User',
+      features: { cloudStorage: true, context: true, improve: true },
+    },
     settings: {
       dialect: '', digits: '', englishTerms: '', hotkey: 'right-option', autoLearn: true, uiLanguage: 'en',
       spelling: {}, commandKey: 'off', localStorage: 'store', cloudStorage: true, contextAwareness: true,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Auth/AuthState.h"
+#include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
 #include "Service/ApiEnvironment.h"
 #include "Support/AliveGuard.h"
@@ -25,8 +26,26 @@ class QNetworkAccessManager;
 
 namespace zorvi {
 class AccessTokenSource;
+class AudioEncoderPort;
 class AuthSession;
 class CommandController;
+class ContextCapture;
+class EngineEvents;
+class FrontmostApp;
+class HistoryFeed;
+class KeyPresserPort;
+class MicTestSession;
+class MicrophoneManager;
+class NoticePort;
+class PracticeTarget;
+class ReplacerPort;
+class RewritePort;
+class SelectionReader;
+class ShortcutHitRouter;
+class SoundPlayerPort;
+class SpokenEnterSettingsPort;
+class TransformPort;
+class UserDefaultsSoundSettings;
 class CorrectionWatcher;
 class DataExportFlow;
 class DataExportPort;
@@ -64,6 +83,8 @@ namespace zorvi::app {
 
 class AudioCapture;
 class LaunchAtLogin;
+class MicTestsModel;
+class PulseAudioOutput;
 class LocalProfileImporter;
 class MicrophonePicker;
 class NetworkMonitor;
@@ -157,6 +178,11 @@ public:
     ServerSupervisor* supervisor() const { return m_supervisor.get(); }
     SettingsStoreObject* settingsStore() const { return m_settingsStore.get(); }
     bool hasTerminated() const { return m_terminated; }
+    DictationController* controller() const { return m_controller.get(); }
+    CommandController* command() const { return m_command.get(); }
+    HistoryStore* historyStore() const { return m_historyStore.get(); }
+    ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
+    bool hotkeyActive() const { return m_hotkeyActive; }
 
 private:
     // --- Creation ---
@@ -204,6 +230,15 @@ private:
     void scheduleFocusHandBack(); // 34
 
     void readinessCheck();
+    // The sources the history, context capture and the engine consult whenever they act.
+    std::optional<LocalStorageMode> localStorageMode() const;
+    bool cloudStorageOn() const;
+    bool contextEnabled() const;
+    std::optional<Notice> permissionProblem() const;
+    // This application is the active one; giving the focus back to the user's application.
+    bool isActiveApplication() const;
+    void deactivate();
+    void serverReadinessChanged(bool ready);
     // The 0.5 s tick: controllers, transform runner, the tap's busy flag,
     // history store, history sync, restart when idle, in that order.
     void tick();
@@ -281,12 +316,35 @@ private:
     std::shared_ptr<CorrectionWatcher> m_watcher;
 
     // Made by steps 15 to 23.
+    std::shared_ptr<RewritePort> m_rewriter;
+    std::shared_ptr<TransformPort> m_transformer;
+    std::shared_ptr<ReplacerPort> m_replacer;
+    std::shared_ptr<AudioEncoderPort> m_encoder;
     std::shared_ptr<HistoryQueue> m_historyIo;
     std::shared_ptr<HistoryStore> m_historyStore;
     std::shared_ptr<HistorySync> m_historySync;
+    // Kept here until the home page's history model holds it.
+    std::shared_ptr<HistoryFeed> m_historyFeed;
+    std::shared_ptr<NoticePort> m_notices;
+    std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
+    std::shared_ptr<PulseAudioOutput> m_output;
     std::shared_ptr<MuteController> m_muting;
+    std::shared_ptr<SoundPlayerPort> m_sounds;
+    std::shared_ptr<MicrophoneManager> m_microphones;
+    std::shared_ptr<MicTestSession> m_micTestSession;
+    std::unique_ptr<MicTestsModel> m_micTests;
+    std::shared_ptr<ContextCapture> m_context;
+    std::shared_ptr<FrontmostApp> m_frontmost;
+    std::shared_ptr<PracticeTarget> m_practice;
+    std::shared_ptr<KeyPresserPort> m_keyPresser;
+    std::shared_ptr<SpokenEnterSettingsPort> m_spokenEnter;
     std::unique_ptr<DictationController> m_controller;
+    std::shared_ptr<SelectionReader> m_selection;
     std::unique_ptr<CommandController> m_command;
+    // After the controllers they reach: destroyed first.
+    std::unique_ptr<ShortcutHitRouter> m_hits;
+    std::unique_ptr<EngineEvents> m_events;
+    std::unique_ptr<QTimer> m_hotkeyRetry;
 
     // The start-up sequence.
     std::unique_ptr<ServerSupervisor> m_supervisor;

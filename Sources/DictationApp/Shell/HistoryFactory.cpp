@@ -76,7 +76,7 @@ Parts make(Setup setup)
                 return held ? held->serverRowsHiddenBefore() : std::optional<TimePoint>();
             },
     });
-    return Parts {std::move(store), std::move(sync), std::move(feed)};
+    return Parts {std::move(io), std::move(store), std::move(sync), std::move(feed)};
 }
 
 } // namespace zorvi::app::HistoryFactory

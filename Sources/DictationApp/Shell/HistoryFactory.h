@@ -14,6 +14,7 @@ class AudioEncoderPort;
 class HistoryApiPort;
 class HistoryFeed;
 class HistoryKeyProvider;
+class HistoryQueue;
 class HistoryReadPort;
 class HistoryStore;
 class HistorySync;
@@ -56,6 +57,8 @@ struct Setup {
 };
 
 struct Parts {
+    // The file-work queue, for a caller that must wait for the writes queued so far.
+    std::shared_ptr<HistoryQueue> io;
     std::shared_ptr<HistoryStore> store;
     std::shared_ptr<HistorySync> sync;
     // Its hidden rows come from the sync, held weakly.

@@ -10,7 +10,7 @@ using Tokens = std::vector<std::string>;
 using Spans = std::vector<ChangeSpan>;
 
 const std::string zwnj = "\xE2\x80\x8C";
-const std::string zwj = "\xE2\x80\x8D";
+const std::string diffZwj = "\xE2\x80\x8D";
 const std::string diffRocket = "\xF0\x9F\x9A\x80";
 // U+1F469 U+200D U+1F4BB: an emoji sequence held together by a joiner is one character.
 const std::string womanTechnologist = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
@@ -48,7 +48,7 @@ TEST(ChangeDiff, Tokenises)
         {"a1.b", {"a1", ".", "b"}},
         {"snake_case", {"snake_case"}},
         {"mi" + zwnj + "khaham", {"mi" + zwnj + "khaham"}},
-        {"a" + zwj + "b", {"a" + zwj + "b"}},
+        {"a" + diffZwj + "b", {"a" + diffZwj + "b"}},
         {"go" + diffRocket + "now", {"go", diffRocket, "now"}},
         {"go" + womanTechnologist + "now", {"go", womanTechnologist, "now"}},
         {kataba + " " + kataba, {kataba, " ", kataba}},
@@ -67,7 +67,7 @@ TEST(ChangeDiff, TokensJoinBackToTheText)
     const std::string samples[] = {
         "Hello,  world! 3.14 and 1,000.",
         kataba + " " + arabicOne + arabicThousands + arabicZero + " " + diffRocket + "\r\n",
-        decomposedCafe + " " + zwj + zwnj,
+        decomposedCafe + " " + diffZwj + zwnj,
         "bad \xFF\xFE bytes",
     };
     for (const auto& text : samples) {

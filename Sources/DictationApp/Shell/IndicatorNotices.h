@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Notices/NoticePort.h"
+#include "Notices/NoticeQueue.h"
+#include "Support/Clock.h"
+
+#include <memory>
+
+namespace zorvi {
+class Defaults;
+class IndicatorPort;
+} // namespace zorvi
+
+namespace zorvi::app {
+
+// The notice queue in front of the indicator until the indicator panel
+// exists: offers pass the real queue with its caps and counters (kept in the
+// preferences), and a notice it presents goes to the indicator and leaves it
+// at once, since the stand-in keeps nothing on screen. Main thread only.
+class IndicatorNotices final : public NoticePort {
+public:
+    IndicatorNotices(std::shared_ptr<Defaults> defaults, std::shared_ptr<IndicatorPort> indicator, Now now);
+
+    bool offer(const Notice& notice, const NoticePolicy& policy) override;
+    void withdraw(const Notice& notice) override;
+
+private:
+    void presentWaiting();
+
+    std::shared_ptr<IndicatorPort> m_indicator;
+    NoticeQueue m_queue;
+};
+
+} // namespace zorvi::app
