@@ -11,6 +11,7 @@
 // Exit status 3 means the port is taken. Test hooks live under "/test/" and
 // need the same bearer token; see the README's "Stand-in service" section.
 import http from 'node:http';
+import { performance } from 'node:perf_hooks';
 import fs from 'node:fs';
 import path from 'node:path';
 import { randomUUID } from 'node:crypto';
@@ -46,7 +47,19 @@ const state = {
   upgrades: 0,   // upgrade requests seen, refused or not
   connections: [],
   conflicts: 0,  // profile writes still to be refused as stale, as if another device wrote first
+  dictations: [], // the latest dictations: their audio and when each step arrived
 };
+// Dictations kept for "/test/dictations"; older ones are forgotten, audio and all.
+const keptDictations = 32;
+// Milliseconds since 1970 with a fraction, on the same clock as a test's system clock.
+const nowMs = () => performance.timeOrigin + performance.now();
+
+function keepDictation(id) {
+  const kept = { id, chunks: [], audioBytes: 0, startAt: nowMs(), stopAt: null, answeredAt: null, answer: null };
+  state.dictations.push(kept);
+  if (state.dictations.length > keptDictations) state.dictations.shift();
+  return kept;
+}
 const sockets = new Set();
 
 const authorized = (req) => req.headers.authorization === `Bearer ${token}`;
@@ -119,12 +132,15 @@ function answerFor(dictation) {
 }
 
 function handleDictationSocket(ws, req) {
-  const record = { headers: req.headers, frames: [] };
+  const record = { headers: req.headers, frames: [], open: true };
   state.connections.push(record);
   sockets.add(ws);
   let dictation = null;
 
-  ws.on('close', () => sockets.delete(ws));
+  ws.on('close', () => {
+    sockets.delete(ws);
+    record.open = false;
+  });
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
       // Audio frames of one size in a row are kept as one run, so a long
@@ -132,7 +148,11 @@ function handleDictationSocket(ws, req) {
       const last = record.frames[record.frames.length - 1];
       if (last !== undefined && last.audio === data.length) last.count += 1;
       else record.frames.push({ audio: data.length, count: 1 });
-      if (dictation !== null) dictation.audioBytes += data.length;
+      if (dictation !== null) {
+        dictation.audioBytes += data.length;
+        dictation.kept.chunks.push(Buffer.from(data));
+        dictation.kept.audioBytes += data.length;
+      }
       return;
     }
     let message;
@@ -142,16 +162,24 @@ function handleDictationSocket(ws, req) {
       record.frames.push({ unreadable: true });
       return;
     }
-    record.frames.push({ type: message.type, id: message.id });
+    record.frames.push(
+      message.type === 'start' && isObject(message.context)
+        ? { type: message.type, id: message.id, context: message.context }
+        : { type: message.type, id: message.id },
+    );
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
-        dictation = { id: message.id, audioBytes: 0 };
+        dictation = { id: message.id, audioBytes: 0, kept: keepDictation(message.id) };
         ws.send(JSON.stringify({ type: 'ready', id: message.id }));
         break;
       case 'stop':
         if (dictation !== null && dictation.id === message.id) {
-          ws.send(JSON.stringify(answerFor(dictation)));
+          dictation.kept.stopAt = nowMs();
+          const answer = answerFor(dictation);
+          ws.send(JSON.stringify(answer));
+          dictation.kept.answeredAt = nowMs();
+          dictation.kept.answer = answer.type;
           dictation = null;
         } else {
           ws.send(JSON.stringify({ type: 'error', id: message.id, code: 'unknown_dictation', message: 'No such dictation.' }));
@@ -431,6 +459,19 @@ async function handleTestHook(req, res, path) {
     return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
   }
   if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
+  if (req.method === 'GET' && path === '/test/dictations') {
+    const dictations = state.dictations.map(({ chunks, ...rest }) => rest);
+    return sendJson(res, 200, { dictations });
+  }
+  if (req.method === 'GET' && path === '/test/audio') {
+    // The 16 kHz mono 16-bit audio one dictation sent, as it arrived.
+    const id = new URL(req.url, 'http://127.0.0.1').searchParams.get('id');
+    const kept = state.dictations.find((d) => d.id === id);
+    if (kept === undefined) return sendJson(res, 404, { error: { code: 'not_found' } });
+    const bytes = Buffer.concat(kept.chunks);
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': bytes.length });
+    return res.end(bytes);
+  }
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
   const body = await readBody(req);
   if (body === undefined) return sendJson(res, 400, { error: { code: 'bad_json' } });
@@ -474,7 +515,10 @@ async function handleTestHook(req, res, path) {
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
-      state.connections = [];
+      // Sockets still open stay listed, with what they carry from now on.
+      state.connections = state.connections.filter((record) => record.open);
+      for (const record of state.connections) record.frames = [];
+      state.dictations = [];
       return sendJson(res, 200, {});
     default:
       return sendJson(res, 404, { error: { code: 'not_found' } });

@@ -59,6 +59,7 @@
 #include "Output/ContextCapture.h"
 #include "Platform/Audio/PulseAudioOutput.h"
 #include "Routing/EngineEvents.h"
+#include "Settings/PermissionAnswers.h"
 #include "Routing/ShortcutHitRouter.h"
 #include "Support/Defaults.h"
 #include "Twins/InMemoryViewChanges.h"

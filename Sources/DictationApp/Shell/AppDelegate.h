@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Auth/AuthState.h"
+#include "Audio/MicDevice.h"
 #include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
 #include "Service/ApiEnvironment.h"
@@ -37,6 +38,7 @@ class KeyPresserPort;
 class MicTestSession;
 class MicrophoneManager;
 class NoticePort;
+class PermissionAnswers;
 class PracticeTarget;
 class ReplacerPort;
 class RewritePort;
@@ -234,7 +236,8 @@ private:
     std::optional<LocalStorageMode> localStorageMode() const;
     bool cloudStorageOn() const;
     bool contextEnabled() const;
-    std::optional<Notice> permissionProblem() const;
+    std::vector<MicDevice> microphoneList();
+    std::optional<Notice> permissionProblem();
     // This application is the active one; giving the focus back to the user's application.
     bool isActiveApplication() const;
     void deactivate();
@@ -331,12 +334,17 @@ private:
     std::shared_ptr<MuteController> m_muting;
     std::shared_ptr<SoundPlayerPort> m_sounds;
     std::shared_ptr<MicrophoneManager> m_microphones;
+    // The sound server's microphones as last listed, and the lid's state then;
+    // listed again when the server reports a change or the lid moved.
+    std::optional<std::vector<MicDevice>> m_microphoneList;
+    bool m_microphoneListLidClosed {false};
     std::shared_ptr<MicTestSession> m_micTestSession;
     std::unique_ptr<MicTestsModel> m_micTests;
     std::shared_ptr<ContextCapture> m_context;
     std::shared_ptr<FrontmostApp> m_frontmost;
     std::shared_ptr<PracticeTarget> m_practice;
     std::shared_ptr<KeyPresserPort> m_keyPresser;
+    std::unique_ptr<PermissionAnswers> m_permissionAnswers;
     std::shared_ptr<SpokenEnterSettingsPort> m_spokenEnter;
     std::unique_ptr<DictationController> m_controller;
     std::shared_ptr<SelectionReader> m_selection;

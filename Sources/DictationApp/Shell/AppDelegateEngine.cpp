@@ -61,6 +61,7 @@
 #include "QtSupport/MainQueue.h"
 #include "Routing/EngineEvents.h"
 #include "Routing/ShortcutHitRouter.h"
+#include "Settings/PermissionAnswers.h"
 #include "Settings/PermissionProbePort.h"
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/HistoryFactory.h"
@@ -161,16 +162,14 @@ void AppDelegate::makeMicrophones()
 {
     const std::weak_ptr<MicrophonePicker> picker = m_microphonePicker;
     m_microphones = std::make_shared<MicrophoneManager>(std::make_shared<UserDefaultsMicSettings>(m_defaults),
-        [picker] {
-            const auto held = picker.lock();
-            return held ? held->devices() : std::vector<MicDevice>();
-        },
+        [this, token = m_alive.token()] { return token.alive() ? microphoneList() : std::vector<MicDevice>(); },
         m_notices, std::make_shared<UserDefaultsMicAsked>(m_defaults), m_setup.now,
         MicrophoneManager::LegacyChoice {
             .chosenId = [defaults = m_defaults] { return defaults->string(legacyMicrophoneKey); },
             .clear = [defaults = m_defaults] { defaults->remove(legacyMicrophoneKey); },
         });
     m_settingsStore->store().setMicrophones(m_microphones);
+    microphoneList();
     m_audio->setWantedDevice([this, token = m_alive.token()]() -> std::optional<AudioCapture::DeviceIndex> {
         if (!token.alive())
             return std::nullopt;
@@ -188,6 +187,7 @@ void AppDelegate::makeMicrophones()
         m_setup.now);
     m_micTests = std::make_unique<MicTestsModel>(m_micTestSession);
     m_microphonePicker->observeDevices(m_alive.weakly([this] {
+        m_microphoneList.reset();
         m_microphones->devicesChanged();
         m_settingsStore->store().raiseMicRevision();
         m_micTestSession->refresh();
@@ -208,6 +208,9 @@ void AppDelegate::makeContextAndPractice()
         .budget = contextBudget,
     });
     m_frontmost = std::make_shared<FrontmostApp>();
+    // Read once now: the first read fills what later reads reuse (the desktop's
+    // applications), and a press of the talk key must not wait for it.
+    m_frontmost->current();
     m_practice = std::make_shared<PracticeTarget>(m_inserter, m_frontmost, m_watcher);
     m_inserter->setRichSnippets([this, token = m_alive.token()](const std::vector<std::string>& cues) {
         return token.alive() ? m_settingsStore->store().richSnippets(cues) : std::vector<RichSnippetSource>();
@@ -219,6 +222,9 @@ void AppDelegate::makeContextAndPractice()
 void AppDelegate::makeDictationController()
 {
     m_keyPresser = std::make_shared<KeyPresser>(*m_keys);
+    m_permissionAnswers = std::make_unique<PermissionAnswers>(m_permissions, m_setup.now);
+    // Asked now, so that the first press finds the answers ready.
+    permissionProblem();
     m_spokenEnter = std::make_shared<UserDefaultsSpokenEnterSettings>(m_defaults);
     const auto token = m_alive.token();
     m_controller = std::make_unique<DictationController>(DictationController::Collaborators {
@@ -343,7 +349,7 @@ void AppDelegate::wireEngineCallbacks()
         EngineEvents::TickSteps {
             .historyStore = [store = m_historyStore] { store->tick(); },
             .historySync = [sync = m_historySync] { sync->tick(); },
-            .devices = {[muting = m_muting] { muting->tick(); },
+            .devices = {[this] { m_permissionAnswers->refreshIfStale(); }, [muting = m_muting] { muting->tick(); },
                 [microphones = m_microphones] { microphones->tick(); },
                 [session = m_micTestSession] { session->tick(); }},
         });
@@ -421,6 +427,17 @@ void AppDelegate::startHotkey()
     m_hotkeyRetry->start();
 }
 
+// A press of the talk key asks for the microphones: it must not wait for the sound server each time.
+std::vector<MicDevice> AppDelegate::microphoneList()
+{
+    const bool lidClosed = m_microphonePicker->lidClosed();
+    if (!m_microphoneList || lidClosed != m_microphoneListLidClosed) {
+        m_microphoneList = m_microphonePicker->devices();
+        m_microphoneListLidClosed = lidClosed;
+    }
+    return *m_microphoneList;
+}
+
 std::optional<LocalStorageMode> AppDelegate::localStorageMode() const
 {
     const SettingsStore& store = m_settingsStore->store();
@@ -464,11 +481,13 @@ bool AppDelegate::contextEnabled() const
                            : CachedSettings(m_defaults).contextAwareness();
 }
 
-std::optional<Notice> AppDelegate::permissionProblem() const
+// From the last answers of the desktop: a key press must not wait for the
+// sound server and the accessibility bus.
+std::optional<Notice> AppDelegate::permissionProblem()
 {
-    if (!m_permissions->granted(Permission::microphone))
+    if (!m_permissionAnswers->granted(Permission::microphone))
         return Notice(NoticeKind::micOff);
-    if (!m_permissions->granted(Permission::accessibility))
+    if (!m_permissionAnswers->granted(Permission::accessibility))
         return Notice(NoticeKind::accessibilityOff);
     return std::nullopt;
 }
