@@ -226,6 +226,8 @@ private:
     void showPermissionsWindow();
     bool signInOrOnboardingVisible() const;
     void setStatusLine(const QString& text);
+    // The indicator's switches changed: it reads them again and shows or hides itself.
+    void indicatorPreferencesChanged();
     void showNotice(const Notice& notice);
     void flushHistory();
     // Signs the session out; the whole reset of an account's state is the account part's.

@@ -97,6 +97,10 @@ void AppDelegate::setStatusLine(const QString& text)
     m_diagnostics.log("status: " + text.toStdString());
 }
 
+void AppDelegate::indicatorPreferencesChanged()
+{
+}
+
 void AppDelegate::showNotice(const Notice& notice)
 {
     m_indicator->show(IndicatorState::notice(notice));
