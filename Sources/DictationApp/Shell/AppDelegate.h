@@ -64,6 +64,7 @@ namespace zorvi::app {
 
 class AudioCapture;
 class LaunchAtLogin;
+class LoggingIndicator;
 class LocalProfileImporter;
 class MicrophonePicker;
 class NetworkMonitor;
@@ -154,6 +155,8 @@ public:
     ApiEnvironment env() const { return m_env; }
     bool usesBundledServer() const { return m_usesBundledServer; }
     ServerClient* server() const { return m_server.get(); }
+    ProfileClient* profileClient() const { return m_profileClient.get(); }
+    SignOutGate* signOutGate() const { return m_signOutGate.get(); }
     ServerSupervisor* supervisor() const { return m_supervisor.get(); }
     SettingsStoreObject* settingsStore() const { return m_settingsStore.get(); }
     bool hasTerminated() const { return m_terminated; }
@@ -243,7 +246,8 @@ private:
     std::shared_ptr<InjectedKeys> m_injected;
     std::shared_ptr<KeyTapPort> m_keyTap;
     std::unique_ptr<HotkeyMonitor> m_hotkey;
-    std::shared_ptr<IndicatorPort> m_indicator;
+    // The indicator and the notice queue the engine reports to.
+    std::shared_ptr<LoggingIndicator> m_indicator;
     std::shared_ptr<PulseConnection> m_pulse;
     std::shared_ptr<AudioCapture> m_audio;
     std::unique_ptr<SystemClipboard> m_clipboard;

@@ -5,7 +5,7 @@
 
 #include "Adapters/Service/ProfileClient.h"
 #include "Auth/AuthSession.h"
-#include "Indicator/IndicatorPort.h"
+#include "Shell/LoggingIndicator.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
