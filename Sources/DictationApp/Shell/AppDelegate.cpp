@@ -108,10 +108,9 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     m_keyTap = std::make_shared<X11KeyTap>();
     m_hotkey = std::make_unique<HotkeyMonitor>(
         *m_keyTap, m_injected,
-        [guard = QPointer<AppDelegate>(this)](std::function<void()> work) {
-            if (guard)
-                QMetaObject::invokeMethod(guard, std::move(work), Qt::QueuedConnection);
-        },
+        // Called on the tap's thread, which the monitor joins before this object
+        // goes; events still queued for a deleted object are dropped.
+        [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); },
         m_diagnostics);
     record("hotkey");
     m_indicator = std::make_shared<LoggingIndicator>(m_diagnostics);
@@ -353,7 +352,7 @@ void AppDelegate::wireLaunchAtLogin()
 void AppDelegate::makeSystemSwitches()
 {
     m_systemSettings = std::make_unique<SystemSettingsControl>(
-        m_defaults, std::make_shared<BundledSoundPlayer>(), m_alive.weakly([] {}));
+        m_defaults, std::make_shared<BundledSoundPlayer>(), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
     record("systemSwitches");
 }
 

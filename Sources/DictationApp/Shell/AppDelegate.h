@@ -85,6 +85,7 @@ namespace zorvi::app {
 
 class AudioCapture;
 class LaunchAtLogin;
+class LoggingIndicator;
 class MicTestsModel;
 class PulseAudioOutput;
 class LocalProfileImporter;
@@ -177,6 +178,8 @@ public:
     ApiEnvironment env() const { return m_env; }
     bool usesBundledServer() const { return m_usesBundledServer; }
     ServerClient* server() const { return m_server.get(); }
+    ProfileClient* profileClient() const { return m_profileClient.get(); }
+    SignOutGate* signOutGate() const { return m_signOutGate.get(); }
     ServerSupervisor* supervisor() const { return m_supervisor.get(); }
     SettingsStoreObject* settingsStore() const { return m_settingsStore.get(); }
     bool hasTerminated() const { return m_terminated; }
@@ -264,6 +267,8 @@ private:
     void showPermissionsWindow();
     bool signInOrOnboardingVisible() const;
     void setStatusLine(const QString& text);
+    // The indicator's switches changed: it reads them again and shows or hides itself.
+    void indicatorPreferencesChanged();
     void showNotice(const Notice& notice);
     void flushHistory();
     // Signs the session out; the whole reset of an account's state is the account part's.
@@ -279,7 +284,8 @@ private:
     std::shared_ptr<InjectedKeys> m_injected;
     std::shared_ptr<KeyTapPort> m_keyTap;
     std::unique_ptr<HotkeyMonitor> m_hotkey;
-    std::shared_ptr<IndicatorPort> m_indicator;
+    // The indicator and the notice queue the engine reports to.
+    std::shared_ptr<LoggingIndicator> m_indicator;
     std::shared_ptr<PulseConnection> m_pulse;
     std::shared_ptr<AudioCapture> m_audio;
     std::unique_ptr<SystemClipboard> m_clipboard;

@@ -5,7 +5,7 @@
 
 #include "Adapters/Service/ProfileClient.h"
 #include "Auth/AuthSession.h"
-#include "Indicator/IndicatorPort.h"
+#include "Shell/LoggingIndicator.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
@@ -95,6 +95,10 @@ bool AppDelegate::signInOrOnboardingVisible() const
 void AppDelegate::setStatusLine(const QString& text)
 {
     m_diagnostics.log("status: " + text.toStdString());
+}
+
+void AppDelegate::indicatorPreferencesChanged()
+{
 }
 
 void AppDelegate::showNotice(const Notice& notice)

@@ -21,3 +21,13 @@ void LoggingIndicator::show(const IndicatorState& state)
 }
 
 } // namespace zorvi::app
+
+namespace zorvi::app {
+
+bool LoggingIndicator::offer(const Notice& notice, const NoticePolicy&)
+{
+    show(IndicatorState::notice(notice));
+    return true;
+}
+
+} // namespace zorvi::app

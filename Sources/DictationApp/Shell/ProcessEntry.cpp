@@ -68,7 +68,7 @@ int run(int argc, char** argv)
 
     // A later start hands over its arguments before it touches any file.
     SingleInstance instance;
-    switch (instance.claim(arguments)) {
+    switch (instance.claim(arguments, 10000)) {
     case SingleInstance::Role::primary:
         break;
     case SingleInstance::Role::handedOver:

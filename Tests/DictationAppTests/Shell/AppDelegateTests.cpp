@@ -3,7 +3,9 @@
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/ServerSupervisor.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "Adapters/Service/ProfileClient.h"
 #include "Platform/AppPaths.h"
+#include "Settings/SignOutGate.h"
 #include "Platform/LaunchAtLogin.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Support/CapturedDiagnostics.h"
@@ -155,6 +157,7 @@ TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
     EXPECT_TRUE(delegate->usesBundledServer());
     EXPECT_EQ(delegate->server()->url().port(), AppDelegate::builtInServerPort);
     EXPECT_EQ(delegate->server()->url().host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(delegate->profileClient()->base().port(), AppDelegate::builtInServerPort);
     EXPECT_FALSE(delegate->settingsStore()->store().accountsEnabled());
     ASSERT_NE(delegate->supervisor(), nullptr);
     EXPECT_TRUE(captured.contains("server environment: local bundled=true"));
@@ -310,4 +313,15 @@ TEST_F(AppDelegateTest, WakingFromSleepConnectsTheSocketAtOnce)
     EXPECT_FALSE(captured.contains("dictation socket ended"));
     delegate->applicationDidWake();
     EXPECT_TRUE(test::waitUntil([&] { return captured.contains("dictation socket ended"); }, 5000));
+}
+
+TEST_F(AppDelegateTest, TheAccountDeletionFinisherSendsNothingWhileSignedOut)
+{
+    defaults->set("autoLearn", true);
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    delegate->signOutGate()->accountDeleted(true, std::nullopt);
+    test::settle(200);
+    EXPECT_FALSE(captured.contains("account deleted signal"));
+    // Its completion said "not deleted": the account's cached settings stay.
+    EXPECT_EQ(defaults->boolean("autoLearn"), true);
 }

@@ -60,6 +60,16 @@ int parentOf(int pid)
     return fields.size() > 1 ? fields[1].toInt() : -1;
 }
 
+// Who holds the built-in server's port, for a failure's message: another
+// program on it keeps the application's server from starting.
+std::string portHolders()
+{
+    std::string holders;
+    for (const int pid : app::ProcessTable::listeners(builtInServerPort))
+        holders += " " + std::to_string(pid) + " in " + app::ProcessTable::workingFolder(pid).toStdString();
+    return holders.empty() ? std::string(" nobody") : holders;
+}
+
 bool processGone(int pid)
 {
     return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)) || fileContents(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z ");
@@ -91,9 +101,14 @@ public:
         QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
         m_process.start();
     }
+    // A run that a failed check leaves behind is asked to end first, so
+    // that its built-in server ends with it.
     ~RunningApp()
     {
-        if (m_process.state() != QProcess::NotRunning) {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
         }
@@ -124,7 +139,8 @@ TEST(AppStart, RunsTheBuiltInServerUntilTerminatedAndLeavesNothingBehind)
     const auto appPid = static_cast<int>(app.process().processId());
 
     // The built-in server comes up and the dictation socket reaches it.
-    ASSERT_TRUE(waitUntil([&] { return app.logged("dictation socket: ready"); }, 60000)) << app.output();
+    ASSERT_TRUE(waitUntil([&] { return app.logged("dictation socket: ready"); }, 60000))
+        << app.output() << "port " << builtInServerPort << " held by" << portHolders();
     EXPECT_TRUE(app.logged("server environment: local bundled=true")) << app.output();
 
     // It is our child, on the built-in server's port, with the shared token of the support folder.
@@ -164,6 +180,19 @@ TEST(AppStart, RunsTheBuiltInServerUntilTerminatedAndLeavesNothingBehind)
     EXPECT_TRUE(processGone(serverPid));
     EXPECT_TRUE(app::ProcessTable::listeners(builtInServerPort).empty());
     EXPECT_EQ(mutedSinks(), 0);
+}
+
+TEST(AppStart, TheBuiltInServerEndsWithAnApplicationThatIsKilled)
+{
+    installStandIn();
+    RunningApp app;
+    ASSERT_TRUE(app.process().waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return app.logged("dictation socket: ready"); }, 60000)) << app.output();
+    const std::vector<int> listeners = app::ProcessTable::listeners(builtInServerPort);
+    ASSERT_EQ(listeners.size(), 1u);
+    app.process().kill();
+    ASSERT_TRUE(app.finishes(5000));
+    EXPECT_TRUE(waitUntil([&] { return processGone(listeners.front()); }, 5000));
 }
 
 TEST(AppStart, EndsCleanlyOnInterruptAndHangUpToo)
