@@ -66,6 +66,7 @@
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/HistoryFactory.h"
 #include "Shell/IndicatorNotices.h"
+#include "Shell/LoggingIndicator.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Support/Defaults.h"
