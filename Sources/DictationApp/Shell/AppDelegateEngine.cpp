@@ -58,6 +58,7 @@
 #include "Platform/DeviceIdentity.h"
 #include "Platform/NetworkMonitor.h"
 #include "Profile/AccountInfo.h"
+#include "Profile/DataSwitches.h"
 #include "QtSupport/MainQueue.h"
 #include "Routing/EngineEvents.h"
 #include "Routing/ShortcutHitRouter.h"
@@ -442,11 +443,8 @@ std::vector<MicDevice> AppDelegate::microphoneList()
 std::optional<LocalStorageMode> AppDelegate::localStorageMode() const
 {
     const SettingsStore& store = m_settingsStore->store();
-    if (store.profile())
-        return zorvi::localStorageMode(store.profile()->settings.localStorage);
-    if (const auto cached = m_defaults->string(std::string(CachedSettings::localStorageKey)))
-        return zorvi::localStorageMode(*cached);
-    return std::nullopt;
+    return DataSwitches::localStorage(store.profile() ? &store.profile()->settings : nullptr,
+        m_defaults->string(std::string(CachedSettings::localStorageKey)));
 }
 
 namespace {
@@ -466,20 +464,15 @@ std::optional<AccountFeatures> featuresOf(const SettingsStore& store)
 bool AppDelegate::cloudStorageOn() const
 {
     const SettingsStore& store = m_settingsStore->store();
-    const auto features = featuresOf(store);
-    if (!features || !features->cloudStorage)
-        return false;
-    return store.profile() ? store.profile()->settings.cloudStorage : CachedSettings(m_defaults).cloudStorage();
+    return DataSwitches::cloudStorage(featuresOf(store), store.profile() ? &store.profile()->settings : nullptr,
+        CachedSettings(m_defaults).cloudStorage());
 }
 
 bool AppDelegate::contextEnabled() const
 {
     const SettingsStore& store = m_settingsStore->store();
-    const auto features = featuresOf(store);
-    if (!features || !features->context)
-        return false;
-    return store.profile() ? store.profile()->settings.contextAwareness
-                           : CachedSettings(m_defaults).contextAwareness();
+    return DataSwitches::contextAwareness(featuresOf(store), store.profile() ? &store.profile()->settings : nullptr,
+        CachedSettings(m_defaults).contextAwareness());
 }
 
 // From the last answers of the desktop: a key press must not wait for the
