@@ -9,12 +9,12 @@
 // - the processor time the idle program uses over 60 s, in % of one core;
 // - its resident memory after 100 dictations, against the memory after one.
 // The service stamps what it receives on the same system clock.
+#include "AppTestSupport/EventLoop.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
 #include "Percentile.h"
 #include "Shortcuts/KeyCode.h"
-#include "AppTestSupport/EventLoop.h"
 #include "Typing/TargetField.h"
 
 #include <QApplication>

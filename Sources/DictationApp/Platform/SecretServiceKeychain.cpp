@@ -1,16 +1,16 @@
 #include "Platform/SecretServiceKeychain.h"
 
+#include "QtSupport/QtBytes.h"
 #include "Support/Json.h"
 #include "Support/JsonField.h"
-#include "QtSupport/QtBytes.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QEventLoop>
-#include <QCoreApplication>
 #include <QThread>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,8 @@ public:
         if (QThread::currentThread() == receiver->thread())
             return work();
         std::optional<decltype(work())> result;
-        QMetaObject::invokeMethod(receiver, [&] { result.emplace(work()); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [&] { result.emplace(work()); }, Qt::BlockingQueuedConnection);
         return std::move(*result);
     }
 
@@ -63,7 +64,8 @@ private:
         if (!s_receiver)
             return;
         QObject* receiver = s_receiver;
-        QMetaObject::invokeMethod(receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
         s_thread->quit();
         s_thread->wait();
         delete s_thread;

@@ -21,16 +21,16 @@
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Audio/MuteController.h"
-#include "Auth/AuthSession.h"
 #include "Audio/OwnSoundsWhileMuted.h"
 #include "Audio/SettingsSoundPlayer.h"
 #include "Audio/UserDefaultsMuteMarker.h"
 #include "Audio/UserDefaultsSoundSettings.h"
+#include "Auth/AuthSession.h"
 #include "Command/CommandController.h"
 #include "Dictation/DictationController.h"
 #include "Dictation/UserDefaultsSpokenEnterSettings.h"
-#include "HistoryFiles/KeychainHistoryKey.h"
 #include "History/HistoryFeed.h"
+#include "HistoryFiles/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
 #include "Indicator/IndicatorPort.h"
@@ -74,8 +74,8 @@
 #include "ViewChanges/ViewChangesPort.h"
 
 #include <QFile>
-#include <QSoundEffect>
 #include <QGuiApplication>
+#include <QSoundEffect>
 #include <QWindow>
 
 namespace zorvi::app {
@@ -101,8 +101,8 @@ void AppDelegate::makeHistory()
     m_rewriter = std::make_shared<RewriteAdapter>(m_profileClient);
     m_transformer = std::make_shared<TransformAdapter>(m_profileClient);
     m_replacer = std::make_shared<LastTextReplacer>(*m_inserter);
-    m_encoder = std::make_shared<AACAudioEncoder>(localPath(AppPaths::encodeDir()), &AACAudioEncoder::deadline,
-        m_diagnostics);
+    m_encoder = std::make_shared<AACAudioEncoder>(
+        localPath(AppPaths::encodeDir()), &AACAudioEncoder::deadline, m_diagnostics);
 
     const auto api = std::make_shared<HistoryApiAdapter>(m_profileClient);
     const auto token = m_alive.token();
@@ -163,7 +163,8 @@ void AppDelegate::makeSoundAndMuting()
 void AppDelegate::makeMicrophones()
 {
     const std::weak_ptr<MicrophonePicker> picker = m_microphonePicker;
-    m_microphones = std::make_shared<MicrophoneManager>(std::make_shared<UserDefaultsMicSettings>(m_defaults),
+    m_microphones = std::make_shared<MicrophoneManager>(
+        std::make_shared<UserDefaultsMicSettings>(m_defaults),
         [this, token = m_alive.token()] { return token.alive() ? microphoneList() : std::vector<MicDevice>(); },
         m_notices, std::make_shared<UserDefaultsMicAsked>(m_defaults), m_setup.now,
         MicrophoneManager::LegacyChoice {
@@ -179,8 +180,8 @@ void AppDelegate::makeMicrophones()
         return pick ? m_microphonePicker->deviceID(pick->id) : std::nullopt;
     });
 
-    auto testAudio = std::make_shared<MicTestAudio>(std::make_unique<AudioCapture>(m_pulse, m_diagnostics),
-        [picker](const std::string& uid) {
+    auto testAudio = std::make_shared<MicTestAudio>(
+        std::make_unique<AudioCapture>(m_pulse, m_diagnostics), [picker](const std::string& uid) {
             const auto held = picker.lock();
             return held ? held->deviceID(uid) : std::nullopt;
         });
@@ -285,9 +286,8 @@ void AppDelegate::makeDictationController()
         .transformRunning = [] { return false; },
         .transformer = m_transformer,
     });
-    m_controller->setOnStateChange(m_alive.weakly([this](DictationController::State state) {
-        m_practice->setBusy(state != DictationController::State::idle);
-    }));
+    m_controller->setOnStateChange(m_alive.weakly(
+        [this](DictationController::State state) { m_practice->setBusy(state != DictationController::State::idle); }));
     m_historyStore->start();
     record("dictationController");
 }
@@ -307,12 +307,11 @@ void AppDelegate::makeCommandAndTransforms()
         .inserter = m_inserter,
         .frontmost = m_frontmost,
         .replacer = m_replacer,
-        .lastDictation =
-            [this, token]() -> std::optional<std::string> {
-                if (!token.alive() || !m_controller->last())
-                    return std::nullopt;
-                return m_controller->last()->shown;
-            },
+        .lastDictation = [this, token]() -> std::optional<std::string> {
+            if (!token.alive() || !m_controller->last())
+                return std::nullopt;
+            return m_controller->last()->shown;
+        },
         .lastDictationProtected =
             [this, token] {
                 if (!token.alive() || !m_controller->last())

@@ -11,10 +11,11 @@ namespace zorvi::app {
 IndicatorNotices::IndicatorNotices(
     std::shared_ptr<Defaults> defaults, std::shared_ptr<IndicatorPort> indicator, Now now)
     : m_indicator(std::move(indicator))
-    , m_queue(std::make_shared<UserDefaultsNoticeCountersStore>(defaults), std::move(now),
+    , m_queue(
+          std::make_shared<UserDefaultsNoticeCountersStore>(defaults), std::move(now),
           // The system's zone, read anew for every local day.
-          [] { return std::string(); },
-          [defaults](NoticeCategory category) { return isEnabled(category, *defaults); }, [] { return true; })
+          [] { return std::string(); }, [defaults](NoticeCategory category) { return isEnabled(category, *defaults); },
+          [] { return true; })
 {
     m_queue.setOnPresent([this](const Notice& notice) { m_indicator->show(IndicatorState::notice(notice)); });
 }

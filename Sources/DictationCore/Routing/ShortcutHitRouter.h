@@ -62,8 +62,8 @@ public:
         std::optional<Transforms> transforms {};
     };
 
-    ShortcutHitRouter(
-        DictationController& dictation, CommandController& command, HotkeyMonitor& monitor, Collaborators collaborators);
+    ShortcutHitRouter(DictationController& dictation, CommandController& command, HotkeyMonitor& monitor,
+        Collaborators collaborators);
     ShortcutHitRouter(const ShortcutHitRouter&) = delete;
     ShortcutHitRouter& operator=(const ShortcutHitRouter&) = delete;
 

@@ -169,9 +169,10 @@ TEST_F(KeychainHistoryKeyTest, ALockedKeyringLeavesTheHistoryFolderUntouched)
     entry.id = "entry-1";
     entry.final = "kept text";
     {
-        EncryptedFileHistoryBackend backend(folder, std::make_shared<KeychainHistoryKey>(keyring,
-            std::string(KeychainHistoryKey::deviceAccount), std::string(KeychainHistoryKey::historyService),
-            log.diagnostics()), std::make_shared<DiskFileSystem>());
+        EncryptedFileHistoryBackend backend(folder,
+            std::make_shared<KeychainHistoryKey>(keyring, std::string(KeychainHistoryKey::deviceAccount),
+                std::string(KeychainHistoryKey::historyService), log.diagnostics()),
+            std::make_shared<DiskFileSystem>());
         backend.write(entry, std::nullopt);
     }
     const auto listing = [&] {
@@ -185,9 +186,10 @@ TEST_F(KeychainHistoryKeyTest, ALockedKeyringLeavesTheHistoryFolderUntouched)
     const auto before = listing();
 
     keyring->readFailure = 101;
-    EncryptedFileHistoryBackend locked(folder, std::make_shared<KeychainHistoryKey>(keyring,
-        std::string(KeychainHistoryKey::deviceAccount), std::string(KeychainHistoryKey::historyService),
-        log.diagnostics()), std::make_shared<DiskFileSystem>());
+    EncryptedFileHistoryBackend locked(folder,
+        std::make_shared<KeychainHistoryKey>(keyring, std::string(KeychainHistoryKey::deviceAccount),
+            std::string(KeychainHistoryKey::historyService), log.diagnostics()),
+        std::make_shared<DiskFileSystem>());
     EXPECT_THROW(locked.open(), KeychainHistoryKeyError);
     EXPECT_THROW(locked.get(entry.id), KeychainHistoryKeyError);
     EXPECT_EQ(listing(), before);

@@ -41,7 +41,8 @@ public:
     void list(const std::string&, std::int64_t,
         std::function<void(HistoryApiResult, std::optional<ServerHistoryPage>)> completion) override
     {
-        postToMain([completion, page = ServerHistoryPage {rows, std::nullopt}] { completion(HistoryApiResult::ok, page); });
+        postToMain(
+            [completion, page = ServerHistoryPage {rows, std::nullopt}] { completion(HistoryApiResult::ok, page); });
     }
     void audio(const std::string&, std::function<void(HistoryApiResult, std::optional<Bytes>)> completion) override
     {

@@ -45,8 +45,8 @@ protected:
         events = std::make_unique<EngineEvents>(controller(), *command, monitor,
             EngineEvents::TickSteps {
                 .transforms = [this] { steps.push_back("transforms"); },
-                .historyStore =
-                    [this] { steps.push_back(std::string("history, busy=") + (monitor.dictationBusy() ? "1" : "0")); },
+                .historyStore
+                = [this] { steps.push_back(std::string("history, busy=") + (monitor.dictationBusy() ? "1" : "0")); },
                 .historySync = [this] { steps.push_back("sync"); },
                 .devices = {[this] { steps.push_back("muting"); }, [this] { steps.push_back("microphones"); }},
                 .restartWhenIdle = [this] { steps.push_back("restart"); },

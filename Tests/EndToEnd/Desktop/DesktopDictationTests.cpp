@@ -3,13 +3,13 @@
 // virtual microphone), lets go, and the text appears where the cursor was.
 // Everything is seen from outside the program: the field, the clipboard, the
 // program's log, the stand-in service's test hooks and the files it keeps.
+#include "AppTestSupport/EventLoop.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
-#include "AppTestSupport/EventLoop.h"
-#include "HistoryFiles/KeychainHistoryKey.h"
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryEntry.h"
+#include "HistoryFiles/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
 #include "Platform/SecretServiceKeychain.h"
@@ -192,7 +192,8 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
     EXPECT_TRUE(field.waitForText("Hello " + transcript)) << field.text();
 
     QJsonObject context;
-    for (const QJsonValue connection : app().get(QStringLiteral("/test/received"))[QStringLiteral("connections")].toArray())
+    for (const QJsonValue connection :
+        app().get(QStringLiteral("/test/received"))[QStringLiteral("connections")].toArray())
         for (const QJsonValue frame : connection[QStringLiteral("frames")].toArray())
             if (frame[QStringLiteral("type")] == QStringLiteral("start"))
                 context = frame[QStringLiteral("context")].toObject();
@@ -241,8 +242,10 @@ TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
     pause(300);
     hands.release(KeyCode::rightAlt);
 
-    EXPECT_TRUE(waitUntil([&] { return app().receivedTypes() == std::vector<std::string> {"start", "cancel"}; }))
-        << "the service saw a start and its cancel, and no stop: " << whatHappened();
+    EXPECT_TRUE(waitUntil([&] {
+        return app().receivedTypes() == std::vector<std::string> {"start", "cancel"};
+    })) << "the service saw a start and its cancel, and no stop: "
+        << whatHappened();
     settle();
     EXPECT_EQ(field.text(), "");
     EXPECT_FALSE(answered(0));
@@ -330,8 +333,8 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     for (int run = 0; run < 2; ++run) {
         RunningZorvi app;
         ASSERT_TRUE(app.ready()) << app.output();
-        app.post(QStringLiteral("/test/answers"), {{QStringLiteral("answers"),
-                                                     QJsonArray {QStringLiteral("Run %1 was kept.").arg(run + 1)}}});
+        app.post(QStringLiteral("/test/answers"),
+            {{QStringLiteral("answers"), QJsonArray {QStringLiteral("Run %1 was kept.").arg(run + 1)}}});
         hands.press(KeyCode::rightAlt);
         pause(900);
         hands.release(KeyCode::rightAlt);
@@ -353,8 +356,8 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
 
     // The store over the program's folder and the keyring's key, its file work done in place.
     HistoryStore store(HistoryStore::Collaborators {
-        .backend = std::make_shared<EncryptedFileHistoryBackend>(
-            std::filesystem::path(QFile::encodeName(folder).toStdString()),
+        .backend
+        = std::make_shared<EncryptedFileHistoryBackend>(std::filesystem::path(QFile::encodeName(folder).toStdString()),
             std::make_shared<app::KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(),
                 std::string(app::KeychainHistoryKey::deviceAccount),
                 std::string(app::KeychainHistoryKey::historyService), Diagnostics::standardError()),

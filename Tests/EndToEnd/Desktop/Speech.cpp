@@ -66,8 +66,9 @@ Speech::Speech()
     const QString spoken = folder.filePath(QStringLiteral("spoken.wav"));
     m_wavFile = folder.filePath(QStringLiteral("speech-16k.wav"));
     run(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), spoken, QString::fromUtf8(spokenText)});
-    run(QStringLiteral("sox"), {spoken, QStringLiteral("-r"), QString::number(sampleRate), QStringLiteral("-c"),
-                                   QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), m_wavFile});
+    run(QStringLiteral("sox"),
+        {spoken, QStringLiteral("-r"), QString::number(sampleRate), QStringLiteral("-c"), QStringLiteral("1"),
+            QStringLiteral("-b"), QStringLiteral("16"), m_wavFile});
     QFile file(m_wavFile);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("speech: cannot read " + m_wavFile.toStdString());
