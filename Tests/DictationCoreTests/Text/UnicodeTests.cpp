@@ -1,5 +1,7 @@
 #include "Text/Unicode.h"
 
+#include "TestSupport/TextSamples.h"
+
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -11,7 +13,7 @@ namespace {
 const std::string precomposed = "\xC3\xA9";
 const std::string decomposed = "e\xCC\x81";
 const std::string flag = "\xF0\x9F\x87\xAA\xF0\x9F\x87\xAC";
-const std::string rocket = "\xF0\x9F\x9A\x80";
+using fixtures::rocket;
 
 TEST(Unicode, CountsUnitsScalarsAndClustersApart)
 {

@@ -1,5 +1,7 @@
 #include "ViewChanges/ChangeDiff.h"
 
+#include "TestSupport/TextSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvi {
@@ -10,8 +12,8 @@ using Tokens = std::vector<std::string>;
 using Spans = std::vector<ChangeSpan>;
 
 const std::string zwnj = "\xE2\x80\x8C";
-const std::string zwj = "\xE2\x80\x8D";
-const std::string rocket = "\xF0\x9F\x9A\x80";
+using fixtures::zwj;
+using fixtures::rocket;
 // U+1F469 U+200D U+1F4BB: an emoji sequence held together by a joiner is one character.
 const std::string womanTechnologist = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
 const std::string arabicThousands = "\xD9\xAC"; // U+066C
