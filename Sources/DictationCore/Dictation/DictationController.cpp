@@ -145,8 +145,8 @@ AppMetric DictationController::metric(std::string_view outcome) const
 {
     AppMetric record;
     record.id = m_currentId;
-    if (!m_context.bundleId.empty())
-        record.appBundleId = m_context.bundleId;
+    if (!m_context.appId.empty())
+        record.appId = m_context.appId;
     record.audioMs = AppMetric::audioMilliseconds(recordedBytes());
     record.outcome = std::string(outcome);
     return record;

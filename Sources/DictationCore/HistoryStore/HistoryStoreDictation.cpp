@@ -40,8 +40,8 @@ std::optional<std::string> HistoryStore::saveDelivered(const DeliveredDictation&
     const bool resent = found.has_value();
     HistoryEntry entry = found ? *found : HistoryEntry {.id = m_ports.newId(), .createdAt = now};
     entry.status = HistoryStatus::done;
-    if (!dictation.context.bundleId.empty())
-        entry.appName = dictation.context.bundleId;
+    if (!dictation.context.appId.empty())
+        entry.appName = dictation.context.appId;
     if (dictation.context.site)
         entry.siteHost = dictation.context.site;
     if (dictation.details.category)
@@ -113,7 +113,7 @@ std::optional<std::string> HistoryStore::saveRecording(const SavedRecording& rec
         }
 
     HistoryEntry entry {.id = m_ports.newId(), .createdAt = m_ports.now()};
-    entry.appName = recording.context.bundleId.empty() ? std::nullopt : std::optional(recording.context.bundleId);
+    entry.appName = recording.context.appId.empty() ? std::nullopt : std::optional(recording.context.appId);
     entry.siteHost = recording.context.site;
     entry.durationMs = recording.durationMs;
     entry.status = status;

@@ -75,17 +75,17 @@ Json importLocalBody(std::string_view data)
     return Json {{"profile", std::move(*profile)}};
 }
 
-Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appBundleId)
+Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appId)
 {
     Json list = Json::array();
     for (const auto& pair : pairs)
         list.push_back(pair.toJson());
-    return Json {{"pairs", std::move(list)}, {"appBundleId", appBundleId}};
+    return Json {{"pairs", std::move(list)}, {"appBundleId", appId}};
 }
 
 Json contextBody(const AppContext& context)
 {
-    Json body {{"bundleId", context.bundleId}};
+    Json body {{"bundleId", context.appId}};
     if (!context.windowTitle.empty())
         body["windowTitle"] = context.windowTitle;
     if (context.site)

@@ -192,7 +192,7 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     ASSERT_TRUE(gtkField.focused());
     const auto app = FrontmostApp::application();
     // No desktop entry names it: GTK's window class, the program name capitalised.
-    EXPECT_EQ(app.bundleId, "Zorvi-gtk-field");
+    EXPECT_EQ(app.appId, "Zorvi-gtk-field");
     EXPECT_EQ(app.windowTitle, "رسالة");
     EXPECT_EQ(app.pid, gtkField.pid());
 }
@@ -207,11 +207,11 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
         availability, [] { return true; }, Diagnostics::silent());
     std::vector<CorrectionPair> delivered;
     std::string deliveredFor;
-    watcher.setOnPairs([&](const std::vector<CorrectionPair>& pairs, const std::string& bundleId) {
+    watcher.setOnPairs([&](const std::vector<CorrectionPair>& pairs, const std::string& appId) {
         delivered = pairs;
-        deliveredFor = bundleId;
+        deliveredFor = appId;
     });
-    const AppContext context {FrontmostApp::application().bundleId, "", std::nullopt, false};
+    const AppContext context {FrontmostApp::application().appId, "", std::nullopt, false};
 
     watcher.watch("send the quick report", context);
     ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }, 3000));
@@ -227,7 +227,7 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
     watcher.stopWatching();
 
     EXPECT_EQ(delivered, (std::vector<CorrectionPair> {{"quick", "quarterly"}}));
-    EXPECT_EQ(deliveredFor, context.bundleId);
+    EXPECT_EQ(deliveredFor, context.appId);
 }
 
 } // namespace

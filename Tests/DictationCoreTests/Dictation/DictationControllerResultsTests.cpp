@@ -39,7 +39,7 @@ TEST_F(Results, AResultIsTypedRememberedStoredAndRecorded)
     EXPECT_EQ(record.totalMs, 750);
     EXPECT_EQ(record.words, 2);
     EXPECT_EQ(record.audioMs, 900);
-    EXPECT_EQ(record.appBundleId, "org.example.Notes");
+    EXPECT_EQ(record.appId, "org.example.Notes");
 }
 
 TEST_F(Results, AMessageForAnotherDictationIsIgnored)

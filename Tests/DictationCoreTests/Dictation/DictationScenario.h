@@ -153,7 +153,7 @@ protected:
             .sounds = sounds,
             .spokenEnter = spokenEnter,
             .muting = muting,
-            .soundSettings = [] { return SoundSettings::macDefaults; },
+            .soundSettings = [] { return SoundSettings::desktopDefaults; },
             .microphones = microphones,
             .context = contextCapture,
             .diagnose = [this](const std::string& line) { diagnostics.push_back(line); },

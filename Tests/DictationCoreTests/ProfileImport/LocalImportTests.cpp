@@ -112,7 +112,7 @@ TEST_F(LocalImportTest, UploadsOnceAndThenNeverAgainOnThisMachine)
     answerUpload(uploadedCounts);
     EXPECT_EQ(outcome, Outcome {Imported {uploadedCounts}});
     EXPECT_TRUE(marked("importedLocalProfile.production.u1"));
-    EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(marked("importedLocalProfileOnThisMachine.production"));
 
     // Another account of the same environment on the same machine.
     start();
@@ -153,7 +153,7 @@ TEST_F(LocalImportTest, AValidationRefusalIsFinalForEveryAccount)
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Validation {"invalid", ""})));
     EXPECT_EQ(outcome, Outcome {Ended::invalidFile});
     EXPECT_TRUE(marked("importedLocalProfileInvalid.production.u1"));
-    EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(marked("importedLocalProfileOnThisMachine.production"));
     EXPECT_FALSE(marked("importedLocalProfile.production.u1"));
 
     start();
@@ -179,9 +179,9 @@ TEST_F(LocalImportTest, AnotherAccountsFlagOfTheSameEnvironmentCountsForTheMachi
     InMemoryDefaults other;
     other.set("importedLocalProfile.production.old", DefaultsValue(false));
     other.set("importedLocalProfile.production.x", DefaultsValue(std::string("true")));
-    EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMac.production"));
+    EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMachine.production"));
     other.set("importedLocalProfile.production.y", DefaultsValue(true));
-    EXPECT_TRUE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMachine.production"));
     EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileInvalid.production.y"));
 }
 
@@ -210,7 +210,22 @@ TEST(LocalImportKeys, CarryTheEnvironmentAndTheAccount)
 {
     EXPECT_EQ(LocalImport::flagKey("staging", "u-7"), "importedLocalProfile.staging.u-7");
     EXPECT_EQ(LocalImport::invalidKey("local", "u-7"), "importedLocalProfileInvalid.local.u-7");
-    EXPECT_EQ(LocalImport::macFlagKey("production"), "importedLocalProfileOnThisMac.production");
+    EXPECT_EQ(LocalImport::machineFlagKey("production"), "importedLocalProfileOnThisMachine.production");
+}
+
+TEST(LocalImportKeys, TheMachineKeyOfEarlierVersionsIsMovedOnce)
+{
+    InMemoryDefaults defaults;
+    defaults.set("importedLocalProfileOnThisMac.production", DefaultsValue(true));
+    defaults.set("importedLocalProfileOnThisMac.staging", DefaultsValue(false));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* env : {"production", "staging", "local"})
+            LocalImport::moveLegacyMachineKey(defaults, env);
+    }
+    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMachine.production"), true);
+    EXPECT_TRUE(LocalImport::isImported(defaults, "production", "importedLocalProfileOnThisMachine.production"));
+    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMachine.staging"));
+    EXPECT_EQ(defaults.keys(), std::vector<std::string> {"importedLocalProfileOnThisMachine.production"});
 }
 
 } // namespace

@@ -102,7 +102,7 @@ public:
     QCoro::Task<std::vector<StyleTarget>> styleTargets();
 
     // Account, learning, rewrite and insights; these throw.
-    QCoro::Task<std::vector<RecentItem>> sendCorrections(std::vector<CorrectionPair> pairs, std::string appBundleId);
+    QCoro::Task<std::vector<RecentItem>> sendCorrections(std::vector<CorrectionPair> pairs, std::string appId);
     QCoro::Task<AccountInfo> account();
     // Sent only while the session epoch is still `expectEpoch`. A 200 answer
     // succeeds when it decodes as {"deleted": <Boolean>}, whatever the value.

@@ -26,7 +26,7 @@ FrontmostApp::Application FrontmostApp::application()
         return {};
     Application app;
     app.name = window->className.empty() ? window->instanceName : window->className;
-    app.bundleId = entries().idFor(window->className, window->instanceName).value_or(app.name);
+    app.appId = entries().idFor(window->className, window->instanceName).value_or(app.name);
     app.pid = window->pid;
     app.windowTitle = window->title;
     return app;
@@ -36,16 +36,16 @@ AppContext FrontmostApp::current()
 {
     const auto app = application();
     AppContext context;
-    context.bundleId = app.bundleId;
+    context.appId = app.appId;
     context.windowTitle = app.windowTitle;
-    if (BrowserSite::isKnown(app.bundleId))
-        context.site = BrowserSite::host(app.bundleId, LearningProbe::focusedElement());
+    if (BrowserSite::isKnown(app.appId))
+        context.site = BrowserSite::host(app.appId, LearningProbe::focusedElement());
     return context;
 }
 
-std::string FrontmostApp::currentBundleId()
+std::string FrontmostApp::currentAppId()
 {
-    return application().bundleId;
+    return application().appId;
 }
 
 } // namespace zorvi

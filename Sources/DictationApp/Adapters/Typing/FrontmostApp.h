@@ -13,7 +13,7 @@ namespace zorvi {
 class FrontmostApp final : public FrontmostAppPort {
 public:
     struct Application {
-        std::string bundleId {};
+        std::string appId {};
         std::string name {};
         std::optional<pid_t> pid {};
         std::string windowTitle {};
@@ -25,7 +25,7 @@ public:
     static Application application();
 
     AppContext current() override;
-    std::string currentBundleId() override;
+    std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
 };
 

@@ -68,7 +68,7 @@ TEST_F(LocalProfileImporterTest, ImportsTheFileOnceThroughTheService)
     ASSERT_EQ(settings.accounts().size(), 1U);
     EXPECT_EQ(settings.accounts().front().userId, "local-user");
     EXPECT_EQ(defaults.boolean("importedLocalProfile.staging.local-user"), true);
-    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMac.staging"), true);
+    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMachine.staging"), true);
     EXPECT_EQ(logs, std::vector<std::string> {"local profile import: done added=4 skipped=0"});
 
     runToEnd(*importer);
@@ -89,7 +89,7 @@ TEST_F(LocalProfileImporterTest, ADamagedFileIsRefusedForGoodAndAHugeOneIsNeverR
     writeFile(R"({"dictionary": [")" + std::string(LocalProfileFile::maxBytes, 'x') + R"("]})");
     runToEnd(*production);
     EXPECT_EQ(logs, std::vector<std::string> {"local profile import: file over 8388608 bytes, not sent"});
-    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMac.production"));
+    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMachine.production"));
     EXPECT_EQ(importsReceived(), 0);
     EXPECT_TRUE(imported.empty());
 }
