@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImageReader>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,7 @@ constexpr float brandNaN = std::numeric_limits<float>::quiet_NaN();
 // Pixels in column `x` whose alpha is below half: at 180 pixels (ten per
 // point) the middle column of the recording image crosses only the middle
 // mouth bar, so this is that bar's cut-out height.
-int clearPixelsInColumn(const QImage& image, int x)
+int brandClearPixelsInColumn(const QImage& image, int x)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -28,7 +30,7 @@ int clearPixelsInColumn(const QImage& image, int x)
     return count;
 }
 
-bool sameImage(const QImage& a, const QImage& b)
+bool brandSameImage(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
@@ -77,14 +79,14 @@ TEST(BrandMark, TheRecordingImageCutsTheFaceOutOfASquareAtTheLevel)
     // The middle bar's cut-out, 0.8 × 16 / 90 points per unit, ten pixels per
     // point: 16.8, 37.2 and 57.6 units high.
     const double pixelsPerUnit = 0.8 * 16 / 90 * 10;
-    EXPECT_NEAR(clearPixelsInColumn(quiet, 90), 16.8 * pixelsPerUnit, 1.5);
-    EXPECT_NEAR(clearPixelsInColumn(half, 90), 37.2 * pixelsPerUnit, 1.5);
-    EXPECT_NEAR(clearPixelsInColumn(loud, 90), 57.6 * pixelsPerUnit, 1.5);
+    EXPECT_NEAR(brandClearPixelsInColumn(quiet, 90), 16.8 * pixelsPerUnit, 1.5);
+    EXPECT_NEAR(brandClearPixelsInColumn(half, 90), 37.2 * pixelsPerUnit, 1.5);
+    EXPECT_NEAR(brandClearPixelsInColumn(loud, 90), 57.6 * pixelsPerUnit, 1.5);
 
     // A level that is no number draws as silence; levels outside 0…1 as its ends.
-    EXPECT_TRUE(sameImage(recording(brandNaN), quiet));
-    EXPECT_TRUE(sameImage(recording(-0.5f), quiet));
-    EXPECT_TRUE(sameImage(recording(3), loud));
+    EXPECT_TRUE(brandSameImage(recording(brandNaN), quiet));
+    EXPECT_TRUE(brandSameImage(recording(-0.5f), quiet));
+    EXPECT_TRUE(brandSameImage(recording(3), loud));
 
     // A filled rounded square in the ink: the corner is clear, the rest of the
     // square is ink, the face is cut out.
@@ -119,7 +121,7 @@ TEST(BrandMark, IdleAndProblemDrawOnlyTheFaceInTheInk)
         EXPECT_EQ(qAlpha(image.pixel(35, 35)), 0);
     }
     // The level only matters while recording.
-    EXPECT_TRUE(sameImage(
+    EXPECT_TRUE(brandSameImage(
         BrandMark::menuBarImage(IconState::idle, 0, ink, 36), BrandMark::menuBarImage(IconState::idle, 1, ink, 36)));
     EXPECT_TRUE(BrandMark::menuBarImage(IconState::idle, 0, ink, 0).isNull());
 }
@@ -177,4 +179,14 @@ TEST(BrandMark, AppIconImagesAreDrawnAtTwiceTheirSize)
         EXPECT_TRUE(BrandMark::appIconImage(points).isNull()) << points;
     EXPECT_FALSE(BrandMark::appIconPNG(0).has_value());
     EXPECT_FALSE(BrandMark::appIconPNG(BrandMark::maxIconPixels + 1).has_value());
+}
+
+TEST(BrandMark, IconsCarryTheSizesPanelsAndWindowsAskFor)
+{
+    const QIcon tray = BrandMark::menuBarIcon(IconState::recording, 0.5f, Qt::white);
+    EXPECT_EQ(tray.availableSizes(), (QList<QSize> {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    EXPECT_TRUE(brandSameImage(
+        tray.pixmap(QSize(22, 22)).toImage(), BrandMark::menuBarImage(IconState::recording, 0.5f, Qt::white, 22)));
+    EXPECT_EQ(BrandMark::windowIcon().availableSizes().size(), 9);
+    EXPECT_EQ(BrandMark::windowIcon().availableSizes().back(), QSize(512, 512));
 }

@@ -13,7 +13,7 @@ namespace {
 // A path as short lines ("M 5 12.5", "L 9.5 17", "C 3.5 12" by its end point,
 // "Z"), coordinates to three decimals, so tables of expected outlines read
 // like path data.
-std::vector<std::string> parsedOutline(const GlyphPath& path)
+std::vector<std::string> glyphParsedOutline(const GlyphPath& path)
 {
     const auto rounded
         = [](double value) { return (std::abs(value) < 1e12 ? std::round(value * 1000) / 1000 : value) + 0.0; };
@@ -36,13 +36,13 @@ std::vector<std::string> parsedOutline(const GlyphPath& path)
     return lines;
 }
 
-std::vector<std::string> outlineOf(std::string_view pathData)
+std::vector<std::string> glyphOutlineOf(std::string_view pathData)
 {
-    return parsedOutline(GlyphPathParser::parse(pathData).path);
+    return glyphParsedOutline(GlyphPathParser::parse(pathData).path);
 }
 
 // The point halfway along a cubic curve that starts at `from`.
-Point curveMiddle(Point from, const GlyphCurve& curve)
+Point parserCurveMiddle(Point from, const GlyphCurve& curve)
 {
     return {(from.x + 3 * curve.control1.x + 3 * curve.control2.x + curve.to.x) / 8,
         (from.y + 3 * curve.control1.y + 3 * curve.control2.y + curve.to.y) / 8};
@@ -115,7 +115,7 @@ TEST(GlyphPathParser, DrawsTheIndicatorsGlyphs)
     };
     for (const auto& [pathData, outline] : cases) {
         const auto parse = GlyphPathParser::parse(pathData);
-        EXPECT_EQ(parsedOutline(parse.path), outline) << pathData;
+        EXPECT_EQ(glyphParsedOutline(parse.path), outline) << pathData;
         EXPECT_FALSE(parse.problem.has_value()) << pathData;
     }
 }
@@ -130,7 +130,7 @@ TEST(GlyphPathParser, ArcsFollowTheirCircle)
         if (!curve)
             continue;
         ++curves;
-        const Point middle = curveMiddle(from, *curve);
+        const Point middle = parserCurveMiddle(from, *curve);
         EXPECT_NEAR(std::hypot(middle.x - 12, middle.y - 12), 8.5, 0.01);
         EXPECT_NEAR(std::hypot(curve->to.x - 12, curve->to.y - 12), 8.5, 1e-9);
         from = curve->to;
@@ -141,13 +141,13 @@ TEST(GlyphPathParser, ArcsFollowTheirCircle)
 TEST(GlyphPathParser, SkipsAnUnknownCommandWithoutLosingTheNextOne)
 {
     const auto parse = GlyphPathParser::parse("Q L5 5");
-    EXPECT_EQ(parsedOutline(parse.path), (std::vector<std::string> {"M 0 0", "L 5 5"}));
+    EXPECT_EQ(glyphParsedOutline(parse.path), (std::vector<std::string> {"M 0 0", "L 5 5"}));
     EXPECT_EQ(parse.problem, (GlyphPathProblem {GlyphPathProblem::Kind::unknownCommand, "Q", 0}));
     EXPECT_EQ(parse.problem->describe("Q L5 5"),
         "glyph: unknown command \"Q\", skipped to the next command at token 0 of \"Q L5 5\"");
 
     // Its numbers go with it, up to the next command.
-    EXPECT_EQ(outlineOf("M1 1q 2 3 4 5L6 6"), (std::vector<std::string> {"M 1 1", "L 6 6"}));
+    EXPECT_EQ(glyphOutlineOf("M1 1q 2 3 4 5L6 6"), (std::vector<std::string> {"M 1 1", "L 6 6"}));
     // Only the first problem is reported.
     EXPECT_EQ(GlyphPathParser::parse("M1e5 5 Q1").problem,
         (GlyphPathProblem {GlyphPathProblem::Kind::missingArguments, "M", 0}));
@@ -168,7 +168,7 @@ TEST(GlyphPathParser, DropsACommandWhoseNumbersRunOut)
     };
     for (const auto& [pathData, outline, problem] : cases) {
         const auto parse = GlyphPathParser::parse(pathData);
-        EXPECT_EQ(parsedOutline(parse.path), outline) << pathData;
+        EXPECT_EQ(glyphParsedOutline(parse.path), outline) << pathData;
         EXPECT_EQ(parse.problem, problem) << pathData;
     }
 }
@@ -176,16 +176,16 @@ TEST(GlyphPathParser, DropsACommandWhoseNumbersRunOut)
 TEST(GlyphPathParser, SkipsNumbersAfterAClose)
 {
     const auto parse = GlyphPathParser::parse("M1 1L4 1Z 2 3 4L9 9");
-    EXPECT_EQ(parsedOutline(parse.path), (std::vector<std::string> {"M 1 1", "L 4 1", "Z", "M 1 1", "L 9 9"}));
+    EXPECT_EQ(glyphParsedOutline(parse.path), (std::vector<std::string> {"M 1 1", "L 4 1", "Z", "M 1 1", "L 9 9"}));
     EXPECT_EQ(parse.problem, (GlyphPathProblem {GlyphPathProblem::Kind::strayNumbers, "Z", 7}));
-    EXPECT_EQ(outlineOf("z1z1z1"), (std::vector<std::string> {}));
+    EXPECT_EQ(glyphOutlineOf("z1z1z1"), (std::vector<std::string> {}));
 }
 
 TEST(GlyphPathParser, DropsAPointTooLargeToHold)
 {
     const std::string huge = "1" + std::string(308, '0');
     const auto parse = GlyphPathParser::parse("M" + huge + " 0m" + huge + " 0L1 1");
-    EXPECT_EQ(parsedOutline(parse.path), (std::vector<std::string> {"M 1e+308 0", "L 1 1"}));
+    EXPECT_EQ(glyphParsedOutline(parse.path), (std::vector<std::string> {"M 1e+308 0", "L 1 1"}));
     EXPECT_EQ(parse.problem, (GlyphPathProblem {GlyphPathProblem::Kind::outOfRange, "m", 3}));
 }
 
