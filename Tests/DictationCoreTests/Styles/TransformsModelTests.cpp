@@ -57,7 +57,7 @@ TEST(TransformsModelTests, builtInsCarryTheirSlotsChordsAndOptionsFollowCaseOrde
 
 TEST(TransformsModelTests, aDraftSendsItsSamplesTrimmedWithoutEmptyOnes)
 {
-    const TransformDraft draft {" Name ", "\nPrompt\n", {"", "  one  ", " \n", "two"}};
+    const TransformDraft draft {.name = " Name ", .prompt = "\nPrompt\n", .samples = {"", "  one  ", " \n", "two"}};
     EXPECT_EQ(draft.fields(), (Json::object_t {{"name", "Name"}, {"prompt", "Prompt"}, {"samples", {"one", "two"}}}));
 }
 
