@@ -14,13 +14,13 @@ namespace zorvi {
 // A custom transform as its editor holds it before saving.
 struct TransformDraft {
     // The transform being edited; none for a new one.
-    std::optional<std::string> id;
-    std::string name;
-    std::string prompt;
+    std::optional<std::string> id {};
+    std::string name {};
+    std::string prompt {};
     // As typed, empty ones included: errors name a sample by its position here.
-    std::vector<std::string> samples;
+    std::vector<std::string> samples {};
     // Lives in the shortcut set, never sent with the fields.
-    std::optional<KeyChord> shortcut;
+    std::optional<KeyChord> shortcut {};
 
     // A draft of a saved transform with the chord the shortcut set binds to it.
     static TransformDraft of(const CustomTransform& transform, std::optional<KeyChord> shortcut);

@@ -40,6 +40,9 @@ public:
     bool dropped {false};
     // Deleted while its first add was in flight: what that add makes is deleted in turn.
     bool deleteWhenAdded {false};
+    // The chord last recorded or cleared in this run; a chord recorded after
+    // the last edit is in no saved draft, yet must be bound once the add answers.
+    std::optional<KeyChord> shortcut;
 };
 
 TransformsPageState::TransformsPageState(Backend backend)
@@ -191,6 +194,7 @@ void TransformsPageState::openEditor(const std::optional<CustomTransform>& trans
     setShortcutError(std::nullopt);
     setDraft(transform ? TransformDraft::of(*transform, m_backend.shortcuts().customChord(transform->id))
                        : TransformDraft {});
+    m_session->shortcut = m_draft.shortcut;
     setScreen(Screen::editor);
 }
 
@@ -265,20 +269,19 @@ void TransformsPageState::save(const std::shared_ptr<Session>& session, const Tr
             });
         return;
     }
-    m_backend.add(draft,
-        [this, alive = m_alive.token(), session, draft, completion = std::move(completion)](TransformWrite write) {
+    m_backend.add(
+        draft, [this, alive = m_alive.token(), session, completion = std::move(completion)](TransformWrite write) {
             // The session learns its id before the saver may send a newer draft,
             // so that a change made during the first add goes out as an edit.
             if (alive.alive()) {
-                added(session, draft, write);
+                added(session, write);
                 serverAnswer(session, write);
             }
             completion(outcomeOfTransformWrite(write));
         });
 }
 
-void TransformsPageState::added(
-    const std::shared_ptr<Session>& session, const TransformDraft& sent, const TransformWrite& write)
+void TransformsPageState::added(const std::shared_ptr<Session>& session, const TransformWrite& write)
 {
     if (!write.ok || !write.id || session->dropped)
         return;
@@ -290,7 +293,7 @@ void TransformsPageState::added(
         return;
     }
     const bool current = session == m_session;
-    const std::optional<KeyChord> chord = current ? m_draft.shortcut : sent.shortcut;
+    const std::optional<KeyChord> chord = current ? m_draft.shortcut : session->shortcut;
     if (chord)
         bind(*chord, *write.id);
     if (current && !m_draft.id) {
@@ -406,6 +409,7 @@ void TransformsPageState::record(const KeyChord& chord)
         return;
     }
     setShortcutError(std::nullopt);
+    m_session->shortcut = chord;
     TransformDraft changedDraft = m_draft;
     changedDraft.shortcut = chord;
     setDraft(std::move(changedDraft));
@@ -429,6 +433,7 @@ void TransformsPageState::clearShortcut()
 {
     stopRecording();
     setShortcutError(std::nullopt);
+    m_session->shortcut.reset();
     TransformDraft changedDraft = m_draft;
     changedDraft.shortcut.reset();
     setDraft(std::move(changedDraft));

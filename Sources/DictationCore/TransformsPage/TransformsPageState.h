@@ -157,7 +157,7 @@ private:
     std::shared_ptr<Session> makeSession(std::optional<std::string> id);
     void save(const std::shared_ptr<Session>& session, const TransformDraft& draft,
         std::function<void(AutosaveOutcome)> completion);
-    void added(const std::shared_ptr<Session>& session, const TransformDraft& sent, const TransformWrite& write);
+    void added(const std::shared_ptr<Session>& session, const TransformWrite& write);
     void serverAnswer(const std::shared_ptr<Session>& session, const TransformWrite& write);
     void deleted(const std::shared_ptr<Session>& session, const std::string& id, const TransformWrite& write);
     void editDraft(TransformDraft changed, std::optional<Field> field);
