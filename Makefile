@@ -62,7 +62,7 @@ bench-typing: deps
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
 install: deps
 	mkdir -p "$(SUPPORT_DIR)/server"
-	cp -R server/server.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
+	cp -R server/*.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
 	@echo "install: stand-in service copied to $(SUPPORT_DIR)/server"
 
 run: build install

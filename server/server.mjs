@@ -16,6 +16,7 @@ import path from 'node:path';
 import { randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
+import { createRewriteService } from './rewrite.mjs';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
@@ -387,7 +388,14 @@ async function handleProfileRequest(req, res, url) {
     if (!checkRevision(res, profile, body.revision)) return undefined;
     const unknown = Object.keys(body.settings).filter((key) => !settingKeys.includes(key));
     if (unknown.length > 0) return fail(res, 422, 'invalid', `Unknown settings: ${unknown.join(', ')}.`);
-    Object.assign(profile.settings, body.settings);
+    // A polish patch names only the options it changes; the others stay.
+    const { polish, ...others } = body.settings;
+    Object.assign(profile.settings, others);
+    if (polish !== undefined) {
+      profile.settings.polish = isObject(polish) && isObject(profile.settings.polish)
+        ? { ...profile.settings.polish, ...polish }
+        : polish;
+    }
     return commit(res, profile);
   }
 
@@ -467,6 +475,7 @@ async function handleTestHook(req, res, path) {
     case '/test/reset':
       state.conflicts = 0;
       accountService.reset();
+      rewriteService.reset();
       resetHistory();
       state.answers = [];
       state.refusals = [];
@@ -609,9 +618,11 @@ function resetHistory() {
 }
 
 const accountService = createAccountService({ sendJson, readBody });
+const rewriteService = createRewriteService({ sendJson, readBody, readProfile });
 
 async function handleRequest(req, res, path) {
   if (await accountService.handle(req, res, path)) return;
+  if (await rewriteService.handle(req, res, path)) return;
   if (path.startsWith('/test/')) return handleTestHook(req, res, path);
   if (path.startsWith('/v1/history') && (await handleHistory(req, res, new URL(req.url, 'http://127.0.0.1'), sendJson))) {
     return;

@@ -14,6 +14,7 @@
 #include "Ports/SpokenEnterSettingsPort.h"
 #include "Text/BidiText.h"
 #include "Text/Unicode.h"
+#include "Transform/TransformLimits.h"
 #include "Transform/TransformPort.h"
 #include "Transform/TransformRequest.h"
 
@@ -22,8 +23,6 @@
 namespace zorvi {
 
 namespace {
-
-constexpr std::size_t autoApplyMaxWords = 3000;
 
 bool isBlank(const std::string& text)
 {
@@ -120,7 +119,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
     const PendingResult pending {result.id, text, result.style.asSpoken.value_or(text), result.quality, result.insert,
         result.snippets, result.style, enter, entryId};
     if (const auto transform = autoApplyTransform(pending)) {
-        if (BidiText::wordCount(text) <= static_cast<std::int64_t>(autoApplyMaxWords))
+        if (BidiText::wordCount(text) <= TransformLimits::maxWords)
             startAutoApply(*transform, pending);
         else
             deliver(pending, text, untransformed(pending), NoticeKind::transformTooLong, std::nullopt, Metric::record);

@@ -36,6 +36,7 @@
 #include "SnippetEditor/ClosingSnippetEditors.h"
 #include "SnippetEditor/SnippetEditorState.h"
 #include "Styles/BuiltinTransform.h"
+#include "Styles/PolishInstructionError.h"
 #include "Styles/RichSnippetSource.h"
 #include "Styles/SnippetError.h"
 #include "Styles/SnippetFields.h"
@@ -49,6 +50,7 @@
 #include "Support/Required.h"
 #include "Support/TimerLimits.h"
 #include "SupportMessages/SupportEntry.h"
+#include "TransformsPage/TransformsPageState.h"
 
 #include <chrono>
 #include <cstdint>
@@ -328,6 +330,17 @@ public:
     std::string builtinName(BuiltinTransform transform) const;
     // The transforms menus offer, the built-ins named in the store's language.
     std::vector<TransformOption> autoApplyOptions() const;
+    // The transform to apply to each dictation, as the dictation controller
+    // asks: the loaded profile's setting, else the cached one before a profile
+    // loads; none when it is off or names a transform that no longer exists.
+    std::optional<std::string> autoApplyTransform() const;
+    std::string transformMessage(const TransformError& error) const;
+    std::string instructionMessage(PolishInstructionError error) const;
+    // The auto-apply transform remembered on this machine while auto-apply is off.
+    static constexpr std::string_view autoApplyChoiceKey = "transforms.autoApplyChoice";
+    // How the transforms page reaches the profile, the shortcut set and the
+    // remembered choice: the writes answer "not saved" once the store is gone.
+    TransformsPageState::Backend transformsPageBackend();
 
     // --- Account deletion ---
     // The pause before the one retry of a deletion the service could not finish.
