@@ -251,6 +251,21 @@ function commit(res, profile) {
 
 // The item a write makes of its fields, or a refusal. Words, corrections and
 // snippets carry when they were made and changed, their star, imported mark and use count.
+// A row of an imported file: ["word"] or ["misheard", "correction"] for the
+// dictionary, {"name", "text"} for snippets; the item forms are taken too.
+function importFields(kind, row) {
+  if (kind === 'snippets') {
+    if (!isObject(row)) return undefined;
+    return 'name' in row ? { cue: row.name, text: row.text } : row;
+  }
+  if (Array.isArray(row)) {
+    if (row.length === 1) return { term: row[0] };
+    if (row.length === 2) return { from: row[0], to: row[1] };
+    return undefined;
+  }
+  return isObject(row) ? row : undefined;
+}
+
 function itemFor(collection, fields, profile, existing) {
   const made = fieldsFor(collection, fields, profile, existing);
   if (made.refusal || collection === 'transforms') return made;
@@ -364,8 +379,9 @@ async function handleProfileRequest(req, res, url) {
     const profile = readProfile();
     const counts = { add: 0, duplicates: 0, invalid: 0, overLimit: 0 };
     for (const row of body.rows) {
-      const collection = body.kind === 'snippets' ? 'snippets' : isObject(row) && 'from' in row ? 'replacements' : 'dictionary';
-      const made = isObject(row) ? itemFor(collection, row, profile, undefined) : refuse('invalid', '');
+      const fields = importFields(body.kind, row);
+      const collection = body.kind === 'snippets' ? 'snippets' : fields && 'from' in fields ? 'replacements' : 'dictionary';
+      const made = fields ? itemFor(collection, fields, profile, undefined) : refuse('invalid', '');
       if (made.refusal) {
         const counter = { duplicate: 'duplicates', full: 'overLimit' }[made.refusal.code] ?? 'invalid';
         counts[counter] += 1;

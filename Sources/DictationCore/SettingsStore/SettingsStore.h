@@ -11,6 +11,7 @@
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Profile/SettingsSessionPort.h"
 #include "ProfileImport/ImportPreview.h"
 #include "Settings/Permission.h"
 #include "Settings/SpellingPair.h"
@@ -83,8 +84,10 @@ class SnippetEditorModel;
 // conflict is retried once against the service's newer profile.
 //
 // Main thread only. Answers are matched to the sign-in session that asked for
-// them: an answer that arrives after a sign-out installs nothing.
-class SettingsStore {
+// them: an answer that arrives after a sign-out installs nothing. Account
+// work beside the store (the local profile upload) reads the same session
+// number and hands its fetched account back through `SettingsSessionPort`.
+class SettingsStore final : public SettingsSessionPort {
 public:
     struct Collaborators {
         Required<std::shared_ptr<ProfileServicePort>> client;
@@ -137,7 +140,7 @@ public:
     const std::optional<SheetKind>& sheet() const { return m_sheet; }
     const SheetForm& form() const { return m_form; }
     const ShortcutSet& shortcuts() const { return m_shortcuts; }
-    int session() const { return m_session; }
+    int session() const override { return m_session; }
     CachedSettings& cache() { return m_cache; }
 
     bool accountsEnabled() const { return m_accountsEnabled; }
@@ -167,7 +170,7 @@ public:
     void refreshNow();
     void refreshIfDue();
     void reloadAccount();
-    void noteAccount(const AccountInfo& account);
+    void noteAccount(const AccountInfo& account) override;
     void refreshStats();
     void didSignOut();
     void settingsWindowClosed();
@@ -302,6 +305,8 @@ public:
         bool importing {false};
         // Which preview this is: an upload's answer acts only on its own.
         int number {0};
+
+        bool operator==(const ImportScreen&) const = default;
     };
     const std::optional<ImportScreen>& importScreen() const { return m_importScreen; }
     ImportCurrent importCurrent() const;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KeyTap/InjectedKeys.h"
 #include "Adapters/Typing/InjectorKeys.h"
+#include "KeyTap/InjectedKeys.h"
 #include "Platform/XTestKeyInjector.h"
 
 #include <memory>

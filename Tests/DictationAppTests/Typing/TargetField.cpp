@@ -1,7 +1,7 @@
 #include "TargetField.h"
 
-#include "Platform/AccessibleElement.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Platform/AccessibleElement.h"
 
 #include <QByteArray>
 
@@ -35,6 +35,8 @@ void TargetField::readReports()
             m_text = text;
         } else if (kind == "text") {
             m_text = text;
+        } else if (kind == "rich") {
+            m_rich = text;
         }
     }
 }
@@ -49,6 +51,11 @@ bool TargetField::focused()
 bool TargetField::waitForText(const std::string& expected, int timeoutMs)
 {
     return waitUntil([&] { return m_text == expected; }, timeoutMs);
+}
+
+bool TargetField::waitForRich(const std::string& expected, int timeoutMs)
+{
+    return waitUntil([&] { return m_rich == expected; }, timeoutMs);
 }
 
 namespace OtherClient {

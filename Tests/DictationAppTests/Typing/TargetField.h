@@ -26,6 +26,11 @@ public:
     bool waitForText(const std::string& expected, int timeoutMs = 5000);
     // The field's text as last reported (its initial text until it changes).
     std::string text() const { return m_text; }
+    // A rich field's formatting as last reported: one line per paragraph,
+    // "[rtl] " for right to left, "[ul] " or "[ol] " for list items, and
+    // <b>, <i> and <a ADDRESS> around formatted spans.
+    bool waitForRich(const std::string& expected, int timeoutMs = 5000);
+    std::string rich() const { return m_rich; }
     qint64 pid() const { return m_process.processId(); }
 
 private:
@@ -34,6 +39,7 @@ private:
     QProcess m_process {};
     bool m_focused {false};
     std::string m_text {};
+    std::string m_rich {};
 };
 
 // The clipboard as another client sees it, read and written with xclip. The

@@ -1,14 +1,14 @@
-#include "CountingKeys.h"
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LastTextReplacer.h"
-#include "Output/LearningAvailability.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
-#include "Platform/SystemClipboard.h"
 #include "AppTestSupport/EventLoop.h"
+#include "CountingKeys.h"
+#include "Output/LearningAvailability.h"
+#include "Platform/SystemClipboard.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -180,6 +180,53 @@ TEST_F(Typing, RichPasteOffersHtmlAndRtfBesideThePlainText)
     EXPECT_EQ(OtherClient::readClipboard(QStringLiteral("x-kde-passwordManagerHint")), "secret");
     EXPECT_TRUE(field.waitForText("Bold move")) << field.text();
 }
+
+// A spoken snippet with every kind of formatting: bold, italic, a link, a
+// bulleted Arabic paragraph.
+const RichSnippetSource hoursSnippet {"Hours: 9 to 5, see docs: https://example.com/h\n- مرحبا بك",
+    "**Hours:** *9 to 5*, see [docs](https://example.com/h)\n- مرحبا **بك**"};
+
+class RichPasteInto : public Typing, public testing::WithParamInterface<Toolkit> {
+protected:
+    void SetUp() override
+    {
+        inserter.setRichSnippets([](const std::vector<std::string>& cues) {
+            return cues == std::vector<std::string> {"hours"} ? std::vector<RichSnippetSource> {hoursSnippet}
+                                                              : std::vector<RichSnippetSource> {};
+        });
+        inserter.setComposeRich(&RichPasteForms::compose);
+    }
+};
+
+TEST_P(RichPasteInto, ARichFieldGetsTheSnippetsFormatting)
+{
+    TargetField field(GetParam(), {"--rich"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert(hoursSnippet.plain, InsertMode::paste, {"hours"}), InsertOutcome::inserted);
+    // Qt reads the HTML form and keeps the list; the GTK view reads the RTF
+    // form, where a list mark is text.
+    const std::string expected = GetParam() == Toolkit::qt
+        ? "<b>Hours:</b> <i>9 to 5</i>, see <a https://example.com/h>docs</a>\n[rtl] [ul] مرحبا <b>بك</b>"
+        : "<b>Hours:</b> <i>9 to 5</i>, see <a https://example.com/h>docs</a>\n[rtl] • مرحبا <b>بك</b>";
+    EXPECT_TRUE(field.waitForRich(expected)) << field.rich();
+}
+
+TEST_P(RichPasteInto, APlainFieldGetsThePlainText)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField field(GetParam(), {"--text", "Our"});
+    ASSERT_TRUE(field.focused());
+
+    const RichSnippetSource oneLine {"Hours: 9 to 5", "**Hours:** 9 to 5"};
+    inserter.setRichSnippets([&](const std::vector<std::string>&) { return std::vector<RichSnippetSource> {oneLine}; });
+    EXPECT_EQ(inserter.insert("Hours: 9 to 5 today", InsertMode::paste, {"hours"}), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Our Hours: 9 to 5 today")) << field.text();
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, RichPasteInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
 TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
 {
