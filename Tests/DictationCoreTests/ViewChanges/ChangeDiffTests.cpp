@@ -50,8 +50,8 @@ TEST(ChangeDiff, Tokenises)
         {"a1.b", {"a1", ".", "b"}},
         {"snake_case", {"snake_case"}},
         {"mi" + zwnj + "khaham", {"mi" + zwnj + "khaham"}},
-        {"a" + diffZwj + "b", {"a" + diffZwj + "b"}},
-        {"go" + diffRocket + "now", {"go", diffRocket, "now"}},
+        {"a" + zwj + "b", {"a" + zwj + "b"}},
+        {"go" + rocket + "now", {"go", rocket, "now"}},
         {"go" + womanTechnologist + "now", {"go", womanTechnologist, "now"}},
         {kataba + " " + kataba, {kataba, " ", kataba}},
         {"a \t\r\n b", {"a", " \t\r\n ", "b"}},
@@ -68,8 +68,8 @@ TEST(ChangeDiff, TokensJoinBackToTheText)
 {
     const std::string samples[] = {
         "Hello,  world! 3.14 and 1,000.",
-        kataba + " " + arabicOne + arabicThousands + arabicZero + " " + diffRocket + "\r\n",
-        decomposedCafe + " " + diffZwj + zwnj,
+        kataba + " " + arabicOne + arabicThousands + arabicZero + " " + rocket + "\r\n",
+        decomposedCafe + " " + zwj + zwnj,
         "bad \xFF\xFE bytes",
     };
     for (const auto& text : samples) {
@@ -117,7 +117,7 @@ TEST(ChangeDiff, SpansRebuildBothTexts)
 {
     const std::pair<std::string, std::string> pairs[] = {
         {"The quick brown fox jumps over the lazy dog.", "A quick red fox leapt over two lazy dogs!"},
-        {kataba + " 3.5 " + kataba, kataba + " 4.5 " + diffRocket},
+        {kataba + " 3.5 " + kataba, kataba + " 4.5 " + rocket},
         {"one\ntwo\nthree", "zero\none\nthree\nfour"},
     };
     for (const auto& [original, rewritten] : pairs) {
