@@ -80,10 +80,9 @@ std::int64_t HomeStats::minutesSaved(std::int64_t words, std::int64_t audioMs)
 {
     const double minutes
         = std::round(static_cast<double>(words) / typingWordsPerMinute - static_cast<double>(audioMs) / 60000);
+    // Any two 64-bit counts give well under 2^63 minutes, so the conversion is safe.
     if (!(minutes > 0))
         return 0;
-    if (minutes >= 9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(minutes);
 }
 

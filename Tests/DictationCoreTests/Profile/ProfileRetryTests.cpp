@@ -18,7 +18,7 @@ std::exception_ptr conflictAt(std::int64_t revision)
     return std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Conflict {profileAt(revision)}));
 }
 
-std::exception_ptr apiError(ProfileAPIError::Case value)
+std::exception_ptr retryError(ProfileAPIError::Case value)
 {
     return std::make_exception_ptr(ProfileAPIError(std::move(value)));
 }
@@ -46,10 +46,10 @@ struct Case {
 std::vector<Case> cases()
 {
     const auto secondConflict = conflictAt(9);
-    const auto validation = apiError(ProfileAPIError::Validation {"too_long", "Too long"});
-    const auto unreachable = apiError(ProfileAPIError::Unreachable {});
+    const auto validation = retryError(ProfileAPIError::Validation {"too_long", "Too long"});
+    const auto unreachable = retryError(ProfileAPIError::Unreachable {});
     const auto foreign = std::make_exception_ptr(std::runtime_error("disk full"));
-    const auto afterRetry = apiError(ProfileAPIError::Server {500});
+    const auto afterRetry = retryError(ProfileAPIError::Server {500});
     return {
         {"success", {profileAt(5)}, {4}, std::int64_t {5}},
         {"conflict then success", {conflictAt(8), profileAt(9)}, {4, 8}, std::int64_t {9}},

@@ -10,7 +10,7 @@ namespace {
 
 using LocalImport::Ended;
 using LocalImport::Imported;
-using LocalImport::Outcome;
+using ImportOutcome = LocalImport::Outcome;
 using LocalImport::Server;
 using LocalImport::SignIn;
 
@@ -41,7 +41,7 @@ protected:
     void start(Server server = Server::remote, SignIn signIn = SignIn::signedIn)
     {
         outcome.reset();
-        LocalImport::run(env, server, signIn, steps(), [this](Outcome ended) { outcome = ended; });
+        LocalImport::run(env, server, signIn, steps(), [this](ImportOutcome ended) { outcome = ended; });
     }
 
     // Answers the oldest waiting account fetch.
@@ -73,7 +73,7 @@ protected:
     std::vector<LocalImportSteps::Answer<ImportCounts>> uploadAnswers;
     std::vector<std::string> uploaded;
     std::vector<std::string> noted;
-    std::optional<Outcome> outcome;
+    std::optional<ImportOutcome> outcome;
 };
 
 TEST_F(LocalImportTest, EndsBeforeAskingTheServiceWhenThereIsNothingToDo)
@@ -96,7 +96,7 @@ TEST_F(LocalImportTest, EndsBeforeAskingTheServiceWhenThereIsNothingToDo)
         reads = 0;
         file = c.file;
         start(c.server, c.signIn);
-        EXPECT_EQ(outcome, Outcome {c.outcome});
+        EXPECT_EQ(outcome, ImportOutcome {c.outcome});
         EXPECT_EQ(reads, c.reads);
     }
     EXPECT_TRUE(accountAnswers.empty());
@@ -110,14 +110,14 @@ TEST_F(LocalImportTest, UploadsOnceAndThenNeverAgainOnThisMachine)
     EXPECT_EQ(noted, std::vector<std::string> {"u1"});
     ASSERT_EQ(uploaded, std::vector<std::string> {R"({"dictionary": ["Zorvi"]})"});
     answerUpload(uploadedCounts);
-    EXPECT_EQ(outcome, Outcome {Imported {uploadedCounts}});
+    EXPECT_EQ(outcome, ImportOutcome {Imported {uploadedCounts}});
     EXPECT_TRUE(marked("importedLocalProfile.production.u1"));
     EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
 
     // Another account of the same environment on the same machine.
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -125,24 +125,24 @@ TEST_F(LocalImportTest, AFailedAccountFetchOrUploadRemembersNothing)
 {
     start();
     answerAccount(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Unreachable {})));
-    EXPECT_EQ(outcome, Outcome {Ended::failed});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
     EXPECT_TRUE(noted.empty());
 
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Server {500})));
-    EXPECT_EQ(outcome, Outcome {Ended::failed});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
     // Undecodable counts reach the run as another error.
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(std::runtime_error("not import counts")));
-    EXPECT_EQ(outcome, Outcome {Ended::failed});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
     EXPECT_TRUE(defaults.keys().empty());
 
     start();
     answerAccount(account("u1"));
     answerUpload(uploadedCounts);
-    EXPECT_EQ(outcome, Outcome {Imported {uploadedCounts}});
+    EXPECT_EQ(outcome, ImportOutcome {Imported {uploadedCounts}});
     EXPECT_EQ(uploaded.size(), 3U);
 }
 
@@ -151,14 +151,14 @@ TEST_F(LocalImportTest, AValidationRefusalIsFinalForEveryAccount)
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Validation {"invalid", ""})));
-    EXPECT_EQ(outcome, Outcome {Ended::invalidFile});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::invalidFile});
     EXPECT_TRUE(marked("importedLocalProfileInvalid.production.u1"));
     EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
     EXPECT_FALSE(marked("importedLocalProfile.production.u1"));
 
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -172,7 +172,7 @@ TEST_F(LocalImportTest, AnotherAccountsFlagOfTheSameEnvironmentCountsForTheMachi
     defaults.set("importedLocalProfile.production.old", DefaultsValue(true));
     start();
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, Outcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 
     // Only a true value counts, and only for the machine key.
@@ -190,7 +190,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
     start();
     ++session;
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, Outcome {Ended::superseded});
+    EXPECT_EQ(outcome, ImportOutcome {Ended::superseded});
     EXPECT_TRUE(noted.empty());
     EXPECT_TRUE(uploaded.empty());
 
@@ -201,7 +201,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
         answerAccount(account("u1"));
         ++session;
         answerUpload(answer);
-        EXPECT_EQ(outcome, Outcome {Ended::superseded});
+        EXPECT_EQ(outcome, ImportOutcome {Ended::superseded});
     }
     EXPECT_TRUE(defaults.keys().empty());
 }
