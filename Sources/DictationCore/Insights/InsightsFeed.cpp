@@ -70,8 +70,8 @@ void InsightsFeed::noteMalformedDays(const InsightsResponse& record)
 {
     std::vector<std::string> malformed = InsightsModel::malformedDays(record);
     if (!malformed.empty() && malformed != m_reportedMalformed)
-        m_diagnostics.error("insights: left out " + std::to_string(malformed.size())
-            + " heat-map days that name no calendar day");
+        m_diagnostics.error(
+            "insights: heat-map days that name no calendar day left out: " + std::to_string(malformed.size()));
     m_reportedMalformed = std::move(malformed);
 }
 
