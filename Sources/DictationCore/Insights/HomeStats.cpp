@@ -62,9 +62,9 @@ std::int64_t HomeStats::monthAudioMs(
 {
     const HistoryCalendar::Fields fields = calendar.fields(now);
     const TimePoint monthStart = calendar.startOfDay(calendar.addingDays(calendar.startOfDay(now), 1 - fields.day));
-    const auto monthLength = static_cast<int>(static_cast<unsigned>(
-        std::chrono::year_month_day_last(std::chrono::year(fields.year) / std::chrono::month(fields.month) / std::chrono::last)
-            .day()));
+    const auto monthLength = static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day_last(
+        std::chrono::year(fields.year) / std::chrono::month(fields.month) / std::chrono::last)
+                                                                        .day()));
     const TimePoint nextMonth = calendar.startOfDay(calendar.addingDays(monthStart, monthLength));
 
     std::int64_t audio = 0;

@@ -156,16 +156,15 @@ void InsightsFeed::generateVoice(const std::vector<HistoryEntry>& local, const s
                 return;
             }
             m_generating = false;
-            completion(std::visit(
-                Overloaded {
-                    [&](const VoiceProfileReady& ready) {
-                        m_memory.saveVoice({ready.profile, reached, language}, account);
-                        return VoiceGenerateResult::made;
-                    },
-                    [](const VoiceProfileLocked&) { return VoiceGenerateResult::locked; },
-                    [](const VoiceProfileRateLimited&) { return VoiceGenerateResult::rateLimited; },
-                    [](const VoiceProfileFailed&) { return VoiceGenerateResult::failed; },
-                },
+            completion(std::visit(Overloaded {
+                                      [&](const VoiceProfileReady& ready) {
+                                          m_memory.saveVoice({ready.profile, reached, language}, account);
+                                          return VoiceGenerateResult::made;
+                                      },
+                                      [](const VoiceProfileLocked&) { return VoiceGenerateResult::locked; },
+                                      [](const VoiceProfileRateLimited&) { return VoiceGenerateResult::rateLimited; },
+                                      [](const VoiceProfileFailed&) { return VoiceGenerateResult::failed; },
+                                  },
                 result));
         });
 }

@@ -18,7 +18,8 @@ constexpr std::string_view attemptKind {"attempt"};
 
 bool isAsciiAlphanumeric(char32_t scalar)
 {
-    return (scalar >= U'a' && scalar <= U'z') || (scalar >= U'A' && scalar <= U'Z') || (scalar >= U'0' && scalar <= U'9');
+    return (scalar >= U'a' && scalar <= U'z') || (scalar >= U'A' && scalar <= U'Z')
+        || (scalar >= U'0' && scalar <= U'9');
 }
 
 // The record the bytes hold as JSON; nothing for bytes that are not its JSON form.

@@ -37,8 +37,8 @@ constexpr std::array<MilestoneLine, 14> milestoneLines {{
 
 constexpr std::array<std::string_view, 12> englishMonths {"January", "February", "March", "April", "May", "June",
     "July", "August", "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 12> arabicMonths {"يناير", "فبراير", "مارس", "أبريل", "مايو", "يونيو",
-    "يوليو", "أغسطس", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
+constexpr std::array<std::string_view, 12> arabicMonths {
+    "يناير", "فبراير", "مارس", "أبريل", "مايو", "يونيو", "يوليو", "أغسطس", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
 
 // A left-to-right isolate, written out because the bidi helpers sit above this folder.
 std::string ltrIsolated(std::string_view text)

@@ -39,8 +39,8 @@ Json TypingSpeeds::toJson() const
 std::optional<TypingSpeeds> TypingSpeeds::parse(std::string_view bytes)
 {
     auto speeds = JsonRead::document<TypingSpeeds>(bytes);
-    if (!speeds || Unicode::trimWhitespace(speeds->source).empty() || !std::isfinite(speeds->meanWpm) || speeds->meanWpm <= 0
-        || !speeds->isUsable())
+    if (!speeds || Unicode::trimWhitespace(speeds->source).empty() || !std::isfinite(speeds->meanWpm)
+        || speeds->meanWpm <= 0 || !speeds->isUsable())
         return std::nullopt;
     return speeds;
 }

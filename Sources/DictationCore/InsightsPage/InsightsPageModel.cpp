@@ -22,8 +22,11 @@ InsightsPageModel::ListEntries InsightsPageModel::entriesOf(const std::shared_pt
 {
     return [weak = std::weak_ptr<HistoryStore>(store)](
                int limit, std::function<void(std::vector<HistoryEntry>)> completion) {
+        // A store that is gone has nothing to list; the caller still hears so.
         if (const auto store = weak.lock())
             store->listAsync(std::nullopt, limit, std::nullopt, std::move(completion));
+        else
+            completion({});
     };
 }
 
@@ -108,15 +111,14 @@ void InsightsPageModel::loadLocal(std::function<void(const std::vector<HistoryEn
     if (!m_history)
         return;
     const std::int64_t session = m_session;
-    m_history(localLimit,
-        m_alive.weakly([this, session, then = std::move(then)](std::vector<HistoryEntry> entries) {
-            if (session != m_session)
-                return;
-            m_entries = std::move(entries);
-            raiseRevision();
-            if (then)
-                then(m_entries);
-        }));
+    m_history(localLimit, m_alive.weakly([this, session, then = std::move(then)](std::vector<HistoryEntry> entries) {
+        if (session != m_session)
+            return;
+        m_entries = std::move(entries);
+        raiseRevision();
+        if (then)
+            then(m_entries);
+    }));
 }
 
 void InsightsPageModel::dictationFinished()
@@ -221,7 +223,8 @@ InsightsModel InsightsPageModel::model(TimePoint now, Lang lang) const
         return *m_sample;
     if (m_feed)
         return m_feed->model(m_entries, now, m_timeZone(), m_typing, languageCode(lang));
-    return InsightsModel::make(std::nullopt, {}, now, m_timeZone(), m_typing, std::nullopt, std::nullopt, languageCode(lang));
+    return InsightsModel::make(
+        std::nullopt, {}, now, m_timeZone(), m_typing, std::nullopt, std::nullopt, languageCode(lang));
 }
 
 } // namespace zorvi

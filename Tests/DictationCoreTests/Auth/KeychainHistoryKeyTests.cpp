@@ -10,7 +10,10 @@ namespace {
 
 class KeychainHistoryKeyTest : public ::testing::Test {
 protected:
-    KeychainHistoryKey makeKey() { return KeychainHistoryKey(m_keychain, "device", "zorvi.insights.key", m_log.diagnostics()); }
+    KeychainHistoryKey makeKey()
+    {
+        return KeychainHistoryKey(m_keychain, "device", "zorvi.insights.key", m_log.diagnostics());
+    }
 
     std::shared_ptr<InMemoryKeychain> m_keychain = std::make_shared<InMemoryKeychain>();
     CapturedDiagnostics m_log;

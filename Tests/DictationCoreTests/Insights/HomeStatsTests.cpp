@@ -49,8 +49,8 @@ TEST(HomeStats, TotalWordsCountsOnlyDeliveredDictationsOfTheApp)
               }),
         19)
         << "a repeated key keeps its last value, as in a parsed document";
-    EXPECT_EQ(HomeStats::totalWords({metricLine("2025-05-14T09:30:12.345Z", INT64_MAX),
-                  metricLine("2025-05-14T09:30:12.345Z", 5)}),
+    EXPECT_EQ(HomeStats::totalWords(
+                  {metricLine("2025-05-14T09:30:12.345Z", INT64_MAX), metricLine("2025-05-14T09:30:12.345Z", 5)}),
         INT64_MAX)
         << "a damaged count stops the total instead of wrapping it";
 }

@@ -199,8 +199,8 @@ TEST_F(InsightsFeedTest, AMadeProfileIsCachedForTheMilestoneAndLanguage)
     m_api->answerVoice(1, VoiceProfileLocked {});
     generate();
     m_api->answerVoice(2, VoiceProfileRateLimited {});
-    EXPECT_EQ(results, (std::vector {VoiceGenerateResult::made, VoiceGenerateResult::locked,
-                           VoiceGenerateResult::rateLimited}));
+    EXPECT_EQ(results,
+        (std::vector {VoiceGenerateResult::made, VoiceGenerateResult::locked, VoiceGenerateResult::rateLimited}));
     EXPECT_EQ(m_cache.memory.voice("u1"), (CachedVoiceProfile {feedProfile, 12000, "ar"}))
         << "a refusal keeps the previous profile";
 
@@ -232,7 +232,8 @@ TEST_F(InsightsFeedTest, MalformedHeatMapDaysAreLoggedOnce)
         refresh();
         m_api->answerInsights(call, record);
     }
-    EXPECT_EQ(m_log.texts(), std::vector<std::string> {"insights: heat-map days that name no calendar day left out: 1"});
+    EXPECT_EQ(
+        m_log.texts(), std::vector<std::string> {"insights: heat-map days that name no calendar day left out: 1"});
     EXPECT_EQ(feed().response(), record) << "the record is kept as the service sent it";
     EXPECT_EQ(feed().model({}, feedNow, "UTC", std::nullopt, "en").heatmap[52][3], HeatBand::mid);
 }

@@ -17,8 +17,8 @@ class InsightsMemoryTest : public ::testing::Test {
 protected:
     InsightsMemory memory()
     {
-        return InsightsMemory::inDefaults(
-            m_defaults, std::make_shared<KeychainHistoryKey>(m_keychain, "device", "zorvi.insights.key", Diagnostics::silent()));
+        return InsightsMemory::inDefaults(m_defaults,
+            std::make_shared<KeychainHistoryKey>(m_keychain, "device", "zorvi.insights.key", Diagnostics::silent()));
     }
 
     std::shared_ptr<InMemoryDefaults> m_defaults = std::make_shared<InMemoryDefaults>();

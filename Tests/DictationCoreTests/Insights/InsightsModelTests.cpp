@@ -139,8 +139,7 @@ TEST(InsightsModel, WithoutARecordEverythingIsZeroAndTheMapIsEmpty)
 TEST(InsightsModel, HeatMapBandsFallOnTheirDaysInTheUsersZone)
 {
     const InsightsModel model = modelOf(withDays({{"2025-05-14", 750}, {"2025-05-13", 500}, {"2025-05-12", 249},
-                                            {"2025-05-11", 250}, {"2025-05-11", 10}, {"2024-05-12", 1},
-                                            {"2024-05-11", 9999}, {"2025-05-15", 9999}}));
+        {"2025-05-11", 250}, {"2025-05-11", 10}, {"2024-05-12", 1}, {"2024-05-11", 9999}, {"2025-05-15", 9999}}));
     EXPECT_EQ(model.heatmap[52][3], HeatBand::top);
     EXPECT_EQ(model.heatmap[52][2], HeatBand::high);
     EXPECT_EQ(model.heatmap[52][1], HeatBand::low);
@@ -171,8 +170,7 @@ TEST(InsightsModel, StreaksRunBackFromTodayOrYesterdayAndBreakAtAMissedDay)
     EXPECT_EQ(streakOf({{"2025-05-13", 5}, {"2025-05-12", 5}, {"2025-05-11", 5}, {"2025-05-10", 5}, {"2025-05-09", 5}}),
         Run(5, 5))
         << "today without words yet keeps yesterday's run";
-    EXPECT_EQ(streakOf({{"2025-05-14", 5}, {"2025-05-12", 5}, {"2025-05-11", 5}}, 3, 3),
-        Run(1, 3))
+    EXPECT_EQ(streakOf({{"2025-05-14", 5}, {"2025-05-12", 5}, {"2025-05-11", 5}}, 3, 3), Run(1, 3))
         << "a missed day ends the run";
     EXPECT_EQ(streakOf({{"2025-05-12", 5}, {"2025-05-11", 5}}, 9, 9), Run(0, 9))
         << "neither today nor yesterday: no streak, whatever the service says";
@@ -195,8 +193,8 @@ TEST(InsightsModel, HeatMapDaysThatNameNoDayAreLeftOut)
     const InsightsModel model = modelOf(record);
     EXPECT_EQ(model.heatmap[52][3], HeatBand::mid);
     EXPECT_EQ(model.streak, 1);
-    EXPECT_EQ(InsightsModel::malformedDays(record),
-        (std::vector<std::string> {"garbage", "", "2025-13-45", "2025-5-14"}));
+    EXPECT_EQ(
+        InsightsModel::malformedDays(record), (std::vector<std::string> {"garbage", "", "2025-13-45", "2025-5-14"}));
 }
 
 TEST(InsightsModel, TheVoiceCardCountsDesktopWords)

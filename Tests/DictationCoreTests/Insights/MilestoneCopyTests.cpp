@@ -77,11 +77,11 @@ TEST(MilestoneCopy, SecondLinesBadgesAndTheVoiceProfileNotice)
 
     const Milestone top {MilestoneKind::topUser, 202505};
     EXPECT_EQ(MilestoneCopy::subline(top, std::nullopt, false), std::nullopt);
-    EXPECT_EQ(MilestoneCopy::subline(top, 1, false),
-        "1 word dictated in the last 30 days. Add it to your LinkedIn profile.");
+    EXPECT_EQ(
+        MilestoneCopy::subline(top, 1, false), "1 word dictated in the last 30 days. Add it to your LinkedIn profile.");
     EXPECT_EQ(MilestoneCopy::subline(top, 12000, true),
-        "كتبت " + lri + "12,000" + pdi + " كلمة بصوتك في آخر " + lri + "30" + pdi
-            + " يومًا. أضفها إلى ملفك الشخصي على " + fsi + "LinkedIn" + pdi + ".");
+        "كتبت " + lri + "12,000" + pdi + " كلمة بصوتك في آخر " + lri + "30" + pdi + " يومًا. أضفها إلى ملفك الشخصي على "
+            + fsi + "LinkedIn" + pdi + ".");
 
     EXPECT_EQ(MilestoneCopy::badge(202505, false), "Top user · May");
     EXPECT_EQ(MilestoneCopy::badge(202512, true), "من الأوائل · ديسمبر");

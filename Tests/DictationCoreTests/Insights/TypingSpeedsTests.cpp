@@ -51,9 +51,9 @@ TEST(TypingSpeeds, ASpreadThatIsNotAFinitePositiveNumberIsNoBaseline)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    for (const TypingSpeeds& baseline : {TypingSpeeds {"service", 40, -12}, TypingSpeeds {"service", 40, 0},
-             TypingSpeeds {"service", 40, nan}, TypingSpeeds {"service", 40, infinity},
-             TypingSpeeds {"service", nan, 12}}) {
+    for (const TypingSpeeds& baseline :
+        {TypingSpeeds {"service", 40, -12}, TypingSpeeds {"service", 40, 0}, TypingSpeeds {"service", 40, nan},
+            TypingSpeeds {"service", 40, infinity}, TypingSpeeds {"service", nan, 12}}) {
         EXPECT_FALSE(baseline.isUsable()) << baseline.sdWpm;
         EXPECT_EQ(baseline.topPercent(64), std::nullopt) << baseline.sdWpm;
         EXPECT_EQ(baseline.topPercent(16), std::nullopt) << baseline.sdWpm;

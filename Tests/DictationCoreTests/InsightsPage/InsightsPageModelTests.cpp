@@ -1,11 +1,15 @@
 #include "History/HistoryEntry.h"
+#include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/InlineHistoryQueue.h"
 #include "Insights/InsightsFeed.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "InsightsPage/MilestoneAnnouncer.h"
 #include "Support/IsoDate.h"
 #include "TestSupport/HistoryEntries.h"
 #include "TestSupport/ScriptedInsights.h"
+#include "Twins/InMemoryHistoryBackend.h"
 #include "Twins/InMemoryNotices.h"
+#include "Twins/NoAudioEncoder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -24,8 +28,8 @@ public:
     After after()
     {
         return [this](Seconds delay, std::function<void()> work) {
-            m_jobs.emplace(std::pair(m_now + std::chrono::duration_cast<TimePoint::duration>(delay), m_next++),
-                std::move(work));
+            m_jobs.emplace(
+                std::pair(m_now + std::chrono::duration_cast<TimePoint::duration>(delay), m_next++), std::move(work));
         };
     }
     void advance(Seconds span)
@@ -184,7 +188,8 @@ TEST_F(InsightsPageModelTest, ARefreshAnnouncesItsMilestoneAndStartsTheDueProfil
     m_api->answerVoice(0, VoiceProfileReady {pageProfile});
     EXPECT_FALSE(m_page.generating());
     EXPECT_EQ(m_page.voiceProblem(), std::nullopt);
-    EXPECT_EQ(m_notices->offered(), (std::vector<Notice> {Notice::milestone(fiveThousand), NoticeKind::voiceProfileUpdated}));
+    EXPECT_EQ(
+        m_notices->offered(), (std::vector<Notice> {Notice::milestone(fiveThousand), NoticeKind::voiceProfileUpdated}));
     EXPECT_EQ(m_page.model(m_clock.now(), Lang::en).voice, VoiceState(VoiceReady {pageProfile}));
     EXPECT_EQ(m_page.lifetimeWords(), 15000);
 
@@ -282,6 +287,30 @@ TEST_F(InsightsPageModelTest, ASampleModelReplacesEveryComputedOne)
     m_page.setSample(sample);
     EXPECT_EQ(m_page.model(m_clock.now(), Lang::ar), sample);
     EXPECT_EQ(m_page.lifetimeWords(), 12345);
+}
+
+TEST(InsightsPageModelHistory, EntriesComeFromTheHistoryStoreWhileItLasts)
+{
+    auto backend = std::make_shared<InMemoryHistoryBackend>();
+    backend->write(fixtures::historyEntry("e1", pageStart), std::nullopt);
+    auto queue = std::make_shared<InlineHistoryQueue>();
+    auto store = std::make_shared<HistoryStore>(HistoryStore::Collaborators {
+        .backend = backend,
+        .mode = [] { return std::optional(LocalStorageMode::store); },
+        .encoder = std::make_shared<NoAudioEncoder>(),
+        .io = queue,
+        .encodeQueue = queue,
+    });
+    store->start();
+    const InsightsPageModel::ListEntries entries = InsightsPageModel::entriesOf(store);
+    std::vector<std::vector<HistoryEntry>> lists;
+    entries(500, [&](std::vector<HistoryEntry> list) { lists.push_back(std::move(list)); });
+    store.reset();
+    entries(500, [&](std::vector<HistoryEntry> list) { lists.push_back(std::move(list)); });
+    ASSERT_EQ(lists.size(), 2U) << "a store that is gone still answers";
+    ASSERT_EQ(lists[0].size(), 1U);
+    EXPECT_EQ(lists[0][0].id, "e1");
+    EXPECT_TRUE(lists[1].empty());
 }
 
 } // namespace
