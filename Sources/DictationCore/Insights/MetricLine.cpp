@@ -462,10 +462,12 @@ private:
         const char* const end = text.data() + text.size();
         if (integral) {
             std::int64_t signedValue = 0;
-            if (const auto read = std::from_chars(text.data(), end, signedValue); read.ec == std::errc() && read.ptr == end)
+            if (const auto read = std::from_chars(text.data(), end, signedValue);
+                read.ec == std::errc() && read.ptr == end)
                 return signedValue;
             std::uint64_t unsignedValue = 0;
-            if (const auto read = std::from_chars(text.data(), end, unsignedValue); read.ec == std::errc() && read.ptr == end)
+            if (const auto read = std::from_chars(text.data(), end, unsignedValue);
+                read.ec == std::errc() && read.ptr == end)
                 return 0;
         }
         double number = 0;

@@ -43,7 +43,8 @@ TEST(MetricLine, ReadsALineAsTheJsonParserWould)
         {"{" + delivered + R"(,"nested":{"a" 1},"words":4})", std::nullopt},
         {"{" + delivered + R"(,"words":4,})", std::nullopt},
         {"{" + delivered + std::string(",\"deep\":") + std::string(254, '[') + std::string(254, ']') + "}", 0},
-        {"{" + delivered + std::string(",\"deep\":") + std::string(256, '[') + std::string(256, ']') + "}", std::nullopt},
+        {"{" + delivered + std::string(",\"deep\":") + std::string(256, '[') + std::string(256, ']') + "}",
+            std::nullopt},
         {"{}", std::nullopt},
         {"", std::nullopt},
     };
@@ -65,8 +66,8 @@ TEST(MetricLine, TheTimeMustBeTheWritersForm)
     EXPECT_EQ(timed("2025-05-14T12:30:12.345+03:00"), IsoDate::parse("2025-05-14T09:30:12.345Z"));
     EXPECT_EQ(timed("2025-05-14T09:30:12Z"), std::nullopt);
     EXPECT_EQ(timed("2025-05-14 09:30:12.345Z"), std::nullopt);
-    EXPECT_EQ(MetricLine::read(R"({"source":"app","outcome":"copied","ts":"2025-05-14T09:30:12.345Z"})",
-                  MetricLine::Time::ignore)
+    EXPECT_EQ(MetricLine::read(
+                  R"({"source":"app","outcome":"copied","ts":"2025-05-14T09:30:12.345Z"})", MetricLine::Time::ignore)
                   ->ts,
         std::nullopt);
 }
