@@ -55,7 +55,7 @@ SelectionRead SelectionReader::read()
 std::optional<std::string> SelectionReader::copyFallback()
 {
     // While a paste's restore is pending the clipboard holds our own text.
-    if (!TextInserter::trusted() || m_inserter.pendingSaved())
+    if (!m_inserter.trusted() || m_inserter.pendingSaved())
         return std::nullopt;
     if (m_lateCopyWatch) {
         m_lateCopyWatch->deleteLater();
