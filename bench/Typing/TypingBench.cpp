@@ -1,7 +1,10 @@
 // From a result handed to the inserter to its text readable in another
-// application's field: a Qt target on the private desktop of
-// Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
+// application's field: a Qt or GTK target on the private desktop of
+// Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`),
+// under a QWERTY, a Dvorak and a Cyrillic layout (where the paste key's V
+// is found elsewhere, or bound to a spare key).
 #include "Adapters/Typing/TextInserter.h"
+#include "Desktop/KeyboardLayout.h"
 #include "Percentile.h"
 #include "Platform/SystemClipboard.h"
 #include "QtBenchmarkMain.h"
@@ -18,8 +21,20 @@
 namespace zorvi {
 namespace {
 
+const test::KeyboardLayout::Choice& layoutOf(std::int64_t index)
+{
+    static const test::KeyboardLayout::Choice layouts[] = {{"us"}, {"us", "dvorak"}, {"ru"}};
+    return layouts[index];
+}
+
 void pastedTextReadableInTarget(benchmark::State& state)
 {
+    test::KeyboardLayout layout;
+    if (!layout.use(layoutOf(state.range(1)))) {
+        state.SkipWithError("the layout could not be set");
+        return;
+    }
+    state.SetLabel(layoutOf(state.range(1)).layouts + " " + layoutOf(state.range(1)).variants);
     test::TargetField field(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
     if (!field.focused()) {
         state.SkipWithError("the target field never got the focus");
@@ -50,9 +65,8 @@ double percentile95(const std::vector<double>& values)
 }
 
 BENCHMARK(pastedTextReadableInTarget)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("gtk")
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"gtk", "layout"})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(40)

@@ -35,6 +35,19 @@ bool lockGroup(int group)
 
 } // namespace
 
+const std::vector<KeyboardLayout::Choice>& KeyboardLayout::everyday()
+{
+    static const std::vector<Choice> layouts {
+        {"us", "", 0, "us"},
+        {"us", "dvorak", 0, "us dvorak"},
+        {"fr", "", 0, "fr"},
+        {"de", "", 0, "de"},
+        {"ru", "", 0, "ru"},
+        {"us,ru", ",", 1, "us,ru with ru active"},
+    };
+    return layouts;
+}
+
 KeyboardLayout::~KeyboardLayout()
 {
     use({"us"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorvi::test {
 
@@ -26,6 +27,10 @@ public:
 
     // Loads the layouts and locks the group; whether the display reports it.
     bool use(const Choice& choice);
+
+    // The layouts users type on: QWERTY, Dvorak, AZERTY, QWERTZ, Cyrillic
+    // alone, and Cyrillic as the active second group.
+    static const std::vector<Choice>& everyday();
 };
 
 } // namespace zorvi::test

@@ -27,20 +27,6 @@ using test::waitUntil;
 // X keysyms of Latin letters are their ASCII codes.
 constexpr unsigned long keysymV = 'v';
 
-// The layouts users type on, one of them with two groups and the second active.
-const std::vector<KeyboardLayout::Choice>& everyLayout()
-{
-    static const std::vector<KeyboardLayout::Choice> layouts {
-        {"us", "", 0, "us"},
-        {"us", "dvorak", 0, "us dvorak"},
-        {"fr", "", 0, "fr"},
-        {"de", "", 0, "de"},
-        {"ru", "", 0, "ru"},
-        {"us,ru", ",", 1, "us,ru with ru active"},
-    };
-    return layouts;
-}
-
 class XTestKeyInjectorTest : public testing::Test {
 protected:
     void SetUp() override
@@ -93,7 +79,7 @@ TEST_F(XTestKeyInjectorTest, PastesDeletesAndReturnsUnderEveryLayoutItFollows)
 {
     QSignalSpy returned(&target.field(), &QLineEdit::returnPressed);
     KeyboardLayout layout;
-    for (const auto& choice : everyLayout()) {
+    for (const auto& choice : KeyboardLayout::everyday()) {
         SCOPED_TRACE(choice.name);
         ASSERT_TRUE(layout.use(choice));
         target.field().clear();

@@ -58,7 +58,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    const auto before = textBeforeCursor();
+    const auto app = FrontmostApp::application();
+    const Terminals::Entry* terminal = Terminals::find({app.bundleId, app.windowClass, app.windowInstance});
+    const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
+    // A terminal's screen is no field: what stands before its cursor is a
+    // prompt or a program's output, and its caret lags behind.
+    const auto before = terminal ? std::nullopt : textBeforeCursor();
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
@@ -66,10 +71,11 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return pasteExactly(spaced, rich) ? InsertOutcome::inserted : InsertOutcome::failed;
+                return paste(spaced, rich, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
         }
     }
-    if (mode == InsertMode::ax) {
+    // Terminals take text only as typed or pasted keys.
+    if (mode == InsertMode::ax && !terminal) {
         switch (insertViaAccessibility(spaced)) {
         case AccessibleInsertion::inserted:
             return InsertOutcome::inserted;
@@ -79,7 +85,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
             break;
         }
     }
-    return pasteExactly(spaced, std::nullopt) ? InsertOutcome::inserted : InsertOutcome::failed;
+    return paste(spaced, std::nullopt, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
 }
 
 std::optional<std::string> TextInserter::textBeforeCursor() const
@@ -137,17 +143,16 @@ bool TextInserter::putBack(const AccessibleElement& element, const std::string& 
     return true;
 }
 
-PasteChord TextInserter::pasteChord()
+bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)
 {
     const auto app = FrontmostApp::application();
-    return Terminals::pasteChord({app.bundleId, app.windowClass, app.windowInstance});
+    return paste(text, rich, Terminals::pasteChord({app.bundleId, app.windowClass, app.windowInstance}));
 }
 
-bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)
+bool TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord)
 {
     if (secureInput())
         return false;
-    const PasteChord chord = pasteChord();
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     SystemClipboard& selection = primary ? m_primary : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;

@@ -98,8 +98,7 @@ private:
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
-    // The chord of the application that has the focus.
-    static PasteChord pasteChord();
+    bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
     bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
     void restore(SystemClipboard& selection, PendingRestore& pending);
     void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
