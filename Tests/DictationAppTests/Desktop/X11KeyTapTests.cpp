@@ -142,12 +142,12 @@ TEST_F(X11KeyTapTest, OurOwnCtrlVIsNoShortcutButTheUsersIs)
         settle();
         EXPECT_EQ(hits, Hits {});
         EXPECT_EQ(otherKeys, 0);
-
-        hands.press(KeyCode::leftCtrl);
-        hands.tap(KeyCode::v);
-        hands.release(KeyCode::leftCtrl);
-        EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pasteLast), up(A::pasteLast)}; }));
     }
+
+    hands.press(KeyCode::leftCtrl);
+    hands.tap(KeyCode::v);
+    hands.release(KeyCode::leftCtrl);
+    EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pasteLast), up(A::pasteLast)}; }));
 }
 
 TEST_F(X11KeyTapTest, StopThenStartForgetsHeldKeys)

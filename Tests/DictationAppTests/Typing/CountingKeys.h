@@ -4,6 +4,7 @@
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/XTestKeyInjector.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace zorvi::test {
 // The application's own key strokes, counted, with the chord of each paste.
 class CountingKeys final : public SyntheticKeys {
 public:
+    explicit CountingKeys(std::chrono::milliseconds spareKeyHold = InjectorKeys::spareKeyHold)
+        : m_keys(m_injector, spareKeyHold)
+    { }
+
     bool available() const override { return m_keys.available(); }
     bool paste(PasteChord chord) override
     {
@@ -27,7 +32,7 @@ public:
 
 private:
     XTestKeyInjector m_injector {std::make_shared<InjectedKeys>()};
-    InjectorKeys m_keys {m_injector};
+    InjectorKeys m_keys;
     std::vector<PasteChord> m_chords {};
 };
 

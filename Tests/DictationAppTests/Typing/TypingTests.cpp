@@ -70,6 +70,9 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam());
     ASSERT_TRUE(field.focused());
+    // Spare keys given back soon after the last stroke, so that the test sees it.
+    CountingKeys keys(std::chrono::milliseconds(500));
+    TextInserter inserter(clipboard, keys, Diagnostics::silent());
     KeyPresser presser(keys);
     KeyboardLayout layout;
     std::string expected;
@@ -89,6 +92,9 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
         presser.pressReturn({});
         EXPECT_TRUE(waitUntil([&] { return field.returns() == returns + 1; }));
     }
+    // The last layout lacks V: its spare key goes back once the strokes are over.
+    EXPECT_TRUE(keys.injector().holdsSpareKeys());
+    EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }, 3000));
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }

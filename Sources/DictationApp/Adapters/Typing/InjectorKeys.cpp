@@ -4,11 +4,11 @@
 
 namespace zorvi {
 
-InjectorKeys::InjectorKeys(XTestKeyInjector& injector)
+InjectorKeys::InjectorKeys(XTestKeyInjector& injector, std::chrono::milliseconds hold)
     : m_injector(injector)
 {
     m_releaseSpareKeys.setSingleShot(true);
-    m_releaseSpareKeys.setInterval(spareKeyHold);
+    m_releaseSpareKeys.setInterval(hold);
     QObject::connect(&m_releaseSpareKeys, &QTimer::timeout, [this] { m_injector.releaseSpareKeys(); });
 }
 

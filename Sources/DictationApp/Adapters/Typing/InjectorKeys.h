@@ -12,12 +12,14 @@ class XTestKeyInjector;
 
 // Our key strokes through the X test extension, each recorded as our own.
 // Spare keys bound to symbols the layout lacks are given back a while after
-// the last stroke, once the target has surely read the map it needed.
+// the last stroke: never at once, since the target reads the changed map
+// only when it handles the key, and not after every paste either, since each
+// change of the map makes every application on the display read it again.
 class InjectorKeys final : public SyntheticKeys {
 public:
-    static constexpr std::chrono::milliseconds spareKeyHold {1000};
+    static constexpr std::chrono::milliseconds spareKeyHold {60'000};
 
-    explicit InjectorKeys(XTestKeyInjector& injector);
+    explicit InjectorKeys(XTestKeyInjector& injector, std::chrono::milliseconds hold = spareKeyHold);
 
     bool available() const override;
     bool paste(PasteChord chord) override;
