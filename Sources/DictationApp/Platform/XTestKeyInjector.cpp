@@ -203,7 +203,8 @@ bool XTestKeyInjector::pressSymbol(unsigned long keysym, const std::set<Modifier
         send(modifierKeyCode, KeyChange::press);
     send(stroke->xKeyCode, KeyChange::press);
     send(stroke->xKeyCode, KeyChange::release);
-    std::for_each(chord.rbegin(), chord.rend(), [&](int modifierKeyCode) { send(modifierKeyCode, KeyChange::release); });
+    std::for_each(
+        chord.rbegin(), chord.rend(), [&](int modifierKeyCode) { send(modifierKeyCode, KeyChange::release); });
     XSync(m_display, False);
     return true;
 }
@@ -245,7 +246,8 @@ bool XTestKeyInjector::backspace(int count)
 void XTestKeyInjector::send(int xKeyCode, KeyChange change)
 {
     m_record->record(X11Keys::toEvdev(xKeyCode), change);
-    XTestFakeKeyEvent(m_display, static_cast<unsigned>(xKeyCode), change == KeyChange::press ? True : False, CurrentTime);
+    XTestFakeKeyEvent(
+        m_display, static_cast<unsigned>(xKeyCode), change == KeyChange::press ? True : False, CurrentTime);
 }
 
 } // namespace zorvi

@@ -1,5 +1,6 @@
 #include "Platform/X11KeyTap.h"
 
+#include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Desktop/PhysicalKeyboard.h"
@@ -7,7 +8,6 @@
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,12 +1,12 @@
 #include "Platform/XTestKeyInjector.h"
 
+#include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/InjectedKeys.h"
-#include "Shortcuts/KeyCode.h"
-#include "AppTestSupport/EventLoop.h"
 #include "Platform/X11Keys.h"
+#include "Shortcuts/KeyCode.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -85,7 +85,8 @@ TEST_F(XTestKeyInjectorTest, PastesDeletesAndReturnsUnderEveryLayoutItFollows)
         target.field().clear();
         QGuiApplication::clipboard()->setText("pasted");
         ASSERT_TRUE(injector.paste());
-        EXPECT_TRUE(waitUntil([&] { return target.field().text() == "pasted"; })) << target.field().text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return target.field().text() == "pasted"; }))
+            << target.field().text().toStdString();
         // Shift+Insert pastes here too: the Insert key found in the layout.
         ASSERT_TRUE(injector.paste(PasteChord::shiftInsertPrimary));
         EXPECT_TRUE(waitUntil([&] { return target.field().text() == "pastedpasted"; }))

@@ -1,6 +1,6 @@
+#include "Adapters/Settings/DesktopPermissionProbe.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
-#include "Adapters/Settings/DesktopPermissionProbe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ namespace {
 
 TEST(DesktopPermissionProbe, TheMicrophoneIsGrantedWhenTheSoundServerHasASourceToRecord)
 {
-    DesktopPermissionProbe probe(std::make_shared<MicrophonePicker>(std::make_shared<PulseConnection>()), nullptr, nullptr);
+    DesktopPermissionProbe probe(
+        std::make_shared<MicrophonePicker>(std::make_shared<PulseConnection>()), nullptr, nullptr);
     EXPECT_TRUE(probe.granted(Permission::microphone));
     EXPECT_FALSE(probe.granted(Permission::inputMonitoring)) << "no key tap, no input source";
 

@@ -1,10 +1,10 @@
 // The dictation engine delivering into real windows through the real
 // inserter and frontmost-application reader; audio, service and indicator
 // are the core's in-memory twins.
-#include "CountingKeys.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
+#include "CountingKeys.h"
 #include "Dictation/DictationController.h"
 #include "Platform/SystemClipboard.h"
 #include "Support/Json.h"

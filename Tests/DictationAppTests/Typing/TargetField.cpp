@@ -1,7 +1,7 @@
 #include "TargetField.h"
 
-#include "Platform/AccessibleElement.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Platform/AccessibleElement.h"
 
 #include <QByteArray>
 
@@ -92,8 +92,8 @@ std::string readPrimary()
 Copy::Copy(const std::string& text, const QString& selection)
 {
     // -quiet keeps it in the foreground, so that its PID is the one we end.
-    m_xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection,
-                                               QStringLiteral("-i")});
+    m_xclip.start(QStringLiteral("xclip"),
+        {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection, QStringLiteral("-i")});
     m_xclip.waitForStarted(3000);
     m_xclip.write(QByteArray::fromStdString(text));
     m_xclip.closeWriteChannel();

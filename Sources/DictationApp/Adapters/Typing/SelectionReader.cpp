@@ -2,9 +2,9 @@
 
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
-#include "Output/SelectionPolicy.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Output/SelectionPolicy.h"
 #include "Platform/SystemClipboard.h"
 #include "Text/Unicode.h"
 

@@ -2,10 +2,10 @@
 
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Output/InsertSpacing.h"
-#include "Output/Terminals.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/SyntheticKeys.h"
+#include "Output/InsertSpacing.h"
+#include "Output/Terminals.h"
 #include "Platform/AccessibleElement.h"
 #include "Platform/SystemClipboard.h"
 #include "Platform/TextUnits.h"
