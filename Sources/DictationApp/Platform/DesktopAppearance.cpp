@@ -36,6 +36,9 @@ DesktopAppearance::DesktopAppearance(QDBusConnection bus, QObject* parent)
 {
     if (!m_bus.isConnected())
         return;
+    // The slot's variant type must be known by name before the first connection
+    // of the process, or Qt refuses to connect it.
+    qRegisterMetaType<QDBusVariant>();
     m_bus.connect(appearancePortalService, appearancePortalPath, appearancePortalSettings,
         QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
     read();

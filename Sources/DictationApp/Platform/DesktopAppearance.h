@@ -3,9 +3,8 @@
 #include "Kit/Appearance.h"
 
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QObject>
-
-class QDBusVariant;
 
 namespace zorvi::app {
 
