@@ -12,6 +12,7 @@
 #include "Kit/SectionHeader.h"
 #include "Kit/Segmented.h"
 #include "Kit/TextLabel.h"
+#include "Kit/ThemeContext.h"
 #include "Kit/ToastView.h"
 #include "Kit/ToggleSwitch.h"
 #include "Kit/Typography.h"

@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 namespace zorvi::app {
 
@@ -17,6 +19,31 @@ namespace {
 
 constexpr std::array<Lang, 2> snapshotLangs {Lang::en, Lang::ar};
 constexpr std::array<Appearance, 2> snapshotAppearances {Appearance::light, Appearance::dark};
+
+constexpr std::array<std::string_view, 4> settingsWindowPrefixes {"general", "account", "settings-", "linkedin-"};
+
+constexpr std::array<std::string_view, 13> statesScrolledToEnd {
+    "style-cleanup-end",
+    "style-email-snippet-end",
+    "general-version-uptodate",
+    "general-version-ready",
+    "home-history-older",
+    "home-history-menu",
+    "transforms-full",
+    "settings-data-export-building",
+    "settings-data-export-ready",
+    "settings-data-export-failed",
+    "settings-data-export-limited",
+    "settings-shortcuts-end",
+    "settings-shortcuts-alternative-end",
+};
+
+constexpr std::array<std::string_view, 1> statesInNarrowestWindow {"home-privacy-notice-880"};
+
+bool snapshotNameListed(std::string_view name, std::span<const std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 } // namespace
 
@@ -55,6 +82,24 @@ QString Snapshot::fileName(std::string_view state, Lang lang, Appearance appeara
     return QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))
         + (lang == Lang::ar ? QStringLiteral("-ar") : QStringLiteral("-en"))
         + (appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+}
+
+bool Snapshot::inSettingsWindow(std::string_view name)
+{
+    return std::any_of(settingsWindowPrefixes.begin(), settingsWindowPrefixes.end(),
+        [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+bool Snapshot::scrolledToEnd(std::string_view name)
+{
+    return snapshotNameListed(name, statesScrolledToEnd);
+}
+
+QSize Snapshot::mainTableFrame(std::string_view name)
+{
+    if (inSettingsWindow(name))
+        return {760, 600};
+    return {snapshotNameListed(name, statesInNarrowestWindow) ? 880 : 1000, 700};
 }
 
 std::vector<Snapshot::Group> Snapshot::groups()

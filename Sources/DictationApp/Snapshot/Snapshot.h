@@ -5,6 +5,7 @@
 #include "Snapshot/SnapshotFailure.h"
 #include "Snapshot/SnapshotState.h"
 
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -40,6 +41,14 @@ public:
     static std::optional<std::string> environmentFilter();
 
     static QString fileName(std::string_view state, Lang lang, Appearance appearance);
+
+    // The main state table's rules: a state whose name begins with "general",
+    // "account", "settings-" or "linkedin-" is drawn in the settings window
+    // (760 × 600), every other in the main window (1000 × 700, or 880 × 700
+    // for the narrowest-window states); a few are drawn scrolled to their end.
+    static bool inSettingsWindow(std::string_view name);
+    static bool scrolledToEnd(std::string_view name);
+    static QSize mainTableFrame(std::string_view name);
 
     // The groups in the order they are drawn.
     static std::vector<Group> groups();

@@ -55,6 +55,32 @@ TEST(SnapshotFilterTests, FilesAreNamedByStateLanguageAndAppearance)
         QStringLiteral("gallery-buttons-en-light.png"));
 }
 
+TEST(SnapshotFilterTests, TheMainTableChoosesTheWindowAndTheScrollByName)
+{
+    struct Case {
+        std::string_view name;
+        QSize frame;
+        bool scrolled;
+    };
+    const Case cases[] = {
+        {"general-normal", {760, 600}, false},
+        {"account-synced", {760, 600}, false},
+        {"linkedin-panel-words", {760, 600}, false},
+        {"settings-data-export-ready", {760, 600}, true},
+        {"general-version-ready", {760, 600}, true},
+        {"home-privacy-notice-880", {880, 700}, false},
+        {"home-privacy-notice", {1000, 700}, false},
+        {"home-history-older", {1000, 700}, true},
+        // "settings" alone is not a settings-window prefix; "accounts" begins with "account".
+        {"settings", {1000, 700}, false},
+        {"accounts-x", {760, 600}, false},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(Snapshot::mainTableFrame(item.name), item.frame) << item.name;
+        EXPECT_EQ(Snapshot::scrolledToEnd(item.name), item.scrolled) << item.name;
+    }
+}
+
 // A view that fills itself with the window colour of its tree.
 class SnapshotSwatch final : public QWidget {
 public:
