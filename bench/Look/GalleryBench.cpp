@@ -10,6 +10,7 @@
 #include "Snapshot/SnapshotWriter.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -35,13 +36,30 @@ void BM_GalleryImage(benchmark::State& state)
         const auto store = session.freshStore();
         auto root = std::make_unique<Themed>(ThemeContext {.appearance = Appearance::light, .lang = Lang::ar});
         root->setContent(buttons.build(*store, Lang::ar));
-        const auto failure
-            = SnapshotWriter::write(std::move(root), buttons.size, Appearance::light, path, SnapshotWriter::ScrollToEnd::no);
+        const auto failure = SnapshotWriter::write(
+            std::move(root), buttons.size, Appearance::light, path, SnapshotWriter::ScrollToEnd::no);
         benchmark::DoNotOptimize(failure);
     }
     state.SetLabel(buttons.name);
 }
 BENCHMARK(BM_GalleryImage)->Unit(benchmark::kMillisecond);
+
+// The same sheet drawn into memory only: the difference to the one above is the PNG file.
+void BM_GalleryDraw(benchmark::State& state)
+{
+    prepareGalleryBench();
+    SnapshotSession session;
+    const SnapshotState buttons = GalleryStates::states().front();
+    for (auto _ : state) {
+        const auto store = session.freshStore();
+        Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::ar});
+        root.setContent(buttons.build(*store, Lang::ar));
+        const QImage image
+            = SnapshotWriter::render(root, buttons.size, Appearance::light, SnapshotWriter::ScrollToEnd::no);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_GalleryDraw)->Unit(benchmark::kMillisecond);
 
 // Every gallery sheet in both languages and both appearances.
 void BM_WholeGallery(benchmark::State& state)

@@ -18,6 +18,22 @@ namespace {
 // posting work to itself.
 constexpr int settleTurns = 8;
 
+// Encoding is most of an image's cost: a middle zlib level is several times
+// faster than the default for a file a few per cent larger.
+constexpr int pngQuality = 50;
+
+bool everyPixelOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 void settle(QWidget& view)
 {
     for (int turn = 0; turn < settleTurns; ++turn) {
@@ -92,7 +108,9 @@ std::optional<SnapshotFailure> write(
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return SnapshotFailure {path, QStringLiteral("cannot write the image: ") + file.errorString()};
-    if (!image.save(&file, "PNG")) {
+    // An opaque image is written without its alpha channel: smaller and faster.
+    const QImage encoded = everyPixelOpaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;
+    if (!encoded.save(&file, "PNG", pngQuality)) {
         file.cancelWriting();
         return SnapshotFailure {path,
             QStringLiteral("cannot write the image: ")
