@@ -36,6 +36,7 @@ SectionHeader::SectionHeader(
         m_trailing = new TextLabel(
             std::move(*trailing), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::textMuted), this);
         m_trailing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_trailing->setTabularDigits(true);
         m_trailingColumn->addWidget(m_trailing);
         m_trailingColumn->addStretch(1);
         row->addLayout(m_trailingColumn);

@@ -12,6 +12,20 @@ namespace {
 
 constexpr double unboundedTextWidth = 1e6;
 
+// The characters a figure is written with besides its digits.
+bool isFigureSeparator(QChar character)
+{
+    return QStringLiteral(",.:%/+-\u066B\u066C ").contains(character);
+}
+
+double widestDigitAdvance(const QFontMetricsF& metrics)
+{
+    double widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
 } // namespace
 
 TextBlock::TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats)
@@ -57,8 +71,34 @@ QString TextBlock::shownText(double width) const
     return metrics.elidedText(m_text, Qt::ElideRight, width);
 }
 
+bool TextBlock::drawsTabularFigure() const
+{
+    if (!m_options.tabularDigits || m_text.isEmpty())
+        return false;
+    bool digit = false;
+    for (const QChar character : m_text) {
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            digit = true;
+        else if (!isFigureSeparator(character))
+            return false;
+    }
+    return digit;
+}
+
+double TextBlock::tabularFigureWidth() const
+{
+    const QFontMetricsF metrics(m_font);
+    const double cell = widestDigitAdvance(metrics);
+    double width = 0;
+    for (const QChar character : m_text)
+        width += character.isDigit() ? cell : metrics.horizontalAdvance(character);
+    return width;
+}
+
 QSizeF TextBlock::naturalSize() const
 {
+    if (drawsTabularFigure())
+        return {std::ceil(tabularFigureWidth()), std::ceil(QFontMetricsF(m_font).height())};
     QTextLayout layout;
     TextBlock unwrapped = *this;
     unwrapped.m_options.wrap = Wrap::none;
@@ -98,6 +138,30 @@ double TextBlock::firstBaseline() const
 
 void TextBlock::draw(QPainter& painter, const QRectF& rect, const QColor& colour) const
 {
+    if (drawsTabularFigure()) {
+        // A figure reads left to right in both languages; each digit sits in the middle of its cell.
+        const QFontMetricsF metrics(m_font);
+        const double cell = widestDigitAdvance(metrics);
+        const double width = tabularFigureWidth();
+        const Qt::Alignment side = QStyle::visualAlignment(m_options.direction, m_options.alignment);
+        double x = rect.left();
+        if (side & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (side & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2;
+        painter.save();
+        painter.setFont(m_font);
+        painter.setPen(colour);
+        const double baseline = rect.top() + metrics.ascent();
+        for (const QChar character : m_text) {
+            const double advance = metrics.horizontalAdvance(character);
+            const double step = character.isDigit() ? cell : advance;
+            painter.drawText(QPointF(x + (step - advance) / 2, baseline), QString(character));
+            x += step;
+        }
+        painter.restore();
+        return;
+    }
     QTextLayout layout;
     const QString text = shownText(rect.width());
     layOut(layout, text, rect.width());

@@ -32,6 +32,10 @@ public:
         // A line through or under the text, in its own colour.
         Line line {Line::none};
         QColor lineColour {};
+        // Every digit as wide as the widest, so that figures line up and do
+        // not shift as they change. Applies to a figure alone (digits with
+        // separators such as "1,204" or "12:30"); other texts are set as usual.
+        bool tabularDigits {false};
     };
 
     TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats = {});
@@ -52,6 +56,8 @@ public:
 private:
     void layOut(QTextLayout& layout, const QString& text, double width) const;
     QString shownText(double width) const;
+    bool drawsTabularFigure() const;
+    double tabularFigureWidth() const;
 
     QString m_text;
     QFont m_font;

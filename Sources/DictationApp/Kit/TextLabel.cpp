@@ -76,6 +76,12 @@ void TextLabel::setLine(TextBlock::Line line, ColourRole colour)
     update();
 }
 
+void TextLabel::setTabularDigits(bool tabular)
+{
+    m_tabularDigits = tabular;
+    changed();
+}
+
 void TextLabel::setFormats(QList<QTextLayout::FormatRange> formats)
 {
     m_formats = std::move(formats);
@@ -98,6 +104,7 @@ TextBlock TextLabel::block(const ThemeContext& context) const
         .lineSpacing = spec.lineSpacing(),
         .line = m_line,
         .lineColour = m_lineColour.resolve(context.palette()),
+        .tabularDigits = m_tabularDigits,
     };
     return TextBlock(m_text, m_face.font(context.lang), options, m_formats);
 }

@@ -35,6 +35,7 @@ public:
     void setOverflow(TextBlock::Overflow overflow);
     void setDirectionRule(Direction rule);
     void setLine(TextBlock::Line line, ColourRole colour);
+    void setTabularDigits(bool tabular);
     // Background marks over ranges of the text (UTF-16 positions).
     void setFormats(QList<QTextLayout::FormatRange> formats);
 
@@ -64,6 +65,7 @@ private:
     Direction m_direction {Direction::interface};
     TextBlock::Line m_line {TextBlock::Line::none};
     ColourRole m_lineColour;
+    bool m_tabularDigits {false};
     QList<QTextLayout::FormatRange> m_formats;
 };
 

@@ -1,4 +1,5 @@
 #include "Kit/FontLoader.h"
+#include "Kit/TextBlock.h"
 #include "Kit/TextFace.h"
 #include "Kit/Typography.h"
 
@@ -81,6 +82,21 @@ TEST(TypographyTests, FontsAreReadexProInPixelsWithTheStyleWeight)
     EXPECT_EQ(Typography::font(TextStyle::chip, Lang::en).weight(), QFont::Medium);
     EXPECT_EQ(Typography::font(TextStyle::button, Lang::ar).weight(), QFont::DemiBold);
     EXPECT_EQ(QFontInfo(Typography::font(TextStyle::button, Lang::ar)).styleName(), QStringLiteral("SemiBold"));
+}
+
+TEST(TypographyTests, TabularFiguresGiveEveryDigitTheSameWidth)
+{
+    FontLoader::registerBundledFonts(Diagnostics::silent());
+    const QFont font = Typography::font(TextStyle::caption, Lang::en);
+    const auto width = [&](const char* text, bool tabular) {
+        return TextBlock(QString::fromLatin1(text), font, {.tabularDigits = tabular}).naturalSize().width();
+    };
+    // Readex Pro's own digits differ in width.
+    EXPECT_NE(width("1111", false), width("0000", false));
+    EXPECT_EQ(width("1111", true), width("0000", true));
+    EXPECT_EQ(width("1,204", true), width("9,999", true));
+    // A text that is not a figure alone is set as usual.
+    EXPECT_EQ(width("12 words", true), width("12 words", false));
 }
 
 } // namespace
