@@ -3,7 +3,7 @@
 #include "Kit/FontLoader.h"
 #include "Kit/SystemSymbol.h"
 #include "Kit/Themed.h"
-#include "Settings/SettingsStoreObject.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"

@@ -16,7 +16,7 @@
 #include "Kit/ToastView.h"
 #include "Kit/ToggleSwitch.h"
 #include "Kit/Typography.h"
-#include "Settings/SettingsStoreObject.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryPage.h"
 
 #include <QGridLayout>

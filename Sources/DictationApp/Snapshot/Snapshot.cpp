@@ -1,7 +1,7 @@
 #include "Snapshot/Snapshot.h"
 
 #include "Kit/Themed.h"
-#include "Settings/SettingsStoreObject.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/SnapshotSession.h"
 

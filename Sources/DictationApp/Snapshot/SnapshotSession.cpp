@@ -1,8 +1,8 @@
 #include "Snapshot/SnapshotSession.h"
 
-#include "Service/ProfileClient.h"
-#include "Service/ProfileServiceAdapter.h"
-#include "Settings/SettingsStoreObject.h"
+#include "Adapters/Service/ProfileClient.h"
+#include "Adapters/Service/ProfileServiceAdapter.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/SnapshotClock.h"
 #include "Twins/InMemoryDefaults.h"
 

@@ -1,6 +1,6 @@
 #include "Kit/AppTheme.h"
 #include "Platform/DesktopAppearance.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -2,11 +2,11 @@
 #include "Kit/Palette.h"
 #include "Kit/ThemeContext.h"
 #include "Kit/Themed.h"
-#include "Settings/SettingsStoreObject.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/SnapshotWriter.h"
-#include "Support/EventLoop.h"
+#include "AppTestSupport/EventLoop.h"
 
 #include <QFile>
 #include <QImage>
