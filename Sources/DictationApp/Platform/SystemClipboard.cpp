@@ -46,8 +46,9 @@ SystemClipboard::SystemClipboard(Selection selection, QObject* parent)
         if (mode == modeOf(m_selection))
             ++m_changeCount;
     });
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    // The offscreen platform offers the X11 interface without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         m_selectionAtom = m_selection == Selection::primary ? std::uint32_t {XCB_ATOM_PRIMARY}
                                                             : internAtom(connection, "CLIPBOARD");
         for (std::size_t index = 0; index < std::size(protocolTargets); ++index)

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -173,6 +175,9 @@ void ServerSupervisor::launch()
     }
     child->setStandardOutputFile(output, QIODevice::Append);
     child->setStandardErrorFile(output, QIODevice::Append);
+    // The server ends with us even when we are killed or crash, rather than
+    // holding the port until the next start sweeps it away.
+    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 
     connect(child, &QProcess::started, this, [this, child] {
         m_launchedAt = m_now();
