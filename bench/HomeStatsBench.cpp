@@ -24,7 +24,7 @@ struct HeavyMetricsLog {
         for (int index = 0; index < lineCount; ++index) {
             AppMetric metric;
             metric.id = "7C9E6679-7425-40DE-944B-E07FC1F90AE" + std::to_string(index % 10);
-            metric.appBundleId = "org.gnome.TextEditor";
+            metric.appId = "org.gnome.TextEditor";
             metric.outcome = index % 17 == 0 ? std::string(AppMetric::Outcome::cancelled)
                                              : std::string(AppMetric::Outcome::inserted);
             metric.words = 5 + index % 60;

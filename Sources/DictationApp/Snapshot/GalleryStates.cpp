@@ -141,7 +141,7 @@ QWidget* galleryNotices(Lang lang)
         new NoticeBar(galleryText(K::microphoneOffNotice, lang), NoticeBar::Tone::warning));
     page->addWide(QStringLiteral("notice bar · warning with an action"),
         new NoticeBar(galleryText(K::accessibilityOffNotice, lang), NoticeBar::Tone::warning,
-            galleryText(K::openSystemSettings, lang), nothing));
+            galleryText(K::openDesktopSettings, lang), nothing));
     page->addWide(QStringLiteral("notice bar · a title without an action shows no button"),
         new NoticeBar(galleryText(K::cantConnect, lang), NoticeBar::Tone::warning, galleryText(K::retry, lang)));
     page->addWide(QStringLiteral("notice bar · a long message wraps"),
