@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <cstring>
 #include <iostream>
 
 namespace zorvi::app::SnapshotMode {
@@ -25,18 +24,6 @@ constexpr const char* snapshotScalingVariables[] = {
 };
 
 } // namespace
-
-std::optional<QString> folderArgument(int argc, char** argv)
-{
-    for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--snapshot") != 0)
-            continue;
-        if (index + 1 >= argc)
-            return QString();
-        return QString::fromLocal8Bit(argv[index + 1]);
-    }
-    return std::nullopt;
-}
 
 int run(int& argc, char** argv, const QString& folder)
 {

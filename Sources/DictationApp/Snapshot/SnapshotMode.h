@@ -11,11 +11,8 @@ namespace zorvi::app {
 // network nor the user's data.
 namespace SnapshotMode {
 
-// The folder after "--snapshot" when the command line asks for the mode; an
-// empty folder when "--snapshot" is its last word.
-std::optional<QString> folderArgument(int argc, char** argv);
-
-// Runs the mode in place of the application and gives the process status:
+// Runs the mode in place of the application and gives the process status
+// (the process entry enters it only when a folder follows "--snapshot"):
 // 0 when every image was written; otherwise each failure is said on standard
 // error and the status is 1 (2 for a missing folder argument). Call it before
 // any Qt application object exists.

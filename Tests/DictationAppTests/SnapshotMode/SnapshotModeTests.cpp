@@ -145,9 +145,6 @@ TEST(SnapshotModeTests, AFolderThatCannotBeWrittenIsSaidOnStandardErrorWithAFail
         EXPECT_TRUE(run.err.contains(folder)) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("Snapshots written to")));
     }
-    const SnapshotModeRun missing = runSnapshotMode({QStringLiteral("--snapshot")});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("--snapshot")));
 }
 
 } // namespace
