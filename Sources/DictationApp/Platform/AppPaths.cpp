@@ -1,8 +1,11 @@
 #include "Platform/AppPaths.h"
 
 #include "Platform/BundleInfo.h"
+#include "Support/PrivateFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <filesystem>
 #include <unistd.h>
 
 namespace zorvi::app::AppPaths {
@@ -20,9 +23,11 @@ QString xdgBase(const char* variable, const QString& fallbackUnderHome)
     return QDir::home().filePath(fallbackUnderHome);
 }
 
+// Private to the user (0700) whatever the umask, missing folders above it
+// included; the application's own folders are tightened when they exist.
 QString created(const QString& path)
 {
-    QDir().mkpath(path);
+    PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(path).toStdString()));
     return path;
 }
 
@@ -36,6 +41,7 @@ QString supportDir()
 QString logsDir()
 {
     const QDir state(xdgBase("XDG_STATE_HOME", QStringLiteral(".local/state")));
+    created(state.filePath(folderName));
     return created(state.filePath(QStringLiteral("%1/Logs").arg(folderName)));
 }
 

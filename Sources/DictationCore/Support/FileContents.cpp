@@ -50,12 +50,13 @@ std::optional<std::string> read(const std::filesystem::path& file)
     return contents;
 }
 
-RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes)
+RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink)
 {
     using Status = RegularFile::Status;
     // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one;
     // for a regular file it changes nothing.
-    const OpenDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (finalLink == FinalLink::refuse ? O_NOFOLLOW : 0);
+    const OpenDescriptor descriptor(::open(file.c_str(), flags));
     if (descriptor.get() < 0) {
         const int error = errno;
         return failedWith(error == ENOENT || error == ENOTDIR ? Status::missing : Status::failed, error);

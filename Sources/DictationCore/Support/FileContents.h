@@ -44,10 +44,14 @@ struct RegularFile {
     int error {0};
 };
 
+// Whether a symbolic link at the path itself is followed; refused, it reads as `failed` (ELOOP).
+enum class FinalLink { follow, refuse };
+
 // Opens without blocking (a FIFO planted at the path must not hang the
 // caller), checks on the open file that it is a regular file, and reads at
 // most `maxBytes`.
-RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes);
+RegularFile readRegular(
+    const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
 
 } // namespace FileContents
 
