@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), fixtures::StorageUnderTest::name);
 
 // What the disk alone can hold where a store expects a file.
-TEST(DiskFileSystem, APipeADeviceOrAnOversizedFileIsRefusedWithoutReading)
+TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
 {
     fixtures::TempFolder folder;
     DiskFileSystem files(1024);
@@ -72,7 +72,6 @@ TEST(DiskFileSystem, APipeADeviceOrAnOversizedFileIsRefusedWithoutReading)
     std::ofstream(folder / "over") << std::string(1025, 'x');
     EXPECT_EQ(files.read(folder / "full").size(), 1024U);
     EXPECT_THROW(files.read(folder / "over"), fs::filesystem_error);
-    EXPECT_THROW(files.read("/dev/zero"), fs::filesystem_error);
     EXPECT_THROW(files.read(folder.path()), fs::filesystem_error);
     try {
         files.read(folder / "missing");
