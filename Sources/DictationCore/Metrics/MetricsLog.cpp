@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace zorvi {
@@ -65,16 +65,18 @@ std::optional<std::int64_t> heldWords(const Json& words)
 {
     if (words.is_number_unsigned())
         return words.get<std::uint64_t>() > static_cast<std::uint64_t>(maxLineWords) ? std::optional(maxLineWords)
-                                                                                      : std::nullopt;
+                                                                                     : std::nullopt;
     if (words.is_number_integer()) {
         const auto count = words.get<std::int64_t>();
-        return count < 0 ? std::optional<std::int64_t>(0) : count > maxLineWords ? std::optional(maxLineWords) : std::nullopt;
+        return count < 0           ? std::optional<std::int64_t>(0)
+            : count > maxLineWords ? std::optional(maxLineWords)
+                                   : std::nullopt;
     }
     if (words.is_number_float()) {
         const double count = words.get<double>();
         if (!std::isfinite(count) || std::trunc(count) != count)
             return std::nullopt;
-        return count < 0 ? std::optional<std::int64_t>(0)
+        return count < 0                                ? std::optional<std::int64_t>(0)
             : count > static_cast<double>(maxLineWords) ? std::optional(maxLineWords)
                                                         : std::nullopt;
     }

@@ -192,8 +192,8 @@ TEST_P(NothingToDeliver, LeavesTheFieldTheClipboardAndTheMetricsAlone)
 INSTANTIATE_TEST_SUITE_P(Results, NothingToDeliver,
     testing::Values(NothingCase {"empty", "", false}, NothingCase {"spaces", "  \n", false},
         NothingCase {"noBreakSpacesAndLineBreaks", "\u00A0 \r\n\u2028", false},
-        NothingCase {"blankAfterASwitch", " \u00A0", true},
-        NothingCase {"emptyAfterASwitch", "", true}, NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
+        NothingCase {"blankAfterASwitch", " \u00A0", true}, NothingCase {"emptyAfterASwitch", "", true},
+        NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WindowCase {

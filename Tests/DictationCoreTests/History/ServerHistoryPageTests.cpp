@@ -61,9 +61,10 @@ TEST(ServerHistoryPage, DatesBeyondTheClocksRangeNeverBecomeOtherDates)
     // A row created beyond the clock's range is left out and named; the page
     // stays, or it would fail again at every retry.
     for (const char* createdAt : {"9999-12-31T23:59:59.999Z", "0000-01-01T00:00:00Z", "2262-04-12T00:00:00Z"}) {
-        const Json body {{"rows",
-                              {{{"id", "r1"}, {"createdAt", createdAt}}, {{"id", "r2"}, {"createdAt", "2025-05-14T08:00:00Z"}},
-                                  {{"id", "r3"}, {"createdAt", createdAt}}}},
+        const Json body {
+            {"rows",
+                {{{"id", "r1"}, {"createdAt", createdAt}}, {{"id", "r2"}, {"createdAt", "2025-05-14T08:00:00Z"}},
+                    {{"id", "r3"}, {"createdAt", createdAt}}}},
             {"next", "cursor-2"}};
         const auto page = ServerHistoryPage::fromJson(body);
         ASSERT_EQ(page.rows.size(), 1U) << createdAt;

@@ -133,8 +133,7 @@ TEST_F(MetricsLogTest, WordCountsReadFromTheFilesAreHeldWithinBounds)
     write("metrics.1.jsonl",
         withWords("9223372036854775807") + "\n" + withWords("9223372036854775807") + "\n" + withWords("-5") + "\n");
     write("metrics.jsonl",
-        withWords("18446744073709551615") + "\n" + withWords(" -1e300") + "\n" + withWords("4.0") + "\n" + line
-            + "\n");
+        withWords("18446744073709551615") + "\n" + withWords(" -1e300") + "\n" + withWords("4.0") + "\n" + line + "\n");
     EXPECT_EQ(log.lifetimeWords(), 3 * 1'000'000 + 4 + 3);
     const auto lines = log.readLines();
     ASSERT_EQ(lines.size(), 7U);

@@ -100,8 +100,9 @@ TEST(AtomicFile, LeftoversOfInterruptedWritesAreRemovedOnceOld)
     EXPECT_EQ(AtomicFile::removeLeftovers(file), 2);
     std::vector<std::string> left = entries(folder.path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string> {".defaults.json.tmp-folder", ".defaults.json.tmp-young1",
-                        ".other.json.tmp-AAAAAA", "defaults.json"}));
+    EXPECT_EQ(left,
+        (std::vector<std::string> {
+            ".defaults.json.tmp-folder", ".defaults.json.tmp-young1", ".other.json.tmp-AAAAAA", "defaults.json"}));
     EXPECT_EQ(contents(file), "whole");
     EXPECT_EQ(AtomicFile::removeLeftovers(folder / "missing" / "defaults.json"), 0);
 }

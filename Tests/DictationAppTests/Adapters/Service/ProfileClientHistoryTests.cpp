@@ -114,9 +114,8 @@ TEST_F(HistoryEndpointsTest, AnswersBecomeResults)
     ASSERT_TRUE(keptPage);
     ASSERT_EQ(keptPage->rows.size(), 1U);
     EXPECT_EQ(keptPage->rows[0].id, "r2");
-    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
-        return line.find("history: row r1 left out") != std::string::npos;
-    }));
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+        [](const std::string& line) { return line.find("history: row r1 left out") != std::string::npos; }));
 
     service.answer(200, R"({"rows": [{"id": "r1"}]})");
     auto [undecodable, noPage] = awaitTask(client->listHistory("device-1", 50));

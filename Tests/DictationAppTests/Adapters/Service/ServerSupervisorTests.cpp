@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

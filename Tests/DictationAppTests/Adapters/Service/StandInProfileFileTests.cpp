@@ -77,9 +77,11 @@ TEST(StandInProfileFile, ADamagedProfileIsSetAsideBeforeANewOneIsWritten)
 
         EXPECT_EQ(addProfileWord(server, QStringLiteral("Zorvi"), 1).value(QStringLiteral("revision")).toInt(), 2);
         const QJsonObject written
-            = QJsonDocument::fromJson(readProfileFile(QDir(profiles).filePath(QStringLiteral("profile.json")))).object();
+            = QJsonDocument::fromJson(readProfileFile(QDir(profiles).filePath(QStringLiteral("profile.json"))))
+                  .object();
         EXPECT_EQ(written.value(QStringLiteral("dictionary")).toArray().size(), 1);
-        EXPECT_EQ(readProfileFile(QDir(profiles).filePath(aside.front())), contents) << "the copy aside stays as it was";
+        EXPECT_EQ(readProfileFile(QDir(profiles).filePath(aside.front())), contents)
+            << "the copy aside stays as it was";
     }
 }
 
@@ -94,7 +96,8 @@ TEST(StandInProfileFile, ADamagedProfileThatCannotBeSetAsideRefusesWrites)
     // still fits the limit of 4095, its dated name ("…corrupt-YYYYMMDDTHHMMSSZ") does not.
     const int wanted = 4080 - static_cast<int>(QStringLiteral("/profile.json").size());
     while (profiles.size() < wanted)
-        profiles += QLatin1Char('/') + QString(std::min<qsizetype>(200, wanted - profiles.size() - 1), QLatin1Char('d'));
+        profiles
+            += QLatin1Char('/') + QString(std::min<qsizetype>(200, wanted - profiles.size() - 1), QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(profiles));
     const QString file = QDir(profiles).filePath(QStringLiteral("profile.json"));
     const QByteArray damaged = "{\"revision\": 7, \"dictionary\": [\"cut";
@@ -120,7 +123,8 @@ TEST(StandInProfileFile, APipeAtTheProfileNeitherHangsTheServerNorIsRead)
     QTemporaryDir dir;
     const QString profiles = dir.filePath(QStringLiteral("profiles"));
     QDir().mkpath(profiles);
-    zorvi::fixtures::PlantedFifo pipe(QFile::encodeName(QDir(profiles).filePath(QStringLiteral("profile.json"))).toStdString());
+    zorvi::fixtures::PlantedFifo pipe(
+        QFile::encodeName(QDir(profiles).filePath(QStringLiteral("profile.json"))).toStdString());
     StandInServer server(profiles);
     ASSERT_TRUE(server.isRunning());
     EXPECT_EQ(server.get(QStringLiteral("/v1/profile")).value(QStringLiteral("revision")).toInt(), 1);
@@ -138,7 +142,9 @@ TEST(StandInProfileFile, WritesArePrivateWholeAndLeaveNoTemporaries)
     StandInServer server(profiles);
     ASSERT_TRUE(server.isRunning());
     for (int revision = 1; revision <= 5; ++revision)
-        EXPECT_EQ(addProfileWord(server, QStringLiteral("word%1").arg(revision), revision).value(QStringLiteral("revision")).toInt(),
+        EXPECT_EQ(addProfileWord(server, QStringLiteral("word%1").arg(revision), revision)
+                      .value(QStringLiteral("revision"))
+                      .toInt(),
             revision + 1);
     EXPECT_EQ(profileFileMode(profiles), 0700u);
     EXPECT_EQ(profileFileMode(QDir(profiles).filePath(QStringLiteral("profile.json"))), 0600u);

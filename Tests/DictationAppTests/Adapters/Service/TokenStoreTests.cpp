@@ -155,7 +155,8 @@ TEST(TokenStore, LeftoversOfInterruptedWritesAreRemoved)
     const QString leftover = dir.filePath(QStringLiteral(".server-token.tmp-k3Jd9Q"));
     writeFile(leftover, QByteArray(32, 'x'));
     const std::filesystem::path leftoverPath = QFile::encodeName(leftover).toStdString();
-    std::filesystem::last_write_time(leftoverPath, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        leftoverPath, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     TokenStore::loadOrCreate(dir.path());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
         QStringList {QStringLiteral("server-token")});
