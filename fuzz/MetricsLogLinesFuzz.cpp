@@ -49,7 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (MetricLine::read(line) != parsedMetricLine(line))
             __builtin_trap();
     }
-    HomeStats::totalWords(lines);
+    // Whatever its lines hold, each one counts between none and a bounded
+    // number of words, so no sum can overflow.
+    const std::int64_t words = HomeStats::totalWords(lines);
+    constexpr std::int64_t mostPerLine = 1'000'000;
+    if (words < 0 || words > mostPerLine * static_cast<std::int64_t>(lines.size()))
+        __builtin_trap();
+    for (const auto& line : lines) {
+        if (HomeStats::totalWords({line}) > mostPerLine)
+            __builtin_trap();
+    }
     const TimePoint now = fromUnixSeconds(1'747'000'000);
     const HistoryCalendar calendar {"America/Havana"};
     const HomeStats stats = HomeStats::compute(lines, now, calendar);
