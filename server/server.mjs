@@ -45,6 +45,8 @@ const state = {
   answers: [],   // queued answers for the next "stop"s
   refusals: [],  // HTTP statuses for the next upgrades
   upgrades: 0,   // upgrade requests seen, refused or not
+  recording: 0,  // how many of the newest connections' records are kept; none until a test asks
+  recordingRound: 0, // moves on whenever the records are forgotten
   connections: [],
   conflicts: 0,  // profile writes still to be refused as stale, as if another device wrote first
 };
@@ -119,20 +121,48 @@ function answerFor(dictation) {
   };
 }
 
+// Records of connections and their frames are for tests alone: none are kept
+// until a test asks ("POST /test/record"), and then only the newest
+// connections' and the first frames of each, so that the long-running local
+// server holds nothing per dictation. A connection already open when the test
+// asks gets its record with its next frame.
+const maxRecordedConnections = 100;
+const maxRecordedFrames = 1000;
+
+function connectionRecorder(req) {
+  let record = null;
+  const current = () => {
+    if (state.recording === 0) return null;
+    // A record dropped as too old goes on filling unseen; a forgotten one starts afresh.
+    if (record === null || record.round !== state.recordingRound) {
+      record = { round: state.recordingRound, headers: req.headers, frames: [], framesDropped: 0 };
+      state.connections.push(record);
+      state.connections.splice(0, Math.max(0, state.connections.length - state.recording));
+    }
+    return record;
+  };
+  current();
+  return (frame) => {
+    const kept = current();
+    if (kept === null) return;
+    // Audio frames of one size in a row are kept as one run, so a long
+    // session holds a few runs, not a record per frame.
+    const last = kept.frames[kept.frames.length - 1];
+    if (frame.audio !== undefined && last !== undefined && last.audio === frame.audio) last.count += 1;
+    else if (kept.frames.length >= maxRecordedFrames) kept.framesDropped += 1;
+    else kept.frames.push(frame.audio === undefined ? frame : { audio: frame.audio, count: 1 });
+  };
+}
+
 function handleDictationSocket(ws, req) {
-  const record = { headers: req.headers, frames: [] };
-  state.connections.push(record);
+  const record = connectionRecorder(req);
   sockets.add(ws);
   let dictation = null;
 
   ws.on('close', () => sockets.delete(ws));
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
-      // Audio frames of one size in a row are kept as one run, so a long
-      // session holds a few runs, not a record per frame.
-      const last = record.frames[record.frames.length - 1];
-      if (last !== undefined && last.audio === data.length) last.count += 1;
-      else record.frames.push({ audio: data.length, count: 1 });
+      record({ audio: data.length });
       if (dictation !== null) dictation.audioBytes += data.length;
       return;
     }
@@ -140,10 +170,10 @@ function handleDictationSocket(ws, req) {
     try {
       message = JSON.parse(data.toString('utf8'));
     } catch {
-      record.frames.push({ unreadable: true });
+      record({ unreadable: true });
       return;
     }
-    record.frames.push({ type: message.type, id: message.id });
+    record({ type: message.type, id: message.id });
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
@@ -565,12 +595,13 @@ async function handleProfileRequest(req, res, url) {
 
 async function handleTestHook(req, res, path) {
   if (req.method === 'GET' && path === '/test/received') {
-    const connections = state.connections.map(({ headers, frames }) => ({
+    const connections = state.connections.map(({ headers, frames, framesDropped }) => ({
       headers,
       frames: frames.flatMap((frame) =>
         frame.audio === undefined ? [frame] : Array.from({ length: frame.count }, () => ({ audio: frame.audio }))),
+      framesDropped,
     }));
-    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
+    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, recording: state.recording, connections });
   }
   if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
@@ -603,6 +634,17 @@ async function handleTestHook(req, res, path) {
       saveProfile(profile);
       return sendJson(res, 200, profile);
     }
+    case '/test/record': {
+      // Keeps the records of the newest n connections (20 unless given; 0 stops and forgets them).
+      const keep = body.connections ?? 20;
+      if (!Number.isInteger(keep) || keep < 0 || keep > maxRecordedConnections) {
+        return sendJson(res, 400, { error: { code: 'bad_connections' } });
+      }
+      state.recording = keep;
+      if (keep === 0) state.recordingRound += 1;
+      state.connections.splice(0, Math.max(0, state.connections.length - keep));
+      return sendJson(res, 200, { recording: state.recording });
+    }
     case '/test/conflicts':
       if (!Number.isInteger(body.times) || body.times < 0) return sendJson(res, 400, { error: { code: 'bad_times' } });
       state.conflicts = body.times;
@@ -617,6 +659,8 @@ async function handleTestHook(req, res, path) {
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
+      state.recording = 0;
+      state.recordingRound += 1;
       state.connections = [];
       return sendJson(res, 200, {});
     default:

@@ -75,6 +75,9 @@ Wording fixed(NoticeKind kind)
             "Click into another app's text box, then try again", "انقر داخل مربع نص في تطبيق آخر، ثم حاول مرة أخرى"};
     case NoticeKind::settingsSaveFailed:
         return {"Couldn't save. Is Zorvi running?", "تعذّر الحفظ. هل زورفي يعمل؟"};
+    case NoticeKind::preferencesNotSaved:
+        return {"Couldn't save your settings on this computer. Zorvi keeps trying.",
+            "تعذّر حفظ إعداداتك على هذا الحاسوب. سيواصل زورفي المحاولة."};
     case NoticeKind::checkingSwitching:
         return {"Click into a text box. Checking style switching in 3 seconds",
             "انقر داخل مربع نص. سيتم فحص تبديل الأسلوب خلال 3 ثوانٍ"};
