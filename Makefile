@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize fuzz bench bench-typing install uninstall install-service run format clean
+.PHONY: deps configure build test sanitize fuzz bench bench-typing snapshots install uninstall install-service run format clean
 
 deps:
 	bash scripts/install-deps
@@ -46,8 +46,9 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
-		zorvi-dictation-bench zorvi-app-bench
+		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench
 	$(BENCH_DIR)/bench/zorvi-bench
+	$(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
 	sh Tests/EndToEnd/with-own-loopback.sh sh Tests/EndToEnd/with-desktop-and-sound.sh \
@@ -59,6 +60,13 @@ bench-typing: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-typing-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-typing-bench
+
+# Every named screen state as PNG files, in English and Arabic, light and dark:
+# <state>-<en|ar>-<light|dark>.png. SNAPSHOT_ONLY=prefix,prefix limits the states.
+SNAPSHOT_DIR ?= $(BUILD_DIR)/snapshots
+snapshots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvi
+	$(BUILD_DIR)/Sources/DictationApp/zorvi --snapshot $(SNAPSHOT_DIR)
 
 # Installs the application for this user: PREFIX (default ~/.local) gets the
 # executable with its resources, the desktop entry (the zorvi: URL scheme and

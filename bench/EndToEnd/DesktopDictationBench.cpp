@@ -51,6 +51,8 @@ struct Desk {
             failure = "needs the desktop, sound server and keyring of Tests/EndToEnd";
             return;
         }
+        // The service keeps its latest dictations for us only while asked.
+        app.post(QStringLiteral("/test/record"), {});
         field = std::make_unique<test::TargetField>(test::TargetField::Toolkit::qt);
         if (!field->focused())
             failure = "the target field never got the focus";

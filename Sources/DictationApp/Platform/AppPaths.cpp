@@ -4,9 +4,12 @@
 #include "Platform/BundleInfo.h"
 #include "Support/Defaults.h"
 #include "Support/JsonFileDefaults.h"
+#include "Support/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <filesystem>
 #include <set>
 #include <unistd.h>
 
@@ -57,9 +60,11 @@ std::filesystem::path pathOf(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// Private to the user (0700) whatever the umask, missing folders above it
+// included; the application's own folders are tightened when they exist.
 QString created(const QString& path)
 {
-    QDir().mkpath(path);
+    PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(path).toStdString()));
     return path;
 }
 
@@ -89,7 +94,10 @@ QString supportDir()
 
 QString logsDir()
 {
-    return created(logsPath(recordedMigration().keepLegacyLogs));
+    // The state folder itself is private too, not only its Logs.
+    const QString logs = logsPath(recordedMigration().keepLegacyLogs);
+    created(QFileInfo(logs).path());
+    return created(logs);
 }
 
 QString tempDir()

@@ -18,8 +18,10 @@ class BundleInfo;
 
 // The one place that names the application's folders on disk, after the XDG
 // base directories: application support in $XDG_DATA_HOME/Zorvi, logs in
-// $XDG_STATE_HOME/Zorvi/Logs. Folders are created on every read when missing;
-// a failure to create one is ignored (whoever writes there then reports it).
+// $XDG_STATE_HOME/Zorvi/Logs. Folders are created on every read when missing,
+// private to the user (0700) under any umask, and the application's own are
+// made private when they exist; a failure is ignored (whoever writes there
+// then reports it).
 //
 // An earlier build kept the same folders under the name "Dictation"; the
 // migration moves them once, before anything else touches them. When a move

@@ -17,8 +17,8 @@ namespace zorvi::app {
 // executable first (an installed layout), then at the path of the build tree.
 class BundleInfo {
 public:
-    static constexpr std::string_view identifierKey = "CFBundleIdentifier";
-    static constexpr std::string_view versionKey = "CFBundleShortVersionString";
+    static constexpr std::string_view identifierKey = "ZorviIdentifier";
+    static constexpr std::string_view versionKey = "ZorviVersion";
     static constexpr std::string_view defaultEnvironmentKey = "ZorviDefaultEnvironment";
     static constexpr std::string_view nodePathKey = "DictationNodePath";
     static constexpr std::string_view updateFeedKey = "ZorviUpdateFeedURL";

@@ -121,7 +121,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     record("audio");
     m_clipboard = std::make_unique<SystemClipboard>();
     m_keyInjector = std::make_unique<XTestKeyInjector>(m_injected);
-    m_keys = std::make_unique<InjectorKeys>(*m_keyInjector);
+    m_keys = std::make_shared<InjectorKeys>(*m_keyInjector);
     m_inserter = std::make_shared<TextInserter>(*m_clipboard, *m_keys, m_diagnostics);
     record("inserter");
     m_network = std::make_shared<NetworkMonitor>();
@@ -301,7 +301,7 @@ void AppDelegate::registerFonts()
 void AppDelegate::makeSettingsStore()
 {
     m_microphonePicker = std::make_shared<MicrophonePicker>(m_pulse);
-    m_permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, m_keyTap);
+    m_permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, m_keyTap, m_keys);
     m_settingsStore = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
         .client = std::make_shared<ProfileServiceAdapter>(m_profileClient),
         .defaults = m_defaults,

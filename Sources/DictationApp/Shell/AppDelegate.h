@@ -290,7 +290,7 @@ private:
     std::shared_ptr<AudioCapture> m_audio;
     std::unique_ptr<SystemClipboard> m_clipboard;
     std::unique_ptr<XTestKeyInjector> m_keyInjector;
-    std::unique_ptr<InjectorKeys> m_keys;
+    std::shared_ptr<InjectorKeys> m_keys;
     std::shared_ptr<TextInserter> m_inserter;
     std::shared_ptr<NetworkMonitor> m_network;
     std::shared_ptr<MetricsLog> m_metrics;

@@ -12,7 +12,6 @@
 #include "Shell/ImageModes.h"
 #include "Shell/SingleInstance.h"
 #include "Support/JsonFileDefaults.h"
-#include "Support/Overloaded.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,16 +32,11 @@ void nameApplication()
 // The image modes draw offscreen: they show no window and need no display.
 int runImageMode(int argc, char** argv, const CommandLine::Mode& mode)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    nameApplication();
-    return std::visit(Overloaded {
-                          [](const CommandLine::Snapshot& snapshot) { return ImageModes::run(snapshot); },
-                          [](const CommandLine::MakeIcon& makeIcon) { return ImageModes::run(makeIcon); },
-                          [](const CommandLine::Run&) { return 0; },
-                      },
-        mode);
+    if (const auto* snapshot = std::get_if<CommandLine::Snapshot>(&mode))
+        return ImageModes::run(argc, argv, *snapshot);
+    if (const auto* makeIcon = std::get_if<CommandLine::MakeIcon>(&mode))
+        return ImageModes::run(*makeIcon);
+    return 0;
 }
 
 } // namespace

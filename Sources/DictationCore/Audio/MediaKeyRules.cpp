@@ -7,13 +7,21 @@ namespace zorvi::MediaKeyRules {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> playerList {
-    "com.apple.Music", "com.spotify.client", "com.apple.podcasts", "com.apple.TV"};
-constexpr std::array<std::string_view, 6> browserList {"com.apple.Safari", "com.google.Chrome",
-    "company.thebrowser.Browser", "org.mozilla.firefox", "com.microsoft.edgemac", "com.brave.Browser"};
-constexpr std::array<std::string_view, 10> callList {"com.apple.FaceTime", "us.zoom.xos", "com.microsoft.teams",
-    "com.microsoft.teams2", "com.tinyspeck.slackmacgap", "com.hnc.Discord", "net.whatsapp.WhatsApp", "desktop.WhatsApp",
-    "Cisco-Systems.Spark", "com.webex.meetingmanager"};
+// Desktop-file ids (without ".desktop") as the frontmost-application reader
+// and the sound server name these programs: Debian's packages, then Flatpak's
+// reverse-DNS ids.
+constexpr std::array<std::string_view, 16> playerList {"spotify", "com.spotify.Client", "org.gnome.Rhythmbox3",
+    "org.gnome.Music", "org.kde.elisa", "vlc", "org.videolan.VLC", "audacious", "org.gnome.Lollypop",
+    "org.strawberrymusicplayer.strawberry", "clementine", "io.bassi.Amberol", "org.gnome.Totem", "mpv",
+    "io.mpv.Mpv", "org.gnome.Podcasts"};
+constexpr std::array<std::string_view, 15> browserList {"firefox", "firefox-esr", "org.mozilla.firefox",
+    "google-chrome", "com.google.Chrome", "chromium", "org.chromium.Chromium", "brave-browser", "com.brave.Browser",
+    "microsoft-edge", "com.microsoft.Edge", "vivaldi-stable", "com.vivaldi.Vivaldi", "org.gnome.Epiphany",
+    "opera"};
+constexpr std::array<std::string_view, 16> callList {"zoom", "Zoom", "us.zoom.Zoom", "teams-for-linux",
+    "com.github.IsmaelMartinez.teams_for_linux", "slack", "com.slack.Slack", "discord", "com.discordapp.Discord",
+    "skypeforlinux", "com.skype.Client", "signal-desktop", "org.signal.Signal", "webex", "org.gnome.Calls",
+    "org.telegram.desktop"};
 
 bool anyMatches(const std::vector<std::string>& running, std::string_view entry)
 {

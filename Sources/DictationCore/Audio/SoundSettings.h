@@ -7,7 +7,7 @@ namespace zorvi {
 // that keep them apart.
 class SoundSettings {
 public:
-    static const SoundSettings macDefaults;
+    static const SoundSettings desktopDefaults;
     static const SoundSettings windowsDefaults;
 
     constexpr SoundSettings(bool soundsOn, bool muteAudio, bool pauseMusic)
@@ -43,7 +43,7 @@ private:
 };
 
 // The values a missing preference falls back to here.
-inline constexpr SoundSettings SoundSettings::macDefaults {true, false, false};
+inline constexpr SoundSettings SoundSettings::desktopDefaults {true, false, false};
 inline constexpr SoundSettings SoundSettings::windowsDefaults {true, true, false};
 
 } // namespace zorvi

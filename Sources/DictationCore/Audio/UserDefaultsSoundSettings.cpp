@@ -12,7 +12,7 @@ UserDefaultsSoundSettings::UserDefaultsSoundSettings(std::shared_ptr<Defaults> d
 
 SoundSettings UserDefaultsSoundSettings::soundSettings() const
 {
-    const SoundSettings fallback = SoundSettings::macDefaults;
+    const SoundSettings fallback = SoundSettings::desktopDefaults;
     return SoundSettings {
         m_defaults->boolean(onKey).value_or(fallback.soundsOn),
         m_defaults->boolean(muteKey).value_or(fallback.muteAudio()),

@@ -145,8 +145,8 @@ AppMetric DictationController::metric(std::string_view outcome) const
 {
     AppMetric record;
     record.id = m_currentId;
-    if (!m_context.bundleId.empty())
-        record.appBundleId = m_context.bundleId;
+    if (!m_context.appId.empty())
+        record.appId = m_context.appId;
     record.audioMs = AppMetric::audioMilliseconds(recordedBytes());
     record.outcome = std::string(outcome);
     return record;
@@ -512,9 +512,12 @@ void DictationController::endAbort(
     } else if (then) {
         then();
     }
-    // An update demanded during the cancel still has to reach the user.
-    if (std::exchange(m_refused, false))
+    // An update demanded during the cancel still has to reach the user, and a
+    // press seen meanwhile must not start a dictation the service refuses.
+    if (std::exchange(m_refused, false)) {
         showNotice(m_refusal);
+        m_pressWhileStopping.reset();
+    }
     runAfterCancelActions();
     startPressedWhileStopping();
 }

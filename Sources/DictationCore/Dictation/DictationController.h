@@ -114,7 +114,7 @@ public:
         std::shared_ptr<SoundPlayerPort> sounds = std::make_shared<SilentSoundPlayer>();
         std::shared_ptr<SpokenEnterSettingsPort> spokenEnter = std::make_shared<NoSpokenEnterSettings>();
         std::shared_ptr<MuteControllerPort> muting = std::make_shared<NoMuting>();
-        std::function<SoundSettings()> soundSettings = [] { return SoundSettings::macDefaults; };
+        std::function<SoundSettings()> soundSettings = [] { return SoundSettings::desktopDefaults; };
         std::shared_ptr<MicrophoneManagerPort> microphones = std::make_shared<NoMicrophoneChoice>();
         std::shared_ptr<ContextCapturePort> context = std::make_shared<NoContextCapture>();
         std::function<void(const std::string&)> diagnose = [](const std::string&) {};

@@ -14,6 +14,7 @@
 #include "Ports/SpokenEnterSettingsPort.h"
 #include "Text/BidiText.h"
 #include "Text/Unicode.h"
+#include "Transform/TransformLimits.h"
 #include "Transform/TransformPort.h"
 #include "Transform/TransformRequest.h"
 
@@ -22,8 +23,6 @@
 namespace zorvi {
 
 namespace {
-
-constexpr std::size_t autoApplyMaxWords = 3000;
 
 bool isBlank(const std::string& text)
 {
@@ -100,7 +99,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
     }
 
     std::optional<std::string> entryId;
-    if (!text.empty()) {
+    if (!isBlank(text)) {
         entryId = m_ports.history->saveDelivered(DeliveredDictation {
             text, result.style.asSpoken, result.details, m_recording, durationMs(), m_context, m_retryOf});
     }
@@ -120,7 +119,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
     const PendingResult pending {result.id, text, result.style.asSpoken.value_or(text), result.quality, result.insert,
         result.snippets, result.style, enter, entryId};
     if (const auto transform = autoApplyTransform(pending)) {
-        if (BidiText::wordCount(text) <= static_cast<std::int64_t>(autoApplyMaxWords))
+        if (BidiText::wordCount(text) <= TransformLimits::maxWords)
             startAutoApply(*transform, pending);
         else
             deliver(pending, text, untransformed(pending), NoticeKind::transformTooLong, std::nullopt, Metric::record);
@@ -182,7 +181,7 @@ void DictationController::deliverPractice(const std::string& text, InsertMode in
 {
     if (!m_ports.frontmost->stillShows(m_context)) {
         show(IndicatorState::hidden());
-    } else if (!text.empty() && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
+    } else if (!isBlank(text) && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
         play(UISound::paste);
         show(IndicatorState::done(false));
     } else {
@@ -259,7 +258,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
         m_last.reset();
         m_ports.inserter->copyToClipboard(shown);
         showNotice(NoticeKind::copiedAppChanged);
-    } else if (shown.empty() && result.enter) {
+    } else if (isBlank(shown) && result.enter) {
         m_last.reset();
         afterSpokenEnter(*result.enter);
     } else {

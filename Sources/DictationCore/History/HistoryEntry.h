@@ -15,7 +15,7 @@ struct HistoryEntry {
     // Becomes a file name in the file store: stores accept only HistoryQuery::isSafeId ids.
     std::string id {};
     TimePoint createdAt {};
-    // The bundle identifier of the application the text went to.
+    // The id of the application the text went to (its desktop-file id).
     std::optional<std::string> appName {};
     std::optional<std::string> appCategory {};
     std::optional<std::string> siteHost {};

@@ -10,7 +10,7 @@ namespace HistoryRetry {
 // The application an entry dictated again is credited to: the one it first went to.
 inline AppContext context(const HistoryEntry& entry)
 {
-    return AppContext {.bundleId = entry.appName.value_or(""), .site = entry.siteHost};
+    return AppContext {.appId = entry.appName.value_or(""), .site = entry.siteHost};
 }
 
 } // namespace HistoryRetry

@@ -117,7 +117,7 @@ enum class K {
     inputMonitoringOffNotice,
     microphoneOffNotice,
     accessibilityOffNotice,
-    openSystemSettings,
+    openDesktopSettings,
     pillWriting,
     pillDone,
     pillLearned,

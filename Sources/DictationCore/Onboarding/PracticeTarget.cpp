@@ -74,10 +74,10 @@ AppContext PracticeTarget::current()
     return AppContext {std::string(appId(*m_demo)), "", std::nullopt, true};
 }
 
-std::string PracticeTarget::currentBundleId()
+std::string PracticeTarget::currentAppId()
 {
     if (!m_session)
-        return m_frontmost->currentBundleId();
+        return m_frontmost->currentAppId();
     if (const auto practice = livePractice())
         return std::string(appId(*practice));
     return {};

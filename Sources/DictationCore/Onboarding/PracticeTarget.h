@@ -36,7 +36,7 @@ public:
     AppContext current() override;
     // Empty when the practice the dictation started in is no longer offered,
     // so that the application counts as changed.
-    std::string currentBundleId() override;
+    std::string currentAppId() override;
     std::optional<std::string> currentWindowId() override;
     // Forgets the practice: the rest of this dictation goes to the real application.
     AppContext currentOutsidePractice() override;

@@ -7,7 +7,7 @@ namespace zorvi {
 
 // The application that a dictation or command is aimed at.
 struct AppContext {
-    std::string bundleId {};
+    std::string appId {};
     // Title of the focused window; may be empty.
     std::string windowTitle {};
     // Host of the website shown, when the application is a browser on a site.

@@ -20,15 +20,15 @@ std::set<std::string> lowercasedSet(const std::vector<std::string>& names)
 
 } // namespace
 
-ContextSkipList::ContextSkipList(const std::vector<std::string>& bundleIds, const std::vector<std::string>& exeNames)
-    : bundleIds(lowercasedSet(bundleIds))
+ContextSkipList::ContextSkipList(const std::vector<std::string>& appIds, const std::vector<std::string>& exeNames)
+    : appIds(lowercasedSet(appIds))
     , exeNames(lowercasedSet(exeNames))
 { }
 
 bool ContextSkipList::contains(std::string_view appId) const
 {
     const std::string lowered = Unicode::lowercased(appId);
-    return bundleIds.contains(lowered) || exeNames.contains(lowered);
+    return appIds.contains(lowered) || exeNames.contains(lowered);
 }
 
 std::optional<ContextSkipList> ContextSkipList::parse(std::string_view data)

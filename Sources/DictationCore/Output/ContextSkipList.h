@@ -13,12 +13,12 @@ namespace zorvi {
 // terminals, as desktop-file ids and window classes.
 struct ContextSkipList {
     // Lower-cased.
-    std::set<std::string> bundleIds {};
+    std::set<std::string> appIds {};
     // Lower-cased.
     std::set<std::string> exeNames {};
 
     ContextSkipList() = default;
-    ContextSkipList(const std::vector<std::string>& bundleIds, const std::vector<std::string>& exeNames);
+    ContextSkipList(const std::vector<std::string>& appIds, const std::vector<std::string>& exeNames);
 
     // Ignores letter case.
     bool contains(std::string_view appId) const;

@@ -13,18 +13,18 @@ LearningAvailability::LearningAvailability(std::string key, Defaults& defaults)
     , m_defaults(defaults)
 { }
 
-void LearningAvailability::record(std::string_view bundleId, std::string_view appName, bool readable)
+void LearningAvailability::record(std::string_view appId, std::string_view appName, bool readable)
 {
-    AvailabilityRecords::write(m_defaults, m_key, bundleId,
+    AvailabilityRecords::write(m_defaults, m_key, appId,
         DefaultsDictionary {{"name", DefaultsValue(appName)}, {"readable", DefaultsValue(readable)}});
 }
 
 std::vector<LearningAvailability::Entry> LearningAvailability::all() const
 {
     std::vector<Entry> entries;
-    for (const auto& [bundleId, value] : AvailabilityRecords::read(m_defaults, m_key)) {
+    for (const auto& [appId, value] : AvailabilityRecords::read(m_defaults, m_key)) {
         const auto& fields = *value.as<DefaultsDictionary>();
-        Entry entry {bundleId, bundleId, false};
+        Entry entry {appId, appId, false};
         if (auto name = fields.find("name"); name != fields.end() && name->second.holds<std::string>())
             entry.name = *name->second.as<std::string>();
         if (auto readable = fields.find("readable"); readable != fields.end() && readable->second.holds<bool>())

@@ -13,7 +13,7 @@ class Defaults;
 class LearningAvailability {
 public:
     struct Entry {
-        std::string bundleId {};
+        std::string appId {};
         std::string name {};
         bool readable {false};
 
@@ -24,7 +24,7 @@ public:
 
     // A later record for the same application replaces the earlier one; an
     // empty id is not recorded.
-    void record(std::string_view bundleId, std::string_view appName, bool readable);
+    void record(std::string_view appId, std::string_view appName, bool readable);
     // Sorted by name without regard to case; equal names keep the stored order.
     std::vector<Entry> all() const;
 

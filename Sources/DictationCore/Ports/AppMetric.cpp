@@ -20,7 +20,7 @@ std::string AppMetric::jsonLine(TimePoint ts) const
 {
     // Readers may compare lines as text, so the keys are written in sorted order.
     OrderedJson line;
-    line["appBundleId"] = orNull(appBundleId);
+    line["appBundleId"] = orNull(appId);
     line["audioMs"] = orNull(audioMs);
     line["cleanupMs"] = nullptr;
     line["errorCode"] = orNull(errorCode);

@@ -28,8 +28,8 @@ struct AppMetric {
 
     // The dictation's id, as sent in "start".
     std::string id {};
-    // Absent when the target's bundle identifier is empty.
-    std::optional<std::string> appBundleId {};
+    // Absent when the target's application id is empty (stored as "appBundleId").
+    std::optional<std::string> appId {};
     std::optional<std::int64_t> audioMs {};
     // From the release of the shortcut to the delivery; only for typed or copied text.
     std::optional<std::int64_t> totalMs {};

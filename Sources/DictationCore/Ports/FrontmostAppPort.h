@@ -13,7 +13,7 @@ public:
     virtual ~FrontmostAppPort() = default;
 
     virtual AppContext current() = 0;
-    virtual std::string currentBundleId() { return current().bundleId; }
+    virtual std::string currentAppId() { return current().appId; }
     // The real frontmost application even while the practice target stands in for it.
     virtual AppContext currentOutsidePractice() { return current(); }
     // The focused window, when the reader can tell windows apart.
@@ -24,7 +24,7 @@ public:
     // window or tab of the same application is not the target.
     bool stillShows(const AppContext& target)
     {
-        if (currentBundleId() != target.bundleId)
+        if (currentAppId() != target.appId)
             return false;
         if (!target.windowId)
             return true;

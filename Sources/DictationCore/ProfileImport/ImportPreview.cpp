@@ -1,71 +1,42 @@
 #include "ProfileImport/ImportPreview.h"
 
-#include "Support/JsonField.h"
 #include "Text/Unicode.h"
 
-#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace zorvi {
 
 namespace {
 
-constexpr std::size_t maxWordLength = 50;
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
-bool known(const std::vector<std::string>& list, const std::string& text)
+std::size_t roomOf(ImportTarget target)
 {
-    const std::string folded = Unicode::caseFold(text);
-    return std::any_of(
-        list.begin(), list.end(), [&](const std::string& item) { return Unicode::caseFold(item) == folded; });
-}
-
-std::vector<std::string> lines(std::string_view text)
-{
-    std::vector<std::string> found;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string line = Unicode::trimWhitespaceAndNewlines(text.substr(start, end - start));
-        if (!line.empty())
-            found.push_back(std::move(line));
-        start = end + 1;
+    switch (target) {
+    case ImportTarget::dictionary:
+        return ImportLimits::dictionary;
+    case ImportTarget::replacements:
+        return ImportLimits::replacements;
+    case ImportTarget::snippets:
+        return ImportLimits::snippets;
     }
-    return found;
+    return 0;
 }
 
-ImportPreview::Row dictionaryRow(const std::string& line, const ImportCurrent& current)
-{
-    using Status = ImportPreview::Row::Status;
-    const std::size_t comma = line.find(',');
-    if (comma == std::string::npos) {
-        const Status status = Unicode::graphemeCount(line) > maxWordLength ? Status::invalid
-            : known(current.words, line)                                   ? Status::existing
-                                                                           : Status::fresh;
-        return {Json {{"term", line}}, status};
-    }
-    const std::string from = Unicode::trimWhitespace(std::string_view(line).substr(0, comma));
-    const std::string to = Unicode::trimWhitespace(std::string_view(line).substr(comma + 1));
-    Status status = Status::fresh;
-    if (from.empty() || to.empty() || Unicode::graphemeCount(from) > maxWordLength
-        || Unicode::graphemeCount(to) > maxWordLength)
-        status = Status::invalid;
-    else if (known(current.corrections, from))
-        status = Status::existing;
-    return {Json {{"from", from}, {"to", to}}, status};
-}
+// What one of the account's lists holds: the keys it knows and the room it uses.
+struct ImportList {
+    std::set<std::string> keys;
+    std::size_t used {0};
+};
 
-ImportPreview::Row snippetRow(const Json& element, const ImportCurrent& current)
+ImportList importListOf(const std::vector<std::string>& items, std::string (*normalize)(std::string_view))
 {
-    using Status = ImportPreview::Row::Status;
-    const auto cue = JsonField::string(element, "cue");
-    const auto text = JsonField::string(element, "text");
-    if (!cue || !text || Unicode::trimWhitespaceAndNewlines(*cue).empty() || text->empty())
-        return {element.is_object() ? element : Json::object(), Status::invalid};
-    const std::string trimmed = Unicode::trimWhitespaceAndNewlines(*cue);
-    return {
-        Json {{"cue", trimmed}, {"text", *text}}, known(current.snippets, trimmed) ? Status::existing : Status::fresh};
+    ImportList list;
+    for (const std::string& item : items)
+        list.keys.insert(normalize(item));
+    list.used = items.size();
+    return list;
 }
 
 } // namespace
@@ -73,57 +44,103 @@ ImportPreview::Row snippetRow(const Json& element, const ImportCurrent& current)
 std::variant<ImportPreview, ImportFileError> ImportPreview::make(
     ImportKind kind, const Bytes& data, const ImportCurrent& current)
 {
-    if (data.size() > maxBytes)
+    if (data.size() > ImportLimits::maxBytes)
         return ImportFileError::tooLarge;
-    const std::string_view text = textOf(data);
+    std::string_view text = textOf(data);
+    if (text.starts_with(utf8Mark))
+        text.remove_prefix(utf8Mark.size());
     if (!Unicode::isValidUtf8(text))
         return ImportFileError::unreadable;
 
+    std::vector<Parsed> parsed;
+    if (kind == ImportKind::snippets) {
+        const auto list = parseJson(text);
+        if (!list || !list->is_array())
+            return ImportFileError::unreadable;
+        if (list->empty())
+            return ImportFileError::empty;
+        if (list->size() > ImportLimits::maxRows)
+            return ImportFileError::tooManyRows;
+        parsed = snippetRows(*list);
+    } else {
+        // One row over the limit is enough to refuse the file.
+        const auto rows = parseCSV(text, ImportLimits::maxRows + 1);
+        if (rows.empty())
+            return ImportFileError::empty;
+        if (rows.size() > ImportLimits::maxRows)
+            return ImportFileError::tooManyRows;
+        for (const auto& cells : rows)
+            parsed.push_back(dictionaryRow(cells));
+    }
+    return plan(kind, parsed, current);
+}
+
+ImportPreview ImportPreview::plan(ImportKind kind, const std::vector<Parsed>& parsed, const ImportCurrent& current)
+{
+    std::map<ImportTarget, ImportList> lists {
+        {ImportTarget::dictionary, importListOf(current.words, &lightNormalize)},
+        {ImportTarget::replacements, importListOf(current.corrections, &lightNormalize)},
+        {ImportTarget::snippets, importListOf(current.snippets, &basicNormalize)},
+    };
     ImportPreview preview;
     preview.kind = kind;
-    if (kind == ImportKind::dictionary) {
-        const std::vector<std::string> found = lines(text);
-        if (found.size() > maxRows)
-            return ImportFileError::tooManyRows;
-        for (const std::string& line : found)
-            preview.rows.push_back(dictionaryRow(line, current));
-    } else {
-        auto parsed = parseJson(text);
-        if (!parsed && Unicode::trimWhitespaceAndNewlines(text).empty())
-            return ImportFileError::empty;
-        if (!parsed || !parsed->is_array())
-            return ImportFileError::unreadable;
-        if (parsed->size() > maxRows)
-            return ImportFileError::tooManyRows;
-        for (const Json& element : *parsed)
-            preview.rows.push_back(snippetRow(element, current));
-    }
-    if (preview.rows.empty())
-        return ImportFileError::empty;
-    for (const Row& row : preview.rows) {
-        ++(row.status == Row::Status::fresh           ? preview.newCount
-                : row.status == Row::Status::existing ? preview.existingCount
-                                                      : preview.invalidCount);
+    std::int64_t number = 0;
+    for (const Parsed& row : parsed) {
+        ImportRowStatus status = ImportRowStatus::invalid;
+        if (row.target) {
+            ImportList& list = lists[*row.target];
+            if (list.keys.contains(row.key)) {
+                status = ImportRowStatus::existing;
+            } else if (list.used < roomOf(*row.target)) {
+                status = ImportRowStatus::fresh;
+                list.keys.insert(row.key);
+                ++list.used;
+            } else {
+                status = ImportRowStatus::wontFit;
+                preview.fullTargets.insert(*row.target);
+            }
+        }
+        preview.rows.push_back({++number, row.first, row.second, row.target, status});
+        switch (status) {
+        case ImportRowStatus::fresh:
+            ++preview.newCount;
+            break;
+        case ImportRowStatus::existing:
+            ++preview.existingCount;
+            break;
+        case ImportRowStatus::wontFit:
+            ++preview.wontFitCount;
+            break;
+        case ImportRowStatus::invalid:
+            ++preview.invalidCount;
+            break;
+        }
     }
     return preview;
 }
 
 std::vector<Json> ImportPreview::serverRows() const
 {
-    std::vector<Json> readable;
-    for (const Row& row : rows) {
-        if (row.status != Row::Status::invalid)
-            readable.push_back(row.fields);
+    std::vector<Json> sent;
+    for (const ImportRow& row : rows) {
+        if (row.status == ImportRowStatus::invalid)
+            continue;
+        if (kind == ImportKind::snippets)
+            sent.push_back(Json {{"name", row.first}, {"text", row.second.value_or("")}});
+        else if (row.second)
+            sent.push_back(Json::array({row.first, *row.second}));
+        else
+            sent.push_back(Json::array({row.first}));
     }
-    return readable;
+    return sent;
 }
 
 std::optional<Bytes> ImportPreview::readBounded(
     std::optional<std::uint64_t> size, const std::function<std::optional<Bytes>(std::size_t maxBytes)>& readAtMost)
 {
-    if (size && *size > maxBytes)
-        return Bytes(maxBytes + 1);
-    return readAtMost(maxBytes + 1);
+    if (size && *size > ImportLimits::maxBytes)
+        return Bytes(ImportLimits::maxBytes + 1);
+    return readAtMost(ImportLimits::maxBytes + 1);
 }
 
 } // namespace zorvi

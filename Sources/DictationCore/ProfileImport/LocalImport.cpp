@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view flagPrefix = "importedLocalProfile.";
 constexpr std::string_view invalidPrefix = "importedLocalProfileInvalid.";
-constexpr std::string_view macPrefix = "importedLocalProfileOnThisMac.";
+constexpr std::string_view machinePrefix = "importedLocalProfileOnThisMachine.";
+// Earlier versions wrote the machine key under this name; it is moved once.
+constexpr std::string_view legacyMachinePrefix = "importedLocalProfileOnThisMac.";
 
 bool isValidationRefusal(const std::exception_ptr& failure)
 {
@@ -29,12 +31,12 @@ void upload(std::shared_ptr<const LocalImportSteps> steps, const std::string& en
 {
     const std::string flag = flagKey(env, account.userId);
     const std::string invalid = invalidKey(env, account.userId);
-    const std::string mac = macFlagKey(env);
-    if (steps->isImported(flag) || steps->isImported(invalid) || steps->isImported(mac)) {
+    const std::string machine = machineFlagKey(env);
+    if (steps->isImported(flag) || steps->isImported(invalid) || steps->isImported(machine)) {
         done(Ended::alreadyImported);
         return;
     }
-    steps->upload(bytes, [steps, flag, invalid, mac, done](std::variant<ImportCounts, std::exception_ptr> answer) {
+    steps->upload(bytes, [steps, flag, invalid, machine, done](std::variant<ImportCounts, std::exception_ptr> answer) {
         const auto* counts = std::get_if<ImportCounts>(&answer);
         const bool refused = !counts && isValidationRefusal(std::get<std::exception_ptr>(answer));
         if (!counts && !refused) {
@@ -46,7 +48,7 @@ void upload(std::shared_ptr<const LocalImportSteps> steps, const std::string& en
             return;
         }
         steps->markImported(counts ? flag : invalid);
-        steps->markImported(mac);
+        steps->markImported(machine);
         if (counts)
             done(Imported {*counts});
         else
@@ -66,16 +68,27 @@ std::string invalidKey(std::string_view env, std::string_view userId)
     return std::string(invalidPrefix) + std::string(env) + "." + std::string(userId);
 }
 
-std::string macFlagKey(std::string_view env)
+std::string machineFlagKey(std::string_view env)
 {
-    return std::string(macPrefix) + std::string(env);
+    return std::string(machinePrefix) + std::string(env);
+}
+
+void moveLegacyMachineKey(Defaults& defaults, std::string_view env)
+{
+    const std::string legacy = std::string(legacyMachinePrefix) + std::string(env);
+    const std::optional<bool> value = defaults.boolean(legacy);
+    if (!value)
+        return;
+    if (*value)
+        defaults.set(machineFlagKey(env), DefaultsValue(true));
+    defaults.remove(legacy);
 }
 
 bool isImported(const Defaults& defaults, std::string_view env, const std::string& key)
 {
     if (defaults.boolean(key).value_or(false))
         return true;
-    if (key != macFlagKey(env))
+    if (key != machineFlagKey(env))
         return false;
     for (const auto& accountKey : defaults.keysWithPrefix(std::string(flagPrefix) + std::string(env) + ".")) {
         if (defaults.boolean(accountKey).value_or(false))

@@ -62,7 +62,9 @@ enum class SignIn { signedOut, signedIn };
 // Keys of the preferences, built from the environment's raw value.
 std::string flagKey(std::string_view env, std::string_view userId);
 std::string invalidKey(std::string_view env, std::string_view userId);
-std::string macFlagKey(std::string_view env);
+std::string machineFlagKey(std::string_view env);
+// Moves the machine key of `env` from the name earlier versions gave it.
+void moveLegacyMachineKey(Defaults& defaults, std::string_view env);
 
 // Whether the preferences hold true under `key`; the machine key of `env`
 // also counts as set when any account of that environment has imported,

@@ -75,17 +75,17 @@ Json importLocalBody(std::string_view data)
     return Json {{"profile", std::move(*profile)}};
 }
 
-Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appBundleId)
+Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appId)
 {
     Json list = Json::array();
     for (const auto& pair : pairs)
         list.push_back(pair.toJson());
-    return Json {{"pairs", std::move(list)}, {"appBundleId", appBundleId}};
+    return Json {{"pairs", std::move(list)}, {"appBundleId", appId}};
 }
 
 Json contextBody(const AppContext& context)
 {
-    Json body {{"bundleId", context.bundleId}};
+    Json body {{"bundleId", context.appId}};
     if (!context.windowTitle.empty())
         body["windowTitle"] = context.windowTitle;
     if (context.site)
@@ -196,18 +196,11 @@ ExportRequestAnswer exportRequest(int status, std::string_view body)
 
 VoiceProfileResult voiceProfile(int status, std::string_view body)
 {
-    switch (status) {
-    case 200:
-        try {
-            return VoiceProfileReady {JsonRead::decode(body, VoiceProfile::fromJson)};
-        } catch (const JsonDecodeError&) {
-            return VoiceProfileFailed {};
-        }
-    case 403:
-        return VoiceProfileLocked {};
-    case 429:
-        return VoiceProfileRateLimited {};
-    default:
+    if (status != 200)
+        return voiceProfileRefusal(status);
+    try {
+        return VoiceProfileReady {JsonRead::decode(body, VoiceProfile::fromJson)};
+    } catch (const JsonDecodeError&) {
         return VoiceProfileFailed {};
     }
 }

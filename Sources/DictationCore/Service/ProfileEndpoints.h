@@ -48,7 +48,7 @@ Json importFileBody(ImportKind kind, const std::vector<Json>& rows, bool dryRun)
 // ("invalid", empty message) when `data` is not a JSON object, or is over the
 // local profile's size or nesting bound.
 Json importLocalBody(std::string_view data);
-Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appBundleId);
+Json correctionsBody(const std::vector<CorrectionPair>& pairs, std::string_view appId);
 // {"bundleId"}, plus "windowTitle" when not empty and "site" when present.
 Json contextBody(const AppContext& context);
 // With an instruction (even an empty one) the body carries it and no style choice.

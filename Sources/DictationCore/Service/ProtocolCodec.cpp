@@ -61,7 +61,7 @@ std::string start(std::string_view id, const AppContext& context, const std::opt
     std::string_view dialect, std::string_view purpose, std::string_view timeZone)
 {
     OrderedJson contextObject;
-    contextObject["bundleId"] = context.bundleId;
+    contextObject["bundleId"] = context.appId;
     contextObject["windowTitle"] = context.windowTitle;
     if (context.site)
         contextObject["site"] = *context.site;

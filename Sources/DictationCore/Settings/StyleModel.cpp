@@ -89,7 +89,7 @@ bool StyleModel::desktopCanMatch(const StyleTarget& target)
     });
 }
 
-std::vector<std::string> StyleModel::targetKeys(std::string_view bundleId, std::optional<std::string_view> site)
+std::vector<std::string> StyleModel::targetKeys(std::string_view appId, std::optional<std::string_view> site)
 {
     std::vector<std::string> keys;
     if (const std::optional<std::string> normalized = SiteHost::normalize(site)) {
@@ -99,8 +99,8 @@ std::vector<std::string> StyleModel::targetKeys(std::string_view bundleId, std::
             host.remove_prefix(dot + 1);
         }
     }
-    if (!bundleId.empty())
-        keys.push_back(std::string(appPrefix) + std::string(bundleId));
+    if (!appId.empty())
+        keys.push_back(std::string(appPrefix) + std::string(appId));
     return keys;
 }
 
@@ -111,9 +111,9 @@ const StyleTarget* StyleModel::targetWithKey(std::string_view key) const
     return found == allTargets.end() ? nullptr : &*found;
 }
 
-StyleCategory StyleModel::category(std::string_view bundleId, std::optional<std::string_view> site) const
+StyleCategory StyleModel::category(std::string_view appId, std::optional<std::string_view> site) const
 {
-    for (const std::string& key : targetKeys(bundleId, site)) {
+    for (const std::string& key : targetKeys(appId, site)) {
         if (const auto found = overrides.find(key); found != overrides.end())
             return found->second;
         if (const StyleTarget* target = targetWithKey(key))
@@ -123,9 +123,9 @@ StyleCategory StyleModel::category(std::string_view bundleId, std::optional<std:
 }
 
 std::optional<std::pair<Tone, StyleCategory>> StyleModel::toneLabel(
-    std::string_view bundleId, std::optional<std::string_view> site) const
+    std::string_view appId, std::optional<std::string_view> site) const
 {
-    const StyleCategory applies = category(bundleId, site);
+    const StyleCategory applies = category(appId, site);
     const std::optional<Tone> tone = selected(applies);
     if (!tone)
         return std::nullopt;

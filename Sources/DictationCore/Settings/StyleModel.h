@@ -51,14 +51,14 @@ struct StyleModel {
     static bool desktopCanMatch(const StyleTarget& target);
     // The keys of a dictation's target, most specific first: the site and each
     // parent domain (never the top-level domain alone), then the application.
-    static std::vector<std::string> targetKeys(std::string_view bundleId, std::optional<std::string_view> site);
+    static std::vector<std::string> targetKeys(std::string_view appId, std::optional<std::string_view> site);
 
     // The category of a dictation's target: per key, most specific first, the
     // user's override and then the catalogue decide; other when none does.
-    StyleCategory category(std::string_view bundleId, std::optional<std::string_view> site) const;
+    StyleCategory category(std::string_view appId, std::optional<std::string_view> site) const;
     // The chosen tone of that category, with the category; none when no tone is chosen.
     std::optional<std::pair<Tone, StyleCategory>> toneLabel(
-        std::string_view bundleId, std::optional<std::string_view> site) const;
+        std::string_view appId, std::optional<std::string_view> site) const;
     std::optional<Tone> selected(StyleCategory category) const;
     bool hasTones() const { return !tones.empty(); }
     // The category under which a row stands now.

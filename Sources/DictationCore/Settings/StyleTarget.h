@@ -13,7 +13,7 @@ struct StyleTarget {
     std::string id;
     std::string name;
     std::string nameAr;
-    // "app:" followed by a bundle id, or "site:" followed by a host.
+    // "app:" followed by an application id, or "site:" followed by a host.
     std::vector<std::string> keys;
     // The style category raw value the service gives it.
     std::optional<std::string> category;

@@ -13,9 +13,9 @@ namespace zorvi {
 namespace CommandKeyRow {
 
 inline constexpr std::array<HotkeyChoice, 3> choices {
-    HotkeyChoice::rightCommand,
+    HotkeyChoice::rightSuper,
     HotkeyChoice::rightControl,
-    HotkeyChoice::rightOption,
+    HotkeyChoice::rightAlt,
 };
 
 bool isOn(const ShortcutSet& set);

@@ -77,12 +77,11 @@ inline constexpr auto rawTable<SettingsHeading> = std::to_array<RawPair<Settings
 });
 
 // The platform whose rows the general panel shows. This application builds
-// its tables for `linuxDesktop` (raw "linux"); the other two stay so that every variant is known.
-enum class SettingsPlatform { mac, windows, linuxDesktop };
+// its tables for `linuxDesktop` (raw "linux"); the `windows` variant stays in the table.
+enum class SettingsPlatform { windows, linuxDesktop };
 
 template <>
 inline constexpr auto rawTable<SettingsPlatform> = std::to_array<RawPair<SettingsPlatform>>({
-    {SettingsPlatform::mac, "mac"},
     {SettingsPlatform::windows, "windows"},
     {SettingsPlatform::linuxDesktop, "linux"},
 });

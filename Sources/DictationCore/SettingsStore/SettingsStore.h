@@ -11,6 +11,7 @@
 #include "Profile/ProfileRetry.h"
 #include "Profile/ProfileView.h"
 #include "Profile/RecentItem.h"
+#include "Profile/SettingsSessionPort.h"
 #include "ProfileImport/ImportPreview.h"
 #include "Settings/Permission.h"
 #include "Settings/SpellingPair.h"
@@ -36,6 +37,7 @@
 #include "SnippetEditor/ClosingSnippetEditors.h"
 #include "SnippetEditor/SnippetEditorState.h"
 #include "Styles/BuiltinTransform.h"
+#include "Styles/PolishInstructionError.h"
 #include "Styles/RichSnippetSource.h"
 #include "Styles/SnippetError.h"
 #include "Styles/SnippetFields.h"
@@ -49,6 +51,7 @@
 #include "Support/Required.h"
 #include "Support/TimerLimits.h"
 #include "SupportMessages/SupportEntry.h"
+#include "TransformsPage/TransformsPageState.h"
 
 #include <chrono>
 #include <cstdint>
@@ -81,8 +84,10 @@ class SnippetEditorModel;
 // conflict is retried once against the service's newer profile.
 //
 // Main thread only. Answers are matched to the sign-in session that asked for
-// them: an answer that arrives after a sign-out installs nothing.
-class SettingsStore {
+// them: an answer that arrives after a sign-out installs nothing. Account
+// work beside the store (the local profile upload) reads the same session
+// number and hands its fetched account back through `SettingsSessionPort`.
+class SettingsStore final : public SettingsSessionPort {
 public:
     struct Collaborators {
         Required<std::shared_ptr<ProfileServicePort>> client;
@@ -135,7 +140,7 @@ public:
     const std::optional<SheetKind>& sheet() const { return m_sheet; }
     const SheetForm& form() const { return m_form; }
     const ShortcutSet& shortcuts() const { return m_shortcuts; }
-    int session() const { return m_session; }
+    int session() const override { return m_session; }
     CachedSettings& cache() { return m_cache; }
 
     bool accountsEnabled() const { return m_accountsEnabled; }
@@ -165,7 +170,7 @@ public:
     void refreshNow();
     void refreshIfDue();
     void reloadAccount();
-    void noteAccount(const AccountInfo& account);
+    void noteAccount(const AccountInfo& account) override;
     void refreshStats();
     void didSignOut();
     void settingsWindowClosed();
@@ -300,6 +305,8 @@ public:
         bool importing {false};
         // Which preview this is: an upload's answer acts only on its own.
         int number {0};
+
+        bool operator==(const ImportScreen&) const = default;
     };
     const std::optional<ImportScreen>& importScreen() const { return m_importScreen; }
     ImportCurrent importCurrent() const;
@@ -328,6 +335,17 @@ public:
     std::string builtinName(BuiltinTransform transform) const;
     // The transforms menus offer, the built-ins named in the store's language.
     std::vector<TransformOption> autoApplyOptions() const;
+    // The transform to apply to each dictation, as the dictation controller
+    // asks: the loaded profile's setting, else the cached one before a profile
+    // loads; none when it is off or names a transform that no longer exists.
+    std::optional<std::string> autoApplyTransform() const;
+    std::string transformMessage(const TransformError& error) const;
+    std::string instructionMessage(PolishInstructionError error) const;
+    // The auto-apply transform remembered on this machine while auto-apply is off.
+    static constexpr std::string_view autoApplyChoiceKey = "transforms.autoApplyChoice";
+    // How the transforms page reaches the profile, the shortcut set and the
+    // remembered choice: the writes answer "not saved" once the store is gone.
+    TransformsPageState::Backend transformsPageBackend();
 
     // --- Account deletion ---
     // The pause before the one retry of a deletion the service could not finish.

@@ -1,9 +1,9 @@
 #include "SettingsStore/SettingsStore.h"
 
+#include "Interface/DictionaryCopy.h"
 #include "Interface/L10n.h"
 #include "Profile/ProfileAPIError.h"
 #include "Profile/ProfileServicePort.h"
-#include "Text/CountText.h"
 
 namespace zorvi {
 
@@ -22,14 +22,6 @@ K errorKey(ImportFileError error)
         return K::importUnreadable;
     }
     return K::importUnreadable;
-}
-
-std::string importedText(std::int64_t count, Lang lang)
-{
-    const std::string number = CountText::number(count);
-    if (lang == Lang::ar)
-        return "تم استيراد \u2068" + number + "\u2069";
-    return count == 1 ? "Imported 1 item" : "Imported " + number + " items";
 }
 
 bool isUnreachable(const std::exception_ptr& error)
@@ -108,7 +100,7 @@ void SettingsStore::confirmImport()
                 if (answer->add < 1)
                     showKey(K::importNothingNew);
                 else
-                    showText(importedText(answer->add, m_lang));
+                    showText(DictionaryCopy::imported(answer->add, m_lang));
                 finishWrite(true);
                 return;
             }

@@ -213,7 +213,7 @@ std::optional<std::string> SettingsStore::toneLabel(const AppContext& context) c
     const UserSettings settings = m_profile ? m_profile->settings : m_cache.offlineSettings();
     // Every target counts for a dictation, shown on the styles page or not.
     const StyleModel model(m_pendingStyle.applied(settings), m_styleTargets);
-    const auto label = model.toneLabel(context.bundleId, context.site);
+    const auto label = model.toneLabel(context.appId, context.site);
     if (!label)
         return std::nullopt;
     return L10n::toneLabel(label->first, label->second, m_lang);

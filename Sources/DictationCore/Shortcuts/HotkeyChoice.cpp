@@ -5,20 +5,20 @@ namespace zorvi::HotkeyChoices {
 KeyChord chord(HotkeyChoice choice)
 {
     switch (choice) {
-    case HotkeyChoice::rightCommand:
-        return {{Modifier::rightCommand}};
+    case HotkeyChoice::rightSuper:
+        return {{Modifier::rightSuper}};
     case HotkeyChoice::rightControl:
         return {{Modifier::rightControl}};
-    case HotkeyChoice::rightOption:
+    case HotkeyChoice::rightAlt:
         break;
     }
-    return {{Modifier::rightOption}};
+    return {{Modifier::rightAlt}};
 }
 
 HotkeyChoice fromProfileValue(std::string_view value)
 {
     const std::optional<HotkeyChoice> choice = fromRaw<HotkeyChoice>(value);
-    return choice.value_or(HotkeyChoice::rightOption);
+    return choice.value_or(HotkeyChoice::rightAlt);
 }
 
 } // namespace zorvi::HotkeyChoices

@@ -8,12 +8,12 @@
 namespace zorvi {
 
 // The older single talk key of the synced profile: one right-hand modifier.
-enum class HotkeyChoice { rightOption, rightCommand, rightControl };
+enum class HotkeyChoice { rightAlt, rightSuper, rightControl };
 
 template <>
 inline constexpr auto rawTable<HotkeyChoice> = std::to_array<RawPair<HotkeyChoice>>({
-    {HotkeyChoice::rightOption, "right-option"},
-    {HotkeyChoice::rightCommand, "right-command"},
+    {HotkeyChoice::rightAlt, "right-option"},
+    {HotkeyChoice::rightSuper, "right-command"},
     {HotkeyChoice::rightControl, "right-control"},
 });
 
@@ -22,7 +22,8 @@ namespace HotkeyChoices {
 // The modifier alone.
 KeyChord chord(HotkeyChoice choice);
 // "right-command" and "right-control" name theirs; every other string
-// ("right-option", "off", "", anything unknown) means right Option.
+// ("right-option", "off", "", anything unknown) means right Alt; the stored
+// "right-command" is right Super.
 HotkeyChoice fromProfileValue(std::string_view value);
 
 } // namespace HotkeyChoices

@@ -16,13 +16,13 @@ std::optional<std::uint64_t> deviceBit(Modifier modifier)
         return 0x00000001;
     case Modifier::rightControl:
         return 0x00002000;
-    case Modifier::leftOption:
+    case Modifier::leftAlt:
         return 0x00000020;
-    case Modifier::rightOption:
+    case Modifier::rightAlt:
         return 0x00000040;
-    case Modifier::leftCommand:
+    case Modifier::leftSuper:
         return 0x00000008;
-    case Modifier::rightCommand:
+    case Modifier::rightSuper:
         return 0x00000010;
     case Modifier::leftShift:
         return 0x00000002;

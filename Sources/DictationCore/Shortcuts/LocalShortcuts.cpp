@@ -18,7 +18,7 @@ ShortcutSet migrated(const std::optional<std::string>& hotkey, const std::option
     handsFree.keyCode = KeyCode::space;
     set.bindings[ShortcutAction::pushToTalk] = {talk};
     set.bindings[ShortcutAction::handsFree]
-        = hotkey == toRaw(HotkeyChoice::rightCommand) ? std::vector<KeyChord> {} : std::vector {handsFree};
+        = hotkey == toRaw(HotkeyChoice::rightSuper) ? std::vector<KeyChord> {} : std::vector {handsFree};
     const std::optional<HotkeyChoice> command = fromRaw<HotkeyChoice>(commandKey.value_or("off"));
     set.bindings[ShortcutAction::command]
         = command && *command != choice ? std::vector {HotkeyChoices::chord(*command)} : std::vector<KeyChord> {};

@@ -11,14 +11,15 @@
 namespace zorvi {
 
 // Modifier keys, in their declaration order; the raw value is the case name.
-// Option is Alt and Command is Super on a PC keyboard.
+// The raw values keep the names stored by earlier versions ("leftOption" is
+// left Alt, "leftCommand" left Super).
 enum class Modifier {
     leftControl,
     rightControl,
-    leftOption,
-    rightOption,
-    leftCommand,
-    rightCommand,
+    leftAlt,
+    rightAlt,
+    leftSuper,
+    rightSuper,
     leftShift,
     rightShift,
     fn,
@@ -29,10 +30,10 @@ template <>
 inline constexpr auto rawTable<Modifier> = std::to_array<RawPair<Modifier>>({
     {Modifier::leftControl, "leftControl"},
     {Modifier::rightControl, "rightControl"},
-    {Modifier::leftOption, "leftOption"},
-    {Modifier::rightOption, "rightOption"},
-    {Modifier::leftCommand, "leftCommand"},
-    {Modifier::rightCommand, "rightCommand"},
+    {Modifier::leftAlt, "leftOption"},
+    {Modifier::rightAlt, "rightOption"},
+    {Modifier::leftSuper, "leftCommand"},
+    {Modifier::rightSuper, "rightCommand"},
     {Modifier::leftShift, "leftShift"},
     {Modifier::rightShift, "rightShift"},
     {Modifier::fn, "fn"},
@@ -47,12 +48,12 @@ inline constexpr std::array<Modifier, 10> capOrder {
     Modifier::fn,
     Modifier::leftControl,
     Modifier::rightControl,
-    Modifier::leftOption,
-    Modifier::rightOption,
+    Modifier::leftAlt,
+    Modifier::rightAlt,
     Modifier::leftShift,
     Modifier::rightShift,
-    Modifier::leftCommand,
-    Modifier::rightCommand,
+    Modifier::leftSuper,
+    Modifier::rightSuper,
 };
 
 // The evdev key code of the modifier's own key.

@@ -46,23 +46,23 @@ bool hasRealModifier(const KeyChord& chord)
 
 ShortcutSet ShortcutSet::defaults()
 {
-    const std::set<Modifier> controlCommand {Modifier::leftControl, Modifier::leftCommand};
-    const std::set<Modifier> controlOption {Modifier::leftControl, Modifier::leftOption};
+    const std::set<Modifier> controlSuper {Modifier::leftControl, Modifier::leftSuper};
+    const std::set<Modifier> controlAlt {Modifier::leftControl, Modifier::leftAlt};
     ShortcutSet set;
     set.bindings = {
-        {ShortcutAction::pushToTalk, {chord({Modifier::rightOption})}},
-        {ShortcutAction::handsFree, {chord({Modifier::rightOption}, KeyCode::space)}},
+        {ShortcutAction::pushToTalk, {chord({Modifier::rightAlt})}},
+        {ShortcutAction::handsFree, {chord({Modifier::rightAlt}, KeyCode::space)}},
         {ShortcutAction::command, {}},
-        {ShortcutAction::pasteLast, {chord(controlCommand, KeyCode::v)}},
-        {ShortcutAction::copyLast, {chord(controlCommand, KeyCode::c)}},
+        {ShortcutAction::pasteLast, {chord(controlSuper, KeyCode::v)}},
+        {ShortcutAction::copyLast, {chord(controlSuper, KeyCode::c)}},
         {ShortcutAction::cancel, {chord({}, KeyCode::escape)}},
         {ShortcutAction::pressEnter, {}},
-        {ShortcutAction::transform1, {chord(controlOption, KeyCode::digit1)}},
-        {ShortcutAction::transform2, {chord(controlOption, KeyCode::digit2)}},
-        {ShortcutAction::transform3, {chord(controlOption, KeyCode::digit3)}},
-        {ShortcutAction::transform4, {chord(controlOption, KeyCode::digit4)}},
-        {ShortcutAction::transform5, {chord(controlOption, KeyCode::digit5)}},
-        {ShortcutAction::viewChanges, {chord(controlOption, KeyCode::o)}},
+        {ShortcutAction::transform1, {chord(controlAlt, KeyCode::digit1)}},
+        {ShortcutAction::transform2, {chord(controlAlt, KeyCode::digit2)}},
+        {ShortcutAction::transform3, {chord(controlAlt, KeyCode::digit3)}},
+        {ShortcutAction::transform4, {chord(controlAlt, KeyCode::digit4)}},
+        {ShortcutAction::transform5, {chord(controlAlt, KeyCode::digit5)}},
+        {ShortcutAction::viewChanges, {chord(controlAlt, KeyCode::o)}},
     };
     return set;
 }
@@ -70,7 +70,7 @@ ShortcutSet ShortcutSet::defaults()
 ShortcutSet ShortcutSet::alternativePreset(FnKey fnKey)
 {
     const std::set<Modifier> talk
-        = fnKey == FnKey::present ? std::set {Modifier::fn} : std::set {Modifier::leftControl, Modifier::leftOption};
+        = fnKey == FnKey::present ? std::set {Modifier::fn} : std::set {Modifier::leftControl, Modifier::leftAlt};
     ShortcutSet set = defaults();
     set.bindings[ShortcutAction::pushToTalk] = {chord(talk)};
     set.bindings[ShortcutAction::handsFree] = {chord(talk, KeyCode::space)};

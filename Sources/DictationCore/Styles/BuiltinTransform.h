@@ -3,6 +3,8 @@
 #include "Shortcuts/ShortcutAction.h"
 #include "Support/RawEnum.h"
 
+#include <string>
+
 namespace zorvi {
 
 // The five transforms every user has. The raw value is the transform id that
@@ -35,5 +37,15 @@ constexpr ShortcutAction slot(BuiltinTransform transform)
     }
     return ShortcutAction::transform1;
 }
+
+// A text before the transform and the same text after it, shown on the built-in's card.
+struct TransformSample {
+    std::string before;
+    std::string after;
+
+    bool operator==(const TransformSample&) const = default;
+};
+
+TransformSample sample(BuiltinTransform transform);
 
 } // namespace zorvi

@@ -1,6 +1,8 @@
 #include "Styles/PolishOptions.h"
 
 #include "Support/JsonRead.h"
+#include "Text/BidiText.h"
+#include "Text/Unicode.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,35 @@ bool PolishOptions::*switchOf(PolishOption option)
 }
 
 } // namespace
+
+std::optional<PolishInstructionError> PolishOptions::instructionError(std::string_view instruction)
+{
+    const std::string trimmed = Unicode::trimWhitespaceAndNewlines(instruction);
+    if (BidiText::wordCount(trimmed) > instructionWords || Unicode::utf16Length(trimmed) > instructionChars)
+        return PolishInstructionError::tooLong;
+    return std::nullopt;
+}
+
+Json::object_t PolishOptions::patch(PolishOption option, bool on)
+{
+    return {{"polish", Json::object({{toRawString(option), on}})}};
+}
+
+std::optional<Json::object_t> PolishOptions::patchInstructions(const std::vector<std::string>& instructions)
+{
+    std::vector<std::string> kept;
+    for (const std::string& instruction : instructions) {
+        if (std::string trimmed = Unicode::trimWhitespaceAndNewlines(instruction); !trimmed.empty())
+            kept.push_back(std::move(trimmed));
+    }
+    if (kept.size() > maxInstructions)
+        return std::nullopt;
+    for (const std::string& instruction : kept) {
+        if (instructionError(instruction))
+            return std::nullopt;
+    }
+    return Json::object_t {{"polish", Json::object({{"instructions", kept}})}};
+}
 
 bool& PolishOptions::operator[](PolishOption option)
 {

@@ -31,6 +31,17 @@ struct RichDoc {
     // The plain form: list marks as text, a link as "text: address".
     std::string plainText() const;
 
+    // The forms another application's rich-text field takes from the
+    // clipboard. Each paragraph carries the direction of its first letter.
+    std::string html() const;
+    // The fragment as a whole UTF-8 document.
+    std::string htmlDocument() const;
+    // ASCII only: every other character is a "\u" escape.
+    std::string rtf() const;
+    // Per UTF-16 unit: tab and line feed as their control words, backslash
+    // and braces escaped, printable ASCII as it is, anything else as "\uN?".
+    static std::string escapeRTF(std::string_view text);
+
     bool operator==(const RichDoc&) const = default;
 };
 

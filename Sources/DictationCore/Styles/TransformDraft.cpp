@@ -6,6 +6,11 @@
 
 namespace zorvi {
 
+TransformDraft TransformDraft::of(const CustomTransform& transform, std::optional<KeyChord> shortcut)
+{
+    return {transform.id, transform.name, transform.prompt, transform.samples, std::move(shortcut)};
+}
+
 std::vector<std::string> TransformDraft::sentSamples() const
 {
     std::vector<std::string> sent;

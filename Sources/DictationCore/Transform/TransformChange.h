@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ViewChanges/ViewChanges.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ struct TransformChange {
     std::vector<std::string> protectedWords;
     // The history entry of the dictation.
     std::optional<std::string> entryId;
+
+    // The comparison the View Changes window shows: before against after.
+    ViewChanges view() const
+    {
+        return ViewChanges(before, after, ViewChanges::Origin {ViewChanges::Origin::Transform {transform}}, {});
+    }
 
     bool operator==(const TransformChange&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/JsonFileDefaults.h"
 #include "Twins/InMemoryDefaults.h"
+#include "TestSupport/ScopedUmask.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorvi;
@@ -53,6 +55,29 @@ TEST(AppPaths, FoldersFollowTheXdgBaseDirectoriesAndAreCreated)
     EXPECT_TRUE(QFileInfo(AppPaths::supportDir()).isDir());
     EXPECT_TRUE(QFileInfo(AppPaths::logsDir()).isDir());
     EXPECT_EQ(AppPaths::tempDir(), QDir::tempPath());
+}
+
+TEST(AppPaths, TheFoldersArePrivateUnderTheCommonUmask)
+{
+    QTemporaryDir base;
+    const zorvi::fixtures::ScopedUmask umask(022);
+    ScopedEnvironment environment;
+    const QString data = QDir(base.path()).filePath(QStringLiteral("fresh/data"));
+    const QString state = QDir(base.path()).filePath(QStringLiteral("fresh/state"));
+    environment.set("XDG_DATA_HOME", QFile::encodeName(data));
+    environment.set("XDG_STATE_HOME", QFile::encodeName(state));
+    // A folder of an older version, made under the umask.
+    ASSERT_TRUE(QDir().mkpath(QDir(state).filePath(QStringLiteral("Zorvi"))));
+
+    AppPaths::supportDir();
+    AppPaths::logsDir();
+    const QString folders[] = {data, QDir(data).filePath(QStringLiteral("Zorvi")),
+        QDir(state).filePath(QStringLiteral("Zorvi")), QDir(state).filePath(QStringLiteral("Zorvi/Logs"))};
+    for (const QString& folder : folders) {
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
 }
 
 TEST(AppPaths, RelativeOrEmptyXdgValuesFallBackToTheHomeFolder)

@@ -59,7 +59,7 @@ TEST(BundleInfoTests, DefaultEnvironmentAcceptsOnlyTheExactNames)
 
 TEST(BundleInfoTests, NonStringValuesAreAbsent)
 {
-    const BundleInfo info(Json {{"CFBundleShortVersionString", 12}, {"CFBundleIdentifier", "com.example.other"}});
+    const BundleInfo info(Json {{"ZorviVersion", 12}, {"ZorviIdentifier", "com.example.other"}});
     EXPECT_EQ(ClientVersion::from(info), "dev");
     EXPECT_EQ(info.bundleIdentifier(), "com.example.other");
 }

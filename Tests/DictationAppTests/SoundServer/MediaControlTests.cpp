@@ -62,7 +62,7 @@ TEST(DesktopMediaControl, TheMediaKeyPausesThePlayingPlayerAndResumesIt)
     InMemoryDefaults defaults;
     const std::shared_ptr<MediaControlPort> media = DesktopMediaControl::make(output, defaults);
     EXPECT_TRUE(media->isPlaying());
-    EXPECT_EQ(media->pause(), std::vector<std::string> {"com.spotify.client"});
+    EXPECT_EQ(media->pause(), std::vector<std::string> {"spotify"});
     EXPECT_EQ(playing.calls(), QStringList {"PlayPause"});
     EXPECT_TRUE(quiet.calls().isEmpty());
 
@@ -76,12 +76,18 @@ TEST(DesktopMediaControl, ThePauseMethodPreferenceAsksThePlayersByName)
 {
     FakePlayer player("spotify", "Playing");
     ASSERT_TRUE(player.ready());
-    InMemoryDefaults defaults;
-    defaults.set("sound.pauseMethod", std::string("applescript"));
-    const std::shared_ptr<MediaControlPort> media
-        = DesktopMediaControl::make(std::make_shared<PulseAudioOutput>(std::make_shared<PulseConnection>()), defaults);
-    EXPECT_EQ(media->pause(), std::vector<std::string> {spotify});
-    EXPECT_EQ(player.calls(), QStringList {"Pause"});
+    auto output = std::make_shared<PulseAudioOutput>(std::make_shared<PulseConnection>());
+    // The value earlier versions stored is read as the same choice, and rewritten once.
+    for (const char* stored : {"mpris", "applescript"}) {
+        SCOPED_TRACE(stored);
+        InMemoryDefaults defaults;
+        defaults.set("sound.pauseMethod", std::string(stored));
+        const std::shared_ptr<MediaControlPort> media = DesktopMediaControl::make(output, defaults);
+        EXPECT_EQ(defaults.string("sound.pauseMethod"), "mpris");
+        EXPECT_EQ(media->pause(), std::vector<std::string> {spotify});
+        media->resume({spotify});
+    }
+    EXPECT_EQ(player.calls(), (QStringList {"Pause", "Play", "Pause", "Play"}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Audio/MediaKeyRules.h"
 #include "Audio/MuteController.h"
 #include "Audio/SoundSettings.h"
 #include "Platform/Audio/PulseAudioOutput.h"
@@ -34,10 +35,13 @@ TEST_F(PulseAudioOutputTest, SeesOtherApplicationsPlayAndNamesThemForTheMediaKey
 {
     // Players of earlier tests may take a moment to leave the server.
     ASSERT_TRUE(test::waitUntil([&] { return !output->isPlaybackActive(); }));
-    EXPECT_EQ(output->otherOutputBundleIDs(), std::vector<std::string> {});
-    SoundServer::Feed feed("speaker", {"--property=application.process.binary=spotify"});
+    EXPECT_EQ(output->otherOutputAppIds(), std::vector<std::string> {});
+    // A player that sets no application id is named by its package's desktop-file id,
+    // which the media-key rules know as a player.
+    SoundServer::Feed feed("speaker", {"--property=application.process.binary=rhythmbox"});
     ASSERT_TRUE(test::waitUntil([&] { return output->isPlaybackActive(); }));
-    EXPECT_EQ(output->otherOutputBundleIDs(), std::vector<std::string> {"com.spotify.client"});
+    EXPECT_EQ(output->otherOutputAppIds(), std::vector<std::string> {"org.gnome.Rhythmbox3"});
+    EXPECT_EQ(MediaKeyRules::playerToPause(output->otherOutputAppIds()), "org.gnome.Rhythmbox3");
 }
 
 TEST_F(PulseAudioOutputTest, OffersTheDefaultSinkWithItsLinearVolume)

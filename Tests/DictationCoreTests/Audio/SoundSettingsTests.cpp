@@ -32,7 +32,7 @@ protected:
 
 TEST_F(SoundPreferences, ReadMissingOrMistypedValuesAsTheDefaults)
 {
-    EXPECT_EQ(store->soundSettings(), SoundSettings::macDefaults);
+    EXPECT_EQ(store->soundSettings(), SoundSettings::desktopDefaults);
     defaults->set("sound.on", std::int64_t {0});
     defaults->set("sound.muteAudio", "true");
     defaults->set("sound.pauseMusic", 1.0);

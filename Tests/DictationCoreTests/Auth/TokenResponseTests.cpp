@@ -3,6 +3,7 @@
 #include "Auth/TokenResponse.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {

@@ -55,9 +55,9 @@ TEST(HistoryRetry, ASendAgainGoesToTheEntrysApplication)
 {
     HistoryEntry entry = fixtures::historyEntry("e");
     entry.siteHost = "example.org";
-    EXPECT_EQ(HistoryRetry::context(entry), (AppContext {.bundleId = "", .site = "example.org"}));
+    EXPECT_EQ(HistoryRetry::context(entry), (AppContext {.appId = "", .site = "example.org"}));
     entry.appName = "org.gnome.TextEditor";
-    EXPECT_EQ(HistoryRetry::context(entry).bundleId, "org.gnome.TextEditor");
+    EXPECT_EQ(HistoryRetry::context(entry).appId, "org.gnome.TextEditor");
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(L10n, ArabicRowsKeepLatinPartsInIsolates)
 
 TEST(L10n, TextsUseTheDesktopsWording)
 {
-    EXPECT_EQ(L10n::t(K::openSystemSettings, Lang::en), "Open Settings");
+    EXPECT_EQ(L10n::t(K::openDesktopSettings, Lang::en), "Open Settings");
     EXPECT_EQ(L10n::t(K::obIconSub, Lang::en), "It sits above your panel, quiet until you talk.");
     EXPECT_EQ(L10n::t(K::shortcutNeedsModifier, Lang::ar),
         "يجب أن يتضمن الاختصار مفتاحًا مثل " + lri + "Alt" + pdi + " أو " + lri + "Ctrl" + pdi);

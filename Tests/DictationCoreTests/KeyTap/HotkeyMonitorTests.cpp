@@ -99,7 +99,7 @@ TEST_F(HotkeyMonitorTest, HoldingRightAltAloneTalksOnTheMainQueue)
 
     feed(press(KeyCode::rightAlt));
     EXPECT_TRUE(reports.empty()) << "nothing is called on the tap's thread";
-    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightOption})});
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightAlt})});
     feed(repeat(KeyCode::rightAlt));
     feed(release(KeyCode::rightAlt));
     EXPECT_EQ(drain(), std::vector {hitsReport({up(A::pushToTalk)})});
@@ -124,7 +124,7 @@ TEST_F(HotkeyMonitorTest, OurOwnPasteNeitherTriggersNorEndsAShortcut)
 
     // Right Alt still counts as held: by the matcher and by the keyboard's flags.
     feed(press(KeyCode::space));
-    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::handsFree)}, {M::rightOption})});
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::handsFree)}, {M::rightAlt})});
     feed(press(KeyCode::v));
     EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}}) << "the record was used up";
 }
@@ -175,7 +175,7 @@ TEST_F(HotkeyMonitorTest, OtherKeyMeansAFreshUnclaimedPressThatMadeNoHits)
     feed(repeat(KeyCode::space));
     EXPECT_EQ(drain(),
         (std::vector {
-            hitsReport({down(A::pushToTalk)}, {M::rightOption}), hitsReport({down(A::handsFree)}, {M::rightOption})}))
+            hitsReport({down(A::pushToTalk)}, {M::rightAlt}), hitsReport({down(A::handsFree)}, {M::rightAlt})}))
         << "a press with hits and a swallowed repeat are no other keys";
 }
 
@@ -184,7 +184,7 @@ TEST_F(HotkeyMonitorTest, StaleModifiersAreReleasedInTheSameReportBeforeThePress
     monitor->start(TapMode::listenOnly);
     monitor->handle(TapEvent {.type = TapEvent::Type::flagsChanged,
         .keyCode = KeyCode::rightAlt,
-        .flags = *KeyEvents::deviceBit(M::rightOption)});
+        .flags = *KeyEvents::deviceBit(M::rightAlt)});
     drain();
 
     // The keyboard no longer shows Right Alt (its device went away).
@@ -193,7 +193,7 @@ TEST_F(HotkeyMonitorTest, StaleModifiersAreReleasedInTheSameReportBeforeThePress
 
     monitor->handle(TapEvent {.type = TapEvent::Type::flagsChanged,
         .keyCode = KeyCode::rightAlt,
-        .flags = *KeyEvents::deviceBit(M::rightOption)});
+        .flags = *KeyEvents::deviceBit(M::rightAlt)});
     drain();
     monitor->handle(TapEvent {.type = TapEvent::Type::keyDown, .keyCode = keyA, .flags = 0});
     EXPECT_EQ(drain(), (std::vector {hitsReport({up(A::pushToTalk)}), Report {.otherKey = true}}))
@@ -247,7 +247,7 @@ TEST_F(HotkeyMonitorTest, StopThenStartForgetsHeldKeys)
     feed(press(KeyCode::space));
     EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}}) << "Right Alt is no longer held";
     feed(press(KeyCode::rightAlt));
-    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightOption})});
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::pushToTalk)}, {M::rightAlt})});
 }
 
 TEST_F(HotkeyMonitorTest, AFailedStartIsLoggedAndLeavesTheMonitorStopped)
@@ -304,11 +304,11 @@ TEST(HotkeyMonitorHeld, ALeftHandChordAcceptsEitherSideAndARightHandOneOnlyItsOw
         bool expected;
     };
     const std::vector<Case> cases {
-        {chord({M::leftOption}), {{KeyCode::rightAlt}}, true},
-        {chord({M::leftOption}), {{KeyCode::leftAlt}}, true},
-        {chord({M::rightOption}), {{KeyCode::leftAlt}}, false},
-        {chord({M::rightOption}), {{KeyCode::rightAlt}}, true},
-        {chord({M::capsLock, M::rightOption}), {{KeyCode::rightAlt}}, true},
+        {chord({M::leftAlt}), {{KeyCode::rightAlt}}, true},
+        {chord({M::leftAlt}), {{KeyCode::leftAlt}}, true},
+        {chord({M::rightAlt}), {{KeyCode::leftAlt}}, false},
+        {chord({M::rightAlt}), {{KeyCode::rightAlt}}, true},
+        {chord({M::capsLock, M::rightAlt}), {{KeyCode::rightAlt}}, true},
         {chord({M::leftControl}, keyA), {{KeyCode::leftCtrl}}, false},
         {chord({M::leftControl}, keyA), {{KeyCode::rightCtrl, keyA}}, true},
         {chord({}, std::nullopt, 4), {{}, {3}}, true},
@@ -317,7 +317,7 @@ TEST(HotkeyMonitorHeld, ALeftHandChordAcceptsEitherSideAndARightHandOneOnlyItsOw
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
         ShortcutSet set;
-        set.bindings[A::pushToTalk] = {chord({M::rightCommand}), cases[index].chord};
+        set.bindings[A::pushToTalk] = {chord({M::rightSuper}), cases[index].chord};
         EXPECT_EQ(HotkeyMonitor::isHeld(set, A::pushToTalk, cases[index].held), cases[index].expected)
             << "case " << index;
     }

@@ -22,7 +22,7 @@ protected:
     {
         target.setBusy(true);
         keyDown = target.current();
-        deliveredTo = target.currentBundleId();
+        deliveredTo = target.currentAppId();
         outcome = target.insert(text, InsertMode::paste);
         target.watch(text, keyDown);
         target.setBusy(false);
@@ -67,7 +67,7 @@ TEST_F(PracticeTargetTest, PracticeTextGoesToTheOnboardingWindow)
 
     target.setDemo(PracticeDemo::email);
     dictate("Dear team");
-    EXPECT_EQ(keyDown.bundleId, "org.gnome.Evolution");
+    EXPECT_EQ(keyDown.appId, "org.gnome.Evolution");
     EXPECT_EQ(practiced,
         (std::vector<std::pair<PracticeDemo, std::string>> {
             {PracticeDemo::personal, "See you at eight"}, {PracticeDemo::email, "Dear team"}}));
@@ -79,7 +79,7 @@ TEST_F(PracticeTargetTest, LosingFocusMidDictationCountsAsAnotherApplication)
     target.setBusy(true);
     target.current();
     target.setDemo(std::nullopt);
-    EXPECT_EQ(target.currentBundleId(), "");
+    EXPECT_EQ(target.currentAppId(), "");
     // The controller copies the text, which is dropped.
     target.copyToClipboard("Lost words");
     EXPECT_EQ(target.insert("Lost words", InsertMode::ax), InsertOutcome::inserted);
@@ -97,7 +97,7 @@ TEST_F(PracticeTargetTest, RealApplicationDuringPracticeSendsTheRestThere)
     target.setBusy(true);
     target.current();
     EXPECT_EQ(target.currentOutsidePractice(), notesEditor);
-    EXPECT_EQ(target.currentBundleId(), "org.example.Editor");
+    EXPECT_EQ(target.currentAppId(), "org.example.Editor");
     target.insert("Typed for real", InsertMode::paste, {"sig"});
     EXPECT_EQ(inserter->insertions(),
         (std::vector<InMemoryInserter::Insertion> {{"Typed for real", InsertMode::paste, {"sig"}}}));

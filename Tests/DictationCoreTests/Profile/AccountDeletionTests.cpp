@@ -9,7 +9,7 @@ namespace {
 
 using AccountDeletion::Deleted;
 using AccountDeletion::Failed;
-using AccountDeletion::Outcome;
+using DeletionOutcome = AccountDeletion::Outcome;
 
 std::exception_ptr closeFailed(std::string message)
 {
@@ -17,7 +17,7 @@ std::exception_ptr closeFailed(std::string message)
         ProfileAPIError(ProfileAPIError::ServerError {502, "account_delete_failed", std::move(message)}));
 }
 
-std::exception_ptr apiError(ProfileAPIError::Case value)
+std::exception_ptr deletionApiError(ProfileAPIError::Case value)
 {
     return std::make_exception_ptr(ProfileAPIError(std::move(value)));
 }
@@ -27,7 +27,7 @@ struct ScriptedDeletion {
     std::vector<std::exception_ptr> script;
     int attempts {0};
     int pauses {0};
-    std::vector<Outcome> outcomes;
+    std::vector<DeletionOutcome> outcomes;
 
     void start()
     {
@@ -36,7 +36,7 @@ struct ScriptedDeletion {
                 ++pauses;
                 done();
             },
-            [this](Outcome outcome) { outcomes.push_back(std::move(outcome)); });
+            [this](DeletionOutcome outcome) { outcomes.push_back(std::move(outcome)); });
     }
 };
 
@@ -46,21 +46,22 @@ TEST(AccountDeletion, RetriesOnlyTheCouldNotCloseAnswerAndOnlyOnce)
         const char* name;
         std::vector<std::exception_ptr> script;
         int attempts;
-        Outcome outcome;
+        DeletionOutcome outcome;
     };
     const Case cases[] = {
         {"first succeeds", {nullptr}, 1, Deleted {}},
         {"retry succeeds", {closeFailed("try later"), nullptr}, 2, Deleted {}},
         {"both close-failed, second empty", {closeFailed("first"), closeFailed("")}, 2, Failed {true, std::nullopt}},
         {"both close-failed", {closeFailed("first"), closeFailed("second")}, 2, Failed {true, "second"}},
-        {"retry fails otherwise", {closeFailed("first"), apiError(ProfileAPIError::Unreachable {})}, 2,
+        {"retry fails otherwise", {closeFailed("first"), deletionApiError(ProfileAPIError::Unreachable {})}, 2,
             Failed {true, "first"}},
         {"retry throws another type", {closeFailed(""), std::make_exception_ptr(std::runtime_error("x"))}, 2,
             Failed {true, std::nullopt}},
-        {"502 with another code", {apiError(ProfileAPIError::ServerError {502, "bad_gateway", "m"})}, 1, Failed {}},
-        {"500 with the code", {apiError(ProfileAPIError::ServerError {500, "account_delete_failed", "m"})}, 1,
+        {"502 with another code", {deletionApiError(ProfileAPIError::ServerError {502, "bad_gateway", "m"})}, 1,
             Failed {}},
-        {"502 without a body", {apiError(ProfileAPIError::Server {502})}, 1, Failed {}},
+        {"500 with the code", {deletionApiError(ProfileAPIError::ServerError {500, "account_delete_failed", "m"})}, 1,
+            Failed {}},
+        {"502 without a body", {deletionApiError(ProfileAPIError::Server {502})}, 1, Failed {}},
         {"another error type", {std::make_exception_ptr(std::runtime_error("x"))}, 1, Failed {}},
     };
     for (const auto& c : cases) {
@@ -78,18 +79,18 @@ TEST(AccountDeletion, TheRetryWaitsForThePause)
 {
     std::function<void()> pauseDone;
     int attempts = 0;
-    std::vector<Outcome> outcomes;
+    std::vector<DeletionOutcome> outcomes;
     AccountDeletion::run(
         [&](auto done) {
             ++attempts;
             done(attempts == 1 ? closeFailed("busy") : nullptr);
         },
-        [&](auto done) { pauseDone = std::move(done); }, [&](Outcome outcome) { outcomes.push_back(outcome); });
+        [&](auto done) { pauseDone = std::move(done); }, [&](DeletionOutcome outcome) { outcomes.push_back(outcome); });
     EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(outcomes.empty());
     pauseDone();
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(outcomes, std::vector<Outcome> {Deleted {}});
+    EXPECT_EQ(outcomes, std::vector<DeletionOutcome> {Deleted {}});
 }
 
 } // namespace

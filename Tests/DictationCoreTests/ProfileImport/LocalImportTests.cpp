@@ -1,5 +1,5 @@
-#include "ProfileImport/LocalImport.h"
 #include "Profile/ProfileAPIError.h"
+#include "ProfileImport/LocalImport.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using LocalImport::Ended;
 using LocalImport::Imported;
-using ImportOutcome = LocalImport::Outcome;
+using LocalOutcome = LocalImport::Outcome;
 using LocalImport::Server;
 using LocalImport::SignIn;
 
@@ -41,7 +41,7 @@ protected:
     void start(Server server = Server::remote, SignIn signIn = SignIn::signedIn)
     {
         outcome.reset();
-        LocalImport::run(env, server, signIn, steps(), [this](ImportOutcome ended) { outcome = ended; });
+        LocalImport::run(env, server, signIn, steps(), [this](LocalOutcome ended) { outcome = ended; });
     }
 
     // Answers the oldest waiting account fetch.
@@ -73,7 +73,7 @@ protected:
     std::vector<LocalImportSteps::Answer<ImportCounts>> uploadAnswers;
     std::vector<std::string> uploaded;
     std::vector<std::string> noted;
-    std::optional<ImportOutcome> outcome;
+    std::optional<LocalOutcome> outcome;
 };
 
 TEST_F(LocalImportTest, EndsBeforeAskingTheServiceWhenThereIsNothingToDo)
@@ -96,7 +96,7 @@ TEST_F(LocalImportTest, EndsBeforeAskingTheServiceWhenThereIsNothingToDo)
         reads = 0;
         file = c.file;
         start(c.server, c.signIn);
-        EXPECT_EQ(outcome, ImportOutcome {c.outcome});
+        EXPECT_EQ(outcome, LocalOutcome {c.outcome});
         EXPECT_EQ(reads, c.reads);
     }
     EXPECT_TRUE(accountAnswers.empty());
@@ -110,14 +110,14 @@ TEST_F(LocalImportTest, UploadsOnceAndThenNeverAgainOnThisMachine)
     EXPECT_EQ(noted, std::vector<std::string> {"u1"});
     ASSERT_EQ(uploaded, std::vector<std::string> {R"({"dictionary": ["Zorvi"]})"});
     answerUpload(uploadedCounts);
-    EXPECT_EQ(outcome, ImportOutcome {Imported {uploadedCounts}});
+    EXPECT_EQ(outcome, LocalOutcome {Imported {uploadedCounts}});
     EXPECT_TRUE(marked("importedLocalProfile.production.u1"));
-    EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(marked("importedLocalProfileOnThisMachine.production"));
 
     // Another account of the same environment on the same machine.
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -125,24 +125,24 @@ TEST_F(LocalImportTest, AFailedAccountFetchOrUploadRemembersNothing)
 {
     start();
     answerAccount(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Unreachable {})));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::failed});
     EXPECT_TRUE(noted.empty());
 
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Server {500})));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::failed});
     // Undecodable counts reach the run as another error.
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(std::runtime_error("not import counts")));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::failed});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::failed});
     EXPECT_TRUE(defaults.keys().empty());
 
     start();
     answerAccount(account("u1"));
     answerUpload(uploadedCounts);
-    EXPECT_EQ(outcome, ImportOutcome {Imported {uploadedCounts}});
+    EXPECT_EQ(outcome, LocalOutcome {Imported {uploadedCounts}});
     EXPECT_EQ(uploaded.size(), 3U);
 }
 
@@ -151,14 +151,14 @@ TEST_F(LocalImportTest, AValidationRefusalIsFinalForEveryAccount)
     start();
     answerAccount(account("u1"));
     answerUpload(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Validation {"invalid", ""})));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::invalidFile});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::invalidFile});
     EXPECT_TRUE(marked("importedLocalProfileInvalid.production.u1"));
-    EXPECT_TRUE(marked("importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(marked("importedLocalProfileOnThisMachine.production"));
     EXPECT_FALSE(marked("importedLocalProfile.production.u1"));
 
     start();
     answerAccount(account("u2"));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 }
 
@@ -172,16 +172,16 @@ TEST_F(LocalImportTest, AnotherAccountsFlagOfTheSameEnvironmentCountsForTheMachi
     defaults.set("importedLocalProfile.production.old", DefaultsValue(true));
     start();
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::alreadyImported});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::alreadyImported});
     EXPECT_EQ(uploaded.size(), 1U);
 
     // Only a true value counts, and only for the machine key.
     InMemoryDefaults other;
     other.set("importedLocalProfile.production.old", DefaultsValue(false));
     other.set("importedLocalProfile.production.x", DefaultsValue(std::string("true")));
-    EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMac.production"));
+    EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMachine.production"));
     other.set("importedLocalProfile.production.y", DefaultsValue(true));
-    EXPECT_TRUE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMac.production"));
+    EXPECT_TRUE(LocalImport::isImported(other, "production", "importedLocalProfileOnThisMachine.production"));
     EXPECT_FALSE(LocalImport::isImported(other, "production", "importedLocalProfileInvalid.production.y"));
 }
 
@@ -190,7 +190,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
     start();
     ++session;
     answerAccount(account("u1"));
-    EXPECT_EQ(outcome, ImportOutcome {Ended::superseded});
+    EXPECT_EQ(outcome, LocalOutcome {Ended::superseded});
     EXPECT_TRUE(noted.empty());
     EXPECT_TRUE(uploaded.empty());
 
@@ -201,7 +201,7 @@ TEST_F(LocalImportTest, ASignInChangeWhileWaitingDropsTheResult)
         answerAccount(account("u1"));
         ++session;
         answerUpload(answer);
-        EXPECT_EQ(outcome, ImportOutcome {Ended::superseded});
+        EXPECT_EQ(outcome, LocalOutcome {Ended::superseded});
     }
     EXPECT_TRUE(defaults.keys().empty());
 }
@@ -210,7 +210,22 @@ TEST(LocalImportKeys, CarryTheEnvironmentAndTheAccount)
 {
     EXPECT_EQ(LocalImport::flagKey("staging", "u-7"), "importedLocalProfile.staging.u-7");
     EXPECT_EQ(LocalImport::invalidKey("local", "u-7"), "importedLocalProfileInvalid.local.u-7");
-    EXPECT_EQ(LocalImport::macFlagKey("production"), "importedLocalProfileOnThisMac.production");
+    EXPECT_EQ(LocalImport::machineFlagKey("production"), "importedLocalProfileOnThisMachine.production");
+}
+
+TEST(LocalImportKeys, TheMachineKeyOfEarlierVersionsIsMovedOnce)
+{
+    InMemoryDefaults defaults;
+    defaults.set("importedLocalProfileOnThisMac.production", DefaultsValue(true));
+    defaults.set("importedLocalProfileOnThisMac.staging", DefaultsValue(false));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* env : {"production", "staging", "local"})
+            LocalImport::moveLegacyMachineKey(defaults, env);
+    }
+    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMachine.production"), true);
+    EXPECT_TRUE(LocalImport::isImported(defaults, "production", "importedLocalProfileOnThisMachine.production"));
+    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMachine.staging"));
+    EXPECT_EQ(defaults.keys(), std::vector<std::string> {"importedLocalProfileOnThisMachine.production"});
 }
 
 } // namespace

@@ -128,10 +128,10 @@ TEST_F(SettingsStoreDevicesTests, theShortcutEditorIsMadeOnceAndAppliesThroughTh
     std::vector<ShortcutSet> proposed;
     store->onApplyShortcuts = [&](const ShortcutSet& set) { proposed.push_back(set); };
     editor.edit({ShortcutAction::pushToTalk});
-    editor.pressed(chord({M::leftControl, M::leftOption}));
+    editor.pressed(chord({M::leftControl, M::leftAlt}));
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(
-        proposed.front().chords(ShortcutAction::pushToTalk), std::vector {chord({M::leftControl, M::leftOption})});
+        proposed.front().chords(ShortcutAction::pushToTalk), std::vector {chord({M::leftControl, M::leftAlt})});
     EXPECT_EQ(store->shortcuts().chords(ShortcutAction::pushToTalk), std::vector {chord({M::rightControl})})
         << "installing the set is the application's task";
 }

@@ -13,53 +13,6 @@ Bytes file(std::string_view text)
     return bytesOf(text);
 }
 
-TEST(ImportPreviewTests, aFileOverTheLimitIsNeverRead)
-{
-    std::vector<std::size_t> reads;
-    auto readAtMost = [&](std::size_t maxBytes) -> std::optional<Bytes> {
-        reads.push_back(maxBytes);
-        return Bytes(std::min<std::size_t>(maxBytes, 10), 'a');
-    };
-    const auto over = ImportPreview::readBounded(ImportPreview::maxBytes + 1, readAtMost);
-    EXPECT_TRUE(reads.empty());
-    ASSERT_TRUE(over);
-    EXPECT_EQ(ImportPreview::make(ImportKind::dictionary, *over, {}),
-        (std::variant<ImportPreview, ImportFileError>(ImportFileError::tooLarge)));
-
-    ImportPreview::readBounded(ImportPreview::maxBytes, readAtMost);
-    ImportPreview::readBounded(std::nullopt, readAtMost);
-    EXPECT_THAT(reads, ElementsAre(ImportPreview::maxBytes + 1, ImportPreview::maxBytes + 1))
-        << "a file that grew after its size was taken is read one byte over the limit at most";
-}
-
-TEST(ImportPreviewTests, filesAreRefusedForTheirSizeRowsOrText)
-{
-    using Result = std::variant<ImportPreview, ImportFileError>;
-    const std::string exactly(ImportPreview::maxBytes, 'a');
-    EXPECT_TRUE(std::holds_alternative<ImportPreview>(ImportPreview::make(ImportKind::dictionary, file(exactly), {})));
-    std::string rows;
-    for (int row = 0; row < 1001; ++row)
-        rows += "word" + std::to_string(row) + "\n";
-    EXPECT_EQ(ImportPreview::make(ImportKind::dictionary, file(rows), {}), Result(ImportFileError::tooManyRows));
-    EXPECT_EQ(ImportPreview::make(ImportKind::dictionary, file("\xff\xfe"), {}), Result(ImportFileError::unreadable));
-    EXPECT_EQ(ImportPreview::make(ImportKind::dictionary, file(" \n\n"), {}), Result(ImportFileError::empty));
-    EXPECT_EQ(ImportPreview::make(ImportKind::snippets, file("{\"cue\": 1}"), {}), Result(ImportFileError::unreadable));
-}
-
-TEST(ImportPreviewTests, rowsAreClassifiedAgainstTheAccount)
-{
-    const ImportCurrent current {{"Zorvi"}, {"teh"}, {}};
-    const auto made = ImportPreview::make(
-        ImportKind::dictionary, file("zorvi\nDictation\nteh, the\n,the\n" + std::string(51, 'x')), current);
-    ASSERT_TRUE(std::holds_alternative<ImportPreview>(made));
-    const ImportPreview& preview = std::get<ImportPreview>(made);
-    EXPECT_EQ(preview.newCount, 1);
-    EXPECT_EQ(preview.existingCount, 2);
-    EXPECT_EQ(preview.invalidCount, 2);
-    EXPECT_EQ(preview.serverRows(),
-        (std::vector<Json> {{{"term", "zorvi"}}, {{"term", "Dictation"}}, {{"from", "teh"}, {"to", "the"}}}));
-}
-
 class SettingsStoreImportTests : public StoreFixture {
 protected:
     void SetUp() override
@@ -120,7 +73,7 @@ TEST_F(SettingsStoreImportTests, aFailedUploadKeepsThePreviewForARetry)
 TEST_F(SettingsStoreImportTests, anAnswerActsOnlyOnItsOwnPreviewAndSession)
 {
     store->confirmImport();
-    store->startImport(ImportKind::snippets, file(R"([{"cue": "sig", "text": "Regards"}])"), "snippets.json");
+    store->startImport(ImportKind::snippets, file(R"([{"name": "sig", "text": "Regards"}])"), "snippets.json");
     service->imports.front().done(std::make_exception_ptr(ProfileAPIError(ProfileAPIError::Server {500})));
     service->imports.pop_front();
     ASSERT_TRUE(store->importScreen());
@@ -142,14 +95,53 @@ TEST_F(SettingsStoreImportTests, anAnswerActsOnlyOnItsOwnPreviewAndSession)
     EXPECT_EQ(toastText(), before);
 }
 
-TEST_F(SettingsStoreImportTests, unusableFilesAreReportedWithoutAPreview)
+TEST_F(SettingsStoreImportTests, unusableFilesAreRefusedWithTheirMessageAndChangeNothing)
 {
-    store->closeImport();
-    store->startImport(ImportKind::dictionary, std::nullopt, "gone.csv");
+    const auto open = store->importScreen();
+    ASSERT_TRUE(open);
+    const auto profileBefore = store->profile();
+    const std::vector<std::pair<std::optional<Bytes>, std::string>> cases {
+        {std::nullopt, "This file can't be read. Use a .csv file for words, or a .json file for snippets."},
+        {Bytes(ImportPreview::maxBytes + 1, 'a'), "This file is over 3 MB."},
+        {file("caf\xE9"), "This file can't be read. Use a .csv file for words, or a .json file for snippets."},
+        {file(" \n"), "This file has no rows."},
+        {file([] {
+             std::string rows;
+             for (int row = 0; row < 1001; ++row)
+                 rows += "w" + std::to_string(row) + "\n";
+             return rows;
+         }()),
+            "A file can have up to 1,000 rows."},
+    };
+    for (const auto& [data, message] : cases) {
+        store->startImport(ImportKind::dictionary, data, "bad.csv");
+        EXPECT_EQ(toastText(), message);
+        EXPECT_EQ(store->importScreen(), open) << message;
+    }
+    store->startImport(ImportKind::snippets, file("{\"name\": \"a\"}"), "bad.json");
     EXPECT_EQ(toastText(), "This file can't be read. Use a .csv file for words, or a .json file for snippets.");
-    store->startImport(ImportKind::dictionary, Bytes(ImportPreview::maxBytes + 1, 'a'), "big.csv");
-    EXPECT_EQ(toastText(), "This file is over 3 MB.");
-    EXPECT_FALSE(store->importScreen());
+    EXPECT_EQ(store->importScreen(), open);
+    EXPECT_EQ(store->profile(), profileBefore);
+    EXPECT_TRUE(service->imports.empty());
+    EXPECT_TRUE(installed.empty());
+}
+
+TEST_F(SettingsStoreImportTests, thePreviewCountsAgainstTheLoadedProfile)
+{
+    ProfileView view = profileAt(7);
+    DictionaryEntry entry;
+    entry.id = "w1";
+    entry.term = "Zorvi";
+    view.dictionary.push_back(entry);
+    store->load();
+    service->answer(view);
+    store->startImport(ImportKind::dictionary, file("zorvi!\nfresh\nx,y,z"), "w.csv");
+    ASSERT_TRUE(store->importScreen());
+    const ImportPreview& preview = store->importScreen()->preview;
+    EXPECT_EQ(preview.existingCount, 1);
+    EXPECT_EQ(preview.newCount, 1);
+    EXPECT_EQ(preview.invalidCount, 1);
+    EXPECT_EQ(preview.rows.back().number, 3);
 }
 
 } // namespace

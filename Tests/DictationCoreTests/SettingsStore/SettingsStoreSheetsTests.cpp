@@ -207,8 +207,8 @@ TEST_F(SettingsStoreSheetsTests, anAddedTransformIsFoundByItsNameAmongSeveralNew
 {
     std::optional<std::string> added;
     std::optional<WriteOutcome> outcome;
-    store->addTransform(
-        TransformDraft {" Shorter ", "Make it shorter.", {}}, [&](WriteOutcome result, std::optional<std::string> id) {
+    store->addTransform(TransformDraft {.name = " Shorter ", .prompt = "Make it shorter."},
+        [&](WriteOutcome result, std::optional<std::string> id) {
             outcome = result;
             added = id;
         });

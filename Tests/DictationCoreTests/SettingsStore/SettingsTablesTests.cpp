@@ -113,7 +113,7 @@ TEST(CommandKeyRowTests, turningTheRowOnTakesTheFirstFreeKey)
 {
     ShortcutSet set = ShortcutSet::defaults();
     set.bindings[ShortcutAction::command].clear();
-    set.bindings[ShortcutAction::pasteLast] = {HotkeyChoices::chord(HotkeyChoice::rightCommand)};
+    set.bindings[ShortcutAction::pasteLast] = {HotkeyChoices::chord(HotkeyChoice::rightSuper)};
     const auto on = CommandKeyRow::setOn(true, set);
     ASSERT_TRUE(on);
     EXPECT_EQ(CommandKeyRow::choice(*on), HotkeyChoice::rightControl);
@@ -121,17 +121,17 @@ TEST(CommandKeyRowTests, turningTheRowOnTakesTheFirstFreeKey)
     EXPECT_FALSE(CommandKeyRow::isOn(*CommandKeyRow::setOn(false, *on)));
 
     set.bindings[ShortcutAction::copyLast] = {HotkeyChoices::chord(HotkeyChoice::rightControl)};
-    set.bindings[ShortcutAction::pushToTalk] = {HotkeyChoices::chord(HotkeyChoice::rightOption)};
+    set.bindings[ShortcutAction::pushToTalk] = {HotkeyChoices::chord(HotkeyChoice::rightAlt)};
     EXPECT_EQ(CommandKeyRow::setOn(true, set), std::nullopt) << "all three keys are taken";
 }
 
 TEST(CommandKeyRowTests, aChoiceIsOnlyASingleBareModifier)
 {
     ShortcutSet set = ShortcutSet::defaults();
-    set.bindings[ShortcutAction::command] = {KeyChord {{Modifier::rightOption}, 30, std::nullopt}};
+    set.bindings[ShortcutAction::command] = {KeyChord {{Modifier::rightAlt}, 30, std::nullopt}};
     EXPECT_EQ(CommandKeyRow::choice(set), std::nullopt);
-    set.bindings[ShortcutAction::command] = {modifierChord(Modifier::rightOption)};
-    EXPECT_EQ(CommandKeyRow::choice(set), HotkeyChoice::rightOption);
+    set.bindings[ShortcutAction::command] = {modifierChord(Modifier::rightAlt)};
+    EXPECT_EQ(CommandKeyRow::choice(set), HotkeyChoice::rightAlt);
 }
 
 } // namespace

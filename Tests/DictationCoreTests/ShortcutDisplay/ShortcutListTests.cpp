@@ -49,10 +49,10 @@ TEST(ShortcutList, ArabicCapsNameTheSideInArabicAndStayLeftToRight)
 TEST(ShortcutList, TheTransformsShareARowOnlyOnTheirOwnDigits)
 {
     const ShortcutSet defaults = ShortcutSet::defaults();
-    EXPECT_EQ(ShortcutList::sharedTransformModifiers(defaults), (std::set {M::leftControl, M::leftOption}));
+    EXPECT_EQ(ShortcutList::sharedTransformModifiers(defaults), (std::set {M::leftControl, M::leftAlt}));
 
     ShortcutSet moved = defaults;
-    moved.bindings[A::transform3] = {chord({M::leftControl, M::leftOption}, 7)};
+    moved.bindings[A::transform3] = {chord({M::leftControl, M::leftAlt}, 7)};
     ShortcutSet second = defaults;
     second.bindings[A::transform2].push_back(chord({M::rightShift}, keyA));
     ShortcutSet bare = defaults;
@@ -71,9 +71,9 @@ TEST(ShortcutList, TheTransformsShareARowOnlyOnTheirOwnDigits)
 TEST(ShortcutList, TheTalkKeyOpensTheHandsFreeRowOnlyWhenItIsOneModifierAlone)
 {
     ShortcutSet set = ShortcutSet::defaults();
-    set.bindings[A::pushToTalk] = {chord({M::rightOption}, keyK)};
+    set.bindings[A::pushToTalk] = {chord({M::rightAlt}, keyK)};
     EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Alt Right", "Space"}}));
-    set.bindings[A::pushToTalk] = {chord({M::fn, M::rightOption})};
+    set.bindings[A::pushToTalk] = {chord({M::fn, M::rightAlt})};
     EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Alt Right", "Space"}}));
     set.bindings[A::pressEnter] = {chord({M::leftControl}, KeyCode::enter)};
     EXPECT_EQ(ShortcutList::rows(set, Lang::en)[6], row(A::pressEnter, {{"Ctrl", "enter"}}));
@@ -112,16 +112,16 @@ TEST(ShortcutList, TalkTextsNameTheFirstTalkChordAndVanishWithIt)
 
 TEST(ShortcutLabel, SpokenNamesPutTheSideFirstInEnglishAndAfterInArabic)
 {
-    EXPECT_EQ(ShortcutLabel::spoken(chord({M::rightCommand, M::rightShift}), Lang::en), "Right Shift + Right Super");
+    EXPECT_EQ(ShortcutLabel::spoken(chord({M::rightSuper, M::rightShift}), Lang::en), "Right Shift + Right Super");
     EXPECT_EQ(
-        ShortcutLabel::spoken(chord({M::leftControl, M::leftOption}, KeyCode::digit1), Lang::en), "Ctrl + Alt + 1");
+        ShortcutLabel::spoken(chord({M::leftControl, M::leftAlt}, KeyCode::digit1), Lang::en), "Ctrl + Alt + 1");
     EXPECT_EQ(ShortcutLabel::spoken(chord({M::capsLock, M::leftShift}, std::nullopt, 4), Lang::ar),
         fsi + "caps lock" + pdi + " + " + fsi + "Shift" + pdi + " + " + fsi + "Mouse 4" + pdi);
     EXPECT_EQ(ShortcutLabel::spoken(chord({M::rightControl}, KeyCode::space), Lang::ar),
         fsi + "Ctrl" + pdi + " اليمين + " + fsi + "Space" + pdi);
 
     ShortcutSet set = ShortcutSet::defaults();
-    set.bindings[A::pushToTalk] = {chord({M::fn}), chord({M::rightOption})};
+    set.bindings[A::pushToTalk] = {chord({M::fn}), chord({M::rightAlt})};
     EXPECT_EQ(ShortcutLabel::talk(set, Lang::en), "fn");
     set.bindings[A::pushToTalk] = {};
     EXPECT_EQ(ShortcutLabel::talk(set, Lang::ar), "");

@@ -13,8 +13,8 @@ using A = ShortcutAction;
 using Caps = std::vector<std::string>;
 using Target = ShortcutRowTarget;
 
-const KeyChord talk = chord({M::rightOption});
-const KeyChord handsFree = chord({M::rightOption}, KeyCode::space);
+const KeyChord talk = chord({M::rightAlt});
+const KeyChord handsFree = chord({M::rightAlt}, KeyCode::space);
 
 ShortcutPanelCombo combo(std::optional<KeyChord> shown, bool removable)
 {
@@ -30,15 +30,15 @@ TEST(ShortcutPanel, TheDefaultRows)
         {{A::pushToTalk}, "Push to talk", {combo(talk, false)}, true, true},
         {{A::handsFree}, "Hands-free", {combo(std::nullopt, false), combo(handsFree, true)}, true, true},
         {{A::command}, "Command key", {}, true, true},
-        {{A::pasteLast}, "Paste last transcript", {combo(chord({M::leftControl, M::leftCommand}, KeyCode::v), false)},
+        {{A::pasteLast}, "Paste last transcript", {combo(chord({M::leftControl, M::leftSuper}, KeyCode::v), false)},
             true, true},
-        {{A::copyLast}, "Copy last transcript", {combo(chord({M::leftControl, M::leftCommand}, KeyCode::c), false)},
+        {{A::copyLast}, "Copy last transcript", {combo(chord({M::leftControl, M::leftSuper}, KeyCode::c), false)},
             true, true},
         {{A::cancel}, "Cancel", {combo(escape, false)}, true, false},
         {{A::pressEnter}, "Press Enter", {}, true, true},
         {{Target::Transforms {}}, "Transforms 1–5", {{{"Ctrl", "Alt", "1…5"}}}, true, false},
         {{Target::Custom {"t1"}}, "Emoji", {}, true, true},
-        {{A::viewChanges}, "View changes", {combo(chord({M::leftControl, M::leftOption}, KeyCode::o), false)}, true,
+        {{A::viewChanges}, "View changes", {combo(chord({M::leftControl, M::leftAlt}, KeyCode::o), false)}, true,
             true},
     };
     EXPECT_EQ(rows, expected);
@@ -68,17 +68,17 @@ TEST(ShortcutPanel, TheTransformsRowTakesTheModifiersForAllFiveOrNone)
 {
     const ShortcutSet defaults = ShortcutSet::defaults();
     const ShortcutPanel::Applied applied = ShortcutPanel::apply(
-        chord({M::leftCommand, M::leftShift}, keyK), {Target::Transforms {}}, std::nullopt, defaults);
+        chord({M::leftSuper, M::leftShift}, keyK), {Target::Transforms {}}, std::nullopt, defaults);
     ASSERT_EQ(applied.error, std::nullopt);
     for (std::size_t slot = 0; slot < 5; ++slot)
         EXPECT_EQ(applied.set.chords(ShortcutList::transformActions[slot]),
-            std::vector {chord({M::leftCommand, M::leftShift}, ShortcutList::digitKeyCodes[slot])});
+            std::vector {chord({M::leftSuper, M::leftShift}, ShortcutList::digitKeyCodes[slot])});
 
     ShortcutSet taken = defaults;
-    taken.bindings[A::pasteLast].push_back(chord({M::leftCommand, M::leftShift}, KeyCode::digit3));
+    taken.bindings[A::pasteLast].push_back(chord({M::leftSuper, M::leftShift}, KeyCode::digit3));
     taken.bindings[A::transform4] = {};
     const ShortcutPanel::Applied refused
-        = ShortcutPanel::apply(chord({M::leftCommand, M::leftShift}), {Target::Transforms {}}, std::nullopt, taken);
+        = ShortcutPanel::apply(chord({M::leftSuper, M::leftShift}), {Target::Transforms {}}, std::nullopt, taken);
     EXPECT_EQ(refused.error, ShortcutError {ShortcutInUse {}});
     EXPECT_EQ(refused.set, taken);
 }
@@ -88,7 +88,7 @@ TEST(ShortcutPanel, CustomRowsValidateAgainstEverythingAndRemoveOnlyTheirOwnChor
     ShortcutSet set = ShortcutSet::defaults();
     const Target custom {Target::Custom {"t1"}};
     const ShortcutPanel::Applied used
-        = ShortcutPanel::apply(chord({M::leftControl, M::leftCommand}, KeyCode::v), custom, std::nullopt, set);
+        = ShortcutPanel::apply(chord({M::leftControl, M::leftSuper}, KeyCode::v), custom, std::nullopt, set);
     EXPECT_EQ(used.error, ShortcutError {ShortcutInUse {}});
     set = ShortcutPanel::apply(chord({M::rightShift}, keyZ), custom, talk, set).set;
     EXPECT_EQ(set.customChord("t1"), chord({M::rightShift}, keyZ));
@@ -100,9 +100,9 @@ TEST(ShortcutPanel, CustomRowsValidateAgainstEverythingAndRemoveOnlyTheirOwnChor
 TEST(ShortcutPanel, TheAlternativePresetKeepsCustomTransforms)
 {
     ShortcutSet mine = ShortcutSet::defaults();
-    mine.custom = {{"t1", chord({M::rightShift}, keyZ)}, {"t2", chord({M::leftControl, M::leftOption})}};
+    mine.custom = {{"t1", chord({M::rightShift}, keyZ)}, {"t2", chord({M::leftControl, M::leftAlt})}};
     const ShortcutSet on = ShortcutPanel::alternative(ShortcutPanel::AlternativeKeys::on, mine, FnKey::absent);
-    EXPECT_EQ(on.chords(A::pushToTalk), std::vector {chord({M::leftControl, M::leftOption})});
+    EXPECT_EQ(on.chords(A::pushToTalk), std::vector {chord({M::leftControl, M::leftAlt})});
     EXPECT_EQ(on.custom, (std::map<std::string, KeyChord> {{"t1", chord({M::rightShift}, keyZ)}}))
         << "t2 now collides with the talk key";
     EXPECT_TRUE(ShortcutPanel::alternativeOn(on, FnKey::absent));
@@ -140,9 +140,9 @@ TEST_F(Editing, ARefusalKeepsRecordingUntilAChordIsAccepted)
     EXPECT_EQ(editor.editing(), (ShortcutEditing {{A::pushToTalk}, talk}));
     EXPECT_EQ(changes, 1);
 
-    editor.pressed(chord({M::leftOption}));
+    editor.pressed(chord({M::leftAlt}));
     EXPECT_EQ(editor.editing(),
-        (ShortcutEditing {{A::pushToTalk}, talk, ShortcutError {ShortcutNeedsModifier {}}, chord({M::leftOption})}));
+        (ShortcutEditing {{A::pushToTalk}, talk, ShortcutError {ShortcutNeedsModifier {}}, chord({M::leftAlt})}));
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(applied.empty());
 

@@ -29,8 +29,8 @@ TEST(KeyEvents, AModifierEventMovesTheHeldStateTowardsTheFlags)
     };
     const std::vector<Case> cases {
         {"not a modifier key", keyA, 0, {M::leftControl}, {}},
-        {"stale left Ctrl goes first", KeyCode::rightAlt, bits({M::rightOption}), {M::leftControl},
-            {{M::leftControl, Direction::up}, {M::rightOption, Direction::down}}},
+        {"stale left Ctrl goes first", KeyCode::rightAlt, bits({M::rightAlt}), {M::leftControl},
+            {{M::leftControl, Direction::up}, {M::rightAlt, Direction::down}}},
         {"already held", KeyCode::leftShift, bits({M::leftShift}), {M::leftShift}, {}},
         {"released", KeyCode::leftShift, 0, {M::leftShift}, {{M::leftShift, Direction::up}}},
         {"caps lock is a whole press", KeyCode::capsLock, bits({M::rightShift}), {M::capsLock, M::rightShift},
@@ -46,9 +46,9 @@ TEST(KeyEvents, AModifierEventMovesTheHeldStateTowardsTheFlags)
 
 TEST(KeyEvents, StaleModifiersInDeclarationOrder)
 {
-    const std::set<Modifier> held {M::rightShift, M::leftControl, M::capsLock, M::fn, M::rightCommand};
+    const std::set<Modifier> held {M::rightShift, M::leftControl, M::capsLock, M::fn, M::rightSuper};
     EXPECT_EQ(
-        KeyEvents::staleModifiers(bits({M::rightCommand}), held), (std::vector {M::leftControl, M::rightShift, M::fn}));
+        KeyEvents::staleModifiers(bits({M::rightSuper}), held), (std::vector {M::leftControl, M::rightShift, M::fn}));
     EXPECT_TRUE(KeyEvents::staleModifiers(0, {}).empty());
 }
 

@@ -38,11 +38,11 @@ TEST_F(StoredShortcuts, AFirstLaunchMigratesTheLegacyKeysAndStoresThem)
 {
     const std::vector<LegacyCase> cases {
         {"right-control", "right-option", {chord({M::rightControl})}, {chord({M::rightControl}, KeyCode::space)},
-            {chord({M::rightOption})}},
-        {"right-command", std::nullopt, {chord({M::rightCommand})}, {}, {}},
-        {"right-option", "right-option", {chord({M::rightOption})}, {chord({M::rightOption}, KeyCode::space)}, {}},
-        {"off", "right-command", {chord({M::rightOption})}, {chord({M::rightOption}, KeyCode::space)},
-            {chord({M::rightCommand})}},
+            {chord({M::rightAlt})}},
+        {"right-command", std::nullopt, {chord({M::rightSuper})}, {}, {}},
+        {"right-option", "right-option", {chord({M::rightAlt})}, {chord({M::rightAlt}, KeyCode::space)}, {}},
+        {"off", "right-command", {chord({M::rightAlt})}, {chord({M::rightAlt}, KeyCode::space)},
+            {chord({M::rightSuper})}},
     };
     for (const LegacyCase& legacy : cases) {
         defaults.removeAll();
@@ -83,7 +83,7 @@ TEST_F(StoredShortcuts, AChangedLocalSetIsNeverReplacedByTheProfile)
     defaults.set(LocalShortcuts::legacyCommandKeyKey, "right-command");
     const ShortcutSet local = LocalShortcuts::load(defaults);
     EXPECT_TRUE(awaiting()) << "the command key alone does not settle the talk key";
-    EXPECT_EQ(local.chords(A::command), std::vector {chord({M::rightCommand})});
+    EXPECT_EQ(local.chords(A::command), std::vector {chord({M::rightSuper})});
     EXPECT_EQ(LocalShortcuts::adoptProfileKeys("right-control", "off", defaults), std::nullopt);
     EXPECT_FALSE(awaiting());
     EXPECT_EQ(LocalShortcuts::load(defaults), local);
@@ -153,7 +153,7 @@ TEST(ShortcutSetJson, WritesEveryActionWithModifiersInCapOrder)
 {
     ShortcutSet set = ShortcutSet::defaults();
     set.bindings.erase(A::viewChanges);
-    set.custom["t1"] = chord({M::rightCommand, M::leftShift}, std::nullopt, 4);
+    set.custom["t1"] = chord({M::rightSuper, M::leftShift}, std::nullopt, 4);
     const OrderedJson json = set.toJson();
     EXPECT_EQ(json["bindings"].size(), 13u);
     EXPECT_EQ(json["bindings"]["viewChanges"], OrderedJson::array());

@@ -56,27 +56,27 @@ protected:
 
 TEST_F(Matching, TheDefaultTalkKeyAndHandsFreeChord)
 {
-    EXPECT_EQ(press(M::rightOption), Hits {down(A::pushToTalk)});
+    EXPECT_EQ(press(M::rightAlt), Hits {down(A::pushToTalk)});
     bool swallowed = false;
     EXPECT_EQ(keyDown(KeyCode::space, &swallowed), Hits {down(A::handsFree)});
     EXPECT_TRUE(swallowed);
     EXPECT_TRUE(matcher.isDown(A::pushToTalk));
     EXPECT_TRUE(matcher.shouldSwallowKeyUp(KeyCode::space));
     EXPECT_EQ(keyUp(KeyCode::space), Hits {up(A::handsFree)});
-    EXPECT_EQ(lift(M::rightOption), Hits {up(A::pushToTalk)});
-    EXPECT_EQ(lift(M::rightOption), Hits {}) << "not held any more";
-    EXPECT_EQ(press(M::leftOption), Hits {}) << "a right-hand chord needs its own side";
+    EXPECT_EQ(lift(M::rightAlt), Hits {up(A::pushToTalk)});
+    EXPECT_EQ(lift(M::rightAlt), Hits {}) << "not held any more";
+    EXPECT_EQ(press(M::leftAlt), Hits {}) << "a right-hand chord needs its own side";
 }
 
 TEST_F(Matching, EscapeCancelsWhileTheTalkChordIsHeld)
 {
-    press(M::rightOption);
+    press(M::rightAlt);
     bool swallowed = true;
     EXPECT_EQ(keyDown(KeyCode::escape, &swallowed), Hits {down(A::cancel)});
     EXPECT_FALSE(swallowed) << "cancel alone claims nothing while nothing records";
     EXPECT_FALSE(matcher.consumedKeys().contains(KeyCode::escape));
     EXPECT_EQ(keyUp(KeyCode::escape), Hits {up(A::cancel)});
-    lift(M::rightOption);
+    lift(M::rightAlt);
 
     press(M::leftShift);
     EXPECT_EQ(keyDown(KeyCode::escape), Hits {}) << "an extra modifier without a talk chord";
@@ -103,10 +103,10 @@ TEST_F(Matching, LeftHandModifiersMatchEitherSideAndNothingExtra)
         bool fires;
     };
     const std::vector<Case> cases {
-        {{M::rightControl, M::rightCommand}, true},
-        {{M::leftControl, M::rightCommand}, true},
-        {{M::leftControl, M::leftCommand}, true},
-        {{M::leftControl, M::leftCommand, M::leftShift}, false},
+        {{M::rightControl, M::rightSuper}, true},
+        {{M::leftControl, M::rightSuper}, true},
+        {{M::leftControl, M::leftSuper}, true},
+        {{M::leftControl, M::leftSuper, M::leftShift}, false},
         {{M::leftControl}, false},
     };
     for (const Case& test : cases) {
@@ -124,26 +124,26 @@ TEST_F(Matching, PressEnterAllowsExtraModifiersOnlyWhileNothingElseClaimsTheKey)
 {
     bind(A::pressEnter, {chord({M::leftControl}, KeyCode::enter)});
     press(M::leftControl);
-    press(M::leftCommand);
+    press(M::leftSuper);
     EXPECT_EQ(keyDown(KeyCode::enter), Hits {down(A::pressEnter)});
     keyUp(KeyCode::enter);
 
-    bind(A::transform1, {chord({M::leftControl, M::leftCommand}, KeyCode::enter)});
+    bind(A::transform1, {chord({M::leftControl, M::leftSuper}, KeyCode::enter)});
     press(M::leftControl);
-    press(M::leftCommand);
+    press(M::leftSuper);
     EXPECT_EQ(keyDown(KeyCode::enter), Hits {down(A::transform1)});
 }
 
 TEST_F(Matching, ModifierOnlyChordsFireOnTheExactHeldSet)
 {
-    bind(A::pushToTalk, {chord({M::leftControl, M::leftOption})});
+    bind(A::pushToTalk, {chord({M::leftControl, M::leftAlt})});
     press(M::leftShift);
     EXPECT_EQ(press(M::leftControl), Hits {});
-    EXPECT_EQ(press(M::leftOption), Hits {});
+    EXPECT_EQ(press(M::leftAlt), Hits {});
     EXPECT_EQ(lift(M::leftShift), Hits {}) << "a release starts nothing";
-    EXPECT_EQ(lift(M::leftOption), Hits {});
-    EXPECT_EQ(press(M::leftOption), Hits {down(A::pushToTalk)});
-    EXPECT_EQ(press(M::leftOption), Hits {}) << "already held";
+    EXPECT_EQ(lift(M::leftAlt), Hits {});
+    EXPECT_EQ(press(M::leftAlt), Hits {down(A::pushToTalk)});
+    EXPECT_EQ(press(M::leftAlt), Hits {}) << "already held";
     EXPECT_EQ(press(M::rightShift), Hits {}) << "extras never start or stop it";
     EXPECT_EQ(lift(M::leftControl), Hits {up(A::pushToTalk)});
 
@@ -154,7 +154,7 @@ TEST_F(Matching, ModifierOnlyChordsFireOnTheExactHeldSet)
 TEST_F(Matching, AutoRepeatIsSilentAndStaysSwallowed)
 {
     press(M::leftControl);
-    press(M::leftCommand);
+    press(M::leftSuper);
     EXPECT_EQ(keyDown(KeyCode::v), Hits {down(A::pasteLast)});
     bool swallowed = false;
     EXPECT_EQ(keyDown(KeyCode::v, &swallowed), Hits {});
@@ -195,10 +195,10 @@ TEST_F(Matching, CustomChordsCarryTheirIdAndAChangeOfSetForgetsTheHeldChord)
     EXPECT_EQ(keyUp(keyZ), Hits {up(A::customTransform, "b")});
 
     lift(M::rightShift);
-    EXPECT_EQ(press(M::rightOption), Hits {down(A::pushToTalk)});
+    EXPECT_EQ(press(M::rightAlt), Hits {down(A::pushToTalk)});
     matcher.configure(set);
     EXPECT_FALSE(matcher.isDown(A::pushToTalk));
-    EXPECT_EQ(lift(M::rightOption), Hits {});
+    EXPECT_EQ(lift(M::rightAlt), Hits {});
     EXPECT_TRUE(matcher.heldModifiers().empty());
 }
 

@@ -35,21 +35,21 @@ struct RuleCase {
 TEST(ShortcutRules, FirstMatchingRuleDecides)
 {
     const std::vector<RuleCase> cases {
-        {"right Alt alone", chord({M::rightOption}), A::pushToTalk, std::nullopt},
+        {"right Alt alone", chord({M::rightAlt}), A::pushToTalk, std::nullopt},
         {"fn alone", chord({M::fn}), A::pushToTalk, std::nullopt},
         {"caps lock alone to talk", chord({M::capsLock}), A::pushToTalk, std::nullopt},
         {"caps lock alone hands-free", chord({M::capsLock}), A::handsFree, std::nullopt},
         {"caps lock alone elsewhere", chord({M::capsLock}), A::pasteLast, E::notAllowed("caps lock")},
-        {"left Alt alone", chord({M::leftOption}), A::pushToTalk, E::needsModifier},
-        {"left Ctrl + left Alt", chord({M::leftControl, M::leftOption}), A::pushToTalk, std::nullopt},
+        {"left Alt alone", chord({M::leftAlt}), A::pushToTalk, E::needsModifier},
+        {"left Ctrl + left Alt", chord({M::leftControl, M::leftAlt}), A::pushToTalk, std::nullopt},
         {"a key alone", chord({}, keyA), A::pasteLast, E::needsModifier},
         {"a key with caps lock only", chord({M::capsLock}, keyA), A::pasteLast, E::needsModifier},
         {"left Shift + key", chord({M::leftShift}, keyA), A::pasteLast, std::nullopt},
         {"Escape alone to cancel", chord({}, KeyCode::escape), A::cancel, std::nullopt},
         {"Escape alone elsewhere", chord({}, KeyCode::escape), A::pasteLast, E::notAllowed("esc")},
         {"Ctrl + Escape", chord({M::leftControl}, KeyCode::escape), A::pasteLast, std::nullopt},
-        {"both Supers", chord({M::leftCommand, M::rightCommand}, keyK), A::pasteLast, E::leftAndRight},
-        {"four parts, counted first", chord({M::leftCommand, M::rightCommand, M::leftShift}, keyK), A::pasteLast,
+        {"both Supers", chord({M::leftSuper, M::rightSuper}, keyK), A::pasteLast, E::leftAndRight},
+        {"four parts, counted first", chord({M::leftSuper, M::rightSuper, M::leftShift}, keyK), A::pasteLast,
             E::tooManyKeys},
         {"nothing at all", chord({}), A::pushToTalk, E::needsModifier},
         {"mouse 4 alone", chord({}, std::nullopt, 4), A::pasteLast, std::nullopt},
@@ -73,8 +73,8 @@ TEST(ShortcutRules, CapacityComesBeforeUseAndEveryRefusalLeavesTheSetAlone)
     EXPECT_EQ(set.add(chord({M::leftControl}, keyA), A::copyLast), std::nullopt);
     set = full;
     // The target action's own list counts as in use.
-    EXPECT_EQ(set.add(chord({M::leftControl, M::leftCommand}, KeyCode::c), A::copyLast), E::inUse);
-    EXPECT_EQ(set.add(chord({M::leftControl, M::leftOption}, KeyCode::digit1), A::copyLast), E::inUse);
+    EXPECT_EQ(set.add(chord({M::leftControl, M::leftSuper}, KeyCode::c), A::copyLast), E::inUse);
+    EXPECT_EQ(set.add(chord({M::leftControl, M::leftAlt}, KeyCode::digit1), A::copyLast), E::inUse);
     ASSERT_EQ(set.setCustom(chord({M::rightShift}, keyZ), "t1"), std::nullopt);
     const ShortcutSet before = set;
     EXPECT_EQ(set.add(chord({M::rightShift}, keyZ), A::viewChanges), E::inUse);
@@ -85,7 +85,7 @@ TEST(ShortcutRules, CapacityComesBeforeUseAndEveryRefusalLeavesTheSetAlone)
 TEST(ShortcutRules, ReplacingKeepsThePlaceAndAMissingOldChordAdds)
 {
     ShortcutSet set = ShortcutSet::defaults();
-    const KeyChord paste = chord({M::leftControl, M::leftCommand}, KeyCode::v);
+    const KeyChord paste = chord({M::leftControl, M::leftSuper}, KeyCode::v);
     const KeyChord extra = chord({M::rightShift}, keyA);
     ASSERT_EQ(set.add(extra, A::pasteLast), std::nullopt);
 
@@ -107,7 +107,7 @@ TEST(ShortcutRules, ReplacingKeepsThePlaceAndAMissingOldChordAdds)
 TEST(ShortcutRules, ReplacingAChordByItselfIsRefusedWhenACustomTransformUsesIt)
 {
     ShortcutSet set = ShortcutSet::defaults();
-    const KeyChord paste = chord({M::leftControl, M::leftCommand}, KeyCode::v);
+    const KeyChord paste = chord({M::leftControl, M::leftSuper}, KeyCode::v);
     set.custom["t1"] = paste; // duplicates between places survive storage
     EXPECT_EQ(set.replace(paste, paste, A::pasteLast), E::inUse);
 }
@@ -127,7 +127,7 @@ TEST(ShortcutRules, CustomChordsAreCheckedAgainstActionsAndOtherIds)
 {
     ShortcutSet set = ShortcutSet::defaults();
     const KeyChord mine = chord({M::rightShift}, keyA);
-    EXPECT_EQ(set.setCustom(chord({M::leftControl, M::leftCommand}, KeyCode::v), "t1"), E::inUse);
+    EXPECT_EQ(set.setCustom(chord({M::leftControl, M::leftSuper}, KeyCode::v), "t1"), E::inUse);
     EXPECT_EQ(set.setCustom(chord({M::capsLock}), "t1"), E::notAllowed("caps lock"));
     ASSERT_EQ(set.setCustom(mine, "t1"), std::nullopt);
     EXPECT_EQ(set.validateCustom(mine, "t1"), std::nullopt) << "its own id";
@@ -142,7 +142,7 @@ TEST(ShortcutRules, KeepingCustomTakesIdsInOrderAgainstTheSetBuiltSoFar)
 {
     ShortcutSet other;
     other.custom = {{"b", chord({M::rightShift}, keyA)}, {"a", chord({M::rightShift}, keyA)},
-        {"c", chord({M::leftControl, M::leftCommand}, KeyCode::v)}, {"d", chord({M::rightShift}, keyK)}};
+        {"c", chord({M::leftControl, M::leftSuper}, KeyCode::v)}, {"d", chord({M::rightShift}, keyK)}};
     const ShortcutSet kept = ShortcutSet::defaults().keepingCustom(other);
     EXPECT_EQ(kept.custom,
         (std::map<std::string, KeyChord> {{"a", chord({M::rightShift}, keyA)}, {"d", chord({M::rightShift}, keyK)}}));
@@ -159,15 +159,15 @@ TEST(ShortcutRules, SanitisingDropsRuleBreakersAndCutsListsButKeepsDuplicates)
     for (int key : {KeyCode::digit1, KeyCode::digit2, KeyCode::digit3, KeyCode::digit4, KeyCode::digit5, keyA})
         six.push_back(chord({M::rightShift}, key));
     set.bindings[A::transform1] = six;
-    set.bindings[A::pushToTalk] = {chord({M::leftOption}), chord({M::rightOption})};
-    set.bindings[A::pasteLast] = {chord({M::rightOption})};
+    set.bindings[A::pushToTalk] = {chord({M::leftAlt}), chord({M::rightAlt})};
+    set.bindings[A::pasteLast] = {chord({M::rightAlt})};
     set.bindings[A::cancel] = {chord({}, KeyCode::escape), chord({M::leftShift}, KeyCode::escape)};
     set.custom = {{"ok", chord({M::rightShift}, keyK)}, {"bad", chord({M::capsLock})}};
 
     const ShortcutSet clean = set.sanitized();
     EXPECT_EQ(clean.chords(A::transform1), std::vector(six.begin(), six.begin() + 4));
-    EXPECT_EQ(clean.chords(A::pushToTalk), std::vector {chord({M::rightOption})});
-    EXPECT_EQ(clean.chords(A::pasteLast), std::vector {chord({M::rightOption})}) << "duplicate kept";
+    EXPECT_EQ(clean.chords(A::pushToTalk), std::vector {chord({M::rightAlt})});
+    EXPECT_EQ(clean.chords(A::pasteLast), std::vector {chord({M::rightAlt})}) << "duplicate kept";
     EXPECT_EQ(clean.chords(A::cancel), std::vector {chord({}, KeyCode::escape)});
     EXPECT_EQ(clean.custom, (std::map<std::string, KeyChord> {{"ok", chord({M::rightShift}, keyK)}}));
 }
@@ -182,23 +182,23 @@ TEST(ShortcutRules, FillingTakesOnlyMissingKeys)
     EXPECT_EQ(filled.bindings.size(), 13u);
 
     set.bindings.erase(A::pushToTalk);
-    EXPECT_EQ(set.fillingMissing(ShortcutSet::defaults()).chords(A::pushToTalk), std::vector {chord({M::rightOption})});
+    EXPECT_EQ(set.fillingMissing(ShortcutSet::defaults()).chords(A::pushToTalk), std::vector {chord({M::rightAlt})});
     EXPECT_TRUE(set.fillingMissing(ShortcutSet {}).bindings.at(A::pushToTalk).empty());
 }
 
 TEST(ShortcutRules, PresetsBindTalkAndHandsFreeToOneModifierSet)
 {
     const ShortcutSet defaults = ShortcutSet::defaults();
-    EXPECT_EQ(defaults.action(chord({M::rightOption}, KeyCode::space)), A::handsFree);
-    EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftOption}, KeyCode::o)), A::viewChanges);
-    EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftOption}, KeyCode::digit5)), A::transform5);
+    EXPECT_EQ(defaults.action(chord({M::rightAlt}, KeyCode::space)), A::handsFree);
+    EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftAlt}, KeyCode::o)), A::viewChanges);
+    EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftAlt}, KeyCode::digit5)), A::transform5);
     EXPECT_EQ(defaults.action(chord({M::rightShift}, keyA)), std::nullopt);
 
     const ShortcutSet withFn = ShortcutSet::alternativePreset(FnKey::present);
     EXPECT_EQ(withFn.chords(A::pushToTalk), std::vector {chord({M::fn})});
     EXPECT_EQ(withFn.chords(A::handsFree), std::vector {chord({M::fn}, KeyCode::space)});
     const ShortcutSet withoutFn = ShortcutSet::alternativePreset(KeyboardInfo::hasFnKey());
-    EXPECT_EQ(withoutFn.chords(A::pushToTalk), std::vector {chord({M::leftControl, M::leftOption})});
+    EXPECT_EQ(withoutFn.chords(A::pushToTalk), std::vector {chord({M::leftControl, M::leftAlt})});
     EXPECT_EQ(withoutFn.chords(A::pasteLast), defaults.chords(A::pasteLast));
     for (const ShortcutSet& preset : {defaults, withFn, withoutFn})
         EXPECT_EQ(preset.sanitized(), preset) << "every preset chord obeys the rules";
@@ -206,10 +206,10 @@ TEST(ShortcutRules, PresetsBindTalkAndHandsFreeToOneModifierSet)
 
 TEST(KeyChordCaps, ModifiersInCapOrderThenKeyThenButton)
 {
-    const KeyChord mixed = chord({M::leftShift, M::capsLock, M::rightCommand, M::fn}, keyA);
+    const KeyChord mixed = chord({M::leftShift, M::capsLock, M::rightSuper, M::fn}, keyA);
     EXPECT_EQ(mixed.caps(), (std::vector<std::string> {"caps lock", "fn", "Shift", "Super Right", "A"}));
     EXPECT_EQ(mixed.keyCount(), 5);
-    EXPECT_EQ(chord({M::rightControl, M::leftOption}, std::nullopt, 3).description(), "Ctrl Right+Alt+Middle click");
+    EXPECT_EQ(chord({M::rightControl, M::leftAlt}, std::nullopt, 3).description(), "Ctrl Right+Alt+Middle click");
     EXPECT_EQ(chord({}, 200).caps(), std::vector<std::string> {"Key 200"});
     EXPECT_EQ(chord({}, std::nullopt, 1).caps(), std::vector<std::string> {"Left click"});
 }
@@ -230,17 +230,17 @@ TEST(Modifiers, KeyCodesSidesAndCoverage)
 {
     for (Modifier modifier : rawCases<Modifier>())
         EXPECT_EQ(Modifiers::fromKeyCode(Modifiers::keyCode(modifier)), modifier) << toRaw(modifier);
-    EXPECT_EQ(Modifiers::fromKeyCode(KeyCode::rightAlt), M::rightOption);
+    EXPECT_EQ(Modifiers::fromKeyCode(KeyCode::rightAlt), M::rightAlt);
     EXPECT_EQ(Modifiers::fromKeyCode(keyA), std::nullopt);
     EXPECT_EQ(Modifiers::otherSide(M::rightShift), M::leftShift);
     EXPECT_EQ(Modifiers::otherSide(M::fn), std::nullopt);
 
     using Modifiers::Extras;
-    const std::set<Modifier> leftPair {M::leftControl, M::leftCommand};
-    EXPECT_TRUE(Modifiers::covers(leftPair, {M::rightControl, M::rightCommand}, Extras::refused));
-    EXPECT_TRUE(Modifiers::covers(leftPair, {M::leftControl, M::rightCommand}, Extras::refused));
-    EXPECT_FALSE(Modifiers::covers(leftPair, {M::leftControl, M::leftCommand, M::leftShift}, Extras::refused));
-    EXPECT_TRUE(Modifiers::covers(leftPair, {M::leftControl, M::leftCommand, M::leftShift}, Extras::allowed));
+    const std::set<Modifier> leftPair {M::leftControl, M::leftSuper};
+    EXPECT_TRUE(Modifiers::covers(leftPair, {M::rightControl, M::rightSuper}, Extras::refused));
+    EXPECT_TRUE(Modifiers::covers(leftPair, {M::leftControl, M::rightSuper}, Extras::refused));
+    EXPECT_FALSE(Modifiers::covers(leftPair, {M::leftControl, M::leftSuper, M::leftShift}, Extras::refused));
+    EXPECT_TRUE(Modifiers::covers(leftPair, {M::leftControl, M::leftSuper, M::leftShift}, Extras::allowed));
     EXPECT_FALSE(Modifiers::covers({M::rightControl}, {M::leftControl}, Extras::allowed));
 }
 

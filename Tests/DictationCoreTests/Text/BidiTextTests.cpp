@@ -1,5 +1,7 @@
 #include "Text/BidiText.h"
 
+#include "TestSupport/TextSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvi {
@@ -7,7 +9,7 @@ namespace {
 
 const std::string rlm = "\xE2\x80\x8F";
 const std::string lrm = "\xE2\x80\x8E";
-const std::string zwj = "\xE2\x80\x8D";
+using fixtures::zwj;
 const std::string alm = "\xD8\x9C";
 const std::string salam = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
 const std::string marhaba = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";
@@ -81,6 +83,9 @@ TEST(BidiText, NaturalDirectionFollowsTheFirstLetter)
         // A Hebrew letter is a letter of another script: it stops the walk.
         {"\xD7\xA9" + salam, TextDirection::leftToRight},
         {BidiText::isolateLTR("") + salam, TextDirection::rightToLeft},
+        // A combining mark counts as a letter: U+0301 is no Arabic, U+064E (fatha) is.
+        {"\xCC\x81" + salam, TextDirection::leftToRight},
+        {" \xD9\x8E" + std::string("hello"), TextDirection::rightToLeft},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BidiText::naturalDirection(c.text), c.direction) << c.text;

@@ -1,5 +1,7 @@
 #include "Text/Unicode.h"
 
+#include "TestSupport/TextSamples.h"
+
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -11,7 +13,7 @@ namespace {
 const std::string precomposed = "\xC3\xA9";
 const std::string decomposed = "e\xCC\x81";
 const std::string flag = "\xF0\x9F\x87\xAA\xF0\x9F\x87\xAC";
-const std::string unicodeRocket = "\xF0\x9F\x9A\x80";
+using fixtures::rocket;
 
 TEST(Unicode, CountsUnitsScalarsAndClustersApart)
 {
@@ -25,7 +27,7 @@ TEST(Unicode, CountsUnitsScalarsAndClustersApart)
         {precomposed, 1, 1, 1},
         {decomposed, 2, 2, 1},
         {flag, 4, 2, 1},
-        {unicodeRocket + "a", 3, 2, 2},
+        {rocket + "a", 3, 2, 2},
         {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 5, 5, 5},
         {"a\r\nb", 4, 4, 3},
     };
@@ -38,15 +40,15 @@ TEST(Unicode, CountsUnitsScalarsAndClustersApart)
 
 TEST(Unicode, CutsByScalarsNeverInsideOne)
 {
-    const std::string text = "a" + unicodeRocket + "b" + precomposed;
-    EXPECT_EQ(Unicode::prefixScalars(text, 2), "a" + unicodeRocket);
+    const std::string text = "a" + rocket + "b" + precomposed;
+    EXPECT_EQ(Unicode::prefixScalars(text, 2), "a" + rocket);
     EXPECT_EQ(Unicode::suffixScalars(text, 2), "b" + precomposed);
     EXPECT_EQ(Unicode::prefixScalars(text, 10), text);
     EXPECT_EQ(Unicode::suffixScalars(text, 10), text);
     EXPECT_EQ(Unicode::prefixScalars(text, 0), "");
     EXPECT_EQ(Unicode::suffixScalars(text, 0), "");
     EXPECT_EQ(Unicode::prefixUtf16(text, 2), "a");
-    EXPECT_EQ(Unicode::prefixUtf16(text, 3), "a" + unicodeRocket);
+    EXPECT_EQ(Unicode::prefixUtf16(text, 3), "a" + rocket);
 }
 
 TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
@@ -61,7 +63,7 @@ TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
 
 TEST(Unicode, WalksGraphemesFromEitherEndInPlace)
 {
-    const std::string texts[] = {"", "abc", "x" + decomposed + flag + unicodeRocket, "a\r\nb", "\xE1\x84\x80\xE1\x85\xA1",
+    const std::string texts[] = {"", "abc", "x" + decomposed + flag + rocket, "a\r\nb", "\xE1\x84\x80\xE1\x85\xA1",
         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB!", "a\xC3(b\xE2\x82", "\xFF\xFE" + decomposed};
     for (const std::string& text : texts) {
         std::vector<std::string_view> forward;
@@ -101,7 +103,7 @@ TEST(Unicode, WalksGraphemesFromEitherEndInPlace)
 TEST(Unicode, FirstScalarOfACharacter)
 {
     EXPECT_EQ(Unicode::firstScalar(decomposed), U'e');
-    EXPECT_EQ(Unicode::firstScalar(unicodeRocket + "a"), U'\U0001F680');
+    EXPECT_EQ(Unicode::firstScalar(rocket + "a"), U'\U0001F680');
     EXPECT_EQ(Unicode::firstScalar("\xFF!"), U'\uFFFD');
     EXPECT_EQ(Unicode::firstScalar(""), U'\0');
 }

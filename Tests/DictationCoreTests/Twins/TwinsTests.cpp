@@ -208,8 +208,8 @@ TEST(EngineTwins, KeepWhatTheyWereAskedAndAnswerAsScripted)
 
     InMemoryFrontmostApp frontmost {notes};
     frontmost.setOutsidePractice(AppContext {"org.example.Mail", "", std::nullopt, false});
-    EXPECT_EQ(frontmost.currentBundleId(), "org.example.Notes");
-    EXPECT_EQ(frontmost.currentOutsidePractice().bundleId, "org.example.Mail");
+    EXPECT_EQ(frontmost.currentAppId(), "org.example.Notes");
+    EXPECT_EQ(frontmost.currentOutsidePractice().appId, "org.example.Mail");
 
     InMemoryCorrectionWatch watcher;
     watcher.watch("typed", notes);

@@ -1,5 +1,7 @@
 #include "ViewChanges/ChangeDiff.h"
 
+#include "TestSupport/TextSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvi {
@@ -10,8 +12,8 @@ using Tokens = std::vector<std::string>;
 using Spans = std::vector<ChangeSpan>;
 
 const std::string zwnj = "\xE2\x80\x8C";
-const std::string diffZwj = "\xE2\x80\x8D";
-const std::string diffRocket = "\xF0\x9F\x9A\x80";
+using fixtures::zwj;
+using fixtures::rocket;
 // U+1F469 U+200D U+1F4BB: an emoji sequence held together by a joiner is one character.
 const std::string womanTechnologist = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
 const std::string arabicThousands = "\xD9\xAC"; // U+066C
@@ -48,8 +50,8 @@ TEST(ChangeDiff, Tokenises)
         {"a1.b", {"a1", ".", "b"}},
         {"snake_case", {"snake_case"}},
         {"mi" + zwnj + "khaham", {"mi" + zwnj + "khaham"}},
-        {"a" + diffZwj + "b", {"a" + diffZwj + "b"}},
-        {"go" + diffRocket + "now", {"go", diffRocket, "now"}},
+        {"a" + zwj + "b", {"a" + zwj + "b"}},
+        {"go" + rocket + "now", {"go", rocket, "now"}},
         {"go" + womanTechnologist + "now", {"go", womanTechnologist, "now"}},
         {kataba + " " + kataba, {kataba, " ", kataba}},
         {"a \t\r\n b", {"a", " \t\r\n ", "b"}},
@@ -66,8 +68,8 @@ TEST(ChangeDiff, TokensJoinBackToTheText)
 {
     const std::string samples[] = {
         "Hello,  world! 3.14 and 1,000.",
-        kataba + " " + arabicOne + arabicThousands + arabicZero + " " + diffRocket + "\r\n",
-        decomposedCafe + " " + diffZwj + zwnj,
+        kataba + " " + arabicOne + arabicThousands + arabicZero + " " + rocket + "\r\n",
+        decomposedCafe + " " + zwj + zwnj,
         "bad \xFF\xFE bytes",
     };
     for (const auto& text : samples) {
@@ -115,7 +117,7 @@ TEST(ChangeDiff, SpansRebuildBothTexts)
 {
     const std::pair<std::string, std::string> pairs[] = {
         {"The quick brown fox jumps over the lazy dog.", "A quick red fox leapt over two lazy dogs!"},
-        {kataba + " 3.5 " + kataba, kataba + " 4.5 " + diffRocket},
+        {kataba + " 3.5 " + kataba, kataba + " 4.5 " + rocket},
         {"one\ntwo\nthree", "zero\none\nthree\nfour"},
     };
     for (const auto& [original, rewritten] : pairs) {

@@ -65,6 +65,8 @@ protected:
         ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
         ASSERT_TRUE(app().ready()) << "the key tap or the socket did not come up: " << app().output();
         app().post(QStringLiteral("/test/reset"), {});
+        // The service keeps what it receives only while a test asks.
+        app().post(QStringLiteral("/test/record"), {});
         m_noticesBefore = app().notices().size();
     }
 
@@ -333,6 +335,7 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     for (int run = 0; run < 2; ++run) {
         RunningZorvi app;
         ASSERT_TRUE(app.ready()) << app.output();
+        app.post(QStringLiteral("/test/record"), {});
         app.post(QStringLiteral("/test/answers"),
             {{QStringLiteral("answers"), QJsonArray {QStringLiteral("Run %1 was kept.").arg(run + 1)}}});
         hands.press(KeyCode::rightAlt);

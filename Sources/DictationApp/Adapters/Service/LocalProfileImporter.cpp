@@ -51,6 +51,7 @@ void LocalProfileImporter::runIfNeeded(LocalImport::SignIn signIn)
         return;
     }
     m_running = true;
+    LocalImport::moveLegacyMachineKey(m_defaults, toRawString(m_setup.env));
     LocalImport::run(toRawString(m_setup.env), m_setup.server, signIn, steps(),
         m_alive.weakly([this](const LocalImport::Outcome& outcome) { finished(outcome); }));
 }

@@ -140,11 +140,11 @@ QCoro::Task<std::vector<StyleTarget>> ProfileClient::styleTargets()
 }
 
 QCoro::Task<std::vector<RecentItem>> ProfileClient::sendCorrections(
-    std::vector<CorrectionPair> pairs, std::string appBundleId)
+    std::vector<CorrectionPair> pairs, std::string appId)
 {
     Request request = makeRequest("/v1/learning/corrections", "POST", 5);
     setBody(request.request, request.body, "application/json",
-        QByteArray::fromStdString(dumpJson(ProfileEndpoints::correctionsBody(pairs, appBundleId))));
+        QByteArray::fromStdString(dumpJson(ProfileEndpoints::correctionsBody(pairs, appId))));
     Answer answer = co_await exchange(std::move(request));
     auto reading = decodedOffMain(answer.status, std::move(answer.data), onlyOk(ProfileEndpoints::learnedItems));
     co_return co_await reading;

@@ -15,14 +15,14 @@ constexpr int maxElements = 40;
 
 } // namespace
 
-bool isKnown(std::string_view bundleId)
+bool isKnown(std::string_view appId)
 {
-    return std::find(bundleIds.begin(), bundleIds.end(), bundleId) != bundleIds.end();
+    return std::find(appIds.begin(), appIds.end(), appId) != appIds.end();
 }
 
-std::optional<std::string> host(std::string_view bundleId, const std::optional<AccessibleElement>& focused)
+std::optional<std::string> host(std::string_view appId, const std::optional<AccessibleElement>& focused)
 {
-    if (!isKnown(bundleId) || !focused)
+    if (!isKnown(appId) || !focused)
         return std::nullopt;
     AtSpi::Call call(AtSpi::defaultTimeout);
     std::optional<AccessibleElement> element = focused;

@@ -14,7 +14,7 @@ namespace zorvi {
 namespace BrowserSite {
 
 // Desktop-file ids, compared exactly.
-inline constexpr auto bundleIds = std::to_array<std::string_view>({
+inline constexpr auto appIds = std::to_array<std::string_view>({
     "google-chrome",
     "chromium",
     "microsoft-edge",
@@ -23,11 +23,11 @@ inline constexpr auto bundleIds = std::to_array<std::string_view>({
     "firefox-esr",
 });
 
-bool isKnown(std::string_view bundleId);
+bool isKnown(std::string_view appId);
 
 // The normalised host of the web document that holds `focused`, looked for in
 // the element and at most 39 of its ancestors.
-std::optional<std::string> host(std::string_view bundleId, const std::optional<AccessibleElement>& focused);
+std::optional<std::string> host(std::string_view appId, const std::optional<AccessibleElement>& focused);
 
 } // namespace BrowserSite
 

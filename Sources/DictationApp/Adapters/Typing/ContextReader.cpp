@@ -32,7 +32,7 @@ std::optional<ContextField> ContextReader::focusedField()
     // The element's own application, which is the active window's unless
     // focus moved on between the two questions.
     const auto app = FrontmostApp::application();
-    field.appId = app.pid && element->processId() == app.pid ? app.bundleId : std::string();
+    field.appId = app.pid && element->processId() == app.pid ? app.appId : std::string();
     const std::string role = element->role();
     field.identifier = element->identifier();
     field.isBrowser = ContextPolicy::isBrowser(field.appId);

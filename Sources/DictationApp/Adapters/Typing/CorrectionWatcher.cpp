@@ -43,20 +43,20 @@ void CorrectionWatcher::begin(const std::string& inserted, const AppContext& con
     if (generation != m_generation)
         return;
     const auto app = FrontmostApp::application();
-    if (app.bundleId.empty() || app.bundleId != context.bundleId)
+    if (app.appId.empty() || app.appId != context.appId)
         return;
     auto element = LearningProbe::focusedElement();
     if (!element || LearningProbe::isSecure(*element))
         return;
     // Toolkits expose their fields from the start or never, so one read decides.
     const auto value = LearningProbe::readValue(*element);
-    m_availability.record(context.bundleId, app.name.empty() ? context.bundleId : app.name, value.has_value());
+    m_availability.record(context.appId, app.name.empty() ? context.appId : app.name, value.has_value());
     if (!value)
         return;
     m_element = std::move(element);
     m_inserted = inserted;
     m_latest = value;
-    m_bundleId = context.bundleId;
+    m_appId = context.appId;
     m_startedAt = m_now();
     m_timer.start();
 }
@@ -89,14 +89,14 @@ void CorrectionWatcher::finish()
     m_timer.stop();
     const std::string inserted = std::exchange(m_inserted, std::string());
     const auto latest = std::exchange(m_latest, std::nullopt);
-    const std::string bundleId = m_bundleId;
+    const std::string appId = m_appId;
     m_element.reset();
     if (!latest || inserted.empty())
         return;
     const auto pairs = CorrectionExtractor::extract(inserted, *latest);
     m_diagnostics.log("correction window ended: " + std::to_string(pairs.size()) + " pair(s)");
     if (!pairs.empty() && m_onPairs)
-        m_onPairs(pairs, bundleId);
+        m_onPairs(pairs, appId);
 }
 
 } // namespace zorvi

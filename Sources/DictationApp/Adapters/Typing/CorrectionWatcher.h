@@ -25,7 +25,7 @@ class LearningAvailability;
 class CorrectionWatcher final : public QObject, public CorrectionWatchPort {
     Q_OBJECT
 public:
-    using OnPairs = std::function<void(const std::vector<CorrectionPair>&, const std::string& bundleId)>;
+    using OnPairs = std::function<void(const std::vector<CorrectionPair>&, const std::string& appId)>;
     using Now = std::function<std::chrono::steady_clock::time_point()>;
 
     static constexpr std::chrono::milliseconds beginDelay {800};
@@ -57,7 +57,7 @@ private:
     std::optional<AccessibleElement> m_element {};
     std::string m_inserted {};
     std::optional<std::string> m_latest {};
-    std::string m_bundleId {};
+    std::string m_appId {};
     std::chrono::steady_clock::time_point m_startedAt {};
     QTimer m_timer {};
 };

@@ -5,6 +5,8 @@
 #include "Platform/ActiveWindow.h"
 #include "Platform/DesktopEntries.h"
 
+#include <cstdio>
+
 namespace zorvi {
 
 namespace {
@@ -17,6 +19,13 @@ const DesktopEntries& entries()
     return installed;
 }
 
+std::string hexWindowId(std::uint64_t window)
+{
+    char text[2 + 16 + 1] {};
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(window));
+    return text;
+}
+
 } // namespace
 
 FrontmostApp::Application FrontmostApp::application()
@@ -26,9 +35,12 @@ FrontmostApp::Application FrontmostApp::application()
         return {};
     Application app;
     app.name = window->className.empty() ? window->instanceName : window->className;
-    app.bundleId = entries().idFor(window->className, window->instanceName).value_or(app.name);
+    app.appId = entries().idFor(window->className, window->instanceName).value_or(app.name);
     app.pid = window->pid;
     app.windowTitle = window->title;
+    app.windowId = hexWindowId(window->windowId);
+    app.windowClass = window->className;
+    app.windowInstance = window->instanceName;
     return app;
 }
 
@@ -36,16 +48,26 @@ AppContext FrontmostApp::current()
 {
     const auto app = application();
     AppContext context;
-    context.bundleId = app.bundleId;
+    context.appId = app.appId;
     context.windowTitle = app.windowTitle;
-    if (BrowserSite::isKnown(app.bundleId))
-        context.site = BrowserSite::host(app.bundleId, LearningProbe::focusedElement());
+    if (!app.windowId.empty())
+        context.windowId = app.windowId;
+    if (BrowserSite::isKnown(app.appId))
+        context.site = BrowserSite::host(app.appId, LearningProbe::focusedElement());
     return context;
 }
 
-std::string FrontmostApp::currentBundleId()
+std::string FrontmostApp::currentAppId()
 {
-    return application().bundleId;
+    return application().appId;
+}
+
+std::optional<std::string> FrontmostApp::currentWindowId()
+{
+    const auto window = ActiveWindow::current();
+    if (!window)
+        return std::nullopt;
+    return hexWindowId(window->windowId);
 }
 
 } // namespace zorvi

@@ -9,14 +9,21 @@
 namespace zorvi {
 
 // The application of the active window. Its id is the desktop-file id of the
-// entry that names the window's class, else the window class itself.
+// entry that names the window's class, else the window class itself. Its
+// window is the X window id, so that text dictated for one window of an
+// application never goes into another of its windows.
 class FrontmostApp final : public FrontmostAppPort {
 public:
     struct Application {
-        std::string bundleId {};
+        std::string appId {};
         std::string name {};
         std::optional<pid_t> pid {};
         std::string windowTitle {};
+        // The X window id in hexadecimal ("0x1a00003"); empty without a window.
+        std::string windowId {};
+        // The two halves of WM_CLASS, by which terminals are known too.
+        std::string windowClass {};
+        std::string windowInstance {};
 
         bool operator==(const Application&) const = default;
     };
@@ -25,8 +32,9 @@ public:
     static Application application();
 
     AppContext current() override;
-    std::string currentBundleId() override;
+    std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
+    std::optional<std::string> currentWindowId() override;
 };
 
 } // namespace zorvi

@@ -26,7 +26,7 @@ std::optional<std::string> readValue(const AccessibleElement& element)
 Result probeFrontmost()
 {
     const auto app = FrontmostApp::application();
-    Result result {app.bundleId, app.name.empty() ? app.bundleId : app.name, false};
+    Result result {app.appId, app.name.empty() ? app.appId : app.name, false};
     const auto element = focusedElement();
     result.readable = element && !isSecure(*element) && readValue(*element).has_value();
     // There is no switch that makes an application expose its fields later:

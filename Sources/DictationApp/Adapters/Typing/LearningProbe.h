@@ -13,7 +13,7 @@ namespace LearningProbe {
 
 struct Result {
     // The application's id; empty when unknown.
-    std::string bundleId {};
+    std::string appId {};
     std::string appName {};
     bool readable {false};
 

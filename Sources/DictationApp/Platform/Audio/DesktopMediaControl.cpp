@@ -21,11 +21,13 @@ QString& lastPaused()
 
 } // namespace
 
-std::shared_ptr<MediaControlPort> make(std::shared_ptr<PulseAudioOutput> output, const Defaults& defaults)
+std::shared_ptr<MediaControlPort> make(std::shared_ptr<PulseAudioOutput> output, Defaults& defaults)
 {
     if (defaults.string("sound.pauseMethod") == "applescript")
+        defaults.set("sound.pauseMethod", std::string("mpris"));
+    if (defaults.string("sound.pauseMethod") == "mpris")
         return std::make_shared<MprisMediaControl>();
-    return std::make_shared<MediaKeyControl>([output] { return output->otherOutputBundleIDs(); },
+    return std::make_shared<MediaKeyControl>([output] { return output->otherOutputAppIds(); },
         [] { return QDBusConnection::sessionBus().isConnected(); }, [] { postPlayPause(); });
 }
 

@@ -13,24 +13,30 @@ namespace {
 constexpr double silentVolume {0.001};
 
 // Linux programs under the identifiers that the media-key rules know them by.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> knownPrograms {{
-    {"spotify", "com.spotify.client"},
-    {"firefox", "org.mozilla.firefox"},
-    {"firefox-esr", "org.mozilla.firefox"},
-    {"firefox-bin", "org.mozilla.firefox"},
-    {"chrome", "com.google.Chrome"},
-    {"google-chrome", "com.google.Chrome"},
-    {"chromium", "com.google.Chrome"},
-    {"brave", "com.brave.Browser"},
-    {"brave-browser", "com.brave.Browser"},
-    {"msedge", "com.microsoft.edgemac"},
-    {"zoom", "us.zoom.xos"},
-    {"teams", "com.microsoft.teams"},
-    {"teams-for-linux", "com.microsoft.teams2"},
-    {"slack", "com.tinyspeck.slackmacgap"},
-    {"Discord", "com.hnc.Discord"},
-    {"discord", "com.hnc.Discord"},
-    {"webex", "com.webex.meetingmanager"},
+// Programs that leave the sound server's application id empty, named by the
+// desktop-file id their Debian package installs, so the media-key rules and the
+// frontmost-application reader speak of one program with one name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> knownPrograms {{
+    {"spotify", "spotify"},
+    {"firefox", "firefox"},
+    {"firefox-esr", "firefox-esr"},
+    {"firefox-bin", "firefox"},
+    {"chrome", "google-chrome"},
+    {"google-chrome", "google-chrome"},
+    {"chromium", "chromium"},
+    {"brave", "brave-browser"},
+    {"brave-browser", "brave-browser"},
+    {"msedge", "microsoft-edge"},
+    {"rhythmbox", "org.gnome.Rhythmbox3"},
+    {"totem", "org.gnome.Totem"},
+    {"elisa", "org.kde.elisa"},
+    {"zoom", "zoom"},
+    {"teams-for-linux", "teams-for-linux"},
+    {"slack", "slack"},
+    {"Discord", "discord"},
+    {"discord", "discord"},
+    {"skypeforlinux", "skypeforlinux"},
+    {"signal-desktop", "signal-desktop"},
 }};
 
 } // namespace
@@ -113,7 +119,7 @@ std::vector<SilencedOutput> PulseAudioOutput::restore(const std::vector<Silenced
     return owed;
 }
 
-std::optional<std::vector<std::string>> PulseAudioOutput::otherOutputBundleIDs()
+std::optional<std::vector<std::string>> PulseAudioOutput::otherOutputAppIds()
 {
     if (!m_connection->ready())
         return std::nullopt;

@@ -28,7 +28,7 @@ public:
 
     // The identifiers of the other applications that play now (see `identifier`); none when the
     // server cannot be asked.
-    std::optional<std::vector<std::string>> otherOutputBundleIDs();
+    std::optional<std::vector<std::string>> otherOutputAppIds();
     // Called on the main thread whenever a sink comes or goes.
     void onDevicesChanged(std::function<void()> changed);
 

@@ -1,8 +1,10 @@
-#include "ProfileImport/LocalProfileFile.h"
 #include "Adapters/Service/LocalProfileImporter.h"
 #include "Adapters/Service/ProfileClient.h"
+#include "Adapters/Service/ProfileServiceAdapter.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "ProfileImport/LocalProfileFile.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemorySettingsSession.h"
 
@@ -68,7 +70,7 @@ TEST_F(LocalProfileImporterTest, ImportsTheFileOnceThroughTheService)
     ASSERT_EQ(settings.accounts().size(), 1U);
     EXPECT_EQ(settings.accounts().front().userId, "local-user");
     EXPECT_EQ(defaults.boolean("importedLocalProfile.staging.local-user"), true);
-    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMac.staging"), true);
+    EXPECT_EQ(defaults.boolean("importedLocalProfileOnThisMachine.staging"), true);
     EXPECT_EQ(logs, std::vector<std::string> {"local profile import: done added=4 skipped=0"});
 
     runToEnd(*importer);
@@ -89,7 +91,7 @@ TEST_F(LocalProfileImporterTest, ADamagedFileIsRefusedForGoodAndAHugeOneIsNeverR
     writeFile(R"({"dictionary": [")" + std::string(LocalProfileFile::maxBytes, 'x') + R"("]})");
     runToEnd(*production);
     EXPECT_EQ(logs, std::vector<std::string> {"local profile import: file over 8388608 bytes, not sent"});
-    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMac.production"));
+    EXPECT_FALSE(defaults.contains("importedLocalProfileOnThisMachine.production"));
     EXPECT_EQ(importsReceived(), 0);
     EXPECT_TRUE(imported.empty());
 }
@@ -123,6 +125,37 @@ TEST_F(LocalProfileImporterTest, ASignInChangeDuringTheRunDropsTheResult)
     ASSERT_TRUE(waitUntil([&] { return !importer->isRunning(); }));
     EXPECT_EQ(logs, std::vector<std::string> {"local profile import: session changed, result dropped"});
     EXPECT_TRUE(defaults.keys().empty());
+}
+
+TEST_F(LocalProfileImporterTest, RunsInTheSettingsStoresSession)
+{
+    writeFile(R"({"dictionary": ["Zorvi"]})");
+    SettingsStoreObject object {SettingsStore::Collaborators {
+        std::make_shared<ProfileServiceAdapter>(client),
+        std::make_shared<InMemoryDefaults>(),
+        systemNow(),
+        [] { return std::string("toast"); },
+        SettingsStoreObject::mainThreadSchedule(),
+    }};
+    SettingsStore& store = object.store();
+    auto importerFor = [&](ApiEnvironment env) {
+        return std::make_unique<LocalProfileImporter>(
+            LocalProfileImporter::Setup {env, LocalImport::Server::remote, file}, client, defaults, store,
+            Diagnostics([this](DiagnosticLevel, std::string_view line) { logs.emplace_back(line); }));
+    };
+
+    auto importer = importerFor(ApiEnvironment::staging);
+    runToEnd(*importer);
+    ASSERT_TRUE(store.fetchedAccount());
+    EXPECT_EQ(store.fetchedAccount()->userId, "local-user") << "the fetched account is handed to the store";
+    EXPECT_EQ(importsReceived(), 1);
+
+    auto other = importerFor(ApiEnvironment::production);
+    other->runIfNeeded(LocalImport::SignIn::signedIn);
+    store.didSignOut();
+    ASSERT_TRUE(waitUntil([&] { return !other->isRunning(); }));
+    EXPECT_EQ(logs.back(), "local profile import: session changed, result dropped");
+    EXPECT_FALSE(defaults.boolean("importedLocalProfileOnThisMac.production").has_value());
 }
 
 } // namespace

@@ -1,15 +1,23 @@
 // A GTK window with one entry, the target that typing tests type into. It
 // prints "text <percent-encoded UTF-8>" whenever the entry changes and
-// "focused" once its window is active with the entry focused.
+// "focused" once its window is active with the entry focused, and "return"
+// when Return is pressed in it.
 // Arguments: [--password] [--title T] [--text T] [--select START LENGTH]
 // (code points; the caret ends at the end of the text otherwise)
 // [--cut-insertions] (text inserted other than by a paste loses its last
-// character, as some applications alter what the accessibility bus gives them).
+// character, as some applications alter what the accessibility bus gives them)
+// [--rich] (a rich-text view that takes RTF from the clipboard, as word
+// processors do, and also prints "rich <percent-encoded description>" of its
+// formatting, described as the Qt target describes it)
+// [--drop-pastes] (a paste fetches the clipboard and then drops the text).
+#include "RtfReader.h"
+
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -52,11 +60,150 @@ void inserting(GtkEditable* editable, gchar* text, gint length, gint* position, 
     g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(inserting), nullptr);
 }
 
+// The tags of a rich view: bold, italic, right-to-left paragraphs, and one
+// tag per link address, named "link " and the address.
+struct RichTags {
+    GtkTextTag* bold;
+    GtkTextTag* italic;
+    GtkTextTag* rightToLeft;
+};
+RichTags richTags {};
+
+GtkTextTag* linkTag(GtkTextBuffer* buffer, const std::string& address)
+{
+    const std::string name = "link " + address;
+    GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), name.c_str());
+    return tag ? tag : gtk_text_buffer_create_tag(buffer, name.c_str(), "underline", PANGO_UNDERLINE_SINGLE, nullptr);
+}
+
+gboolean deserializeRtf(GtkTextBuffer*, GtkTextBuffer* buffer, GtkTextIter* iter, const guint8* data, gsize length,
+    gboolean, gpointer, GError**)
+{
+    const auto paragraphs = RtfReader::read({reinterpret_cast<const char*>(data), length});
+    for (std::size_t index = 0; index < paragraphs.size(); ++index) {
+        if (index > 0)
+            gtk_text_buffer_insert(buffer, iter, "\n", 1);
+        const int start = gtk_text_iter_get_offset(iter);
+        for (const RtfReader::Run& run : paragraphs[index].runs) {
+            const int runStart = gtk_text_iter_get_offset(iter);
+            gtk_text_buffer_insert(buffer, iter, run.text.c_str(), static_cast<gint>(run.text.size()));
+            GtkTextIter from;
+            gtk_text_buffer_get_iter_at_offset(buffer, &from, runStart);
+            if (run.bold)
+                gtk_text_buffer_apply_tag(buffer, richTags.bold, &from, iter);
+            if (run.italic)
+                gtk_text_buffer_apply_tag(buffer, richTags.italic, &from, iter);
+            if (!run.link.empty())
+                gtk_text_buffer_apply_tag(buffer, linkTag(buffer, run.link), &from, iter);
+        }
+        if (paragraphs[index].rightToLeft) {
+            GtkTextIter from;
+            gtk_text_buffer_get_iter_at_offset(buffer, &from, start);
+            gtk_text_buffer_apply_tag(buffer, richTags.rightToLeft, &from, iter);
+        }
+    }
+    return TRUE;
+}
+
+std::string linkAt(const GtkTextIter* iter)
+{
+    std::string address;
+    GSList* tags = gtk_text_iter_get_tags(iter);
+    for (GSList* item = tags; item; item = item->next) {
+        gchar* name = nullptr;
+        g_object_get(item->data, "name", &name, nullptr);
+        if (name && std::strncmp(name, "link ", 5) == 0)
+            address = name + 5;
+        g_free(name);
+    }
+    g_slist_free(tags);
+    return address;
+}
+
+// One line per paragraph: "[rtl] " when it runs right to left, then its text
+// with <b>, <i> and <a ADDRESS> around the spans so formatted.
+std::string describe(GtkTextBuffer* buffer)
+{
+    std::string described;
+    const int lines = gtk_text_buffer_get_line_count(buffer);
+    for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
+        if (lineIndex > 0)
+            described += '\n';
+        GtkTextIter iter;
+        gtk_text_buffer_get_iter_at_line(buffer, &iter, lineIndex);
+        if (gtk_text_iter_has_tag(&iter, richTags.rightToLeft))
+            described += "[rtl] ";
+        while (!gtk_text_iter_ends_line(&iter)) {
+            const bool bold = gtk_text_iter_has_tag(&iter, richTags.bold);
+            const bool italic = gtk_text_iter_has_tag(&iter, richTags.italic);
+            const std::string link = linkAt(&iter);
+            std::string text;
+            while (!gtk_text_iter_ends_line(&iter) && gtk_text_iter_has_tag(&iter, richTags.bold) == bold
+                && gtk_text_iter_has_tag(&iter, richTags.italic) == italic && linkAt(&iter) == link) {
+                gchar utf8[8] = {};
+                g_unichar_to_utf8(gtk_text_iter_get_char(&iter), utf8);
+                text += utf8;
+                gtk_text_iter_forward_char(&iter);
+            }
+            if (italic)
+                text = "<i>" + text + "</i>";
+            if (bold)
+                text = "<b>" + text + "</b>";
+            if (!link.empty())
+                text = "<a " + link + ">" + text + "</a>";
+            described += text;
+        }
+    }
+    return described;
+}
+
+void richChanged(GtkTextBuffer* buffer, gpointer)
+{
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    report("text", text);
+    g_free(text);
+    report("rich", describe(buffer).c_str());
+}
+
+// Formatting applied after the text went in changes no text: reported too.
+void richTagged(GtkTextBuffer* buffer, GtkTextTag*, GtkTextIter*, GtkTextIter*, gpointer)
+{
+    richChanged(buffer, nullptr);
+}
+
+void activated(GtkEntry* entry, gpointer)
+{
+    report("return", gtk_entry_get_text(entry));
+}
+
+void dropPaste(GtkEntry* entry, gpointer)
+{
+    gchar* text = gtk_clipboard_wait_for_text(gtk_widget_get_clipboard(GTK_WIDGET(entry), GDK_SELECTION_CLIPBOARD));
+    report("dropped", text ? text : "");
+    g_free(text);
+    g_signal_stop_emission_by_name(entry, "paste-clipboard");
+}
+
 gboolean poll(gpointer data)
 {
     auto* entry = static_cast<GtkWidget*>(data);
     GtkWidget* window = gtk_widget_get_toplevel(entry);
     if (gtk_window_is_active(GTK_WINDOW(window)) && gtk_widget_has_focus(entry)) {
+        if (GTK_IS_TEXT_VIEW(entry)) {
+            GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(entry));
+            GtkTextIter end;
+            gtk_text_buffer_get_end_iter(buffer, &end);
+            gtk_text_buffer_place_cursor(buffer, &end);
+            GtkTextIter start;
+            gtk_text_buffer_get_start_iter(buffer, &start);
+            gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+            report("focused", text);
+            g_free(text);
+            return G_SOURCE_REMOVE;
+        }
         if (selectStart >= 0)
             gtk_editable_select_region(GTK_EDITABLE(entry), selectStart, selectStart + selectLength);
         else
@@ -76,6 +223,33 @@ int main(int argc, char** argv)
 {
     gtk_init(&argc, &argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    bool rich = false;
+    for (int index = 1; index < argc; ++index)
+        rich = rich || std::strcmp(argv[index], "--rich") == 0;
+    if (rich) {
+        GtkWidget* view = gtk_text_view_new();
+        gtk_container_add(GTK_CONTAINER(window), view);
+        gtk_window_set_default_size(GTK_WINDOW(window), 400, 200);
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+        richTags = {gtk_text_buffer_create_tag(buffer, "bold", "weight", PANGO_WEIGHT_BOLD, nullptr),
+            gtk_text_buffer_create_tag(buffer, "italic", "style", PANGO_STYLE_ITALIC, nullptr),
+            gtk_text_buffer_create_tag(buffer, "rtl", "direction", GTK_TEXT_DIR_RTL, nullptr)};
+        gtk_text_buffer_register_deserialize_format(buffer, "text/rtf", deserializeRtf, nullptr, nullptr);
+        for (int index = 1; index < argc; ++index) {
+            if (std::strcmp(argv[index], "--title") == 0 && index + 1 < argc)
+                gtk_window_set_title(GTK_WINDOW(window), argv[++index]);
+            else if (std::strcmp(argv[index], "--text") == 0 && index + 1 < argc)
+                gtk_text_buffer_set_text(buffer, argv[++index], -1);
+        }
+        g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+        g_signal_connect(buffer, "changed", G_CALLBACK(richChanged), nullptr);
+        g_signal_connect_after(buffer, "apply-tag", G_CALLBACK(richTagged), nullptr);
+        gtk_widget_show_all(window);
+        gtk_widget_grab_focus(view);
+        g_timeout_add(20, poll, view);
+        gtk_main();
+        return 0;
+    }
     GtkWidget* entry = gtk_entry_new();
     gtk_container_add(GTK_CONTAINER(window), entry);
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 80);
@@ -89,6 +263,8 @@ int main(int argc, char** argv)
             gtk_entry_set_text(GTK_ENTRY(entry), argv[++index]);
         else if (std::strcmp(argv[index], "--cut-insertions") == 0)
             cutInsertions = true;
+        else if (std::strcmp(argv[index], "--drop-pastes") == 0)
+            g_signal_connect(entry, "paste-clipboard", G_CALLBACK(dropPaste), nullptr);
         else if (std::strcmp(argv[index], "--select") == 0 && index + 2 < argc) {
             selectStart = std::atoi(argv[++index]);
             selectLength = std::atoi(argv[++index]);
@@ -96,6 +272,7 @@ int main(int argc, char** argv)
     }
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
+    g_signal_connect(entry, "activate", G_CALLBACK(activated), nullptr);
     if (cutInsertions) {
         g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
         g_signal_connect(entry, "insert-text", G_CALLBACK(inserting), nullptr);

@@ -1,10 +1,21 @@
-// A Qt window with one line edit, the target that typing tests type into. It
+// A Qt window with one text field, the target that typing tests type into. It
 // prints "text <percent-encoded UTF-8>" whenever the field changes and
-// "focused" once its window is active with the field focused.
-// Arguments: [--password] [--title T] [--text T] [--select START LENGTH]
-// (UTF-16 units; the caret ends at the end of the text otherwise).
+// "focused" once its window is active with the field focused, and "return"
+// when Return is pressed in a one-line field. With --rich the field is a
+// rich-text editor, which also prints "rich <percent-encoded description>" of
+// its formatting (see `describe`).
+// Arguments: [--password] [--rich] [--title T] [--text T] [--select START LENGTH]
+// (UTF-16 units; the caret ends at the end of the text otherwise)
+// [--drop-pastes] (a paste fetches the clipboard and then drops the text, as
+// some applications do with what they cannot take).
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,45 +30,109 @@ void report(const char* what, const QString& text)
     std::fflush(stdout);
 }
 
+// One line per paragraph: "[rtl] " when it runs right to left, "[ul] " or
+// "[ol] " for a list item, then its text with <b>, <i> and <a ADDRESS> around
+// the spans so formatted.
+QString describe(const QTextDocument& document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line;
+        if (block.blockFormat().layoutDirection() == Qt::RightToLeft)
+            line += QStringLiteral("[rtl] ");
+        if (const QTextList* list = block.textList())
+            line += list->format().style() >= QTextListFormat::ListSquare ? QStringLiteral("[ul] ")
+                                                                          : QStringLiteral("[ol] ");
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            QString text = fragment.fragment().text();
+            if (format.fontItalic())
+                text = QStringLiteral("<i>") + text + QStringLiteral("</i>");
+            if (format.fontWeight() >= QFont::Bold)
+                text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
+            if (format.isAnchor())
+                text
+                    = QStringLiteral("<a ") + format.anchorHref() + QStringLiteral(">") + text + QStringLiteral("</a>");
+            line += text;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Takes the clipboard's text at every paste key and keeps none of it.
+class PasteDropper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            report("dropped", QGuiApplication::clipboard()->text());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
-    auto* field = new QLineEdit(&window);
-    field->setObjectName(QStringLiteral("field"));
     auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(field);
     const QStringList args = app.arguments();
+    QWidget* field = nullptr;
+    QLineEdit* line = nullptr;
+    QTextEdit* rich = nullptr;
+    if (args.contains(QLatin1String("--rich"))) {
+        field = rich = new QTextEdit(&window);
+        rich->setAcceptRichText(true);
+        QObject::connect(rich, &QTextEdit::textChanged, [rich] {
+            report("text", rich->toPlainText());
+            report("rich", describe(*rich->document()));
+        });
+    } else {
+        field = line = new QLineEdit(&window);
+        QObject::connect(line, &QLineEdit::textChanged, [](const QString& text) { report("text", text); });
+    }
+    field->setObjectName(QStringLiteral("field"));
+    layout->addWidget(field);
     int selectStart = -1;
     int selectLength = 0;
     for (int index = 1; index < args.size(); ++index) {
-        if (args[index] == QLatin1String("--password"))
-            field->setEchoMode(QLineEdit::Password);
+        if (args[index] == QLatin1String("--password") && line)
+            line->setEchoMode(QLineEdit::Password);
         else if (args[index] == QLatin1String("--title") && index + 1 < args.size())
             window.setWindowTitle(args[++index]);
         else if (args[index] == QLatin1String("--text") && index + 1 < args.size())
-            field->setText(args[++index]);
+            line ? line->setText(args[++index]) : rich->setPlainText(args[++index]);
+        else if (args[index] == QLatin1String("--drop-pastes"))
+            field->installEventFilter(new PasteDropper(field));
         else if (args[index] == QLatin1String("--select") && index + 2 < args.size()) {
             selectStart = args[++index].toInt();
             selectLength = args[++index].toInt();
         }
     }
-    QObject::connect(field, &QLineEdit::textChanged, [](const QString& text) { report("text", text); });
-    window.resize(400, 80);
+    if (line)
+        QObject::connect(line, &QLineEdit::returnPressed, [line] { report("return", line->text()); });
+    window.resize(400, rich ? 200 : 80);
     window.show();
     window.activateWindow();
     field->setFocus();
     auto* poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, [&window, field, poll, selectStart, selectLength] {
+    QObject::connect(poll, &QTimer::timeout, [&window, field, line, rich, poll, selectStart, selectLength] {
         if (window.isActiveWindow() && field->hasFocus()) {
             poll->stop();
-            if (selectStart >= 0)
-                field->setSelection(selectStart, selectLength);
+            if (line && selectStart >= 0)
+                line->setSelection(selectStart, selectLength);
+            else if (line)
+                line->end(false);
             else
-                field->end(false);
-            report("focused", field->text());
+                rich->moveCursor(QTextCursor::End);
+            report("focused", line ? line->text() : rich->toPlainText());
         } else {
             window.activateWindow();
             field->setFocus();
