@@ -30,7 +30,7 @@
 #include "Dictation/DictationController.h"
 #include "Dictation/UserDefaultsSpokenEnterSettings.h"
 #include "History/HistoryFeed.h"
-#include "HistoryFiles/KeychainHistoryKey.h"
+#include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
 #include "Indicator/IndicatorPort.h"
@@ -108,8 +108,8 @@ void AppDelegate::makeHistory()
     const auto token = m_alive.token();
     HistoryFactory::Parts parts = HistoryFactory::make(HistoryFactory::Setup {
         .supportDir = localPath(AppPaths::supportDir()),
-        .key = std::make_shared<KeychainHistoryKey>(m_setup.keychain, std::string(KeychainHistoryKey::deviceAccount),
-            std::string(KeychainHistoryKey::historyService), m_diagnostics),
+        .key = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device",
+            "zorvi.history.key", m_diagnostics),
         .encoder = m_encoder,
         .api = api,
         .reader = api,
@@ -153,7 +153,7 @@ void AppDelegate::makeSoundAndMuting()
     const std::weak_ptr<UserDefaultsSoundSettings> settings = m_soundSettings;
     auto player = std::make_shared<SettingsSoundPlayer>(std::make_shared<BundledSoundPlayer>(), [settings] {
         const auto held = settings.lock();
-        return held ? held->soundSettings() : SoundSettings::macDefaults;
+        return held ? held->soundSettings() : SoundSettings::desktopDefaults;
     });
     m_sounds = std::make_shared<OwnSoundsWhileMuted>(std::move(player), m_muting);
     record("soundAndMuting");
@@ -277,7 +277,7 @@ void AppDelegate::makeDictationController()
         .soundSettings =
             [settings = std::weak_ptr<UserDefaultsSoundSettings>(m_soundSettings)] {
                 const auto held = settings.lock();
-                return held ? held->soundSettings() : SoundSettings::macDefaults;
+                return held ? held->soundSettings() : SoundSettings::desktopDefaults;
             },
         .microphones = m_microphones,
         .context = m_context,

@@ -1,4 +1,4 @@
-#include "HistoryFiles/KeychainHistoryKey.h"
+#include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/DispatchHistoryQueue.h"
 #include "Platform/SecretServiceKeychain.h"
 #include "Support/CapturedDiagnostics.h"
@@ -25,7 +25,7 @@ protected:
     std::shared_ptr<KeychainHistoryKey> makeKey()
     {
         return std::make_shared<KeychainHistoryKey>(
-            keychain, account, std::string(KeychainHistoryKey::historyService), log.diagnostics());
+            keychain, account, "zorvi.history.key", log.diagnostics());
     }
 
     // The key as the file queue's thread gets it, or the failure it threw.
@@ -78,7 +78,7 @@ TEST_F(KeyringHistoryKeyTest, ALockedKeyringIsUnreadableAndKeepsTheKey)
     EXPECT_FALSE(next->isNew());
     EXPECT_THAT(log.texts(), ElementsAre("history: key not readable status=101"));
     // Nothing was written over the locked item.
-    EXPECT_EQ(keychain->copy(std::string(KeychainHistoryKey::historyService), account).status,
+    EXPECT_EQ(keychain->copy("zorvi.history.key", account).status,
         KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
 }
 

@@ -115,7 +115,7 @@ TEST_F(HistoryFactoryTest, ADeliveredDictationIsSealedWithItsRecordingAndFoundBy
         delivered.text = "a sentence kept secret";
         delivered.recording = toneSecond();
         delivered.durationMs = 1000;
-        delivered.context.bundleId = "org.example.Editor";
+        delivered.context.appId = "org.example.Editor";
         ASSERT_TRUE(parts.store->saveDelivered(delivered));
         // The recording is encoded on its own queue, then written on the file queue.
         ASSERT_TRUE(waitUntil([&] {

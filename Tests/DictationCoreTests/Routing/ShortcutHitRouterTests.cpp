@@ -300,9 +300,9 @@ TEST_F(ShortcutHitRouterTest, ABusyTransformAndTheChangesView)
 TEST_F(ShortcutHitRouterTest, PressEnterFindsItsChordOnEitherSide)
 {
     ShortcutSet set = ShortcutSet::defaults();
-    set.bindings[A::pressEnter] = {KeyChord {{Modifier::leftOption}, KeyCode::enter}};
+    set.bindings[A::pressEnter] = {KeyChord {{Modifier::leftAlt}, KeyCode::enter}};
     monitor.install(set);
-    receive(down(A::pressEnter), {Modifier::rightOption, Modifier::leftShift, Modifier::capsLock});
+    receive(down(A::pressEnter), {Modifier::rightAlt, Modifier::leftShift, Modifier::capsLock});
     ASSERT_EQ(keyPresser->presses().size(), 1U);
     EXPECT_EQ(keyPresser->presses().front(), (std::set<Modifier> {Modifier::leftShift}));
 
@@ -312,8 +312,8 @@ TEST_F(ShortcutHitRouterTest, PressEnterFindsItsChordOnEitherSide)
 
 TEST_F(ShortcutHitRouterTest, EitherSideAddsEachModifiersTwin)
 {
-    EXPECT_EQ(ShortcutHitRouter::eitherSide({Modifier::rightOption, Modifier::fn, Modifier::capsLock}),
-        (std::set<Modifier> {Modifier::leftOption, Modifier::rightOption, Modifier::fn, Modifier::capsLock}));
+    EXPECT_EQ(ShortcutHitRouter::eitherSide({Modifier::rightAlt, Modifier::fn, Modifier::capsLock}),
+        (std::set<Modifier> {Modifier::leftAlt, Modifier::rightAlt, Modifier::fn, Modifier::capsLock}));
 }
 
 TEST_F(ShortcutHitRouterTest, AnotherKeyCancelsACommandOnlyWhileItsChordIsDown)

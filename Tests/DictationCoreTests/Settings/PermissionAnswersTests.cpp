@@ -18,6 +18,9 @@ public:
         return grantedNow.contains(permission);
     }
 
+    bool fieldsReadable() const override { return true; }
+    bool allowFieldReading() override { return true; }
+
     std::set<Permission> grantedNow {Permission::microphone};
     mutable int asks {0};
 };

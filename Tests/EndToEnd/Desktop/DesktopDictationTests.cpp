@@ -9,7 +9,7 @@
 #include "Desktop/Speech.h"
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryEntry.h"
-#include "HistoryFiles/KeychainHistoryKey.h"
+#include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
 #include "Platform/SecretServiceKeychain.h"
@@ -361,9 +361,9 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     HistoryStore store(HistoryStore::Collaborators {
         .backend
         = std::make_shared<EncryptedFileHistoryBackend>(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-            std::make_shared<app::KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(),
-                std::string(app::KeychainHistoryKey::deviceAccount),
-                std::string(app::KeychainHistoryKey::historyService), Diagnostics::standardError()),
+            std::make_shared<KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(),
+                "device",
+                "zorvi.history.key", Diagnostics::standardError()),
             std::make_shared<DiskFileSystem>()),
         .mode = [] { return std::optional<LocalStorageMode>(LocalStorageMode::store); },
         .encoder = std::make_shared<NoAudioEncoder>(),
