@@ -37,6 +37,7 @@ class HistoryFeed;
 class KeyPresserPort;
 class MicTestSession;
 class MicrophoneManager;
+class InsightsPageModel;
 class NoticePort;
 class PermissionAnswers;
 class PracticeTarget;
@@ -47,6 +48,7 @@ class ShortcutHitRouter;
 class SoundPlayerPort;
 class SpokenEnterSettingsPort;
 class TransformPort;
+class TransformRunner;
 class UserDefaultsSoundSettings;
 class CorrectionWatcher;
 class DataExportFlow;
@@ -85,6 +87,7 @@ namespace zorvi::app {
 
 class AudioCapture;
 class LaunchAtLogin;
+class IndicatorNotices;
 class LoggingIndicator;
 class MicTestsModel;
 class PulseAudioOutput;
@@ -239,6 +242,8 @@ private:
     std::optional<LocalStorageMode> localStorageMode() const;
     bool cloudStorageOn() const;
     bool contextEnabled() const;
+    // The transform the dictation applies by itself, if any.
+    std::optional<std::string> currentAutoApply() const;
     std::vector<MicDevice> microphoneList();
     std::optional<Notice> permissionProblem();
     // This application is the active one; giving the focus back to the user's application.
@@ -334,7 +339,8 @@ private:
     std::shared_ptr<HistorySync> m_historySync;
     // Kept here until the home page's history model holds it.
     std::shared_ptr<HistoryFeed> m_historyFeed;
-    std::shared_ptr<NoticePort> m_notices;
+    std::shared_ptr<IndicatorNotices> m_notices;
+    std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
     std::shared_ptr<PulseAudioOutput> m_output;
     std::shared_ptr<MuteController> m_muting;
@@ -355,6 +361,7 @@ private:
     std::unique_ptr<DictationController> m_controller;
     std::shared_ptr<SelectionReader> m_selection;
     std::unique_ptr<CommandController> m_command;
+    std::unique_ptr<TransformRunner> m_transforms;
     // After the controllers they reach: destroyed first.
     std::unique_ptr<ShortcutHitRouter> m_hits;
     std::unique_ptr<EngineEvents> m_events;

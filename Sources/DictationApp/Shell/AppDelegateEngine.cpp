@@ -7,6 +7,8 @@
 #include "AACAudioEncoder.h"
 #include "Adapters/Microphone/MicTestsModel.h"
 #include "Adapters/Service/HistoryApiAdapter.h"
+#include "Adapters/Service/InsightsAdapter.h"
+#include "Adapters/Service/MilestoneClaimAdapter.h"
 #include "Adapters/Service/RewriteAdapter.h"
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/SupportAdapter.h"
@@ -26,15 +28,21 @@
 #include "Audio/UserDefaultsMuteMarker.h"
 #include "Audio/UserDefaultsSoundSettings.h"
 #include "Auth/AuthSession.h"
+#include "Auth/KeychainHistoryKey.h"
 #include "Command/CommandController.h"
 #include "Dictation/DictationController.h"
 #include "Dictation/UserDefaultsSpokenEnterSettings.h"
 #include "History/HistoryFeed.h"
-#include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
+#include "Insights/InsightsFeed.h"
+#include "Insights/InsightsMemory.h"
+#include "Insights/MilestoneClaim.h"
+#include "Insights/TypingSpeeds.h"
+#include "InsightsPage/InsightsPageModel.h"
+#include "InsightsPage/MilestoneAnnouncer.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/KeyTapPort.h"
 #include "Metrics/MetricsLog.h"
@@ -70,7 +78,9 @@
 #include "Shell/LoggingIndicator.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
+#include "Styles/AutoApplyChoice.h"
 #include "Support/Defaults.h"
+#include "Transform/TransformRunner.h"
 #include "ViewChanges/ViewChangesPort.h"
 
 #include <QFile>
@@ -91,6 +101,7 @@ std::filesystem::path localPath(const QString& path)
 constexpr auto legacyMicrophoneKey = "micDeviceUID";
 constexpr Seconds hotkeyRetryInterval {3.0};
 constexpr Seconds contextBudget {0.05};
+constexpr Seconds milestoneClaimTimeout {15};
 
 } // namespace
 
@@ -108,8 +119,7 @@ void AppDelegate::makeHistory()
     const auto token = m_alive.token();
     HistoryFactory::Parts parts = HistoryFactory::make(HistoryFactory::Setup {
         .supportDir = localPath(AppPaths::supportDir()),
-        .key = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device",
-            "zorvi.history.key", m_diagnostics),
+        .key = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device", "zorvi.history.key", m_diagnostics),
         .encoder = m_encoder,
         .api = api,
         .reader = api,
@@ -130,11 +140,52 @@ void AppDelegate::makeHistory()
     record("history");
 }
 
-// 16. The insights cache and feed and the milestones are not built yet; what
-// the history tells them of a reset reaches the user here.
+// 16. The insights cache (sealed with its own key in the keyring) and feed,
+// and the milestones' claim and announcer; a reset history is told to the user.
 void AppDelegate::makeInsights()
 {
     m_notices = std::make_shared<IndicatorNotices>(m_defaults, m_indicator, m_setup.now);
+    const auto token = m_alive.token();
+    const auto insightsKey
+        = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device", "zorvi.insights.key", m_diagnostics);
+    const InsightsMemory memory = InsightsMemory::inDefaults(m_defaults, insightsKey);
+    m_insights = std::make_unique<InsightsPageModel>(InsightsPageModel::Collaborators {
+        .now = m_setup.now,
+        .after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
+        .typing = TypingSpeeds::load(BundleResources::file("typing-speeds.json")),
+    });
+    m_insights->setMemory(memory);
+    m_insights->setDiscardKey([insightsKey] { insightsKey->discard(); });
+    m_insights->setLanguage([defaults = m_defaults] { return CachedSettings(defaults).uiLanguage(); });
+    m_insights->setFeed(std::make_shared<InsightsFeed>(InsightsFeed::Collaborators {
+        .api = std::make_shared<InsightsAdapter>(m_profileClient),
+        .memory = memory,
+        .account =
+            [this, token] {
+                return token.alive() ? m_settingsStore->store().accountUserId() : std::optional<std::string>();
+            },
+        .mode = [this, token] { return token.alive() ? localStorageMode() : std::nullopt; },
+        .diagnostics = m_diagnostics,
+    }));
+    m_insights->setHistory(InsightsPageModel::entriesOf(m_historyStore));
+    const auto claims = std::make_shared<MilestoneClaimAdapter>(m_profileClient);
+    const auto claim = MilestoneClaim::bounded(
+        [claims](const Milestone& milestone, MilestoneClaim::Completion completion) {
+            claims->claim(milestone, std::move(completion));
+        },
+        milestoneClaimTimeout,
+        [this](Seconds delay, std::function<void()> job) -> std::function<void()> {
+            // Cancelling drops the job; the timer itself runs out harmlessly.
+            auto cancelled = std::make_shared<bool>(false);
+            later(delay, [cancelled, job = std::move(job)] {
+                if (!*cancelled)
+                    job();
+            });
+            return [cancelled] { *cancelled = true; };
+        });
+    m_insights->setMilestones(std::make_shared<MilestoneAnnouncer>(m_notices, claim));
+    m_insights->setNotices(m_notices);
+    m_insights->startHourly();
     m_historyStore->setOnReset(
         m_alive.weakly([this] { m_notices->offer(NoticeKind::historyReset, NoticePolicy::always); }));
     record("insights");
@@ -282,9 +333,13 @@ void AppDelegate::makeDictationController()
         .microphones = m_microphones,
         .context = m_context,
         .diagnose = [diagnostics = m_diagnostics](const std::string& line) { diagnostics.log(line); },
-        // Without the transform runner nothing runs beside the dictation, and no transform is applied by itself.
-        .transformRunning = [] { return false; },
+        .transformRunning = [this, token] { return token.alive() && m_transforms && m_transforms->isRunning(); },
         .transformer = m_transformer,
+        .autoApply = [this, token] { return token.alive() ? currentAutoApply() : std::nullopt; },
+        .onTransformed = m_alive.weakly([this](const TransformChange& change) {
+            if (m_transforms)
+                m_transforms->noteChange(change);
+        }),
     });
     m_controller->setOnStateChange(m_alive.weakly(
         [this](DictationController::State state) { m_practice->setBusy(state != DictationController::State::idle); }));
@@ -292,7 +347,7 @@ void AppDelegate::makeDictationController()
     record("dictationController");
 }
 
-// 21. The selection reader and command mode; the transform runner is not built yet.
+// 21. The selection reader, command mode and the transform runner.
 void AppDelegate::makeCommandAndTransforms()
 {
     m_selection = std::make_shared<SelectionReader>(*m_inserter);
@@ -332,6 +387,26 @@ void AppDelegate::makeCommandAndTransforms()
         .transformer = m_transformer,
         .now = m_setup.now,
     });
+    m_transforms = std::make_unique<TransformRunner>(TransformRunner::Collaborators {
+        .selection = m_selection,
+        .field = m_selection,
+        .replacer = m_replacer,
+        .history = m_historyStore,
+        .transformer = m_transformer,
+        .indicator = m_indicator,
+        .frontmost = m_frontmost,
+        .network = m_network,
+        .changes = m_changesWindow,
+        .inserter = m_inserter,
+        .onLastReplaced = m_alive.weakly([this](const std::string& text) { m_controller->replaceLastShown(text); }),
+        .lastDictationProtected =
+            [this, token] {
+                if (!token.alive() || !m_controller->last())
+                    return std::vector<std::string>();
+                return m_settingsStore->store().snippetTexts(m_controller->last()->snippets);
+            },
+        .now = m_setup.now,
+    });
     record("commandAndTransforms");
 }
 
@@ -348,6 +423,7 @@ void AppDelegate::wireEngineCallbacks()
 {
     m_events = std::make_unique<EngineEvents>(*m_controller, *m_command, *m_hotkey,
         EngineEvents::TickSteps {
+            .transforms = [this] { m_transforms->tick(); },
             .historyStore = [store = m_historyStore] { store->tick(); },
             .historySync = [sync = m_historySync] { sync->tick(); },
             .devices = {[this] { m_permissionAnswers->refreshIfStale(); }, [muting = m_muting] { muting->tick(); },
@@ -366,6 +442,13 @@ void AppDelegate::wireEngineCallbacks()
             .isActive = [this, token = m_alive.token()] { return token.alive() && isActiveApplication(); },
             .deactivate = m_alive.weakly([this] { deactivate(); }),
             .after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
+            .transforms =
+                ShortcutHitRouter::Transforms {
+                    .isRunning = [this] { return m_transforms->isRunning(); },
+                    .prepare = [this] { m_transforms->prepare(); },
+                    .run = [this](const std::string& transform) { m_transforms->run(transform); },
+                    .showChanges = [this] { m_transforms->showChanges(); },
+                },
         });
 
     m_audio->setOnChunk(m_alive.weakly([this](const Bytes& chunk) { m_events->audioChunk(chunk); }));
@@ -437,6 +520,15 @@ std::vector<MicDevice> AppDelegate::microphoneList()
         m_microphoneListLidClosed = lidClosed;
     }
     return *m_microphoneList;
+}
+
+std::optional<std::string> AppDelegate::currentAutoApply() const
+{
+    const SettingsStore& store = m_settingsStore->store();
+    if (store.profile())
+        return AutoApplyChoice::current(store.profile()->settings.autoApplyTransform, store.profile()->transforms);
+    return AutoApplyChoice::offline(m_defaults->string(std::string(CachedSettings::autoApplyTransformKey)),
+        CachedSettings(m_defaults).customTransformIds());
 }
 
 std::optional<LocalStorageMode> AppDelegate::localStorageMode() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Notices/NoticePort.h"
+#include "Notices/NoticeAllowing.h"
 #include "Notices/NoticeQueue.h"
 #include "Support/Clock.h"
 
@@ -17,12 +17,13 @@ namespace zorvi::app {
 // exists: offers pass the real queue with its caps and counters (kept in the
 // preferences), and a notice it presents goes to the indicator and leaves it
 // at once, since the stand-in keeps nothing on screen. Main thread only.
-class IndicatorNotices final : public NoticePort {
+class IndicatorNotices final : public NoticeAllowing {
 public:
     IndicatorNotices(std::shared_ptr<Defaults> defaults, std::shared_ptr<IndicatorPort> indicator, Now now);
 
     bool offer(const Notice& notice, const NoticePolicy& policy) override;
     void withdraw(const Notice& notice) override;
+    bool allows(const Notice& notice, const NoticePolicy& policy) override { return m_queue.allows(notice, policy); }
 
 private:
     void presentWaiting();

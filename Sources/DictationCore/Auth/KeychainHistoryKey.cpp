@@ -21,8 +21,7 @@ Bytes KeychainHistoryKey::key()
     switch (found.status.kind) {
     case KeychainStatus::Kind::notFound: {
         Bytes made = HistoryCipher::newKey();
-        const KeychainStatus added
-            = m_keychain->add(m_service, m_account, KeychainItem {Base64::encode(made), {}});
+        const KeychainStatus added = m_keychain->add(m_service, m_account, KeychainItem {Base64::encode(made), {}});
         if (added.kind != KeychainStatus::Kind::success) {
             m_diagnostics.error("history: key not saved status=" + std::to_string(added.code));
             throw KeychainHistoryKeyError(KeychainHistoryKeyError::Case::unreadable);

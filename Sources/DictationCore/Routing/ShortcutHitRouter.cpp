@@ -5,6 +5,7 @@
 #include "Dictation/PressEnterBinding.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "Shortcuts/KeyRouter.h"
+#include "Styles/TransformsModel.h"
 #include "Support/Overloaded.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ void ShortcutHitRouter::perform(const ShortcutRoute& route, const ShortcutHit&, 
                 }
             },
             [&](const ShortcutRoute::Transform& transform) {
-                const auto id = transformId(transform.action, transform.customTransformId);
+                const auto id = transformRef(transform.action, transform.customTransformId);
                 if (!id || !m_ports.transforms)
                     return;
                 m_dictation.handle(Signal::chipsExpired);
@@ -237,29 +238,6 @@ ShortcutHitRouter::Held ShortcutHitRouter::eitherSide(const Held& held)
             both.insert(*twin);
     }
     return both;
-}
-
-std::optional<std::string> ShortcutHitRouter::transformId(
-    ShortcutAction action, const std::optional<std::string>& customTransformId)
-{
-    switch (action) {
-    case ShortcutAction::transform1:
-        return "polish";
-    case ShortcutAction::transform2:
-        return "prompt_engineer";
-    case ShortcutAction::transform3:
-        return "fusha";
-    case ShortcutAction::transform4:
-        return "english";
-    case ShortcutAction::transform5:
-        return "professional";
-    case ShortcutAction::customTransform:
-        if (customTransformId && !customTransformId->empty())
-            return "custom:" + *customTransformId;
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace zorvi

@@ -80,9 +80,6 @@ public:
 
     // The held set with each modifier's twin on the other side; fn and caps lock have none.
     static Held eitherSide(const Held& held);
-    // The transform a shortcut action runs: a built-in slot, or "custom:" and the id.
-    static std::optional<std::string> transformId(
-        ShortcutAction action, const std::optional<std::string>& customTransformId);
 
 private:
     void release();

@@ -24,8 +24,7 @@ class KeyringHistoryKeyTest : public ::testing::Test {
 protected:
     std::shared_ptr<KeychainHistoryKey> makeKey()
     {
-        return std::make_shared<KeychainHistoryKey>(
-            keychain, account, "zorvi.history.key", log.diagnostics());
+        return std::make_shared<KeychainHistoryKey>(keychain, account, "zorvi.history.key", log.diagnostics());
     }
 
     // The key as the file queue's thread gets it, or the failure it threw.

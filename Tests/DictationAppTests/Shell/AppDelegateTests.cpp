@@ -167,8 +167,9 @@ TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
     EXPECT_EQ(token.readAll().trimmed().size(), 64);
     // Nothing in the keychain: the built-in server keeps no sign-in.
     EXPECT_TRUE(keychain->items.empty());
-    // The first connection waits for the server just started; the readiness check comes at 20 s.
-    EXPECT_EQ(delays(), (std::vector<double> {1.5, 20.0}));
+    // The insights refresh hourly; the first connection waits for the server
+    // just started; the readiness check comes at 20 s.
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 1.5, 20.0}));
 }
 
 TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSession)
@@ -182,7 +183,7 @@ TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSes
     EXPECT_TRUE(captured.contains("server environment: local bundled=false"));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Zorvi/server-token"))));
     // The socket connects as soon as the launch handler has returned.
-    EXPECT_EQ(delays(), (std::vector<double> {0.0, 20.0}));
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 0.0, 20.0}));
     EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(false)));
 }
 

@@ -54,7 +54,8 @@ TEST_F(KeychainHistoryKeyTest, ALockedKeyringFailsWithoutReplacingTheKey)
     for (const std::string& foreign : {std::string("short"), Base64::encode(Bytes(16, 7)), std::string(32, 'k')}) {
         m_keychain->items[{"zorvi.insights.key", "device"}].data = foreign;
         EXPECT_THROW(makeKey().key(), KeychainHistoryKeyError);
-        EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, foreign) << "a foreign item is left alone";
+        EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, foreign)
+            << "a foreign item is left alone";
     }
 }
 

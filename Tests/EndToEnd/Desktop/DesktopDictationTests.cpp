@@ -4,12 +4,12 @@
 // Everything is seen from outside the program: the field, the clipboard, the
 // program's log, the stand-in service's test hooks and the files it keeps.
 #include "AppTestSupport/EventLoop.h"
+#include "Auth/KeychainHistoryKey.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryEntry.h"
-#include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
 #include "Platform/SecretServiceKeychain.h"
@@ -296,6 +296,8 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
         },
         30000))
         << "the supervisor restarted the service and the socket found it: " << app().output();
+    // The new service keeps nothing until asked.
+    app().post(QStringLiteral("/test/record"), {});
     const auto heldSoFar = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
     pause(std::max(500, 6000 - static_cast<int>(heldSoFar.count())));
     hands.release(KeyCode::rightAlt);
@@ -361,8 +363,7 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     HistoryStore store(HistoryStore::Collaborators {
         .backend
         = std::make_shared<EncryptedFileHistoryBackend>(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-            std::make_shared<KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(),
-                "device",
+            std::make_shared<KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(), "device",
                 "zorvi.history.key", Diagnostics::standardError()),
             std::make_shared<DiskFileSystem>()),
         .mode = [] { return std::optional<LocalStorageMode>(LocalStorageMode::store); },
