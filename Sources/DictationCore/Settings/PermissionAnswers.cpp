@@ -11,8 +11,10 @@ PermissionAnswers::PermissionAnswers(std::shared_ptr<const PermissionProbePort> 
 
 bool PermissionAnswers::granted(Permission permission)
 {
-    if (const auto known = m_answers.find(permission); known != m_answers.end())
-        return known->second;
+    // A refusal is asked again at once: it costs a wait, but only when the
+    // dictation would not start anyway, and a permission just granted counts.
+    if (const auto known = m_answers.find(permission); known != m_answers.end() && known->second)
+        return true;
     if (m_answers.empty())
         m_askedAt = m_now();
     return m_answers[permission] = m_probe->granted(permission);

@@ -12,9 +12,10 @@ class PermissionProbePort;
 
 // The dictation's view of the permissions: the probe's last answers, so that
 // a press of the talk key never waits for the desktop's services (the sound
-// server, the accessibility bus) to answer. A permission is asked the first
-// time it is needed; the application's tick asks again once the answers are
-// older than `maxAge`. Main thread.
+// server, the accessibility bus) to answer while all is granted. A permission
+// is asked the first time it is needed and whenever it was last refused; the
+// application's tick asks again once the answers are older than `maxAge`.
+// Main thread.
 class PermissionAnswers final {
 public:
     static constexpr Seconds maxAge {5};

@@ -25,28 +25,39 @@ public:
     mutable int asks {0};
 };
 
-TEST(PermissionAnswers, AKeyPressReadsTheLastAnswersAndTheTickAsksAgainOnceTheyAged)
+TEST(PermissionAnswers, AKeyPressReadsTheLastGrantAndTheTickAsksAgainOnceItAged)
 {
     auto probe = std::make_shared<CountingProbe>();
     TimePoint clock = fromUnixSeconds(1'700'000'000);
     PermissionAnswers answers(probe, [&] { return clock; });
 
     EXPECT_TRUE(answers.granted(Permission::microphone));
-    EXPECT_FALSE(answers.granted(Permission::accessibility));
-    EXPECT_EQ(probe->asks, 2) << "each asked once, the first time it is needed";
+    EXPECT_TRUE(answers.granted(Permission::microphone));
+    EXPECT_EQ(probe->asks, 1) << "a grant is kept";
 
-    probe->grantedNow = {Permission::microphone, Permission::accessibility};
+    probe->grantedNow = {};
     clock += std::chrono::seconds(4);
     answers.refreshIfStale();
-    EXPECT_FALSE(answers.granted(Permission::accessibility)) << "still the answer of four seconds ago";
-    EXPECT_EQ(probe->asks, 2);
+    EXPECT_TRUE(answers.granted(Permission::microphone)) << "still the answer of four seconds ago";
+    EXPECT_EQ(probe->asks, 1);
 
     clock += std::chrono::seconds(1);
     answers.refreshIfStale();
-    EXPECT_EQ(probe->asks, 4) << "both asked again, nothing else";
+    EXPECT_EQ(probe->asks, 2);
+    EXPECT_FALSE(answers.granted(Permission::microphone));
+}
+
+// A refusal is never taken from memory: the permission granted a moment ago counts at once.
+TEST(PermissionAnswers, ARefusalIsAskedAgainAtEveryPress)
+{
+    auto probe = std::make_shared<CountingProbe>();
+    PermissionAnswers answers(probe, [] { return fromUnixSeconds(1'700'000'000); });
+    EXPECT_FALSE(answers.granted(Permission::accessibility));
+    probe->grantedNow.insert(Permission::accessibility);
     EXPECT_TRUE(answers.granted(Permission::accessibility));
-    EXPECT_FALSE(answers.granted(Permission::inputMonitoring));
-    EXPECT_EQ(probe->asks, 5);
+    EXPECT_EQ(probe->asks, 2);
+    EXPECT_TRUE(answers.granted(Permission::accessibility));
+    EXPECT_EQ(probe->asks, 2);
 }
 
 TEST(PermissionAnswers, NothingIsAskedBeforeTheFirstNeed)
