@@ -13,7 +13,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import { randomUUID } from 'node:crypto';
+import { randomBytes, randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
 import { createRewriteService } from './rewrite.mjs';
@@ -229,26 +229,147 @@ function freshProfile() {
   };
 }
 
-function readProfile() {
-  if (profileFile === '') return state.profile ?? freshProfile();
+// Far beyond any real profile; a larger file is damage.
+const maxProfileBytes = 64 * 1024 * 1024;
+
+// Set when profile.json cannot be read and could not be set aside either: it
+// must not be replaced, so every write is refused until it is moved or repaired.
+let profileBlocked = null;
+
+class ProfileUnwritable extends Error {}
+
+// Only a regular file is read, opened without blocking: a pipe or a device
+// planted as the profile must not hang the server.
+function readRegularFile(file, maxBytes) {
+  const descriptor = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
   try {
-    return JSON.parse(fs.readFileSync(profileFile, 'utf8'));
-  } catch {
-    return freshProfile();
+    const info = fs.fstatSync(descriptor);
+    if (!info.isFile()) throw Object.assign(new Error('not a regular file'), { code: 'EFTYPE' });
+    if (info.size > maxBytes) throw Object.assign(new Error(`larger than ${maxBytes} bytes`), { code: 'EFBIG' });
+    return fs.readFileSync(descriptor, 'utf8');
+  } finally {
+    fs.closeSync(descriptor);
   }
 }
 
-// Written whole through a temporary file, so that a reader never sees half a profile.
+// What makes a parsed profile unusable, or null; lists of later versions that are missing start empty.
+function profileProblem(profile) {
+  if (!isObject(profile)) return 'not an object';
+  if (!Number.isInteger(profile.revision)) return 'no revision';
+  if (!isObject(profile.account) || !isObject(profile.settings)) return 'no account or settings';
+  for (const key of [...collections, 'recent']) {
+    if (profile[key] === undefined) profile[key] = [];
+    else if (!Array.isArray(profile[key])) return `"${key}" is not a list`;
+  }
+  return null;
+}
+
+// "20240501T093000Z", from the UTC time, as the preferences store names its copies.
+const compactStamp = (date) => `${date.toISOString().slice(0, 19).replace(/[-:]/g, '')}Z`;
+
+// The damaged file is renamed aside, never overwritten; the profile starts afresh.
+function setProfileAside(problem) {
+  const base = `${profileFile}.corrupt-${compactStamp(new Date())}`;
+  let aside = base;
+  for (let attempt = 2; fs.existsSync(aside); attempt += 1) aside = `${base}-${attempt}`;
+  try {
+    fs.renameSync(profileFile, aside);
+    console.error(`stand-in: unreadable profile ${profileFile} (${problem}) set aside as ${aside}; starting afresh`);
+  } catch (error) {
+    profileBlocked = problem;
+    console.error(`stand-in: unreadable profile ${profileFile} (${problem}) could not be set aside `
+      + `(${error.message}); profile writes are refused`);
+  }
+}
+
+function readProfile() {
+  if (profileFile === '') return state.profile ?? freshProfile();
+  profileBlocked = null;
+  let profile;
+  try {
+    profile = JSON.parse(readRegularFile(profileFile, maxProfileBytes));
+  } catch (error) {
+    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') return freshProfile();
+    setProfileAside(error.code === undefined ? 'not JSON' : error.message);
+    return freshProfile();
+  }
+  const problem = profileProblem(profile);
+  if (problem === null) return profile;
+  setProfileAside(problem);
+  return freshProfile();
+}
+
+// Six letters or digits, as mkstemp would pick.
+function randomSuffix() {
+  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
+  return [...randomBytes(6)].map((byte) => letters[byte % letters.length]).join('');
+}
+
+// Written whole, private to the user, through a fresh temporary beside it that
+// is flushed and renamed over the file: a crash leaves the old profile or the
+// new one, never a part. The temporary is ".<name>.tmp-XXXXXX".
+function writeAtomically(file, text) {
+  const folder = path.dirname(file);
+  let temporary;
+  let descriptor;
+  for (;;) {
+    temporary = path.join(folder, `.${path.basename(file)}.tmp-${randomSuffix()}`);
+    try {
+      descriptor = fs.openSync(temporary, 'wx', 0o600);
+      break;
+    } catch (error) {
+      if (error.code !== 'EEXIST') throw error;
+    }
+  }
+  try {
+    fs.writeFileSync(descriptor, text);
+    fs.fsyncSync(descriptor);
+    fs.closeSync(descriptor);
+    descriptor = undefined;
+    fs.renameSync(temporary, file);
+  } catch (error) {
+    if (descriptor !== undefined) fs.closeSync(descriptor);
+    fs.rmSync(temporary, { force: true });
+    throw error;
+  }
+  const folderDescriptor = fs.openSync(folder, 'r');
+  try {
+    fs.fsyncSync(folderDescriptor);
+  } finally {
+    fs.closeSync(folderDescriptor);
+  }
+}
+
 function saveProfile(profile) {
   if (profileFile === '') {
     state.profile = profile;
     return;
   }
-  fs.mkdirSync(profilesDir, { recursive: true });
-  const temporary = `${profileFile}.${process.pid}.tmp`;
-  fs.writeFileSync(temporary, JSON.stringify(profile));
-  fs.renameSync(temporary, profileFile);
+  if (profileBlocked !== null) {
+    throw new ProfileUnwritable('Your saved profile cannot be read and could not be set aside, so it is left '
+      + `untouched (${profileBlocked}). Nothing can be saved until profile.json is repaired or moved away.`);
+  }
+  fs.mkdirSync(profilesDir, { recursive: true, mode: 0o700 });
+  writeAtomically(profileFile, JSON.stringify(profile));
 }
+
+// Temporaries of writes a killed server never finished (and of earlier
+// versions' "profile.json.<pid>.tmp"); only this server writes this folder.
+function sweepProfileLeftovers() {
+  if (profilesDir === '') return;
+  let names = [];
+  try {
+    names = fs.readdirSync(profilesDir);
+  } catch {
+    return;
+  }
+  for (const name of names) {
+    if (/^\.profile\.json\.tmp-[A-Za-z0-9]{6}$/.test(name) || /^profile\.json\.\d+\.tmp$/.test(name)) {
+      fs.rmSync(path.join(profilesDir, name), { force: true });
+    }
+  }
+}
+sweepProfileLeftovers();
 
 const fail = (res, status, code, message) => sendJson(res, status, { error: { code, message } });
 const refuse = (code, message) => ({ refusal: { code, message } });
@@ -687,7 +808,12 @@ async function handleRequest(req, res, path) {
   if (path.startsWith('/v1/history') && (await handleHistory(req, res, new URL(req.url, 'http://127.0.0.1'), sendJson))) {
     return;
   }
-  if (path.startsWith('/v1/')) return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1'));
+  if (path.startsWith('/v1/')) {
+    return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1')).catch((error) => {
+      if (!(error instanceof ProfileUnwritable)) throw error;
+      return fail(res, 500, 'profile_unreadable', error.message);
+    });
+  }
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
 }
 
@@ -724,7 +850,8 @@ server.on('error', (error) => {
 server.listen(port, '127.0.0.1', () => {
   if (pidFile !== '') {
     try {
-      fs.writeFileSync(pidFile, `${process.pid}\n`);
+      fs.writeFileSync(pidFile, `${process.pid}\n`, { mode: 0o600 });
+      fs.chmodSync(pidFile, 0o600);
     } catch (error) {
       console.error(`stand-in: cannot write the PID file: ${error.message}`);
     }

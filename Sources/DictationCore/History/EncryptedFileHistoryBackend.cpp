@@ -6,6 +6,7 @@
 #include "History/HistoryKeyProvider.h"
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
+#include "Support/AtomicFile.h"
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
 #include "Support/JsonRead.h"
@@ -52,6 +53,19 @@ std::optional<std::optional<std::string>> readCheck(const Bytes& sealed, const B
     } catch (const JsonDecodeError&) {
         return std::nullopt;
     }
+}
+
+// Whether the file just read, the last of `files`, holds the copy of entry
+// `id` to keep rather than the copies read before it.
+bool preferredCopy(const std::string& name, const std::vector<std::string>& files, const std::string& id)
+{
+    const std::string own = id + ".json";
+    if (name == own)
+        return true;
+    const auto earlier = std::vector<std::string>(files.begin(), files.end() - 1);
+    if (std::find(earlier.begin(), earlier.end(), own) != earlier.end())
+        return false;
+    return name < *std::min_element(earlier.begin(), earlier.end());
 }
 
 // For the clean-up steps whose failure leaves only a file behind.
@@ -122,7 +136,14 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
         m_owner = std::move(*owner);
     }
 
+    // Leftovers of writes a killed process never finished; the files they were for are whole.
+    for (const std::string& name : names) {
+        if (AtomicFile::isTemporaryName(name))
+            ignoringFailure([&] { m_files->remove(m_directory / name); });
+    }
+
     std::unordered_map<std::string, HistoryEntry> index;
+    std::unordered_map<std::string, std::vector<std::string>> entryFiles;
     for (const std::string& name : names) {
         if (!name.ends_with(".json"))
             continue;
@@ -137,14 +158,22 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             // This store never writes an unsafe id, and one could never be deleted.
             if (!HistoryQuery::isSafeId(entry.id))
                 throw JsonDecodeError("id", "not a safe id");
-            index.insert_or_assign(entry.id, std::move(entry));
+            // Copies of one entry (a sync tool's conflict copy, a restored
+            // backup) are one entry: the store's own file wins, else the first name.
+            std::vector<std::string>& files = entryFiles[entry.id];
+            files.push_back(name);
+            if (const auto held = index.find(entry.id); held == index.end() || preferredCopy(name, files, entry.id))
+                index.insert_or_assign(entry.id, std::move(entry));
         } catch (const CipherError&) {
             moveDamaged(name);
         } catch (const JsonDecodeError&) {
             moveDamaged(name);
         }
     }
+    for (auto& [id, files] : entryFiles)
+        std::sort(files.begin(), files.end());
     m_index = std::move(index);
+    m_entryFiles = std::move(entryFiles);
     return HistoryOpenResult::opened;
 }
 
@@ -153,6 +182,7 @@ HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)
     m_files->createPrivateFolder(m_directory);
     m_owner.reset();
     m_index.emplace();
+    m_entryFiles.clear();
     writeCheck(key);
     return HistoryOpenResult::opened;
 }
@@ -226,9 +256,14 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         m_files->writePrivate(m_directory / *entry.audioFile, HistoryCipher::seal(*audio, key));
     if (oldAudioFile != entry.audioFile)
         removeRecording(oldAudioFile);
-    m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
-    if (m_index)
+    const std::string fileName = entry.id + ".json";
+    m_files->writePrivate(m_directory / fileName, HistoryCipher::seal(bytesOf(entry.encode()), key));
+    if (m_index) {
         m_index->insert_or_assign(entry.id, entry);
+        std::vector<std::string>& files = m_entryFiles[entry.id];
+        if (std::find(files.begin(), files.end(), fileName) == files.end())
+            files.push_back(fileName);
+    }
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(
@@ -285,13 +320,30 @@ void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
     openedKey();
     if (!HistoryQuery::isSafeId(id))
         return;
-    if (m_index) {
-        if (auto stored = m_index->find(id); stored != m_index->end())
-            removeRecording(stored->second.audioFile);
+    // Every file the entry was read from goes, the entry files before the
+    // recording: a process killed in between leaves an orphan recording, never
+    // an entry that comes back without its recording.
+    std::vector<std::string> files {id + ".json"};
+    if (auto loaded = m_entryFiles.find(id); loaded != m_entryFiles.end()) {
+        for (const std::string& name : loaded->second) {
+            if (std::find(files.begin(), files.end(), name) == files.end())
+                files.push_back(name);
+        }
     }
-    ignoringFailure([&] { m_files->remove(m_directory / (id + ".json")); });
-    if (m_index)
+    bool entryGone = true;
+    for (const std::string& name : files) {
+        try {
+            m_files->remove(m_directory / name);
+        } catch (const std::exception&) {
+            entryGone = false;
+        }
+    }
+    if (m_index) {
+        if (auto stored = m_index->find(id); stored != m_index->end() && entryGone)
+            removeRecording(stored->second.audioFile);
         m_index->erase(id);
+    }
+    m_entryFiles.erase(id);
 }
 
 void EncryptedFileHistoryBackend::deleteAll()
@@ -309,6 +361,7 @@ void EncryptedFileHistoryBackend::deleteAll()
     for (const std::string& name : leftovers())
         ignoringFailure([&] { m_files->remove(m_directory.parent_path() / name); });
     m_index.reset();
+    m_entryFiles.clear();
     m_opened.reset();
     m_owner.reset();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace zorvi {
 
@@ -15,7 +16,10 @@ class HistoryKeyProvider;
 // The local history on disk, encrypted: one folder with a sealed JSON file per
 // entry (id + ".json"), a sealed file per kept recording, and a sealed
 // "store.check" naming the owner and proving that the key opens the folder.
-// Files are private to the user and replaced atomically.
+// Files are private to the user and replaced atomically; the temporaries of
+// replacements a killed process left are removed when the store opens. An
+// entry read from a file of another name, or from several files, is deleted
+// with all of them.
 //
 // The store opens itself on first use and then serves `list` and `get` from
 // memory. Entry files it cannot open or decode are moved, with the recordings
@@ -76,6 +80,9 @@ private:
     const NewId m_newId;
     std::optional<Bytes> m_key {};
     std::optional<std::unordered_map<std::string, HistoryEntry>> m_index {};
+    // The files each entry was read from or written to, which need not be
+    // named after its id; deleting the entry removes them all.
+    std::unordered_map<std::string, std::vector<std::string>> m_entryFiles {};
     std::optional<std::string> m_owner {};
     std::optional<HistoryOpenResult> m_opened {};
 };

@@ -30,6 +30,7 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::dontTap:
     case NoticeKind::switchMicrophone:
     case NoticeKind::milestone:
+    case NoticeKind::voiceProfileUpdated:
         return {};
     case NoticeKind::cancelled:
         return {"Cancelled", "تم الإلغاء"};
@@ -161,8 +162,6 @@ Wording fixed(NoticeKind kind)
         return {"Zorvi is still transforming your text", "زورفي ما زال يحوّل النص"};
     case NoticeKind::exportReady:
         return {"Your data is ready to download", "بياناتك جاهزة للتحميل"};
-    case NoticeKind::voiceProfileUpdated:
-        return {"Your new Voice Profile is ready", "ملف صوتك الجديد جاهز"};
     }
     return {};
 }
@@ -206,6 +205,8 @@ std::string text(const Notice& notice, Lang lang)
         return around(lang, "", "تم توصيل ", value, " connected. Switch to it?", ". هل تريد التبديل إليه؟");
     case NoticeKind::milestone:
         return MilestoneCopy::title(notice.reachedMilestone().value_or(Milestone {}), notice.last30(), arabic);
+    case NoticeKind::voiceProfileUpdated:
+        return MilestoneCopy::voiceProfileTitle(arabic);
     default: {
         const Wording wording = fixed(notice.kind());
         return std::string(arabic ? wording.arabic : wording.english);

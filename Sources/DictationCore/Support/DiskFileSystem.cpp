@@ -1,10 +1,12 @@
 #include "Support/DiskFileSystem.h"
 
 #include "Support/AtomicFile.h"
+#include "Support/FileContents.h"
+#include "Support/PrivateFolder.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <system_error>
 
 namespace zorvi {
@@ -18,11 +20,6 @@ namespace {
     throw fs::filesystem_error(what, path, error);
 }
 
-std::error_code lastError()
-{
-    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-}
-
 } // namespace
 
 bool DiskFileSystem::exists(const fs::path& path)
@@ -31,10 +28,14 @@ bool DiskFileSystem::exists(const fs::path& path)
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
+DiskFileSystem::DiskFileSystem(std::uintmax_t maxFileBytes)
+    : m_maxFileBytes(maxFileBytes)
+{ }
+
 void DiskFileSystem::createPrivateFolder(const fs::path& folder)
 {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    if (const std::error_code error = PrivateFolder::createOrTighten(folder))
+        fail("cannot create a private folder", folder, error);
 }
 
 std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
@@ -47,14 +48,20 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 
 Bytes DiskFileSystem::read(const fs::path& file)
 {
-    errno = 0;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        fail("cannot open", file, lastError());
-    Bytes data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        fail("cannot read", file, lastError());
-    return data;
+    const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
+    FileContents::RegularFile contents = FileContents::readRegular(file, bound);
+    switch (contents.status) {
+    case FileContents::RegularFile::Status::read:
+        return bytesOf(contents.bytes);
+    case FileContents::RegularFile::Status::missing:
+    case FileContents::RegularFile::Status::failed:
+        fail("cannot read", file, std::error_code(contents.error != 0 ? contents.error : EIO, std::generic_category()));
+    case FileContents::RegularFile::Status::notRegular:
+        fail("not a regular file", file, std::make_error_code(std::errc::invalid_argument));
+    case FileContents::RegularFile::Status::tooLarge:
+        fail("larger than any file of this store", file, std::make_error_code(std::errc::file_too_large));
+    }
+    fail("cannot read", file, std::make_error_code(std::errc::io_error));
 }
 
 void DiskFileSystem::writePrivate(const fs::path& file, const Bytes& data)

@@ -2,7 +2,9 @@
 
 #include "Support/AtomicFile.h"
 #include "Support/DefaultsDocument.h"
+#include "Support/FileContents.h"
 #include "Support/IsoDate.h"
+#include "Support/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -27,32 +29,8 @@ std::string errnoText(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
-// Reads the whole file; nothing, with `error` set, when it cannot be read.
-std::optional<std::string> readFile(const fs::path& file, int& error)
-{
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = errno;
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    return contents;
-}
+// Far beyond any real preferences document; a larger file is damage.
+constexpr std::size_t maxPreferencesBytes = 32 * 1024 * 1024;
 
 // "20240501T093000Z", from the UTC time.
 std::string compactStamp(TimePoint time)
@@ -184,15 +162,26 @@ JsonFileDefaults::~JsonFileDefaults()
 
 void JsonFileDefaults::load()
 {
-    int error = 0;
-    const auto contents = readFile(m_file, error);
-    if (!contents) {
+    // Interrupted writes of an earlier run left these; the file itself is whole.
+    AtomicFile::removeLeftovers(m_file);
+    const FileContents::RegularFile contents = FileContents::readRegular(m_file, maxPreferencesBytes);
+    switch (contents.status) {
+    case FileContents::RegularFile::Status::read:
+        break;
+    case FileContents::RegularFile::Status::missing:
         // No file (or a path through a non-folder, where none can be) is an empty domain.
-        if (error != ENOENT && error != ENOTDIR)
-            setAside(errnoText(error));
+        return;
+    case FileContents::RegularFile::Status::notRegular:
+        setAside("not a regular file");
+        return;
+    case FileContents::RegularFile::Status::tooLarge:
+        setAside("larger than " + std::to_string(maxPreferencesBytes) + " bytes");
+        return;
+    case FileContents::RegularFile::Status::failed:
+        setAside(errnoText(contents.error));
         return;
     }
-    auto decoded = DefaultsDocument::decode(*contents);
+    auto decoded = DefaultsDocument::decode(contents.bytes);
     if (!decoded.values) {
         setAside(decoded.problem);
         return;
@@ -246,8 +235,8 @@ std::optional<std::string> JsonFileDefaults::write(const DefaultsDictionary& val
     const std::string text = DefaultsDocument::encode(values);
     if (text.empty())
         return "preferences could not be encoded; " + m_file.string() + " left unchanged";
-    std::error_code folderError;
-    fs::create_directories(m_file.parent_path(), folderError);
+    // Preferences are the user's alone: missing folders are made private (0700).
+    const std::error_code folderError = PrivateFolder::create(m_file.parent_path());
     if (folderError)
         return "cannot create " + m_file.parent_path().string() + ": " + folderError.message();
     if (const int error = AtomicFile::replace(m_file, text); error != 0)

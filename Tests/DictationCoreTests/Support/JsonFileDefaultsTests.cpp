@@ -1,8 +1,11 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/DefaultsDocument.h"
 #include "Support/JsonFileDefaults.h"
+#include "TestSupport/PlantedFifo.h"
+#include "TestSupport/ScopedUmask.h"
 #include "TestSupport/TempFolder.h"
 
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -161,6 +164,53 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(readText(aside), contents);
         EXPECT_TRUE(DefaultsDocument::decode(readText(own / "defaults.json")).values.has_value());
     }
+}
+
+TEST_F(JsonFileDefaultsTest, APipeOrAFolderAtTheFileIsSetAsideWithoutReading)
+{
+    {
+        fixtures::PlantedFifo pipe(standardFile());
+        auto store = openStandard();
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung()) << "opening the preferences waited for a writer";
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_TRUE(log.contains("not a regular file"));
+        store->set("theme", "dark");
+        store->flush();
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "defaults.json.corrupt-20240501T093000Z"));
+    EXPECT_EQ(openStandard()->string("theme"), "dark");
+
+    ::zorvi::fixtures::TempFolder other;
+    fs::create_directory(other / "defaults.json");
+    EXPECT_TRUE(JsonFileDefaults::openStandard(other.path(), log.diagnostics(), fixedNow)->keys().empty());
+    EXPECT_TRUE(fs::is_directory(other / "defaults.json.corrupt-20240501T093000Z"));
+}
+
+TEST_F(JsonFileDefaultsTest, ItsFoldersArePrivateUnderTheCommonUmask)
+{
+    const fixtures::ScopedUmask umask(022);
+    const fs::path config = folder / "config";
+    auto standard = JsonFileDefaults::openStandard(config / "Zorvi", log.diagnostics(), fixedNow);
+    auto suite = JsonFileDefaults::openSuite(config / "Zorvi", "zorvi.app", log.diagnostics(), fixedNow);
+    standard->set("theme", "dark");
+    suite->set("theme", "light");
+    standard->flush();
+    suite->flush();
+    for (const fs::path& made : {config, config / "Zorvi", config / "Zorvi" / "suites"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::mask, fs::perms::owner_all) << made;
+    for (const fs::path& file : {config / "Zorvi" / "defaults.json", config / "Zorvi" / "suites" / "zorvi.app.json"})
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+}
+
+TEST_F(JsonFileDefaultsTest, OpeningRemovesTheLeftoversOfInterruptedWrites)
+{
+    writeText(standardFile(), DefaultsDocument::encode(DefaultsDictionary {{"theme", "dark"}}));
+    writeText(folder / ".defaults.json.tmp-Xy12Z9", std::string(4096, 'h'));
+    fs::last_write_time(folder / ".defaults.json.tmp-Xy12Z9", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(openStandard()->string("theme"), "dark");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string> {"defaults.json"});
 }
 
 TEST_F(JsonFileDefaultsTest, SetAsideNeverReplacesAnEarlierCopy)

@@ -61,7 +61,13 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> Profi
     try {
         Answer answer = co_await exchange(makeRequest(*path, "GET", 10));
         OffMainThread reading([&answer] { return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data)); });
-        co_return co_await reading;
+        auto listed = co_await reading;
+        if (listed.second) {
+            for (const std::string& skipped : listed.second->skipped)
+                m_options.diagnostics.error(
+                    "history: row " + skipped + " left out, its creation date lies beyond the clock's range");
+        }
+        co_return listed;
     } catch (const ProfileAPIError&) {
         co_return std::pair {HistoryApiResult::failed, std::optional<ServerHistoryPage> {}};
     }
