@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History/HistoryEntry.h"
 #include "Insights/InsightsKind.h"
 #include "Insights/InsightsMemory.h"
 #include "Insights/InsightsModel.h"
@@ -25,7 +26,6 @@ class HistoryStore;
 class InsightsFeed;
 class MilestoneAnnouncer;
 class NoticePort;
-struct HistoryEntry;
 
 // What the insights page shows and when it is fetched again: after each
 // delivered dictation (at once while the page shows, else at most once a
