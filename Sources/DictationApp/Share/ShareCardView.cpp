@@ -111,7 +111,7 @@ std::unique_ptr<CardParagraph> valueParagraph(
     constexpr double smallestScale = 0.6;
     for (double scale = 1.0; scale >= smallestScale - 1e-9; scale -= 0.02) {
         const QFont font = Typography::readexPro(size * scale, FontWeight::semibold);
-        auto paragraph = std::make_unique<CardParagraph>(text, font, width, direction, QTextOption::WrapAtWordBoundary);
+        auto paragraph = std::make_unique<CardParagraph>(text, font, width, direction, QTextOption::WordWrap);
         if (paragraph->lines() <= valueLines && paragraph->fitsWidth())
             return paragraph;
     }

@@ -66,6 +66,7 @@ ShareCarousel::ShareCarousel(std::shared_ptr<ShareRequest> model, QWidget* paren
     header->addStretch(1);
     auto* closeSymbol = new SymbolView("xmark", 12, ColourRole::of(&Palette::textMuted));
     m_close = new UndimmedPlainButton(carouselSymbolArea(closeSymbol, 24));
+    m_close->setFixedSize(24, 24);
     m_close->setAccessibleName(carouselText(K::close, lang));
     m_close->setCursor(Qt::PointingHandCursor);
     connect(m_close, &QAbstractButton::clicked, this, &ShareCarousel::closeRequested);
@@ -140,6 +141,7 @@ QAbstractButton* ShareCarousel::makeArrow(bool previous)
     symbol->setArabicSymbol(previous ? "chevron.right" : "chevron.left");
     (previous ? m_previousSymbol : m_nextSymbol) = symbol;
     auto* button = new UndimmedPlainButton(carouselSymbolArea(symbol, 26));
+    button->setFixedSize(26, 26);
     button->setAccessibleName(carouselText(previous ? K::sharePrevious : K::shareNext, m_model->lang()));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, this, [this, previous] {

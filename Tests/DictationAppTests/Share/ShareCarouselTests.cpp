@@ -137,6 +137,23 @@ TEST_F(ShareCarouselTests, TheCloseButtonAsksToClose)
     carousel.closeButton()->click();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(carousel.closeButton()->accessibleName(), QStringLiteral("Close"));
+    EXPECT_EQ(carousel.closeButton()->size(), QSize(24, 24)) << "the whole tap area";
+    EXPECT_EQ(carousel.previousButton()->size(), QSize(26, 26));
+}
+
+TEST_F(ShareCarouselTests, KeysMoveInTheReadingDirectionAndEscapeCloses)
+{
+    ShareCarousel& carousel = open(carouselDeck(std::nullopt, true), ShareCardTag::timeSaved, Lang::ar);
+    host->root().activateWindow();
+    QApplication::setActiveWindow(&host->root());
+    QSignalSpy closing(&carousel, &ShareCarousel::closeRequested);
+    QTest::keyClick(&carousel, Qt::Key_Right);
+    EXPECT_EQ(request->index(), 0) << "Right selects the previous card in Arabic";
+    QTest::keyClick(&carousel, Qt::Key_Left);
+    QTest::keyClick(&carousel, Qt::Key_Left);
+    EXPECT_EQ(request->index(), 2);
+    QTest::keyClick(&carousel, Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 1);
 }
 
 TEST_F(ShareCarouselTests, CardsFollowTheWindowsAppearance)

@@ -78,8 +78,8 @@ TEST_F(ShareImageTests, TheFigureShrinksAfterSixteenCharacters)
     EXPECT_EQ(ShareCardView::valueSize("1234567890123456"), 38);
     EXPECT_EQ(ShareCardView::valueSize("12345678901234567"), 25);
     // Each isolate mark counts as one character.
-    EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,901,2\u2069"), 38);
-    EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,901,23\u2069"), 25);
+    EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,901\u2069"), 38);
+    EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,9012\u2069"), 25);
     // A letter with its accent is one character.
     EXPECT_EQ(ShareCardView::valueSize("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
                                        "e\u0301e\u0301e\u0301e\u0301"),
