@@ -44,8 +44,7 @@ void paintFace(QPainter& painter, const QRectF& frame, bool dark)
     const QSizeF size = picture->size();
     const double scale = std::max(frame.width() / size.width(), frame.height() / size.height());
     const QSizeF shown(frame.width() / scale, frame.height() / scale);
-    const QRectF source(
-        QPointF((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
+    const QRectF source(QPointF((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(frame, *picture, source);

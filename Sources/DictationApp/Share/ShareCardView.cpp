@@ -28,8 +28,8 @@ QString cardQString(const std::string& text)
 // A paragraph of the card laid out in a width, cut to a number of lines.
 class CardParagraph {
 public:
-    CardParagraph(const QString& text, const QFont& font, double width, Qt::LayoutDirection direction,
-        QTextOption::WrapMode wrap)
+    CardParagraph(
+        const QString& text, const QFont& font, double width, Qt::LayoutDirection direction, QTextOption::WrapMode wrap)
         : m_width(width)
     {
         m_layout.setText(text);
@@ -94,8 +94,8 @@ private:
 std::unique_ptr<CardParagraph> limitedParagraph(
     const QString& text, const QFont& font, double width, Qt::LayoutDirection direction, int maxLines)
 {
-    auto paragraph = std::make_unique<CardParagraph>(
-        text, font, width, direction, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    auto paragraph
+        = std::make_unique<CardParagraph>(text, font, width, direction, QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (paragraph->lines() <= maxLines)
         return paragraph;
     return std::make_unique<CardParagraph>(
@@ -246,8 +246,8 @@ void ShareCardView::paint(QPainter& painter, const ShareCard& card, const Look& 
     const QString name = productName(look.lang);
     painter.setFont(domainFont);
     painter.setPen(palette.textMuted);
-    painter.drawText(QPointF(padding, footerTop + (footerHeight - domainMetrics.height()) / 2 + domainMetrics.ascent()),
-        host);
+    painter.drawText(
+        QPointF(padding, footerTop + (footerHeight - domainMetrics.height()) / 2 + domainMetrics.ascent()), host);
     painter.setFont(nameFont);
     painter.setPen(palette.accentInk);
     const double nameWidth = nameMetrics.horizontalAdvance(name);

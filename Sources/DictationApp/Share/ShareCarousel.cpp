@@ -60,8 +60,9 @@ ShareCarousel::ShareCarousel(std::shared_ptr<ShareRequest> model, QWidget* paren
     // Header: the title, and the close button at the trailing edge.
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    m_title = new TextLabel(carouselText(m_model->deck().ledByMilestone() ? K::shareTitleMilestone : K::shareTitle, lang),
-        TextFace::fixed(18, FontWeight::semibold), ColourRole::of(&Palette::text));
+    m_title
+        = new TextLabel(carouselText(m_model->deck().ledByMilestone() ? K::shareTitleMilestone : K::shareTitle, lang),
+            TextFace::fixed(18, FontWeight::semibold), ColourRole::of(&Palette::text));
     header->addWidget(m_title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     auto* closeSymbol = new SymbolView("xmark", 12, ColourRole::of(&Palette::textMuted));
@@ -144,9 +145,8 @@ QAbstractButton* ShareCarousel::makeArrow(bool previous)
     button->setFixedSize(26, 26);
     button->setAccessibleName(carouselText(previous ? K::sharePrevious : K::shareNext, m_model->lang()));
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QAbstractButton::clicked, this, [this, previous] {
-        previous ? m_model->previous() : m_model->next();
-    });
+    connect(button, &QAbstractButton::clicked, this,
+        [this, previous] { previous ? m_model->previous() : m_model->next(); });
     return button;
 }
 
@@ -190,8 +190,8 @@ void ShareCarousel::placeToast()
     if (m_toast == nullptr)
         return;
     const QSize size = m_toast->sizeHint();
-    m_toast->setGeometry((width() - size.width()) / 2, height() - carouselToastLift - size.height(), size.width(),
-        size.height());
+    m_toast->setGeometry(
+        (width() - size.width()) / 2, height() - carouselToastLift - size.height(), size.width(), size.height());
 }
 
 void ShareCarousel::paintEvent(QPaintEvent*)

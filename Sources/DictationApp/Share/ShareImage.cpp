@@ -24,7 +24,8 @@ QImage image(const ShareCard& card, Lang lang, bool dark)
     QPainter painter(&picture);
     if (!painter.isActive())
         return {};
-    ShareCardView::paint(painter, card, {.lang = lang, .dark = dark, .side = side, .rounded = false, .selected = false});
+    ShareCardView::paint(
+        painter, card, {.lang = lang, .dark = dark, .side = side, .rounded = false, .selected = false});
     painter.end();
     // What is shared is the bitmap itself, 1080 pixels a side.
     picture.setDevicePixelRatio(1);

@@ -1,7 +1,7 @@
 #include "Share/ShareStripView.h"
 
-#include "Share/ShareCardView.h"
 #include "SettingsStore/ShareRequest.h"
+#include "Share/ShareCardView.h"
 
 #include <QMouseEvent>
 #include <cmath>

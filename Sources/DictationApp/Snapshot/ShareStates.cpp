@@ -49,7 +49,8 @@ VoiceProfile shareSampleVoice(Lang lang, bool longArchetype = false)
     if (lang == Lang::ar)
         profile.archetype = longArchetype ? "الراوي الليلي الذي يحكي كل شيء بالتفصيل" : "الراوي الليلي";
     else
-        profile.archetype = longArchetype ? "The Midnight Storyteller Who Explains Everything" : "The Night Storyteller";
+        profile.archetype
+            = longArchetype ? "The Midnight Storyteller Who Explains Everything" : "The Night Storyteller";
     profile.catchphrase = "-";
     profile.mostCorrectedWord = "-";
     profile.mostActiveTime = "-";
@@ -71,8 +72,8 @@ InsightsModel shareSampleModel(Lang lang, std::int64_t streak = 12, bool longArc
 ShareDeck shareSampleDeck(Lang lang, std::optional<Milestone> milestone = std::nullopt,
     std::optional<std::int64_t> last30 = std::nullopt, std::int64_t monthWords = 12345)
 {
-    return ShareDeck::make(shareSampleModel(lang), monthWords, std::nullopt, lang == Lang::ar, shareSampleMonth,
-        milestone, last30);
+    return ShareDeck::make(
+        shareSampleModel(lang), monthWords, std::nullopt, lang == Lang::ar, shareSampleMonth, milestone, last30);
 }
 
 // The first card of the tag in the sample deck that has it.
@@ -86,9 +87,8 @@ ShareCard shareSampleCard(Lang lang, ShareCardTag tag, std::optional<Milestone> 
 SnapshotState sharePicture(std::string name, std::function<ShareCard(Lang)> card)
 {
     return {std::move(name), QSize(static_cast<int>(ShareImage::side), static_cast<int>(ShareImage::side)),
-        [card = std::move(card)](SettingsStoreObject&, Lang lang) -> QWidget* {
-            return new SharePictureSample(card(lang), lang);
-        }};
+        [card = std::move(card)](
+            SettingsStoreObject&, Lang lang) -> QWidget* { return new SharePictureSample(card(lang), lang); }};
 }
 
 // A sheet whose request never removes its message: the image shows it as it appears.
@@ -113,7 +113,8 @@ std::vector<SnapshotState> ShareStates::states()
     const Milestone streak {MilestoneKind::streak, 30};
     const Milestone top {MilestoneKind::topUser, 202505};
     return {
-        sharePicture("share-card-month-words", [](Lang lang) { return shareSampleCard(lang, ShareCardTag::monthWords); }),
+        sharePicture(
+            "share-card-month-words", [](Lang lang) { return shareSampleCard(lang, ShareCardTag::monthWords); }),
         sharePicture("share-card-time-saved", [](Lang lang) { return shareSampleCard(lang, ShareCardTag::timeSaved); }),
         sharePicture("share-card-streak", [](Lang lang) { return shareSampleCard(lang, ShareCardTag::streak); }),
         sharePicture("share-card-voice", [](Lang lang) { return shareSampleCard(lang, ShareCardTag::voiceProfile); }),
@@ -131,12 +132,16 @@ std::vector<SnapshotState> ShareStates::states()
             [top](Lang lang) { return shareSampleCard(lang, ShareCardTag::milestone, top, 48210); }),
         sharePicture("share-card-milestone-top-user-short",
             [top](Lang lang) { return shareSampleCard(lang, ShareCardTag::milestone, top); }),
-        shareSheet("share-sheet-month", [](Lang lang) { return shareSampleDeck(lang); }, ShareCardTag::monthWords),
-        shareSheet("share-sheet-milestone", [words](Lang lang) { return shareSampleDeck(lang, words); },
+        shareSheet(
+            "share-sheet-month", [](Lang lang) { return shareSampleDeck(lang); }, ShareCardTag::monthWords),
+        shareSheet(
+            "share-sheet-milestone", [words](Lang lang) { return shareSampleDeck(lang, words); },
             ShareCardTag::milestone),
-        shareSheet("share-sheet-last-card", [words](Lang lang) { return shareSampleDeck(lang, words); },
+        shareSheet(
+            "share-sheet-last-card", [words](Lang lang) { return shareSampleDeck(lang, words); },
             ShareCardTag::voiceProfile),
-        shareSheet("share-sheet-one-card",
+        shareSheet(
+            "share-sheet-one-card",
             [](Lang lang) {
                 InsightsModel model = shareSampleModel(lang, 1);
                 model.voice = VoiceHidden {};
@@ -144,7 +149,8 @@ std::vector<SnapshotState> ShareStates::states()
                     Milestone {MilestoneKind::topUser, 202505}, 48210);
             },
             ShareCardTag::milestone),
-        shareSheet("share-sheet-copied", [](Lang lang) { return shareSampleDeck(lang); }, ShareCardTag::timeSaved,
+        shareSheet(
+            "share-sheet-copied", [](Lang lang) { return shareSampleDeck(lang); }, ShareCardTag::timeSaved,
             [](ShareRequest& request) { request.show(K::shareImageCopied, true); }),
     };
 }

@@ -27,8 +27,8 @@ std::optional<std::int64_t> certificateNumber(std::string_view text)
 
 } // namespace
 
-LinkedInCertification::LinkedInCertification(LinkedInVariant certificate, TimePoint issued, const Calendar& calendar,
-    std::optional<std::string> organization)
+LinkedInCertification::LinkedInCertification(
+    LinkedInVariant certificate, TimePoint issued, const Calendar& calendar, std::optional<std::string> organization)
     : variant(certificate)
     , organizationId(std::move(organization))
 {
@@ -48,9 +48,8 @@ LinkedInCertification::Calendar LinkedInCertification::gregorian(std::string tim
         const std::string day = CivilDay::of(instant, timeZoneId);
         // "2025-05-14": the month sits between the last two hyphens.
         const std::size_t monthEnd = day.rfind('-');
-        const std::size_t monthStart = monthEnd == std::string::npos || monthEnd == 0
-            ? std::string::npos
-            : day.rfind('-', monthEnd - 1);
+        const std::size_t monthStart
+            = monthEnd == std::string::npos || monthEnd == 0 ? std::string::npos : day.rfind('-', monthEnd - 1);
         if (monthStart == std::string::npos || monthStart == 0)
             return CalendarDate {};
         const std::string_view text(day);
@@ -66,8 +65,7 @@ std::string LinkedInCertification::name() const
                               return "Zorvi Top user · " + monthYear(top.month / 100, top.month % 100);
                           },
                           [](const LinkedInWords& words) {
-                              return "Zorvi Arabic dictation: " + CountText::number(words.lifetime)
-                                  + " words dictated";
+                              return "Zorvi Arabic dictation: " + CountText::number(words.lifetime) + " words dictated";
                           },
                       },
         variant);
@@ -86,8 +84,8 @@ std::vector<LinkedInField> LinkedInCertification::fields() const
 
 std::string LinkedInCertification::addURL() const
 {
-    std::string url = std::string(LinkedInConfig::host) + "/profile/add?startTask=CERTIFICATION_NAME&name="
-        + ShareLinks::encode(name()) + "&";
+    std::string url = std::string(LinkedInConfig::host)
+        + "/profile/add?startTask=CERTIFICATION_NAME&name=" + ShareLinks::encode(name()) + "&";
     if (organizationId)
         url += "organizationId=" + ShareLinks::encode(*organizationId);
     else

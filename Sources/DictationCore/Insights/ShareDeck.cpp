@@ -109,15 +109,14 @@ std::string_view fileWord(ShareCardTag tag)
 ShareCard shareCard(ShareCardKind kind, ShareWording wording, std::string_view month)
 {
     const std::string fileName = "zorvi-" + std::string(fileWord(kind.tag())) + "-" + std::string(month) + ".png";
-    return {std::move(kind), std::move(wording.value), std::move(wording.label),
-        BidiText::stripControls(wording.text), fileName};
+    return {std::move(kind), std::move(wording.value), std::move(wording.label), BidiText::stripControls(wording.text),
+        fileName};
 }
 
 } // namespace
 
-ShareDeck ShareDeck::make(const InsightsModel& model, std::int64_t monthWords,
-    const std::optional<VoiceProfile>& voice, bool arabic, std::string_view month,
-    const std::optional<Milestone>& milestone, std::optional<std::int64_t> last30)
+ShareDeck ShareDeck::make(const InsightsModel& model, std::int64_t monthWords, const std::optional<VoiceProfile>& voice,
+    bool arabic, std::string_view month, const std::optional<Milestone>& milestone, std::optional<std::int64_t> last30)
 {
     ShareDeck deck;
     if (milestone) {
@@ -129,7 +128,8 @@ ShareDeck ShareDeck::make(const InsightsModel& model, std::int64_t monthWords,
             shareCard(ShareCardKind::monthWords(monthWords), monthWordsWording(monthWords, arabic), month));
         const std::int64_t minutes = TimeSaved::minutes(monthWords, model.wpm);
         if (minutes >= 1)
-            deck.cards.push_back(shareCard(ShareCardKind::timeSaved(minutes), timeSavedWording(minutes, arabic), month));
+            deck.cards.push_back(
+                shareCard(ShareCardKind::timeSaved(minutes), timeSavedWording(minutes, arabic), month));
     }
     const std::int64_t streak = model.streak;
     // A streak milestone of the same length already shows this streak.

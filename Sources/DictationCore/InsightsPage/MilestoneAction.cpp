@@ -7,8 +7,9 @@ namespace zorvi::MilestoneAction {
 std::optional<GrowthDestination> destination(const Notice& notice, NoticeAction action)
 {
     if (notice.kind() == NoticeKind::voiceProfileUpdated)
-        return action == NoticeAction::share ? std::optional<GrowthDestination>(GrowthCarousel {ShareCardTag::voiceProfile})
-                                             : std::nullopt;
+        return action == NoticeAction::share
+            ? std::optional<GrowthDestination>(GrowthCarousel {ShareCardTag::voiceProfile})
+            : std::nullopt;
     if (notice.kind() != NoticeKind::milestone)
         return std::nullopt;
     const std::optional<Milestone> milestone = notice.reachedMilestone();

@@ -31,10 +31,11 @@ ShareDeck carouselDeck(std::optional<Milestone> milestone, bool arabic = false)
 
 class ShareCarouselTests : public testing::Test {
 protected:
-    ShareCarousel& open(ShareDeck deck, ShareCardTag start, Lang lang = Lang::en,
-        Appearance appearance = Appearance::light)
+    ShareCarousel& open(
+        ShareDeck deck, ShareCardTag start, Lang lang = Lang::en, Appearance appearance = Appearance::light)
     {
-        request = std::make_shared<ShareRequest>(std::move(deck), start, lang,
+        request = std::make_shared<ShareRequest>(
+            std::move(deck), start, lang,
             [this](Seconds, std::function<void()> work) { pending.push_back(std::move(work)); },
             [] { return std::string("toast"); });
         auto* carousel = new ShareCarousel(request);

@@ -81,8 +81,9 @@ TEST_F(ShareImageTests, TheFigureShrinksAfterSixteenCharacters)
     EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,901\u2069"), 38);
     EXPECT_EQ(ShareCardView::valueSize("\u206612,345,678,9012\u2069"), 25);
     // A letter with its accent is one character.
-    EXPECT_EQ(ShareCardView::valueSize("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
-                                       "e\u0301e\u0301e\u0301e\u0301"),
+    EXPECT_EQ(
+        ShareCardView::valueSize("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
+                                 "e\u0301e\u0301e\u0301e\u0301"),
         38);
     EXPECT_EQ(ShareCardView::domain(), QStringLiteral("zorvi.app"));
 }
@@ -94,8 +95,8 @@ TEST_F(ShareImageTests, ARoundedCardIsClippedAndBorderedOnlyWhereItShouldBe)
         QImage image(260, 260, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        ShareCardView::paint(painter, card, {.lang = Lang::en, .dark = dark, .side = 260, .rounded = true,
-                                                .selected = selected});
+        ShareCardView::paint(
+            painter, card, {.lang = Lang::en, .dark = dark, .side = 260, .rounded = true, .selected = selected});
         return image;
     };
     const QImage light = draw(false, false);

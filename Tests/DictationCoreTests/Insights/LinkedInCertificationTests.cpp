@@ -52,8 +52,7 @@ TEST(LinkedInCertification, AMonthThatNamesNoMonthShowsTheYearAloneButTravelsRaw
         const LinkedInCertification certificate(LinkedInTopUser {month}, certificateDay, {});
         EXPECT_EQ(certificate.name(), "Zorvi Top user · 2025");
         EXPECT_EQ(values(certificate)[2], "2025");
-        EXPECT_THAT(certificate.addURL(),
-            HasSubstr("&issueYear=2025&issueMonth=" + std::to_string(month % 100) + "&"));
+        EXPECT_THAT(certificate.addURL(), HasSubstr("&issueYear=2025&issueMonth=" + std::to_string(month % 100) + "&"));
     }
     EXPECT_EQ(LinkedInCertification::monthYear(2025, 12), "December 2025");
     EXPECT_EQ(LinkedInCertification::monthYear(2025, 1), "January 2025");

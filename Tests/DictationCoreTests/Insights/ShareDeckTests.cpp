@@ -93,8 +93,9 @@ TEST(ShareDeck, CardsComeInTheirOrderEachOnlyWhenItHasSomethingToShow)
     const InsightsModel model = modelWith(120, 9, VoiceReady {profileNamed("The Sprinter")});
     const ShareDeck full
         = ShareDeck::make(model, 4000, std::nullopt, false, deckMonth, Milestone {MilestoneKind::words, 10000});
-    EXPECT_EQ(tagsOf(full), (std::vector {ShareCardTag::milestone, ShareCardTag::monthWords, ShareCardTag::timeSaved,
-                                ShareCardTag::streak, ShareCardTag::voiceProfile}));
+    EXPECT_EQ(tagsOf(full),
+        (std::vector {ShareCardTag::milestone, ShareCardTag::monthWords, ShareCardTag::timeSaved, ShareCardTag::streak,
+            ShareCardTag::voiceProfile}));
     EXPECT_TRUE(full.ledByMilestone());
     EXPECT_EQ(full.index(ShareCardTag::streak), 3U);
     std::vector<std::string> files;
@@ -148,7 +149,8 @@ TEST(ShareDeck, MonthWordsAndTimeSavedCards)
 
 TEST(ShareDeck, StreakCardFromTwoDaysAndNotBesideTheSameStreakMilestone)
 {
-    EXPECT_EQ(ShareDeck::make(modelWith(std::nullopt, 1), 0, std::nullopt, false, deckMonth).index(ShareCardTag::streak),
+    EXPECT_EQ(
+        ShareDeck::make(modelWith(std::nullopt, 1), 0, std::nullopt, false, deckMonth).index(ShareCardTag::streak),
         std::nullopt);
     const ShareDeck two = ShareDeck::make(modelWith(std::nullopt, 2), 0, std::nullopt, false, deckMonth);
     EXPECT_EQ(cardOf(two, ShareCardTag::streak).value, "2 days");
@@ -161,8 +163,8 @@ TEST(ShareDeck, StreakCardFromTwoDaysAndNotBesideTheSameStreakMilestone)
     EXPECT_EQ(tagsOf(ShareDeck::make(modelWith(std::nullopt, 8), 0, std::nullopt, false, deckMonth, week)),
         (std::vector {ShareCardTag::milestone, ShareCardTag::streak}));
     // A words milestone of the streak's number hides nothing.
-    EXPECT_EQ(tagsOf(ShareDeck::make(modelWith(std::nullopt, 7), 0, std::nullopt, false, deckMonth,
-                  Milestone {MilestoneKind::words, 7})),
+    EXPECT_EQ(tagsOf(ShareDeck::make(
+                  modelWith(std::nullopt, 7), 0, std::nullopt, false, deckMonth, Milestone {MilestoneKind::words, 7})),
         (std::vector {ShareCardTag::milestone, ShareCardTag::streak}));
 
     const ShareDeck arabic = ShareDeck::make(modelWith(std::nullopt, 12), 0, std::nullopt, true, deckMonth);
@@ -174,8 +176,8 @@ TEST(ShareDeck, VoiceCardOnlyWhileTheVoiceCardIsReady)
 {
     const VoiceProfile shown = profileNamed("The Narrator");
     const VoiceProfile given = profileNamed("The Poet");
-    const ShareDeck own = ShareDeck::make(modelWith(std::nullopt, 0, VoiceReady {shown}), 0, std::nullopt, false,
-        deckMonth);
+    const ShareDeck own
+        = ShareDeck::make(modelWith(std::nullopt, 0, VoiceReady {shown}), 0, std::nullopt, false, deckMonth);
     EXPECT_EQ(own.cards.at(0).kind, ShareCardKind::voiceProfile("The Narrator"));
     EXPECT_EQ(own.cards.at(0).label, "My Zorvi Voice Profile");
     EXPECT_EQ(own.cards.at(0).shareText, "My Zorvi Voice Profile: The Narrator");
@@ -184,13 +186,12 @@ TEST(ShareDeck, VoiceCardOnlyWhileTheVoiceCardIsReady)
         = ShareDeck::make(modelWith(std::nullopt, 0, VoiceReady {shown}), 0, given, false, deckMonth);
     EXPECT_EQ(replaced.cards.at(0).value, "The Poet");
 
-    for (const VoiceState& state : std::vector<VoiceState> {
-             VoiceNeedsRefresh {shown}, VoiceLocked {10, 2000}, VoiceHidden {}})
+    for (const VoiceState& state :
+        std::vector<VoiceState> {VoiceNeedsRefresh {shown}, VoiceLocked {10, 2000}, VoiceHidden {}})
         EXPECT_TRUE(ShareDeck::make(modelWith(std::nullopt, 0, state), 0, given, false, deckMonth).empty());
 
-    const ShareDeck arabic
-        = ShareDeck::make(modelWith(std::nullopt, 0, VoiceReady {profileNamed("الراوي")}), 0, std::nullopt, true,
-            deckMonth);
+    const ShareDeck arabic = ShareDeck::make(
+        modelWith(std::nullopt, 0, VoiceReady {profileNamed("الراوي")}), 0, std::nullopt, true, deckMonth);
     EXPECT_EQ(arabic.cards.at(0).shareText, "ملفي الصوتي في زورفي: الراوي");
 }
 
@@ -232,8 +233,8 @@ TEST(ShareDeck, MilestoneCards)
 TEST(ShareDeck, ArabicShareTextsCarryNoDirectionalMarks)
 {
     const InsightsModel model = modelWith(130, 5, VoiceReady {profileNamed("الراوي")});
-    const ShareDeck deck = ShareDeck::make(
-        model, 2345, std::nullopt, true, deckMonth, Milestone {MilestoneKind::topUser, 202512}, 3003);
+    const ShareDeck deck
+        = ShareDeck::make(model, 2345, std::nullopt, true, deckMonth, Milestone {MilestoneKind::topUser, 202512}, 3003);
     ASSERT_EQ(deck.cards.size(), 5U);
     for (const ShareCard& card : deck.cards) {
         EXPECT_EQ(card.shareText.find(lri), std::string::npos) << card.shareText;
@@ -274,8 +275,7 @@ TEST(ShareStrip, WindowKeepsTheSelectedCardSecondWithoutRunningPastTheEnd)
         {-3, 8, {0, 4}},
     };
     for (const Case& item : cases) {
-        EXPECT_EQ(ShareStrip::window(item.selected, item.count), item.range)
-            << item.selected << " of " << item.count;
+        EXPECT_EQ(ShareStrip::window(item.selected, item.count), item.range) << item.selected << " of " << item.count;
     }
 }
 

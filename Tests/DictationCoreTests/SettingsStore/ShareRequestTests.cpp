@@ -85,16 +85,14 @@ class ShareRequestTests : public testing::Test {
 protected:
     std::unique_ptr<ShareRequest> open(ShareDeck deck, ShareCardTag start, Lang lang = Lang::en)
     {
-        auto request = std::make_unique<ShareRequest>(std::move(deck), start, lang, timers.after(),
-            [this] { return "toast-" + std::to_string(++ids); }, ShareEffects {images, files, links});
+        auto request = std::make_unique<ShareRequest>(
+            std::move(deck), start, lang, timers.after(), [this] { return "toast-" + std::to_string(++ids); },
+            ShareEffects {images, files, links});
         request->onChange = [this](ShareRequest::Change change) { changes.push_back(change); };
         return request;
     }
 
-    std::string toastText(const ShareRequest& request) const
-    {
-        return request.toast() ? request.toast()->text : "";
-    }
+    std::string toastText(const ShareRequest& request) const { return request.toast() ? request.toast()->text : ""; }
 
     ManualTimers timers;
     int ids {0};
