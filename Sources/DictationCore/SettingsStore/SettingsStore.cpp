@@ -289,6 +289,8 @@ void SettingsStore::didSignOut()
     setPendingStyle({});
     setWizard(std::nullopt);
     snippetsSignedOut();
+    // The sheet shows the account's figures.
+    closeShare();
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }

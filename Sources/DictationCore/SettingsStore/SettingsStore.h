@@ -26,6 +26,7 @@
 #include "SettingsStore/DataSheet.h"
 #include "SettingsStore/MainPage.h"
 #include "SettingsStore/SettingsRoute.h"
+#include "SettingsStore/ShareEffects.h"
 #include "SettingsStore/SheetForm.h"
 #include "SettingsStore/SheetKind.h"
 #include "SettingsStore/StoreChange.h"
@@ -77,6 +78,9 @@ class SignOutGate;
 class SupportPort;
 class SupportSheet;
 class SnippetEditorModel;
+class ShareRequest;
+struct ShareDeck;
+enum class ShareCardTag;
 
 // The application's one store of the signed-in profile, which every window,
 // page and panel reads and which makes every profile load and write. Writes
@@ -420,6 +424,16 @@ public:
     void deleteSnippetInEditor();
     ClosingSnippetEditors& closingSnippetEditors() { return m_closingSnippetEditors; }
 
+    // --- Share sheet ---
+    // The open share sheet; none while no sheet is open.
+    const std::shared_ptr<ShareRequest>& share() const { return m_share; }
+    // Opens the sheet over the deck at the first card of `start`, replacing
+    // an open one; a deck without cards opens nothing and answers false.
+    bool openShare(ShareDeck deck, ShareCardTag start, Lang lang);
+    void closeShare();
+    // What the sheets' buttons reach: the picture renderer, the save dialog and the browser.
+    void setShareEffects(ShareEffects effects) { m_shareEffects = std::move(effects); }
+
 private:
     enum class Flavour { general, item, recomputed };
     // Whether a write may go ahead once a profile is (or could not be) loaded.
@@ -538,6 +552,8 @@ private:
 
     std::shared_ptr<SnippetEditorModel> m_snippetEditor;
     ClosingSnippetEditors m_closingSnippetEditors;
+    std::shared_ptr<ShareRequest> m_share;
+    ShareEffects m_shareEffects;
     AliveGuard m_alive;
 };
 

@@ -42,6 +42,7 @@ enum class StoreChange {
     // The shortcut editor's recording changed.
     shortcutEditor,
     snippetEditor,
+    share,
 };
 
 } // namespace zorvi

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,7 +79,14 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     EXPECT_EQ(run.out, QStringLiteral("Snapshots written to ") + QDir(folder).absolutePath() + QLatin1Char('\n'));
 
     const QStringList files = QDir(folder).entryList(QDir::Files);
-    EXPECT_EQ(files.size(), galleryStates.size() * snapshotVariants.size());
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^gallery-"))).size(),
+        galleryStates.size() * snapshotVariants.size());
+    // Every share card is the exported picture: 1080 pixels square, in every language and appearance.
+    const QStringList cards = files.filter(QRegularExpression(QStringLiteral("^share-card-")));
+    EXPECT_GE(cards.size(), 5 * snapshotVariants.size());
+    EXPECT_EQ(cards.size() % snapshotVariants.size(), 0);
+    for (const QString& card : cards)
+        EXPECT_EQ(QImage(QDir(folder).filePath(card)).size(), QSize(1080, 1080)) << card.toStdString();
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);

@@ -65,6 +65,7 @@ Q_SIGNALS:
     void permissionTickChanged();
     void shortcutEditorChanged();
     void snippetEditorChanged();
+    void shareChanged();
 
 private:
     void emitChange(StoreChange change);
