@@ -42,6 +42,8 @@ enum class StoreChange {
     // The shortcut editor's recording changed.
     shortcutEditor,
     snippetEditor,
+    // Whether the global shortcut tap runs.
+    hotkeyActive,
 };
 
 } // namespace zorvi

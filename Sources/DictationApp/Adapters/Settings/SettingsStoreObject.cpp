@@ -151,6 +151,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::snippetEditor:
         Q_EMIT snippetEditorChanged();
         return;
+    case StoreChange::hotkeyActive:
+        Q_EMIT hotkeyActiveChanged();
+        return;
     }
 }
 

@@ -65,6 +65,7 @@ Q_SIGNALS:
     void permissionTickChanged();
     void shortcutEditorChanged();
     void snippetEditorChanged();
+    void hotkeyActiveChanged();
 
 private:
     void emitChange(StoreChange change);
