@@ -30,6 +30,8 @@ SettingsRow::SettingsRow(QString title, std::optional<QString> sub, Position pos
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     m_title->setWrap(TextBlock::Wrap::words);
+    // The texts sit in the middle of a row taller than they are.
+    column->addStretch(1);
     column->addWidget(m_title);
     if (sub) {
         m_sub = new TextLabel(
@@ -37,6 +39,7 @@ SettingsRow::SettingsRow(QString title, std::optional<QString> sub, Position pos
         m_sub->setWrap(TextBlock::Wrap::words);
         column->addWidget(m_sub);
     }
+    column->addStretch(1);
     row->addLayout(column, 1);
     if (trailing != nullptr)
         row->addWidget(trailing, 0, Qt::AlignVCenter);

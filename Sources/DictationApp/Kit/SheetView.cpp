@@ -16,7 +16,6 @@
 #include "Text/Unicode.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -177,7 +176,6 @@ void SheetView::rebuild()
     buttons->addStretch(1);
     m_cancel = new AppButton(sheetText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32});
     m_primary = new AppButton(sheetText(look.primary, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32});
-    m_primary->setGraphicsEffect(new QGraphicsOpacityEffect(m_primary));
     for (AppButton* button : {m_cancel, m_primary}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFocusPolicy(Qt::NoFocus);
@@ -324,7 +322,7 @@ void SheetView::refresh()
 
     const bool disabled = primaryDisabled(m_kind, form);
     m_primary->setEnabled(!disabled);
-    static_cast<QGraphicsOpacityEffect*>(m_primary->graphicsEffect())->setOpacity(disabled ? sheetDisabledOpacity : 1.0);
+    m_primary->setOpacity(disabled ? sheetDisabledOpacity : 1.0);
 }
 
 void SheetView::cancel()

@@ -3,6 +3,7 @@
 #include "Kit/Themed.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
+#include "Snapshot/WindowStates.h"
 #include "Snapshot/SnapshotSession.h"
 
 #include <QDir>
@@ -106,6 +107,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
         {"gallery", [] { return GalleryStates::states(); }},
+        {"windows", [] { return WindowStates::states(); }},
     };
 }
 
@@ -129,7 +131,7 @@ SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string
             for (const Lang lang : snapshotLangs) {
                 for (const Appearance appearance : snapshotAppearances) {
                     // A store of its own for every image, dropped once it is written.
-                    const std::unique_ptr<SettingsStoreObject> store = session.freshStore();
+                    const std::unique_ptr<SettingsStoreObject> store = session.freshStore(lang);
                     auto root = std::make_unique<Themed>(ThemeContext {.appearance = appearance, .lang = lang});
                     root->setContent(state.build(*store, lang));
                     const QString path = directory.filePath(fileName(state.name, lang, appearance));
