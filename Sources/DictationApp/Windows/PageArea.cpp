@@ -111,7 +111,7 @@ void PageArea::placeToast()
 {
     if (m_toast == nullptr)
         return;
-    const QSize size = m_toast->sizeHint().boundedTo(QSize(width(), height()));
+    const QSize size = m_toast->sizeHint().expandedTo(m_toast->minimumSize()).boundedTo(QSize(width(), height()));
     // The toast's widget keeps room for its shadow: its card sits that much inside.
     const int below = toastLift - m_toast->shadowMargins().bottom();
     m_toast->setGeometry((width() - size.width()) / 2, height() - below - size.height(), size.width(), size.height());
