@@ -35,7 +35,6 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"square.and.arrow.up", "document-send-symbolic"},
     {"mic", "audio-input-microphone-symbolic"},
     {"keyboard", "input-keyboard-symbolic"},
-    {"bolt", "weather-storm-symbolic"},
     {"info.circle", "dialog-information-symbolic"},
     {"questionmark.circle", "help-about-symbolic"},
     {"lock", "changes-prevent-symbolic"},
@@ -54,8 +53,8 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"checkmark.shield", "security-high-symbolic"},
 });
 
-// Adwaita has no straight arrows: these are drawn here, as lines on a
-// 16-unit grid in the style of its symbolic icons.
+// Adwaita has no straight arrows, bars, sliders or bolt: these are drawn
+// here, as lines on a 16-unit grid in the style of its symbolic icons.
 std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
 {
     QPainterPath path;
@@ -73,6 +72,17 @@ std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
         path.moveTo(7, 3);
         path.lineTo(2, 8);
         path.lineTo(7, 13);
+        return path;
+    }
+    if (symbol == "bolt") {
+        // Adwaita's nearest is a storm cloud; the design means the bolt alone.
+        path.moveTo(9.5, 1.5);
+        path.lineTo(3.5, 9);
+        path.lineTo(8, 9);
+        path.lineTo(6.5, 14.5);
+        path.lineTo(12.5, 7);
+        path.lineTo(8, 7);
+        path.closeSubpath();
         return path;
     }
     if (symbol == "chart.bar") {

@@ -114,7 +114,10 @@ TEST_F(SheetViewTests, escapeClosesEverySheetWithoutSavingAndKeepsTheTypedValues
             form.term = "typed";
             form.website = "example.com";
         });
-        QTest::keyClick(sheet, Qt::Key_Escape);
+        // Pressed in the field that has the focus: the field passes Escape on to the sheet.
+        QWidget* focused = sheet->fields().isEmpty() ? static_cast<QWidget*>(sheet->websiteField()->field())
+                                                     : sheet->fields().front()->field();
+        QTest::keyClick(focused, Qt::Key_Escape);
         EXPECT_EQ(core().sheet(), std::nullopt);
         EXPECT_EQ(core().form().term, "typed");
         EXPECT_TRUE(service->calls.empty());
