@@ -80,8 +80,8 @@ void PageTabRow::paintEvent(QPaintEvent*)
         block.draw(painter, QRectF(frame.x(), frame.y() + (frame.height() - textHeight) / 2, frame.width(), textHeight),
             selected ? palette.text : palette.textMuted);
         if (selected)
-            painter.fillRect(QRectF(frame.x(), frame.bottom() - tabBarHeight, frame.width(), tabBarHeight),
-                palette.accent);
+            painter.fillRect(
+                QRectF(frame.x(), frame.bottom() - tabBarHeight, frame.width(), tabBarHeight), palette.accent);
     }
 }
 

@@ -31,8 +31,8 @@ PanelHeader::PanelHeader(QString title, std::optional<Link> back, std::optional<
         m_chevron = new SymbolView("chevron.left", panelChevronSize, ColourRole::of(&Palette::accentInk), label);
         m_chevron->setArabicSymbol("chevron.right");
         row->addWidget(m_chevron, 0, Qt::AlignVCenter);
-        m_backLabel = new TextLabel(back->title, TextFace::fixed(14, 15.5, FontWeight::medium),
-            ColourRole::of(&Palette::accentInk), label);
+        m_backLabel = new TextLabel(
+            back->title, TextFace::fixed(14, 15.5, FontWeight::medium), ColourRole::of(&Palette::accentInk), label);
         row->addWidget(m_backLabel, 0, Qt::AlignVCenter);
         auto* button = new UndimmedPlainButton(label, this);
         button->setAccessibleName(back->title);
@@ -46,13 +46,13 @@ PanelHeader::PanelHeader(QString title, std::optional<Link> back, std::optional<
 
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    m_title = new TextLabel(
-        std::move(title), TextFace::style(TextStyle::panelTitle), ColourRole::of(&Palette::text), this);
+    m_title
+        = new TextLabel(std::move(title), TextFace::style(TextStyle::panelTitle), ColourRole::of(&Palette::text), this);
     line->addWidget(m_title, 0, Qt::AlignVCenter);
     line->addStretch(1);
     if (action) {
-        auto* text = new TextLabel(action->title, TextFace::fixed(11.5, 12.5, FontWeight::semibold),
-            ColourRole::of(&Palette::accentInk));
+        auto* text = new TextLabel(
+            action->title, TextFace::fixed(11.5, 12.5, FontWeight::semibold), ColourRole::of(&Palette::accentInk));
         auto* button = new UndimmedPlainButton(text, this);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         pointerLink(button);

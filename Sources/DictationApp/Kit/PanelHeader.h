@@ -25,8 +25,8 @@ public:
         std::function<void()> action;
     };
 
-    PanelHeader(QString title, std::optional<Link> back = {}, std::optional<Link> action = {},
-        QWidget* parent = nullptr);
+    PanelHeader(
+        QString title, std::optional<Link> back = {}, std::optional<Link> action = {}, QWidget* parent = nullptr);
 
     QAbstractButton* backButton() const { return m_back; }
     SymbolView* backChevron() const { return m_chevron; }

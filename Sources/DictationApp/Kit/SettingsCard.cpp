@@ -39,8 +39,8 @@ void SettingsCard::paintEvent(QPaintEvent*)
     shape.addRoundedRect(QRectF(rect()), settingsCardCorner, settingsCardCorner);
     painter.fillPath(shape, palette.window);
     QPainterPath edge;
-    edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), settingsCardCorner - 0.5,
-        settingsCardCorner - 0.5);
+    edge.addRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), settingsCardCorner - 0.5, settingsCardCorner - 0.5);
     painter.strokePath(edge, QPen(palette.divider, 1));
 }
 

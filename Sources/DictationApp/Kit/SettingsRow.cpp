@@ -17,8 +17,8 @@ constexpr int settingsRowMinimumHeight = 52;
 
 } // namespace
 
-SettingsRow::SettingsRow(QString title, std::optional<QString> sub, Position position, QWidget* trailing,
-    QWidget* parent)
+SettingsRow::SettingsRow(
+    QString title, std::optional<QString> sub, Position position, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , m_title(new TextLabel(std::move(title), TextFace::style(TextStyle::body), ColourRole::of(&Palette::text)))
     , m_trailing(trailing)

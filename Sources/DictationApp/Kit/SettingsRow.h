@@ -17,8 +17,8 @@ class SettingsRow final : public QWidget {
 public:
     enum class Position { inside, last };
 
-    SettingsRow(QString title, std::optional<QString> sub, Position position, QWidget* trailing,
-        QWidget* parent = nullptr);
+    SettingsRow(
+        QString title, std::optional<QString> sub, Position position, QWidget* trailing, QWidget* parent = nullptr);
 
     TextLabel* titleLabel() const { return m_title; }
     TextLabel* subLabel() const { return m_sub; }

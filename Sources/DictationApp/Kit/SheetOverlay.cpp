@@ -72,8 +72,8 @@ void SheetOverlay::place()
         return;
     const QSize wanted = m_root->sizeHint().expandedTo(m_root->minimumSizeHint());
     const int width = std::min(wanted.width(), std::max(1, this->width() - 2 * sheetInset));
-    const int height = std::min(
-        m_root->hasHeightForWidth() ? m_root->heightForWidth(width) : wanted.height(), std::max(1, this->height() - 2 * sheetInset));
+    const int height = std::min(m_root->hasHeightForWidth() ? m_root->heightForWidth(width) : wanted.height(),
+        std::max(1, this->height() - 2 * sheetInset));
     m_root->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 

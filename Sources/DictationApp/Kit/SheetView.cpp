@@ -162,8 +162,7 @@ void SheetView::rebuild()
     } else if (std::holds_alternative<AddSpellingSheet>(m_kind)) {
         column->addWidget(
             labelled(sheetText(K::whenItWrites, lang), field(K::whenItWrites, "عاوز", &SheetForm::from, true)));
-        column->addWidget(
-            labelled(sheetText(K::writeItAs, lang), field(K::writeItAs, "عايز", &SheetForm::to, false)));
+        column->addWidget(labelled(sheetText(K::writeItAs, lang), field(K::writeItAs, "عايز", &SheetForm::to, false)));
     } else if (website) {
         addWebsiteFields(column);
     }
@@ -193,8 +192,8 @@ void SheetView::rebuild()
 
 void SheetView::addWordField(QVBoxLayout* column)
 {
-    column->addWidget(labelled(
-        sheetText(K::wordField, m_store.store().lang()), field(K::wordField, "ROAS", &SheetForm::term, true)));
+    column->addWidget(
+        labelled(sheetText(K::wordField, m_store.store().lang()), field(K::wordField, "ROAS", &SheetForm::term, true)));
 }
 
 void SheetView::addCorrectionFields(QVBoxLayout* column)
@@ -202,8 +201,7 @@ void SheetView::addCorrectionFields(QVBoxLayout* column)
     const Lang lang = m_store.store().lang();
     column->addWidget(
         labelled(sheetText(K::whenItWrites, lang), field(K::whenItWrites, "الروئس", &SheetForm::from, true)));
-    column->addWidget(
-        labelled(sheetText(K::changeItTo, lang), field(K::changeItTo, "ROAS", &SheetForm::to, false)));
+    column->addWidget(labelled(sheetText(K::changeItTo, lang), field(K::changeItTo, "ROAS", &SheetForm::to, false)));
 }
 
 void SheetView::addWebsiteFields(QVBoxLayout* column)
@@ -222,12 +220,12 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
             form.error.reset();
         });
     });
-    connect(m_website, &WebsiteField::focusChanged, this,
-        [this](bool focused) { m_store.store().editForm([focused](SheetForm& form) { form.websiteFocused = focused; }); });
+    connect(m_website, &WebsiteField::focusChanged, this, [this](bool focused) {
+        m_store.store().editForm([focused](SheetForm& form) { form.websiteFocused = focused; });
+    });
     connect(m_website, &WebsiteField::editingEnded, this, [this] { m_store.store().validateWebsiteField(); });
     siteColumn->addWidget(m_website);
-    m_websiteError
-        = errorLine(TextFace::fixed(12, 13, FontWeight::regular), 12, m_websiteErrorText);
+    m_websiteError = errorLine(TextFace::fixed(12, 13, FontWeight::regular), 12, m_websiteErrorText);
     siteColumn->addWidget(m_websiteError);
     column->addWidget(site);
 
@@ -255,8 +253,8 @@ QWidget* SheetView::labelled(const QString& label, QWidget* input)
 {
     auto* group = new QWidget;
     auto* column = sheetColumn(group, 6);
-    column->addWidget(new TextLabel(
-        label, TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
+    column->addWidget(
+        new TextLabel(label, TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
     column->addWidget(input);
     return group;
 }
@@ -280,8 +278,8 @@ QWidget* SheetView::errorLine(const TextFace& face, double symbolSize, TextLabel
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(
-        new SymbolView("exclamationmark.triangle", symbolSize, ColourRole::of(&Palette::dangerInk)), 0, Qt::AlignVCenter);
+    row->addWidget(new SymbolView("exclamationmark.triangle", symbolSize, ColourRole::of(&Palette::dangerInk)), 0,
+        Qt::AlignVCenter);
     text = new TextLabel({}, face, ColourRole::of(&Palette::dangerInk));
     text->setWrap(TextBlock::Wrap::words);
     row->addWidget(text, 1, Qt::AlignVCenter);

@@ -29,8 +29,7 @@ WebsiteField::WebsiteField(QWidget* parent)
     // The field, its placeholder and its box read left to right in every language.
     setLayoutDirection(Qt::LeftToRight);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(
-        ringReach + websitePadding, ringReach, ringReach + websitePadding, ringReach);
+    layout->setContentsMargins(ringReach + websitePadding, ringReach, ringReach + websitePadding, ringReach);
     layout->addWidget(m_field);
     m_field->setFixedDirection(Qt::LeftToRight);
     m_field->setPlaceholder(QStringLiteral("portal.clientname.com"));
@@ -110,8 +109,8 @@ void WebsiteField::paintEvent(QPaintEvent*)
     // The ring's stroke lies inside its outline, which reaches 3 beyond the box.
     const double half = websiteRingWidth / 2;
     QPainterPath ringPath;
-    ringPath.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), websiteRingCorner - half,
-        websiteRingCorner - half);
+    ringPath.addRoundedRect(
+        QRectF(rect()).adjusted(half, half, -half, -half), websiteRingCorner - half, websiteRingCorner - half);
     QPainterPath ringArea = QPainterPathStroker(QPen(ring, websiteRingWidth)).createStroke(ringPath);
     painter.fillPath(ringArea.subtracted(shape), ring);
 }

@@ -1,10 +1,10 @@
 #include "Snapshot/Snapshot.h"
 
-#include "Kit/Themed.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "Kit/Themed.h"
 #include "Snapshot/GalleryStates.h"
-#include "Snapshot/WindowStates.h"
 #include "Snapshot/SnapshotSession.h"
+#include "Snapshot/WindowStates.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -66,7 +66,8 @@ SnapshotState settingsState(std::string name, Setup setup = {})
 void signedInWithWarning(SettingsStore& store)
 {
     store.setSignedIn(true);
-    store.noteAccount(AccountInfo {.userId = "u-1", .email = "layla@example.com", .name = "Layla Hassan", .features = {}});
+    store.noteAccount(
+        AccountInfo {.userId = "u-1", .email = "layla@example.com", .name = "Layla Hassan", .features = {}});
     store.setHotkeyActive(false);
     store.setPage(MainPage::dictionary);
 }
@@ -110,8 +111,8 @@ QWidget* pageKitSample(Lang lang)
     keys->setLayoutDirection(Qt::LeftToRight);
     for (const char* key : {"Ctrl", "Alt", "Space"})
         keyRow->addWidget(new KeyCapView(QString::fromLatin1(key)));
-    card->addRow(new SettingsRow(windowStateText("Hands-free mode", "وضع بدون يدين", lang), std::nullopt,
-        SettingsRow::Position::last, keys));
+    card->addRow(new SettingsRow(
+        windowStateText("Hands-free mode", "وضع بدون يدين", lang), std::nullopt, SettingsRow::Position::last, keys));
 
     auto* content = new QWidget;
     auto* inside = new QVBoxLayout(content);
@@ -149,13 +150,15 @@ std::vector<SnapshotState> WindowStates::states()
         mainState("main-window-toast", windowStateNarrow,
             [](SettingsStore& store) {
                 store.setPage(MainPage::style);
-                store.show(Toast {"t-1", std::string(L10n::t(K::removed, store.lang())), [] {}, false, std::nullopt, {}});
+                store.show(
+                    Toast {"t-1", std::string(L10n::t(K::removed, store.lang())), [] {}, false, std::nullopt, {}});
             }),
         mainState("main-sheet-edit-word", windowStateMain,
             [](SettingsStore& store) { store.open(EditWordSheet {sampleEntry()}); }),
         mainState("main-sheet-edit-correction", windowStateMain,
             [](SettingsStore& store) { store.open(EditReplacementSheet {sampleCorrection()}); }),
-        mainState("main-sheet-add-word", windowStateMain, [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
+        mainState(
+            "main-sheet-add-word", windowStateMain, [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
         mainState("main-sheet-add-correction-error", windowStateNarrow,
             [](SettingsStore& store) {
                 store.open(AddDictionarySheet {});
@@ -165,7 +168,8 @@ std::vector<SnapshotState> WindowStates::states()
                 });
                 store.submitSheet();
             }),
-        mainState("main-sheet-add-spelling", windowStateMain, [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
+        mainState(
+            "main-sheet-add-spelling", windowStateMain, [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
         mainState("main-sheet-add-website", windowStateMain,
             [](SettingsStore& store) { store.openAddWebsite(StyleCategory::work); }),
         mainState("main-sheet-add-website-error", windowStateNarrow,
@@ -180,9 +184,10 @@ std::vector<SnapshotState> WindowStates::states()
                 store.push(ShortcutsSubpanel {});
                 store.push(MicrophoneSubpanel {});
             }),
-        settingsState("settings-sheet-delete-account", [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
-        settingsState("settings-sheet-data-delete-all",
-            [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
+        settingsState(
+            "settings-sheet-delete-account", [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
+        settingsState(
+            "settings-sheet-data-delete-all", [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
         SnapshotState {
             .name = "page-kit",
             .size = windowStateNarrow,

@@ -46,10 +46,7 @@ QString sidebarText(K key, Lang lang)
 // The warning's dot: a filled circle with a soft ring stroked over its edge.
 class HotkeyDot final : public QWidget {
 public:
-    HotkeyDot()
-    {
-        setFixedSize(11, 11);
-    }
+    HotkeyDot() { setFixedSize(11, 11); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -221,8 +218,7 @@ QAbstractButton* MainSidebar::makeAvatar()
     }
     auto* button = new UndimmedPlainButton(label);
     pointerLink(button);
-    connect(button, &QAbstractButton::clicked, this,
-        [this] { m_store.store().openSettings(SettingsPanel::account); });
+    connect(button, &QAbstractButton::clicked, this, [this] { m_store.store().openSettings(SettingsPanel::account); });
     return button;
 }
 

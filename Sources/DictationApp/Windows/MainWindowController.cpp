@@ -11,8 +11,7 @@ MainWindowController::MainWindowController(SettingsStoreObject& store, AppTheme*
     : QObject(parent)
     , m_store(store)
     , m_theme(theme)
-{
-}
+{ }
 
 MainWindowController::~MainWindowController()
 {

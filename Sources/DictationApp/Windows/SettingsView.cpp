@@ -95,9 +95,9 @@ void SettingsView::showDeletionSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_deletionSheet->present(new SheetPlaceholder(settingsViewText(K::deleteTitle, lang),
-                                 settingsViewText(K::cancel, lang),
-                                 [this] { SheetFilter::dismissInSettingsWindow(m_store.store()); }),
+    m_deletionSheet->present(
+        new SheetPlaceholder(settingsViewText(K::deleteTitle, lang), settingsViewText(K::cancel, lang),
+            [this] { SheetFilter::dismissInSettingsWindow(m_store.store()); }),
         lang);
 }
 
@@ -113,8 +113,7 @@ void SettingsView::showDataSheet(bool rebuild)
     }
     const Lang lang = m_store.store().lang();
     m_dataSheet->present(new SheetPlaceholder(settingsViewText(dataSheetTitle(*wanted), lang),
-                             settingsViewText(K::cancel, lang),
-                             [this] { m_store.store().setDataSheet(std::nullopt); }),
+                             settingsViewText(K::cancel, lang), [this] { m_store.store().setDataSheet(std::nullopt); }),
         lang);
 }
 

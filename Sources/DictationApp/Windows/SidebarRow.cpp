@@ -59,9 +59,10 @@ QFont SidebarRow::fittedTitleFont() const
 QSize SidebarRow::sizeHint() const
 {
     const Lang lang = ThemeContext::of(this).lang;
-    const double title = TextBlock(text(), Typography::font(TextStyle::navItemSelected, lang), {}).naturalSize().width();
-    return {static_cast<int>(std::ceil(2 * sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing + title)),
-        rowHeight};
+    const double title
+        = TextBlock(text(), Typography::font(TextStyle::navItemSelected, lang), {}).naturalSize().width();
+    return {
+        static_cast<int>(std::ceil(2 * sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing + title)), rowHeight};
 }
 
 QSize SidebarRow::minimumSizeHint() const
@@ -91,8 +92,8 @@ void SidebarRow::paintEvent(QPaintEvent*)
         sidebarIconSize, sidebarIconSize);
     SystemSymbol::paint(painter, iconFrame, m_icon, m_selected ? palette.accentInk : palette.textSecondary);
 
-    const TextBlock title(text(), fittedTitleFont(),
-        {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
+    const TextBlock title(
+        text(), fittedTitleFont(), {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
     const double room = titleWidth();
     const double titleX = rightToLeft ? sidebarRowPadding : sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing;
     const double textHeight = title.naturalSize().height();

@@ -13,11 +13,11 @@ Themed* over(QWidget* content, SettingsStoreObject& store, AppTheme* theme)
     const Appearance appearance = theme != nullptr ? theme->appearance() : Appearance::light;
     auto* root = new Themed({.appearance = appearance, .lang = store.store().lang()});
     root->setContent(content);
-    QObject::connect(&store, &SettingsStoreObject::langChanged, root,
-        [root, &store] { root->setLang(store.store().lang()); });
+    QObject::connect(
+        &store, &SettingsStoreObject::langChanged, root, [root, &store] { root->setLang(store.store().lang()); });
     if (theme != nullptr)
-        QObject::connect(theme, &AppTheme::appearanceChanged, root,
-            [root](Appearance changed) { root->setAppearance(changed); });
+        QObject::connect(
+            theme, &AppTheme::appearanceChanged, root, [root](Appearance changed) { root->setAppearance(changed); });
     return root;
 }
 

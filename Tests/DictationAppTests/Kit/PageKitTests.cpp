@@ -1,3 +1,4 @@
+#include "Kit/AppButton.h"
 #include "Kit/KeyCapView.h"
 #include "Kit/KitTestSupport.h"
 #include "Kit/PageTabRow.h"
@@ -8,7 +9,6 @@
 #include "Kit/SettingsRow.h"
 #include "Kit/SymbolView.h"
 #include "Kit/TextLabel.h"
-#include "Kit/AppButton.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,8 +71,10 @@ TEST(PageTemplateTests, headerButtonsTrailInOrderAndRunTheirActions)
 {
     int added = 0;
     auto* page = new PageTemplate({.title = QStringLiteral("Dictionary"),
-                                      .actions = {{.title = QStringLiteral("Add"), .systemImage = "plus",
-                                                      .kind = PageAction::Kind::primary, .action = [&] { ++added; }},
+                                      .actions = {{.title = QStringLiteral("Add"),
+                                                      .systemImage = "plus",
+                                                      .kind = PageAction::Kind::primary,
+                                                      .action = [&] { ++added; }},
                                           {.title = QStringLiteral("Import")}}},
         new QWidget);
     test::KitHost host(page, {}, QSize(600, 300));
@@ -90,8 +92,8 @@ TEST(PanelHeaderTests, theBackChevronIsChosenPerLanguageAndNeverMirroredAgain)
 {
     for (const Lang lang : {Lang::en, Lang::ar}) {
         int back = 0;
-        auto* header = new PanelHeader(QStringLiteral("Microphone"),
-            PanelHeader::Link {QStringLiteral("General"), [&] { ++back; }});
+        auto* header = new PanelHeader(
+            QStringLiteral("Microphone"), PanelHeader::Link {QStringLiteral("General"), [&] { ++back; }});
         test::KitHost host(header, {.appearance = Appearance::light, .lang = lang}, QSize(500, 80));
         EXPECT_EQ(header->backChevron()->shownSymbol(), lang == Lang::ar ? "chevron.right" : "chevron.left");
         // The chevron leads the back title: left of it in English, right of it in Arabic.
