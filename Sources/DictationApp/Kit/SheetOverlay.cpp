@@ -58,6 +58,11 @@ void SheetOverlay::dismiss()
 
 void SheetOverlay::setRestEnabled(bool enabled)
 {
+    // The window stays inert while another of its sheets is still up.
+    for (const SheetOverlay* other : m_host->findChildren<SheetOverlay*>(Qt::FindDirectChildrenOnly)) {
+        if (enabled && other != this && other->isPresenting())
+            return;
+    }
     // The window's own views are inert while a sheet is up; other sheets stay as they are.
     for (QObject* child : m_host->children()) {
         auto* view = qobject_cast<QWidget*>(child);

@@ -1,3 +1,4 @@
+#include "Kit/NoticeBar.h"
 #include "Kit/ToastView.h"
 #include "Windows/PageArea.h"
 #include "Windows/WindowsTestSupport.h"
@@ -66,6 +67,22 @@ TEST_F(PageAreaTests, theToastFloatsNearTheBottomWhileTheStoreShowsIt)
     const QRect card = area->toastView()->geometry() - area->toastView()->shadowMargins();
     EXPECT_EQ(area->height() - card.bottom() - 1, PageArea::toastLift);
     EXPECT_NEAR(card.center().x(), area->width() / 2, 2);
+}
+
+TEST_F(PageAreaTests, theUnreachableBarHeadsThePageWhileTheServiceCannotBeReached)
+{
+    const auto shown = host();
+    EXPECT_EQ(area->unreachableBar(), nullptr);
+    core().load();
+    service->fail(ProfileAPIError::Unreachable {});
+    ASSERT_NE(area->unreachableBar(), nullptr);
+    QApplication::processEvents();
+    const int barBottom = area->unreachableBar()->geometry().bottom();
+    EXPECT_EQ(area->unreachableBar()->y(), 40);
+    EXPECT_EQ(area->page()->y() - barBottom - 1, 16) << "16 between the bar and the page";
+    core().load();
+    service->answer(test::profileAt(2));
+    EXPECT_EQ(area->unreachableBar(), nullptr);
 }
 
 } // namespace

@@ -135,10 +135,14 @@ TEST_F(SettingsViewTests, theDataSheetFollowsTheStoreBothWays)
     core().setDataSheet(std::nullopt);
     EXPECT_FALSE(view->dataSheet()->isPresenting());
     core().setDataSheet(DataSheet::never);
+    core().setSheet(DeleteAccountSheet {});
+    core().setSheet(std::nullopt);
+    EXPECT_FALSE(view->sidebar()->isEnabled()) << "inert while the data sheet is still up";
     auto* sheet = qobject_cast<SheetPlaceholder*>(view->dataSheet()->sheet());
     ASSERT_NE(sheet, nullptr);
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_EQ(core().dataSheet(), std::nullopt);
+    EXPECT_TRUE(view->sidebar()->isEnabled());
 }
 
 } // namespace
