@@ -129,6 +129,8 @@ public:
     std::function<void()> onAccountNoted;
     // The account the insights page shows changed to this user id.
     std::function<void(const std::string&)> onKnownAccountChanged;
+    // The main window asks for the settings window, on this panel or (none) on its current route.
+    std::function<void(std::optional<SettingsPanel>)> onOpenSettings;
 
     // --- State ---
     const std::optional<ProfileView>& profile() const { return m_profile; }
@@ -163,6 +165,11 @@ public:
     // The shortcut set the application installed.
     void setShortcuts(ShortcutSet shortcuts) { m_shortcuts = std::move(shortcuts); }
     void setWindowOpen(bool open) { m_windowOpen = open; }
+    // Whether the global shortcut tap runs; the main sidebar warns while it does not.
+    bool hotkeyActive() const { return m_hotkeyActive; }
+    void setHotkeyActive(bool active);
+    // Asks the application for the settings window; nothing happens while no one listens.
+    void openSettings(std::optional<SettingsPanel> panel);
     void setSignOffNameFocused(bool focused) { m_signOffNameFocused = focused; }
     void setSignOffNameDraft(std::string draft);
 
@@ -474,6 +481,11 @@ private:
     std::string validationMessage(const std::string& code) const;
     void showKey(K key);
     void finishDeletion(const AccountDeletion::Outcome& outcome);
+    // The open sheet's add or edit starts; answers its number.
+    int beginSheetSave();
+    // Its answer arrived: true when the sheet it came from is still the one
+    // open (no other sheet opened and no other save started since).
+    bool endSheetSave(int number);
     // A newly installed profile closes the editor of a snippet it no longer holds.
     void closeGoneSnippetEditor();
     void snippetsSignedOut();
@@ -524,6 +536,8 @@ private:
     int m_session {0};
     std::shared_ptr<SignOutGate> m_signOutGate;
     bool m_windowOpen {false};
+    bool m_hotkeyActive {true};
+    int m_sheetSaves {0};
     bool m_accountReloading {false};
     std::string m_search;
     DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};

@@ -49,6 +49,7 @@ SettingsStore::WriteBody SettingsStore::removeItem(ProfileCollection collection,
 void SettingsStore::open(SheetKind sheet)
 {
     m_form.reset();
+    ++m_sheetSaves;
     if (const auto* edit = std::get_if<EditReplacementSheet>(&sheet)) {
         m_form.mode = SheetForm::Mode::correct;
         m_form.from = edit->replacement.from;
@@ -60,9 +61,26 @@ void SettingsStore::open(SheetKind sheet)
     setSheet(std::move(sheet));
 }
 
+int SettingsStore::beginSheetSave()
+{
+    m_form.saving = true;
+    notify(StoreChange::form);
+    return ++m_sheetSaves;
+}
+
+bool SettingsStore::endSheetSave(int number)
+{
+    // A sheet opened since has a form of its own: an older answer leaves it alone.
+    if (number != m_sheetSaves)
+        return false;
+    m_form.saving = false;
+    notify(StoreChange::form);
+    return true;
+}
+
 void SettingsStore::submitSheet()
 {
-    if (!m_sheet)
+    if (!m_sheet || m_form.saving)
         return;
     if (std::holds_alternative<AddWebsiteSheet>(*m_sheet)) {
         submitWebsite();
@@ -100,8 +118,9 @@ void SettingsStore::submitSheet()
         return;
     }
 
-    auto closeWhenSaved = m_alive.weakly([this](bool saved) {
-        if (saved)
+    auto closeWhenSaved = m_alive.weakly([this, number = beginSheetSave()](bool saved) {
+        // Only the sheet that was submitted closes: one opened since stays.
+        if (endSheetSave(number) && saved)
             setSheet(std::nullopt);
     });
     if (std::holds_alternative<AddSpellingSheet>(sheet)) {

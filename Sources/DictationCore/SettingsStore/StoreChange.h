@@ -43,6 +43,8 @@ enum class StoreChange {
     shortcutEditor,
     snippetEditor,
     share,
+    // Whether the global shortcut tap runs.
+    hotkeyActive,
 };
 
 } // namespace zorvi

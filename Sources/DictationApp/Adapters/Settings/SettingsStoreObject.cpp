@@ -157,6 +157,8 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::share:
         Q_EMIT shareChanged();
+    case StoreChange::hotkeyActive:
+        Q_EMIT hotkeyActiveChanged();
         return;
     }
 }

@@ -66,6 +66,7 @@ Q_SIGNALS:
     void shortcutEditorChanged();
     void snippetEditorChanged();
     void shareChanged();
+    void hotkeyActiveChanged();
 
 private:
     void emitChange(StoreChange change);
