@@ -157,6 +157,7 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::share:
         Q_EMIT shareChanged();
+        return;
     case StoreChange::hotkeyActive:
         Q_EMIT hotkeyActiveChanged();
         return;
