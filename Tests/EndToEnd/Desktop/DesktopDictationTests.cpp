@@ -210,8 +210,9 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
         for (const QJsonValue frame : connection[QStringLiteral("frames")].toArray())
             if (frame[QStringLiteral("type")] == QStringLiteral("start"))
                 context = frame[QStringLiteral("context")].toObject();
-    if (!sanitized || context.contains(QStringLiteral("before")))
+    if (!sanitized || context.contains(QStringLiteral("before"))) {
         EXPECT_EQ(context[QStringLiteral("before")].toString(), QStringLiteral("Hello"));
+    }
     EXPECT_EQ(context[QStringLiteral("bundleId")].toString().toStdString(),
         GetParam() == Toolkit::qt ? "org.zorvi.TypingTarget" : "Zorvi-gtk-field");
 }
