@@ -4,6 +4,7 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/SnapshotSession.h"
+#include "Snapshot/WhatsNewStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +107,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
         {"gallery", [] { return GalleryStates::states(); }},
+        {"whats-new", [] { return WhatsNewStates::states(); }},
     };
 }
 

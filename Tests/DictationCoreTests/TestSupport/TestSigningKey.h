@@ -67,8 +67,12 @@ public:
     // The feed document of `archive` published as `version` at `url`, signed by this key.
     std::string feed(const std::string& version, const std::string& url, std::string_view archive) const
     {
-        const Bytes digest = sha256(archive);
-        const auto size = static_cast<std::int64_t>(archive.size());
+        return feed(version, url, static_cast<std::int64_t>(archive.size()), sha256(archive));
+    }
+
+    // A feed that vouches for the given size and digest, whatever the archive holds.
+    std::string feed(const std::string& version, const std::string& url, std::int64_t size, const Bytes& digest) const
+    {
         const Bytes signature = sign(UpdateFeed::statement(version, size, digest));
         return R"({"version":")" + version + R"(","url":")" + url + R"(","size":)" + std::to_string(size)
             + R"(,"sha256":")" + hex(digest) + R"(","signature":")" + Base64::encode(signature) + R"("})";
