@@ -1,4 +1,6 @@
 #include "Support/CapturedDiagnostics.h"
+#include "Support/FileContents.h"
+#include "Updates/AppVersion.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Updates/WhatsNew.h"
 #include "Updates/WhatsNewTracker.h"
@@ -162,6 +164,27 @@ TEST_F(WhatsNewTrackerTest, ADamagedListKeepsTheVersionUnseenUntilItIsMended)
     EXPECT_TRUE(show());
     EXPECT_EQ(shown.at(0).en.at(0), "Faster start");
     EXPECT_EQ(lastSeen(), "1.4");
+}
+
+} // namespace
+} // namespace zorvi
+
+namespace zorvi {
+namespace {
+
+// A damaged resource would silently drop a release's card: the shipped one must load.
+TEST(WhatsNew, TheShippedResourceLoadsWithBothLanguagesForEveryEntry)
+{
+    const auto text = FileContents::read(std::filesystem::path(ZORVI_RESOURCES_DIR) / "WhatsNew.json");
+    ASSERT_TRUE(text);
+    const auto entries = WhatsNew::load(*text);
+    ASSERT_TRUE(entries);
+    ASSERT_FALSE(entries->empty());
+    for (const WhatsNewEntry& entry : *entries) {
+        EXPECT_TRUE(AppVersion::parse(entry.version)) << entry.version;
+        EXPECT_EQ(entry.en.size(), entry.ar.size()) << entry.version;
+        EXPECT_FALSE(entry.en.empty()) << entry.version;
+    }
 }
 
 } // namespace
