@@ -45,6 +45,8 @@ const QStringList galleryStates {
     QStringLiteral("gallery-palette"),
 };
 
+const QStringList whatsNewStates {QStringLiteral("whats-new"), QStringLiteral("whats-new-one-line")};
+
 const QStringList snapshotVariants {QStringLiteral("-en-light.png"), QStringLiteral("-en-dark.png"),
     QStringLiteral("-ar-light.png"), QStringLiteral("-ar-dark.png")};
 
@@ -78,7 +80,15 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     EXPECT_EQ(run.out, QStringLiteral("Snapshots written to ") + QDir(folder).absolutePath() + QLatin1Char('\n'));
 
     const QStringList files = QDir(folder).entryList(QDir::Files);
-    EXPECT_EQ(files.size(), galleryStates.size() * snapshotVariants.size());
+    EXPECT_EQ(files.size(), (galleryStates.size() + whatsNewStates.size()) * snapshotVariants.size());
+    // The What's New card is 420 wide, as tall as its lines need.
+    for (const QString& state : whatsNewStates) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(QDir(folder).filePath(state + variant));
+            ASSERT_FALSE(image.isNull()) << (state + variant).toStdString();
+            EXPECT_EQ(image.width(), 840) << (state + variant).toStdString();
+        }
+    }
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);
