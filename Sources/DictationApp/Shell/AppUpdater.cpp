@@ -45,7 +45,10 @@ AppUpdater::AppUpdater(Config config, SourceFactory makeSource, QObject* parent)
     , m_config(std::move(config))
 {
     m_config.updateLog.log("update: launched " + m_config.version + " build " + m_config.build);
-    if (!UpdaterSetup::canStart(m_config.isAppBundle, m_config.publicKey, m_config.feedURL)) {
+    const bool mayStart = m_config.fetchesFeed
+        ? UpdaterSetup::canStart(m_config.isAppBundle, m_config.publicKey, m_config.feedURL)
+        : m_config.isAppBundle;
+    if (!mayStart) {
         m_config.diagnostics.log(
             "updates: not started: not an installed application with an update key and an allowed feed");
         return;
@@ -71,6 +74,7 @@ std::unique_ptr<AppUpdater> AppUpdater::standard(const BundleInfo& bundle, const
     config.publicKey = bundle.string(BundleInfo::updatePublicKeyKey);
     config.debug = UpdateDebug::from(config.feedURL, arguments);
     config.isAppBundle = location.isAppBundle();
+    config.fetchesFeed = location.kind == InstallLocation::Kind::selfManaged;
     config.version = bundle.shortVersion().value_or("dev");
     config.build = bundle.string(BundleInfo::buildKey).value_or("?");
     config.diagnostics = AppLog::diagnostics();

@@ -35,6 +35,10 @@ public:
         UpdateDebug debug;
         // Whether this is an installed application rather than a build folder.
         bool isAppBundle {false};
+        // Whether the source fetches a feed, which needs the key and an
+        // allowed feed address; watching a package-managed install for a
+        // replaced executable fetches nothing and needs neither.
+        bool fetchesFeed {true};
         std::optional<std::string> publicKey;
         std::optional<std::string> feedURL;
         // "dev" and "?" when the bundle gives none.

@@ -314,6 +314,17 @@ TEST_F(SelfUpdateTest, WithoutTheStartConditionNothingRuns)
     updater.restartNow(true);
     EXPECT_EQ(updater.status(), UpdateStatus::upToDate());
     EXPECT_TRUE(log.contains("update: launched dev build ?"));
+
+    // Watching a package-managed install needs no key and no feed, but an install.
+    config.isAppBundle = true;
+    config.fetchesFeed = false;
+    config.publicKey.reset();
+    config.feedURL.reset();
+    AppUpdater watching(config, [&made]() -> std::unique_ptr<UpdateSource> {
+        made = true;
+        return nullptr;
+    });
+    EXPECT_TRUE(made);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Adapters/Updates/ReplacedExecutableWatch.h"
 #include "Adapters/Updates/UpdateInstaller.h"
 #include "Platform/InstallLocation.h"
+#include "Shell/WhatsNewLaunch.h"
 #include "TestSupport/TempFolder.h"
 
 #include <fstream>
@@ -116,6 +117,25 @@ TEST(ReplacedExecutableWatch, ANewerExecutableOnDiskIsReadyAndOnlyRelaunches)
     installNow();
     EXPECT_EQ(relaunched, std::vector<fs::path> {folder / "zorvi"});
     EXPECT_EQ(terminated, 1);
+}
+
+} // namespace
+} // namespace zorvi::app
+
+
+namespace zorvi::app {
+namespace {
+
+TEST(WhatsNewLaunch, ReadsTheResourceBesideTheExecutableOnlyWhenItIsAFile)
+{
+    fixtures::TempFolder temp;
+    const QString folder = QString::fromStdString(temp.path().string());
+    EXPECT_EQ(WhatsNewLaunch::readResource(folder), std::nullopt);
+    std::ofstream(temp / "WhatsNew.json") << "[]";
+    EXPECT_EQ(WhatsNewLaunch::readResource(folder), "[]");
+    std::filesystem::remove(temp / "WhatsNew.json");
+    std::filesystem::create_directory(temp / "WhatsNew.json");
+    EXPECT_EQ(WhatsNewLaunch::readResource(folder), std::nullopt);
 }
 
 } // namespace
