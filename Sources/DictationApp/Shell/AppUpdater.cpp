@@ -26,7 +26,7 @@ bool relaunchAfterThisProcess(const std::filesystem::path& executable)
     return RelaunchHelper::startAfterThisProcess(QString::fromStdString(executable.string()));
 }
 
-void quitApplication()
+void quitForUpdate()
 {
     // The delegate's termination handler runs as for any quit.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -97,7 +97,7 @@ std::unique_ptr<AppUpdater> AppUpdater::standard(const BundleInfo& bundle, const
             self.network = network;
             self.diagnostics = log;
             self.relaunch = relaunchAfterThisProcess;
-            self.terminate = quitApplication;
+            self.terminate = quitForUpdate;
             return std::make_unique<SelfUpdate>(std::move(self));
         }
         ReplacedExecutableWatch::Config watch;
@@ -105,7 +105,7 @@ std::unique_ptr<AppUpdater> AppUpdater::standard(const BundleInfo& bundle, const
         watch.running = *running;
         watch.diagnostics = AppLog::diagnostics();
         watch.relaunch = relaunchAfterThisProcess;
-        watch.terminate = quitApplication;
+        watch.terminate = quitForUpdate;
         return std::make_unique<ReplacedExecutableWatch>(std::move(watch));
     };
     return std::make_unique<AppUpdater>(std::move(config), std::move(makeSource), parent);

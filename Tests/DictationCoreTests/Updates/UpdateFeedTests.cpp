@@ -10,18 +10,18 @@ namespace {
 
 using fixtures::TestSigningKey;
 
-const std::string archiveBytes = std::string(5000, 'z') + "end of the archive";
-const AppVersion running {1, 4, 0};
+const std::string feedArchiveBytes = std::string(5000, 'z') + "end of the archive";
+const AppVersion feedRunning {1, 4, 0};
 
 TEST(UpdateFeed, DecodesOnlyCompleteFeeds)
 {
     const TestSigningKey key;
-    const std::string good = key.feed("1.5.0", "https://updates.example.com/zorvi-1.5.0.tar.gz", archiveBytes);
+    const std::string good = key.feed("1.5.0", "https://updates.example.com/zorvi-1.5.0.tar.gz", feedArchiveBytes);
     const auto feed = UpdateFeed::decode(good);
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->version, "1.5.0");
-    EXPECT_EQ(feed->size, static_cast<std::int64_t>(archiveBytes.size()));
-    EXPECT_EQ(feed->sha256, TestSigningKey::sha256(archiveBytes));
+    EXPECT_EQ(feed->size, static_cast<std::int64_t>(feedArchiveBytes.size()));
+    EXPECT_EQ(feed->sha256, TestSigningKey::sha256(feedArchiveBytes));
     EXPECT_EQ(feed->signature.size(), 64u);
 
     const auto changed = [&good](const char* key, nlohmann::json value) {
@@ -55,63 +55,63 @@ TEST(UpdateCheck, OnlyASignedFeedOfANewerVersionIsDownloaded)
     const TestSigningKey stranger;
     const std::string url = "https://updates.example.com/zorvi.tar.gz";
 
-    const auto newer = UpdateCheck::evaluate(key.feed("1.5", url, archiveBytes), running, key.publicKey());
+    const auto newer = UpdateCheck::evaluate(key.feed("1.5", url, feedArchiveBytes), feedRunning, key.publicKey());
     ASSERT_TRUE(std::holds_alternative<UpdateCheck::Newer>(newer));
     EXPECT_EQ(std::get<UpdateCheck::Newer>(newer).feed.url, url);
 
-    EXPECT_EQ(UpdateCheck::evaluate(key.feed("1.4.0", url, archiveBytes), running, key.publicKey()),
+    EXPECT_EQ(UpdateCheck::evaluate(key.feed("1.4.0", url, feedArchiveBytes), feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::NotNewer {"1.4.0"}));
-    EXPECT_EQ(UpdateCheck::evaluate(key.feed("1.3.9", url, archiveBytes), running, key.publicKey()),
+    EXPECT_EQ(UpdateCheck::evaluate(key.feed("1.3.9", url, feedArchiveBytes), feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::NotNewer {"1.3.9"}));
 
     // Signed by another key.
-    EXPECT_EQ(UpdateCheck::evaluate(stranger.feed("1.5", url, archiveBytes), running, key.publicKey()),
+    EXPECT_EQ(UpdateCheck::evaluate(stranger.feed("1.5", url, feedArchiveBytes), feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::Refused {"feed signature invalid"}));
 
     // Each signed value changed after signing.
-    auto json = nlohmann::json::parse(key.feed("1.5", url, archiveBytes));
+    auto json = nlohmann::json::parse(key.feed("1.5", url, feedArchiveBytes));
     for (const auto& [field, value] : std::vector<std::pair<std::string, nlohmann::json>> {
-             {"version", "1.6"}, {"size", archiveBytes.size() + 1}, {"sha256", std::string(64, '0')}}) {
+             {"version", "1.6"}, {"size", feedArchiveBytes.size() + 1}, {"sha256", std::string(64, '0')}}) {
         auto tampered = json;
         tampered[field] = value;
-        EXPECT_EQ(UpdateCheck::evaluate(tampered.dump(), running, key.publicKey()),
+        EXPECT_EQ(UpdateCheck::evaluate(tampered.dump(), feedRunning, key.publicKey()),
             UpdateCheck::Result(UpdateCheck::Refused {"feed signature invalid"}))
             << field;
     }
 
     // Plain HTTP to another machine is refused even when signed.
     EXPECT_EQ(UpdateCheck::evaluate(
-                  key.feed("1.5", "http://updates.example.com/zorvi.tar.gz", archiveBytes), running, key.publicKey()),
+                  key.feed("1.5", "http://updates.example.com/zorvi.tar.gz", feedArchiveBytes), feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::Refused {"archive address not allowed"}));
     EXPECT_TRUE(std::holds_alternative<UpdateCheck::Newer>(UpdateCheck::evaluate(
-        key.feed("1.5", "http://127.0.0.1:9000/zorvi.tar.gz", archiveBytes), running, key.publicKey())));
-    EXPECT_EQ(UpdateCheck::evaluate("not json", running, key.publicKey()),
+        key.feed("1.5", "http://127.0.0.1:9000/zorvi.tar.gz", feedArchiveBytes), feedRunning, key.publicKey())));
+    EXPECT_EQ(UpdateCheck::evaluate("not json", feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::Refused {"feed malformed"}));
 }
 
 TEST(ArchiveCheck, RefusesShortLongAndAlteredArchives)
 {
-    const Bytes digest = fixtures::TestSigningKey::sha256(archiveBytes);
-    const auto size = static_cast<std::int64_t>(archiveBytes.size());
+    const Bytes digest = fixtures::TestSigningKey::sha256(feedArchiveBytes);
+    const auto size = static_cast<std::int64_t>(feedArchiveBytes.size());
     {
         ArchiveCheck check(size, digest);
-        EXPECT_TRUE(check.add(std::string_view(archiveBytes).substr(0, 100)));
-        EXPECT_TRUE(check.add(std::string_view(archiveBytes).substr(100)));
+        EXPECT_TRUE(check.add(std::string_view(feedArchiveBytes).substr(0, 100)));
+        EXPECT_TRUE(check.add(std::string_view(feedArchiveBytes).substr(100)));
         EXPECT_EQ(check.finish(), ArchiveCheck::Verdict::matches);
     }
     {
         ArchiveCheck check(size, digest);
-        check.add(std::string_view(archiveBytes).substr(0, archiveBytes.size() - 1));
+        check.add(std::string_view(feedArchiveBytes).substr(0, feedArchiveBytes.size() - 1));
         EXPECT_EQ(check.finish(), ArchiveCheck::Verdict::tooShort);
     }
     {
         ArchiveCheck check(size, digest);
-        EXPECT_TRUE(check.add(archiveBytes));
+        EXPECT_TRUE(check.add(feedArchiveBytes));
         EXPECT_FALSE(check.add("x"));
         EXPECT_EQ(check.finish(), ArchiveCheck::Verdict::tooLong);
     }
     {
-        std::string altered = archiveBytes;
+        std::string altered = feedArchiveBytes;
         altered[42] = 'y';
         ArchiveCheck check(size, digest);
         check.add(altered);

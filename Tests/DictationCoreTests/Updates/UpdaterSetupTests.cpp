@@ -11,7 +11,7 @@
 namespace zorvi {
 namespace {
 
-std::string keyOf(std::size_t bytes)
+std::string updateKeyOf(std::size_t bytes)
 {
     return Base64::encode(Bytes(bytes, 0x5A));
 }
@@ -53,7 +53,7 @@ TEST(AppVersion, ParsesOneToThreeDecimalPiecesAndNothingElse)
 
 TEST(UpdaterSetup, StartsOnlyInABundleWithA32ByteKeyAndAnAllowedFeed)
 {
-    const std::string key = keyOf(32);
+    const std::string key = updateKeyOf(32);
     struct Case {
         bool bundle;
         std::optional<std::string> key;
@@ -65,8 +65,8 @@ TEST(UpdaterSetup, StartsOnlyInABundleWithA32ByteKeyAndAnAllowedFeed)
         {true, key, "https://updates.example.com/feed.json", true, "https"},
         {true, "  " + key + "\n", "https://updates.example.com/feed.json", true, "trimmed key"},
         {true, "\t\r\n" + key + " \n", "https://updates.example.com/feed.json", true, "trimmed breaks"},
-        {true, keyOf(31), "https://updates.example.com/feed.json", false, "31 bytes"},
-        {true, keyOf(33), "https://updates.example.com/feed.json", false, "33 bytes"},
+        {true, updateKeyOf(31), "https://updates.example.com/feed.json", false, "31 bytes"},
+        {true, updateKeyOf(33), "https://updates.example.com/feed.json", false, "33 bytes"},
         {true, "not base64 at all!", "https://updates.example.com/feed.json", false, "not Base64"},
         {true, key.substr(0, 20) + " " + key.substr(20), "https://updates.example.com/feed.json", false,
             "a space inside"},

@@ -10,19 +10,19 @@
 namespace zorvi {
 namespace {
 
-const char* const twoEntries = R"([
+const char* const whatsNewTwoEntries = R"([
     {"version": "1.4", "en": ["Faster start", "Arabic fixes"], "ar": ["بدء أسرع", "إصلاحات للعربية"]},
     {"version": "1.3", "en": ["Old"], "ar": ["قديم"]}
 ])";
 
-WhatsNewEntry entry(const std::string& version, const std::string& line = "line")
+WhatsNewEntry whatsNewEntry(const std::string& version, const std::string& line = "line")
 {
     return {version, {line}, {line}};
 }
 
 TEST(WhatsNew, DecodesOnlyAnArrayOfCompleteEntries)
 {
-    const auto entries = WhatsNew::decode(twoEntries);
+    const auto entries = WhatsNew::decode(whatsNewTwoEntries);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].version, "1.4");
     EXPECT_EQ(entries[0].lines(Lang::en), (std::vector<std::string> {"Faster start", "Arabic fixes"}));
@@ -47,18 +47,18 @@ TEST(WhatsNew, DecodesOnlyAnArrayOfCompleteEntries)
 
 TEST(WhatsNew, DueOnlyForTheRunningVersionAfterAnOlderOne)
 {
-    const std::vector<WhatsNewEntry> entries {entry("1.4"), entry("1.3"), entry("0.3")};
-    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4", entries), entry("1.4"));
+    const std::vector<WhatsNewEntry> entries {whatsNewEntry("1.4"), whatsNewEntry("1.3"), whatsNewEntry("0.3")};
+    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4", entries), whatsNewEntry("1.4"));
     EXPECT_EQ(WhatsNew::shouldShow("1.4", "1.4", entries), std::nullopt);
     EXPECT_EQ(WhatsNew::shouldShow("2.0", "1.9", entries), std::nullopt);
     EXPECT_EQ(WhatsNew::shouldShow(std::nullopt, "1.4", entries), std::nullopt);
-    EXPECT_EQ(WhatsNew::shouldShow("0.2.0", "0.3.0", entries), entry("0.3"));
+    EXPECT_EQ(WhatsNew::shouldShow("0.2.0", "0.3.0", entries), whatsNewEntry("0.3"));
     EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.5", entries), std::nullopt);
     EXPECT_EQ(WhatsNew::shouldShow("garbage", "1.4", entries), std::nullopt);
     EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4-beta", entries), std::nullopt);
     // Unparsable entries are skipped; of two equal versions the first wins.
-    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4", {entry("v1.4"), entry("1.4", "first"), entry("1.4.0", "second")}),
-        entry("1.4", "first"));
+    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4", {whatsNewEntry("v1.4"), whatsNewEntry("1.4", "first"), whatsNewEntry("1.4.0", "second")}),
+        whatsNewEntry("1.4", "first"));
 
     EXPECT_EQ(WhatsNew::effectiveLastSeen("1.1", true), "1.1");
     EXPECT_EQ(WhatsNew::effectiveLastSeen(std::nullopt, true), "0.2.0");
@@ -87,7 +87,7 @@ protected:
 TEST_F(WhatsNewTrackerTest, ADueEntryWaitsForIdleAndRecordsTheApplicationsVersion)
 {
     defaults.set(WhatsNewTracker::lastSeenKey, "1.3");
-    EXPECT_EQ(launch("1.4.0", twoEntries), WhatsNewTracker::Outcome::due);
+    EXPECT_EQ(launch("1.4.0", whatsNewTwoEntries), WhatsNewTracker::Outcome::due);
     EXPECT_TRUE(log.contains("update: whats-new due 1.4.0"));
     EXPECT_EQ(lastSeen(), "1.3");
 
@@ -134,10 +134,10 @@ TEST_F(WhatsNewTrackerTest, NotDueRecordsTheVersion)
 
 TEST_F(WhatsNewTrackerTest, OutsideABundleOrWithAnOddVersionNothingHappens)
 {
-    EXPECT_EQ(launch("1.4", twoEntries, true, false), WhatsNewTracker::Outcome::skipped);
-    EXPECT_EQ(launch("1.4-beta", twoEntries), WhatsNewTracker::Outcome::skipped);
-    EXPECT_EQ(launch("v1.4", twoEntries), WhatsNewTracker::Outcome::skipped);
-    EXPECT_EQ(launch(std::nullopt, twoEntries), WhatsNewTracker::Outcome::skipped);
+    EXPECT_EQ(launch("1.4", whatsNewTwoEntries, true, false), WhatsNewTracker::Outcome::skipped);
+    EXPECT_EQ(launch("1.4-beta", whatsNewTwoEntries), WhatsNewTracker::Outcome::skipped);
+    EXPECT_EQ(launch("v1.4", whatsNewTwoEntries), WhatsNewTracker::Outcome::skipped);
+    EXPECT_EQ(launch(std::nullopt, whatsNewTwoEntries), WhatsNewTracker::Outcome::skipped);
     EXPECT_EQ(lastSeen(), std::nullopt);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -160,7 +160,7 @@ TEST_F(WhatsNewTrackerTest, ADamagedListKeepsTheVersionUnseenUntilItIsMended)
     EXPECT_EQ(lastSeen(), "1.3");
 
     // The next release mends the resource: the card comes.
-    EXPECT_EQ(launch("1.4", twoEntries), WhatsNewTracker::Outcome::due);
+    EXPECT_EQ(launch("1.4", whatsNewTwoEntries), WhatsNewTracker::Outcome::due);
     EXPECT_TRUE(show());
     EXPECT_EQ(shown.at(0).en.at(0), "Faster start");
     EXPECT_EQ(lastSeen(), "1.4");

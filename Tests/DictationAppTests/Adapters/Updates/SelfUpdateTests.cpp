@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::TestSigningKey;
 
-void writeFile(const fs::path& path, const std::string& text, bool executable = false)
+void writeUpdateFile(const fs::path& path, const std::string& text, bool executable = false)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -27,7 +27,7 @@ void writeFile(const fs::path& path, const std::string& text, bool executable = 
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
 }
 
-std::string readAll(const fs::path& path)
+std::string readUpdateFile(const fs::path& path)
 {
     std::ifstream input(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(input), {});
@@ -36,9 +36,9 @@ std::string readAll(const fs::path& path)
 // A version folder as the release ships it.
 void writeRelease(const fs::path& folder, const std::string& version)
 {
-    writeFile(folder / "zorvi", "#!/bin/sh\necho " + version + "\n", true);
-    writeFile(folder / "Info.json", R"({"ZorviVersion": ")" + version + R"("})");
-    writeFile(folder / "Sounds" / "start.wav", "RIFF");
+    writeUpdateFile(folder / "zorvi", "#!/bin/sh\necho " + version + "\n", true);
+    writeUpdateFile(folder / "Info.json", R"({"ZorviVersion": ")" + version + R"("})");
+    writeUpdateFile(folder / "Sounds" / "start.wav", "RIFF");
 }
 
 // The feed and archives of a release, served on the loopback interface.
@@ -108,7 +108,7 @@ protected:
                       {QStringLiteral("-czf"), QString::fromStdString(archivePath.string()), QStringLiteral("-C"),
                           QString::fromStdString((temp / "release").string()), QStringLiteral(".")}),
             0);
-        archive = readAll(archivePath);
+        archive = readUpdateFile(archivePath);
         server = std::make_unique<ReleaseServer>(archive);
     }
 
@@ -180,7 +180,7 @@ TEST_F(SelfUpdateTest, ASignedArchiveIsVerifiedStagedAndInstalledOnceIdle)
     // Staged, not installed: the running version is untouched until the restart.
     EXPECT_EQ(current(), "1.4.0");
     EXPECT_FALSE(fs::exists(root / "1.5.0"));
-    EXPECT_EQ(readAll(staging / "1.5.0" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
+    EXPECT_EQ(readUpdateFile(staging / "1.5.0" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
     EXPECT_FALSE(fs::exists(staging / "zorvi-1.5.0.tar.gz"));
 
     // Asked while dictating: queued until a full second of idle ticks.
@@ -196,7 +196,7 @@ TEST_F(SelfUpdateTest, ASignedArchiveIsVerifiedStagedAndInstalledOnceIdle)
 
     EXPECT_EQ(current(), "1.5.0");
     EXPECT_EQ(fs::read_symlink(root / "previous").string(), "1.4.0");
-    EXPECT_EQ(readAll(root / "current" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
+    EXPECT_EQ(readUpdateFile(root / "current" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
     EXPECT_TRUE(fs::exists(root / "1.4.0" / "zorvi"));
     ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_EQ(relaunched[0], root / "current" / "zorvi");
