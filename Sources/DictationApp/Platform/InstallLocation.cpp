@@ -17,7 +17,8 @@ std::filesystem::path canonicalOrSame(const std::filesystem::path& path)
 
 } // namespace
 
-InstallLocation InstallLocation::detect(const std::filesystem::path& executable, const std::filesystem::path& buildFolder)
+InstallLocation InstallLocation::detect(
+    const std::filesystem::path& executable, const std::filesystem::path& buildFolder)
 {
     InstallLocation location;
     location.executable = executable;

@@ -26,7 +26,8 @@ std::vector<SnapshotState> WhatsNewStates::states()
             [](SettingsStoreObject&, Lang lang) { return new WhatsNewView(whatsNewSample(), lang); }},
         {"whats-new-one-line", QSize(WhatsNewView::cardWidth, 0),
             [](SettingsStoreObject&, Lang lang) {
-                return new WhatsNewView(WhatsNewEntry {"2.0.1", {"Fixes a crash on start."}, {"إصلاح تعطّل عند البدء."}}, lang);
+                return new WhatsNewView(
+                    WhatsNewEntry {"2.0.1", {"Fixes a crash on start."}, {"إصلاح تعطّل عند البدء."}}, lang);
             }},
     };
 }

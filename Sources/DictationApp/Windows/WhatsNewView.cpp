@@ -95,10 +95,11 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     header->addWidget(new WhatsNewIcon(this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new TextLabel(whatsNewText(K::whatsNewTitle, lang),
-        TextFace::fixed(18, 19, FontWeight::semibold), ColourRole::of(&Palette::text), this));
-    titles->addWidget(new TextLabel(whatsNewText(K::version, lang) + QLatin1Char(' ') + QString::fromStdString(entry.version),
-        TextFace::fixed(12.5, 14, FontWeight::regular), ColourRole::of(&Palette::textMuted), this));
+    titles->addWidget(new TextLabel(whatsNewText(K::whatsNewTitle, lang), TextFace::fixed(18, 19, FontWeight::semibold),
+        ColourRole::of(&Palette::text), this));
+    titles->addWidget(
+        new TextLabel(whatsNewText(K::version, lang) + QLatin1Char(' ') + QString::fromStdString(entry.version),
+            TextFace::fixed(12.5, 14, FontWeight::regular), ColourRole::of(&Palette::textMuted), this));
     header->addLayout(titles, 1);
     stack->addLayout(header);
 
@@ -112,8 +113,8 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new WhatsNewDot(arabic ? 11 : 8, this), 0, Qt::AlignTop);
-        auto* text = new TextLabel(
-            QString::fromStdString(line), TextFace {spec, spec}, ColourRole::of(&Palette::text), this);
+        auto* text
+            = new TextLabel(QString::fromStdString(line), TextFace {spec, spec}, ColourRole::of(&Palette::text), this);
         text->setWrap(TextBlock::Wrap::words);
         text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto* inset = new QVBoxLayout;
@@ -127,8 +128,8 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
-    m_gotIt = new AppButton(whatsNewText(K::gotIt, lang),
-        {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
+    m_gotIt = new AppButton(
+        whatsNewText(K::gotIt, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
     connect(m_gotIt, &QAbstractButton::clicked, this, &WhatsNewView::closeRequested);
     buttons->addWidget(m_gotIt);
     stack->addLayout(buttons);

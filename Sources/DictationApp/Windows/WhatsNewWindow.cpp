@@ -38,9 +38,8 @@ void WhatsNewWindow::show(const WhatsNewEntry& entry, Lang lang, Appearance appe
             window->hide();
     });
     m_window->setContent(card);
-    const int height = card->heightForWidth(WhatsNewView::cardWidth) > 0
-        ? card->heightForWidth(WhatsNewView::cardWidth)
-        : card->sizeHint().height();
+    const int height = card->heightForWidth(WhatsNewView::cardWidth) > 0 ? card->heightForWidth(WhatsNewView::cardWidth)
+                                                                         : card->sizeHint().height();
     m_window->setFixedSize(WhatsNewView::cardWidth, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), m_window->size());

@@ -52,7 +52,8 @@ std::optional<std::string> title(const UpdateStatus& status, Lang lang)
 {
     if (!status.isReady())
         return std::nullopt;
-    return std::string(lang == Lang::ar ? "التحديث جاهز \u2014 أعد التشغيل للإنهاء" : "Update ready \u2014 restart to finish");
+    return std::string(
+        lang == Lang::ar ? "التحديث جاهز \u2014 أعد التشغيل للإنهاء" : "Update ready \u2014 restart to finish");
 }
 
 } // namespace MenuUpdateItem

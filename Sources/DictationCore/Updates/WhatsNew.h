@@ -29,8 +29,8 @@ std::optional<std::string> effectiveLastSeen(const std::optional<std::string>& s
 
 // The first entry whose version equals the current one, when the last-seen
 // version is strictly lower than the current one; both must parse.
-std::optional<WhatsNewEntry> shouldShow(const std::optional<std::string>& lastSeen, std::string_view current,
-    const std::vector<WhatsNewEntry>& entries);
+std::optional<WhatsNewEntry> shouldShow(
+    const std::optional<std::string>& lastSeen, std::string_view current, const std::vector<WhatsNewEntry>& entries);
 
 } // namespace WhatsNew
 

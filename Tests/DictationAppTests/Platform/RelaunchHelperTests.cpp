@@ -30,7 +30,8 @@ TEST(RelaunchHelper, StartsTheExecutableOnlyAfterTheProcessEnded)
     test::settle(300);
     EXPECT_FALSE(std::filesystem::exists(marker));
     ASSERT_TRUE(waited.waitForFinished());
-    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(marker) && std::filesystem::file_size(marker) > 0; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return std::filesystem::exists(marker) && std::filesystem::file_size(marker) > 0; }));
     std::ifstream input(marker);
     std::string line;
     std::getline(input, line);

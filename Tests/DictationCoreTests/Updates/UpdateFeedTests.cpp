@@ -80,8 +80,8 @@ TEST(UpdateCheck, OnlyASignedFeedOfANewerVersionIsDownloaded)
     }
 
     // Plain HTTP to another machine is refused even when signed.
-    EXPECT_EQ(UpdateCheck::evaluate(
-                  key.feed("1.5", "http://updates.example.com/zorvi.tar.gz", feedArchiveBytes), feedRunning, key.publicKey()),
+    EXPECT_EQ(UpdateCheck::evaluate(key.feed("1.5", "http://updates.example.com/zorvi.tar.gz", feedArchiveBytes),
+                  feedRunning, key.publicKey()),
         UpdateCheck::Result(UpdateCheck::Refused {"archive address not allowed"}));
     EXPECT_TRUE(std::holds_alternative<UpdateCheck::Newer>(UpdateCheck::evaluate(
         key.feed("1.5", "http://127.0.0.1:9000/zorvi.tar.gz", feedArchiveBytes), feedRunning, key.publicKey())));

@@ -1,7 +1,7 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/FileContents.h"
-#include "Updates/AppVersion.h"
 #include "Twins/InMemoryDefaults.h"
+#include "Updates/AppVersion.h"
 #include "Updates/WhatsNew.h"
 #include "Updates/WhatsNewTracker.h"
 
@@ -57,7 +57,8 @@ TEST(WhatsNew, DueOnlyForTheRunningVersionAfterAnOlderOne)
     EXPECT_EQ(WhatsNew::shouldShow("garbage", "1.4", entries), std::nullopt);
     EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4-beta", entries), std::nullopt);
     // Unparsable entries are skipped; of two equal versions the first wins.
-    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4", {whatsNewEntry("v1.4"), whatsNewEntry("1.4", "first"), whatsNewEntry("1.4.0", "second")}),
+    EXPECT_EQ(WhatsNew::shouldShow("1.3", "1.4",
+                  {whatsNewEntry("v1.4"), whatsNewEntry("1.4", "first"), whatsNewEntry("1.4.0", "second")}),
         whatsNewEntry("1.4", "first"));
 
     EXPECT_EQ(WhatsNew::effectiveLastSeen("1.1", true), "1.1");
@@ -123,7 +124,8 @@ TEST_F(WhatsNewTrackerTest, NotDueRecordsTheVersion)
     const char* const resource = R"([{"version":"1.4","en":["a"],"ar":["b"]},{"version":"0.3","en":["a"],"ar":["b"]}])";
     for (const Case& c : cases) {
         InMemoryDefaults store;
-        store.setOrRemove(WhatsNewTracker::lastSeenKey, c.stored ? std::optional<DefaultsValue>(*c.stored) : std::nullopt);
+        store.setOrRemove(
+            WhatsNewTracker::lastSeenKey, c.stored ? std::optional<DefaultsValue>(*c.stored) : std::nullopt);
         WhatsNewTracker fresh(store, Diagnostics::silent());
         EXPECT_EQ(fresh.check({true, c.current, resource, c.priorInstall}), c.outcome) << c.current;
         if (c.outcome == WhatsNewTracker::Outcome::notDue) {

@@ -16,7 +16,7 @@ ReplacedExecutableWatch::ReplacedExecutableWatch(Config config, QObject* parent)
 
 std::optional<ReplacedExecutableWatch::FileIdentity> ReplacedExecutableWatch::identity() const
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(m_config.executable.c_str(), &status) != 0)
         return std::nullopt;
     return FileIdentity {status.st_dev, status.st_ino,

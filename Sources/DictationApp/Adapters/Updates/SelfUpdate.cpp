@@ -104,8 +104,8 @@ void SelfUpdate::feedArrived(UpdateCheckKind kind, QNetworkReply* reply)
         return;
     }
     const QByteArray body = reply->read(static_cast<qint64>(UpdateFeed::maxFeedBytes) + 1);
-    auto verdict = UpdateCheck::evaluate(
-        std::string_view(body.constData(), static_cast<std::size_t>(body.size())), m_config.running, m_config.publicKey);
+    auto verdict = UpdateCheck::evaluate(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+        m_config.running, m_config.publicKey);
     if (const auto* refused = std::get_if<UpdateCheck::Refused>(&verdict)) {
         m_busy = false;
         if (m_listener.aborted)
@@ -161,7 +161,8 @@ void SelfUpdate::download(UpdateCheckKind kind, UpdateFeed feed)
         [this, kind, reply, file, check, writeFailed, archive, feed = std::move(feed)] {
             reply->deleteLater();
             const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-            if (!rest.isEmpty() && check->add(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size()))))
+            if (!rest.isEmpty()
+                && check->add(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size()))))
                 *writeFailed = *writeFailed || file->write(rest) != rest.size();
             file->close();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -170,8 +171,8 @@ void SelfUpdate::download(UpdateCheckKind kind, UpdateFeed feed)
                 error = UpdateError {"download", 2, "cannot write " + archive.string()};
             else if (const ArchiveCheck::Verdict verdict = check->finish(); verdict != ArchiveCheck::Verdict::matches)
                 error = UpdateError {"archive", static_cast<long>(verdict) + 10,
-                    "archive " + std::string(ArchiveCheck::describe(verdict)) + " ("
-                        + std::to_string(check->received()) + " bytes)"};
+                    "archive " + std::string(ArchiveCheck::describe(verdict)) + " (" + std::to_string(check->received())
+                        + " bytes)"};
             else if (reply->error() != QNetworkReply::NoError || status != 200)
                 error = replyError("download", reply);
             if (error) {
@@ -207,7 +208,8 @@ void SelfUpdate::unpack(UpdateCheckKind kind, const UpdateFeed& feed, const fs::
             fs::remove(archive, ignored);
             std::optional<UpdateError> failure;
             if (exit != QProcess::NormalExit || code != 0)
-                failure = UpdateError {"archive", 4, "tar failed: " + tar->readAllStandardError().trimmed().toStdString()};
+                failure
+                    = UpdateError {"archive", 4, "tar failed: " + tar->readAllStandardError().trimmed().toStdString()};
             else
                 failure = UpdateInstaller::checkUnpacked(folder, version, m_config.executableName);
             if (failure) {
@@ -221,16 +223,16 @@ void SelfUpdate::unpack(UpdateCheckKind kind, const UpdateFeed& feed, const fs::
                 m_listener.ready(display, [this] { installAndRelaunch(); });
             finish(kind, nullptr);
         });
-    connect(tar, &QProcess::errorOccurred, this, [this, kind, tar, archive, folder, display = feed.version](
-                                                     QProcess::ProcessError processError) {
-        if (processError != QProcess::FailedToStart)
-            return;
-        tar->deleteLater();
-        std::error_code ignored;
-        fs::remove(archive, ignored);
-        fs::remove_all(folder, ignored);
-        failDownload(kind, display, UpdateError {"archive", 5, "cannot start tar"});
-    });
+    connect(tar, &QProcess::errorOccurred, this,
+        [this, kind, tar, archive, folder, display = feed.version](QProcess::ProcessError processError) {
+            if (processError != QProcess::FailedToStart)
+                return;
+            tar->deleteLater();
+            std::error_code ignored;
+            fs::remove(archive, ignored);
+            fs::remove_all(folder, ignored);
+            failDownload(kind, display, UpdateError {"archive", 5, "cannot start tar"});
+        });
     tar->start();
 }
 
@@ -256,8 +258,8 @@ bool SelfUpdate::putInPlace()
         return false;
     UpdateInstaller installer(m_config.root);
     if (auto failed = installer.install(m_staged->folder, m_staged->folderName)) {
-        m_config.diagnostics.error("update: install failed domain=" + failed->domain + " code="
-            + std::to_string(failed->code) + " " + failed->detail);
+        m_config.diagnostics.error("update: install failed domain=" + failed->domain
+            + " code=" + std::to_string(failed->code) + " " + failed->detail);
         // A later check fetches it again.
         std::error_code ignored;
         fs::remove_all(m_staged->folder, ignored);

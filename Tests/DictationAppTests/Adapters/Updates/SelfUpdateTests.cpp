@@ -144,9 +144,9 @@ protected:
     {
         return test::waitUntil([&] {
             const auto texts = log.texts();
-            return static_cast<std::size_t>(std::count_if(texts.begin(), texts.end(),
-                       [](const std::string& line) { return line.starts_with("update: cycle finished"); }))
-                >= count;
+            return static_cast<std::size_t>(std::count_if(texts.begin(), texts.end(), [](const std::string& line) {
+                return line.starts_with("update: cycle finished");
+            })) >= count;
         });
     }
 

@@ -45,8 +45,8 @@ TEST(UpdateInstaller, KeepsOneVersionToRollBackTo)
     ASSERT_FALSE(installer.rollBack());
     EXPECT_EQ(installer.linked("current"), "1.4.0");
     EXPECT_EQ(installer.linked("previous"), "1.5.0");
-    EXPECT_EQ(InstallLocation::detect(root / "1.4.0" / "zorvi", temp / "build").kind,
-        InstallLocation::Kind::selfManaged);
+    EXPECT_EQ(
+        InstallLocation::detect(root / "1.4.0" / "zorvi", temp / "build").kind, InstallLocation::Kind::selfManaged);
 }
 
 TEST(UpdateInstaller, RefusesAnArchiveThatIsNotTheSignedVersion)
@@ -72,8 +72,7 @@ TEST(InstallLocation, TellsBuildSelfManagedAndDistributionInstallsApart)
     EXPECT_EQ(self.relaunchExecutable(), self.root / "current" / "zorvi");
     EXPECT_EQ(InstallLocation::detect(temp / "lib" / "zorvi" / "zorvi", temp / "build").kind,
         InstallLocation::Kind::distribution);
-    EXPECT_EQ(
-        InstallLocation::detect(temp / "build" / "zorvi", temp / "build").kind, InstallLocation::Kind::buildTree);
+    EXPECT_EQ(InstallLocation::detect(temp / "build" / "zorvi", temp / "build").kind, InstallLocation::Kind::buildTree);
     fs::remove(temp / "lib" / "zorvi" / "Info.json");
     EXPECT_FALSE(InstallLocation::detect(temp / "lib" / "zorvi" / "zorvi", temp / "build").isAppBundle());
 }
@@ -121,7 +120,6 @@ TEST(ReplacedExecutableWatch, ANewerExecutableOnDiskIsReadyAndOnlyRelaunches)
 
 } // namespace
 } // namespace zorvi::app
-
 
 namespace zorvi::app {
 namespace {
