@@ -19,6 +19,8 @@ class BundleInfo {
 public:
     static constexpr std::string_view identifierKey = "ZorviIdentifier";
     static constexpr std::string_view versionKey = "ZorviVersion";
+    // The build number shown beside the version; "?" when absent.
+    static constexpr std::string_view buildKey = "ZorviBuild";
     static constexpr std::string_view defaultEnvironmentKey = "ZorviDefaultEnvironment";
     static constexpr std::string_view nodePathKey = "DictationNodePath";
     static constexpr std::string_view updateFeedKey = "ZorviUpdateFeedURL";

@@ -6,6 +6,7 @@
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/WindowStates.h"
+#include "Snapshot/WhatsNewStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery", [] { return GalleryStates::states(); }},
         {"share", [] { return ShareStates::states(); }},
         {"windows", [] { return WindowStates::states(); }},
+        {"whats-new", [] { return WhatsNewStates::states(); }},
     };
 }
 

@@ -66,6 +66,7 @@ const QList<std::pair<QString, QSize>> windowStates {
     {QStringLiteral("settings-sheet-data-delete-all"), {760, 600}},
     {QStringLiteral("page-kit"), {880, 700}},
 };
+const QStringList whatsNewStates {QStringLiteral("whats-new"), QStringLiteral("whats-new-one-line")};
 
 const QStringList snapshotVariants {QStringLiteral("-en-light.png"), QStringLiteral("-en-dark.png"),
     QStringLiteral("-ar-light.png"), QStringLiteral("-ar-dark.png")};
@@ -119,6 +120,14 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     const QImage arabicWindow(QDir(folder).filePath(QStringLiteral("main-window-ar-light.png")));
     EXPECT_EQ(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(1979, 1300));
     EXPECT_NE(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(20, 1300));
+    // The What's New card is 420 wide, as tall as its lines need.
+    for (const QString& state : whatsNewStates) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(QDir(folder).filePath(state + variant));
+            ASSERT_FALSE(image.isNull()) << (state + variant).toStdString();
+            EXPECT_EQ(image.width(), 840) << (state + variant).toStdString();
+        }
+    }
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);
