@@ -64,4 +64,32 @@ std::string commandLine(std::string_view cmdline)
     return line;
 }
 
-} // namespace zorvi::app::ProcFiles
+} // namespace zorvi::app::ProcFilesstd::optional<std::string> startTime(std::string_view stat)
+{
+    const auto close = stat.rfind(')');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    // Fields from the third (the state) on, separated by single spaces.
+    std::string_view rest = stat.substr(close + 1);
+    constexpr int startField = 22;
+    int field = 2;
+    while (!rest.empty()) {
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (rest.empty())
+            break;
+        const auto end = rest.find_first_of(" \n");
+        const std::string_view value = rest.substr(0, end);
+        if (++field == startField) {
+            if (value.find_first_not_of("0123456789") != std::string_view::npos)
+                return std::nullopt;
+            return std::string(value);
+        }
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end);
+    }
+    return std::nullopt;
+}
+
+
