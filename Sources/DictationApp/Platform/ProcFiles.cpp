@@ -64,7 +64,7 @@ std::string commandLine(std::string_view cmdline)
     return line;
 }
 
-} // namespace zorvi::app::ProcFilesstd::optional<std::string> startTime(std::string_view stat)
+std::optional<std::string> startTime(std::string_view stat)
 {
     const auto close = stat.rfind(')');
     if (close == std::string_view::npos)
@@ -92,4 +92,4 @@ std::string commandLine(std::string_view cmdline)
     return std::nullopt;
 }
 
-
+} // namespace zorvi::app::ProcFiles

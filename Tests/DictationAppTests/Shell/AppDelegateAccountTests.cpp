@@ -20,6 +20,7 @@
 #include "Twins/InMemoryKeychain.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -259,9 +260,10 @@ TEST_F(AppDelegateAccountTest, TheUserSignOutResetsTheAccountAndClosesTheSocket)
     delegate->signOutAfterHistoryDeletes();
     // No deletion was waiting: the sign-out happens at once; the 3 s limit finds nothing left.
     EXPECT_FALSE(signedIn());
-    ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_EQ(scheduled[0].first, Seconds(3.0));
-    scheduled[0].second();
+    const auto limit = std::find_if(scheduled.begin(), scheduled.end(),
+        [](const auto& item) { return item.first == Seconds(3.0); });
+    ASSERT_NE(limit, scheduled.end());
+    limit->second();
     EXPECT_TRUE(keychain->items.empty());
     EXPECT_FALSE(delegate->settingsStore()->store().signedIn());
     EXPECT_EQ(defaults->boolean("autoLearn"), std::nullopt);

@@ -40,7 +40,7 @@ void writeFile(const QString& path, const QByteArray& contents, QFile::Permissio
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(contents);
     file.close();
-    if (permissions)
+    if (permissions.toInt() != 0)
         file.setPermissions(permissions);
 }
 
