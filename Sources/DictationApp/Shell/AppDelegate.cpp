@@ -110,6 +110,13 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         m_setup.relaunch = [] { return Relauncher::relaunchThisProcess(); };
     if (!m_setup.quit)
         m_setup.quit = [] { QCoreApplication::quit(); };
+    if (!m_setup.signInProvider) {
+        m_setup.signInProvider = [local = m_setup.bundle.localSignInBase()](ApiEnvironment env) {
+            if (env == ApiEnvironment::local && local)
+                return QUrl(*local);
+            return QUrl(QString::fromStdString(signInBase(env)));
+        };
+    }
     if (!m_setup.after) {
         m_setup.after = [this](Seconds delay, std::function<void()> work) {
             QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(delay), this, std::move(work));
@@ -237,12 +244,8 @@ void AppDelegate::chooseEnvironment()
 {
     m_env = chosenEnvironment(
         m_defaults->string(std::string(apiEnvironmentKey)), buildDefaultEnvironment(m_setup.bundle));
-    m_oauth = std::make_unique<OAuthClient>(m_env, m_diagnostics,
-        [local = m_setup.bundle.localSignInBase()](ApiEnvironment env) {
-            if (env == ApiEnvironment::local && local)
-                return QUrl(*local);
-            return QUrl(QString::fromStdString(signInBase(env)));
-        });
+    m_oauth = std::make_unique<OAuthClient>(
+        m_env, m_diagnostics, [provider = m_setup.signInProvider](ApiEnvironment env) { return provider(env); });
     record("environment");
 }
 

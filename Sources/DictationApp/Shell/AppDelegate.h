@@ -145,6 +145,9 @@ public:
         std::function<bool()> relaunch {};
         // Ends the event loop; none = the application's quit.
         std::function<void()> quit {};
+        // Where each environment's sign-in provider is reached; none = the
+        // environment's own, or the bundle's local provider for the local one.
+        std::function<QUrl(ApiEnvironment)> signInProvider {};
     };
 
     // Where the process keeps its choice of service environment.

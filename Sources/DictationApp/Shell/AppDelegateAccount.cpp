@@ -141,9 +141,7 @@ void AppDelegate::signOut()
 
 QUrl AppDelegate::providerBase(ApiEnvironment env) const
 {
-    if (const auto local = m_setup.bundle.localSignInBase(); local && env == ApiEnvironment::local)
-        return QUrl(*local);
-    return QUrl(QString::fromStdString(signInBase(env)));
+    return m_setup.signInProvider(env);
 }
 
 // The choice takes effect in a new process: this one starts it and quits.

@@ -68,7 +68,7 @@ protected:
             {"ZorviLocalSignInBaseURL", provider.base().toString().toStdString()}};
     }
 
-    void launch(Json bundle)
+    void launch(Json bundle, std::function<QUrl(ApiEnvironment)> signInProvider = {})
     {
         delegate = std::make_unique<AppDelegate>(AppDelegate::Setup {
             .defaults = defaults,
@@ -87,6 +87,7 @@ protected:
                 return relaunchWorks;
             },
             .quit = [this] { ++quits; },
+            .signInProvider = std::move(signInProvider),
         });
         delegate->applicationWillFinishLaunching();
         delegate->applicationDidFinishLaunching();
@@ -103,6 +104,8 @@ protected:
     }
 
     bool signedIn() const { return std::holds_alternative<AuthSignedIn>(delegate->session()->state()); }
+    // A renewal in flight counts: a refresh token is kept.
+    bool notSignedOut() const { return !std::holds_alternative<AuthSignedOut>(delegate->session()->state()); }
 
     // Opens a page, answers the exchange for `email` and waits for the sign-in to complete.
     void signInAs(const std::string& email, const std::string& refreshToken = "ref-1")
@@ -278,30 +281,35 @@ TEST_F(AppDelegateAccountTest, TheUserSignOutResetsTheAccountAndClosesTheSocket)
 
 TEST_F(AppDelegateAccountTest, SwitchingToAnEnvironmentOfTheSameProviderKeepsTheSignIn)
 {
+    // Local and staging share one provider here, production has another; all on loopback.
+    LoopbackHttpServer productionProvider;
     keychain->items[tokenItem] = KeychainItem {"stored-refresh", "dev.signin.zorvi.app"};
-    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
-    ASSERT_TRUE(signedIn());
-
-    delegate->chooseServer(ApiEnvironment::staging);
-    EXPECT_EQ(relaunches, 0);
+    launch(localWithProvider(), [&](ApiEnvironment env) {
+        return env == ApiEnvironment::production ? productionProvider.base() : provider.base();
+    });
+    ASSERT_TRUE(notSignedOut());
 
     delegate->chooseServer(ApiEnvironment::local);
-    EXPECT_TRUE(signedIn());
+    EXPECT_EQ(relaunches, 0);
+
+    delegate->chooseServer(ApiEnvironment::staging);
+    EXPECT_TRUE(notSignedOut());
     EXPECT_TRUE(keychain->items.contains(tokenItem));
-    EXPECT_EQ(defaults->string("apiEnvironment"), "local");
-    EXPECT_TRUE(captured.contains("server environment changed to local, relaunching"));
+    EXPECT_EQ(defaults->string("apiEnvironment"), "staging");
+    EXPECT_TRUE(captured.contains("server environment changed to staging, relaunching"));
     EXPECT_EQ(relaunches, 1);
     EXPECT_EQ(quits, 1);
 
     // Production's provider is another: signed out before the choice is saved.
     relaunchWorks = false;
     delegate->chooseServer(ApiEnvironment::production);
-    EXPECT_FALSE(signedIn());
+    EXPECT_FALSE(notSignedOut());
     EXPECT_TRUE(keychain->items.empty());
     EXPECT_EQ(defaults->string("apiEnvironment"), "production");
     // The shell could not start: the process stays and says what to do.
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(captured.contains("status: Server: Production — quit and start the app again."));
+    EXPECT_TRUE(productionProvider.requests().empty());
 }
 
 TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMainWindow)

@@ -244,6 +244,8 @@ TEST_F(AppDelegateTest, DelayedWorkDoesNothingOnceTheDelegateIsGone)
 
 TEST_F(AppDelegateTest, TogglingLaunchAtLoginWritesAndRemovesTheAutostartEntry)
 {
+    // A first run's onboarding turns launch at login on by itself.
+    defaults->set("onboarding.step", std::string("done"));
     launch(localWithRuntime);
     const QString entry = home.filePath(QStringLiteral("config/autostart/zorvi.desktop"));
     SettingsStore& store = delegate->settingsStore()->store();
