@@ -155,7 +155,8 @@ void AppDelegate::chooseServer(ApiEnvironment chosen)
     m_defaults->set(apiEnvironmentKey, std::string(toRaw(chosen)));
     m_diagnostics.log("server environment changed to " + std::string(toRaw(chosen)) + ", relaunching");
     const Lang lang = CachedSettings(m_defaults).uiLanguage();
-    const std::string status = L10n::format(L10n::t(K::serverChangedRestart, lang), L10n::t(environmentLabel(chosen), lang));
+    const std::string status
+        = L10n::format(L10n::t(K::serverChangedRestart, lang), L10n::t(environmentLabel(chosen), lang));
     const bool relaunching = m_setup.relaunch ? m_setup.relaunch() : false;
     if (!relaunching) {
         setStatusLine(QString::fromStdString(status));

@@ -32,7 +32,8 @@ void AppDelegate::setUpOnboarding()
     });
 
     m_onboardingPresence = std::make_shared<OnboardingPresence>(m_onboardingFlow, m_practice);
-    m_onboardingPresence->setOnIconChange(m_alive.weakly([this](bool suppressed) { setIndicatorSuppressed(suppressed); }));
+    m_onboardingPresence->setOnIconChange(
+        m_alive.weakly([this](bool suppressed) { setIndicatorSuppressed(suppressed); }));
     m_onboardingFlow->setOnChange(m_alive.weakly([this] {
         if (m_onboardingFlow && m_onboardingFlow->isFinished())
             finishOnboarding();
@@ -50,8 +51,8 @@ void AppDelegate::setUpOnboarding()
         const auto& account = m_settingsStore->store().fetchedAccount();
         if (!held || !account || !account->features)
             return;
-        held->setContext(
-            OnboardingContext {.hasPermissionsStep = held->context().hasPermissionsStep, .features = account->features});
+        held->setContext(OnboardingContext {
+            .hasPermissionsStep = held->context().hasPermissionsStep, .features = account->features});
     });
 }
 

@@ -153,7 +153,9 @@ void AppDelegate::signInSucceeded(const AuthTokens& tokens, const std::optional<
         // may be the only copy. Another account's history goes at once.
         const AccountChange change = accountChange(accountEmail(), email);
         m_diagnostics.log(std::string("sign-in over a signed-in session: ")
-            + (change == AccountChange::same ? "same account" : change == AccountChange::other ? "another account" : "account not known yet"));
+            + (change == AccountChange::same         ? "same account"
+                    : change == AccountChange::other ? "another account"
+                                                     : "account not known yet"));
         resetAccountState(false, change == AccountChange::other ? HistoryReset::wipe : HistoryReset::keep);
     }
     m_auth->signedIn(tokens, email);

@@ -37,8 +37,8 @@ public:
 
     // The user's sign-out: `signOut` runs exactly once, when the history's
     // pending deletions are flushed or after `signOutFlushLimit`, whichever comes first.
-    static void signOutAfterFlush(std::function<void(std::function<void()> flushed)> flush, const After& after,
-        std::function<void()> signOut);
+    static void signOutAfterFlush(
+        std::function<void(std::function<void()> flushed)> flush, const After& after, std::function<void()> signOut);
 
 private:
     AuthState m_last;

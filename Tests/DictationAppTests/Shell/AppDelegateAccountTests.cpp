@@ -4,9 +4,9 @@
 // the onboarding hand-off. The sign-in provider is a loopback server.
 #include "Shell/AppDelegate.h"
 
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/LoopbackHttpServer.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Auth/AuthSession.h"
 #include "Auth/Base64URL.h"
 #include "HistoryStore/HistoryStore.h"
@@ -20,9 +20,9 @@
 #include "Twins/InMemoryKeychain.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,8 +37,8 @@ const std::pair<std::string, std::string> tokenItem {"com.zorvi.app.auth", "refr
 std::string tokensFor(const std::string& email, const std::string& refreshToken = "ref-1")
 {
     const std::string idToken = "h." + Base64URL::encode(bytesOf(R"({"email":")" + email + R"("})")) + ".s";
-    return R"({"access_token":"acc","expires_in":3600,"refresh_token":")" + refreshToken + R"(","id_token":")"
-        + idToken + R"("})";
+    return R"({"access_token":"acc","expires_in":3600,"refresh_token":")" + refreshToken + R"(","id_token":")" + idToken
+        + R"("})";
 }
 
 class AppDelegateAccountTest : public testing::Test {
@@ -77,15 +77,18 @@ protected:
             .launchAtLogin = std::make_shared<LaunchAtLogin>(
                 home.filePath(QStringLiteral("config/autostart/zorvi.desktop")), QStringLiteral("/usr/bin/zorvi")),
             .diagnostics = captured.diagnostics(),
-            .after = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
-            .openUrl = [this](const QUrl& url) {
-                opened.push_back(url);
-                return true;
-            },
-            .relaunch = [this] {
-                ++relaunches;
-                return relaunchWorks;
-            },
+            .after
+            = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
+            .openUrl =
+                [this](const QUrl& url) {
+                    opened.push_back(url);
+                    return true;
+                },
+            .relaunch =
+                [this] {
+                    ++relaunches;
+                    return relaunchWorks;
+                },
             .quit = [this] { ++quits; },
             .signInProvider = std::move(signInProvider),
         });
@@ -121,10 +124,7 @@ protected:
         }));
     }
 
-    std::size_t historyCount()
-    {
-        return delegate->historyStore()->list(std::nullopt, 50, std::nullopt).size();
-    }
+    std::size_t historyCount() { return delegate->historyStore()->list(std::nullopt, 50, std::nullopt).size(); }
 
     QTemporaryDir home;
     LoopbackHttpServer provider;
@@ -263,8 +263,8 @@ TEST_F(AppDelegateAccountTest, TheUserSignOutResetsTheAccountAndClosesTheSocket)
     delegate->signOutAfterHistoryDeletes();
     // No deletion was waiting: the sign-out happens at once; the 3 s limit finds nothing left.
     EXPECT_FALSE(signedIn());
-    const auto limit = std::find_if(scheduled.begin(), scheduled.end(),
-        [](const auto& item) { return item.first == Seconds(3.0); });
+    const auto limit
+        = std::find_if(scheduled.begin(), scheduled.end(), [](const auto& item) { return item.first == Seconds(3.0); });
     ASSERT_NE(limit, scheduled.end());
     limit->second();
     EXPECT_TRUE(keychain->items.empty());

@@ -66,7 +66,8 @@ TEST(RelauncherTests, AProcessLeftAsAZombieHasEnded)
     // The inner sleep ends at once; its parent never reaps it.
     FakeExecutable executable;
     QProcess parent;
-    parent.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.1 & echo $!; exec sleep 30")});
+    parent.start(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.1 & echo $!; exec sleep 30")});
     ASSERT_TRUE(parent.waitForReadyRead(5000));
     const qint64 child = parent.readLine().trimmed().toLongLong();
     ASSERT_GT(child, 0);

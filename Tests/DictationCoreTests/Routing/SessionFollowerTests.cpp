@@ -15,11 +15,11 @@ using ::testing::IsEmpty;
 struct Recorded {
     explicit Recorded(const AuthState& initial, bool bundled = false)
         : follower(initial, bundled,
-              SessionFollower::Reactions {
-                  .refreshRows = [this] { calls.emplace_back("rows"); },
-                  .signedOut = [this] { calls.emplace_back("reset"); },
-                  .signedIn = [this] { calls.emplace_back("connect"); },
-              })
+            SessionFollower::Reactions {
+                .refreshRows = [this] { calls.emplace_back("rows"); },
+                .signedOut = [this] { calls.emplace_back("reset"); },
+                .signedIn = [this] { calls.emplace_back("connect"); },
+            })
     { }
     std::vector<std::string> calls;
     SessionFollower follower;
@@ -80,7 +80,9 @@ TEST(SessionFollowerTests, TheUserSignOutHappensOnceOnTheFlushOrAfterThreeSecond
         std::function<void()> flushed;
         std::vector<Delayed> timers;
         SessionFollower::signOutAfterFlush([&](std::function<void()> done) { flushed = std::move(done); },
-            [&](Seconds delay, std::function<void()> work) { timers.push_back({delay, std::move(work)}); },
+            [&](Seconds delay, std::function<void()> work) {
+                timers.push_back({delay, std::move(work)});
+            },
             [&] { ++signOuts; });
         EXPECT_EQ(signOuts, 0);
         ASSERT_EQ(timers.size(), 1u);
@@ -97,7 +99,9 @@ TEST(SessionFollowerTests, TheUserSignOutHappensOnceOnTheFlushOrAfterThreeSecond
         std::function<void()> flushed;
         std::vector<Delayed> timers;
         SessionFollower::signOutAfterFlush([&](std::function<void()> done) { flushed = std::move(done); },
-            [&](Seconds delay, std::function<void()> work) { timers.push_back({delay, std::move(work)}); },
+            [&](Seconds delay, std::function<void()> work) {
+                timers.push_back({delay, std::move(work)});
+            },
             [&] { ++signOuts; });
         timers[0].work();
         EXPECT_EQ(signOuts, 1);
@@ -109,7 +113,9 @@ TEST(SessionFollowerTests, TheUserSignOutHappensOnceOnTheFlushOrAfterThreeSecond
         int signOuts = 0;
         std::vector<Delayed> timers;
         SessionFollower::signOutAfterFlush([](std::function<void()> done) { done(); },
-            [&](Seconds delay, std::function<void()> work) { timers.push_back({delay, std::move(work)}); },
+            [&](Seconds delay, std::function<void()> work) {
+                timers.push_back({delay, std::move(work)});
+            },
             [&] { ++signOuts; });
         EXPECT_EQ(signOuts, 1);
         timers[0].work();

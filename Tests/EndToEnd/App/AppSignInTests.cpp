@@ -179,7 +179,8 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     EXPECT_FALSE(logged("one-time-code")) << "the code stays out of the log";
 
     // The provider saw the code with the verifier of the page's challenge.
-    const QJsonArray requests = service.get(QStringLiteral("/test/sign-ins")).value(QStringLiteral("requests")).toArray();
+    const QJsonArray requests
+        = service.get(QStringLiteral("/test/sign-ins")).value(QStringLiteral("requests")).toArray();
     ASSERT_EQ(requests.size(), 1);
     const QJsonObject exchange = requests[0].toObject();
     EXPECT_EQ(exchange.value(QStringLiteral("grant_type")).toString(), QStringLiteral("authorization_code"));
