@@ -321,6 +321,9 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     EXPECT_TRUE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: onboarding window requested"));
 
+    // A first run turns launch at login on, once.
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/autostart/zorvi.desktop"))));
+
     signInAs("sara@example.com");
     EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::permissions);
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
@@ -343,4 +346,16 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::permissions);
     EXPECT_EQ(defaults->string("onboarding.step"), "permissions");
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
+}
+
+TEST_F(AppDelegateAccountTest, AfterOnboardingClosingTheSignInWindowAsksForMissingPermissions)
+{
+    launch(localWithProvider());
+    // Onboarding finished earlier: launch at login is left as it was.
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("config/autostart/zorvi.desktop"))));
+    captured.clear();
+    // No microphone and no accessibility bus where these tests run.
+    delegate->signInWindowClosed();
+    EXPECT_TRUE(captured.contains("window: permissions window requested"));
+    EXPECT_FALSE(captured.contains("window: onboarding window requested"));
 }
