@@ -7,6 +7,8 @@
 //   DICTATION_PID_FILE      where the process id is written once listening
 //   DICTATION_PROFILES_DIR  folder of the profile served under "/v1" ("profile.json"); the
 //                           profile stays in memory only when it is not set
+//   DICTATION_SIGN_IN_EMAIL when set, the stand-in is also a sign-in provider for tests: its
+//                           "oauth/token" issues this account's tokens (see signInProvider)
 //
 // Exit status 3 means the port is taken. Test hooks live under "/test/" and
 // need the same bearer token; see the README's "Stand-in service" section.
@@ -23,6 +25,7 @@ const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
 const pidFile = process.env.DICTATION_PID_FILE ?? '';
 const profilesDir = process.env.DICTATION_PROFILES_DIR ?? '';
+const signInEmail = process.env.DICTATION_SIGN_IN_EMAIL ?? '';
 
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error('stand-in: DICTATION_PORT must be a port number');
@@ -638,6 +641,7 @@ async function handleTestHook(req, res, path) {
     return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, recording: state.recording, connections });
   }
   if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
+  if (req.method === 'GET' && path === '/test/sign-ins') return sendJson(res, 200, { requests: signIns.requests });
   if (req.method === 'GET' && path === '/test/dictations') {
     const dictations = state.dictations.map(({ chunks, ...rest }) => rest);
     return sendJson(res, 200, { dictations });
@@ -868,9 +872,61 @@ async function handleRequest(req, res, path) {
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
 }
 
+// A sign-in provider for tests of the application's browser sign-in. The
+// token endpoint takes any authorisation code with a verifier and issues the
+// service's own token as the access token, so that the signed-in application
+// is let in, with a refresh token and an ID token naming DICTATION_SIGN_IN_EMAIL;
+// a refresh with an issued refresh token renews the access token, any other
+// is "invalid_grant". The form of every token request is kept for
+// "GET /test/sign-ins".
+const signIns = { requests: [], refreshTokens: new Set() };
+
+function readForm(req) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    req.on('data', (chunk) => chunks.push(chunk));
+    req.on('end', () => resolve(Object.fromEntries(new URLSearchParams(Buffer.concat(chunks).toString('utf8')))));
+  });
+}
+
+const base64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
+
+async function signInProvider(req, res, path) {
+  if (req.method === 'GET' && path === '/.well-known/openid-configuration') {
+    return sendJson(res, 200, { issuer: 'http://127.0.0.1', token_endpoint: '/oauth/token' });
+  }
+  if (req.method !== 'POST' || path !== '/oauth/token') return false;
+  const form = await readForm(req);
+  signIns.requests.push(form);
+  const issued = (refreshToken) => ({
+    access_token: token,
+    token_type: 'Bearer',
+    expires_in: 3600,
+    refresh_token: refreshToken,
+    id_token: `${base64url('{"alg":"none"}')}.${base64url(JSON.stringify({ email: signInEmail }))}.${base64url('stand-in')}`,
+  });
+  if (form.grant_type === 'authorization_code' && form.code && form.code_verifier) {
+    const refreshToken = `refresh-${randomBytes(16).toString('hex')}`;
+    signIns.refreshTokens.add(refreshToken);
+    return sendJson(res, 200, issued(refreshToken));
+  }
+  if (form.grant_type === 'refresh_token' && signIns.refreshTokens.has(form.refresh_token)) {
+    return sendJson(res, 200, issued(form.refresh_token));
+  }
+  return sendJson(res, 400, { error: 'invalid_grant' });
+}
+
 const server = http.createServer((req, res) => {
   const path = pathOf(req);
   if (path === '/health') return sendJson(res, 200, { status: 'ok' });
+  if (signInEmail !== '' && (path === '/oauth/token' || path === '/.well-known/openid-configuration')) {
+    signInProvider(req, res, path)
+      .then((answered) => {
+        if (answered === false) sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+      })
+      .catch(() => sendJson(res, 500, { error: 'server_error' }));
+    return undefined;
+  }
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
   handleRequest(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
 });

@@ -25,6 +25,9 @@ public:
     static constexpr std::string_view nodePathKey = "DictationNodePath";
     static constexpr std::string_view updateFeedKey = "ZorviUpdateFeedURL";
     static constexpr std::string_view updatePublicKeyKey = "ZorviUpdatePublicKey";
+    // The sign-in provider of the local environment, for a development set-up
+    // that runs its own provider.
+    static constexpr std::string_view localSignInBaseKey = "ZorviLocalSignInBaseURL";
     // Stands in when the bundle names no identifier.
     static constexpr std::string_view fixedIdentifier = "com.zorvi.app";
 
@@ -46,6 +49,9 @@ public:
     // "local" and "staging" name those environments; anything else, present
     // or not, means production.
     ApiEnvironment defaultEnvironment() const;
+    // The local environment's own sign-in provider: an HTTPS address, or a
+    // plain HTTP one on the loopback interface; anything else is ignored.
+    std::optional<QString> localSignInBase() const;
 
 private:
     Json m_keys {Json::object()};

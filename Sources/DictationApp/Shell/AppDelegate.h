@@ -4,6 +4,7 @@
 #include "Audio/MicDevice.h"
 #include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
+#include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
@@ -29,6 +30,7 @@ namespace zorvi {
 class AccessTokenSource;
 class AudioEncoderPort;
 class AuthSession;
+struct AuthTokens;
 class CommandController;
 class ContextCapture;
 class EngineEvents;
@@ -39,6 +41,10 @@ class MicTestSession;
 class MicrophoneManager;
 class InsightsPageModel;
 class NoticePort;
+class OnboardingFlow;
+class OnboardingPresence;
+class SessionFollower;
+struct WelcomeStep;
 class PermissionAnswers;
 class PracticeTarget;
 class ReplacerPort;
@@ -133,7 +139,19 @@ public:
         std::vector<std::string> arguments {};
         // Told the name of each part as it is made, in order: the launch order is observable.
         std::function<void(std::string_view)> recordStep {};
+        // Opens an address in the user's browser; none = the desktop's handler.
+        std::function<bool(const QUrl&)> openUrl {};
+        // Starts this program again once this process has ended; none = Relauncher.
+        std::function<bool()> relaunch {};
+        // Ends the event loop; none = the application's quit.
+        std::function<void()> quit {};
+        // Where each environment's sign-in provider is reached; none = the
+        // environment's own, or the bundle's local provider for the local one.
+        std::function<QUrl(ApiEnvironment)> signInProvider {};
     };
+
+    // Where the process keeps its choice of service environment.
+    static constexpr std::string_view apiEnvironmentKey = "apiEnvironment";
 
     // The port of the built-in server and of both its clients.
     static constexpr int builtInServerPort {4320};
@@ -181,6 +199,26 @@ public:
     // beside the delegate (the preferences file's watch).
     void showNotice(const Notice& notice);
 
+    // --- The account (status-bar menu, account page, sign-in window) ---
+    // The user's sign-out: pending history deletions get up to 3 s to reach the service first.
+    void signOutAfterHistoryDeletes();
+    // Starts a new sign-in in the browser; false when sign-in is not set up here.
+    bool openSignInPage();
+    // The page of the pending sign-in again, or a new sign-in once it expired.
+    void reopenSignInPage();
+    void cancelSignIn();
+    std::optional<TimePoint> signInExpiresAt() const;
+    // Whether the sign-in provider answers; not called when sign-in is not set up here.
+    void checkConnection(std::function<void(bool)> completion);
+    void signInWindowClosed();
+    void signInStepChanged(const WelcomeStep& step);
+
+    // --- Developer items of the status-bar menu ---
+    // Saves another service environment and starts again on it.
+    void chooseServer(ApiEnvironment chosen);
+    // Runs the first-run setup again from the permissions step.
+    void replaySetup();
+
     // --- Read by tests and by the parts wired here ---
     ApiEnvironment env() const { return m_env; }
     bool usesBundledServer() const { return m_usesBundledServer; }
@@ -195,6 +233,11 @@ public:
     HistoryStore* historyStore() const { return m_historyStore.get(); }
     ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
     bool hotkeyActive() const { return m_hotkeyActive; }
+    const AppMenuAccount& menuAccount() const { return m_menuAccount; }
+    const std::optional<QUrl>& signInPageURL() const { return m_signInPageURL; }
+    OnboardingFlow* onboardingFlow() const { return m_onboardingFlow.get(); }
+    bool onboardingFinished() const { return m_onboardingFinished; }
+    AuthSession* session() const { return m_auth.get(); }
 
 private:
     // --- Creation ---
@@ -279,8 +322,37 @@ private:
     // The indicator's switches changed: it reads them again and shows or hides itself.
     void indicatorPreferencesChanged();
     void flushHistory();
-    // Signs the session out; the whole reset of an account's state is the account part's.
     void signOut();
+    void setMenuAccount(const AppMenuAccount& account);
+    void setStatusIcon(bool problem);
+    void setIndicatorSuppressed(bool suppressed);
+    bool signInWindowVisible() const;
+    void showSignedInInSignInWindow(const std::optional<std::string>& email);
+    void tellSignInWindowFailed();
+    void showOnboardingWindow();
+    void closeOnboardingWindow();
+
+    // --- The account: session changes, the status line and the reset ---
+    // Whether the local history is wiped with the rest of the account's state.
+    enum class HistoryReset { wipe, keep };
+    void authChanged(const AuthState& state);
+    void updateAccountMenu();
+    void refreshStatus();
+    void resetAccountState(bool disconnect, HistoryReset history = HistoryReset::wipe);
+    // A fresh connection: back-off 0.5 s, no renewed token yet.
+    void reconnectSocket();
+    // Where the sign-in provider of `env` is reached from here.
+    QUrl providerBase(ApiEnvironment env) const;
+    void signInSucceeded(const AuthTokens& tokens, const std::optional<std::string>& email);
+    // A failure the user is told about (denied, expired, no code, the exchange failed).
+    void signInFailed();
+    std::optional<std::string> accountEmail() const;
+    bool openInBrowser(const QUrl& url);
+
+    // --- Onboarding ---
+    void setUpOnboarding();
+    void continueOnboarding();
+    void finishOnboarding();
     // Asks the service to finish deleting the account of `epoch`.
     void finishAccountDeletion(int epoch, std::function<void(bool)> completion);
 
@@ -312,7 +384,9 @@ private:
     bool m_usesBundledServer {false};
     std::unique_ptr<TokenStorePort> m_tokenStore;
     std::unique_ptr<AuthSession> m_auth;
-    AuthState m_lastAuthState {AuthSignedOut {}};
+    std::unique_ptr<SessionFollower> m_sessionFollower;
+    AppMenuAccount m_menuAccount {};
+    std::optional<QUrl> m_signInPageURL;
     std::string m_serverToken;
     std::shared_ptr<SignOutGate> m_signOutGate;
     std::unique_ptr<QNetworkAccessManager> m_networkAccess;
@@ -378,6 +452,13 @@ private:
     bool m_serverReady {false};
     bool m_launched {false};
     bool m_terminated {false};
+
+    // Onboarding (its window is not built yet: `m_onboardingWindow` marks the stand-in).
+    std::shared_ptr<OnboardingFlow> m_onboardingFlow;
+    std::shared_ptr<OnboardingPresence> m_onboardingPresence;
+    QMetaObject::Connection m_onboardingSink;
+    bool m_onboardingWindow {false};
+    bool m_onboardingFinished {false};
 
     // Last, so destroyed first: callbacks handed out die before anything they reach.
     AliveGuard m_alive;

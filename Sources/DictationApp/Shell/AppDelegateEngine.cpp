@@ -478,6 +478,7 @@ void AppDelegate::serverReadinessChanged(bool ready)
     m_serverReady = ready;
     if (ready)
         m_settingsStore->store().load();
+    refreshStatus();
 }
 
 // Every 0.5 s, in this order: the dictation and command controllers, the
@@ -496,6 +497,7 @@ void AppDelegate::startHotkey()
     const TapMode mode = TapModes::stored(*m_defaults);
     m_hotkeyActive = m_keyTap->permitted(mode) && m_hotkey->start(mode);
     m_hotkeyRetry.reset();
+    refreshStatus();
     if (m_hotkeyActive)
         return;
     m_diagnostics.log("hotkey tap: not running, trying again every 3 s");
@@ -505,6 +507,7 @@ void AppDelegate::startHotkey()
         if (!m_keyTap->permitted(mode) || !m_hotkey->start(mode))
             return;
         m_hotkeyActive = true;
+        refreshStatus();
         // Deleting the timer from its own signal is deferred.
         m_hotkeyRetry.release()->deleteLater();
     });

@@ -24,6 +24,8 @@ public:
     bool offer(const Notice& notice, const NoticePolicy& policy) override;
     void withdraw(const Notice& notice) override;
     bool allows(const Notice& notice, const NoticePolicy& policy) override { return m_queue.allows(notice, policy); }
+    // Drops the waiting celebrations of an account that left; true when one is on screen.
+    bool withdrawMilestones() { return m_queue.withdrawMilestones(); }
 
 private:
     void presentWaiting();

@@ -87,6 +87,10 @@ protected:
                 scheduled.push_back({delay, std::move(work)});
             },
             .recordStep = [this](std::string_view step) { steps.emplace_back(step); },
+            // Nothing here opens a browser or starts the tests again.
+            .openUrl = [](const QUrl&) { return true; },
+            .relaunch = [] { return false; },
+            .quit = [] { },
         });
     }
 
@@ -240,6 +244,8 @@ TEST_F(AppDelegateTest, DelayedWorkDoesNothingOnceTheDelegateIsGone)
 
 TEST_F(AppDelegateTest, TogglingLaunchAtLoginWritesAndRemovesTheAutostartEntry)
 {
+    // A first run's onboarding turns launch at login on by itself.
+    defaults->set("onboarding.step", std::string("done"));
     launch(localWithRuntime);
     const QString entry = home.filePath(QStringLiteral("config/autostart/zorvi.desktop"));
     SettingsStore& store = delegate->settingsStore()->store();
@@ -298,11 +304,21 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     EXPECT_TRUE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: permissions window requested"));
 
+    // Onboarding not finished, and no sign-in needed: onboarding continues instead.
     delegate.reset();
     captured.clear();
+    launch(localWithRuntime);
+    EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_TRUE(captured.contains("window: onboarding window requested"));
+    EXPECT_FALSE(captured.contains("window: permissions window requested"));
+
+    delegate.reset();
+    captured.clear();
+    defaults->set("onboarding.step", std::string("done"));
     // No microphone and no accessibility bus where these tests run.
     launch(localWithRuntime);
     EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_FALSE(captured.contains("window: onboarding window requested"));
     EXPECT_TRUE(captured.contains("window: permissions window requested"));
 }
 
