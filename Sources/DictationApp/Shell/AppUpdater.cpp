@@ -3,7 +3,7 @@
 #include "Adapters/Updates/ReplacedExecutableWatch.h"
 #include "Adapters/Updates/SelfUpdate.h"
 #include "Platform/BundleInfo.h"
-#include "Platform/RelaunchHelper.h"
+#include "Shell/Relauncher.h"
 #include "Shell/AppLog.h"
 #include "Updates/AppVersion.h"
 #include "Updates/UpdaterSetup.h"
@@ -23,7 +23,7 @@ std::string updateErrorText(const UpdateError* error)
 
 bool relaunchAfterThisProcess(const std::filesystem::path& executable)
 {
-    return RelaunchHelper::startAfterThisProcess(QString::fromStdString(executable.string()));
+    return Relauncher::relaunchAfterThisProcess(QString::fromStdString(executable.string()));
 }
 
 void quitForUpdate()

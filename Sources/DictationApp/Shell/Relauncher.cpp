@@ -30,12 +30,16 @@ bool relaunch(const QString& executable, qint64 pid, const QString& startTime)
         QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script(), executable, QString::number(pid), startTime});
 }
 
-bool relaunchThisProcess()
+bool relaunchAfterThisProcess(const QString& executable)
 {
     const int pid = ProcessTable::ownId();
     const auto started = ProcessTable::startTime(pid);
-    return relaunch(
-        QCoreApplication::applicationFilePath(), pid, started ? QString::fromStdString(*started) : QString());
+    return relaunch(executable, pid, started ? QString::fromStdString(*started) : QString());
+}
+
+bool relaunchThisProcess()
+{
+    return relaunchAfterThisProcess(QCoreApplication::applicationFilePath());
 }
 
 } // namespace zorvi::app::Relauncher

@@ -5,7 +5,7 @@
 
 namespace zorvi::app {
 
-// Starts this program again once this process has ended: a detached
+// Starts this program (or its update) again once this process has ended: a detached
 // "/bin/sh" polls every 0.2 s until the process with our id and our start
 // time is gone (ended, reaped or a zombie, or its id taken by another
 // process), then runs the executable. The caller quits after a successful
@@ -19,6 +19,8 @@ QString script();
 // Starts the waiting shell for any process; false when the shell could not start.
 bool relaunch(const QString& executable, qint64 pid, const QString& startTime);
 
+// The given executable (this program's, or an update's), after this process.
+bool relaunchAfterThisProcess(const QString& executable);
 // The executable of this process, after this process.
 bool relaunchThisProcess();
 
