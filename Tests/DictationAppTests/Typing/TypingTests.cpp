@@ -232,11 +232,14 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
 {
     TargetField qtField(Toolkit::qt, {"--title", "Notes — draft"});
     ASSERT_TRUE(qtField.focused());
+    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == qtField.pid(); }, 5000));
     FrontmostApp frontmost;
     EXPECT_EQ(frontmost.current(), (AppContext {"org.zorvi.TypingTarget", "Notes — draft", std::nullopt, false}));
 
     TargetField gtkField(Toolkit::gtk, {"--title", "رسالة"});
     ASSERT_TRUE(gtkField.focused());
+    // The window manager names the new active window a moment after the focus moves.
+    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == gtkField.pid(); }, 5000));
     const auto app = FrontmostApp::application();
     // No desktop entry names it: GTK's window class, the program name capitalised.
     EXPECT_EQ(app.appId, "Zorvi-gtk-field");

@@ -29,7 +29,7 @@ std::string pageSample(std::size_t words)
     return text;
 }
 
-const KeyChord ctrlAltT {{Modifier::leftControl, Modifier::leftOption}, 20, std::nullopt};
+const KeyChord ctrlAltT {{Modifier::leftControl, Modifier::leftAlt}, 20, std::nullopt};
 
 // The page's backend as the test scripts it: every write waits for the test's answer.
 class PageBackend {
