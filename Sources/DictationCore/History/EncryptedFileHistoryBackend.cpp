@@ -3,12 +3,14 @@
 #include "History/CipherError.h"
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
+#include "History/HistoryCipherOpener.h"
 #include "History/HistoryKeyProvider.h"
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
 #include "Support/JsonRead.h"
+#include "Support/ParallelWork.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -122,30 +124,64 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
         m_owner = std::move(*owner);
     }
 
-    std::unordered_map<std::string, HistoryEntry> index;
+    std::vector<std::string> entryFiles;
     for (const std::string& name : names) {
-        if (!name.ends_with(".json"))
-            continue;
-        Bytes sealed;
-        try {
-            sealed = m_files->read(m_directory / name);
-        } catch (const std::exception&) {
-            continue;
-        }
-        try {
-            HistoryEntry entry = HistoryEntry::decode(textOf(HistoryCipher::open(sealed, key)));
-            // This store never writes an unsafe id, and one could never be deleted.
-            if (!HistoryQuery::isSafeId(entry.id))
-                throw JsonDecodeError("id", "not a safe id");
-            index.insert_or_assign(entry.id, std::move(entry));
-        } catch (const CipherError&) {
-            moveDamaged(name);
-        } catch (const JsonDecodeError&) {
-            moveDamaged(name);
+        if (name.ends_with(".json"))
+            entryFiles.push_back(name);
+    }
+    std::vector<HistoryFileReading> readings = readEntryFiles(entryFiles, key);
+    std::vector<std::unique_ptr<HistoryIndex::Item>> items;
+    items.reserve(readings.size());
+    // In the folder's order, as the files were listed: of two files of one id, the later counts.
+    for (std::size_t index = 0; index < readings.size(); ++index) {
+        switch (readings[index].outcome) {
+        case HistoryFileReading::Outcome::unreadable:
+            break;
+        case HistoryFileReading::Outcome::damaged:
+            moveDamaged(entryFiles[index]);
+            break;
+        case HistoryFileReading::Outcome::entry:
+            items.push_back(std::move(readings[index].item));
+            break;
         }
     }
-    m_index = std::move(index);
+    m_index.emplace();
+    m_index->putAll(std::move(items));
     return HistoryOpenResult::opened;
+}
+
+std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistoryBackend::readEntryFiles(
+    const std::vector<std::string>& names, const Bytes& key)
+{
+    std::vector<HistoryFileReading> readings(names.size());
+    // Each file is read, opened, decoded and made searchable on its own, so
+    // many go at once; moving damaged ones aside waits for the caller.
+    ParallelWork::forChunks(names.size(), 128, [&](std::size_t begin, std::size_t end) {
+        HistoryCipherOpener opener(key);
+        for (std::size_t index = begin; index < end; ++index) {
+            HistoryFileReading& reading = readings[index];
+            Bytes sealed;
+            try {
+                sealed = m_files->read(m_directory / names[index]);
+            } catch (const std::exception&) {
+                reading.outcome = HistoryFileReading::Outcome::unreadable;
+                continue;
+            }
+            try {
+                HistoryEntry entry = HistoryEntry::decode(textOf(opener.open(sealed)));
+                // This store never writes an unsafe id, and one could never be deleted.
+                if (!HistoryQuery::isSafeId(entry.id))
+                    throw JsonDecodeError("id", "not a safe id");
+                reading.item = std::make_unique<HistoryIndex::Item>(std::move(entry));
+                reading.outcome = HistoryFileReading::Outcome::entry;
+            } catch (const CipherError&) {
+                reading.outcome = HistoryFileReading::Outcome::damaged;
+            } catch (const JsonDecodeError&) {
+                reading.outcome = HistoryFileReading::Outcome::damaged;
+            }
+        }
+    });
+    return readings;
 }
 
 HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)
@@ -218,8 +254,8 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         return;
     std::optional<std::string> oldAudioFile;
     if (m_index) {
-        if (auto stored = m_index->find(entry.id); stored != m_index->end())
-            oldAudioFile = stored->second.audioFile;
+        if (const HistoryEntry* stored = m_index->find(entry.id))
+            oldAudioFile = stored->audioFile;
     }
     // The recording goes first: an entry on disk never names a recording that was never written.
     if (entry.audioFile && audio)
@@ -228,30 +264,20 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         removeRecording(oldAudioFile);
     m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
     if (m_index)
-        m_index->insert_or_assign(entry.id, entry);
+        m_index->put(HistoryIndex::Item(entry));
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(
     std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
 {
-    return HistoryQuery::page(indexed(), before, limit, search);
+    openedKey();
+    return m_index ? m_index->page(before, limit, search) : std::vector<HistoryEntry> {};
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::listAfter(const std::optional<HistoryCursor>& after, int limit)
 {
-    return HistoryQuery::pageAfter(indexed(), after, limit);
-}
-
-std::vector<const HistoryEntry*> EncryptedFileHistoryBackend::indexed()
-{
     openedKey();
-    std::vector<const HistoryEntry*> all;
-    if (!m_index)
-        return all;
-    all.reserve(m_index->size());
-    for (const auto& [id, entry] : *m_index)
-        all.push_back(&entry);
-    return all;
+    return m_index ? m_index->pageAfter(after, limit) : std::vector<HistoryEntry> {};
 }
 
 std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& id)
@@ -259,10 +285,9 @@ std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& 
     openedKey();
     if (!m_index)
         return std::nullopt;
-    auto found = m_index->find(id);
-    if (found == m_index->end())
-        return std::nullopt;
-    return found->second;
+    if (const HistoryEntry* found = m_index->find(id))
+        return *found;
+    return std::nullopt;
 }
 
 std::optional<Bytes> EncryptedFileHistoryBackend::audio(const std::string& id)
@@ -286,8 +311,8 @@ void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
     if (!HistoryQuery::isSafeId(id))
         return;
     if (m_index) {
-        if (auto stored = m_index->find(id); stored != m_index->end())
-            removeRecording(stored->second.audioFile);
+        if (const HistoryEntry* stored = m_index->find(id))
+            removeRecording(stored->audioFile);
     }
     ignoringFailure([&] { m_files->remove(m_directory / (id + ".json")); });
     if (m_index)
@@ -357,14 +382,7 @@ std::vector<HistoryEntry> EncryptedFileHistoryBackend::entriesBefore(TimePoint c
     if (!m_files->exists(m_directory))
         return {};
     openedKey();
-    std::vector<HistoryEntry> snapshot;
-    if (m_index) {
-        for (const auto& [id, entry] : *m_index) {
-            if (entry.createdAt < cutoff)
-                snapshot.push_back(entry);
-        }
-    }
-    return snapshot;
+    return m_index ? m_index->createdBefore(cutoff) : std::vector<HistoryEntry> {};
 }
 
 void EncryptedFileHistoryBackend::deleteAudio(TimePoint olderThan)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "History/HistoryBackend.h"
+#include "History/HistoryIndex.h"
 #include "Support/Clock.h"
 
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
 
 namespace zorvi {
 
@@ -17,8 +17,8 @@ class HistoryKeyProvider;
 // "store.check" naming the owner and proving that the key opens the folder.
 // Files are private to the user and replaced atomically.
 //
-// The store opens itself on first use and then serves `list` and `get` from
-// memory. Entry files it cannot open or decode are moved, with the recordings
+// The store opens itself on first use, reading the entry files on several
+// threads, and then serves `list` and `get` from memory. Entry files it cannot open or decode are moved, with the recordings
 // of the same base name, to the folder name + ".damaged" beside it. A folder
 // whose check the key cannot open is deleted when the key is new, and
 // otherwise kept aside as the folder name + ".corrupt-" + seconds; either way
@@ -54,10 +54,17 @@ public:
 private:
     enum class AfterMove { keep, remove };
 
+    // What reading one entry file gave; the item only for `entry`.
+    struct HistoryFileReading {
+        enum class Outcome { unreadable, damaged, entry };
+        Outcome outcome {Outcome::unreadable};
+        std::unique_ptr<HistoryIndex::Item> item {};
+    };
+
     const Bytes& openedKey();
-    // Every entry of the index, opening the store first.
-    std::vector<const HistoryEntry*> indexed();
     HistoryOpenResult load(const Bytes& key);
+    // Reads the entry files in parallel; moves nothing.
+    std::vector<HistoryFileReading> readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);
     void moveAside(const std::string& name, AfterMove then);
@@ -75,7 +82,7 @@ private:
     const Now m_now;
     const NewId m_newId;
     std::optional<Bytes> m_key {};
-    std::optional<std::unordered_map<std::string, HistoryEntry>> m_index {};
+    std::optional<HistoryIndex> m_index {};
     std::optional<std::string> m_owner {};
     std::optional<HistoryOpenResult> m_opened {};
 };

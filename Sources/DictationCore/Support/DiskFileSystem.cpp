@@ -3,9 +3,10 @@
 #include "Support/AtomicFile.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace zorvi {
 
@@ -47,13 +48,35 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 
 Bytes DiskFileSystem::read(const fs::path& file)
 {
-    errno = 0;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    // Straight into one buffer with few calls: opening a large history reads
+    // tens of thousands of small files.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         fail("cannot open", file, lastError());
-    Bytes data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        fail("cannot read", file, lastError());
+    struct stat status {};
+    const bool sized = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    const std::size_t expected = sized ? static_cast<std::size_t>(status.st_size) : 0;
+    // A regular file is read at the size it has once open (the stores replace
+    // files by renaming, never rewrite them in place); anything else to its end.
+    Bytes data(sized ? expected : 4096);
+    std::size_t filled = 0;
+    while (!sized || filled < expected) {
+        if (filled == data.size())
+            data.resize(2 * data.size());
+        const ssize_t count = ::read(descriptor, data.data() + filled, data.size() - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const std::error_code error = lastError();
+            ::close(descriptor);
+            fail("cannot read", file, error);
+        }
+        if (count == 0)
+            break;
+        filled += static_cast<std::size_t>(count);
+    }
+    ::close(descriptor);
+    data.resize(filled);
     return data;
 }
 

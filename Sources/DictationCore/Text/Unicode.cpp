@@ -25,6 +25,22 @@ std::string toUtf8(const icu::UnicodeString& text)
     return result;
 }
 
+bool isAllAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// What case mapping and folding give for ASCII, without going through UTF-16.
+std::string asciiLowercased(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& byte : lowered) {
+        if (byte >= 'A' && byte <= 'Z')
+            byte = static_cast<char>(byte - 'A' + 'a');
+    }
+    return lowered;
+}
+
 // Walks the scalars of UTF-8 text, calling `visit(scalar, begin, end)` with byte offsets.
 template <typename Visit> void forEachScalar(std::string_view text, Visit&& visit)
 {
@@ -348,6 +364,9 @@ std::string fromScalars(std::u32string_view scalarList)
 
 std::string nfc(std::string_view text)
 {
+    // ASCII is its own normal form.
+    if (isAllAscii(text))
+        return std::string(text);
     return normalized(text, &icu::Normalizer2::getNFCInstance);
 }
 std::string nfd(std::string_view text)
@@ -365,14 +384,8 @@ std::string caseFold(std::string_view text)
 std::string foldCaseAndMarks(std::string_view text)
 {
     // ASCII has no marks and folds to lower case: most dictionary words take this road.
-    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-        std::string folded(text);
-        for (char& byte : folded) {
-            if (byte >= 'A' && byte <= 'Z')
-                byte = static_cast<char>(byte - 'A' + 'a');
-        }
-        return folded;
-    }
+    if (isAllAscii(text))
+        return asciiLowercased(text);
     const std::u32string decomposed = scalars(nfd(text));
     std::u32string kept;
     kept.reserve(decomposed.size());
@@ -385,6 +398,8 @@ std::string foldCaseAndMarks(std::string_view text)
 
 std::string lowercased(std::string_view text)
 {
+    if (isAllAscii(text))
+        return asciiLowercased(text);
     icu::UnicodeString unicode = toUnicode(text);
     unicode.toLower(icu::Locale::getRoot());
     return toUtf8(unicode);
@@ -399,15 +414,19 @@ std::string uppercased(std::string_view text)
 
 bool containsCanonically(std::string_view text, std::string_view needle)
 {
-    const std::string composedNeedle = nfc(needle);
+    return containsComposed(nfc(text), nfc(needle));
+}
+
+bool containsComposed(std::string_view composedText, std::string_view composedNeedle)
+{
     if (composedNeedle.empty())
         return true;
-    const std::string composedText = nfc(text);
-    for (std::size_t at = composedText.find(composedNeedle); at != std::string::npos;
+    for (std::size_t at = composedText.find(composedNeedle); at != std::string_view::npos;
          at = composedText.find(composedNeedle, at + 1)) {
         const std::size_t end = at + composedNeedle.size();
         if (end == composedText.size()
-            || u_getCombiningClass(static_cast<UChar32>(firstScalar(std::string_view(composedText).substr(end)))) == 0)
+            || static_cast<unsigned char>(composedText[end]) < 0x80
+            || u_getCombiningClass(static_cast<UChar32>(firstScalar(composedText.substr(end)))) == 0)
             return true;
     }
     return false;

@@ -63,6 +63,9 @@ std::string foldCaseAndMarks(std::string_view text);
 // mark). A match may not end inside a letter that goes on with combining marks,
 // so "e" is not found in "é". Case and marks are otherwise compared as they are.
 bool containsCanonically(std::string_view text, std::string_view needle);
+// The same for a text and a needle both already in NFC, which a caller
+// searching many texts for one needle normalises once each.
+bool containsComposed(std::string_view composedText, std::string_view composedNeedle);
 
 bool isValidUtf8(std::string_view text);
 // The text with every invalid sequence replaced by U+FFFD.
