@@ -74,6 +74,19 @@ void dictionaryRowsByUse(benchmark::State& state)
 }
 BENCHMARK(dictionaryRowsByUse)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The same made again after a change, as the settings store does: in the storage of the rows it replaces.
+void dictionaryRowsByUseAgain(benchmark::State& state)
+{
+    const FullDictionary& dictionary = heavyDictionary(static_cast<int>(state.range(0)));
+    std::vector<DictionaryRow> rows;
+    for (auto _ : state) {
+        DictionaryList::rows(
+            dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed, "", rows);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(dictionaryRowsByUseAgain)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The same, searched: one keystroke in the search field.
 void dictionaryRowsSearched(benchmark::State& state)
 {

@@ -18,11 +18,10 @@ class HistoryKeyProvider;
 // Files are private to the user and replaced atomically.
 //
 // The store opens itself on first use, reading the entry files on several
-// threads, and then serves `list` and `get` from memory. Entry files it cannot open or decode are moved, with the recordings
-// of the same base name, to the folder name + ".damaged" beside it. A folder
-// whose check the key cannot open is deleted when the key is new, and
-// otherwise kept aside as the folder name + ".corrupt-" + seconds; either way
-// the store starts empty.
+// threads, and then serves `list` and `get` from memory. Entry files it cannot open or decode are moved, with the
+// recordings of the same base name, to the folder name + ".damaged" beside it. A folder whose check the key cannot open
+// is deleted when the key is new, and otherwise kept aside as the folder name + ".corrupt-" + seconds; either way the
+// store starts empty.
 //
 // A recording's file name is joined to the folder only when it is a safe id
 // with ".pcm" or ".m4a", so no entry, however damaged, reaches outside it.

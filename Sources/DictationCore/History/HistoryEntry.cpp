@@ -86,7 +86,10 @@ public:
     std::array<HistoryMemberValue, historyMemberKeys.size()> members {};
     bool isObject {false};
 
-    bool null() override { return scalar([](HistoryMemberValue& value) { value.kind = HistoryMemberValue::Kind::absent; }); }
+    bool null() override
+    {
+        return scalar([](HistoryMemberValue& value) { value.kind = HistoryMemberValue::Kind::absent; });
+    }
     bool boolean(bool flag) override
     {
         return scalar([&](HistoryMemberValue& value) {
@@ -122,7 +125,10 @@ public:
             value.text.assign(text);
         });
     }
-    bool binary(binary_t&) override { return scalar([](HistoryMemberValue& value) { other(value); }); }
+    bool binary(binary_t&) override
+    {
+        return scalar([](HistoryMemberValue& value) { other(value); });
+    }
     bool start_object(std::size_t) override
     {
         if (m_depth == 0)
@@ -133,7 +139,9 @@ public:
     {
         if (m_depth == 1) {
             const auto found = std::find(historyMemberKeys.begin(), historyMemberKeys.end(), name);
-            m_member = found == historyMemberKeys.end() ? nullptr : &members[static_cast<std::size_t>(found - historyMemberKeys.begin())];
+            m_member = found == historyMemberKeys.end()
+                ? nullptr
+                : &members[static_cast<std::size_t>(found - historyMemberKeys.begin())];
         }
         return true;
     }

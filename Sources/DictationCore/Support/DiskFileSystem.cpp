@@ -53,7 +53,7 @@ Bytes DiskFileSystem::read(const fs::path& file)
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         fail("cannot open", file, lastError());
-    struct stat status {};
+    struct stat status { };
     const bool sized = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
     const std::size_t expected = sized ? static_cast<std::size_t>(status.st_size) : 0;
     // A regular file is read at the size it has once open (the stores replace

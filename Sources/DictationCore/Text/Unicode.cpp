@@ -424,8 +424,7 @@ bool containsComposed(std::string_view composedText, std::string_view composedNe
     for (std::size_t at = composedText.find(composedNeedle); at != std::string_view::npos;
          at = composedText.find(composedNeedle, at + 1)) {
         const std::size_t end = at + composedNeedle.size();
-        if (end == composedText.size()
-            || static_cast<unsigned char>(composedText[end]) < 0x80
+        if (end == composedText.size() || static_cast<unsigned char>(composedText[end]) < 0x80
             || u_getCombiningClass(static_cast<UChar32>(firstScalar(composedText.substr(end)))) == 0)
             return true;
     }

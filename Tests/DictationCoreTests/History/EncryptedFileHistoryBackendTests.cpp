@@ -255,7 +255,8 @@ TEST_P(EncryptedFileHistoryBackendTest, ManyEntriesOpenTogetherInOrderWithTheDam
     // Three entries to a minute, so that dates tie; every 37th file is damaged.
     std::vector<HistoryEntry> kept;
     for (int index = 0; index < 300; ++index) {
-        HistoryEntry entry = historyEntry("e" + std::to_string(index), historyEpoch() + std::chrono::minutes(index / 3));
+        HistoryEntry entry
+            = historyEntry("e" + std::to_string(index), historyEpoch() + std::chrono::minutes(index / 3));
         entry.final = index % 2 == 0 ? "even dictation" : "odd dictation";
         Bytes sealed = HistoryCipher::seal(bytesOf(entry.encode()), m_key);
         if (index % 37 == 0)

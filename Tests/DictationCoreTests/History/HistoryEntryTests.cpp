@@ -98,8 +98,8 @@ TEST(HistoryEntry, TheLastOfRepeatedKeysCountsAndNestedKeysAreNotMembers)
         EXPECT_EQ(error.path(), "id");
         EXPECT_EQ(error.problem(), "expected a string");
     }
-    for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>> {
-             {"[]", "expected an object"}, {"{\"id\":", "not a JSON document"}, {"\"x\"", "expected an object"},
+    for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>> {{"[]", "expected an object"},
+             {"{\"id\":", "not a JSON document"}, {"\"x\"", "expected an object"},
              {std::string(300, '[') + std::string(300, ']'), std::string(tooDeepProblem)}}) {
         try {
             HistoryEntry::decode(text);

@@ -32,12 +32,12 @@ TEST(HistoryIndex, PagesAreSlicesInOrderWithTiesByIdDescending)
 {
     const TimePoint t0 = historyEpoch();
     HistoryIndex index;
-    for (const auto& [id, at] : std::vector<std::pair<std::string, TimePoint>> {{"a", t0},
-             {"old", t0 - std::chrono::hours(1)}, {"b", t0}, {"new", t0 + std::chrono::hours(1)}, {"B", t0}})
+    for (const auto& [id, at] : std::vector<std::pair<std::string, TimePoint>> {
+             {"a", t0}, {"old", t0 - std::chrono::hours(1)}, {"b", t0}, {"new", t0 + std::chrono::hours(1)}, {"B", t0}})
         index.put(HistoryIndex::Item(historyEntry(id, at)));
 
-    EXPECT_EQ(idsOf(index.page(std::nullopt, 10, std::nullopt)),
-        (std::vector<std::string> {"new", "b", "a", "B", "old"}));
+    EXPECT_EQ(
+        idsOf(index.page(std::nullopt, 10, std::nullopt)), (std::vector<std::string> {"new", "b", "a", "B", "old"}));
     EXPECT_EQ(idsOf(index.page(t0 + std::chrono::hours(1), 2, std::nullopt)), (std::vector<std::string> {"b", "a"}));
     // Everything at the date itself is left out, whatever its id.
     EXPECT_EQ(idsOf(index.page(t0, 10, std::nullopt)), (std::vector<std::string> {"old"}));
@@ -159,7 +159,8 @@ TEST(HistoryIndex, AgreesWithPagingFromScratchThroughRandomChanges)
             }
         }
         if (!reference.empty()) {
-            const HistoryEntry& middle = std::next(reference.begin(), static_cast<long>(pick(reference.size())))->second;
+            const HistoryEntry& middle
+                = std::next(reference.begin(), static_cast<long>(pick(reference.size())))->second;
             const HistoryCursor cursor {middle.createdAt, middle.id};
             ASSERT_EQ(index.pageAfter(cursor, 9), HistoryQuery::pageAfter(all, cursor, 9)) << round;
         }
