@@ -1,12 +1,14 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 namespace zorvi::Unicode {
@@ -263,11 +265,58 @@ std::string prefixUtf16(std::string_view text, std::size_t count)
 std::vector<std::string_view> graphemes(std::string_view text)
 {
     std::vector<std::string_view> clusters;
-    walkGraphemes(text, Walk::fromStart, [&](std::string_view cluster) {
-        clusters.push_back(cluster);
+    forEachGrapheme(text, [&](std::string_view cluster) { clusters.push_back(cluster); });
+    return clusters;
+}
+
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit)
+{
+    if (text.empty())
+        return;
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+        walkGraphemes(text, Walk::fromStart, [&](std::string_view cluster) {
+            visit(cluster);
+            return true;
+        });
+        return;
+    }
+    // The whole text is segmented, so a UTF-16 copy pays: the break iterator
+    // walks it several times faster than it walks UTF-8 in place.
+    // A scalar takes at most as many units as it has bytes.
+    icu::UnicodeString units;
+    UChar* buffer = units.getBuffer(static_cast<int32_t>(text.size()));
+    if (buffer == nullptr) {
+        visit(text);
+        return;
+    }
+    int32_t written = 0;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        U16_APPEND_UNSAFE(buffer, written, static_cast<UChar32>(scalar));
         return true;
     });
-    return clusters;
+    units.releaseBuffer(written);
+    BorrowedCharacterIterator borrowed;
+    icu::BreakIterator* iterator = borrowed.get();
+    if (iterator == nullptr) {
+        visit(text);
+        return;
+    }
+    iterator->setText(units);
+    // The bytes follow the units in step, scalar by scalar, so that each
+    // cluster is a view into `text`; a bad sequence is one unit, as it was copied.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t byte = 0;
+    int32_t unit = 0;
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+        const int32_t start = byte;
+        while (unit < end && byte < length) {
+            UChar32 scalar = 0;
+            U8_NEXT(bytes, byte, length, scalar);
+            unit += scalar > 0xFFFF ? 2 : 1;
+        }
+        visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(byte - start)));
+    }
 }
 
 void walkGraphemes(std::string_view text, Walk walk, const std::function<bool(std::string_view)>& visit)

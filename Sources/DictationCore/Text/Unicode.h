@@ -27,6 +27,10 @@ std::string prefixUtf16(std::string_view text, std::size_t count);
 
 // Extended grapheme clusters in order, as views into `text`.
 std::vector<std::string_view> graphemes(std::string_view text);
+// Calls `visit` with each extended grapheme cluster of the whole text, in
+// order, as a view into `text`: what `graphemes` gives, without the list, and
+// faster than `walkGraphemes` over a whole text.
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit);
 
 enum class Walk { fromStart, fromEnd };
 // Calls `visit` with each extended grapheme cluster, as a view into `text`,
