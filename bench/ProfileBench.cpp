@@ -42,6 +42,15 @@ void profileWrite(benchmark::State& state)
 }
 BENCHMARK(profileWrite)->Arg(2000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// Saving as the profile's own text writer does it, a record at a time.
+void profileSave(benchmark::State& state)
+{
+    const ProfileView profile = profileWith(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(profile.toJsonText());
+}
+BENCHMARK(profileSave)->Arg(2000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The JSON dump alone, of a document already built: what saving cannot go below.
 void profileDumpOnly(benchmark::State& state)
 {
