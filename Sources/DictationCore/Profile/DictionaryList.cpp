@@ -3,6 +3,7 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -62,8 +63,9 @@ public:
         const auto at = static_cast<std::uint32_t>(m_text.size());
         m_text += first;
         m_text += second;
-        m_keys.push_back({hits, headOf(first, 0), headOf(first, 8), headOf(second, 0), position, at,
-            static_cast<std::uint32_t>(first.size()), static_cast<std::uint32_t>(second.size())});
+        m_keys.push_back(
+            {hits, {headOf(first, 0), headOf(first, 8), headOf(first, 16)}, {headOf(second, 0), headOf(second, 8)},
+                position, at, static_cast<std::uint32_t>(first.size()), static_cast<std::uint32_t>(second.size())});
     }
     void reserve(std::size_t keys, std::size_t textBytes)
     {
@@ -104,11 +106,11 @@ public:
 private:
     struct Key {
         std::int64_t hits;
-        // The first sixteen bytes of the first text and eight of the second,
-        // as numbers that order as the bytes do: most comparisons end there.
-        std::uint64_t firstHead;
-        std::uint64_t firstNext;
-        std::uint64_t secondHead;
+        // The first bytes of each text as numbers that order as the bytes do:
+        // most comparisons end there, and a date as the service writes it
+        // ("2026-10-01T09:00:00.000Z") fits whole.
+        std::array<std::uint64_t, 3> firstHead;
+        std::array<std::uint64_t, 2> secondHead;
         // Words first, then corrections, each in the profile's order: what
         // decides when every other key is equal, so that the order is total.
         std::uint32_t position;
@@ -125,11 +127,21 @@ private:
             head |= std::uint64_t {static_cast<unsigned char>(text[at])} << (56 - 8 * (at - from));
         return head;
     }
-    // As `compareDictionaryText` of the whole texts; the heads only tell them
-    // apart, since texts equal in their heads may still differ in length.
-    static int compareHeads(std::uint64_t left, std::uint64_t right)
+    // As `compareDictionaryText` of the whole texts, from their heads where
+    // those tell them apart or both texts fit in them; texts equal in their
+    // heads differ at most by trailing zeros there, so the shorter comes first.
+    template <std::size_t Words>
+    static int compareHeads(const std::array<std::uint64_t, Words>& left, std::uint32_t leftLength,
+        const std::array<std::uint64_t, Words>& right, std::uint32_t rightLength, std::string_view leftText,
+        std::string_view rightText)
     {
-        return left == right ? 0 : (left < right ? -1 : 1);
+        for (std::size_t word = 0; word < Words; ++word) {
+            if (left[word] != right[word])
+                return left[word] < right[word] ? -1 : 1;
+        }
+        if (leftLength <= Words * 8 && rightLength <= Words * 8)
+            return leftLength == rightLength ? 0 : (leftLength < rightLength ? -1 : 1);
+        return compareDictionaryText(leftText, rightText);
     }
 
     std::string_view first(const Key& key) const { return std::string_view(m_text).substr(key.text, key.firstLength); }
@@ -139,11 +151,8 @@ private:
     }
     int compareFirst(const Key& left, const Key& right) const
     {
-        if (const int head = compareHeads(left.firstHead, right.firstHead); head != 0)
-            return head;
-        if (const int next = compareHeads(left.firstNext, right.firstNext); next != 0)
-            return next;
-        return compareDictionaryText(first(left), first(right));
+        return compareHeads(
+            left.firstHead, left.firstLength, right.firstHead, right.firstLength, first(left), first(right));
     }
     bool newerFirst(const Key& left, const Key& right) const
     {
@@ -153,9 +162,9 @@ private:
     }
     bool byId(const Key& left, const Key& right) const
     {
-        if (const int head = compareHeads(left.secondHead, right.secondHead); head != 0)
-            return head < 0;
-        if (const int ids = compareDictionaryText(second(left), second(right)); ids != 0)
+        if (const int ids = compareHeads(
+                left.secondHead, left.secondLength, right.secondHead, right.secondLength, second(left), second(right));
+            ids != 0)
             return ids < 0;
         return left.position < right.position;
     }
