@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
 
-.PHONY: deps configure build test sanitize fuzz bench bench-typing install run format clean
+.PHONY: deps configure build test sanitize fuzz bench bench-typing snapshots install uninstall install-service run format clean
 
 deps:
 	bash scripts/install-deps
@@ -46,11 +46,13 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
-		zorvi-dictation-bench
+		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench
 	$(BENCH_DIR)/bench/zorvi-bench
+	$(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
+	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench
 
 # Typing into Qt and GTK fields on a private X desktop.
 bench-typing: deps
@@ -58,14 +60,36 @@ bench-typing: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-typing-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-typing-bench
 
+# Every named screen state as PNG files, in English and Arabic, light and dark:
+# <state>-<en|ar>-<light|dark>.png. SNAPSHOT_ONLY=prefix,prefix limits the states.
+SNAPSHOT_DIR ?= $(BUILD_DIR)/snapshots
+snapshots: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvi
+	$(BUILD_DIR)/Sources/DictationApp/zorvi --snapshot $(SNAPSHOT_DIR)
+
+# Installs the application for this user: PREFIX (default ~/.local) gets the
+# executable with its resources, the desktop entry (the zorvi: URL scheme and
+# the desktop actions) and the icons, and the stand-in service goes to the
+# application-support folder; `make uninstall` removes them again.
+PREFIX ?= $(HOME)/.local
+export PREFIX
+install: build
+	bash scripts/install-app install $(BUILD_DIR)
+
+uninstall:
+	bash scripts/install-app uninstall
+
 # The built-in server runs from the application-support folder in the local environment.
 SUPPORT_DIR ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Zorvi
-install: deps
+install-service: deps
 	mkdir -p "$(SUPPORT_DIR)/server"
 	cp -R server/*.mjs server/package.json server/package-lock.json server/node_modules "$(SUPPORT_DIR)/server/"
-	@echo "install: stand-in service copied to $(SUPPORT_DIR)/server"
+	@echo "install-service: stand-in service copied to $(SUPPORT_DIR)/server"
 
-run: build install
+# The built tree in the local environment: the application starts the
+# stand-in service as its built-in server and runs until it is quit
+# (Ctrl+C here, or the end of the session).
+run: build install-service
 	$(BUILD_DIR)/Sources/DictationApp/zorvi
 
 format:

@@ -6,7 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static_cast<void>(
-        zorvi::DesktopEntryText::startupClass(std::string_view(reinterpret_cast<const char*>(data), size)));
+    const std::string_view contents(reinterpret_cast<const char*>(data), size);
+    static_cast<void>(zorvi::DesktopEntryText::startupClass(contents));
+    static_cast<void>(zorvi::DesktopEntryText::hidden(contents));
+    static_cast<void>(zorvi::DesktopEntryText::value(contents, "Exec"));
     return 0;
 }

@@ -13,7 +13,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import { randomUUID } from 'node:crypto';
+import { randomBytes, randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
 import { createRewriteService } from './rewrite.mjs';
@@ -45,6 +45,8 @@ const state = {
   answers: [],   // queued answers for the next "stop"s
   refusals: [],  // HTTP statuses for the next upgrades
   upgrades: 0,   // upgrade requests seen, refused or not
+  recording: 0,  // how many of the newest connections' records are kept; none until a test asks
+  recordingRound: 0, // moves on whenever the records are forgotten
   connections: [],
   conflicts: 0,  // profile writes still to be refused as stale, as if another device wrote first
 };
@@ -119,20 +121,48 @@ function answerFor(dictation) {
   };
 }
 
+// Records of connections and their frames are for tests alone: none are kept
+// until a test asks ("POST /test/record"), and then only the newest
+// connections' and the first frames of each, so that the long-running local
+// server holds nothing per dictation. A connection already open when the test
+// asks gets its record with its next frame.
+const maxRecordedConnections = 100;
+const maxRecordedFrames = 1000;
+
+function connectionRecorder(req) {
+  let record = null;
+  const current = () => {
+    if (state.recording === 0) return null;
+    // A record dropped as too old goes on filling unseen; a forgotten one starts afresh.
+    if (record === null || record.round !== state.recordingRound) {
+      record = { round: state.recordingRound, headers: req.headers, frames: [], framesDropped: 0 };
+      state.connections.push(record);
+      state.connections.splice(0, Math.max(0, state.connections.length - state.recording));
+    }
+    return record;
+  };
+  current();
+  return (frame) => {
+    const kept = current();
+    if (kept === null) return;
+    // Audio frames of one size in a row are kept as one run, so a long
+    // session holds a few runs, not a record per frame.
+    const last = kept.frames[kept.frames.length - 1];
+    if (frame.audio !== undefined && last !== undefined && last.audio === frame.audio) last.count += 1;
+    else if (kept.frames.length >= maxRecordedFrames) kept.framesDropped += 1;
+    else kept.frames.push(frame.audio === undefined ? frame : { audio: frame.audio, count: 1 });
+  };
+}
+
 function handleDictationSocket(ws, req) {
-  const record = { headers: req.headers, frames: [] };
-  state.connections.push(record);
+  const record = connectionRecorder(req);
   sockets.add(ws);
   let dictation = null;
 
   ws.on('close', () => sockets.delete(ws));
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
-      // Audio frames of one size in a row are kept as one run, so a long
-      // session holds a few runs, not a record per frame.
-      const last = record.frames[record.frames.length - 1];
-      if (last !== undefined && last.audio === data.length) last.count += 1;
-      else record.frames.push({ audio: data.length, count: 1 });
+      record({ audio: data.length });
       if (dictation !== null) dictation.audioBytes += data.length;
       return;
     }
@@ -140,10 +170,10 @@ function handleDictationSocket(ws, req) {
     try {
       message = JSON.parse(data.toString('utf8'));
     } catch {
-      record.frames.push({ unreadable: true });
+      record({ unreadable: true });
       return;
     }
-    record.frames.push({ type: message.type, id: message.id });
+    record({ type: message.type, id: message.id });
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
@@ -199,26 +229,147 @@ function freshProfile() {
   };
 }
 
-function readProfile() {
-  if (profileFile === '') return state.profile ?? freshProfile();
+// Far beyond any real profile; a larger file is damage.
+const maxProfileBytes = 64 * 1024 * 1024;
+
+// Set when profile.json cannot be read and could not be set aside either: it
+// must not be replaced, so every write is refused until it is moved or repaired.
+let profileBlocked = null;
+
+class ProfileUnwritable extends Error {}
+
+// Only a regular file is read, opened without blocking: a pipe or a device
+// planted as the profile must not hang the server.
+function readRegularFile(file, maxBytes) {
+  const descriptor = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
   try {
-    return JSON.parse(fs.readFileSync(profileFile, 'utf8'));
-  } catch {
-    return freshProfile();
+    const info = fs.fstatSync(descriptor);
+    if (!info.isFile()) throw Object.assign(new Error('not a regular file'), { code: 'EFTYPE' });
+    if (info.size > maxBytes) throw Object.assign(new Error(`larger than ${maxBytes} bytes`), { code: 'EFBIG' });
+    return fs.readFileSync(descriptor, 'utf8');
+  } finally {
+    fs.closeSync(descriptor);
   }
 }
 
-// Written whole through a temporary file, so that a reader never sees half a profile.
+// What makes a parsed profile unusable, or null; lists of later versions that are missing start empty.
+function profileProblem(profile) {
+  if (!isObject(profile)) return 'not an object';
+  if (!Number.isInteger(profile.revision)) return 'no revision';
+  if (!isObject(profile.account) || !isObject(profile.settings)) return 'no account or settings';
+  for (const key of [...collections, 'recent']) {
+    if (profile[key] === undefined) profile[key] = [];
+    else if (!Array.isArray(profile[key])) return `"${key}" is not a list`;
+  }
+  return null;
+}
+
+// "20240501T093000Z", from the UTC time, as the preferences store names its copies.
+const compactStamp = (date) => `${date.toISOString().slice(0, 19).replace(/[-:]/g, '')}Z`;
+
+// The damaged file is renamed aside, never overwritten; the profile starts afresh.
+function setProfileAside(problem) {
+  const base = `${profileFile}.corrupt-${compactStamp(new Date())}`;
+  let aside = base;
+  for (let attempt = 2; fs.existsSync(aside); attempt += 1) aside = `${base}-${attempt}`;
+  try {
+    fs.renameSync(profileFile, aside);
+    console.error(`stand-in: unreadable profile ${profileFile} (${problem}) set aside as ${aside}; starting afresh`);
+  } catch (error) {
+    profileBlocked = problem;
+    console.error(`stand-in: unreadable profile ${profileFile} (${problem}) could not be set aside `
+      + `(${error.message}); profile writes are refused`);
+  }
+}
+
+function readProfile() {
+  if (profileFile === '') return state.profile ?? freshProfile();
+  profileBlocked = null;
+  let profile;
+  try {
+    profile = JSON.parse(readRegularFile(profileFile, maxProfileBytes));
+  } catch (error) {
+    if (error.code === 'ENOENT' || error.code === 'ENOTDIR') return freshProfile();
+    setProfileAside(error.code === undefined ? 'not JSON' : error.message);
+    return freshProfile();
+  }
+  const problem = profileProblem(profile);
+  if (problem === null) return profile;
+  setProfileAside(problem);
+  return freshProfile();
+}
+
+// Six letters or digits, as mkstemp would pick.
+function randomSuffix() {
+  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
+  return [...randomBytes(6)].map((byte) => letters[byte % letters.length]).join('');
+}
+
+// Written whole, private to the user, through a fresh temporary beside it that
+// is flushed and renamed over the file: a crash leaves the old profile or the
+// new one, never a part. The temporary is ".<name>.tmp-XXXXXX".
+function writeAtomically(file, text) {
+  const folder = path.dirname(file);
+  let temporary;
+  let descriptor;
+  for (;;) {
+    temporary = path.join(folder, `.${path.basename(file)}.tmp-${randomSuffix()}`);
+    try {
+      descriptor = fs.openSync(temporary, 'wx', 0o600);
+      break;
+    } catch (error) {
+      if (error.code !== 'EEXIST') throw error;
+    }
+  }
+  try {
+    fs.writeFileSync(descriptor, text);
+    fs.fsyncSync(descriptor);
+    fs.closeSync(descriptor);
+    descriptor = undefined;
+    fs.renameSync(temporary, file);
+  } catch (error) {
+    if (descriptor !== undefined) fs.closeSync(descriptor);
+    fs.rmSync(temporary, { force: true });
+    throw error;
+  }
+  const folderDescriptor = fs.openSync(folder, 'r');
+  try {
+    fs.fsyncSync(folderDescriptor);
+  } finally {
+    fs.closeSync(folderDescriptor);
+  }
+}
+
 function saveProfile(profile) {
   if (profileFile === '') {
     state.profile = profile;
     return;
   }
-  fs.mkdirSync(profilesDir, { recursive: true });
-  const temporary = `${profileFile}.${process.pid}.tmp`;
-  fs.writeFileSync(temporary, JSON.stringify(profile));
-  fs.renameSync(temporary, profileFile);
+  if (profileBlocked !== null) {
+    throw new ProfileUnwritable('Your saved profile cannot be read and could not be set aside, so it is left '
+      + `untouched (${profileBlocked}). Nothing can be saved until profile.json is repaired or moved away.`);
+  }
+  fs.mkdirSync(profilesDir, { recursive: true, mode: 0o700 });
+  writeAtomically(profileFile, JSON.stringify(profile));
 }
+
+// Temporaries of writes a killed server never finished (and of earlier
+// versions' "profile.json.<pid>.tmp"); only this server writes this folder.
+function sweepProfileLeftovers() {
+  if (profilesDir === '') return;
+  let names = [];
+  try {
+    names = fs.readdirSync(profilesDir);
+  } catch {
+    return;
+  }
+  for (const name of names) {
+    if (/^\.profile\.json\.tmp-[A-Za-z0-9]{6}$/.test(name) || /^profile\.json\.\d+\.tmp$/.test(name)) {
+      fs.rmSync(path.join(profilesDir, name), { force: true });
+    }
+  }
+}
+sweepProfileLeftovers();
 
 const fail = (res, status, code, message) => sendJson(res, status, { error: { code, message } });
 const refuse = (code, message) => ({ refusal: { code, message } });
@@ -444,12 +595,13 @@ async function handleProfileRequest(req, res, url) {
 
 async function handleTestHook(req, res, path) {
   if (req.method === 'GET' && path === '/test/received') {
-    const connections = state.connections.map(({ headers, frames }) => ({
+    const connections = state.connections.map(({ headers, frames, framesDropped }) => ({
       headers,
       frames: frames.flatMap((frame) =>
         frame.audio === undefined ? [frame] : Array.from({ length: frame.count }, () => ({ audio: frame.audio }))),
+      framesDropped,
     }));
-    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, connections });
+    return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, recording: state.recording, connections });
   }
   if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
@@ -482,6 +634,17 @@ async function handleTestHook(req, res, path) {
       saveProfile(profile);
       return sendJson(res, 200, profile);
     }
+    case '/test/record': {
+      // Keeps the records of the newest n connections (20 unless given; 0 stops and forgets them).
+      const keep = body.connections ?? 20;
+      if (!Number.isInteger(keep) || keep < 0 || keep > maxRecordedConnections) {
+        return sendJson(res, 400, { error: { code: 'bad_connections' } });
+      }
+      state.recording = keep;
+      if (keep === 0) state.recordingRound += 1;
+      state.connections.splice(0, Math.max(0, state.connections.length - keep));
+      return sendJson(res, 200, { recording: state.recording });
+    }
     case '/test/conflicts':
       if (!Number.isInteger(body.times) || body.times < 0) return sendJson(res, 400, { error: { code: 'bad_times' } });
       state.conflicts = body.times;
@@ -496,6 +659,8 @@ async function handleTestHook(req, res, path) {
       state.answers = [];
       state.refusals = [];
       state.upgrades = 0;
+      state.recording = 0;
+      state.recordingRound += 1;
       state.connections = [];
       return sendJson(res, 200, {});
     default:
@@ -643,7 +808,12 @@ async function handleRequest(req, res, path) {
   if (path.startsWith('/v1/history') && (await handleHistory(req, res, new URL(req.url, 'http://127.0.0.1'), sendJson))) {
     return;
   }
-  if (path.startsWith('/v1/')) return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1'));
+  if (path.startsWith('/v1/')) {
+    return handleProfileRequest(req, res, new URL(req.url, 'http://127.0.0.1')).catch((error) => {
+      if (!(error instanceof ProfileUnwritable)) throw error;
+      return fail(res, 500, 'profile_unreadable', error.message);
+    });
+  }
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
 }
 
@@ -680,7 +850,8 @@ server.on('error', (error) => {
 server.listen(port, '127.0.0.1', () => {
   if (pidFile !== '') {
     try {
-      fs.writeFileSync(pidFile, `${process.pid}\n`);
+      fs.writeFileSync(pidFile, `${process.pid}\n`, { mode: 0o600 });
+      fs.chmodSync(pidFile, 0o600);
     } catch (error) {
       console.error(`stand-in: cannot write the PID file: ${error.message}`);
     }

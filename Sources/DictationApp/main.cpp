@@ -1,16 +1,6 @@
-#include "Glyphs/MakeIcon.h"
-
-#include <QApplication>
-#include <string_view>
+#include "Shell/ProcessEntry.h"
 
 int main(int argc, char** argv)
 {
-    // "--make-icon FOLDER" writes the icon set and ends; it needs no display,
-    // so it runs before the application object exists.
-    for (int index = 1; index + 1 < argc; ++index)
-        if (std::string_view(argv[index]) == "--make-icon")
-            return zorvi::app::MakeIcon::run(QString::fromLocal8Bit(argv[index + 1]));
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorvi"));
-    return 0;
+    return zorvi::app::ProcessEntry::run(argc, argv);
 }

@@ -1,7 +1,10 @@
 // From a result handed to the inserter to its text readable in another
-// application's field: a Qt target on the private desktop of
-// Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`).
+// application's field: a Qt or GTK target on the private desktop of
+// Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`),
+// under a QWERTY, a Dvorak and a Cyrillic layout (where the paste key's V
+// is found elsewhere, or bound to a spare key).
 #include "Adapters/Typing/TextInserter.h"
+#include "Desktop/KeyboardLayout.h"
 #include "Percentile.h"
 #include "Platform/SystemClipboard.h"
 #include "QtBenchmarkMain.h"
@@ -9,38 +12,112 @@
 #include "Typing/TargetField.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace zorvi {
 namespace {
 
+const test::KeyboardLayout::Choice& layoutOf(std::int64_t index)
+{
+    static const test::KeyboardLayout::Choice layouts[] = {{"us"}, {"us", "dvorak"}, {"ru"}};
+    return layouts[index];
+}
+
+// One target under one layout, typed into by one inserter, as the application
+// types dictation after dictation: the spare key a layout lacks V for is bound
+// at the first paste and kept while pastes follow.
+struct TypingSession {
+    TypingSession(test::TargetField::Toolkit toolkit, const test::KeyboardLayout::Choice& choice)
+        : layoutSet(layout.use(choice))
+        , field(toolkit)
+    { }
+
+    test::KeyboardLayout layout;
+    bool layoutSet;
+    test::TargetField field;
+    SystemClipboard clipboard;
+    test::CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    int round {0};
+};
+
+// Kept across the repetitions of one toolkit and layout; ended with the
+// application object, whose event loop its parts need.
+TypingSession& sessionFor(std::int64_t toolkit, std::int64_t layout)
+{
+    static std::unique_ptr<TypingSession> session;
+    static std::pair<std::int64_t, std::int64_t> key {-1, -1};
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { session.reset(); });
+        return true;
+    }();
+    (void)cleanup;
+    if (!session || key != std::pair {toolkit, layout}) {
+        session.reset();
+        key = {toolkit, layout};
+        session = std::make_unique<TypingSession>(
+            toolkit == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk, layoutOf(layout));
+    }
+    return *session;
+}
+
 void pastedTextReadableInTarget(benchmark::State& state)
 {
-    test::TargetField field(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
-    if (!field.focused()) {
+    state.SetLabel(layoutOf(state.range(1)).layouts + " " + layoutOf(state.range(1)).variants);
+    TypingSession& session = sessionFor(state.range(0), state.range(1));
+    if (!session.layoutSet) {
+        state.SkipWithError("the layout could not be set");
+        return;
+    }
+    if (!session.field.focused()) {
         state.SkipWithError("the target field never got the focus");
         return;
     }
-    SystemClipboard clipboard;
-    test::CountingKeys keys;
-    TextInserter inserter(clipboard, keys, Diagnostics::silent());
-    int round = 0;
+    auto& field = session.field;
     for (auto _ : state) {
         // A fresh field text each time, so the wait cannot match an earlier one.
         // Appended rather than "w" + …, which GCC 12 misreads as an overlapping copy (-Wrestrict).
         std::string text = "w";
-        text += std::to_string(++round);
+        text += std::to_string(++session.round);
         const auto expected = field.text() + (field.text().empty() ? "" : " ") + text;
         const auto start = std::chrono::steady_clock::now();
-        if (inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted || !field.waitForText(expected)) {
+        if (session.inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted
+            || !field.waitForText(expected)) {
             state.SkipWithError("the text did not arrive");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+// Our side alone: finding the paste keys in the layout (binding a spare key
+// where V is missing) and sending them, without waiting for the target.
+void pasteKeysSent(benchmark::State& state)
+{
+    test::KeyboardLayout layout;
+    if (!layout.use(layoutOf(state.range(0)))) {
+        state.SkipWithError("the layout could not be set");
+        return;
+    }
+    state.SetLabel(layoutOf(state.range(0)).layouts + " " + layoutOf(state.range(0)).variants);
+    test::TargetField field(test::TargetField::Toolkit::gtk);
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    test::CountingKeys keys;
+    for (auto _ : state) {
+        if (!keys.paste(PasteChord::controlV)) {
+            state.SkipWithError("the keys could not be sent");
+            return;
+        }
     }
 }
 
@@ -50,14 +127,15 @@ double percentile95(const std::vector<double>& values)
 }
 
 BENCHMARK(pastedTextReadableInTarget)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("gtk")
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"gtk", "layout"})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(40)
     ->ComputeStatistics("p95", percentile95)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(pasteKeysSent)->Arg(0)->Arg(1)->Arg(2)->ArgName("layout")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvi

@@ -12,22 +12,41 @@ namespace {
 
 constexpr int callTimeoutMs = 250;
 
+QDBusMessage statusCall(const QString& method)
+{
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), method);
+    call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    return call;
+}
+
 } // namespace
 
-bool isEnabled()
+bool switchedOn()
 {
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    auto get = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const auto reply = bus.call(get, QDBus::Block, callTimeoutMs);
+    const auto reply = bus.call(statusCall(QStringLiteral("Get")), QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    if (!reply.arguments().constFirst().value<QDBusVariant>().variant().toBool())
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+bool isEnabled()
+{
+    return switchedOn() && AtSpi::Lock().connected();
+}
+
+bool switchOn()
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
         return false;
-    return AtSpi::Lock().connected();
+    auto set = statusCall(QStringLiteral("Set"));
+    set << QVariant::fromValue(QDBusVariant(true));
+    const auto reply = bus.call(set, QDBus::Block, callTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && switchedOn();
 }
 
 } // namespace zorvi::AccessibilityBus

@@ -2,13 +2,20 @@
 
 namespace zorvi {
 
-// The desktop's accessibility bus, through which we read and type into other
-// applications' fields.
+// The desktop's accessibility bus, through which we read other applications'
+// fields: the text around the cursor, password fields and whether a paste
+// arrived. Typing never needs it: keys go through the display.
 namespace AccessibilityBus {
 
-// The bus answers on the session bus, accessibility is switched on
-// (org.a11y.Status IsEnabled) and libatspi could join it.
+// The session's switch (org.a11y.Status IsEnabled) is on. While it is off,
+// nothing of ours reads another application's field.
+bool switchedOn();
+// The switch is on and libatspi could join the bus.
 bool isEnabled();
+// Turns the switch on for this session, as the user agreed to; whether it is
+// on now. Toolkits that watch the switch join the bus at once; applications
+// started with it off may need a restart.
+bool switchOn();
 
 } // namespace AccessibilityBus
 

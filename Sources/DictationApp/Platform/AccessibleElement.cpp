@@ -1,5 +1,6 @@
 #include "Platform/AccessibleElement.h"
 
+#include "Platform/AccessibilityBus.h"
 #include "Platform/AtSpi.h"
 #include "Platform/TextUnits.h"
 #include "Text/Unicode.h"
@@ -124,6 +125,10 @@ struct AccessibleElement::Snapshot {
 
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
+    // The user's switch: while it is off, no field of theirs is read, even in
+    // applications that joined the bus anyway.
+    if (!AccessibilityBus::switchedOn())
+        return std::nullopt;
     AtSpi::Lock lock;
     if (!lock.connected())
         return std::nullopt;

@@ -20,7 +20,8 @@ namespace zorvi {
 class AccessibleElement {
 public:
     // The element with the keyboard focus: searched in the application with
-    // process id `pid` when given (the active window's), else in all.
+    // process id `pid` when given (the active window's), else in all. None
+    // while the session's accessibility switch is off.
     static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
 
     // Takes over one reference.

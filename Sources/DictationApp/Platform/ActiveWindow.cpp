@@ -84,6 +84,7 @@ std::optional<ActiveWindow> ActiveWindow::current()
         return std::nullopt;
 
     ActiveWindow result;
+    result.windowId = window;
     if (auto pid = property(connection, window, "_NET_WM_PID", XA_CARDINAL, 32))
         result.pid = static_cast<pid_t>(*reinterpret_cast<const unsigned long*>(pid->first.get()));
     // WM_CLASS holds two NUL-terminated strings: instance, then class.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -9,6 +10,8 @@ namespace zorvi {
 // The window the window manager marks active (EWMH `_NET_ACTIVE_WINDOW`) and
 // what the X server knows of its owner.
 struct ActiveWindow {
+    // The X window id of the top-level window; tells two windows of one application apart.
+    std::uint64_t windowId {0};
     std::optional<pid_t> pid {};
     // The two halves of WM_CLASS.
     std::string instanceName {};

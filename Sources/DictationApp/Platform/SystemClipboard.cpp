@@ -31,18 +31,26 @@ bool isProtocolFormat(const QString& format)
         [&](const char* target) { return format == QLatin1String(target); });
 }
 
+QClipboard::Mode modeOf(SystemClipboard::Selection selection)
+{
+    return selection == SystemClipboard::Selection::primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 } // namespace
 
-SystemClipboard::SystemClipboard(QObject* parent)
+SystemClipboard::SystemClipboard(Selection selection, QObject* parent)
     : QObject(parent)
+    , m_selection(selection)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard)
+        if (mode == modeOf(m_selection))
             ++m_changeCount;
     });
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
-        m_clipboardAtom = internAtom(connection, "CLIPBOARD");
+    // The offscreen platform offers the X11 interface without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+        m_selectionAtom = m_selection == Selection::primary ? std::uint32_t {XCB_ATOM_PRIMARY}
+                                                            : internAtom(connection, "CLIPBOARD");
         for (std::size_t index = 0; index < std::size(protocolTargets); ++index)
             m_protocolAtoms[index] = internAtom(connection, protocolTargets[index]);
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -65,7 +73,7 @@ bool SystemClipboard::nativeEventFilter(const QByteArray& eventType, void* messa
     const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
     const bool protocol = std::find(std::begin(m_protocolAtoms), std::end(m_protocolAtoms), request->target)
         != std::end(m_protocolAtoms);
-    if (request->selection == m_clipboardAtom && !protocol)
+    if (request->selection == m_selectionAtom && !protocol)
         ++m_dataRequests;
     // Qt still answers the request itself.
     return false;
@@ -74,7 +82,7 @@ bool SystemClipboard::nativeEventFilter(const QByteArray& eventType, void* messa
 ClipboardItem SystemClipboard::snapshot() const
 {
     ClipboardItem item;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(modeOf(m_selection));
     if (!data)
         return item;
     for (const QString& format : data->formats()) {
@@ -96,17 +104,17 @@ void SystemClipboard::write(const ClipboardItem& item)
     auto* data = new QMimeData;
     for (const auto& format : item)
         data->setData(format.mimeType, format.data);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(data, modeOf(m_selection));
 }
 
 void SystemClipboard::clear()
 {
-    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    QGuiApplication::clipboard()->clear(modeOf(m_selection));
 }
 
 std::optional<std::string> SystemClipboard::plainText() const
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(modeOf(m_selection));
     if (!data || !data->hasText())
         return std::nullopt;
     return data->text().toStdString();

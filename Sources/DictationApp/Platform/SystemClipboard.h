@@ -11,15 +11,22 @@
 
 namespace zorvi {
 
-// The desktop's clipboard (the X11 CLIPBOARD selection) through QClipboard.
-// Its change count rises with every new owner or content: our own writes at
-// once, other clients' when the XFixes owner notice reaches the event loop.
-// Under X11 the data is handed over only when a client asks for it, so the
-// clipboard also counts the requests for data that it served.
+// The desktop's clipboard (the X11 CLIPBOARD selection), or its primary
+// selection (what was last selected, pasted by Shift+Insert or the middle
+// button), through QClipboard. Its change count rises with every new owner or
+// content: our own writes at once, other clients' when the XFixes owner
+// notice reaches the event loop. Under X11 the data is handed over only when
+// a client asks for it, so the clipboard also counts the requests for data
+// that it served.
 class SystemClipboard final : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    explicit SystemClipboard(QObject* parent = nullptr);
+    enum class Selection {
+        clipboard,
+        primary,
+    };
+
+    explicit SystemClipboard(Selection selection = Selection::clipboard, QObject* parent = nullptr);
     ~SystemClipboard() override;
 
     std::int64_t changeCount() const { return m_changeCount; }
@@ -39,9 +46,10 @@ public:
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    Selection m_selection;
     std::int64_t m_changeCount {0};
     std::int64_t m_dataRequests {0};
-    std::uint32_t m_clipboardAtom {0};
+    std::uint32_t m_selectionAtom {0};
     std::uint32_t m_protocolAtoms[4] {};
 };
 

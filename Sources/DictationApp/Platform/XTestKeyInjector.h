@@ -1,22 +1,29 @@
 #pragma once
 
 #include "KeyTap/KeyChange.h"
+#include "Output/PasteChord.h"
 #include "Shortcuts/Modifier.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
 namespace zorvi {
 
 class InjectedKeys;
+class XkbKeymap;
 
 // Types keys into whatever has the keyboard focus, through the X server's
 // test extension, and records every event in `InjectedKeys` before sending it
-// so that the key tap knows them as ours. One connection of its own; use it
-// from one thread at a time.
+// so that the key tap knows them as ours. Keys are chosen by the symbol they
+// give in the layout and group active now (V is elsewhere on Dvorak and
+// missing on a Cyrillic layout); a symbol the group lacks is bound to a spare
+// key until `releaseSpareKeys`. One connection of its own; use it from one
+// thread at a time.
 class XTestKeyInjector final {
 public:
     // Connects to `display`, or to $DISPLAY when empty.
@@ -25,23 +32,46 @@ public:
     XTestKeyInjector(const XTestKeyInjector&) = delete;
     XTestKeyInjector& operator=(const XTestKeyInjector&) = delete;
 
-    // False without a display or without the test extension.
+    // False without a display or without the test extension: no key can be
+    // typed into this session.
     bool available() const { return m_display != nullptr; }
 
-    // One press and release of the evdev key `keyCode` with `modifiers` held.
+    // One press and release of the key that gives the X keysym, with
+    // `modifiers` held (Shift too when the symbol is on the shifted level).
     // Modifier keys the keyboard holds that the chord does not name are
     // released first (Ctrl+V with Right Alt still held would be Ctrl+Alt+V);
     // caps lock and fn are never pressed. False when nothing could be sent.
-    bool press(int keyCode, const std::set<Modifier>& modifiers);
-    bool paste();
+    bool pressSymbol(unsigned long keysym, const std::set<Modifier>& modifiers);
+    bool paste(PasteChord chord = PasteChord::controlV);
+    bool copy();
     bool pressReturn(const std::set<Modifier>& modifiers);
     bool backspace(int count);
 
+    // Gives the spare keys bound to missing symbols back their empty state.
+    // Not at once after a press: a target reads the changed map only when it
+    // handles the key, and must still find the symbol there.
+    void releaseSpareKeys();
+    bool holdsSpareKeys() const { return !m_bindings.empty(); }
+    // The spare key the symbol is bound to now, if any.
+    std::optional<int> spareKeyFor(unsigned long keysym) const;
+
 private:
-    void send(int keyCode, KeyChange change);
+    struct Binding {
+        int xKeyCode {0};
+        // The unshifted symbol.
+        unsigned long symbol {0};
+    };
+
+    struct Stroke;
+    std::optional<Stroke> strokeFor(unsigned long keysym);
+    std::optional<Stroke> bindSpare(unsigned long keysym);
+    int modifierKey(Modifier modifier) const;
+    void send(int xKeyCode, KeyChange change);
 
     std::shared_ptr<InjectedKeys> m_record;
     _XDisplay* m_display {nullptr};
+    std::unique_ptr<XkbKeymap> m_keymap;
+    std::vector<Binding> m_bindings {};
 };
 
 } // namespace zorvi

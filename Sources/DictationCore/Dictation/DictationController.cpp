@@ -512,9 +512,12 @@ void DictationController::endAbort(
     } else if (then) {
         then();
     }
-    // An update demanded during the cancel still has to reach the user.
-    if (std::exchange(m_refused, false))
+    // An update demanded during the cancel still has to reach the user, and a
+    // press seen meanwhile must not start a dictation the service refuses.
+    if (std::exchange(m_refused, false)) {
         showNotice(m_refusal);
+        m_pressWhileStopping.reset();
+    }
     runAfterCancelActions();
     startPressedWhileStopping();
 }

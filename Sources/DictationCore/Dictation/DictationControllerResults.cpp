@@ -99,7 +99,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
     }
 
     std::optional<std::string> entryId;
-    if (!text.empty()) {
+    if (!isBlank(text)) {
         entryId = m_ports.history->saveDelivered(DeliveredDictation {
             text, result.style.asSpoken, result.details, m_recording, durationMs(), m_context, m_retryOf});
     }
@@ -181,7 +181,7 @@ void DictationController::deliverPractice(const std::string& text, InsertMode in
 {
     if (!m_ports.frontmost->stillShows(m_context)) {
         show(IndicatorState::hidden());
-    } else if (!text.empty() && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
+    } else if (!isBlank(text) && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
         play(UISound::paste);
         show(IndicatorState::done(false));
     } else {
@@ -258,7 +258,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
         m_last.reset();
         m_ports.inserter->copyToClipboard(shown);
         showNotice(NoticeKind::copiedAppChanged);
-    } else if (shown.empty() && result.enter) {
+    } else if (isBlank(shown) && result.enter) {
         m_last.reset();
         afterSpokenEnter(*result.enter);
     } else {

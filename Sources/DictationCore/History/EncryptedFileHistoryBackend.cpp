@@ -7,6 +7,7 @@
 #include "History/HistoryKeyProvider.h"
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
+#include "Support/AtomicFile.h"
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
 #include "Support/JsonRead.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace zorvi {
 
@@ -124,6 +126,12 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
         m_owner = std::move(*owner);
     }
 
+    // Leftovers of writes a killed process never finished; the files they were for are whole.
+    for (const std::string& name : names) {
+        if (AtomicFile::isTemporaryName(name))
+            ignoringFailure([&] { m_files->remove(m_directory / name); });
+    }
+
     std::vector<std::string> entryFiles;
     for (const std::string& name : names) {
         if (name.ends_with(".json"))
@@ -132,7 +140,8 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     std::vector<HistoryFileReading> readings = readEntryFiles(entryFiles, key);
     std::vector<std::unique_ptr<HistoryIndex::Item>> items;
     items.reserve(readings.size());
-    // In the folder's order, as the files were listed: of two files of one id, the later counts.
+    // Entries read from files of other names: a sync tool's conflict copy, a restored backup.
+    std::vector<std::size_t> copies;
     for (std::size_t index = 0; index < readings.size(); ++index) {
         switch (readings[index].outcome) {
         case HistoryFileReading::Outcome::unreadable:
@@ -141,10 +150,16 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             moveDamaged(entryFiles[index]);
             break;
         case HistoryFileReading::Outcome::entry:
-            items.push_back(std::move(readings[index].item));
+            if (entryFiles[index] == readings[index].item->entry.id + ".json")
+                items.push_back(std::move(readings[index].item));
+            else
+                copies.push_back(index);
             break;
         }
     }
+    m_entryFiles.clear();
+    if (!copies.empty())
+        keepOneOfEachCopy(copies, entryFiles, readings, items);
     m_index.emplace();
     m_index->putAll(std::move(items));
     return HistoryOpenResult::opened;
@@ -184,11 +199,37 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
     return readings;
 }
 
+void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_t>& copies,
+    const std::vector<std::string>& names, std::vector<HistoryFileReading>& readings,
+    std::vector<std::unique_ptr<HistoryIndex::Item>>& items)
+{
+    // Copies of one entry are one entry: the store's own file wins, else the
+    // copy of the first name. Every file stays known, to go when the entry goes.
+    std::unordered_set<std::string_view> own;
+    for (const auto& item : items)
+        own.insert(item->entry.id);
+    std::unordered_map<std::string, std::size_t> chosen;
+    for (const std::size_t index : copies) {
+        const std::string& id = readings[index].item->entry.id;
+        m_entryFiles[id].push_back(names[index]);
+        if (own.contains(id))
+            continue;
+        const auto [held, first] = chosen.try_emplace(id, index);
+        if (!first && names[index] < names[held->second])
+            held->second = index;
+    }
+    for (auto& [id, files] : m_entryFiles)
+        std::sort(files.begin(), files.end());
+    for (const auto& [id, index] : chosen)
+        items.push_back(std::move(readings[index].item));
+}
+
 HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)
 {
     m_files->createPrivateFolder(m_directory);
     m_owner.reset();
     m_index.emplace();
+    m_entryFiles.clear();
     writeCheck(key);
     return HistoryOpenResult::opened;
 }
@@ -310,13 +351,30 @@ void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
     openedKey();
     if (!HistoryQuery::isSafeId(id))
         return;
-    if (m_index) {
-        if (const HistoryEntry* stored = m_index->find(id))
-            removeRecording(stored->audioFile);
+    // Every file the entry was read from goes, the entry files before the
+    // recording: a process killed in between leaves an orphan recording, never
+    // an entry that comes back without its recording.
+    std::vector<std::string> files {id + ".json"};
+    if (auto loaded = m_entryFiles.find(id); loaded != m_entryFiles.end()) {
+        for (const std::string& name : loaded->second) {
+            if (std::find(files.begin(), files.end(), name) == files.end())
+                files.push_back(name);
+        }
     }
-    ignoringFailure([&] { m_files->remove(m_directory / (id + ".json")); });
-    if (m_index)
+    bool entryGone = true;
+    for (const std::string& name : files) {
+        try {
+            m_files->remove(m_directory / name);
+        } catch (const std::exception&) {
+            entryGone = false;
+        }
+    }
+    if (m_index) {
+        if (const HistoryEntry* stored = m_index->find(id); stored && entryGone)
+            removeRecording(stored->audioFile);
         m_index->erase(id);
+    }
+    m_entryFiles.erase(id);
 }
 
 void EncryptedFileHistoryBackend::deleteAll()
@@ -334,6 +392,7 @@ void EncryptedFileHistoryBackend::deleteAll()
     for (const std::string& name : leftovers())
         ignoringFailure([&] { m_files->remove(m_directory.parent_path() / name); });
     m_index.reset();
+    m_entryFiles.clear();
     m_opened.reset();
     m_owner.reset();
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace zorvi {
 
@@ -15,13 +17,17 @@ class HistoryKeyProvider;
 // The local history on disk, encrypted: one folder with a sealed JSON file per
 // entry (id + ".json"), a sealed file per kept recording, and a sealed
 // "store.check" naming the owner and proving that the key opens the folder.
-// Files are private to the user and replaced atomically.
+// Files are private to the user and replaced atomically; the temporaries of
+// replacements a killed process left are removed when the store opens. An
+// entry read from a file of another name, or from several files, is deleted
+// with all of them.
 //
 // The store opens itself on first use, reading the entry files on several
-// threads, and then serves `list` and `get` from memory. Entry files it cannot open or decode are moved, with the
-// recordings of the same base name, to the folder name + ".damaged" beside it. A folder whose check the key cannot open
-// is deleted when the key is new, and otherwise kept aside as the folder name + ".corrupt-" + seconds; either way the
-// store starts empty.
+// threads, and then serves `list` and `get` from memory. Entry files it cannot
+// open or decode are moved, with the recordings of the same base name, to the
+// folder name + ".damaged" beside it. A folder whose check the key cannot open
+// is deleted when the key is new, and otherwise kept aside as the folder name
+// + ".corrupt-" + seconds; either way the store starts empty.
 //
 // A recording's file name is joined to the folder only when it is a safe id
 // with ".pcm" or ".m4a", so no entry, however damaged, reaches outside it.
@@ -64,6 +70,11 @@ private:
     HistoryOpenResult load(const Bytes& key);
     // Reads the entry files in parallel; moves nothing.
     std::vector<HistoryFileReading> readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
+    // Of the entries read from files not named after them (`copies`, indexes
+    // into `names` and `readings`), adds to `items` those without a file of
+    // their own, one copy each, and notes every such file in `m_entryFiles`.
+    void keepOneOfEachCopy(const std::vector<std::size_t>& copies, const std::vector<std::string>& names,
+        std::vector<HistoryFileReading>& readings, std::vector<std::unique_ptr<HistoryIndex::Item>>& items);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);
     void moveAside(const std::string& name, AfterMove then);
@@ -82,6 +93,9 @@ private:
     const NewId m_newId;
     std::optional<Bytes> m_key {};
     std::optional<HistoryIndex> m_index {};
+    // The files other than its own (id + ".json") that an entry was read
+    // from, in order of name; deleting the entry removes them with its own.
+    std::unordered_map<std::string, std::vector<std::string>> m_entryFiles {};
     std::optional<std::string> m_owner {};
     std::optional<HistoryOpenResult> m_opened {};
 };

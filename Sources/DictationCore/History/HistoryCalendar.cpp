@@ -56,4 +56,19 @@ TimePoint HistoryCalendar::addingDays(TimePoint time, int days) const
     return fromUnixMilliseconds(static_cast<std::int64_t>(moved));
 }
 
+TimePoint HistoryCalendar::startOfDay(TimePoint time) const
+{
+    auto calendar = calendarAt(timeZoneId, time);
+    UErrorCode status = U_ZERO_ERROR;
+    // A midnight that happens twice starts the day the first time.
+    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    for (const UCalendarDateFields field : {UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND, UCAL_MILLISECOND})
+        calendar->set(field, 0);
+    const UDate start = calendar->getTime(status);
+    if (U_FAILURE(status))
+        return time;
+    return fromUnixMilliseconds(static_cast<std::int64_t>(start));
+}
+
 } // namespace zorvi

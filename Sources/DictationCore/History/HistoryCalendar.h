@@ -24,6 +24,9 @@ struct HistoryCalendar {
     Fields fields(TimePoint time) const;
     bool isSameDay(TimePoint left, TimePoint right) const;
     TimePoint addingDays(TimePoint time, int days) const;
+    // The first moment of the local day that holds `time`: midnight, or the
+    // moment the clocks jumped to when that day's midnight does not exist.
+    TimePoint startOfDay(TimePoint time) const;
 
     bool operator==(const HistoryCalendar&) const = default;
 };

@@ -3,14 +3,22 @@
 #include "History/HistoryPolicy.h"
 #include "HistoryStore/HistorySyncPort.h"
 #include "Text/BidiText.h"
+#include "Text/Unicode.h"
 
 namespace zorvi {
 
 namespace {
 
-bool isStatus(const HistoryEntry& entry, HistoryStatus status)
+// Spaces, line breaks and no-break spaces are no dictation: nothing to store, copy or paste.
+bool isBlankDictation(std::string_view text)
 {
-    return entry.status == status;
+    return Unicode::trimWhitespaceAndNewlines(text).empty();
+}
+
+// A delivered entry that holds text to paste; older versions stored blank ones too.
+bool isPastableEntry(const HistoryEntry& entry)
+{
+    return entry.status == HistoryStatus::done && !isBlankDictation(entry.pasted());
 }
 
 // A cancelled entry that can be recovered, or a failed one that can be retried.
@@ -24,6 +32,9 @@ bool offersRetry(const HistoryEntry& entry, TimePoint now)
 
 std::optional<std::string> HistoryStore::saveDelivered(const DeliveredDictation& dictation)
 {
+    // Only a real delivery is stored, and only it replaces the recording held for a retry.
+    if (isBlankDictation(dictation.text))
+        return std::nullopt;
     const TimePoint now = m_ports.now();
     const std::optional<std::string>& historyId = dictation.details.historyId;
     if (m_ports.mode() == LocalStorageMode::never) {
@@ -149,7 +160,7 @@ LatestDictation HistoryStore::latest()
         latest.text = m_lastDelivered->text;
         latest.textAt = m_lastDelivered->at;
         latest.textEntryId = m_lastDelivered->id;
-    } else if (auto done = newest([](const HistoryEntry& entry) { return isStatus(entry, HistoryStatus::done); })) {
+    } else if (auto done = newest(isPastableEntry)) {
         latest.text = done->pasted();
         latest.textAt = done->createdAt;
         latest.textEntryId = done->id;
@@ -235,7 +246,7 @@ bool HistoryStore::canPasteLatest()
         return m_lastDelivered.has_value() || m_memoryRetry.has_value();
     if (m_lastDelivered)
         return true;
-    if (newest([](const HistoryEntry& entry) { return isStatus(entry, HistoryStatus::done); }))
+    if (newest(isPastableEntry))
         return true;
     auto last = lastTouchedOrNewest();
     if (!last || !HistoryPolicy::canSendAgain(*last, m_ports.now()))

@@ -27,4 +27,14 @@ struct VoiceProfileFailed {
 using VoiceProfileResult
     = std::variant<VoiceProfileReady, VoiceProfileLocked, VoiceProfileRateLimited, VoiceProfileFailed>;
 
+// What a refusing answer's status means: 403 locked, 429 rate limited, anything else failed.
+inline VoiceProfileResult voiceProfileRefusal(int status)
+{
+    if (status == 403)
+        return VoiceProfileLocked {};
+    if (status == 429)
+        return VoiceProfileRateLimited {};
+    return VoiceProfileFailed {};
+}
+
 } // namespace zorvi

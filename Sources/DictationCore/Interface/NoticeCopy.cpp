@@ -30,6 +30,7 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::dontTap:
     case NoticeKind::switchMicrophone:
     case NoticeKind::milestone:
+    case NoticeKind::voiceProfileUpdated:
         return {};
     case NoticeKind::cancelled:
         return {"Cancelled", "تم الإلغاء"};
@@ -74,6 +75,9 @@ Wording fixed(NoticeKind kind)
             "Click into another app's text box, then try again", "انقر داخل مربع نص في تطبيق آخر، ثم حاول مرة أخرى"};
     case NoticeKind::settingsSaveFailed:
         return {"Couldn't save. Is Zorvi running?", "تعذّر الحفظ. هل زورفي يعمل؟"};
+    case NoticeKind::preferencesNotSaved:
+        return {"Couldn't save your settings on this computer. Zorvi keeps trying.",
+            "تعذّر حفظ إعداداتك على هذا الحاسوب. سيواصل زورفي المحاولة."};
     case NoticeKind::checkingSwitching:
         return {"Click into a text box. Checking style switching in 3 seconds",
             "انقر داخل مربع نص. سيتم فحص تبديل الأسلوب خلال 3 ثوانٍ"};
@@ -158,8 +162,6 @@ Wording fixed(NoticeKind kind)
         return {"Zorvi is still transforming your text", "زورفي ما زال يحوّل النص"};
     case NoticeKind::exportReady:
         return {"Your data is ready to download", "بياناتك جاهزة للتحميل"};
-    case NoticeKind::voiceProfileUpdated:
-        return {"Your new Voice Profile is ready", "ملف صوتك الجديد جاهز"};
     }
     return {};
 }
@@ -203,6 +205,8 @@ std::string text(const Notice& notice, Lang lang)
         return around(lang, "", "تم توصيل ", value, " connected. Switch to it?", ". هل تريد التبديل إليه؟");
     case NoticeKind::milestone:
         return MilestoneCopy::title(notice.reachedMilestone().value_or(Milestone {}), notice.last30(), arabic);
+    case NoticeKind::voiceProfileUpdated:
+        return MilestoneCopy::voiceProfileTitle(arabic);
     default: {
         const Wording wording = fixed(notice.kind());
         return std::string(arabic ? wording.arabic : wording.english);

@@ -30,7 +30,9 @@ public:
     std::int64_t lifetimeWords() const;
 
     // The non-empty lines of one file; a line that is not UTF-8 is dropped
-    // alone, so damage to one line never costs the others.
+    // alone, so damage to one line never costs the others. A "words" count
+    // below zero or beyond any dictation's is held within bounds, so that the
+    // sums of the figures cannot overflow.
     static std::vector<std::string> decodeLines(std::string_view bytes);
 
     const std::filesystem::path& url() const { return m_url; }

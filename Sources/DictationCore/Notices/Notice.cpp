@@ -50,6 +50,7 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::transformTimedOut,
     NoticeKind::transformRunning,
     NoticeKind::exportReady,
+    NoticeKind::preferencesNotSaved,
 });
 
 // The failures that the character greets with its "oops" animation.
@@ -70,6 +71,7 @@ constexpr auto oopsList = std::to_array<NoticeKind>({
     NoticeKind::transformTooLong,
     NoticeKind::transformServersBusy,
     NoticeKind::transformTimedOut,
+    NoticeKind::preferencesNotSaved,
 });
 
 } // namespace

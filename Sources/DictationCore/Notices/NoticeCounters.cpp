@@ -27,7 +27,7 @@ std::optional<NoticeCounters> NoticeCounters::fromJson(const Json& value)
         if (!total || !shows || !shows->is_array())
             return std::nullopt;
         NoticeKindCounter counter;
-        counter.total = std::max<std::int64_t>(*total, 0);
+        counter.total = std::clamp<std::int64_t>(*total, 0, NoticeCounters::maxTotal);
         for (const Json& show : *shows) {
             if (!show.is_number())
                 return std::nullopt;

@@ -4,20 +4,35 @@
 
 namespace zorvi::DesktopEntryText {
 
-std::string startupClass(std::string_view contents)
+std::optional<std::string> value(std::string_view contents, std::string_view key)
 {
-    constexpr std::string_view key = "StartupWMClass=";
     bool inMainGroup = false;
     while (!contents.empty()) {
         const auto end = contents.find('\n');
         const std::string line = Unicode::trimWhitespaceAndNewlines(contents.substr(0, end));
         contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
-        if (line.starts_with('['))
+        if (line.starts_with('[')) {
             inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.starts_with(key))
-            return Unicode::trimWhitespaceAndNewlines(std::string_view(line).substr(key.size()));
+            continue;
+        }
+        if (!inMainGroup || !line.starts_with(key))
+            continue;
+        // "Key=value" and "Key = value" both name the key; "KeyOther=" does not.
+        const std::string rest = Unicode::trimWhitespaceAndNewlines(std::string_view(line).substr(key.size()));
+        if (rest.starts_with('='))
+            return Unicode::trimWhitespaceAndNewlines(std::string_view(rest).substr(1));
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string startupClass(std::string_view contents)
+{
+    return value(contents, "StartupWMClass").value_or(std::string());
+}
+
+bool hidden(std::string_view contents)
+{
+    return value(contents, "Hidden") == "true";
 }
 
 } // namespace zorvi::DesktopEntryText

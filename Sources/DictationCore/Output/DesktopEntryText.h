@@ -1,15 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zorvi {
 
-// Reads what naming a window needs from a desktop file's text.
+// Reads keys of a desktop file's text.
 namespace DesktopEntryText {
+
+// The value of `key` in the [Desktop Entry] group, trimmed; none when the group
+// lacks it. Localised forms ("Name[ar]") are other keys.
+std::optional<std::string> value(std::string_view contents, std::string_view key);
 
 // StartupWMClass of the [Desktop Entry] group, trimmed; empty when it has none.
 std::string startupClass(std::string_view contents);
+
+// Whether the entry says Hidden=true, which makes it count as deleted.
+bool hidden(std::string_view contents);
 
 } // namespace DesktopEntryText
 

@@ -196,18 +196,11 @@ ExportRequestAnswer exportRequest(int status, std::string_view body)
 
 VoiceProfileResult voiceProfile(int status, std::string_view body)
 {
-    switch (status) {
-    case 200:
-        try {
-            return VoiceProfileReady {JsonRead::decode(body, VoiceProfile::fromJson)};
-        } catch (const JsonDecodeError&) {
-            return VoiceProfileFailed {};
-        }
-    case 403:
-        return VoiceProfileLocked {};
-    case 429:
-        return VoiceProfileRateLimited {};
-    default:
+    if (status != 200)
+        return voiceProfileRefusal(status);
+    try {
+        return VoiceProfileReady {JsonRead::decode(body, VoiceProfile::fromJson)};
+    } catch (const JsonDecodeError&) {
         return VoiceProfileFailed {};
     }
 }

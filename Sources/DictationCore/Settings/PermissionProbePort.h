@@ -12,6 +12,14 @@ public:
     virtual ~PermissionProbePort() = default;
 
     virtual bool granted(Permission permission) const = 0;
+
+    // Whether other applications' fields can be read: the text around the
+    // cursor for context, password fields, and whether a paste arrived.
+    // Typing itself does not need it.
+    virtual bool fieldsReadable() const = 0;
+    // Lets fields be read from now on, for this session, as the user agreed
+    // to; whether they can be read now.
+    virtual bool allowFieldReading() = 0;
 };
 
 } // namespace zorvi

@@ -1,10 +1,14 @@
 #include "Support/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zorvi::AtomicFile {
 
@@ -52,6 +56,53 @@ int replace(const std::filesystem::path& file, std::string_view text)
         ::close(folder);
     }
     return 0;
+}
+
+// A temporary younger than this may belong to a write still going on.
+constexpr long inProgressSeconds = 60;
+
+bool isTemporaryName(std::string_view name)
+{
+    constexpr std::string_view marker = ".tmp-";
+    constexpr std::size_t randomLength = 6;
+    if (name.size() < 1 + 1 + marker.size() + randomLength || name.front() != '.')
+        return false;
+    const std::string_view random = name.substr(name.size() - randomLength);
+    const bool randomPart = std::all_of(random.begin(), random.end(),
+        [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    return randomPart && name.substr(name.size() - randomLength - marker.size(), marker.size()) == marker;
+}
+
+bool isTemporaryName(std::string_view name, std::string_view fileName)
+{
+    return isTemporaryName(name) && name.size() == 1 + fileName.size() + std::string_view(".tmp-XXXXXX").size()
+        && name.substr(1, fileName.size()) == fileName;
+}
+
+int removeLeftovers(const std::filesystem::path& file)
+{
+    const std::string fileName = file.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(file.parent_path().empty() ? "." : file.parent_path(), error);
+    if (error)
+        return 0;
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& entry : entries) {
+        if (isTemporaryName(entry.path().filename().string(), fileName))
+            leftovers.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const auto& leftover : leftovers) {
+        // Only plain files: unlink never follows a link, and a folder of that name is not ours.
+        struct stat info { };
+        if (::lstat(leftover.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+            continue;
+        if (::time(nullptr) - info.st_mtime < inProgressSeconds)
+            continue;
+        if (::unlink(leftover.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace zorvi::AtomicFile

@@ -14,6 +14,17 @@ namespace AtomicFile {
 // Answers the errno of the first failure, or 0.
 int replace(const std::filesystem::path& file, std::string_view text);
 
+// Whether `name` is a temporary name `replace` makes: "." + the file's name +
+// ".tmp-" + six letters or digits. With a file name, only that file's.
+bool isTemporaryName(std::string_view name);
+bool isTemporaryName(std::string_view name, std::string_view fileName);
+
+// Removes the temporaries that interrupted `replace`s of `file` left beside it
+// (a killed process cannot remove its own). One changed in the last minute
+// may still be another process's write in progress and is left for next
+// time. Answers how many went; failures are skipped.
+int removeLeftovers(const std::filesystem::path& file);
+
 } // namespace AtomicFile
 
 } // namespace zorvi

@@ -1,11 +1,13 @@
 #include "Support/DiskFileSystem.h"
 
 #include "Support/AtomicFile.h"
+#include "Support/FileContents.h"
+#include "Support/PrivateFolder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,11 +22,6 @@ namespace {
     throw fs::filesystem_error(what, path, error);
 }
 
-std::error_code lastError()
-{
-    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-}
-
 } // namespace
 
 bool DiskFileSystem::exists(const fs::path& path)
@@ -33,10 +30,14 @@ bool DiskFileSystem::exists(const fs::path& path)
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
+DiskFileSystem::DiskFileSystem(std::uintmax_t maxFileBytes)
+    : m_maxFileBytes(maxFileBytes)
+{ }
+
 void DiskFileSystem::createPrivateFolder(const fs::path& folder)
 {
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    if (const std::error_code error = PrivateFolder::createOrTighten(folder))
+        fail("cannot create a private folder", folder, error);
 }
 
 std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
@@ -45,7 +46,7 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
     // large history's folder holds tens of thousands.
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr)
-        fail("cannot list", folder, lastError());
+        fail("cannot list", folder, std::error_code(errno, std::generic_category()));
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
@@ -65,36 +66,20 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 
 Bytes DiskFileSystem::read(const fs::path& file)
 {
-    // Straight into one buffer with few calls: opening a large history reads
-    // tens of thousands of small files.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        fail("cannot open", file, lastError());
-    struct stat status { };
-    const bool sized = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-    const std::size_t expected = sized ? static_cast<std::size_t>(status.st_size) : 0;
-    // A regular file is read at the size it has once open (the stores replace
-    // files by renaming, never rewrite them in place); anything else to its end.
-    Bytes data(sized ? expected : 4096);
-    std::size_t filled = 0;
-    while (!sized || filled < expected) {
-        if (filled == data.size())
-            data.resize(2 * data.size());
-        const ssize_t count = ::read(descriptor, data.data() + filled, data.size() - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const std::error_code error = lastError();
-            ::close(descriptor);
-            fail("cannot read", file, error);
-        }
-        if (count == 0)
-            break;
-        filled += static_cast<std::size_t>(count);
+    const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
+    FileContents::RegularFile contents = FileContents::readRegular(file, bound);
+    switch (contents.status) {
+    case FileContents::RegularFile::Status::read:
+        return bytesOf(contents.bytes);
+    case FileContents::RegularFile::Status::missing:
+    case FileContents::RegularFile::Status::failed:
+        fail("cannot read", file, std::error_code(contents.error != 0 ? contents.error : EIO, std::generic_category()));
+    case FileContents::RegularFile::Status::notRegular:
+        fail("not a regular file", file, std::make_error_code(std::errc::invalid_argument));
+    case FileContents::RegularFile::Status::tooLarge:
+        fail("larger than any file of this store", file, std::make_error_code(std::errc::file_too_large));
     }
-    ::close(descriptor);
-    data.resize(filled);
-    return data;
+    fail("cannot read", file, std::make_error_code(std::errc::io_error));
 }
 
 void DiskFileSystem::writePrivate(const fs::path& file, const Bytes& data)

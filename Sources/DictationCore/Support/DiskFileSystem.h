@@ -2,11 +2,21 @@
 
 #include "Support/FileSystemPort.h"
 
+#include <cstdint>
+
 namespace zorvi {
 
-// The file operations on the real disk.
+// The file operations on the real disk. Reads take regular files only, and
+// only up to a bound, so a pipe, a device or a runaway file planted where a
+// store keeps its data never hangs or swamps the application.
 class DiskFileSystem final : public FileSystemPort {
 public:
+    // The longest recording a store keeps, twenty minutes of 16 kHz 16-bit PCM
+    // (38.4 MB), with room to spare.
+    static constexpr std::uintmax_t defaultMaxFileBytes = 64 * 1024 * 1024;
+
+    explicit DiskFileSystem(std::uintmax_t maxFileBytes = defaultMaxFileBytes);
+
     bool exists(const std::filesystem::path& path) override;
     void createPrivateFolder(const std::filesystem::path& folder) override;
     std::vector<std::string> list(const std::filesystem::path& folder) override;
@@ -14,6 +24,9 @@ public:
     void writePrivate(const std::filesystem::path& file, const Bytes& data) override;
     void move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void remove(const std::filesystem::path& path) override;
+
+private:
+    std::uintmax_t m_maxFileBytes;
 };
 
 } // namespace zorvi

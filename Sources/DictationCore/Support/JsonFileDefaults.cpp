@@ -2,7 +2,9 @@
 
 #include "Support/AtomicFile.h"
 #include "Support/DefaultsDocument.h"
+#include "Support/FileContents.h"
 #include "Support/IsoDate.h"
+#include "Support/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -27,32 +29,8 @@ std::string errnoText(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
-// Reads the whole file; nothing, with `error` set, when it cannot be read.
-std::optional<std::string> readFile(const fs::path& file, int& error)
-{
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = errno;
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    return contents;
-}
+// Far beyond any real preferences document; a larger file is damage.
+constexpr std::size_t maxPreferencesBytes = 32 * 1024 * 1024;
 
 // "20240501T093000Z", from the UTC time.
 std::string compactStamp(TimePoint time)
@@ -117,7 +95,7 @@ void flushAllStores()
         }
     }
     for (const auto& store : live)
-        store->flush();
+        store->finish();
 }
 
 } // namespace
@@ -177,17 +155,33 @@ JsonFileDefaults::JsonFileDefaults(Key, fs::path file, Diagnostics diagnostics, 
     load();
 }
 
+JsonFileDefaults::~JsonFileDefaults()
+{
+    finish();
+}
+
 void JsonFileDefaults::load()
 {
-    int error = 0;
-    const auto contents = readFile(m_file, error);
-    if (!contents) {
+    // Interrupted writes of an earlier run left these; the file itself is whole.
+    AtomicFile::removeLeftovers(m_file);
+    const FileContents::RegularFile contents = FileContents::readRegular(m_file, maxPreferencesBytes);
+    switch (contents.status) {
+    case FileContents::RegularFile::Status::read:
+        break;
+    case FileContents::RegularFile::Status::missing:
         // No file (or a path through a non-folder, where none can be) is an empty domain.
-        if (error != ENOENT && error != ENOTDIR)
-            setAside(errnoText(error));
+        return;
+    case FileContents::RegularFile::Status::notRegular:
+        setAside("not a regular file");
+        return;
+    case FileContents::RegularFile::Status::tooLarge:
+        setAside("larger than " + std::to_string(maxPreferencesBytes) + " bytes");
+        return;
+    case FileContents::RegularFile::Status::failed:
+        setAside(errnoText(contents.error));
         return;
     }
-    auto decoded = DefaultsDocument::decode(*contents);
+    auto decoded = DefaultsDocument::decode(contents.bytes);
     if (!decoded.values) {
         setAside(decoded.problem);
         return;
@@ -215,10 +209,39 @@ void JsonFileDefaults::setAside(std::string_view problem)
 
 void JsonFileDefaults::changed()
 {
-    if (!m_writable || m_writeQueued)
+    if (!m_writable) {
+        // Nothing can be written over the unreadable file: the user is told once.
+        m_unsaved = true;
+        if (auto tell = firstUnsavedNotice())
+            m_writer.async(std::move(tell));
+        return;
+    }
+    if (m_writeQueued)
         return;
     m_writeQueued = true;
     m_writer.async([this] { writeLatest(); });
+}
+
+std::function<void()> JsonFileDefaults::firstUnsavedNotice()
+{
+    if (m_toldUnsaved || !m_onUnsaved)
+        return {};
+    m_toldUnsaved = true;
+    return m_onUnsaved;
+}
+
+std::optional<std::string> JsonFileDefaults::write(const DefaultsDictionary& values) const
+{
+    const std::string text = DefaultsDocument::encode(values);
+    if (text.empty())
+        return "preferences could not be encoded; " + m_file.string() + " left unchanged";
+    // Preferences are the user's alone: missing folders are made private (0700).
+    const std::error_code folderError = PrivateFolder::create(m_file.parent_path());
+    if (folderError)
+        return "cannot create " + m_file.parent_path().string() + ": " + folderError.message();
+    if (const int error = AtomicFile::replace(m_file, text); error != 0)
+        return "cannot write " + m_file.string() + ": " + errnoText(error);
+    return std::nullopt;
 }
 
 void JsonFileDefaults::writeLatest()
@@ -229,24 +252,64 @@ void JsonFileDefaults::writeLatest()
         m_writeQueued = false;
         values = m_values;
     }
-    const std::string text = DefaultsDocument::encode(values);
-    if (text.empty()) {
-        m_diagnostics.error("defaults: preferences could not be encoded; " + m_file.string() + " left unchanged");
-        return;
+    const std::optional<std::string> failure = write(values);
+    bool wasUnsaved = false;
+    std::function<void()> tell;
+    {
+        std::lock_guard lock(m_mutex);
+        wasUnsaved = m_unsaved;
+        // A change made meanwhile has its own write queued, which settles the state again.
+        m_unsaved = failure.has_value();
+        if (failure) {
+            m_failedAt = m_now();
+            tell = firstUnsavedNotice();
+        }
     }
-    std::error_code folderError;
-    fs::create_directories(m_file.parent_path(), folderError);
-    if (folderError) {
-        m_diagnostics.error("defaults: cannot create " + m_file.parent_path().string() + ": " + folderError.message());
-        return;
-    }
-    if (const int error = AtomicFile::replace(m_file, text); error != 0)
-        m_diagnostics.error("defaults: cannot write " + m_file.string() + ": " + errnoText(error));
+    if (failure && !wasUnsaved)
+        m_diagnostics.error("defaults: " + *failure + "; the changes are kept and tried again");
+    else if (!failure && wasUnsaved)
+        m_diagnostics.log("defaults: " + m_file.string() + " saved again");
+    if (tell)
+        tell();
 }
 
 void JsonFileDefaults::flush()
 {
     m_writer.sync([] {});
+}
+
+void JsonFileDefaults::finish()
+{
+    m_writer.sync([this] {
+        bool again = false;
+        {
+            std::lock_guard lock(m_mutex);
+            again = m_writable && m_unsaved;
+        }
+        if (again)
+            writeLatest();
+    });
+}
+
+void JsonFileDefaults::retryIfDue()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_writable || !m_unsaved || m_writeQueued || m_now() - m_failedAt < retryInterval)
+        return;
+    m_writeQueued = true;
+    m_writer.async([this] { writeLatest(); });
+}
+
+bool JsonFileDefaults::unsaved() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unsaved;
+}
+
+void JsonFileDefaults::setOnUnsaved(std::function<void()> onUnsaved)
+{
+    std::lock_guard lock(m_mutex);
+    m_onUnsaved = std::move(onUnsaved);
 }
 
 std::optional<DefaultsValue> JsonFileDefaults::object(std::string_view key) const

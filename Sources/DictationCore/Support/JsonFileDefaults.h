@@ -6,9 +6,11 @@
 #include "Support/SerialQueue.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorvi {
@@ -22,6 +24,12 @@ namespace zorvi {
 // destroying the store, `flush`, or the process's normal exit (even through
 // std::exit) finish every write still pending.
 //
+// A write that fails (a read-only or full disk, a folder that cannot be made)
+// loses nothing: the values stay in memory, marked unsaved, and go out with
+// the next change, at `retryIfDue` once `retryInterval` has passed, and at
+// `finish` (so at destruction and exit). The first failure of a run is logged,
+// and the store tells its owner once, so that the user hears of it.
+//
 // A file that cannot be read or decoded is never overwritten: it is renamed
 // aside to "<name>.corrupt-<UTC time>", the event is logged, and the store
 // starts empty. When even that rename fails the store keeps working in memory
@@ -33,6 +41,9 @@ class JsonFileDefaults final : public Defaults {
     struct Key { };
 
 public:
+    // Least time between two tries of a write that failed.
+    static constexpr Seconds retryInterval {15};
+
     // The store of the file, made on first use. Diagnostics and clock are
     // taken from the first caller; later callers share that store.
     static std::shared_ptr<JsonFileDefaults> open(
@@ -54,6 +65,10 @@ public:
     static std::filesystem::path defaultFolder(const char* xdgConfigHome, const char* home);
 
     JsonFileDefaults(Key, std::filesystem::path file, Diagnostics diagnostics, Now now);
+    // Finishes, so that unsaved values get their last try.
+    ~JsonFileDefaults() override;
+    JsonFileDefaults(const JsonFileDefaults&) = delete;
+    JsonFileDefaults& operator=(const JsonFileDefaults&) = delete;
 
     std::optional<DefaultsValue> object(std::string_view key) const override;
     void set(std::string_view key, DefaultsValue value) override;
@@ -62,8 +77,18 @@ public:
     DefaultsDictionary all() const override;
     void removeAll() override;
 
-    // Waits until every change made so far is on disk.
+    // Waits until every write of the changes made so far has been tried.
     void flush();
+    // As `flush`, then tries once more a write that failed; at quit.
+    void finish();
+    // Tries again a write that failed, when `retryInterval` has passed since;
+    // for the application's regular tick. Does not wait.
+    void retryIfDue();
+    // Whether the latest values are not in the file.
+    bool unsaved() const;
+    // Called once in the store's life, on its writer thread, when a change
+    // cannot be saved; the owner tells the user.
+    void setOnUnsaved(std::function<void()> onUnsaved);
 
     const std::filesystem::path& file() const { return m_file; }
 
@@ -73,6 +98,10 @@ private:
     // Called with the lock held after each change.
     void changed();
     void writeLatest();
+    // Writes the values; the reason when they did not reach the file.
+    std::optional<std::string> write(const DefaultsDictionary& values) const;
+    // Called with the lock held: the owner's hook, the first time only.
+    std::function<void()> firstUnsavedNotice();
 
     const std::filesystem::path m_file;
     const Diagnostics m_diagnostics;
@@ -82,6 +111,11 @@ private:
     // Off when an unreadable file could not be moved aside: it must not be replaced.
     bool m_writable {true};
     bool m_writeQueued {false};
+    // The latest values are not in the file, and when the last write failed.
+    bool m_unsaved {false};
+    TimePoint m_failedAt {};
+    bool m_toldUnsaved {false};
+    std::function<void()> m_onUnsaved;
     // Last, so that it is destroyed first and finishes the pending write while
     // everything it reads still exists.
     SerialQueue m_writer;

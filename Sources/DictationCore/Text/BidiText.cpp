@@ -71,7 +71,9 @@ TextDirection naturalDirection(std::string_view text)
     for (char32_t scalar : Unicode::scalars(text)) {
         if ((scalar >= 0x0600 && scalar <= 0x06FF) || (scalar >= 0x0750 && scalar <= 0x077F))
             return TextDirection::rightToLeft;
-        if (u_isalpha(static_cast<UChar32>(scalar)))
+        // A combining mark counts as the letter it would join, as in the
+        // history's paragraphs: a mark outside the Arabic blocks reads left to right.
+        if ((U_GET_GC_MASK(static_cast<UChar32>(scalar)) & (U_GC_L_MASK | U_GC_M_MASK)) != 0)
             return TextDirection::leftToRight;
     }
     return TextDirection::leftToRight;

@@ -27,8 +27,9 @@ std::string isolate(std::string_view text);
 std::string isolateLTR(std::string_view text);
 std::string stripControls(std::string_view text);
 
-// Right to left when the first letter is Arabic script (U+0600–U+06FF,
-// U+0750–U+077F); left to right when it is any other letter or there is none.
+// Right to left when the first letter or combining mark is Arabic script
+// (U+0600–U+06FF, U+0750–U+077F); left to right when it is any other letter
+// or mark (so a stray U+0301 before Arabic reads left to right), or there is none.
 TextDirection naturalDirection(std::string_view text);
 
 // Runs of non-space characters holding at least one letter, mark or decimal digit.

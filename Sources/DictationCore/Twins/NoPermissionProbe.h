@@ -9,6 +9,8 @@ namespace zorvi {
 class NoPermissionProbe final : public PermissionProbePort {
 public:
     bool granted(Permission) const override { return false; }
+    bool fieldsReadable() const override { return false; }
+    bool allowFieldReading() override { return false; }
 };
 
 } // namespace zorvi

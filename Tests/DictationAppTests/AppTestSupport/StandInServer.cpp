@@ -1,7 +1,7 @@
 #include "AppTestSupport/StandInServer.h"
 
-#include "Platform/AppPaths.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +15,18 @@
 namespace zorvi::test {
 
 StandInServer::StandInServer()
+    : StandInServer(QString())
+{ }
+
+StandInServer::StandInServer(const QString& profilesDir)
     : m_token(makeToken())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DICTATION_PORT"), QStringLiteral("0"));
     environment.insert(QStringLiteral("DICTATION_TOKEN"), QString::fromStdString(m_token));
     environment.insert(QStringLiteral("DICTATION_PID_FILE"), m_dir.filePath(QStringLiteral("server.pid")));
-    environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"), m_dir.filePath(QStringLiteral("profiles")));
+    environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"),
+        profilesDir.isEmpty() ? m_dir.filePath(QStringLiteral("profiles")) : profilesDir);
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(sourceDir());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

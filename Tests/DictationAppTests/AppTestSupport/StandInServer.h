@@ -15,12 +15,15 @@ namespace zorvi::test {
 class StandInServer {
 public:
     StandInServer();
+    // Keeps the profile in `profilesDir` instead of a folder of its own.
+    explicit StandInServer(const QString& profilesDir);
     ~StandInServer();
 
     bool isRunning() const { return m_port != 0; }
     int port() const { return m_port; }
     const std::string& token() const { return m_token; }
     qint64 processId() const { return m_process.processId(); }
+    QString pidFile() const { return m_dir.filePath(QStringLiteral("server.pid")); }
 
     // Test hooks: see the README's "Stand-in service" section.
     QJsonObject get(const QString& path);

@@ -1,12 +1,13 @@
 #include "Platform/X11KeyTap.h"
 
+#include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
+#include "Desktop/KeyboardLayout.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,7 @@ namespace zorvi {
 namespace {
 
 using test::FocusedField;
+using test::KeyboardLayout;
 using test::PhysicalKeyboard;
 using test::waitUntil;
 using A = ShortcutAction;
@@ -125,14 +127,22 @@ TEST_F(X11KeyTapTest, OurOwnCtrlVIsNoShortcutButTheUsersIs)
     monitor->install(set);
     FocusedField target;
     ASSERT_TRUE(target.focused());
-    QGuiApplication::clipboard()->setText("ours");
-
     XTestKeyInjector injector(injected);
-    ASSERT_TRUE(injector.paste());
-    ASSERT_TRUE(waitUntil([&] { return target.field().text() == "ours"; }));
-    settle();
-    EXPECT_EQ(hits, Hits {});
-    EXPECT_EQ(otherKeys, 0);
+    KeyboardLayout layout;
+    // Without a V in the layout our paste goes through a spare key: ours all the same.
+    for (const char* layoutName : {"us", "ru"}) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_TRUE(layout.use({layoutName}));
+        target.field().clear();
+        hits.clear();
+        QGuiApplication::clipboard()->setText("ours");
+
+        ASSERT_TRUE(injector.paste());
+        ASSERT_TRUE(waitUntil([&] { return target.field().text() == "ours"; }));
+        settle();
+        EXPECT_EQ(hits, Hits {});
+        EXPECT_EQ(otherKeys, 0);
+    }
 
     hands.press(KeyCode::leftCtrl);
     hands.tap(KeyCode::v);

@@ -1,6 +1,6 @@
+#include "Adapters/Settings/DesktopPermissionProbe.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
-#include "Adapters/Settings/DesktopPermissionProbe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,14 +10,15 @@ namespace {
 
 TEST(DesktopPermissionProbe, TheMicrophoneIsGrantedWhenTheSoundServerHasASourceToRecord)
 {
-    DesktopPermissionProbe probe(std::make_shared<MicrophonePicker>(std::make_shared<PulseConnection>()), nullptr);
+    DesktopPermissionProbe probe(
+        std::make_shared<MicrophonePicker>(std::make_shared<PulseConnection>()), nullptr, nullptr);
     EXPECT_TRUE(probe.granted(Permission::microphone));
     EXPECT_FALSE(probe.granted(Permission::inputMonitoring)) << "no key tap, no input source";
 
     QTemporaryDir nowhere;
     DesktopPermissionProbe unreachable(std::make_shared<MicrophonePicker>(std::make_shared<PulseConnection>(
                                            "Zorvi", "unix:" + nowhere.filePath("native").toStdString())),
-        nullptr);
+        nullptr, nullptr);
     EXPECT_FALSE(unreachable.granted(Permission::microphone)) << "a sound server out of reach offers nothing";
 }
 

@@ -37,8 +37,17 @@ void TargetField::readReports()
             m_text = text;
         } else if (kind == "rich") {
             m_rich = text;
+        } else if (kind == "return") {
+            ++m_returns;
+        } else if (kind == "dropped") {
+            m_dropped.push_back(text);
         }
     }
+}
+
+bool TargetField::focusedAsItSays()
+{
+    return waitUntil([this] { return m_focused; }, 15000);
 }
 
 bool TargetField::focused()
@@ -60,12 +69,13 @@ bool TargetField::waitForRich(const std::string& expected, int timeoutMs)
 
 namespace OtherClient {
 
-std::string readClipboard(const QString& mimeType)
+namespace {
+
+std::string readSelection(const QString& selection, const QString& mimeType)
 {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),
-        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-            mimeType});
+        {QStringLiteral("-o"), QStringLiteral("-selection"), selection, QStringLiteral("-t"), mimeType});
     if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 5000)) {
         xclip.kill();
         xclip.waitForFinished(1000);
@@ -74,16 +84,28 @@ std::string readClipboard(const QString& mimeType)
     return xclip.readAllStandardOutput().toStdString();
 }
 
-Copy::Copy(const std::string& text)
+} // namespace
+
+std::string readClipboard(const QString& mimeType)
+{
+    return readSelection(QStringLiteral("clipboard"), mimeType);
+}
+
+std::string readPrimary()
+{
+    return readSelection(QStringLiteral("primary"), QStringLiteral("UTF8_STRING"));
+}
+
+Copy::Copy(const std::string& text, const QString& selection)
 {
     // -quiet keeps it in the foreground, so that its PID is the one we end.
     m_xclip.start(QStringLiteral("xclip"),
-        {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+        {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection, QStringLiteral("-i")});
     m_xclip.waitForStarted(3000);
     m_xclip.write(QByteArray::fromStdString(text));
     m_xclip.closeWriteChannel();
     // Owned once another client can read it back.
-    waitUntil([&] { return readClipboard() == text; }, 5000);
+    waitUntil([&] { return readSelection(selection, QStringLiteral("UTF8_STRING")) == text; }, 5000);
 }
 
 Copy::~Copy()

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
 namespace zorvi::test {
 
@@ -22,6 +23,8 @@ public:
     // Waits until its window is active and its field focused, as seen on
     // the accessibility bus too.
     bool focused();
+    // Waits until its window is active and its field focused, as it says itself.
+    bool focusedAsItSays();
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 5000);
     // The field's text as last reported (its initial text until it changes).
@@ -31,6 +34,9 @@ public:
     // <b>, <i> and <a ADDRESS> around formatted spans.
     bool waitForRich(const std::string& expected, int timeoutMs = 5000);
     std::string rich() const { return m_rich; }
+    // Return presses in the field, and the texts it fetched and dropped.
+    int returns() const { return m_returns; }
+    const std::vector<std::string>& dropped() const { return m_dropped; }
     qint64 pid() const { return m_process.processId(); }
 
 private:
@@ -40,18 +46,22 @@ private:
     bool m_focused {false};
     std::string m_text {};
     std::string m_rich {};
+    int m_returns {0};
+    std::vector<std::string> m_dropped {};
 };
 
-// The clipboard as another client sees it, read and written with xclip. The
-// calls keep our event loop running, since we may be the clipboard's owner.
+// The clipboard and the primary selection as another client sees them, read
+// and written with xclip. The calls keep our event loop running, since we may
+// be the selection's owner.
 namespace OtherClient {
 
 std::string readClipboard(const QString& mimeType = QStringLiteral("UTF8_STRING"));
-// Copies `text` as a client of its own, which keeps the clipboard until
-// another takes it; ended by its PID when the value goes.
+std::string readPrimary();
+// Copies `text` as a client of its own ("clipboard" or "primary"), which
+// keeps the selection until another takes it; ended by its PID when the value goes.
 class Copy {
 public:
-    explicit Copy(const std::string& text);
+    explicit Copy(const std::string& text, const QString& selection = QStringLiteral("clipboard"));
     ~Copy();
 
 private:

@@ -1,17 +1,23 @@
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/KeyPresser.h"
 #include "Adapters/Typing/LastTextReplacer.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
+#include "Desktop/KeyboardLayout.h"
 #include "Output/LearningAvailability.h"
+#include "Platform/AccessibilityBus.h"
 #include "Platform/SystemClipboard.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {
@@ -38,6 +44,92 @@ protected:
 };
 
 class TypingInto : public Typing, public testing::WithParamInterface<Toolkit> { };
+
+// The session's accessibility switch turned off, as many desktops ship it,
+// and back on when the value goes.
+class AccessibilitySwitchedOff {
+public:
+    AccessibilitySwitchedOff() { set(false); }
+    ~AccessibilitySwitchedOff() { set(true); }
+    AccessibilitySwitchedOff(const AccessibilitySwitchedOff&) = delete;
+    AccessibilitySwitchedOff& operator=(const AccessibilitySwitchedOff&) = delete;
+
+private:
+    static void set(bool on)
+    {
+        auto call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+             << QVariant::fromValue(QDBusVariant(on));
+        QDBusConnection::sessionBus().call(call);
+    }
+};
+
+TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField field(GetParam());
+    ASSERT_TRUE(field.focused());
+    // Spare keys given back soon after the last stroke, so that the test sees it.
+    CountingKeys keys(std::chrono::milliseconds(500));
+    TextInserter inserter(clipboard, keys, Diagnostics::silent());
+    KeyPresser presser(keys);
+    KeyboardLayout layout;
+    std::string expected;
+    for (const auto& choice : KeyboardLayout::everyday()) {
+        SCOPED_TRACE(choice.name);
+        ASSERT_TRUE(layout.use(choice));
+        // V and C: the letters of the paste and copy keys, wherever they sit.
+        const std::string said = "vivacious";
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted);
+        expected += (expected.empty() ? "" : " ") + said;
+        EXPECT_TRUE(field.waitForText(expected)) << field.text();
+
+        ASSERT_TRUE(keys.injector().backspace(1));
+        expected.pop_back();
+        EXPECT_TRUE(field.waitForText(expected)) << field.text();
+        const int returns = field.returns();
+        presser.pressReturn({});
+        EXPECT_TRUE(waitUntil([&] { return field.returns() == returns + 1; }));
+    }
+    // The last layout lacks V: its spare key goes back once the strokes are over.
+    EXPECT_TRUE(keys.injector().holdsSpareKeys());
+    EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }, 3000));
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteAndNothingReadsTheField)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField field(GetParam(), {"--text", "Hello"});
+    ASSERT_TRUE(field.focused());
+    const AccessibilitySwitchedOff off;
+
+    EXPECT_FALSE(LearningProbe::focusedElement());
+    EXPECT_FALSE(ContextReader().focusedField());
+    // Accessibility mode falls back to the paste; no space either, which the
+    // "Hello" before the cursor would have called for had it been read.
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    EXPECT_EQ(keys.pastes(), 1);
+    EXPECT_TRUE(field.waitForText("Helloworld")) << field.text();
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField field(GetParam(), {"--text", "Hello", "--drop-pastes"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert("words to keep", InsertMode::paste), InsertOutcome::failed);
+    EXPECT_EQ(field.dropped(), std::vector<std::string> {" words to keep"}) << "the field fetched the text";
+    settle();
+    EXPECT_EQ(field.text(), "Hello");
+    EXPECT_FALSE(inserter.pendingSaved());
+    EXPECT_EQ(OtherClient::readClipboard(), " words to keep");
+}
 
 TEST_P(TypingInto, PastesWithSpacingAndPutsTheUsersClipboardBack)
 {
@@ -234,7 +326,12 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     ASSERT_TRUE(qtField.focused());
     ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == qtField.pid(); }, 5000));
     FrontmostApp frontmost;
-    EXPECT_EQ(frontmost.current(), (AppContext {"org.zorvi.TypingTarget", "Notes — draft", std::nullopt, false}));
+    const AppContext qtContext = frontmost.current();
+    EXPECT_EQ(qtContext.appId, "org.zorvi.TypingTarget");
+    EXPECT_EQ(qtContext.windowTitle, "Notes — draft");
+    ASSERT_TRUE(qtContext.windowId);
+    EXPECT_EQ(frontmost.currentWindowId(), qtContext.windowId);
+    EXPECT_TRUE(frontmost.stillShows(qtContext));
 
     TargetField gtkField(Toolkit::gtk, {"--title", "رسالة"});
     ASSERT_TRUE(gtkField.focused());
@@ -245,6 +342,8 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     EXPECT_EQ(app.appId, "Zorvi-gtk-field");
     EXPECT_EQ(app.windowTitle, "رسالة");
     EXPECT_EQ(app.pid, gtkField.pid());
+    EXPECT_NE(app.windowId, *qtContext.windowId);
+    EXPECT_FALSE(frontmost.stillShows(qtContext));
 }
 
 TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)

@@ -308,6 +308,60 @@ TEST_F(Recovery, AnUpdateDemandDuringAnEscapeStillSaysSo)
     EXPECT_EQ(history->entries().front().status, Status::cancelled);
 }
 
+struct PressDuringCancelCase {
+    const char* name;
+    bool demandBeforePress;
+};
+
+class PressDuringCancel : public DictationScenario, public testing::WithParamInterface<PressDuringCancelCase> { };
+
+// Talk pressed again while an Escape waits for the capture to stop, and the
+// service demands an update meanwhile: no new dictation starts over the notice.
+TEST_P(PressDuringCancel, AnUpdateDemandDropsThePress)
+{
+    audio->confirmStopsAtOnce(false);
+    press(0);
+    chunk(0.5);
+    chunk(0.9);
+    signal(1.0, Signal::escape);
+    const ControllerEvent demand = ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}};
+    if (GetParam().demandBeforePress)
+        handle(demand);
+    press(1.2);
+    if (!GetParam().demandBeforePress)
+        handle(demand);
+    audio->confirmStops();
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(shown(), notice(NoticeKind::updateRequired));
+    const std::vector<std::string> types = sentTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), "start"), 1);
+    EXPECT_EQ(audio->starts(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, PressDuringCancel,
+    testing::Values(PressDuringCancelCase {"demandThenPress", true}, PressDuringCancelCase {"pressThenDemand", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Recovery, WithStorageNeverABlankAnswerKeepsTheRefusedRecordingForRetry)
+{
+    storageNever = true;
+    controllersOwnHistory = true;
+    // Six seconds refused by an update demand: held in memory for a retry.
+    dictate(0, 6.0);
+    handle(ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}});
+    const std::size_t refusedChunks = server->audio().size();
+    // The next dictation is answered with white space only.
+    dictate(10, 11);
+    reply(" \u00A0\n");
+    const std::size_t sentAudio = server->audio().size();
+
+    at(20);
+    controller().retryLastRecording();
+    EXPECT_EQ(controller().state(), State::processing);
+    EXPECT_NE(shown(), notice(NoticeKind::nothingToRetry));
+    EXPECT_EQ(server->audio().size(), sentAudio + refusedChunks);
+}
+
 TEST_F(Recovery, ACaptureErrorKeepsTheRecordingInTheHistoryWhenAllowed)
 {
     press(0);

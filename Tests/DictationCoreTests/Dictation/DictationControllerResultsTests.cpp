@@ -185,12 +185,15 @@ TEST_P(NothingToDeliver, LeavesTheFieldTheClipboardAndTheMetricsAlone)
     EXPECT_FALSE(controller().last());
     EXPECT_EQ(shown(), IndicatorState::hidden());
     EXPECT_TRUE(metrics->records().empty());
+    EXPECT_TRUE(history->entries().empty());
     EXPECT_EQ(controller().state(), State::idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, NothingToDeliver,
     testing::Values(NothingCase {"empty", "", false}, NothingCase {"spaces", "  \n", false},
-        NothingCase {"emptyAfterASwitch", "", true}, NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
+        NothingCase {"noBreakSpacesAndLineBreaks", "\u00A0 \r\n\u2028", false},
+        NothingCase {"blankAfterASwitch", " \u00A0", true}, NothingCase {"emptyAfterASwitch", "", true},
+        NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WindowCase {
@@ -280,6 +283,33 @@ INSTANTIATE_TEST_SUITE_P(Codes, ServiceErrors,
     testing::Values(ErrorCase {"stt_unavailable", NoticeKind::transcriptionUnavailable, "error", true},
         ErrorCase {"no_speech", NoticeKind::didntCatch, "no_speech", false},
         ErrorCase {"quota", Notice::server("Quota reached."), "error", true}));
+
+// "Copy last" and "paste last" must not wipe the clipboard or type blanks.
+TEST_F(Results, ABlankAnswerNeverBecomesTheLastDictation)
+{
+    dictate(0, 1.0);
+    reply("first words");
+    dictate(5, 6);
+    reply("\u00A0 \n");
+    EXPECT_EQ(history->entries().size(), 1U);
+    at(8);
+    controller().copyLast();
+    EXPECT_EQ(inserter->clipboard(), "first words");
+    controller().pasteLast();
+    ASSERT_EQ(inserter->insertions().size(), 2U);
+    EXPECT_EQ(inserter->insertions().back().text, "first words");
+}
+
+TEST_F(Results, APracticeAnsweredWithBlanksIsAsNothingSaid)
+{
+    frontmost->setCurrent(AppContext {"org.gnome.Polari", "", std::nullopt, true});
+    dictate(0, 1.0);
+    reply(" \u00A0\n");
+    EXPECT_TRUE(inserter->insertions().empty());
+    EXPECT_EQ(shown(), IndicatorState::hidden());
+    EXPECT_FALSE(showed(IndicatorState::done(false)));
+    EXPECT_EQ(controller().state(), State::idle);
+}
 
 TEST_F(Results, APracticeDictationLeavesNoTrace)
 {

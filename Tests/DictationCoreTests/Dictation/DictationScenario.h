@@ -147,7 +147,7 @@ protected:
             .talkShortcut = [] { return std::string("Right Alt"); },
             .lifetimeWords = [this] { return lifetimeWords; },
             .onKeysStuck = [this] { ++keysStuck; },
-            .history = history,
+            .history = controllersOwnHistory ? nullptr : std::shared_ptr<HistoryPort>(history),
             .localStorageNever = [this] { return storageNever; },
             .keyPresser = keyPresser,
             .sounds = sounds,
@@ -270,6 +270,8 @@ protected:
     std::int64_t lifetimeWords = 0;
     int keysStuck = 0;
     bool storageNever = false;
+    // The controller keeps its own history store (in memory) instead of the twin.
+    bool controllersOwnHistory = false;
     bool transformRunning = false;
     std::optional<std::string> autoApply;
     std::vector<std::string> diagnostics;

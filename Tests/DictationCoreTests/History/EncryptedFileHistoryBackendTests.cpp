@@ -286,6 +286,65 @@ TEST_P(EncryptedFileHistoryBackendTest, ManyEntriesOpenTogetherInOrderWithTheDam
     EXPECT_EQ(names(m_folder).size(), kept.size() + 1);
 }
 
+// A sync tool's conflict copy or a restored backup holds an entry under
+// another file name: deleting the entry deletes every file it came from.
+TEST_P(EncryptedFileHistoryBackendTest, ADeletedEntryNeverComesBackFromAFileOfAnotherName)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1})", m_key);
+    writeSealed("restored.json", historyEntry("only-copy").encode(), m_key);
+    writeSealed("twice.json", historyEntry("twice").encode(), m_key);
+    writeSealed("twice (conflicted copy).json", historyEntry("twice").encode(), m_key);
+    HistoryEntry own = historyEntryWithAudio("both", ".pcm");
+    writeSealed("both.json", own.encode(), m_key);
+    writeSealed("both.pcm", "pcm", m_key);
+    HistoryEntry stale = own;
+    stale.final = "an older copy";
+    writeSealed("both-backup.json", stale.encode(), m_key);
+
+    {
+        auto backend = store();
+        EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt).size(), 3U);
+        EXPECT_EQ(backend.get("both"), own) << "the store's own file wins";
+        backend.deleteEntry("only-copy");
+        backend.deleteEntry("twice");
+        backend.deleteEntry("both");
+    }
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+    EXPECT_TRUE(store().list(std::nullopt, 10, std::nullopt).empty());
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, AnEntryWrittenAfterLoadingFromAnotherNameIsDeletedWhole)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1})", m_key);
+    writeSealed("restored.json", historyEntry("e1").encode(), m_key);
+    {
+        auto backend = store();
+        HistoryEntry changed = historyEntry("e1");
+        changed.final = "changed";
+        backend.write(changed, std::nullopt);
+    }
+    EXPECT_EQ(store().get("e1")->final, "changed");
+    store().deleteEntry("e1");
+    EXPECT_EQ(names(m_folder), std::set<std::string> {"store.check"});
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, OpeningRemovesTheLeftoversOfInterruptedWrites)
+{
+    {
+        auto backend = store();
+        backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+    }
+    for (const char* leftover : {".e1.json.tmp-a1B2c3", ".e2.pcm.tmp-ZZZZZZ", ".store.check.tmp-000000"})
+        m_files->writePrivate(m_folder / leftover, Bytes(64, 1));
+    m_files->writePrivate(m_folder / ".e1.json.tmp-short", Bytes(3, 1));
+
+    auto backend = store();
+    EXPECT_EQ(backend.get("e1"), historyEntryWithAudio("e1", ".pcm"));
+    EXPECT_EQ(names(m_folder), (std::set<std::string> {"store.check", "e1.json", "e1.pcm", ".e1.json.tmp-short"}));
+}
+
 TEST_P(EncryptedFileHistoryBackendTest, UnsafeIdsAndRecordingNamesAreRefusedSilently)
 {
     auto backend = store();
@@ -497,6 +556,78 @@ protected:
     const fs::path m_folder = "/data/Zorvi/history";
     const Bytes m_key = HistoryCipher::newKey();
 };
+
+// Stands for a process killed part-way: the disk takes the first `survive`
+// changes and no more, while reads still see what it holds.
+class KilledAfter final : public FileSystemPort {
+public:
+    KilledAfter(std::shared_ptr<FileSystemPort> disk, int survive)
+        : m_disk(std::move(disk))
+        , m_left(survive)
+    { }
+    bool exists(const fs::path& path) override { return m_disk->exists(path); }
+    void createPrivateFolder(const fs::path& folder) override
+    {
+        if (alive())
+            m_disk->createPrivateFolder(folder);
+    }
+    std::vector<std::string> list(const fs::path& folder) override { return m_disk->list(folder); }
+    Bytes read(const fs::path& file) override { return m_disk->read(file); }
+    void writePrivate(const fs::path& file, const Bytes& data) override
+    {
+        if (alive())
+            m_disk->writePrivate(file, data);
+    }
+    void move(const fs::path& from, const fs::path& to) override
+    {
+        if (alive())
+            m_disk->move(from, to);
+    }
+    void remove(const fs::path& path) override
+    {
+        if (alive())
+            m_disk->remove(path);
+    }
+
+private:
+    bool alive() { return m_left-- > 0; }
+
+    std::shared_ptr<FileSystemPort> m_disk;
+    int m_left;
+};
+
+TEST_F(EncryptedFileHistoryBackendFaults, ADeletionKilledAtAnyStepNeverLeavesAnEntryWithoutItsRecording)
+{
+    for (int survive = 0; survive <= 2; ++survive) {
+        SCOPED_TRACE(survive);
+        m_files = std::make_shared<InMemoryFileSystem>();
+        store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+        {
+            EncryptedFileHistoryBackend killed(m_folder,
+                std::make_shared<InMemoryHistoryKey>(m_key, InMemoryHistoryKey::Origin::stored),
+                std::make_shared<KilledAfter>(m_files, survive), [] { return clockNow; });
+            killed.open();
+            killed.deleteEntry("e1");
+        }
+        auto after = store(m_key);
+        if (after.get("e1")) {
+            EXPECT_EQ(after.audio("e1"), bytesOf("pcm")) << "the entry came back without its recording";
+        }
+        if (survive == 2) {
+            EXPECT_EQ(after.get("e1"), std::nullopt);
+        }
+    }
+}
+
+TEST_F(EncryptedFileHistoryBackendFaults, AnEntryFileThatCannotBeRemovedKeepsItsRecording)
+{
+    auto backend = store(m_key);
+    backend.write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+    m_files->refuse(InMemoryFileSystem::Operation::remove, m_folder / "e1.json");
+    backend.deleteEntry("e1");
+    EXPECT_EQ(backend.get("e1"), std::nullopt);
+    EXPECT_EQ(store(m_key).audio("e1"), bytesOf("pcm")) << "what comes back at the next start is whole";
+}
 
 TEST_F(EncryptedFileHistoryBackendFaults, AnUnreadableFolderThatCannotBeMovedLeavesTheStoreClosed)
 {

@@ -233,6 +233,7 @@ TEST(HistoryList, ParagraphsAreTheNonBlankLinesWithTheirDirection)
     EXPECT_EQ(paragraphs, expected);
     EXPECT_TRUE(HistoryList::paragraphs("   ").empty());
     EXPECT_EQ(HistoryList::paragraphs("hello مرحبا").front().direction, TextDirection::leftToRight);
+    EXPECT_EQ(HistoryList::paragraphs("\xCC\x81مرحبا").front().direction, TextDirection::leftToRight);
 }
 
 } // namespace

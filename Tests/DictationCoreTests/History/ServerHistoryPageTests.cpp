@@ -58,15 +58,26 @@ TEST(ServerHistoryPage, DatesBeyondTheClocksRangeNeverBecomeOtherDates)
     EXPECT_EQ(rows[0].audioExpiresAt, IsoDate::latest());
     EXPECT_EQ(rows[1].audioExpiresAt, IsoDate::earliest());
 
+    // A row created beyond the clock's range is left out and named; the page
+    // stays, or it would fail again at every retry.
     for (const char* createdAt : {"9999-12-31T23:59:59.999Z", "0000-01-01T00:00:00Z", "2262-04-12T00:00:00Z"}) {
-        const Json body {{"rows", {{{"id", "r1"}, {"createdAt", createdAt}}}}};
-        try {
-            ServerHistoryPage::fromJson(body);
-            ADD_FAILURE() << createdAt << " was read";
-        } catch (const JsonDecodeError& error) {
-            EXPECT_EQ(error.path(), "rows[0].createdAt") << createdAt;
-            EXPECT_EQ(error.problem(), "Not an ISO-8601 date") << createdAt;
-        }
+        const Json body {
+            {"rows",
+                {{{"id", "r1"}, {"createdAt", createdAt}}, {{"id", "r2"}, {"createdAt", "2025-05-14T08:00:00Z"}},
+                    {{"id", "r3"}, {"createdAt", createdAt}}}},
+            {"next", "cursor-2"}};
+        const auto page = ServerHistoryPage::fromJson(body);
+        ASSERT_EQ(page.rows.size(), 1U) << createdAt;
+        EXPECT_EQ(page.rows[0].id, "r2");
+        EXPECT_EQ(page.skipped, (std::vector<std::string> {"r1", "r3"}));
+        EXPECT_EQ(page.next, "cursor-2");
+    }
+    // Without an id the row is no row at all.
+    try {
+        ServerHistoryPage::fromJson(Json {{"rows", {{{"id", 7}, {"createdAt", "9999-12-31T23:59:59Z"}}}}});
+        ADD_FAILURE() << "a row without a readable id was read";
+    } catch (const JsonDecodeError& error) {
+        EXPECT_EQ(error.path(), "rows[0].id");
     }
 }
 

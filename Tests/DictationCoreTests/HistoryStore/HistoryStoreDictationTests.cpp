@@ -34,6 +34,36 @@ TEST_F(HistoryStoreTest, InTheNeverModeOnlyTheLastTextAndFailedRecordingLiveInMe
     EXPECT_EQ(store->latest().text, "hello there");
 }
 
+// Only a real delivery replaces the recording held for a retry.
+TEST_F(HistoryStoreTest, ABlankAnswerIsNeverStoredAndKeepsTheHeldRecording)
+{
+    for (const LocalStorageMode storage : {LocalStorageMode::never, LocalStorageMode::store}) {
+        mode = storage;
+        store = makeStore();
+        store->saveDelivered(delivered("earlier words"));
+        store->saveFailed(saved(recording(60), 6'000));
+        const int writes = backend->writes();
+        for (const char* blank : {"", "   ", "\u00A0\n", "\r\n\t"})
+            EXPECT_EQ(store->saveDelivered(delivered(blank, recording(3), "S9")), std::nullopt) << blank;
+        EXPECT_EQ(backend->writes(), writes);
+        const auto retry = store->latestFailed();
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(retry->recording.size(), 60U);
+        EXPECT_EQ(store->latest().text, "earlier words");
+    }
+}
+
+TEST_F(HistoryStoreTest, ABlankEntryOfAnOlderVersionIsNothingToPaste)
+{
+    HistoryEntry blank {.id = "old", .createdAt = clock};
+    blank.status = HistoryStatus::done;
+    blank.final = " \u00A0 ";
+    backend->write(blank, std::nullopt);
+    store = makeStore();
+    EXPECT_EQ(store->latest().text, std::nullopt);
+    EXPECT_FALSE(store->canPasteLatest());
+}
+
 TEST_F(HistoryStoreTest, ASuccessfulResendTurnsTheFailedEntryIntoTheResult)
 {
     store->saveFailed(saved(recording(60), 6'000));

@@ -121,6 +121,29 @@ TEST_F(MetricsLogTest, TheLifetimeWordCountSurvivesRotation)
     EXPECT_TRUE(fs::exists(folder / "metrics.1.jsonl"));
 }
 
+// Damaged or planted counts must neither overflow the sums nor count against them.
+TEST_F(MetricsLogTest, WordCountsReadFromTheFilesAreHeldWithinBounds)
+{
+    const std::string line = delivered(3).jsonLine(at);
+    auto withWords = [&line](std::string_view words) {
+        std::string changed = line;
+        changed.replace(changed.find("\"words\":3"), 9, "\"words\":" + std::string(words));
+        return changed;
+    };
+    write("metrics.1.jsonl",
+        withWords("9223372036854775807") + "\n" + withWords("9223372036854775807") + "\n" + withWords("-5") + "\n");
+    write("metrics.jsonl",
+        withWords("18446744073709551615") + "\n" + withWords(" -1e300") + "\n" + withWords("4.0") + "\n" + line + "\n");
+    EXPECT_EQ(log.lifetimeWords(), 3 * 1'000'000 + 4 + 3);
+    const auto lines = log.readLines();
+    ASSERT_EQ(lines.size(), 7U);
+    EXPECT_NE(lines[2].find("\"words\":0"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[6], line) << "a plain line is kept as written";
+
+    write("metrics.words", "9223372036854775807");
+    EXPECT_GT(log.lifetimeWords(), 3 * 1'000'000);
+}
+
 TEST_F(MetricsLogTest, AMetricThatCannotBeWrittenIsLostQuietly)
 {
     MetricsLog nowhere(folder / "missing" / "folder", [this] { return at; });

@@ -48,6 +48,8 @@ TEST_F(NoticeCountersPreference, LoadsClampedValuesOrEmptyCounters)
         {"a show that is no number", R"({"kinds":{"a":{"total":1,"shows":["x"]}}})", {}},
         {"a fractional total", R"({"kinds":{"a":{"total":1.5,"shows":[]}}})", {}},
         {"negative total", R"({"kinds":{"a":{"total":-5,"shows":[10]}}})", {{{"a", {0, {10}}}}}},
+        {"the largest total", R"({"kinds":{"a":{"total":9223372036854775807,"shows":[]}}})",
+            {{{"a", {NoticeCounters::maxTotal, {}}}}}},
         {"too large a show", R"({"kinds":{"a":{"total":2,"shows":[1e999]}}})", {}},
     };
     for (const Case& c : cases) {
@@ -58,6 +60,22 @@ TEST_F(NoticeCountersPreference, LoadsClampedValuesOrEmptyCounters)
     }
     defaults->set("noticeCounters.v1", R"({"kinds":{}})");
     EXPECT_EQ(store.load(), NoticeCounters {}) << "a string rather than data";
+}
+
+// A total stored at the end of the range must neither wrap when counted on
+// nor let a capped notice through when notices of its kind are waiting.
+TEST_F(NoticeCountersPreference, AHugeStoredTotalStillCapsAndCountsOn)
+{
+    storeText(R"({"kinds":{"recoverCancelled":{"total":9223372036854775807,"shows":[]},)"
+              R"("cancelled":{"total":9223372036854775807,"shows":[]}}})");
+    const TimePoint now = fromUnixSeconds(1'700'000'000);
+    NoticeQueue queue(
+        std::make_shared<UserDefaultsNoticeCountersStore>(defaults), [now] { return now; }, [] { return "UTC"; },
+        [](NoticeCategory) { return true; }, [] { return true; });
+    EXPECT_FALSE(queue.allows(NoticeKind::recoverCancelled, NoticePolicy::recoverCancelled));
+    ASSERT_TRUE(queue.offer(NoticeKind::cancelled, NoticePolicy::always));
+    EXPECT_EQ(queue.counters().kinds.at("cancelled").total, NoticeCounters::maxTotal + 1);
+    EXPECT_EQ(store.load().kinds.at("cancelled").total, NoticeCounters::maxTotal);
 }
 
 TEST(NoticeCounters, DecodingDropsNonFiniteShows)

@@ -24,3 +24,20 @@ TEST(DesktopEntryText, ReadsTheWindowClassOfTheMainGroupOnly)
 
 } // namespace
 } // namespace zorvi
+
+namespace zorvi {
+namespace {
+
+TEST(DesktopEntryText, ReadsAKeyExactlyAndHiddenOnlyWhenTrue)
+{
+    const std::string contents = "[Desktop Entry]\nExecOther=no\nExec = zorvi %u\nHidden=true\n";
+    EXPECT_EQ(DesktopEntryText::value(contents, "Exec"), "zorvi %u");
+    EXPECT_EQ(DesktopEntryText::value(contents, "Exe"), std::nullopt);
+    EXPECT_EQ(DesktopEntryText::value(contents, "Name"), std::nullopt);
+    EXPECT_TRUE(DesktopEntryText::hidden(contents));
+    EXPECT_FALSE(DesktopEntryText::hidden("[Desktop Entry]\nHidden=True\n"));
+    EXPECT_FALSE(DesktopEntryText::hidden("Hidden=true\n[Desktop Entry]\n"));
+}
+
+} // namespace
+} // namespace zorvi

@@ -1,5 +1,8 @@
+#include "TestSupport/PlantedFifo.h"
+#include "TestSupport/ScopedUmask.h"
 #include "TestSupport/StorageUnderTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -59,6 +62,41 @@ TEST_P(FileSystemTest, MovesFoldersWithTheirContentAndRemovesWholeTrees)
 
 INSTANTIATE_TEST_SUITE_P(
     Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), fixtures::StorageUnderTest::name);
+
+// What the disk alone can hold where a store expects a file.
+TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
+{
+    fixtures::TempFolder folder;
+    DiskFileSystem files(1024);
+    std::ofstream(folder / "full") << std::string(1024, 'x');
+    std::ofstream(folder / "over") << std::string(1025, 'x');
+    EXPECT_EQ(files.read(folder / "full").size(), 1024U);
+    EXPECT_THROW(files.read(folder / "over"), fs::filesystem_error);
+    EXPECT_THROW(files.read(folder.path()), fs::filesystem_error);
+    try {
+        files.read(folder / "missing");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.code(), std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+
+    fixtures::PlantedFifo pipe(folder / "entry.json");
+    EXPECT_THROW(files.read(folder / "entry.json"), fs::filesystem_error);
+    pipe.returned();
+    EXPECT_FALSE(pipe.hung()) << "the read waited for a writer";
+}
+
+TEST(DiskFileSystem, PrivateFoldersAreMadeSoAllTheWayDownUnderAnyUmask)
+{
+    fixtures::TempFolder folder;
+    const fixtures::ScopedUmask umask(022);
+    DiskFileSystem files;
+    files.createPrivateFolder(folder / "data" / "Zorvi" / "history");
+    for (const fs::path& made : {folder / "data", folder / "data" / "Zorvi", folder / "data" / "Zorvi" / "history"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::mask, fs::perms::owner_all) << made;
+    std::ofstream(folder / "file") << "x";
+    EXPECT_THROW(files.createPrivateFolder(folder / "file" / "inner"), fs::filesystem_error);
+}
 
 } // namespace
 } // namespace zorvi

@@ -1,8 +1,12 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/DefaultsDocument.h"
 #include "Support/JsonFileDefaults.h"
+#include "TestSupport/PlantedFifo.h"
+#include "TestSupport/ScopedUmask.h"
 #include "TestSupport/TempFolder.h"
 
+#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,6 +166,53 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+TEST_F(JsonFileDefaultsTest, APipeOrAFolderAtTheFileIsSetAsideWithoutReading)
+{
+    {
+        fixtures::PlantedFifo pipe(standardFile());
+        auto store = openStandard();
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung()) << "opening the preferences waited for a writer";
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_TRUE(log.contains("not a regular file"));
+        store->set("theme", "dark");
+        store->flush();
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "defaults.json.corrupt-20240501T093000Z"));
+    EXPECT_EQ(openStandard()->string("theme"), "dark");
+
+    ::zorvi::fixtures::TempFolder other;
+    fs::create_directory(other / "defaults.json");
+    EXPECT_TRUE(JsonFileDefaults::openStandard(other.path(), log.diagnostics(), fixedNow)->keys().empty());
+    EXPECT_TRUE(fs::is_directory(other / "defaults.json.corrupt-20240501T093000Z"));
+}
+
+TEST_F(JsonFileDefaultsTest, ItsFoldersArePrivateUnderTheCommonUmask)
+{
+    const fixtures::ScopedUmask umask(022);
+    const fs::path config = folder / "config";
+    auto standard = JsonFileDefaults::openStandard(config / "Zorvi", log.diagnostics(), fixedNow);
+    auto suite = JsonFileDefaults::openSuite(config / "Zorvi", "zorvi.app", log.diagnostics(), fixedNow);
+    standard->set("theme", "dark");
+    suite->set("theme", "light");
+    standard->flush();
+    suite->flush();
+    for (const fs::path& made : {config, config / "Zorvi", config / "Zorvi" / "suites"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::mask, fs::perms::owner_all) << made;
+    for (const fs::path& file : {config / "Zorvi" / "defaults.json", config / "Zorvi" / "suites" / "zorvi.app.json"})
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+}
+
+TEST_F(JsonFileDefaultsTest, OpeningRemovesTheLeftoversOfInterruptedWrites)
+{
+    writeText(standardFile(), DefaultsDocument::encode(DefaultsDictionary {{"theme", "dark"}}));
+    writeText(folder / ".defaults.json.tmp-Xy12Z9", std::string(4096, 'h'));
+    fs::last_write_time(folder / ".defaults.json.tmp-Xy12Z9", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(openStandard()->string("theme"), "dark");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string> {"defaults.json"});
+}
+
 TEST_F(JsonFileDefaultsTest, SetAsideNeverReplacesAnEarlierCopy)
 {
     writeText(standardFile(), "first");
@@ -197,6 +248,85 @@ TEST_F(JsonFileDefaultsTest, AFailedWriteIsLoggedAndTheValueKeptInMemory)
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, DiagnosticLevel::error);
     EXPECT_TRUE(log.contains("defaults: cannot"));
+}
+
+TEST_F(JsonFileDefaultsTest, AChangeThatCannotBeSavedIsKeptTriedAgainAndToldOnce)
+{
+    // A file where the folder should be fails every write, whoever runs the test.
+    const fs::path blocker = folder / "blocker";
+    writeText(blocker, "a file where the folder should be");
+    TimePoint now = fromUnixMilliseconds(1714555800000);
+    auto store = JsonFileDefaults::openStandard(blocker, log.diagnostics(), [&now] { return now; });
+    std::atomic<int> told {0};
+    store->setOnUnsaved([&told] { ++told; });
+
+    store->set("theme", "dark");
+    store->flush();
+    store->set("volume", 3);
+    store->flush();
+    EXPECT_TRUE(store->unsaved());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // The disk can take the file again: the pending changes go out at the
+    // next try that is due, not before.
+    fs::remove(blocker);
+    now += std::chrono::seconds(7);
+    store->retryIfDue();
+    store->flush();
+    EXPECT_FALSE(fs::exists(blocker / "defaults.json"));
+    now += std::chrono::seconds(15);
+    store->retryIfDue();
+    store->flush();
+    EXPECT_FALSE(store->unsaved());
+    store.reset();
+    auto reopened = JsonFileDefaults::openStandard(blocker);
+    EXPECT_EQ(reopened->string("theme"), "dark");
+    EXPECT_EQ(reopened->integer("volume"), 3);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(log.contains("saved again"));
+}
+
+TEST_F(JsonFileDefaultsTest, AChangeThatFailedIsTriedOnceMoreAtQuit)
+{
+    const fs::path blocker = folder / "blocker";
+    writeText(blocker, "a file where the folder should be");
+    auto store = JsonFileDefaults::openStandard(blocker, log.diagnostics(), fixedNow);
+    store->set("theme", "dark");
+    store->flush();
+    ASSERT_TRUE(store->unsaved());
+    fs::remove(blocker);
+    store.reset();
+    EXPECT_EQ(JsonFileDefaults::openStandard(blocker)->string("theme"), "dark");
+
+    // And when the process exits without destroying the store.
+    const fs::path other = folder / "other";
+    writeText(other, "a file where the folder should be");
+    EXPECT_EXIT(
+        {
+            auto* leaked = new std::shared_ptr<JsonFileDefaults>(JsonFileDefaults::openStandard(other));
+            (*leaked)->set("theme", "light");
+            (*leaked)->flush();
+            fs::remove(other);
+            std::exit((*leaked)->unsaved() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(JsonFileDefaults::openStandard(other)->string("theme"), "light");
+}
+
+TEST_F(JsonFileDefaultsTest, AStoreThatMayNotReplaceItsFileTellsOnceToo)
+{
+    const fs::path file = folder / (std::string(240, 'p') + ".json");
+    writeText(file, "precious but unreadable");
+    auto store = JsonFileDefaults::open(file, log.diagnostics(), fixedNow);
+    std::atomic<int> told {0};
+    store->setOnUnsaved([&told] { ++told; });
+    store->set("theme", "dark");
+    store->set("volume", 3);
+    store->flush();
+    EXPECT_TRUE(store->unsaved());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(readText(file), "precious but unreadable");
 }
 
 TEST_F(JsonFileDefaultsTest, ChangesReachTheFileEvenWhenTheProcessExitsAtOnce)

@@ -83,6 +83,9 @@ TEST(BidiText, NaturalDirectionFollowsTheFirstLetter)
         // A Hebrew letter is a letter of another script: it stops the walk.
         {"\xD7\xA9" + salam, TextDirection::leftToRight},
         {BidiText::isolateLTR("") + salam, TextDirection::rightToLeft},
+        // A combining mark counts as a letter: U+0301 is no Arabic, U+064E (fatha) is.
+        {"\xCC\x81" + salam, TextDirection::leftToRight},
+        {" \xD9\x8E" + std::string("hello"), TextDirection::rightToLeft},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BidiText::naturalDirection(c.text), c.direction) << c.text;

@@ -43,6 +43,8 @@ protected:
     {
         ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
         ASSERT_TRUE(dictation.ready()) << "the key tap or the stand-in did not come up";
+        // Some tests read what the service received.
+        dictation.standIn().post(QStringLiteral("/test/record"), {});
     }
 
     bool reaches(State state, int timeoutMs = 10000)

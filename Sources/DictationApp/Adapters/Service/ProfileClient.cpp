@@ -5,6 +5,7 @@
 #include "Profile/ProfileAPIError.h"
 #include "Adapters/Service/ClientVersion.h"
 #include "Adapters/Service/RequestCancel.h"
+#include "Dictation/RecordingLimits.h"
 #include "Service/RestAuthPolicy.h"
 #include "Support/Clock.h"
 #include "QtSupport/OffMainThread.h"
@@ -17,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <coroutine>
 #include <functional>
 
@@ -141,6 +143,12 @@ QByteArray readFile(const QString& file)
 
 } // namespace
 
+qint64 ProfileClientOptions::defaultMaxAudioAnswerBytes()
+{
+    constexpr qint64 pcmBytesPerSecond = 16000 * 2;
+    return static_cast<qint64>(RecordingLimits::maxHold.count()) * pcmBytesPerSecond + (1 << 20);
+}
+
 ProfileClient::ProfileClient(
     QUrl base, std::shared_ptr<AccessTokenSource> tokens, QNetworkAccessManager* network, ProfileClientOptions options)
     : m_base(std::move(base))
@@ -172,7 +180,7 @@ QCoro::Task<ProfileClient::Answer> ProfileClient::exchange(
     Request request, std::optional<int> expectEpoch, std::shared_ptr<RequestCancel> cancel)
 {
     Sent sent = co_await authorized(std::move(request), expectEpoch, false, std::move(cancel));
-    co_return Answer {sent.status, std::move(sent.data)};
+    co_return Answer {sent.status, std::move(sent.data), sent.overLimit};
 }
 
 QCoro::Task<ProfileClient::Sent> ProfileClient::authorized(
@@ -291,6 +299,10 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
                 guarded->abort();
         });
     }
+    // Qt's transfer time-out only bounds silence: an answer trickled a byte at
+    // a time would hold the call for as long as the service likes. The same
+    // time-out bounds the whole exchange; the timer goes with the reply.
+    QTimer::singleShot(request.request.transferTimeout(), reply, [reply] { reply->abort(); });
 
     co_await reply;
 
@@ -302,6 +314,7 @@ QCoro::Task<ProfileClient::Sent> ProfileClient::send(
         m_options.diagnostics.error(
             "profile API: answer over " + std::to_string(request.answerLimit) + " bytes, dropped unread");
         sent.status = status.toInt();
+        sent.overLimit = true;
         co_return sent;
     }
     bool failed = isTransportError(reply->error()) || (!status.isValid() && reply->error() != QNetworkReply::NoError);

@@ -59,8 +59,15 @@ struct ProfileClientOptions {
     Diagnostics diagnostics;
     // The largest answer body read into memory; a larger one is dropped unread
     // (with the connection) and reaches the endpoint empty, so that its decoder
-    // refuses it. Audio answers are not bounded.
+    // refuses it.
     qint64 maxAnswerBytes {32 * 1024 * 1024};
+    // The largest recording downloaded from the service; a larger one fails the
+    // download. By default the longest recording the application allows, as
+    // raw 16 kHz mono 16-bit PCM, and a mebibyte more: a compressed copy of it,
+    // whichever client made it, is far smaller.
+    qint64 maxAudioAnswerBytes {defaultMaxAudioAnswerBytes()};
+
+    static qint64 defaultMaxAudioAnswerBytes();
 };
 
 // The client of the service's REST API under "/v1". Every call attaches the
@@ -73,6 +80,8 @@ struct ProfileClientOptions {
 // succeed only on status 200 and throw ProfileAPIError (or JsonDecodeError for
 // a 200 answer that is not the expected record); the others never throw and
 // answer result values. Whoever awaits a call keeps the client alive until it ends.
+// Each request's time-out bounds the whole exchange, sending and receiving,
+// however steadily the bytes trickle; a request renewed after a 401 gets its own.
 class ProfileClient final {
 public:
     ProfileClient(QUrl base, std::shared_ptr<AccessTokenSource> tokens, QNetworkAccessManager* network,
@@ -143,11 +152,14 @@ private:
     struct Answer {
         int status {0};
         QByteArray data;
+        // The body was over the request's limit and dropped unread: `data` is empty.
+        bool overLimit {false};
     };
     struct Sent {
         int status {0};
         QByteArray data;
         QString file;
+        bool overLimit {false};
     };
 
     Request makeRequest(const std::string& path, const char* method, double timeoutSeconds) const;

@@ -5,7 +5,6 @@
 #include "QtSupport/OffMainThread.h"
 #include "QtSupport/QtBytes.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace zorvi::app {
@@ -62,7 +61,13 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> Profi
     try {
         Answer answer = co_await exchange(makeRequest(*path, "GET", 10));
         OffMainThread reading([&answer] { return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data)); });
-        co_return co_await reading;
+        auto listed = co_await reading;
+        if (listed.second) {
+            for (const std::string& skipped : listed.second->skipped)
+                m_options.diagnostics.error(
+                    "history: row " + skipped + " left out, its creation date lies beyond the clock's range");
+        }
+        co_return listed;
     } catch (const ProfileAPIError&) {
         co_return std::pair {HistoryApiResult::failed, std::optional<ServerHistoryPage> {}};
     }
@@ -75,8 +80,10 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<Bytes>>> ProfileClient::hi
         co_return std::pair {HistoryApiResult::rejected, std::optional<Bytes> {}};
     try {
         Request request = makeRequest(*path, "GET", 30);
-        request.answerLimit = std::numeric_limits<qint64>::max();
+        request.answerLimit = m_options.maxAudioAnswerBytes;
         Answer answer = co_await exchange(std::move(request));
+        if (answer.overLimit)
+            co_return std::pair {HistoryApiResult::failed, std::optional<Bytes> {}};
         OffMainThread reading([&answer] {
             HistoryApiResult result = HistoryEndpoints::result(answer.status, textOf(answer.data));
             if (result != HistoryApiResult::ok)

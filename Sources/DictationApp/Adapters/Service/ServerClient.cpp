@@ -130,6 +130,7 @@ void ServerClient::scheduleReconnect(Seconds delay)
 
 void ServerClient::readinessChanged(bool ready)
 {
+    m_options.diagnostics.log(ready ? "dictation socket: ready" : "dictation socket: no longer ready");
     if (onStateChange)
         onStateChange(ready);
 }

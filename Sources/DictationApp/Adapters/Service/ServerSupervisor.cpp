@@ -3,6 +3,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/ProcessTable.h"
 #include "Service/ServerSupervisorPolicy.h"
+#include "Support/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -159,13 +164,20 @@ void ServerSupervisor::launch()
     environment.insert(QStringLiteral("DICTATION_PID_FILE"), m_config.pidFile);
     environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"), m_config.profilesDir);
     child->setProcessEnvironment(environment);
+    // The profile (dictionary, snippets, the account's e-mail) and the process
+    // id are the user's alone, whatever the server forgets to ask for.
+    child->setChildProcessModifier([] { ::umask(077); });
+    PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(m_config.profilesDir).toStdString()));
 
     rotateLog();
     QFile log(m_config.logFile);
     // Only a log we can open takes the output; otherwise the server still runs,
     // and its output goes nowhere rather than into pipes nobody reads.
     QString output = m_config.logFile;
-    if (log.open(QIODevice::Append)) {
+    const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (log.open(QIODevice::Append, privateFile)) {
+        // A log an older version made readable by others becomes private too.
+        log.setPermissions(privateFile);
         log.close();
     } else {
         m_diagnostics.error("server supervisor: cannot open the server log, its output is discarded");
@@ -173,6 +185,9 @@ void ServerSupervisor::launch()
     }
     child->setStandardOutputFile(output, QIODevice::Append);
     child->setStandardErrorFile(output, QIODevice::Append);
+    // The server ends with us even when we are killed or crash, rather than
+    // holding the port until the next start sweeps it away.
+    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 
     connect(child, &QProcess::started, this, [this, child] {
         m_launchedAt = m_now();

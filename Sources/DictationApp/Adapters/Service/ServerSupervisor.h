@@ -17,7 +17,9 @@ namespace zorvi::app {
 // Runs the built-in copy of the speech service as a child process: clears
 // away servers left over from earlier runs, appends the output to a rotated
 // log, restarts the server with a back-off when it exits and kills it when it
-// stops answering. Main thread only.
+// stops answering. The log, the profiles folder and whatever the server
+// writes are private to the user (the child runs under umask 077). Main
+// thread only.
 class ServerSupervisor final : public QObject {
     Q_OBJECT
 

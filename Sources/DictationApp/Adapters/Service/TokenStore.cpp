@@ -3,14 +3,13 @@
 #include "Platform/AppPaths.h"
 #include "Service/ServerSupervisorPolicy.h"
 #include "Support/AtomicFile.h"
-#include "QtSupport/QtBytes.h"
+#include "Support/FileContents.h"
 #include "Text/Unicode.h"
 
 #include <QDir>
 #include <QFile>
 #include <array>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <openssl/rand.h>
 #include <optional>
@@ -21,6 +20,9 @@
 namespace zorvi::app::TokenStore {
 
 namespace {
+
+// A token is 64 characters; a file far longer holds none.
+constexpr std::size_t maxStoredBytes = 4096;
 
 std::string freshToken()
 {
@@ -53,18 +55,14 @@ void writePrivately(const QString& path, const std::string& token)
 }
 
 // Only a regular file is read: a link planted as the token could hand us a
-// token of someone else's choosing.
+// token of someone else's choosing, and a pipe or device would hang the start.
 std::optional<std::string> readStored(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const FileContents::RegularFile stored = FileContents::readRegular(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), maxStoredBytes, FileContents::FinalLink::refuse);
+    if (stored.status != FileContents::RegularFile::Status::read)
         return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return Unicode::trimWhitespaceAndNewlines(textOf(file.readAll()));
+    return Unicode::trimWhitespaceAndNewlines(stored.bytes);
 }
 
 } // namespace
@@ -72,6 +70,8 @@ std::optional<std::string> readStored(const QString& path)
 std::string loadOrCreate(const QString& supportDir)
 {
     const QString path = QDir(supportDir).filePath(QStringLiteral("server-token"));
+    // Temporaries of a write a killed process never finished.
+    AtomicFile::removeLeftovers(std::filesystem::path(QFile::encodeName(path).toStdString()));
     if (auto stored = readStored(path); stored && ServerSupervisorPolicy::isValidToken(*stored))
         return *stored;
     std::string token = freshToken();

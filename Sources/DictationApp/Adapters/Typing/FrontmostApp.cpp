@@ -5,6 +5,8 @@
 #include "Platform/ActiveWindow.h"
 #include "Platform/DesktopEntries.h"
 
+#include <cstdio>
+
 namespace zorvi {
 
 namespace {
@@ -15,6 +17,13 @@ const DesktopEntries& entries()
 {
     static const DesktopEntries installed = DesktopEntries::installed();
     return installed;
+}
+
+std::string hexWindowId(std::uint64_t window)
+{
+    char text[2 + 16 + 1] {};
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(window));
+    return text;
 }
 
 } // namespace
@@ -29,6 +38,9 @@ FrontmostApp::Application FrontmostApp::application()
     app.appId = entries().idFor(window->className, window->instanceName).value_or(app.name);
     app.pid = window->pid;
     app.windowTitle = window->title;
+    app.windowId = hexWindowId(window->windowId);
+    app.windowClass = window->className;
+    app.windowInstance = window->instanceName;
     return app;
 }
 
@@ -38,6 +50,8 @@ AppContext FrontmostApp::current()
     AppContext context;
     context.appId = app.appId;
     context.windowTitle = app.windowTitle;
+    if (!app.windowId.empty())
+        context.windowId = app.windowId;
     if (BrowserSite::isKnown(app.appId))
         context.site = BrowserSite::host(app.appId, LearningProbe::focusedElement());
     return context;
@@ -46,6 +60,14 @@ AppContext FrontmostApp::current()
 std::string FrontmostApp::currentAppId()
 {
     return application().appId;
+}
+
+std::optional<std::string> FrontmostApp::currentWindowId()
+{
+    const auto window = ActiveWindow::current();
+    if (!window)
+        return std::nullopt;
+    return hexWindowId(window->windowId);
 }
 
 } // namespace zorvi

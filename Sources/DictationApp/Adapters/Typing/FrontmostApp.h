@@ -9,7 +9,9 @@
 namespace zorvi {
 
 // The application of the active window. Its id is the desktop-file id of the
-// entry that names the window's class, else the window class itself.
+// entry that names the window's class, else the window class itself. Its
+// window is the X window id, so that text dictated for one window of an
+// application never goes into another of its windows.
 class FrontmostApp final : public FrontmostAppPort {
 public:
     struct Application {
@@ -17,6 +19,11 @@ public:
         std::string name {};
         std::optional<pid_t> pid {};
         std::string windowTitle {};
+        // The X window id in hexadecimal ("0x1a00003"); empty without a window.
+        std::string windowId {};
+        // The two halves of WM_CLASS, by which terminals are known too.
+        std::string windowClass {};
+        std::string windowInstance {};
 
         bool operator==(const Application&) const = default;
     };
@@ -27,6 +34,7 @@ public:
     AppContext current() override;
     std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
+    std::optional<std::string> currentWindowId() override;
 };
 
 } // namespace zorvi

@@ -2,9 +2,9 @@
 
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
-#include "Output/SelectionPolicy.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Output/SelectionPolicy.h"
 #include "Platform/SystemClipboard.h"
 #include "Text/Unicode.h"
 
@@ -55,7 +55,7 @@ SelectionRead SelectionReader::read()
 std::optional<std::string> SelectionReader::copyFallback()
 {
     // While a paste's restore is pending the clipboard holds our own text.
-    if (!TextInserter::trusted() || m_inserter.pendingSaved())
+    if (!m_inserter.trusted() || m_inserter.pendingSaved())
         return std::nullopt;
     if (m_lateCopyWatch) {
         m_lateCopyWatch->deleteLater();

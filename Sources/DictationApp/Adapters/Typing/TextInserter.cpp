@@ -1,10 +1,11 @@
 #include "Adapters/Typing/TextInserter.h"
 
 #include "Adapters/Typing/EventPump.h"
-#include "Output/InsertSpacing.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/SyntheticKeys.h"
-#include "Platform/AccessibilityBus.h"
+#include "Output/InsertSpacing.h"
+#include "Output/Terminals.h"
 #include "Platform/AccessibleElement.h"
 #include "Platform/SystemClipboard.h"
 #include "Platform/TextUnits.h"
@@ -18,8 +19,8 @@ namespace zorvi {
 
 namespace {
 
-// How often a restore that still waits for the target's fetch looks again.
-constexpr std::chrono::milliseconds deliveryCheck {100};
+// How often a paste looks whether the field changed.
+constexpr std::chrono::milliseconds landingCheckStep {20};
 
 ClipboardFormat plainFormat(const std::string& text)
 {
@@ -41,9 +42,9 @@ bool TextInserter::secureInput()
     return focused && LearningProbe::isSecure(*focused);
 }
 
-bool TextInserter::trusted()
+bool TextInserter::trusted() const
 {
-    return AccessibilityBus::isEnabled();
+    return m_keys.available();
 }
 
 InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode)
@@ -57,7 +58,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    const auto before = textBeforeCursor();
+    const auto app = FrontmostApp::application();
+    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
+    // A terminal's screen is no field: what stands before its cursor is a
+    // prompt or a program's output, and its caret lags behind.
+    const auto before = terminal ? std::nullopt : textBeforeCursor();
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
@@ -65,10 +71,11 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return pasteExactly(spaced, rich) ? InsertOutcome::inserted : InsertOutcome::failed;
+                return paste(spaced, rich, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
         }
     }
-    if (mode == InsertMode::ax) {
+    // Terminals take text only as typed or pasted keys.
+    if (mode == InsertMode::ax && !terminal) {
         switch (insertViaAccessibility(spaced)) {
         case AccessibleInsertion::inserted:
             return InsertOutcome::inserted;
@@ -78,7 +85,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
             break;
         }
     }
-    return pasteExactly(spaced, std::nullopt) ? InsertOutcome::inserted : InsertOutcome::failed;
+    return paste(spaced, std::nullopt, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
 }
 
 std::optional<std::string> TextInserter::textBeforeCursor() const
@@ -138,13 +145,27 @@ bool TextInserter::putBack(const AccessibleElement& element, const std::string& 
 
 bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)
 {
+    const auto app = FrontmostApp::application();
+    return paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
+}
+
+bool TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord)
+{
     if (secureInput())
         return false;
+    const bool primary = chord == PasteChord::shiftInsertPrimary;
+    SystemClipboard& selection = primary ? m_primary : m_clipboard;
+    PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
+    // Read before the text is offered: once the target fetches it, a call
+    // into the target would wait for us while we wait for it.
+    const auto field = LandingCheck::before();
+
     // Nested pastes all restore what the user had before the first of them.
-    if (!m_pendingSaved)
-        m_pendingSaved = m_clipboard.snapshot();
-    const std::int64_t generation = ++m_restoreGeneration;
-    ++m_clipboardWrites;
+    if (!pending.saved)
+        pending.saved = selection.snapshot();
+    ++pending.generation;
+    if (!primary)
+        ++m_clipboardWrites;
 
     ClipboardItem item {plainFormat(text)};
     if (rich) {
@@ -152,48 +173,66 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
         item.push_back({QStringLiteral("text/html"), QByteArray::fromStdString(rich->htmlDocument)});
     }
     item.push_back(SystemClipboard::concealedMarker());
-    m_clipboard.write(item);
-    const std::int64_t changeCount = m_clipboard.changeCount();
-    const std::int64_t requestsBefore = m_clipboard.dataRequests();
+    selection.write(item);
+    const std::int64_t changeCount = selection.changeCount();
+    const std::int64_t requestsBefore = selection.dataRequests();
 
-    if (!m_keys.paste()) {
-        restore();
+    if (!m_keys.paste(chord)) {
+        restore(selection, pending);
         return false;
     }
-    // The target fetches the text from us after the keys arrive; until it has,
-    // a synchronous call into it would wait for us while we wait for it.
-    EventPump::runUntil([&] { return m_clipboard.dataRequests() != requestsBefore; }, restoreDelay);
-    restoreLater(generation, changeCount, requestsBefore, std::chrono::steady_clock::now(), restoreDelay);
+    if (!landed(selection, requestsBefore, field)) {
+        if (primary) {
+            restore(selection, pending);
+        } else {
+            // The text stays for the user to paste; a later restore must not
+            // bring back what it replaced.
+            ++pending.generation;
+            pending.saved.reset();
+        }
+        return false;
+    }
+    restoreLater(selection, pending, changeCount);
     return true;
 }
 
-void TextInserter::restoreLater(std::int64_t generation, std::int64_t changeCount, std::int64_t requestsBefore,
-    std::chrono::steady_clock::time_point pastedAt, std::chrono::milliseconds delay)
+bool TextInserter::landed(
+    SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
 {
-    QTimer::singleShot(delay, this, [this, generation, changeCount, requestsBefore, pastedAt] {
-        if (m_restoreGeneration != generation)
+    // Under X11 the text travels only when the target asks for it.
+    if (!EventPump::runUntil([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit)) {
+        m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
+        return false;
+    }
+    if (!field)
+        return true;
+    if (EventPump::runUntil([&] { return field->changed(); }, landingLimit, landingCheckStep))
+        return true;
+    m_diagnostics.log("inserter: the field did not change after the paste; the text stays on the clipboard");
+    return false;
+}
+
+void TextInserter::restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount)
+{
+    const std::int64_t generation = pending.generation;
+    QTimer::singleShot(restoreDelay, this, [this, &selection, &pending, generation, changeCount] {
+        if (pending.generation != generation)
             return;
-        if (m_clipboard.changeCount() != changeCount) {
+        if (selection.changeCount() != changeCount) {
             // The user copied something meanwhile: theirs stays.
-            m_pendingSaved.reset();
+            pending.saved.reset();
             return;
         }
-        // Restoring before the target fetched the text would paste the user's
-        // old content instead; a target that never asks gets it back in the end.
-        if (m_clipboard.dataRequests() == requestsBefore
-            && std::chrono::steady_clock::now() - pastedAt < deliveryLimit) {
-            restoreLater(generation, changeCount, requestsBefore, pastedAt, deliveryCheck);
-            return;
-        }
-        restore();
+        restore(selection, pending);
     });
 }
 
-void TextInserter::restore()
+void TextInserter::restore(SystemClipboard& selection, PendingRestore& pending)
 {
-    ++m_clipboardWrites;
-    m_clipboard.write(m_pendingSaved.value_or(ClipboardItem {}));
-    m_pendingSaved.reset();
+    if (&selection == &m_clipboard)
+        ++m_clipboardWrites;
+    selection.write(pending.saved.value_or(ClipboardItem {}));
+    pending.saved.reset();
 }
 
 void TextInserter::copyToClipboard(const std::string& text)

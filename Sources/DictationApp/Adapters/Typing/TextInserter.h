@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Adapters/Typing/LandingCheck.h"
 #include "Adapters/Typing/RichPasteForms.h"
+#include "Output/PasteChord.h"
 #include "Platform/ClipboardItem.h"
+#include "Platform/SystemClipboard.h"
 #include "Platform/TextRange.h"
 #include "Ports/InserterPort.h"
 #include "Styles/RichSnippetSource.h"
@@ -20,11 +23,15 @@ namespace zorvi {
 
 class AccessibleElement;
 class SyntheticKeys;
-class SystemClipboard;
 
 // Types finished text into the focused application: through the accessibility
-// bus when asked and possible, else through the clipboard and Ctrl+V, after
-// which the user's clipboard is put back. Main thread only.
+// bus when asked and possible, else through the clipboard and the paste chord
+// of the application (Ctrl+V; Ctrl+Shift+V in terminals; the primary selection
+// and Shift+Insert in terminals without a clipboard key), after which the
+// user's clipboard is put back. A paste counts only once it is seen to land:
+// the target fetched the text and, where the field can be read, the field
+// changed. One that did not land leaves the text on the clipboard, never the
+// user's old content over it. Main thread only.
 class TextInserter final : public QObject, public InserterPort {
     Q_OBJECT
 public:
@@ -32,10 +39,12 @@ public:
     using ComposeRich
         = std::function<std::optional<RichPasteForms>(const std::string& text, const std::vector<RichSnippetSource>&)>;
 
-    // How long a paste's restore waits, and how long after the paste it
-    // waits at most for the target to fetch the text.
+    // How long a paste's restore waits after the target fetched the text.
     static constexpr std::chrono::milliseconds restoreDelay {700};
-    static constexpr std::chrono::milliseconds deliveryLimit {3000};
+    // How long a paste waits for the target to fetch the text, and then, in
+    // a field that can be read, for the field to change.
+    static constexpr std::chrono::milliseconds fetchLimit {1500};
+    static constexpr std::chrono::milliseconds landingLimit {1000};
 
     TextInserter(SystemClipboard& clipboard, SyntheticKeys& keys,
         Diagnostics diagnostics = Diagnostics::standardError(), QObject* parent = nullptr);
@@ -46,14 +55,15 @@ public:
     void copyToClipboard(const std::string& text) override;
 
     // Pastes the text as it is (no spacing), with the rich forms when given;
-    // whether Ctrl+V was sent.
+    // whether it landed. When it did not, the text stays on the clipboard
+    // (a primary-selection paste gives the user's selection back instead).
     bool pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich);
 
     void setRichSnippets(RichSnippets richSnippets) { m_richSnippets = std::move(richSnippets); }
     void setComposeRich(ComposeRich composeRich) { m_composeRich = std::move(composeRich); }
 
     // The user's clipboard saved before our paste, while its restore is pending.
-    const std::optional<ClipboardItem>& pendingSaved() const { return m_pendingSaved; }
+    const std::optional<ClipboardItem>& pendingSaved() const { return m_clipboardRestore.saved; }
     // Every write we make to the clipboard, so that readers tell ours from the user's.
     std::int64_t clipboardWrites() const { return m_clipboardWrites; }
     void countClipboardWrite() { ++m_clipboardWrites; }
@@ -61,10 +71,11 @@ public:
     SyntheticKeys& keys() { return m_keys; }
     const Diagnostics& diagnostics() const { return m_diagnostics; }
 
-    // A password field has the focus: nothing may be typed or pasted.
+    // A password field has the focus: nothing may be typed or pasted. Known
+    // only where the field can be read over the accessibility bus.
     static bool secureInput();
-    // The accessibility bus is reachable and enabled.
-    static bool trusted();
+    // Keys can be typed into this session, which is all that typing needs.
+    bool trusted() const;
 
 private:
     // What an insertion through the accessibility bus did to the field.
@@ -76,19 +87,28 @@ private:
         altered,
     };
 
+    // A selection's content saved before our paste, and the newest paste's
+    // number: only that paste's delayed restore acts.
+    struct PendingRestore {
+        std::optional<ClipboardItem> saved {};
+        std::int64_t generation {0};
+    };
+
     std::optional<std::string> textBeforeCursor() const;
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
-    void restore();
-    void restoreLater(std::int64_t generation, std::int64_t changeCount, std::int64_t requestsBefore,
-        std::chrono::steady_clock::time_point pastedAt, std::chrono::milliseconds delay);
+    bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
+    bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
+    void restore(SystemClipboard& selection, PendingRestore& pending);
+    void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
 
     SystemClipboard& m_clipboard;
+    SystemClipboard m_primary {SystemClipboard::Selection::primary};
     SyntheticKeys& m_keys;
     Diagnostics m_diagnostics;
-    std::optional<ClipboardItem> m_pendingSaved {};
-    std::int64_t m_restoreGeneration {0};
+    PendingRestore m_clipboardRestore {};
+    PendingRestore m_primaryRestore {};
     RichSnippets m_richSnippets {};
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};

@@ -1,5 +1,6 @@
 #include "AppTestSupport/RestClientFixture.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 using namespace zorvi;
@@ -104,6 +105,17 @@ TEST_F(HistoryEndpointsTest, AnswersBecomeResults)
     auto [missingResult, missingAudio] = awaitTask(client->historyAudio("abc-1"));
     EXPECT_EQ(missingResult, HistoryApiResult::rejected);
     EXPECT_EQ(missingAudio, std::nullopt);
+
+    // A row the clock cannot date is left out and logged; the rest of the page stays.
+    service.answer(200,
+        R"({"rows": [{"id": "r1", "createdAt": "9999-12-31T00:00:00Z"}, {"id": "r2", "createdAt": "2025-05-14T08:00:00Z"}]})");
+    auto [kept, keptPage] = awaitTask(client->listHistory("device-1", 50));
+    EXPECT_EQ(kept, HistoryApiResult::ok);
+    ASSERT_TRUE(keptPage);
+    ASSERT_EQ(keptPage->rows.size(), 1U);
+    EXPECT_EQ(keptPage->rows[0].id, "r2");
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+        [](const std::string& line) { return line.find("history: row r1 left out") != std::string::npos; }));
 
     service.answer(200, R"({"rows": [{"id": "r1"}]})");
     auto [undecodable, noPage] = awaitTask(client->listHistory("device-1", 50));

@@ -2,6 +2,7 @@
 #include "AppTestSupport/RestClientFixture.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -84,6 +85,47 @@ private:
     std::optional<std::string> m_body;
     std::chrono::milliseconds m_stall {0};
     std::atomic<long long> m_sent {0};
+    std::thread m_thread;
+};
+
+// Answers 400 bytes with their length, one every 100 ms, until the client
+// hangs up or the server goes.
+class TrickledAnswer {
+public:
+    TrickledAnswer()
+    {
+        m_server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                400, "application/json", [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    const char byte = offset == 0 ? '{' : ' ';
+                    if (m_stopping || !sink.write(&byte, 1))
+                        return false;
+                    ++m_trickled;
+                    return true;
+                });
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~TrickledAnswer()
+    {
+        m_stopping = true;
+        m_server.stop();
+        m_thread.join();
+    }
+
+    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+    int trickled() const { return m_trickled; }
+
+private:
+    httplib::Server m_server;
+    int m_port {0};
+    std::atomic<bool> m_stopping {false};
+    std::atomic<int> m_trickled {0};
     std::thread m_thread;
 };
 
@@ -288,11 +330,49 @@ TEST_F(ProfileClientTest, AnswersOverTheBoundAreRefusedWithTheDecodersError)
     // The calls that never throw give what they give an undecodable answer.
     EXPECT_EQ(awaitTask(client->exportStatus()), std::nullopt);
 
-    // Audio is not JSON and is not bounded.
+    // Audio is not JSON and has a bound of its own; over it the download fails
+    // rather than bringing an empty recording.
+    logs.clear();
+    options.maxAudioAnswerBytes = 5000;
+    client = makeClient(bulk.base(), options);
     bulk.answer(std::string(5000, 'a'));
     const auto [result, audio] = awaitTask(client->historyAudio("entry-1"));
     EXPECT_EQ(result, HistoryApiResult::ok);
     EXPECT_EQ(audio, Bytes(5000, 'a'));
+    EXPECT_TRUE(logs.empty());
+    bulk.answer(std::string(5001, 'a'));
+    const auto [overResult, overAudio] = awaitTask(client->historyAudio("entry-1"));
+    EXPECT_EQ(overResult, HistoryApiResult::failed);
+    EXPECT_EQ(overAudio, std::nullopt);
+    EXPECT_EQ(logs, std::vector<std::string> {"profile API: answer over 5000 bytes, dropped unread"});
+}
+
+TEST_F(ProfileClientTest, ARecordingDownloadIsBoundedByTheLongestRecording)
+{
+    // Twenty minutes of raw 16 kHz mono 16-bit audio fit, with room; an
+    // endless answer is cut off soon after that, not read to its end.
+    const qint64 bound = ProfileClientOptions {}.maxAudioAnswerBytes;
+    EXPECT_GE(bound, 1200LL * 32000);
+    EXPECT_LT(bound, 48LL << 20);
+
+    BulkAnswers endless;
+    client = makeClient(endless.base());
+    const auto [result, audio] = awaitTask(client->historyAudio("entry-1"), 60000);
+    EXPECT_EQ(result, HistoryApiResult::failed);
+    EXPECT_EQ(audio, std::nullopt);
+    // Loopback sockets may buffer a few tens of mebibytes beyond what was read.
+    EXPECT_LT(endless.sent(), bound + (48LL << 20));
+}
+
+TEST_F(ProfileClientTest, TheTimeOutBoundsAnAnswerTrickledWithoutPause)
+{
+    // The account call's time-out is 5 s; the answer is never silent for long
+    // but done only after 40 s.
+    TrickledAnswer slow;
+    client = makeClient(slow.base());
+    EXPECT_EQ(errorOf(client->account()), Error::Case(Error::Unreachable {}));
+    // Five seconds' worth, give or take a loaded machine; never the whole answer.
+    EXPECT_LT(slow.trickled(), 100);
 }
 
 TEST_F(ProfileClientTest, AnAnswerWithoutALengthIsDroppedAtTheBound)

@@ -144,7 +144,12 @@ QByteArray closeFrame(int code)
 
 class ServerClientTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.isRunning()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        // Tests read what the service received.
+        server.post(QStringLiteral("/test/record"), {});
+    }
 
     ServerClientOptions options()
     {
@@ -265,6 +270,51 @@ TEST_F(ServerClientTest, DictationRoundTripGivesTheResult)
     EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-version")).toString().isEmpty());
     EXPECT_FALSE(headers.value(QStringLiteral("x-zorvi-tz")).toString().isEmpty());
     EXPECT_EQ(headers.value(QStringLiteral("x-zorvi-device")).toString(), QStringLiteral("device-under-test"));
+}
+
+TEST_F(ServerClientTest, TheStandInKeepsRecordsOnlyWhenAskedAndBounded)
+{
+    const auto received = [&] { return server.get(QStringLiteral("/test/received")); };
+    const auto connections = [&] { return received().value(QStringLiteral("connections")).toArray(); };
+    server.post(QStringLiteral("/test/reset"), {});
+    makeLocal().connect();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    dictate("d1", 2);
+    ASSERT_TRUE(waitUntil([&] { return lastMessageOf<ServerMessage::Result>() != nullptr; }));
+    // Unasked, nothing is kept; the counters still count.
+    EXPECT_TRUE(connections().isEmpty());
+    EXPECT_EQ(received().value(QStringLiteral("upgrades")).toInt(), 1);
+    EXPECT_EQ(received().value(QStringLiteral("open")).toInt(), 1);
+
+    // Asked, the open connection is recorded from its next frame on, up to a
+    // thousand frames; audio of one size in a row is one of them.
+    server.post(QStringLiteral("/test/record"), {{QStringLiteral("connections"), 1}});
+    messages.clear();
+    dictate("d2", 3);
+    ASSERT_TRUE(waitUntil([&] { return lastMessageOf<ServerMessage::Result>() != nullptr; }));
+    EXPECT_EQ(framesSeen(0), (std::vector<std::string> {"start", "audio:3200", "audio:3200", "audio:3200", "stop"}));
+    for (int i = 0; i < 1000; ++i)
+        client->send(frame(R"({"type":"note","id":")" + std::to_string(i) + R"("})"));
+    dictate("d3", 1);
+    // Three of d2's frames and 997 notes are kept; three notes and all of d3 are not.
+    ASSERT_TRUE(waitUntil([&] {
+        return connections().at(0).toObject().value(QStringLiteral("framesDropped")).toInt() == 6;
+    }));
+    EXPECT_EQ(connections().at(0).toObject().value(QStringLiteral("frames")).toArray().size(), 1000 + 2);
+
+    // Only the newest connections asked for are kept.
+    client->disconnect();
+    client->connectIfIdle();
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
+    messages.clear();
+    dictate("d4", 1);
+    ASSERT_TRUE(waitUntil([&] { return lastMessageOf<ServerMessage::Result>() != nullptr; }));
+    ASSERT_EQ(connections().size(), 1);
+    EXPECT_EQ(framesSeen(0), (std::vector<std::string> {"start", "audio:3200", "stop"}));
+
+    const QJsonObject refused = server.post(QStringLiteral("/test/record"), {{QStringLiteral("connections"), 101}});
+    EXPECT_EQ(refused.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toString(),
+        QStringLiteral("bad_connections"));
 }
 
 TEST_F(ServerClientTest, LocalServerClientUsesTheSharedToken)

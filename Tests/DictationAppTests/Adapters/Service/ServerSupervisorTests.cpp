@@ -3,16 +3,19 @@
 #include "Support/CapturedDiagnostics.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "TestSupport/ScopedUmask.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zorvi;
@@ -150,6 +153,33 @@ TEST_F(ServerSupervisorTest, LaunchesTheServerWithItsEnvironmentAndStopsForGood)
     ASSERT_TRUE(waitUntil([&] { return !supervisor->serverProcessId(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(statuses, std::vector<QString> {starting}) << "no restart after stop";
+}
+
+TEST_F(ServerSupervisorTest, EverythingTheServerWritesIsPrivateUnderTheCommonUmask)
+{
+    const zorvi::fixtures::ScopedUmask umask(022);
+    StandInServer::installInto(serverDir);
+    // A log an older version left readable by others.
+    {
+        QFile older(config.logFile);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("earlier run\n");
+    }
+    ::chmod(QFile::encodeName(config.logFile).constData(), 0644);
+    make().start();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(config.pidFile) && healthAnswers(); }));
+    const QJsonObject added = StandInServer::request(config.port, config.token, "POST",
+        QStringLiteral("/v1/profile/dictionary"), R"({"term": "Zorvi", "revision": 1})");
+    EXPECT_EQ(added.value(QStringLiteral("revision")).toInt(), 2);
+
+    const QString profile = QDir(config.profilesDir).filePath(QStringLiteral("profile.json"));
+    for (const auto& [path, expected] : {std::pair {config.pidFile, 0600u}, std::pair {config.logFile, 0600u},
+             std::pair {config.profilesDir, 0700u}, std::pair {profile, 0600u}}) {
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, expected) << path.toStdString();
+    }
+    supervisor->stop();
 }
 
 TEST_F(ServerSupervisorTest, CrashingServerRestartsWithTheBackoff)

@@ -1,9 +1,12 @@
 #include "Adapters/Service/TokenStore.h"
+#include "TestSupport/PlantedFifo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,4 +127,37 @@ TEST(TokenStore, PlantedLinksAreNeverFollowed)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected)
             << c.link;
     }
+}
+
+TEST(TokenStore, APipeOrAnOversizedFileIsNeverReadAndGetsReplaced)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path = QFile::encodeName(tokenPath(dir)).toStdString();
+    {
+        zorvi::fixtures::PlantedFifo pipe(path);
+        const std::string token = TokenStore::loadOrCreate(dir.path());
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung()) << "reading the token waited for a writer";
+        EXPECT_TRUE(isHexToken(token));
+        EXPECT_EQ(readFile(tokenPath(dir)).toStdString(), token);
+    }
+    QTemporaryDir other;
+    const QByteArray valid(64, 'a');
+    writeFile(tokenPath(other), valid + QByteArray(8192, ' '));
+    const std::string token = TokenStore::loadOrCreate(other.path());
+    EXPECT_TRUE(isHexToken(token));
+    EXPECT_NE(QByteArray::fromStdString(token), valid) << "a file far beyond a token is not read";
+}
+
+TEST(TokenStore, LeftoversOfInterruptedWritesAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString leftover = dir.filePath(QStringLiteral(".server-token.tmp-k3Jd9Q"));
+    writeFile(leftover, QByteArray(32, 'x'));
+    const std::filesystem::path leftoverPath = QFile::encodeName(leftover).toStdString();
+    std::filesystem::last_write_time(
+        leftoverPath, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    TokenStore::loadOrCreate(dir.path());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        QStringList {QStringLiteral("server-token")});
 }

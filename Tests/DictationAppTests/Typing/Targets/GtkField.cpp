@@ -1,13 +1,15 @@
 // A GTK window with one entry, the target that typing tests type into. It
 // prints "text <percent-encoded UTF-8>" whenever the entry changes and
-// "focused" once its window is active with the entry focused.
+// "focused" once its window is active with the entry focused, and "return"
+// when Return is pressed in it.
 // Arguments: [--password] [--title T] [--text T] [--select START LENGTH]
 // (code points; the caret ends at the end of the text otherwise)
 // [--cut-insertions] (text inserted other than by a paste loses its last
 // character, as some applications alter what the accessibility bus gives them)
 // [--rich] (a rich-text view that takes RTF from the clipboard, as word
 // processors do, and also prints "rich <percent-encoded description>" of its
-// formatting, described as the Qt target describes it).
+// formatting, described as the Qt target describes it)
+// [--drop-pastes] (a paste fetches the clipboard and then drops the text).
 #include "RtfReader.h"
 
 #include <gtk/gtk.h>
@@ -172,6 +174,19 @@ void richTagged(GtkTextBuffer* buffer, GtkTextTag*, GtkTextIter*, GtkTextIter*, 
     richChanged(buffer, nullptr);
 }
 
+void activated(GtkEntry* entry, gpointer)
+{
+    report("return", gtk_entry_get_text(entry));
+}
+
+void dropPaste(GtkEntry* entry, gpointer)
+{
+    gchar* text = gtk_clipboard_wait_for_text(gtk_widget_get_clipboard(GTK_WIDGET(entry), GDK_SELECTION_CLIPBOARD));
+    report("dropped", text ? text : "");
+    g_free(text);
+    g_signal_stop_emission_by_name(entry, "paste-clipboard");
+}
+
 gboolean poll(gpointer data)
 {
     auto* entry = static_cast<GtkWidget*>(data);
@@ -248,6 +263,8 @@ int main(int argc, char** argv)
             gtk_entry_set_text(GTK_ENTRY(entry), argv[++index]);
         else if (std::strcmp(argv[index], "--cut-insertions") == 0)
             cutInsertions = true;
+        else if (std::strcmp(argv[index], "--drop-pastes") == 0)
+            g_signal_connect(entry, "paste-clipboard", G_CALLBACK(dropPaste), nullptr);
         else if (std::strcmp(argv[index], "--select") == 0 && index + 2 < argc) {
             selectStart = std::atoi(argv[++index]);
             selectLength = std::atoi(argv[++index]);
@@ -255,6 +272,7 @@ int main(int argc, char** argv)
     }
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
+    g_signal_connect(entry, "activate", G_CALLBACK(activated), nullptr);
     if (cutInsertions) {
         g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
         g_signal_connect(entry, "insert-text", G_CALLBACK(inserting), nullptr);

@@ -1,11 +1,16 @@
 // A Qt window with one text field, the target that typing tests type into. It
 // prints "text <percent-encoded UTF-8>" whenever the field changes and
-// "focused" once its window is active with the field focused. With --rich the
-// field is a rich-text editor, which also prints "rich <percent-encoded
-// description>" of its formatting (see `describe`).
+// "focused" once its window is active with the field focused, and "return"
+// when Return is pressed in a one-line field. With --rich the field is a
+// rich-text editor, which also prints "rich <percent-encoded description>" of
+// its formatting (see `describe`).
 // Arguments: [--password] [--rich] [--title T] [--text T] [--select START LENGTH]
-// (UTF-16 units; the caret ends at the end of the text otherwise).
+// (UTF-16 units; the caret ends at the end of the text otherwise)
+// [--drop-pastes] (a paste fetches the clipboard and then drops the text, as
+// some applications do with what they cannot take).
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -55,6 +60,22 @@ QString describe(const QTextDocument& document)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Takes the clipboard's text at every paste key and keeps none of it.
+class PasteDropper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            report("dropped", QGuiApplication::clipboard()->text());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,11 +109,15 @@ int main(int argc, char** argv)
             window.setWindowTitle(args[++index]);
         else if (args[index] == QLatin1String("--text") && index + 1 < args.size())
             line ? line->setText(args[++index]) : rich->setPlainText(args[++index]);
+        else if (args[index] == QLatin1String("--drop-pastes"))
+            field->installEventFilter(new PasteDropper(field));
         else if (args[index] == QLatin1String("--select") && index + 2 < args.size()) {
             selectStart = args[++index].toInt();
             selectLength = args[++index].toInt();
         }
     }
+    if (line)
+        QObject::connect(line, &QLineEdit::returnPressed, [line] { report("return", line->text()); });
     window.resize(400, rich ? 200 : 80);
     window.show();
     window.activateWindow();

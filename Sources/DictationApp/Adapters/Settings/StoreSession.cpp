@@ -1,0 +1,22 @@
+#include "Adapters/Settings/StoreSession.h"
+
+#include "Adapters/Settings/SettingsStoreObject.h"
+
+namespace zorvi::app {
+
+StoreSession::StoreSession(SettingsStoreObject* store)
+    : m_store(store)
+{ }
+
+int StoreSession::session() const
+{
+    return m_store ? m_store->store().session() : -1;
+}
+
+void StoreSession::noteAccount(const AccountInfo& account)
+{
+    if (m_store)
+        m_store->store().noteAccount(account);
+}
+
+} // namespace zorvi::app

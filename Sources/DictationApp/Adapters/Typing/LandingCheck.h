@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/AccessibleElement.h"
+#include "Platform/TextRange.h"
+
+#include <optional>
+#include <string>
+
+namespace zorvi {
+
+// The focused field as it stood before a paste, to tell afterwards whether
+// the paste arrived. Reads the field over the accessibility bus; never while
+// the target may be fetching our clipboard, since both would then wait for
+// each other.
+class LandingCheck {
+public:
+    // Nothing when the field cannot be read: the accessibility bus is off, no
+    // element has the focus, or it has no text.
+    static std::optional<LandingCheck> before();
+
+    // The field's text or selection differs from before. Targets may change
+    // what they paste (a single-line field drops line breaks), so any change
+    // counts; an unchanged field got nothing.
+    bool changed() const;
+
+private:
+    LandingCheck(AccessibleElement element, std::string text, TextRange selection);
+
+    AccessibleElement m_element;
+    std::string m_text;
+    TextRange m_selection;
+};
+
+} // namespace zorvi

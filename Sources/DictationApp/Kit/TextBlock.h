@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QTextLayout>
+#include <optional>
+
+class QPainter;
+
+namespace zorvi::app {
+
+// A plain text laid out for drawing: never read as markup, wrapped or cut at
+// its end when asked, with extra space between its lines (a text style's line
+// spacing; a single line gets none). Every view of the kit draws its texts
+// through it, so that all of them measure and align alike.
+class TextBlock {
+public:
+    enum class Wrap { none, words };
+    enum class Overflow { clip, elideEnd };
+    enum class Line { none, strikeThrough, underline };
+
+    struct Options {
+        // Horizontal alignment; the logical sides follow `direction`.
+        Qt::Alignment alignment {Qt::AlignLeading};
+        Qt::LayoutDirection direction {Qt::LeftToRight};
+        Wrap wrap {Wrap::none};
+        Overflow overflow {Overflow::clip};
+        double lineSpacing {0};
+        // A line through or under the text, in its own colour.
+        Line line {Line::none};
+        QColor lineColour {};
+        // Every digit as wide as the widest, so that figures line up and do
+        // not shift as they change. Applies to a figure alone (digits with
+        // separators such as "1,204" or "12:30"); other texts are set as usual.
+        bool tabularDigits {false};
+    };
+
+    TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats = {});
+
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+
+    // The size of the text on one line per paragraph, unwrapped.
+    QSizeF naturalSize() const;
+    // The size when laid out in `width` (wrapped when the options say so).
+    QSizeF sizeForWidth(double width) const;
+    // The distance from the top of the block to the first line's baseline.
+    double firstBaseline() const;
+
+    // Draws the block at the top of `rect` in `colour`, laid out in its width.
+    void draw(QPainter& painter, const QRectF& rect, const QColor& colour) const;
+
+private:
+    void layOut(QTextLayout& layout, const QString& text, double width) const;
+    QString shownText(double width) const;
+    bool drawsTabularFigure() const;
+    double tabularFigureWidth() const;
+
+    QString m_text;
+    QFont m_font;
+    Options m_options;
+    QList<QTextLayout::FormatRange> m_formats;
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,402 @@
+#include "Shell/AppDelegate.h"
+
+#include "Adapters/Service/DataExportAdapter.h"
+#include "Adapters/Service/LocalProfileImporter.h"
+#include "Adapters/Service/OAuthClient.h"
+#include "Adapters/Service/ProfileClient.h"
+#include "Adapters/Service/ProfileServiceAdapter.h"
+#include "Adapters/Service/ServerClient.h"
+#include "Adapters/Service/ServerSupervisor.h"
+#include "Adapters/Service/TokenStore.h"
+#include "Adapters/Settings/DesktopPermissionProbe.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Adapters/Settings/StoreSession.h"
+#include "Adapters/Typing/CorrectionWatcher.h"
+#include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Auth/AuthSession.h"
+#include "Auth/GatedTokens.h"
+#include "Auth/KeychainTokenStore.h"
+#include "DataExport/DataExportFlow.h"
+#include "DataExport/ExportReadyWatch.h"
+#include "DataExport/UserDefaultsExportFlags.h"
+#include "Dictation/DictationController.h"
+#include "Command/CommandController.h"
+#include "HistoryStore/HistoryQueue.h"
+#include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/HistorySync.h"
+#include "Audio/MuteController.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Metrics/MetricsLog.h"
+#include "Notices/Notice.h"
+#include "Output/LearningAvailability.h"
+#include "Output/SwitchAvailability.h"
+#include "Platform/AppPaths.h"
+#include "Platform/Audio/AudioCapture.h"
+#include "Platform/Audio/BundledSoundPlayer.h"
+#include "Platform/Audio/MicrophonePicker.h"
+#include "Platform/Audio/PulseConnection.h"
+#include "Platform/LaunchAtLogin.h"
+#include "Platform/NetworkMonitor.h"
+#include "Platform/SleepWatch.h"
+#include "Platform/SystemClipboard.h"
+#include "Platform/X11KeyTap.h"
+#include "Platform/XTestKeyInjector.h"
+#include "Profile/ProfileAPIError.h"
+#include "Settings/SignOutGate.h"
+#include "SettingsStore/CachedSettings.h"
+#include "SettingsStore/SystemSettingsControl.h"
+#include "Shell/LoggingIndicator.h"
+#include "Support/Defaults.h"
+#include "Twins/InMemoryViewChanges.h"
+#include "Twins/MemoryTokenStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSoundEffect>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <chrono>
+#include <qcoro/qcorotask.h>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr auto learningAvailabilityKey = "learningAvailability";
+constexpr auto switchAvailabilityKey = "switchAvailability";
+constexpr auto apiEnvironmentKey = "apiEnvironment";
+
+std::filesystem::path fileSystemPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+// Creation, in field order: only what needs no configuration. Nothing is
+// shown and no connection opens; the network monitor starts watching.
+AppDelegate::AppDelegate(Setup setup, QObject* parent)
+    : QObject(parent)
+    , m_setup(std::move(setup))
+    , m_defaults(m_setup.defaults)
+    , m_diagnostics(m_setup.diagnostics)
+{
+    if (!m_setup.after) {
+        m_setup.after = [this](Seconds delay, std::function<void()> work) {
+            QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(delay), this, std::move(work));
+        };
+    }
+
+    m_injected = std::make_shared<InjectedKeys>();
+    m_keyTap = std::make_shared<X11KeyTap>();
+    m_hotkey = std::make_unique<HotkeyMonitor>(
+        *m_keyTap, m_injected,
+        // Called on the tap's thread, which the monitor joins before this object
+        // goes; events still queued for a deleted object are dropped.
+        [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); },
+        m_diagnostics);
+    record("hotkey");
+    m_indicator = std::make_shared<LoggingIndicator>(m_diagnostics);
+    record("indicator");
+    // The permissions and sign-in windows are made where they are first shown.
+    m_pulse = std::make_shared<PulseConnection>();
+    m_audio = std::make_shared<AudioCapture>(m_pulse, m_diagnostics);
+    record("audio");
+    m_clipboard = std::make_unique<SystemClipboard>();
+    m_keyInjector = std::make_unique<XTestKeyInjector>(m_injected);
+    m_keys = std::make_shared<InjectorKeys>(*m_keyInjector);
+    m_inserter = std::make_shared<TextInserter>(*m_clipboard, *m_keys, m_diagnostics);
+    record("inserter");
+    m_network = std::make_shared<NetworkMonitor>();
+    record("network");
+    m_metrics = std::make_shared<MetricsLog>(fileSystemPath(AppPaths::logsDir()), m_setup.now);
+    record("metrics");
+    m_changesWindow = std::make_shared<InMemoryViewChanges>();
+    record("changesWindow");
+    m_availability = std::make_unique<LearningAvailability>(learningAvailabilityKey, *m_defaults);
+    m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);
+    record("availability");
+}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+}
+
+void AppDelegate::record(std::string_view step) const
+{
+    if (m_setup.recordStep)
+        m_setup.recordStep(step);
+}
+
+void AppDelegate::later(Seconds delay, std::function<void()> work)
+{
+    m_setup.after(delay, m_alive.weakly(std::move(work)));
+}
+
+ApiEnvironment AppDelegate::buildDefaultEnvironment(const BundleInfo& bundle)
+{
+    return bundle.defaultEnvironment();
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    // `zorvi:` addresses arrive through the single-instance hand-over and the
+    // command line; both end in handleArguments, which is ready from now on.
+    record("urlHandler");
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    installMainMenu();
+    observeWindowClosing();
+    chooseEnvironment();
+    makeSession();
+    makeSignOutGate();
+    makeServiceClients();
+    registerFonts();
+    makeSettingsStore();
+    makeImporter();
+    wireLaunchAtLogin();
+    makeSystemSwitches();
+    makeDataExport();
+    observeActivation();
+    makeCorrectionWatcher();
+
+    makeHistory();
+    makeInsights();
+    makeSoundAndMuting();
+    makeMicrophones();
+    makeContextAndPractice();
+    makeDictationController();
+    makeCommandAndTransforms();
+    wireStatusMenuAndIndicator();
+    wireEngineCallbacks();
+
+    startBuiltInServer();
+    scheduleFirstConnection();
+    scheduleReadinessCheck();
+    observeWake();
+    loadShortcutsAndStartTap();
+    wireSignInWindow();
+    showFirstWindow();
+    startProfileRefresh();
+    startTicker();
+    checkWhatsNew();
+    scheduleFocusHandBack();
+}
+
+// 1. The main menu in the cached interface language. Its window does not
+// exist yet: the menu is installed with it.
+void AppDelegate::installMainMenu()
+{
+    record("mainMenu");
+}
+
+// 2. A closing window lets the focus hand-back look again after 0.2 s.
+void AppDelegate::observeWindowClosing()
+{
+    record("windowCloseObserver");
+}
+
+// 3. The stored choice when it names an environment exactly, else the build's default.
+void AppDelegate::chooseEnvironment()
+{
+    m_env = chosenEnvironment(m_defaults->string(apiEnvironmentKey), buildDefaultEnvironment(m_setup.bundle));
+    m_oauth = std::make_unique<OAuthClient>(m_env, m_diagnostics);
+    record("environment");
+}
+
+// 4. The built-in server keeps no sign-in: its token store lives in memory.
+void AppDelegate::makeSession()
+{
+    m_usesBundledServer = m_env == ApiEnvironment::local && AppPaths::nodePath(m_setup.bundle).has_value();
+    if (m_usesBundledServer) {
+        m_tokenStore = std::make_unique<MemoryTokenStore>();
+    } else {
+        auto store = std::make_unique<KeychainTokenStore>(*m_setup.keychain,
+            KeychainTokenStore::serviceName(m_setup.bundle.bundleIdentifier()), m_env, m_diagnostics);
+        store->resolveAtLaunch();
+        m_tokenStore = std::move(store);
+    }
+    m_auth = std::make_unique<AuthSession>(*m_tokenStore, *m_oauth, m_setup.now);
+    m_lastAuthState = m_auth->state();
+    m_diagnostics.log(std::string("server environment: ") + std::string(toRaw(m_env))
+        + " bundled=" + (m_usesBundledServer ? "true" : "false"));
+    record("session");
+}
+
+// 5. The server token, and the gate every account-deleted report passes.
+void AppDelegate::makeSignOutGate()
+{
+    m_serverToken = m_usesBundledServer ? TokenStore::loadOrCreate(AppPaths::supportDir()) : std::string();
+    SignOutGate::FinishDeletion finishDeletion;
+    if (!m_usesBundledServer) {
+        finishDeletion = [this, token = m_alive.token()](int epoch, std::function<void(bool)> completion) {
+            if (!token.alive() || !m_profileClient || std::holds_alternative<AuthSignedOut>(m_auth->state())) {
+                completion(false);
+                return;
+            }
+            finishAccountDeletion(epoch, std::move(completion));
+        };
+    }
+    m_signOutGate = std::make_shared<SignOutGate>(
+        m_alive.weakly([this] { signOut(); }),
+        [this, token = m_alive.token()] { return token.alive() ? m_auth->sessionEpoch() : -1; },
+        std::move(finishDeletion),
+        m_alive.weakly([this] { CachedSettings(m_defaults).clear(); }));
+    record("signOutGate");
+}
+
+// 6. Both clients: the built-in server with its fixed token, or the
+// environment's service with the session's tokens, gated.
+void AppDelegate::makeServiceClients()
+{
+    m_networkAccess = std::make_unique<QNetworkAccessManager>();
+    ServerClientOptions options;
+    options.now = m_setup.now;
+    options.after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); };
+    options.diagnostics = m_diagnostics;
+    if (m_usesBundledServer) {
+        m_profileClient = ProfileClient::forLocalServer(builtInServerPort, m_serverToken, m_networkAccess.get());
+        m_server = ServerClient::forLocalServer(builtInServerPort, m_serverToken, std::move(options));
+    } else {
+        m_tokens = std::make_shared<GatedTokens>(*m_auth, m_signOutGate);
+        m_profileClient = std::make_shared<ProfileClient>(
+            QUrl(QString::fromStdString(restBase(m_env))), m_tokens, m_networkAccess.get());
+        m_server = std::make_shared<ServerClient>(
+            QUrl(QString::fromStdString(dictateURL(m_env))), m_tokens, std::move(options));
+    }
+    record("serviceClients");
+}
+
+// 7. The typeface the windows use.
+void AppDelegate::registerFonts()
+{
+    record("fonts");
+}
+
+// 8. The settings store over the REST client; the windows that show it are made when first opened.
+void AppDelegate::makeSettingsStore()
+{
+    m_microphonePicker = std::make_shared<MicrophonePicker>(m_pulse);
+    m_permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, m_keyTap, m_keys);
+    m_settingsStore = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
+        .client = std::make_shared<ProfileServiceAdapter>(m_profileClient),
+        .defaults = m_defaults,
+        .now = m_setup.now,
+        .newId = uuidGenerator(),
+        .schedule = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
+        .permissions = m_permissions,
+        .diagnostics = m_diagnostics,
+    });
+    SettingsStore& store = m_settingsStore->store();
+    store.onAccountNoted = m_alive.weakly([this] {
+        if (m_exportWatch)
+            m_exportWatch->check();
+    });
+    store.onSettingsChanged = m_alive.weakly([this](const UserSettings& settings) { settingsChanged(settings); });
+    store.setAccountsEnabled(!m_usesBundledServer);
+    store.setSignedIn(!std::holds_alternative<AuthSignedOut>(m_auth->state()));
+    store.setSignOutGate(m_signOutGate);
+    store.onAccountDeleted = m_alive.weakly([this] {
+        CachedSettings(m_defaults).clear();
+        signOut();
+    });
+    record("settingsStore");
+}
+
+// 9. The one-time upload of the built-in server's profile into an account.
+void AppDelegate::makeImporter()
+{
+    m_storeSession = std::make_unique<StoreSession>(m_settingsStore.get());
+    m_importer = std::make_unique<LocalProfileImporter>(
+        LocalProfileImporter::Setup::standard(
+            m_env, m_usesBundledServer ? LocalImport::Server::bundled : LocalImport::Server::remote),
+        m_profileClient, *m_defaults, *m_storeSession, m_diagnostics);
+    record("importer");
+}
+
+// 10. Launch at login and applying edited shortcuts.
+void AppDelegate::wireLaunchAtLogin()
+{
+    SettingsStore& store = m_settingsStore->store();
+    store.setLoginEnabled(loginEnabled());
+    store.onToggleLogin = m_alive.weakly([this] { toggleLogin(); });
+    store.onApplyShortcuts = m_alive.weakly([this](const ShortcutSet& set) { applyShortcuts(set); });
+    record("launchAtLogin");
+}
+
+// 11. The switches kept on this machine: sounds, spoken Enter, the indicator.
+void AppDelegate::makeSystemSwitches()
+{
+    m_systemSettings = std::make_unique<SystemSettingsControl>(
+        m_defaults, std::make_shared<BundledSoundPlayer>(), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
+    record("systemSwitches");
+}
+
+// 12. The data export and the watch that announces a ready export later.
+void AppDelegate::makeDataExport()
+{
+    const auto after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); };
+    m_exportApi = std::make_shared<DataExportAdapter>(m_profileClient);
+    m_dataExport = std::make_shared<DataExportFlow>(*m_exportApi, m_setup.now, after);
+    m_dataExport->setOnChange(m_alive.weakly([this] { m_settingsStore->store().raiseExportRevision(); }));
+    m_settingsStore->store().setDataExport(m_dataExport);
+    m_exportWatchApi = std::make_shared<DataExportAdapter>(m_profileClient);
+    m_exportFlags = std::make_unique<UserDefaultsExportFlags>(*m_defaults);
+    m_exportWatch = std::make_shared<ExportReadyWatch>(*m_exportWatchApi, *m_exportFlags,
+        [this, token = m_alive.token()]() -> std::optional<std::string> {
+            if (!token.alive())
+                return std::nullopt;
+            const SettingsStore& store = m_settingsStore->store();
+            if (!store.accountsEnabled() || !store.signedIn())
+                return std::nullopt;
+            return store.accountUserId();
+        },
+        m_setup.now, after, m_alive.weakly([this] { showNotice(NoticeKind::exportReady); }));
+    const std::weak_ptr<ExportReadyWatch> watch = m_exportWatch;
+    m_dataExport->setOnRequested([watch] {
+        if (const auto held = watch.lock())
+            held->requested();
+    });
+    m_dataExport->setOnReady([watch] {
+        if (const auto held = watch.lock())
+            held->readySeen();
+    });
+    m_settingsStore->store().onRecordShortcut = m_alive.weakly([this](bool recording) { recordShortcut(recording); });
+    record("dataExport");
+}
+
+// 13. Every activation of the application refreshes what may have changed outside it.
+void AppDelegate::observeActivation()
+{
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                applicationDidBecomeActive();
+        });
+    }
+    record("activationObserver");
+}
+
+// 14. The watcher of the user's corrections after a dictation.
+void AppDelegate::makeCorrectionWatcher()
+{
+    m_watcher = std::make_shared<CorrectionWatcher>(
+        *m_availability, [this, token = m_alive.token()] {
+            return token.alive() && m_settingsStore->store().cache().autoLearn();
+        },
+        m_diagnostics);
+    record("correctionWatcher");
+}
+
+} // namespace zorvi::app

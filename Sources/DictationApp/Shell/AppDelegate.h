@@ -1,0 +1,310 @@
+#pragma once
+
+#include "Auth/AuthState.h"
+#include "Platform/BundleInfo.h"
+#include "Service/ApiEnvironment.h"
+#include "Support/AliveGuard.h"
+#include "Support/Clock.h"
+#include "Support/Diagnostics.h"
+#include "Support/TimerLimits.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace zorvi {
+class AccessTokenSource;
+class AuthSession;
+class CommandController;
+class CorrectionWatcher;
+class DataExportFlow;
+class DataExportPort;
+class Defaults;
+class DictationController;
+class ExportReadyWatch;
+class HistoryQueue;
+class HistoryStore;
+class HistorySync;
+class HotkeyMonitor;
+class IndicatorPort;
+class InjectedKeys;
+class InjectorKeys;
+class KeyTapPort;
+class KeychainPort;
+class LearningAvailability;
+class MetricsLog;
+class MuteController;
+class PermissionProbePort;
+class Notice;
+class ShortcutSet;
+class SignOutGate;
+class SwitchAvailability;
+class SystemClipboard;
+class SystemSettingsControl;
+class TextInserter;
+class TokenStorePort;
+class UserDefaultsExportFlags;
+class UserSettings;
+class ViewChangesPort;
+class XTestKeyInjector;
+} // namespace zorvi
+
+namespace zorvi::app {
+
+class AudioCapture;
+class LaunchAtLogin;
+class LoggingIndicator;
+class LocalProfileImporter;
+class MicrophonePicker;
+class NetworkMonitor;
+class OAuthClient;
+class ProfileClient;
+class PulseConnection;
+class ServerClient;
+class ServerSupervisor;
+class SettingsStoreObject;
+class SleepWatch;
+class StoreSession;
+
+// The composition root: the one object that creates every service, adapter,
+// controller and window of the running application, connects them and keeps
+// them until the process ends. Its creation makes what needs no
+// configuration; `applicationDidFinishLaunching` builds the rest in a fixed
+// order (each step may use only what earlier steps built) and starts the
+// system. It composes; the parts decide.
+//
+// Every callback it hands out holds it weakly (`m_alive.weakly`, or a
+// QPointer) and does nothing once it is gone. Main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // What the process gives the delegate; tests replace each part.
+    struct Setup {
+        // The standard preferences.
+        std::shared_ptr<Defaults> defaults;
+        BundleInfo bundle;
+        // The Secret Service, behind the keychain port.
+        std::shared_ptr<KeychainPort> keychain;
+        // Launch at login: the desktop's autostart entry.
+        std::shared_ptr<LaunchAtLogin> launchAtLogin;
+        Diagnostics diagnostics;
+        Now now {systemNow()};
+        // Runs work after a delay on the main thread; none = a timer of the delegate.
+        After after {};
+        // The process's command-line arguments (the debug switches of the updater).
+        std::vector<std::string> arguments {};
+        // Told the name of each part as it is made, in order: the launch order is observable.
+        std::function<void(std::string_view)> recordStep {};
+    };
+
+    // The port of the built-in server and of both its clients.
+    static constexpr int builtInServerPort {4320};
+    // The first connection waits this long for a built-in server that was just started.
+    static constexpr Seconds builtInServerHeadStart {1.5};
+    // After this long a socket that is still not ready is reported.
+    static constexpr Seconds readinessCheckDelay {20.0};
+    static constexpr Seconds tickInterval {0.5};
+    static constexpr Seconds focusHandBackDelay {1.0};
+
+    explicit AppDelegate(Setup setup, QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The build's default service environment from the bundle key
+    // "ZorviDefaultEnvironment"; production when it names none exactly.
+    static ApiEnvironment buildDefaultEnvironment(const BundleInfo& bundle);
+
+    // --- The application object's calls ---
+    // Before launching finishes: starts taking `zorvi:` addresses.
+    void applicationWillFinishLaunching();
+    // Builds everything in order, then starts the system.
+    void applicationDidFinishLaunching();
+    // A later start of the application handed over its arguments.
+    void handleArguments(const std::vector<std::string>& arguments);
+    // The application was started again without an address: show the main
+    // window unless a sign-in or onboarding window is up. Always false.
+    bool applicationShouldHandleReopen();
+    // The application keeps running without windows.
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    // The process is ending (quit, SIGTERM, SIGINT, SIGHUP): ends any muting,
+    // stops the built-in server without waiting for it, and writes what the
+    // history still holds. Runs once.
+    void applicationWillTerminate();
+    // The machine woke from sleep: the key tap restarts and the socket
+    // reconnects at once with its back-off reset.
+    void applicationDidWake();
+
+    // --- Launch at login and shortcuts ---
+    void toggleLogin();
+    void applyShortcuts(const ShortcutSet& set);
+
+    // --- Read by tests and by the parts wired here ---
+    ApiEnvironment env() const { return m_env; }
+    bool usesBundledServer() const { return m_usesBundledServer; }
+    ServerClient* server() const { return m_server.get(); }
+    ProfileClient* profileClient() const { return m_profileClient.get(); }
+    SignOutGate* signOutGate() const { return m_signOutGate.get(); }
+    ServerSupervisor* supervisor() const { return m_supervisor.get(); }
+    SettingsStoreObject* settingsStore() const { return m_settingsStore.get(); }
+    bool hasTerminated() const { return m_terminated; }
+
+private:
+    // --- Creation ---
+    void record(std::string_view step) const;
+    void later(Seconds delay, std::function<void()> work);
+
+    // --- applicationDidFinishLaunching, steps 1 to 14 ---
+    void installMainMenu(); // 1
+    void observeWindowClosing(); // 2
+    void chooseEnvironment(); // 3
+    void makeSession(); // 4
+    void makeSignOutGate(); // 5
+    void makeServiceClients(); // 6
+    void registerFonts(); // 7
+    void makeSettingsStore(); // 8
+    void makeImporter(); // 9
+    void wireLaunchAtLogin(); // 10
+    void makeSystemSwitches(); // 11
+    void makeDataExport(); // 12
+    void observeActivation(); // 13
+    void makeCorrectionWatcher(); // 14
+
+    // --- Steps 15 to 23: the engine, its devices and their callbacks ---
+    void makeHistory(); // 15: rewrite, transform, replacement, encoder and history
+    void makeInsights(); // 16
+    void makeSoundAndMuting(); // 17
+    void makeMicrophones(); // 18
+    void makeContextAndPractice(); // 19
+    void makeDictationController(); // 20, then the history store starts
+    void makeCommandAndTransforms(); // 21
+    void wireStatusMenuAndIndicator(); // 22
+    void wireEngineCallbacks(); // 23: the updater, the indicator, capture, socket and key tap callbacks
+
+    // --- The start-up sequence, steps 24 to 34 ---
+    void startBuiltInServer(); // 24
+    void scheduleFirstConnection(); // 25
+    void scheduleReadinessCheck(); // 26
+    void observeWake(); // 27
+    void loadShortcutsAndStartTap(); // 28
+    void wireSignInWindow(); // 29
+    void showFirstWindow(); // 30
+    void startProfileRefresh(); // 31
+    void startTicker(); // 32
+    void checkWhatsNew(); // 33
+    void scheduleFocusHandBack(); // 34
+
+    void readinessCheck();
+    // The 0.5 s tick: controllers, transform runner, the tap's busy flag,
+    // history store, history sync, restart when idle, in that order.
+    void tick();
+    // Starts (or restarts) the global key tap; retried while it cannot run.
+    void startHotkey();
+
+    // --- Lifecycle (application became active, settings changed) ---
+    void applicationDidBecomeActive();
+    void settingsChanged(const UserSettings& settings);
+    void recordShortcut(bool recording);
+    void refreshSystemState();
+    bool loginEnabled() const;
+
+    // --- Seams for the windows, menus and panels other parts build ---
+    void handleUrl(const QUrl& url);
+    void performDesktopAction(const std::string& name);
+    void showMainWindow();
+    void showSettingsWindow();
+    void showSignInWindow();
+    void showPermissionsWindow();
+    bool signInOrOnboardingVisible() const;
+    void setStatusLine(const QString& text);
+    // The indicator's switches changed: it reads them again and shows or hides itself.
+    void indicatorPreferencesChanged();
+    void showNotice(const Notice& notice);
+    void flushHistory();
+    // Signs the session out; the whole reset of an account's state is the account part's.
+    void signOut();
+    // Asks the service to finish deleting the account of `epoch`.
+    void finishAccountDeletion(int epoch, std::function<void(bool)> completion);
+
+    Setup m_setup;
+    std::shared_ptr<Defaults> m_defaults;
+    Diagnostics m_diagnostics;
+
+    // Made at creation.
+    std::shared_ptr<InjectedKeys> m_injected;
+    std::shared_ptr<KeyTapPort> m_keyTap;
+    std::unique_ptr<HotkeyMonitor> m_hotkey;
+    // The indicator and the notice queue the engine reports to.
+    std::shared_ptr<LoggingIndicator> m_indicator;
+    std::shared_ptr<PulseConnection> m_pulse;
+    std::shared_ptr<AudioCapture> m_audio;
+    std::unique_ptr<SystemClipboard> m_clipboard;
+    std::unique_ptr<XTestKeyInjector> m_keyInjector;
+    std::shared_ptr<InjectorKeys> m_keys;
+    std::shared_ptr<TextInserter> m_inserter;
+    std::shared_ptr<NetworkMonitor> m_network;
+    std::shared_ptr<MetricsLog> m_metrics;
+    std::shared_ptr<ViewChangesPort> m_changesWindow;
+    std::unique_ptr<LearningAvailability> m_availability;
+    std::unique_ptr<SwitchAvailability> m_switchAvailability;
+
+    // Made by the launch, steps 1 to 14.
+    ApiEnvironment m_env {ApiEnvironment::production};
+    std::unique_ptr<OAuthClient> m_oauth;
+    bool m_usesBundledServer {false};
+    std::unique_ptr<TokenStorePort> m_tokenStore;
+    std::unique_ptr<AuthSession> m_auth;
+    AuthState m_lastAuthState {AuthSignedOut {}};
+    std::string m_serverToken;
+    std::shared_ptr<SignOutGate> m_signOutGate;
+    std::unique_ptr<QNetworkAccessManager> m_networkAccess;
+    std::shared_ptr<AccessTokenSource> m_tokens;
+    std::shared_ptr<ProfileClient> m_profileClient;
+    std::shared_ptr<ServerClient> m_server;
+    std::shared_ptr<MicrophonePicker> m_microphonePicker;
+    std::shared_ptr<PermissionProbePort> m_permissions;
+    std::unique_ptr<SettingsStoreObject> m_settingsStore;
+    std::unique_ptr<StoreSession> m_storeSession;
+    std::unique_ptr<LocalProfileImporter> m_importer;
+    std::unique_ptr<SystemSettingsControl> m_systemSettings;
+    std::shared_ptr<DataExportPort> m_exportApi;
+    std::shared_ptr<DataExportFlow> m_dataExport;
+    std::shared_ptr<DataExportPort> m_exportWatchApi;
+    std::unique_ptr<UserDefaultsExportFlags> m_exportFlags;
+    std::shared_ptr<ExportReadyWatch> m_exportWatch;
+    std::shared_ptr<CorrectionWatcher> m_watcher;
+
+    // Made by steps 15 to 23.
+    std::shared_ptr<HistoryQueue> m_historyIo;
+    std::shared_ptr<HistoryStore> m_historyStore;
+    std::shared_ptr<HistorySync> m_historySync;
+    std::shared_ptr<MuteController> m_muting;
+    std::unique_ptr<DictationController> m_controller;
+    std::unique_ptr<CommandController> m_command;
+
+    // The start-up sequence.
+    std::unique_ptr<ServerSupervisor> m_supervisor;
+    std::unique_ptr<SleepWatch> m_sleepWatch;
+    QTimer m_ticker;
+    bool m_hotkeyActive {false};
+    bool m_serverReady {false};
+    bool m_launched {false};
+    bool m_terminated {false};
+
+    // Last, so destroyed first: callbacks handed out die before anything they reach.
+    AliveGuard m_alive;
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,119 @@
+// Where the windows, menus and account handling that other parts of the
+// application build plug into the delegate. Until each lands, its seam does
+// the nearest useful thing: it writes to the log what the user would see.
+#include "Shell/AppDelegate.h"
+
+#include "Adapters/Service/ProfileClient.h"
+#include "Auth/AuthSession.h"
+#include "Shell/LoggingIndicator.h"
+#include "Indicator/IndicatorState.h"
+#include "Launch/CommandLine.h"
+#include "Notices/Notice.h"
+#include "Profile/ProfileAPIError.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace zorvi::app {
+
+namespace {
+
+// Sign-in callbacks carry codes: the log names where an address points, never its query.
+std::string withoutQuery(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString().toStdString();
+}
+
+// The service's status for the finishing request: 200 when it confirmed the deletion.
+int deletionStatus(const ProfileAPIError& error)
+{
+    if (const auto* server = error.as<ProfileAPIError::Server>())
+        return server->status;
+    if (const auto* server = error.as<ProfileAPIError::ServerError>())
+        return server->status;
+    if (error.as<ProfileAPIError::NotFound>())
+        return 404;
+    return 0;
+}
+
+QCoro::Task<> finishDeletionOnService(
+    std::shared_ptr<ProfileClient> client, int epoch, Diagnostics diagnostics, std::function<void(bool)> completion)
+{
+    int status = 200;
+    try {
+        co_await client->deleteAccount(epoch);
+    } catch (const ProfileAPIError& error) {
+        status = deletionStatus(error);
+    } catch (...) {
+        status = 0;
+    }
+    diagnostics.log("account deleted signal: finishing the delete status=" + std::to_string(status));
+    completion(status == 200);
+}
+
+} // namespace
+
+void AppDelegate::handleUrl(const QUrl& url)
+{
+    m_diagnostics.log("url handler: received " + withoutQuery(url));
+}
+
+void AppDelegate::performDesktopAction(const std::string& name)
+{
+    if (name == CommandLine::openZorviAction)
+        showMainWindow();
+    else if (name == CommandLine::settingsAction)
+        showSettingsWindow();
+    else
+        m_diagnostics.log("desktop action: unknown " + name);
+}
+
+void AppDelegate::showMainWindow()
+{
+    m_diagnostics.log("window: main window requested");
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    m_diagnostics.log("window: settings window requested");
+}
+
+void AppDelegate::showSignInWindow()
+{
+    m_diagnostics.log("window: sign-in window requested");
+}
+
+void AppDelegate::showPermissionsWindow()
+{
+    m_diagnostics.log("window: permissions window requested");
+}
+
+bool AppDelegate::signInOrOnboardingVisible() const
+{
+    return false;
+}
+
+void AppDelegate::setStatusLine(const QString& text)
+{
+    m_diagnostics.log("status: " + text.toStdString());
+}
+
+void AppDelegate::indicatorPreferencesChanged()
+{
+}
+
+void AppDelegate::showNotice(const Notice& notice)
+{
+    m_indicator->show(IndicatorState::notice(notice));
+}
+
+void AppDelegate::signOut()
+{
+    m_auth->signOut();
+}
+
+void AppDelegate::finishAccountDeletion(int epoch, std::function<void(bool)> completion)
+{
+    finishDeletionOnService(m_profileClient, epoch, m_diagnostics, std::move(completion));
+}
+
+} // namespace zorvi::app

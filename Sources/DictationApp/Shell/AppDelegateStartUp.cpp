@@ -1,0 +1,152 @@
+// The start-up sequence: what the launch starts once everything is built.
+#include "Shell/AppDelegate.h"
+
+#include "Adapters/Service/ServerClient.h"
+#include "Adapters/Service/ServerSupervisor.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Adapters/Service/LocalProfileImporter.h"
+#include "Auth/AuthSession.h"
+#include "Interface/L10n.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "Notices/Notice.h"
+#include "Platform/AppPaths.h"
+#include "Settings/PermissionProbePort.h"
+#include "Platform/SleepWatch.h"
+#include "Shortcuts/LocalShortcuts.h"
+#include "Support/Defaults.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QMetaObject>
+
+namespace zorvi::app {
+
+// 24. Only in the local environment with a script runtime: the built-in
+// server, reporting to the status line and asking the socket whether it answers.
+void AppDelegate::startBuiltInServer()
+{
+    const auto nodePath = AppPaths::nodePath(m_setup.bundle);
+    if (!m_usesBundledServer || !nodePath)
+        return;
+    m_supervisor = std::make_unique<ServerSupervisor>(
+        ServerSupervisor::Config::standard(*nodePath, m_serverToken, builtInServerPort), m_diagnostics);
+    m_supervisor->onStatus = m_alive.weakly([this](const QString& status) { setStatusLine(status); });
+    m_supervisor->isHealthy = [this, token = m_alive.token()] { return token.alive() && m_server->isReady(); };
+    m_supervisor->start();
+    record("builtInServer");
+}
+
+// 25. A built-in server just started gets a head start; otherwise the
+// socket connects once this handler has returned.
+void AppDelegate::scheduleFirstConnection()
+{
+    later(m_supervisor ? builtInServerHeadStart : Seconds {0}, [this] { m_server->connect(); });
+    record("firstConnection");
+}
+
+// 26. Once, 20 s after launch: a socket still not ready is reported.
+void AppDelegate::scheduleReadinessCheck()
+{
+    later(readinessCheckDelay, [this] { readinessCheck(); });
+    record("readinessCheck");
+}
+
+void AppDelegate::readinessCheck()
+{
+    if (m_server->isReady())
+        return;
+    if (!m_usesBundledServer) {
+        // Signed out, nothing is expected to be ready.
+        if (std::holds_alternative<AuthSignedOut>(m_auth->state()))
+            return;
+    } else {
+        setStatusLine(QString::fromUtf8(L10n::t(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage())));
+    }
+    showNotice(NoticeKind::serverNotResponding);
+}
+
+// 27. After the machine wakes, the key tap starts again and the socket
+// reconnects at once with its back-off reset.
+void AppDelegate::observeWake()
+{
+    m_sleepWatch = std::make_unique<SleepWatch>();
+    connect(m_sleepWatch.get(), &SleepWatch::woke, this, [this] { applicationDidWake(); });
+    record("wakeObserver");
+}
+
+void AppDelegate::applicationDidWake()
+{
+    startHotkey();
+    m_server->reconnectNow();
+}
+
+// 28. The stored shortcut set goes to the key tap, then the tap starts.
+void AppDelegate::loadShortcutsAndStartTap()
+{
+    const ShortcutSet set = LocalShortcuts::load(*m_defaults);
+    m_hotkey->install(set);
+    m_settingsStore->store().setShortcuts(m_hotkey->set());
+    startHotkey();
+    record("shortcuts");
+}
+
+// 29. The sign-in window's callbacks.
+void AppDelegate::wireSignInWindow()
+{
+    record("signInWindow");
+}
+
+// 30. The onboarding, sign-in or permissions window, whichever the state
+// calls for. Signed out without the built-in server, the sign-in window;
+// otherwise the permissions window while any permission is missing.
+void AppDelegate::showFirstWindow()
+{
+    const bool signedOut = std::holds_alternative<AuthSignedOut>(m_auth->state());
+    if (!m_usesBundledServer && signedOut) {
+        showSignInWindow();
+    } else if (std::any_of(allPermissions.begin(), allPermissions.end(),
+                   [this](Permission permission) { return !m_permissions->granted(permission); })) {
+        showPermissionsWindow();
+    }
+    record("firstWindow");
+}
+
+// 31. Without the built-in server: the profile refreshes itself, and once now
+// with the local profile's import when someone is signed in. The built-in
+// server starts none of the three here: its socket's readiness loads the profile.
+void AppDelegate::startProfileRefresh()
+{
+    if (m_usesBundledServer)
+        return;
+    m_settingsStore->startAutoRefresh();
+    if (!std::holds_alternative<AuthSignedOut>(m_auth->state())) {
+        m_settingsStore->store().refreshNow();
+        m_importer->runIfNeeded(LocalImport::SignIn::signedIn);
+    }
+    record("profileRefresh");
+}
+
+// 32. The 0.5 s ticker that drives every time-out of the logic; never stopped.
+void AppDelegate::startTicker()
+{
+    m_ticker.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(tickInterval));
+    m_ticker.setTimerType(Qt::CoarseTimer);
+    connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    m_ticker.start();
+    record("ticker");
+}
+
+// 33. What's New for a version seen for the first time.
+void AppDelegate::checkWhatsNew()
+{
+    record("whatsNew");
+}
+
+// 34. A second after launch the keyboard focus goes back to the application
+// the user was in, unless one of our windows needs it.
+void AppDelegate::scheduleFocusHandBack()
+{
+    record("focusHandBack");
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,110 @@
+#include "Shell/ProcessEntry.h"
+
+#include "Launch/CommandLine.h"
+#include "Launch/OnboardingSeed.h"
+#include "Platform/AppPaths.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/LaunchAtLogin.h"
+#include "Platform/SecretServiceKeychain.h"
+#include "Platform/TerminationSignals.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/AppLog.h"
+#include "Shell/ImageModes.h"
+#include "Shell/SingleInstance.h"
+#include "Support/JsonFileDefaults.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <variant>
+
+namespace zorvi::app::ProcessEntry {
+
+namespace {
+
+void nameApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Zorvi"));
+    // Ties our windows to zorvi.desktop (its icon, StartupWMClass and actions).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvi"));
+}
+
+// The image modes draw offscreen: they show no window and need no display.
+int runImageMode(int argc, char** argv, const CommandLine::Mode& mode)
+{
+    if (const auto* snapshot = std::get_if<CommandLine::Snapshot>(&mode))
+        return ImageModes::run(argc, argv, *snapshot);
+    if (const auto* makeIcon = std::get_if<CommandLine::MakeIcon>(&mode))
+        return ImageModes::run(*makeIcon);
+    return 0;
+}
+
+} // namespace
+
+void seedOnboardingStep(Defaults& defaults)
+{
+    const std::string key(OnboardingSeed::stepKey);
+    if (const auto step = OnboardingSeed::stepToStore(defaults.object(key), AppPaths::hadPriorInstall()))
+        defaults.set(key, *step);
+}
+
+int run(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const CommandLine::Mode mode = CommandLine::mode(arguments);
+    if (!std::holds_alternative<CommandLine::Run>(mode))
+        return runImageMode(argc, argv, mode);
+
+    QApplication application(argc, argv);
+    nameApplication();
+    QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    const Diagnostics diagnostics = AppLog::diagnostics();
+
+    // A later start hands over its arguments before it touches any file.
+    SingleInstance instance;
+    switch (instance.claim(arguments, 10000)) {
+    case SingleInstance::Role::primary:
+        break;
+    case SingleInstance::Role::handedOver:
+        return 0;
+    case SingleInstance::Role::unanswered:
+        std::fprintf(stderr, "zorvi: another Zorvi is running but does not answer\n");
+        return 1;
+    }
+
+    const auto defaults = JsonFileDefaults::openStandard(JsonFileDefaults::defaultFolder(), diagnostics);
+    AppPaths::migrateLegacyData(*defaults, diagnostics);
+    seedOnboardingStep(*defaults);
+
+    AppDelegate delegate(AppDelegate::Setup {
+        .defaults = defaults,
+        .bundle = BundleInfo::main(),
+        .keychain = std::make_shared<SecretServiceKeychain>(),
+        .launchAtLogin = std::make_shared<LaunchAtLogin>(LaunchAtLogin::standard()),
+        .diagnostics = diagnostics,
+        .arguments = arguments,
+    });
+    instance.onArguments = [&delegate](const std::vector<std::string>& handed) { delegate.handleArguments(handed); };
+
+    TerminationSignals signals;
+    QObject::connect(&signals, &TerminationSignals::received, &application, [diagnostics](int number) {
+        diagnostics.log("application: quitting on signal " + std::to_string(number));
+        QCoreApplication::quit();
+    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+        [&delegate] { delegate.applicationWillTerminate(); });
+
+    delegate.applicationWillFinishLaunching();
+    QTimer::singleShot(0, &delegate, [&delegate, &arguments, diagnostics] {
+        delegate.applicationDidFinishLaunching();
+        // An address on the first start's own command line is handled as one handed over.
+        if (!std::holds_alternative<CommandLine::Reopen>(CommandLine::request(arguments)))
+            delegate.handleArguments(arguments);
+        diagnostics.log("application: running");
+    });
+    const int status = QApplication::exec();
+    defaults->flush();
+    return status;
+}
+
+} // namespace zorvi::app::ProcessEntry

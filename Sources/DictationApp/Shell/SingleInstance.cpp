@@ -1,0 +1,139 @@
+#include "Shell/SingleInstance.h"
+
+#include "Launch/InstanceMessage.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr auto instanceSocketName = "instance";
+constexpr auto instanceLockName = "instance.lock";
+
+// A folder that only this user can enter: made with mode 0700, and refused
+// when it is a link or someone else's.
+bool privateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    return (status.st_mode & 0077) == 0 || ::chmod(native.constData(), 0700) == 0;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] { accept(); });
+}
+
+SingleInstance::~SingleInstance()
+{
+    m_server.close();
+}
+
+QString SingleInstance::runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return QDir(runtime).filePath(QStringLiteral("zorvi"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("zorvi-%1").arg(::geteuid()));
+}
+
+QString SingleInstance::socketPath() const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(instanceSocketName));
+}
+
+SingleInstance::Role SingleInstance::claim(const std::vector<std::string>& arguments, int timeoutMs)
+{
+    // Without a folder of our own there is no safe place to meet: run alone.
+    if (!privateFolder(m_folder))
+        return Role::primary;
+    auto lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(QString::fromLatin1(instanceLockName)));
+    // Only a lock whose process is gone is stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        listen();
+        return Role::primary;
+    }
+    return handOver(arguments, timeoutMs) ? Role::handedOver : Role::unanswered;
+}
+
+bool SingleInstance::listen()
+{
+    // The lock is ours, so a socket file left here belongs to a process that is gone.
+    QLocalServer::removeServer(socketPath());
+    return m_server.listen(socketPath());
+}
+
+bool SingleInstance::handOver(const std::vector<std::string>& arguments, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const QByteArray message = QByteArray::fromStdString(InstanceMessage::encode(arguments));
+    // The running instance may still be between taking the lock and listening.
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (!socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            QThread::msleep(50);
+            continue;
+        }
+        socket.write(message);
+        if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+            return false;
+        QByteArray answer;
+        while (!answer.contains('\n') && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+            answer += socket.readAll();
+        return answer.toStdString() == InstanceMessage::acknowledgement;
+    }
+    return false;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf('\n');
+            if (end < 0) {
+                // A sender that never ends its line is cut off rather than buffered without bound.
+                if (static_cast<std::size_t>(buffer->size()) > InstanceMessage::maxBytes)
+                    socket->abort();
+                return;
+            }
+            const auto arguments = InstanceMessage::decode(std::string_view(buffer->constData(), static_cast<std::size_t>(end)));
+            buffer->clear();
+            if (!arguments) {
+                socket->abort();
+                return;
+            }
+            socket->write(InstanceMessage::acknowledgement.data(),
+                static_cast<qint64>(InstanceMessage::acknowledgement.size()));
+            socket->disconnectFromServer();
+            if (onArguments)
+                onArguments(*arguments);
+        });
+    }
+}
+
+} // namespace zorvi::app

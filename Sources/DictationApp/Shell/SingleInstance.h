@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvi::app {
+
+// Keeps one running application per user session. The first start holds a
+// lock file and listens on a local socket in the user's runtime folder; a
+// later start hands its arguments (a `zorvi:` address, a desktop action, or
+// nothing for "show the window") to it over that socket and ends. A lock left
+// by a process that no longer runs is taken over. Main thread only.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        // This process is the running application.
+        primary,
+        // The arguments went to the running application: this process is done.
+        handedOver,
+        // Another process holds the lock but took nothing.
+        unanswered,
+    };
+
+    // `folder` is made private to the user when it is missing.
+    explicit SingleInstance(QString folder = runtimeFolder(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // $XDG_RUNTIME_DIR/zorvi; without that variable, a folder of the user's
+    // own in the temporary folder.
+    static QString runtimeFolder();
+
+    Role claim(const std::vector<std::string>& arguments, int timeoutMs = 5000);
+
+    // The arguments of each later start, on the main thread.
+    std::function<void(const std::vector<std::string>&)> onArguments;
+
+    QString socketPath() const;
+
+private:
+    bool listen();
+    bool handOver(const std::vector<std::string>& arguments, int timeoutMs);
+    void accept();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+};
+
+} // namespace zorvi::app

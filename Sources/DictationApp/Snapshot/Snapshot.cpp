@@ -1,0 +1,150 @@
+#include "Snapshot/Snapshot.h"
+
+#include "Kit/Themed.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Snapshot/GalleryStates.h"
+#include "Snapshot/SnapshotSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr std::array<Lang, 2> snapshotLangs {Lang::en, Lang::ar};
+constexpr std::array<Appearance, 2> snapshotAppearances {Appearance::light, Appearance::dark};
+
+constexpr std::array<std::string_view, 4> settingsWindowPrefixes {"general", "account", "settings-", "linkedin-"};
+
+constexpr std::array<std::string_view, 13> statesScrolledToEnd {
+    "style-cleanup-end",
+    "style-email-snippet-end",
+    "general-version-uptodate",
+    "general-version-ready",
+    "home-history-older",
+    "home-history-menu",
+    "transforms-full",
+    "settings-data-export-building",
+    "settings-data-export-ready",
+    "settings-data-export-failed",
+    "settings-data-export-limited",
+    "settings-shortcuts-end",
+    "settings-shortcuts-alternative-end",
+};
+
+constexpr std::array<std::string_view, 1> statesInNarrowestWindow {"home-privacy-notice-880"};
+
+bool snapshotNameListed(std::string_view name, std::span<const std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+bool Snapshot::wanted(std::string_view name, std::optional<std::string_view> filter)
+{
+    if (!filter || filter->empty())
+        return true;
+    std::string_view rest = *filter;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        if (!piece.empty() && name.substr(0, piece.size()) == piece)
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+std::optional<std::string> Snapshot::environmentFilter()
+{
+    const char* value = std::getenv("SNAPSHOT_ONLY");
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
+bool Snapshot::wanted(std::string_view name)
+{
+    const std::optional<std::string> filter = environmentFilter();
+    return filter ? wanted(name, std::string_view(*filter)) : wanted(name, std::nullopt);
+}
+
+QString Snapshot::fileName(std::string_view state, Lang lang, Appearance appearance)
+{
+    return QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))
+        + (lang == Lang::ar ? QStringLiteral("-ar") : QStringLiteral("-en"))
+        + (appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+}
+
+bool Snapshot::inSettingsWindow(std::string_view name)
+{
+    return std::any_of(settingsWindowPrefixes.begin(), settingsWindowPrefixes.end(),
+        [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+bool Snapshot::scrolledToEnd(std::string_view name)
+{
+    return snapshotNameListed(name, statesScrolledToEnd);
+}
+
+QSize Snapshot::mainTableFrame(std::string_view name)
+{
+    if (inSettingsWindow(name))
+        return {760, 600};
+    return {snapshotNameListed(name, statesInNarrowestWindow) ? 880 : 1000, 700};
+}
+
+std::vector<Snapshot::Group> Snapshot::groups()
+{
+    return {
+        {"gallery", [] { return GalleryStates::states(); }},
+    };
+}
+
+SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string_view> filter,
+    const std::vector<Group>& groups, const std::function<void(const QString& path)>& progress)
+{
+    SnapshotRun run;
+    const QDir directory(folder);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        const QFileInfo existing(folder);
+        run.failures.push_back({folder,
+            existing.exists() && !existing.isDir() ? QStringLiteral("is a file, not a folder")
+                                                   : QStringLiteral("cannot create this folder")});
+        return run;
+    }
+    SnapshotSession session;
+    for (const Group& group : groups) {
+        for (const SnapshotState& state : group.states()) {
+            if (!wanted(state.name, filter))
+                continue;
+            for (const Lang lang : snapshotLangs) {
+                for (const Appearance appearance : snapshotAppearances) {
+                    // A store of its own for every image, dropped once it is written.
+                    const std::unique_ptr<SettingsStoreObject> store = session.freshStore();
+                    auto root = std::make_unique<Themed>(ThemeContext {.appearance = appearance, .lang = lang});
+                    root->setContent(state.build(*store, lang));
+                    const QString path = directory.filePath(fileName(state.name, lang, appearance));
+                    if (auto failure
+                        = SnapshotWriter::write(std::move(root), state.size, appearance, path, state.scroll))
+                        run.failures.push_back(std::move(*failure));
+                    else
+                        ++run.written;
+                    if (progress)
+                        progress(path);
+                }
+            }
+        }
+    }
+    return run;
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,30 @@
+#include "Insights/InsightsRefreshPacer.h"
+
+namespace zorvi {
+
+InsightsRefreshPacer::Decision InsightsRefreshPacer::dictationFinished(TimePoint now, bool pageShowing)
+{
+    if (pageShowing)
+        return Now {};
+    if (dueAt)
+        return AlreadyDue {};
+    const auto gap = std::chrono::duration_cast<TimePoint::duration>(afterDictationGap);
+    if (!lastRefreshAt || now >= *lastRefreshAt + gap)
+        return Now {};
+    dueAt = *lastRefreshAt + gap;
+    return At {*dueAt};
+}
+
+void InsightsRefreshPacer::refreshed(TimePoint now)
+{
+    lastRefreshAt = now;
+    dueAt.reset();
+}
+
+void InsightsRefreshPacer::reset()
+{
+    lastRefreshAt.reset();
+    dueAt.reset();
+}
+
+} // namespace zorvi

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zorvi {
+
+// What the process was started to do, read from its arguments (the first
+// being the executable's path).
+namespace CommandLine {
+
+inline constexpr std::string_view snapshotFlag = "--snapshot";
+inline constexpr std::string_view makeIconFlag = "--make-icon";
+
+// Render every named screen state as images into a folder, then end.
+struct Snapshot {
+    std::string folder;
+    bool operator==(const Snapshot&) const = default;
+};
+// Write the application icon set to a path, then end.
+struct MakeIcon {
+    std::string path;
+    bool operator==(const MakeIcon&) const = default;
+};
+// Start the application.
+struct Run {
+    bool operator==(const Run&) const = default;
+};
+using Mode = std::variant<Snapshot, MakeIcon, Run>;
+
+// The first "--snapshot" followed by an argument wins; else the first
+// "--make-icon" followed by one; a flag that ends the list starts the
+// application as usual.
+Mode mode(const std::vector<std::string>& arguments);
+
+// What a running instance is asked to do by a later start's arguments.
+struct Reopen {
+    bool operator==(const Reopen&) const = default;
+};
+// A "zorvi:" address, as the desktop hands the scheme's links to us.
+struct OpenUrl {
+    std::string url;
+    bool operator==(const OpenUrl&) const = default;
+};
+// "--action=<name>": one of the desktop file's actions.
+struct DesktopAction {
+    std::string name;
+    bool operator==(const DesktopAction&) const = default;
+};
+using Request = std::variant<Reopen, OpenUrl, DesktopAction>;
+
+inline constexpr std::string_view urlScheme = "zorvi";
+inline constexpr std::string_view actionPrefix = "--action=";
+// The desktop entry's actions: the main window and the settings window.
+inline constexpr std::string_view openZorviAction = "open-zorvi";
+inline constexpr std::string_view settingsAction = "settings";
+
+// The first "zorvi:" address or desktop action among the arguments after the
+// executable's path; without either, reopen (show the main window).
+Request request(const std::vector<std::string>& arguments);
+
+} // namespace CommandLine
+
+} // namespace zorvi

@@ -1,0 +1,327 @@
+#include "Shell/AppDelegate.h"
+
+#include "Adapters/Service/ServerClient.h"
+#include "Adapters/Service/ServerSupervisor.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Adapters/Service/ProfileClient.h"
+#include "Platform/AppPaths.h"
+#include "Settings/SignOutGate.h"
+#include "Platform/LaunchAtLogin.h"
+#include "AppTestSupport/EventLoop.h"
+#include "Support/CapturedDiagnostics.h"
+#include "Twins/InMemoryDefaults.h"
+#include "Twins/InMemoryKeychain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace zorvi;
+using namespace zorvi::app;
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// What the creation makes, in order.
+const Steps creationSteps {
+    "hotkey", "indicator", "audio", "inserter", "network", "metrics", "changesWindow", "availability"};
+
+// The launch's build and start-up in order; `bundled` adds the built-in server
+// and leaves out the profile refresh, which its socket's readiness starts.
+Steps launchSteps(bool bundled)
+{
+    Steps steps {"mainMenu", "windowCloseObserver", "environment", "session", "signOutGate", "serviceClients",
+        "fonts", "settingsStore", "importer", "launchAtLogin", "systemSwitches", "dataExport", "activationObserver",
+        "correctionWatcher", "history", "insights", "soundAndMuting", "microphones", "contextAndPractice",
+        "dictationController", "commandAndTransforms", "statusMenuAndIndicator", "engineCallbacks"};
+    if (bundled)
+        steps.push_back("builtInServer");
+    for (const char* step : {"firstConnection", "readinessCheck", "wakeObserver", "shortcuts", "signInWindow",
+             "firstWindow"})
+        steps.push_back(step);
+    if (!bundled)
+        steps.push_back("profileRefresh");
+    for (const char* step : {"ticker", "whatsNew", "focusHandBack"})
+        steps.push_back(step);
+    return steps;
+}
+
+struct Scheduled {
+    Seconds delay;
+    std::function<void()> work;
+};
+
+// A delegate over in-memory preferences and keychain, with the XDG folders
+// in a temporary home and the delayed work kept for the test to run.
+class AppDelegateTest : public testing::Test {
+protected:
+    AppDelegateTest()
+    {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
+            m_saved.emplace_back(variable, qgetenv(variable));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        AppPaths::forgetMigration();
+    }
+    ~AppDelegateTest() override
+    {
+        delegate.reset();
+        for (const auto& [variable, value] : m_saved)
+            qputenv(variable, value);
+    }
+
+    void create(Json bundleKeys)
+    {
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Setup {
+            .defaults = defaults,
+            .bundle = BundleInfo(std::move(bundleKeys)),
+            .keychain = keychain,
+            .launchAtLogin = std::make_shared<LaunchAtLogin>(
+                home.filePath(QStringLiteral("config/autostart/zorvi.desktop")), QStringLiteral("/usr/bin/zorvi")),
+            .diagnostics = captured.diagnostics(),
+            .after = [this](Seconds delay, std::function<void()> work) {
+                scheduled.push_back({delay, std::move(work)});
+            },
+            .recordStep = [this](std::string_view step) { steps.emplace_back(step); },
+        });
+    }
+
+    void launch(Json bundleKeys)
+    {
+        create(std::move(bundleKeys));
+        delegate->applicationWillFinishLaunching();
+        delegate->applicationDidFinishLaunching();
+    }
+
+    std::vector<double> delays() const
+    {
+        std::vector<double> seconds;
+        for (const Scheduled& item : scheduled)
+            seconds.push_back(item.delay.count());
+        return seconds;
+    }
+
+    // Runs the delayed work whose delay is `seconds`.
+    void runAfter(double seconds)
+    {
+        for (const Scheduled& item : scheduled) {
+            if (item.delay.count() == seconds)
+                item.work();
+        }
+    }
+
+    QTemporaryDir home;
+    std::shared_ptr<InMemoryDefaults> defaults {std::make_shared<InMemoryDefaults>()};
+    std::shared_ptr<InMemoryKeychain> keychain {std::make_shared<InMemoryKeychain>()};
+    CapturedDiagnostics captured;
+    Steps steps;
+    std::vector<Scheduled> scheduled;
+    std::unique_ptr<AppDelegate> delegate;
+
+private:
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
+
+const Json localWithRuntime {{"ZorviDefaultEnvironment", "local"}, {"DictationNodePath", "/usr/bin/node"}};
+
+Steps concatenated(Steps first, const Steps& second)
+{
+    first.push_back("urlHandler");
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+} // namespace
+
+TEST_F(AppDelegateTest, BuildsEveryPartInTheLaunchOrder)
+{
+    create(localWithRuntime);
+    EXPECT_EQ(steps, creationSteps);
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(true)));
+
+    // A second call builds nothing more.
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(true)));
+}
+
+TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
+{
+    launch(localWithRuntime);
+    EXPECT_EQ(delegate->env(), ApiEnvironment::local);
+    EXPECT_TRUE(delegate->usesBundledServer());
+    EXPECT_EQ(delegate->server()->url().port(), AppDelegate::builtInServerPort);
+    EXPECT_EQ(delegate->server()->url().host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(delegate->profileClient()->base().port(), AppDelegate::builtInServerPort);
+    EXPECT_FALSE(delegate->settingsStore()->store().accountsEnabled());
+    ASSERT_NE(delegate->supervisor(), nullptr);
+    EXPECT_TRUE(captured.contains("server environment: local bundled=true"));
+    // The server's token, kept in the support folder for the next start.
+    QFile token(home.filePath(QStringLiteral("data/Zorvi/server-token")));
+    ASSERT_TRUE(token.open(QIODevice::ReadOnly));
+    EXPECT_EQ(token.readAll().trimmed().size(), 64);
+    // Nothing in the keychain: the built-in server keeps no sign-in.
+    EXPECT_TRUE(keychain->items.empty());
+    // The first connection waits for the server just started; the readiness check comes at 20 s.
+    EXPECT_EQ(delays(), (std::vector<double> {1.5, 20.0}));
+}
+
+TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSession)
+{
+    launch(Json {{"ZorviDefaultEnvironment", "local"}, {"DictationNodePath", "__NODE_PATH__"}});
+    EXPECT_EQ(delegate->env(), ApiEnvironment::local);
+    EXPECT_FALSE(delegate->usesBundledServer());
+    EXPECT_EQ(delegate->supervisor(), nullptr);
+    EXPECT_EQ(delegate->server()->url().toString().toStdString(), dictateURL(ApiEnvironment::local));
+    EXPECT_TRUE(delegate->settingsStore()->store().accountsEnabled());
+    EXPECT_TRUE(captured.contains("server environment: local bundled=false"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Zorvi/server-token"))));
+    // The socket connects as soon as the launch handler has returned.
+    EXPECT_EQ(delays(), (std::vector<double> {0.0, 20.0}));
+    EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(false)));
+}
+
+TEST_F(AppDelegateTest, TheStoredEnvironmentWinsOverTheBuildDefault)
+{
+    struct Case {
+        std::optional<std::string> stored;
+        Json bundle;
+        ApiEnvironment expected;
+    };
+    for (const auto& [stored, bundle, expected] : {
+             Case {"staging", localWithRuntime, ApiEnvironment::staging},
+             Case {"Staging", Json {{"ZorviDefaultEnvironment", "local"}}, ApiEnvironment::local},
+             Case {std::nullopt, Json {{"ZorviDefaultEnvironment", "Staging"}}, ApiEnvironment::production},
+             Case {std::nullopt, Json::object(), ApiEnvironment::production},
+             Case {std::nullopt, Json {{"ZorviDefaultEnvironment", 1}}, ApiEnvironment::production},
+         }) {
+        delegate.reset();
+        defaults->removeAll();
+        if (stored)
+            defaults->set("apiEnvironment", *stored);
+        launch(bundle);
+        EXPECT_EQ(delegate->env(), expected) << bundle.dump();
+        EXPECT_FALSE(delegate->usesBundledServer());
+        EXPECT_EQ(delegate->supervisor(), nullptr);
+    }
+}
+
+TEST_F(AppDelegateTest, TheReadinessCheckStaysQuietWhileSignedOutWithoutTheBuiltInServer)
+{
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    runAfter(20.0);
+    EXPECT_FALSE(captured.contains("serverNotResponding"));
+}
+
+TEST_F(AppDelegateTest, TheReadinessCheckReportsABuiltInServerThatDoesNotAnswer)
+{
+    launch(localWithRuntime);
+    captured.clear();
+    runAfter(20.0);
+    EXPECT_TRUE(captured.contains("status: Server not responding"));
+    EXPECT_TRUE(captured.contains("indicator: serverNotResponding"));
+}
+
+TEST_F(AppDelegateTest, DelayedWorkDoesNothingOnceTheDelegateIsGone)
+{
+    launch(localWithRuntime);
+    delegate.reset();
+    captured.clear();
+    for (const Scheduled& item : scheduled)
+        item.work();
+    EXPECT_TRUE(captured.lines().empty());
+}
+
+TEST_F(AppDelegateTest, TogglingLaunchAtLoginWritesAndRemovesTheAutostartEntry)
+{
+    launch(localWithRuntime);
+    const QString entry = home.filePath(QStringLiteral("config/autostart/zorvi.desktop"));
+    SettingsStore& store = delegate->settingsStore()->store();
+    EXPECT_FALSE(store.loginEnabled());
+
+    store.onToggleLogin();
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(store.loginEnabled());
+
+    delegate->toggleLogin();
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(store.loginEnabled());
+}
+
+TEST_F(AppDelegateTest, AFailedLoginChangeShowsTheNoticeAndTheRealState)
+{
+    // A file where the autostart folder should be.
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    QFile blocker(home.filePath(QStringLiteral("config/autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    launch(localWithRuntime);
+    delegate->toggleLogin();
+    EXPECT_TRUE(captured.contains("indicator: loginChangeFailed"));
+    EXPECT_FALSE(delegate->settingsStore()->store().loginEnabled());
+}
+
+TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)
+{
+    launch(localWithRuntime);
+    captured.clear();
+    delegate->handleArguments({"zorvi", "zorvi://auth/callback?code=secret&state=s"});
+    delegate->handleArguments({"zorvi"});
+    delegate->handleArguments({"zorvi", "--action=settings"});
+    delegate->handleArguments({"zorvi", "--action=open-zorvi"});
+    delegate->handleArguments({"zorvi", "--action=format-disk"});
+    EXPECT_EQ(captured.texts(),
+        (std::vector<std::string> {"url handler: received zorvi://auth/callback", "window: main window requested",
+            "window: settings window requested", "window: main window requested", "desktop action: unknown format-disk"}));
+}
+
+TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)
+{
+    launch(localWithRuntime);
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(delegate->hasTerminated());
+    EXPECT_EQ(delegate->supervisor()->serverProcessId(), std::nullopt);
+    captured.clear();
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(captured.lines().empty());
+}
+
+TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhileOneIsMissing)
+{
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    EXPECT_TRUE(captured.contains("window: sign-in window requested"));
+    EXPECT_FALSE(captured.contains("window: permissions window requested"));
+
+    delegate.reset();
+    captured.clear();
+    // No microphone and no accessibility bus where these tests run.
+    launch(localWithRuntime);
+    EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_TRUE(captured.contains("window: permissions window requested"));
+}
+
+TEST_F(AppDelegateTest, WakingFromSleepConnectsTheSocketAtOnce)
+{
+    launch(localWithRuntime);
+    // The scheduled first connection is held back by the test: nothing connects on its own.
+    test::settle(300);
+    EXPECT_FALSE(captured.contains("dictation socket ended"));
+    delegate->applicationDidWake();
+    EXPECT_TRUE(test::waitUntil([&] { return captured.contains("dictation socket ended"); }, 5000));
+}
+
+TEST_F(AppDelegateTest, TheAccountDeletionFinisherSendsNothingWhileSignedOut)
+{
+    defaults->set("autoLearn", true);
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    delegate->signOutGate()->accountDeleted(true, std::nullopt);
+    test::settle(200);
+    EXPECT_FALSE(captured.contains("account deleted signal"));
+    // Its completion said "not deleted": the account's cached settings stay.
+    EXPECT_EQ(defaults->boolean("autoLearn"), true);
+}

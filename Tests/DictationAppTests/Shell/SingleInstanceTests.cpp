@@ -1,0 +1,112 @@
+#include "Shell/SingleInstance.h"
+
+#include "AppTestSupport/EventLoop.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace zorvi::app;
+
+
+TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    SingleInstance first(folder);
+    std::vector<std::vector<std::string>> received;
+    first.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    // The later start blocks while it waits for the answer, so it runs in a process of its own.
+    QProcess later;
+    later.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+    later.setArguments({QStringLiteral("zorvi://auth/callback?code=1")});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home.path()).filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QDir(home.path()).filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    later.setProcessEnvironment(environment);
+    later.start();
+    ASSERT_TRUE(zorvi::test::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (std::vector<std::string> {QStringLiteral(ZORVI_EXECUTABLE).toStdString(), "zorvi://auth/callback?code=1"}));
+    // It handed over before touching any preference or folder of its own.
+    for (const char* folder : {"config/Zorvi", "data/Zorvi", "state/Zorvi"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath(QString::fromLatin1(folder)))) << folder;
+}
+
+TEST(SingleInstance, ALockLeftByAProcessThatIsGoneIsTakenOver)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    // A lock file naming a process id that cannot be running, and its socket file.
+    QFile lock(QDir(folder).filePath(QStringLiteral("instance.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\nzorvi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    QFile socket(QDir(folder).filePath(QStringLiteral("instance")));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    socket.close();
+
+    SingleInstance next(folder);
+    std::vector<std::string> received;
+    next.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(next.claim({"zorvi"}), SingleInstance::Role::primary);
+}
+
+TEST(SingleInstance, AFolderThatIsNotPrivateIsNotUsed)
+{
+    QTemporaryDir runtime;
+    const QString link = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    ASSERT_TRUE(QFile::link(runtime.path(), link));
+    SingleInstance instance(link);
+    // Alone, without listening where another user could have prepared the place.
+    EXPECT_EQ(instance.claim({"zorvi"}), SingleInstance::Role::primary);
+    EXPECT_FALSE(QFileInfo::exists(QDir(runtime.path()).filePath(QStringLiteral("instance"))));
+}
+
+TEST(SingleInstance, AMalformedMessageIsRefusedAndTheInstanceKeepsListening)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    SingleInstance first(folder);
+    int calls = 0;
+    first.onArguments = [&](const std::vector<std::string>&) { ++calls; };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+
+    QLocalSocket rogue;
+    rogue.connectToServer(first.socketPath());
+    ASSERT_TRUE(rogue.waitForConnected(2000));
+    rogue.write("{\"arguments\":[1,2]}\n");
+    ASSERT_TRUE(zorvi::test::waitUntil([&] { return rogue.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(calls, 0);
+
+    QLocalSocket sender;
+    sender.connectToServer(first.socketPath());
+    ASSERT_TRUE(sender.waitForConnected(2000));
+    sender.write("{\"arguments\":[\"zorvi\"]}\n");
+    QByteArray answer;
+    ASSERT_TRUE(zorvi::test::waitUntil([&] {
+        answer += sender.readAll();
+        return answer.endsWith('\n');
+    }, 5000));
+    EXPECT_EQ(answer, "ok\n");
+    EXPECT_EQ(calls, 1);
+}

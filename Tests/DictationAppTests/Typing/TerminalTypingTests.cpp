@@ -1,0 +1,97 @@
+#include "Adapters/Typing/KeyPresser.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "AppTestSupport/EventLoop.h"
+#include "CountingKeys.h"
+#include "Desktop/KeyboardLayout.h"
+#include "Platform/SystemClipboard.h"
+#include "TargetField.h"
+#include "TerminalSession.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorvi::test {
+namespace {
+
+using Program = TerminalSession::Program;
+
+struct TerminalCase {
+    Program program;
+    KeyboardLayout::Choice layout;
+    PasteChord chord;
+    const char* name;
+};
+
+void PrintTo(const TerminalCase& terminalCase, std::ostream* out)
+{
+    *out << terminalCase.name;
+}
+
+class Terminal : public testing::Test {
+protected:
+    // Long enough for every delayed restore to have run.
+    static void settle()
+    {
+        waitUntil([] { return false; }, 1200);
+    }
+
+    QTemporaryDir folder;
+    QString file {folder.filePath(QStringLiteral("typed.txt"))};
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+};
+
+class TerminalTyping : public Terminal, public testing::WithParamInterface<TerminalCase> { };
+
+// What a user dictates into a shell: a sentence, Arabic, and two lines.
+TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsStay)
+{
+    KeyboardLayout layout;
+    ASSERT_TRUE(layout.use(GetParam().layout));
+    const OtherClient::Copy copied("the user's own copy");
+    const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
+    TerminalSession terminal(GetParam().program, file);
+    ASSERT_TRUE(terminal.ready());
+    KeyPresser presser(keys);
+
+    std::string expected;
+    for (const std::string said : {"Hello there, terminal", "مرحبا بكم في الطرفية", "first line\nsecond line"}) {
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted) << said;
+        expected += said;
+        EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
+        presser.pressReturn({});
+        expected += "\n";
+        EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
+    }
+    EXPECT_EQ(keys.chords(), std::vector<PasteChord>(3, GetParam().chord));
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
+}
+
+const KeyboardLayout::Choice us {"us"};
+const KeyboardLayout::Choice dvorak {"us", "dvorak"};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTyping,
+    testing::Values(TerminalCase {Program::lxterminal, us, PasteChord::controlShiftV, "lxterminal"},
+        TerminalCase {Program::lxterminal, dvorak, PasteChord::controlShiftV, "lxterminal_dvorak"},
+        TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, "xterm"},
+        TerminalCase {Program::xterm, dvorak, PasteChord::shiftInsertPrimary, "xterm_dvorak"}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
+{
+    const OtherClient::Copy copied("the user's own copy");
+    TerminalSession terminal(Program::unknownTerminal, file);
+    ASSERT_TRUE(terminal.ready());
+
+    // Ctrl+V is a control character there: nothing asks for the clipboard.
+    EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::failed);
+    EXPECT_EQ(keys.chords(), std::vector<PasteChord> {PasteChord::controlV});
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "git status");
+}
+
+} // namespace
+} // namespace zorvi::test

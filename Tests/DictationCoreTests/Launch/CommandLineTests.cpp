@@ -1,0 +1,73 @@
+#include "Launch/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, ChoosesTheModeFromTheFirstFlagThatHasAValue)
+{
+    struct Case {
+        Arguments arguments;
+        CommandLine::Mode expected;
+    };
+    const std::vector<Case> cases {
+        {{"zorvi"}, CommandLine::Run {}},
+        {{"zorvi", "--snapshot", "shots"}, CommandLine::Snapshot {"shots"}},
+        {{"zorvi", "--make-icon", "icon.iconset"}, CommandLine::MakeIcon {"icon.iconset"}},
+        // A flag at the end has nothing to work on: the application starts.
+        {{"zorvi", "--snapshot"}, CommandLine::Run {}},
+        {{"zorvi", "--make-icon"}, CommandLine::Run {}},
+        // ... or the other mode runs when it has its value.
+        {{"zorvi", "--make-icon", "icon.iconset", "--snapshot"}, CommandLine::MakeIcon {"icon.iconset"}},
+        // Both with values: the snapshot is tested first, wherever it stands.
+        {{"zorvi", "--make-icon", "icon.iconset", "--snapshot", "shots"}, CommandLine::Snapshot {"shots"}},
+        {{"zorvi", "--snapshot", "shots", "--make-icon", "icon.iconset"}, CommandLine::Snapshot {"shots"}},
+        // The first occurrence counts; whatever follows it is its value.
+        {{"zorvi", "--snapshot", "a", "--snapshot", "b"}, CommandLine::Snapshot {"a"}},
+        {{"zorvi", "--snapshot", "--make-icon", "x"}, CommandLine::Snapshot {"--make-icon"}},
+        // Flags are exact: no other spelling selects a mode.
+        {{"zorvi", "--snapshot=shots"}, CommandLine::Run {}},
+        {{"zorvi", "--SNAPSHOT", "shots"}, CommandLine::Run {}},
+        // The executable's own path is not an argument.
+        {{"--snapshot", "shots"}, CommandLine::Run {}},
+        {{}, CommandLine::Run {}},
+    };
+    for (const Case& test : cases) {
+        std::string joined;
+        for (const std::string& argument : test.arguments)
+            joined += argument + " ";
+        EXPECT_EQ(CommandLine::mode(test.arguments), test.expected) << joined;
+    }
+}
+
+TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
+{
+    struct Case {
+        Arguments arguments;
+        CommandLine::Request expected;
+    };
+    const std::vector<Case> cases {
+        {{"zorvi"}, CommandLine::Reopen {}},
+        {{}, CommandLine::Reopen {}},
+        {{"zorvi", "zorvi://auth/callback?code=1&state=2"}, CommandLine::OpenUrl {"zorvi://auth/callback?code=1&state=2"}},
+        // The scheme compares without case, and the address is handed on as it came.
+        {{"zorvi", "ZORVI://auth/callback"}, CommandLine::OpenUrl {"ZORVI://auth/callback"}},
+        {{"zorvi", "--action=open-settings"}, CommandLine::DesktopAction {"open-settings"}},
+        {{"zorvi", "--action="}, CommandLine::Reopen {}},
+        // Other schemes and stray arguments are no request.
+        {{"zorvi", "https://example.com"}, CommandLine::Reopen {}},
+        {{"zorvi", "zorvi"}, CommandLine::Reopen {}},
+        {{"zorvi", "zorvi:"}, CommandLine::Reopen {}},
+        {{"zorvi", "--debug-skip-welcome", "zorvi://x"}, CommandLine::OpenUrl {"zorvi://x"}},
+        // The executable's path never counts, even if it looks like an address.
+        {{"zorvi://x"}, CommandLine::Reopen {}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CommandLine::request(test.arguments), test.expected) << (test.arguments.size() > 1 ? test.arguments[1] : "");
+}
+
+} // namespace
+} // namespace zorvi

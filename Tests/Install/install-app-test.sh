@@ -1,0 +1,82 @@
+#!/bin/sh
+# Installs the built application into a temporary prefix and home with
+# scripts/install-app, checks what landed where and that zorvi: addresses open
+# with it, then uninstalls and checks that exactly its files are gone.
+set -eu
+source_dir=$1
+build_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" PREFIX="$work/prefix"
+export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+export XDG_DATA_DIRS="$PREFIX/share:/usr/share"
+mkdir -p "$HOME"
+failures=0
+check() {
+    description=$1
+    shift
+    if "$@"; then
+        echo "ok: $description"
+    else
+        echo "FAILED: $description" >&2
+        failures=$((failures + 1))
+    fi
+}
+has_line() { grep -qxF -- "$2" "$1"; }
+
+bash "$source_dir/scripts/install-app" install "$build_dir"
+
+bundle="$PREFIX/lib/zorvi"
+entry="$PREFIX/share/applications/zorvi.desktop"
+check "the executable is linked from bin" test "$(readlink -f "$PREFIX/bin/zorvi")" = "$(readlink -f "$bundle/zorvi")"
+check "Info.json lies beside the executable" test -s "$bundle/Info.json"
+check "the sounds lie beside it" test -s "$bundle/Sounds/start.wav"
+check "the JSON resources lie beside it" test -s "$bundle/context-skip.json"
+check "no template is installed" test ! -e "$bundle/zorvi.desktop.in"
+check "the desktop entry is valid" desktop-file-validate "$entry"
+check "it starts the linked executable with the address" has_line "$entry" "Exec=$PREFIX/bin/zorvi %u"
+check "it handles zorvi: addresses" has_line "$entry" "MimeType=x-scheme-handler/zorvi;"
+check "it names the window class" has_line "$entry" "StartupWMClass=zorvi"
+check "it offers the desktop actions" has_line "$entry" "Actions=open-zorvi;settings;"
+check "the settings action is handed to the running instance" has_line "$entry" "Exec=$PREFIX/bin/zorvi --action=settings"
+check "zorvi: addresses open with it" test "$(xdg-mime query default x-scheme-handler/zorvi)" = "zorvi.desktop"
+check "the stand-in service is in the support folder" test -s "$XDG_DATA_HOME/Zorvi/server/server.mjs"
+check "with its packages" test -d "$XDG_DATA_HOME/Zorvi/server/node_modules/ws"
+for module in "$source_dir"/server/*.mjs; do
+    check "with its module $(basename "$module")" cmp -s "$module" "$XDG_DATA_HOME/Zorvi/server/$(basename "$module")"
+done
+if [ -f "$bundle/installed-icons" ]; then
+    check "the icons are in the hicolor theme" test -s "$PREFIX/share/icons/hicolor/48x48/apps/zorvi.png"
+fi
+
+# A second install replaces the first.
+bash "$source_dir/scripts/install-app" install "$build_dir" >/dev/null
+check "installing again keeps one entry" test -s "$entry"
+
+# The user's own data, and an autostart entry made by the application.
+mkdir -p "$XDG_DATA_HOME/Zorvi/history" "$XDG_CONFIG_HOME/Zorvi" "$XDG_CONFIG_HOME/autostart"
+echo kept >"$XDG_DATA_HOME/Zorvi/history/entry"
+echo kept >"$XDG_DATA_HOME/Zorvi/server-token"
+echo '{}' >"$XDG_CONFIG_HOME/Zorvi/defaults.json"
+printf '[Desktop Entry]\nType=Application\nExec=%s/zorvi\n' "$bundle" >"$XDG_CONFIG_HOME/autostart/zorvi.desktop"
+echo "x-other/type=other.desktop" >>"$XDG_CONFIG_HOME/mimeapps.list"
+
+bash "$source_dir/scripts/install-app" uninstall
+
+check "the bundle is gone" test ! -e "$bundle"
+check "the link is gone" test ! -e "$PREFIX/bin/zorvi" -a ! -L "$PREFIX/bin/zorvi"
+check "the desktop entry is gone" test ! -e "$entry"
+check "no icon is left" test -z "$(find "$PREFIX" -name 'zorvi.png' 2>/dev/null)"
+check "the stand-in service is gone" test ! -e "$XDG_DATA_HOME/Zorvi/server"
+check "the scheme's handler is gone" sh -c "! grep -q zorvi '$XDG_CONFIG_HOME/mimeapps.list'"
+check "other handlers stay" grep -q "x-other/type=other.desktop" "$XDG_CONFIG_HOME/mimeapps.list"
+check "launch at login of the removed program is gone" test ! -e "$XDG_CONFIG_HOME/autostart/zorvi.desktop"
+check "the history stays" test -s "$XDG_DATA_HOME/Zorvi/history/entry"
+check "the server's token stays" test -s "$XDG_DATA_HOME/Zorvi/server-token"
+check "the preferences stay" test -s "$XDG_CONFIG_HOME/Zorvi/defaults.json"
+
+check "a relative PREFIX is refused" sh -c "! PREFIX=relative bash '$source_dir/scripts/install-app' install '$build_dir' 2>/dev/null"
+check "a PREFIX with a space is refused" sh -c "! PREFIX='$work/with space' bash '$source_dir/scripts/install-app' install '$build_dir' 2>/dev/null"
+check "nothing was made for a refused PREFIX" test ! -e "$work/with space"
+
+[ "$failures" -eq 0 ]
