@@ -36,8 +36,13 @@ sanitize: deps
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS each over its seeds.
+# The M4A decoder runs on an FFmpeg built for fuzzing from Debian's source of the
+# system's own (scripts/build-fuzz-ffmpeg, cached between runs), so the fuzzer
+# sees its coverage and the sanitizers its faults.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON
+	prefix=$$(JOBS=$(JOBS) bash scripts/build-fuzz-ffmpeg) && \
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON \
+		-DZORVI_FFMPEG_PREFIX="$$prefix"
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 

@@ -151,6 +151,10 @@ public:
     void toggleLogin();
     void applyShortcuts(const ShortcutSet& set);
 
+    // Shows the notice on the indicator; also for the parts the process makes
+    // beside the delegate (the preferences file's watch).
+    void showNotice(const Notice& notice);
+
     // --- Read by tests and by the parts wired here ---
     ApiEnvironment env() const { return m_env; }
     bool usesBundledServer() const { return m_usesBundledServer; }
@@ -231,7 +235,6 @@ private:
     void setStatusLine(const QString& text);
     // The indicator's switches changed: it reads them again and shows or hides itself.
     void indicatorPreferencesChanged();
-    void showNotice(const Notice& notice);
     void flushHistory();
     // Signs the session out; the whole reset of an account's state is the account part's.
     void signOut();

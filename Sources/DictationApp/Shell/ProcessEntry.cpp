@@ -1,5 +1,6 @@
 #include "Shell/ProcessEntry.h"
 
+#include "Adapters/Settings/PreferencesSaveWatch.h"
 #include "Launch/CommandLine.h"
 #include "Launch/OnboardingSeed.h"
 #include "Platform/AppPaths.h"
@@ -85,6 +86,8 @@ int run(int argc, char** argv)
         .arguments = arguments,
     });
     instance.onArguments = [&delegate](const std::vector<std::string>& handed) { delegate.handleArguments(handed); };
+    // Preferences the disk refuses are kept, tried again, and told to the user once.
+    PreferencesSaveWatch preferencesWatch(defaults, [&delegate](const Notice& notice) { delegate.showNotice(notice); });
 
     TerminationSignals signals;
     QObject::connect(&signals, &TerminationSignals::received, &application, [diagnostics](int number) {

@@ -297,9 +297,8 @@ TEST_F(ServerClientTest, TheStandInKeepsRecordsOnlyWhenAskedAndBounded)
         client->send(frame(R"({"type":"note","id":")" + std::to_string(i) + R"("})"));
     dictate("d3", 1);
     // Three of d2's frames and 997 notes are kept; three notes and all of d3 are not.
-    ASSERT_TRUE(waitUntil([&] {
-        return connections().at(0).toObject().value(QStringLiteral("framesDropped")).toInt() == 6;
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return connections().at(0).toObject().value(QStringLiteral("framesDropped")).toInt() == 6; }));
     EXPECT_EQ(connections().at(0).toObject().value(QStringLiteral("frames")).toArray().size(), 1000 + 2);
 
     // Only the newest connections asked for are kept.
