@@ -1,7 +1,9 @@
 // Capture costs against the private sound server of with-sound-server.sh,
 // while a tone plays into the virtual microphones: the time from start() to
 // the first chunk, and the CPU time the whole process spends per minute of
-// captured audio (the server's own thread included).
+// captured audio (the server's own thread included); and the onset: a click
+// played into the microphone at the instant the capture starts, as when the
+// user speaks right after pressing the key, must be in the audio delivered.
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "QtBenchmarkMain.h"
@@ -12,8 +14,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,6 +47,54 @@ private:
     QTemporaryDir m_folder;
     QProcess m_player;
 };
+
+// A player kept open on a feed sink, asking for little latency, that plays
+// a click (5 ms at near full scale, then silence) the moment it is told.
+class ClickPlayer {
+public:
+    explicit ClickPlayer(const QString& sink)
+    {
+        m_player.start("pacat", {"--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1",
+                                    "--latency-msec=10", "-d", sink});
+        m_player.waitForStarted(5000);
+    }
+    ~ClickPlayer()
+    {
+        m_player.kill();
+        m_player.waitForFinished(5000);
+    }
+
+    void click()
+    {
+        std::vector<std::int16_t> samples(16 * 300, 0);
+        std::fill_n(samples.begin(), 16 * 5, std::int16_t {30000});
+        m_player.write(reinterpret_cast<const char*>(samples.data()),
+            static_cast<qint64>(samples.size() * sizeof(std::int16_t)));
+        m_player.waitForBytesWritten(1000);
+    }
+
+private:
+    QProcess m_player;
+};
+
+// Milliseconds into 16 kHz mono 16-bit audio of its first loud sample.
+std::optional<double> clickAt(const Bytes& pcm)
+{
+    for (std::size_t at = 0; at + 1 < pcm.size(); at += 2) {
+        const auto sample = static_cast<std::int16_t>(pcm[at] | (pcm[at + 1] << 8));
+        if (std::abs(static_cast<int>(sample)) > 10000)
+            return static_cast<double>(at / 2) / 16.0;
+    }
+    return std::nullopt;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double processCpuSeconds()
 {
@@ -86,6 +141,63 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
     }
 }
 
+// The click is played first and the capture started right after, as the key
+// press reaches the capture only after the desktop and the engine passed it
+// on: its offset is how far into the audio sent it lies, and a click missing
+// from the audio is the onset lost.
+void clickAtKeyDown(benchmark::State& state)
+{
+    ClickPlayer player(QStringLiteral("mic_feed"));
+    std::shared_ptr<PulseConnection> connection = std::make_shared<PulseConnection>();
+    AudioCapture capture {connection, Diagnostics::silent()};
+    const auto found = connection->sourceNamed("usb_mic");
+    const std::uint32_t device = found ? found->index : 0;
+    capture.setWantedDevice([device] { return device; });
+    // The player's stream settles before the first click.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    std::vector<double> offsets;
+    std::vector<double> firstChunks;
+    int heard = 0;
+    int played = 0;
+    for (auto _ : state) {
+        Bytes audio;
+        std::optional<double> firstChunk;
+        QEventLoop loop;
+        const auto started = std::chrono::steady_clock::now();
+        capture.setOnChunk([&](const Bytes& chunk) {
+            if (!firstChunk)
+                firstChunk = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            audio.insert(audio.end(), chunk.begin(), chunk.end());
+            if (audio.size() >= 32 * 400)
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        player.click();
+        capture.start();
+        loop.exec();
+        capture.stopNow();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        ++played;
+        if (firstChunk)
+            firstChunks.push_back(*firstChunk);
+        if (const auto at = clickAt(audio)) {
+            ++heard;
+            offsets.push_back(*at);
+        }
+        QEventLoop rest;
+        QTimer::singleShot(400, &rest, &QEventLoop::quit);
+        rest.exec();
+    }
+    state.counters["clicks_heard"] = played ? static_cast<double>(heard) / played : 0;
+    state.counters["click_offset_median_ms"] = median(offsets);
+    state.counters["click_offset_max_ms"] = offsets.empty() ? 0 : *std::max_element(offsets.begin(), offsets.end());
+    state.counters["first_chunk_median_ms"] = median(firstChunks);
+}
+
 void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
 {
     Rig rig(sink, source);
@@ -111,6 +223,7 @@ void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
 
 BENCHMARK_CAPTURE(startToFirstChunk, mono16k, "mic_feed", "usb_mic")->UseManualTime()->Iterations(10);
 BENCHMARK_CAPTURE(startToFirstChunk, stereo48k, "wide_feed", "builtin_mic")->UseManualTime()->Iterations(10);
+BENCHMARK(clickAtKeyDown)->UseManualTime()->Iterations(10);
 BENCHMARK_CAPTURE(cpuPerMinute, mono16k, "mic_feed", "usb_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cpuPerMinute, stereo48k, "wide_feed", "builtin_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,16 @@
 // to the "start" leaving for the service, the release to the "stop" (which
 // follows the last audio), and the result's arrival to its text readable in
 // the field. Times are taken on the main thread's polling loop, about 1 ms fine.
+// Beside the last it measures its floor: the same field showing a text pasted
+// by Ctrl+V with the clipboard already ours, which no inserter can beat.
+#include "Adapters/Typing/ContextReader.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Desktop/DesktopDictation.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Percentile.h"
+#include "Platform/AccessibleElement.h"
+#include "Platform/ActiveWindow.h"
+#include "Platform/AtSpi.h"
 #include "QtBenchmarkMain.h"
 #include "Shortcuts/KeyCode.h"
 #include "SoundServer.h"
@@ -15,9 +22,11 @@
 #include "Typing/TargetField.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace zorvi {
@@ -57,6 +66,7 @@ void desktopDictation(benchmark::State& state)
     std::vector<double> keyDownToStart;
     std::vector<double> releaseToStop;
     std::vector<double> resultToText;
+    std::vector<double> pasteFloor;
     for (auto _ : state) {
         const std::string before = field.text();
         const std::size_t results = dictation.results().size();
@@ -93,6 +103,20 @@ void desktopDictation(benchmark::State& state)
         resultToText.push_back(milliseconds(Clock::now() - received.at));
         // Past the double-tap window and the clipboard's restore before the next press.
         waitUntil([] { return false; }, 900);
+
+        const std::string pasted = " floor " + std::to_string(pasteFloor.size());
+        QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+        waitUntil([] { return false; }, 50);
+        const Clock::time_point pasting = Clock::now();
+        hands.press(KeyCode::leftCtrl);
+        hands.tap(KeyCode::v);
+        hands.release(KeyCode::leftCtrl);
+        if (!waitUntil([&] { return field.text().ends_with(pasted); })) {
+            state.SkipWithError("the pasted text did not arrive in the field");
+            return;
+        }
+        pasteFloor.push_back(milliseconds(Clock::now() - pasting));
+        waitUntil([] { return false; }, 100);
     }
     state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
     state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);
@@ -100,8 +124,67 @@ void desktopDictation(benchmark::State& state)
     state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
     state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
+    state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
+    state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
 }
 BENCHMARK(desktopDictation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The read of the focused field's context that a press waits for, in its
+// parts: the focused element's search over the accessibility bus, the
+// frontmost application, and the text around the cursor. The field answers
+// at once, so this is what the reading itself costs.
+void contextRead(benchmark::State& state)
+{
+    test::TargetField field(test::TargetField::Toolkit::qt, {"--text", "Hello there"});
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    std::vector<double> search;
+    std::vector<double> frontmost;
+    std::vector<double> text;
+    std::vector<double> whole;
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        std::optional<AccessibleElement> element;
+        {
+            AtSpi::Call call(AtSpi::startTimeout);
+            const auto active = ActiveWindow::current();
+            element = AccessibleElement::focused(active ? active->pid : std::nullopt);
+        }
+        const Clock::time_point searched = Clock::now();
+        const auto app = FrontmostApp::application();
+        const Clock::time_point named = Clock::now();
+        std::optional<TextContext> read;
+        if (element) {
+            AtSpi::Call call(AtSpi::startTimeout);
+            read = ContextReader::text(*element);
+        }
+        const Clock::time_point readAt = Clock::now();
+        if (!read || read->before != "Hello there" || app.appId.empty()) {
+            state.SkipWithError("the field's text was not read");
+            return;
+        }
+        const auto field = ContextReader().focusedField();
+        const auto fieldText = field && field->readText ? field->readText() : std::nullopt;
+        const Clock::time_point done = Clock::now();
+        if (!fieldText) {
+            state.SkipWithError("the reader read no text");
+            return;
+        }
+        search.push_back(milliseconds(searched - began));
+        frontmost.push_back(milliseconds(named - searched));
+        text.push_back(milliseconds(readAt - named));
+        whole.push_back(milliseconds(done - readAt));
+        state.SetIterationTime(std::chrono::duration<double>(done - readAt).count());
+    }
+    state.counters["focus_search_median_ms"] = bench::percentile(search, 0.5);
+    state.counters["frontmost_median_ms"] = bench::percentile(frontmost, 0.5);
+    state.counters["text_read_median_ms"] = bench::percentile(text, 0.5);
+    state.counters["context_read_median_ms"] = bench::percentile(whole, 0.5);
+    state.counters["context_read_p95_ms"] = bench::percentile(whole, 0.95);
+}
+BENCHMARK(contextRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi
