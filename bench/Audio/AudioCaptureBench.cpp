@@ -28,13 +28,16 @@ using namespace zorvi;
 using namespace zorvi::app;
 
 // Plays a minute of noise-free tone into a feed sink until destroyed, then ends the player by its PID.
+// The player asks for little latency: a real microphone delivers at once, but
+// the null sink behind a virtual one renders in blocks of seconds unless a
+// stream asks for less, which would measure the sink instead of the capture.
 class Feed {
 public:
     explicit Feed(const QString& sink)
     {
         const QString tone = m_folder.filePath("tone.wav");
         QProcess::execute("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", tone, "synth", "60", "sine", "440"});
-        m_player.start("paplay", {"-d", sink, tone});
+        m_player.start("paplay", {"--latency-msec=20", "-d", sink, tone});
         m_player.waitForStarted(5000);
     }
     ~Feed()
@@ -48,10 +51,16 @@ private:
     QProcess m_player;
 };
 
-// A player kept open on a feed sink, asking for little latency, that plays
-// a click (5 ms at near full scale, then silence) the moment it is told.
+// A player kept open on a feed sink, asking for little latency, that plays a
+// click the moment it is told: a ramp whose every sample tells how long after
+// the click's start it was played (the feed, the microphone and a 16 kHz
+// mono capture pass samples through unchanged), so the first sample captured
+// tells how much of the click's start was lost.
 class ClickPlayer {
 public:
+    static constexpr int clickBase {1000};
+    static constexpr std::size_t clickSamples {16 * 300};
+
     explicit ClickPlayer(const QString& sink)
     {
         m_player.start("pacat", {"--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1",
@@ -66,8 +75,9 @@ public:
 
     void click()
     {
-        std::vector<std::int16_t> samples(16 * 300, 0);
-        std::fill_n(samples.begin(), 16 * 5, std::int16_t {30000});
+        std::vector<std::int16_t> samples(clickSamples);
+        for (std::size_t index = 0; index < samples.size(); ++index)
+            samples[index] = static_cast<std::int16_t>(clickBase + static_cast<int>(index));
         m_player.write(reinterpret_cast<const char*>(samples.data()),
             static_cast<qint64>(samples.size() * sizeof(std::int16_t)));
         m_player.waitForBytesWritten(1000);
@@ -77,13 +87,19 @@ private:
     QProcess m_player;
 };
 
-// Milliseconds into 16 kHz mono 16-bit audio of its first loud sample.
-std::optional<double> clickAt(const Bytes& pcm)
+// Where the click lies in 16 kHz mono 16-bit audio: the milliseconds of
+// audio before it, and those of its start that are missing.
+struct ClickFound {
+    double offsetMs;
+    double lostMs;
+};
+std::optional<ClickFound> clickIn(const Bytes& pcm)
 {
     for (std::size_t at = 0; at + 1 < pcm.size(); at += 2) {
         const auto sample = static_cast<std::int16_t>(pcm[at] | (pcm[at + 1] << 8));
-        if (std::abs(static_cast<int>(sample)) > 10000)
-            return static_cast<double>(at / 2) / 16.0;
+        const int played = sample - ClickPlayer::clickBase;
+        if (played >= 0 && played < static_cast<int>(ClickPlayer::clickSamples))
+            return ClickFound {static_cast<double>(at / 2) / 16.0, played / 16.0};
     }
     return std::nullopt;
 }
@@ -123,6 +139,7 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
     Rig rig(sink, source);
     AudioCapture& capture = rig.capture;
     bool chunk = false;
+    std::vector<double> firstChunks;
     for (auto _ : state) {
         chunk = false;
         QEventLoop loop;
@@ -134,17 +151,20 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
         const auto started = std::chrono::steady_clock::now();
         capture.start();
         loop.exec();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+        state.SetIterationTime(waited.count());
+        firstChunks.push_back(waited.count() * 1000.0);
         capture.stopNow();
         if (!chunk)
             state.SkipWithError("no chunk within 10 s");
     }
+    state.counters["first_chunk_median_ms"] = median(firstChunks);
 }
 
 // The click is played first and the capture started right after, as the key
 // press reaches the capture only after the desktop and the engine passed it
-// on: its offset is how far into the audio sent it lies, and a click missing
-// from the audio is the onset lost.
+// on: its offset is how far into the audio delivered it begins, and the part
+// of its start missing from that audio is the onset lost.
 void clickAtKeyDown(benchmark::State& state)
 {
     ClickPlayer player(QStringLiteral("mic_feed"));
@@ -160,6 +180,7 @@ void clickAtKeyDown(benchmark::State& state)
         settle.exec();
     }
     std::vector<double> offsets;
+    std::vector<double> lost;
     std::vector<double> firstChunks;
     int heard = 0;
     int played = 0;
@@ -184,9 +205,10 @@ void clickAtKeyDown(benchmark::State& state)
         ++played;
         if (firstChunk)
             firstChunks.push_back(*firstChunk);
-        if (const auto at = clickAt(audio)) {
+        if (const auto found = clickIn(audio)) {
             ++heard;
-            offsets.push_back(*at);
+            offsets.push_back(found->offsetMs);
+            lost.push_back(found->lostMs);
         }
         QEventLoop rest;
         QTimer::singleShot(400, &rest, &QEventLoop::quit);
@@ -195,6 +217,8 @@ void clickAtKeyDown(benchmark::State& state)
     state.counters["clicks_heard"] = played ? static_cast<double>(heard) / played : 0;
     state.counters["click_offset_median_ms"] = median(offsets);
     state.counters["click_offset_max_ms"] = offsets.empty() ? 0 : *std::max_element(offsets.begin(), offsets.end());
+    state.counters["click_lost_median_ms"] = median(lost);
+    state.counters["click_lost_max_ms"] = lost.empty() ? 0 : *std::max_element(lost.begin(), lost.end());
     state.counters["first_chunk_median_ms"] = median(firstChunks);
 }
 
