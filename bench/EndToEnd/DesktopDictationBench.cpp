@@ -6,6 +6,8 @@
 //   "start" arriving at the service, the release to the "stop" (which follows
 //   the last audio, 0.15 s of capture grace included), and the result leaving
 //   the service to its text readable in a Qt field; median and p95 of each;
+//   beside the last, its floor: the same field showing a text pasted by
+//   Ctrl+V with the clipboard already ours, which no inserter can beat;
 // - the processor time the idle program uses over 60 s, in % of one core;
 // - its resident memory after 100 dictations, against the memory after one.
 // The service stamps what it receives on the same system clock.
@@ -18,12 +20,14 @@
 #include "Typing/TargetField.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorvi {
@@ -60,6 +64,29 @@ struct Desk {
         speech = std::make_unique<test::Speech::Playing>();
     }
 };
+
+// The floor of result → text: Ctrl+V into the same field with the clipboard
+// already holding the text; none when the text did not arrive.
+std::optional<double> pasteOnce(Desk& d, std::size_t round)
+{
+    const std::string pasted = " floor " + std::to_string(round);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+    waitUntil([] { return false; }, 50);
+    const Clock::time_point pasting = Clock::now();
+    d.hands.press(KeyCode::leftCtrl);
+    d.hands.tap(KeyCode::v);
+    d.hands.release(KeyCode::leftCtrl);
+    Clock::time_point readable;
+    if (!waitUntil(
+            [&] {
+                readable = Clock::now();
+                return d.field->text().ends_with(pasted);
+            },
+            10000))
+        return std::nullopt;
+    waitUntil([] { return false; }, 100);
+    return milliseconds(readable - pasting);
+}
 
 // Made by the first benchmark, ended before the application object.
 std::unique_ptr<Desk>& sharedDesk()
@@ -130,6 +157,7 @@ void dictationThroughTheApp(benchmark::State& state)
     std::vector<double> keyDownToStart;
     std::vector<double> releaseToStop;
     std::vector<double> resultToText;
+    std::vector<double> pasteFloor;
     for (auto _ : state) {
         const auto timings = dictateOnce(d);
         if (!timings) {
@@ -140,6 +168,12 @@ void dictationThroughTheApp(benchmark::State& state)
         releaseToStop.push_back(timings->releaseToStop);
         resultToText.push_back(timings->resultToText);
         state.SetIterationTime(timings->keyDownToStart / 1000);
+        const auto floor = pasteOnce(d, pasteFloor.size());
+        if (!floor) {
+            state.SkipWithError("the pasted text did not arrive in the field");
+            return;
+        }
+        pasteFloor.push_back(*floor);
     }
     state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
     state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);
@@ -147,6 +181,8 @@ void dictationThroughTheApp(benchmark::State& state)
     state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
     state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
+    state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
+    state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
 }
 BENCHMARK(dictationThroughTheApp)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 
@@ -220,6 +256,63 @@ void memoryAfterHundredDictations(benchmark::State& state)
     }
 }
 BENCHMARK(memoryAfterHundredDictations)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The read of the focused field's context that a press waits for, in its
+// parts: the focused element's search over the accessibility bus, the
+// frontmost application, and the text around the cursor. The field answers
+// at once, so this is what the reading itself costs.
+void contextRead(benchmark::State& state)
+{
+    test::TargetField field(test::TargetField::Toolkit::qt, {"--text", "Hello there"});
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    std::vector<double> search;
+    std::vector<double> frontmost;
+    std::vector<double> text;
+    std::vector<double> whole;
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        std::optional<AccessibleElement> element;
+        {
+            AtSpi::Call call(AtSpi::startTimeout);
+            const auto active = ActiveWindow::current();
+            element = AccessibleElement::focused(active ? active->pid : std::nullopt);
+        }
+        const Clock::time_point searched = Clock::now();
+        const auto app = FrontmostApp::application();
+        const Clock::time_point named = Clock::now();
+        std::optional<TextContext> read;
+        if (element) {
+            AtSpi::Call call(AtSpi::startTimeout);
+            read = ContextReader::text(*element);
+        }
+        const Clock::time_point readAt = Clock::now();
+        if (!read || read->before != "Hello there" || app.appId.empty()) {
+            state.SkipWithError("the field's text was not read");
+            return;
+        }
+        const auto field = ContextReader().focusedField();
+        const auto fieldText = field && field->readText ? field->readText() : std::nullopt;
+        const Clock::time_point done = Clock::now();
+        if (!fieldText) {
+            state.SkipWithError("the reader read no text");
+            return;
+        }
+        search.push_back(milliseconds(searched - began));
+        frontmost.push_back(milliseconds(named - searched));
+        text.push_back(milliseconds(readAt - named));
+        whole.push_back(milliseconds(done - readAt));
+        state.SetIterationTime(std::chrono::duration<double>(done - readAt).count());
+    }
+    state.counters["focus_search_median_ms"] = bench::percentile(search, 0.5);
+    state.counters["frontmost_median_ms"] = bench::percentile(frontmost, 0.5);
+    state.counters["text_read_median_ms"] = bench::percentile(text, 0.5);
+    state.counters["context_read_median_ms"] = bench::percentile(whole, 0.5);
+    state.counters["context_read_p95_ms"] = bench::percentile(whole, 0.95);
+}
+BENCHMARK(contextRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi

@@ -256,8 +256,10 @@ public:
     void setDictionarySort(DictionarySort sort);
     void setSortMenuOpen(bool open);
     void setHovered(std::optional<std::string> rowId);
-    // The profile's words and corrections as the page shows them, computed at every read.
-    std::vector<DictionaryRow> dictionaryRows() const;
+    // The profile's words and corrections as the page shows them. Made again
+    // only after the profile, the search, the filter or the sort changed, not
+    // at every redraw; the reference holds until then.
+    const std::vector<DictionaryRow>& dictionaryRows() const;
 
     // --- Styles ---
     // Style edits are kept pending (and cached, so that they outlive a restart)
@@ -542,6 +544,10 @@ private:
     std::string m_search;
     DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
     DictionarySort m_dictionarySort {DictionarySort::mostUsed};
+    // The rows as last made, current while the flag says so; made again in
+    // the same storage.
+    mutable std::vector<DictionaryRow> m_dictionaryRows;
+    mutable bool m_dictionaryRowsCurrent {false};
     bool m_sortMenuOpen {false};
     std::optional<std::string> m_hovered;
 

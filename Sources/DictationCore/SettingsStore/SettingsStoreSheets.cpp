@@ -146,8 +146,8 @@ void SettingsStore::submitSheet()
 
 void SettingsStore::toggleStar(const DictionaryRow& row, Saved done)
 {
-    const ProfileCollection collection = std::holds_alternative<Replacement>(row.kind) ? ProfileCollection::replacements
-                                                                                       : ProfileCollection::dictionary;
+    const ProfileCollection collection
+        = row.kind == DictionaryRow::Kind::correction ? ProfileCollection::replacements : ProfileCollection::dictionary;
     write(editItem(collection, row.id, {{"starred", !row.starred}}), std::move(done));
 }
 
@@ -156,11 +156,11 @@ void SettingsStore::remove(const DictionaryRow& row)
     // Adding back sends only the text: the star, the imported mark and the counts stay lost.
     Json::object_t restored;
     ProfileCollection collection = ProfileCollection::dictionary;
-    if (const auto* correction = std::get_if<Replacement>(&row.kind)) {
+    if (row.kind == DictionaryRow::Kind::correction) {
         collection = ProfileCollection::replacements;
-        restored = {{"from", correction->from}, {"to", correction->to}};
+        restored = {{"from", row.wrong.value_or("")}, {"to", row.text}};
     } else {
-        restored = {{"term", std::get<DictionaryEntry>(row.kind).term}};
+        restored = {{"term", row.text}};
     }
     write(removeItem(collection, row.id), m_alive.weakly([this, collection, restored](bool saved) {
         if (!saved)
