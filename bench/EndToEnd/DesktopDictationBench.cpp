@@ -11,11 +11,16 @@
 // - the processor time the idle program uses over 60 s, in % of one core;
 // - its resident memory after 100 dictations, against the memory after one.
 // The service stamps what it receives on the same system clock.
+#include "Adapters/Typing/ContextReader.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
 #include "Percentile.h"
+#include "Platform/AccessibleElement.h"
+#include "Platform/ActiveWindow.h"
+#include "Platform/AtSpi.h"
 #include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 
