@@ -5,6 +5,7 @@
 #include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
 #include "Service/ApiEnvironment.h"
+#include "Shell/ExportDownload.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
@@ -28,6 +29,12 @@ class QNetworkAccessManager;
 namespace zorvi {
 class AccessTokenSource;
 class AudioEncoderPort;
+struct CorrectionPair;
+struct AppContext;
+struct RetryTarget;
+class AvailabilityProbes;
+class FieldProbePort;
+class HomeHistoryModel;
 class AuthSession;
 class CommandController;
 class ContextCapture;
@@ -133,6 +140,8 @@ public:
         std::vector<std::string> arguments {};
         // Told the name of each part as it is made, in order: the launch order is observable.
         std::function<void(std::string_view)> recordStep {};
+        // Where to save a data export; none = a file dialog.
+        ExportDownload::Ask askExportDestination {};
     };
 
     // The port of the built-in server and of both its clients.
@@ -194,6 +203,9 @@ public:
     CommandController* command() const { return m_command.get(); }
     HistoryStore* historyStore() const { return m_historyStore.get(); }
     ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
+    // The home page's history: its entries, playback and row actions.
+    HomeHistoryModel* homeHistory() const { return m_home.get(); }
+    AvailabilityProbes* availabilityProbes() const { return m_probes.get(); }
     bool hotkeyActive() const { return m_hotkeyActive; }
 
 private:
@@ -242,6 +254,16 @@ private:
     void scheduleFocusHandBack(); // 34
 
     void readinessCheck();
+    // Part of step 15: the home page's history model over the store and feed.
+    void makeHomeHistory();
+    // The watcher's correction pairs go to the service; what it learned shows on the indicator.
+    void sendLearnedCorrections(const std::vector<CorrectionPair>& pairs, const std::string& appId);
+    // A toast on the main window in the store's language.
+    void showToastKey(K key);
+    // Resending from the history passes the gate of a talk hit.
+    void resendFromHistory(const RetryTarget& target, const AppContext& context);
+    // Nothing of a dictation or command is on the indicator now.
+    bool indicatorIdle() const;
     // The sources the history, context capture and the engine consult whenever they act.
     std::optional<LocalStorageMode> localStorageMode() const;
     bool cloudStorageOn() const;
@@ -305,6 +327,8 @@ private:
     std::shared_ptr<ViewChangesPort> m_changesWindow;
     std::unique_ptr<LearningAvailability> m_availability;
     std::unique_ptr<SwitchAvailability> m_switchAvailability;
+    std::shared_ptr<FieldProbePort> m_fieldProbe;
+    std::unique_ptr<AvailabilityProbes> m_probes;
 
     // Made by the launch, steps 1 to 14.
     ApiEnvironment m_env {ApiEnvironment::production};
@@ -331,6 +355,7 @@ private:
     std::unique_ptr<UserDefaultsExportFlags> m_exportFlags;
     std::shared_ptr<ExportReadyWatch> m_exportWatch;
     std::shared_ptr<CorrectionWatcher> m_watcher;
+    std::unique_ptr<ExportDownload> m_exportDownload;
 
     // Made by steps 15 to 23.
     std::shared_ptr<RewritePort> m_rewriter;
@@ -340,8 +365,9 @@ private:
     std::shared_ptr<HistoryQueue> m_historyIo;
     std::shared_ptr<HistoryStore> m_historyStore;
     std::shared_ptr<HistorySync> m_historySync;
-    // Kept here until the home page's history model holds it.
+    // The service's rows of the account; the home model lists them.
     std::shared_ptr<HistoryFeed> m_historyFeed;
+    std::unique_ptr<HomeHistoryModel> m_home;
     std::shared_ptr<IndicatorNotices> m_notices;
     std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;

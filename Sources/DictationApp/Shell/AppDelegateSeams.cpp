@@ -5,6 +5,8 @@
 
 #include "Adapters/Service/ProfileClient.h"
 #include "Auth/AuthSession.h"
+#include "History/HistoryFeed.h"
+#include "HomeHistory/HomeHistoryModel.h"
 #include "Shell/LoggingIndicator.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"
@@ -109,6 +111,10 @@ void AppDelegate::showNotice(const Notice& notice)
 void AppDelegate::signOut()
 {
     m_auth->signOut();
+    if (m_historyFeed)
+        m_historyFeed->reset();
+    if (m_home)
+        m_home->signedOut();
 }
 
 void AppDelegate::finishAccountDeletion(int epoch, std::function<void(bool)> completion)
