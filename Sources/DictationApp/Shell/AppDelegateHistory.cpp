@@ -84,10 +84,10 @@ void AppDelegate::makeHomeHistory()
     m_home->setAccount([this, token] {
         return token.alive() ? m_settingsStore->store().accountUserId() : std::optional<std::string>();
     });
-    m_home->setShowToast(m_alive.weakly([this](const std::string& title, const std::optional<std::string>& hint,
-                                            const std::vector<std::string>& keys) {
-        m_settingsStore->store().show(Toast {uuidGenerator()(), title, {}, true, hint, keys});
-    }));
+    m_home->setShowToast(m_alive.weakly(
+        [this](const std::string& title, const std::optional<std::string>& hint, const std::vector<std::string>& keys) {
+            m_settingsStore->store().show(Toast {uuidGenerator()(), title, {}, true, hint, keys});
+        }));
     m_home->setIsShowing([this, token] {
         // The main window is not built yet: the home page counts as showing while
         // the store's page is home, so that the list stays current.

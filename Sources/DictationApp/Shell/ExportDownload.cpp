@@ -28,8 +28,7 @@ ExportDownload::ExportDownload(Ask ask, std::function<std::shared_ptr<ProfileCli
     : m_ask(std::move(ask))
     , m_client(std::move(client))
     , m_toast(std::move(toast))
-{
-}
+{ }
 
 std::optional<QString> ExportDownload::askWithFileDialog()
 {

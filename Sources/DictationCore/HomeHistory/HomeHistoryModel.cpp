@@ -45,8 +45,7 @@ std::string HistorySheet::id() const
 
 HomeHistoryModel::HomeHistoryModel(Collaborators collaborators)
     : m_ports(std::move(collaborators))
-{
-}
+{ }
 
 HomeHistoryModel::~HomeHistoryModel()
 {
@@ -128,8 +127,8 @@ void HomeHistoryModel::historyChanged()
 void HomeHistoryModel::loadEntries()
 {
     const int session = m_session;
-    m_store->listAsync(std::nullopt, entryLimit, std::nullopt,
-        m_alive.weakly([this, session](std::vector<HistoryEntry> entries) {
+    m_store->listAsync(
+        std::nullopt, entryLimit, std::nullopt, m_alive.weakly([this, session](std::vector<HistoryEntry> entries) {
             // A sign-out since the request: those entries belong to nobody now.
             if (session != m_session)
                 return;

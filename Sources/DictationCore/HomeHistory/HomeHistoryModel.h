@@ -81,7 +81,7 @@ public:
         // Work off the main thread, and back on it.
         Post background = [](std::function<void()> work) { work(); };
         Post onMain = [](std::function<void()> work) { work(); };
-        Repeat repeat = [](Seconds, std::function<void()>) { return std::function<void()>([] { }); };
+        Repeat repeat = [](Seconds, std::function<void()>) { return std::function<void()>([] {}); };
     };
 
     explicit HomeHistoryModel(Collaborators collaborators);

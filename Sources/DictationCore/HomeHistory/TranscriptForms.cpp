@@ -100,7 +100,8 @@ TranscriptForms TranscriptForms::of(std::string_view text)
             appendRtfText(rtf, line);
         if (index + 1 < lines.size())
             rtf += "\\par\n";
-        html += rightToLeft ? "<div dir=\"rtl\" style=\"text-align: right;\">" : "<div dir=\"ltr\" style=\"text-align: left;\">";
+        html += rightToLeft ? "<div dir=\"rtl\" style=\"text-align: right;\">"
+                            : "<div dir=\"ltr\" style=\"text-align: left;\">";
         if (line.empty())
             html += "<br>";
         else

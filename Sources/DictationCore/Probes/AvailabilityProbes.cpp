@@ -9,8 +9,7 @@ namespace zorvi {
 
 AvailabilityProbes::AvailabilityProbes(Collaborators collaborators)
     : m_ports(std::move(collaborators))
-{
-}
+{ }
 
 bool AvailabilityProbes::isOtherApp(const std::string& appId, const std::string& ownAppId)
 {
@@ -52,10 +51,8 @@ void AvailabilityProbes::finishLearningCheck(const ProbedApp& result)
         return;
     }
     m_ports.learning.record(result.appId, result.name, result.readable);
-    m_ports.diagnostics.log(
-        "learning probe " + result.appId + " readable=" + (result.readable ? "true" : "false"));
-    m_ports.showNotice(
-        result.readable ? Notice::learningWorks(result.name) : Notice::learningUnavailable(result.name));
+    m_ports.diagnostics.log("learning probe " + result.appId + " readable=" + (result.readable ? "true" : "false"));
+    m_ports.showNotice(result.readable ? Notice::learningWorks(result.name) : Notice::learningUnavailable(result.name));
 }
 
 // --- Switching ---
@@ -118,8 +115,8 @@ void AvailabilityProbes::continueSwitchCheck(const std::string& key, const std::
         finishSwitchCheck(key, name, true, replaced, false);
         return;
     }
-    const bool canPasteOver = pasted->element && field().isFocused(*pasted->element) && field().holds(*pasted)
-        && field().select(*pasted);
+    const bool canPasteOver
+        = pasted->element && field().isFocused(*pasted->element) && field().holds(*pasted) && field().select(*pasted);
     if (!canPasteOver) {
         finishSwitchCheck(key, name, false, pasted, false);
         return;
@@ -141,8 +138,8 @@ void AvailabilityProbes::lookAgainAfterPaste(const std::string& key, const std::
     // The paste landed beside the test text instead of over it.
     const bool stillThere = old.element && field().isFocused(*old.element) && field().holds(old);
     const auto located = field().locate(okText);
-    finishSwitchCheck(key, name, false, stillThere ? std::optional<ProbeTarget>(old) : located,
-        stillThere && located.has_value());
+    finishSwitchCheck(
+        key, name, false, stillThere ? std::optional<ProbeTarget>(old) : located, stillThere && located.has_value());
 }
 
 void AvailabilityProbes::finishSwitchCheck(const std::string& key, const std::string& name, bool inPlace,

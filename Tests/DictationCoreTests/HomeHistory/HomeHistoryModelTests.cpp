@@ -35,8 +35,7 @@ public:
     explicit FakePlayer(Bytes audio, std::vector<std::string>& log)
         : data(std::move(audio))
         , m_log(log)
-    {
-    }
+    { }
 
     double duration() const override { return 10.0; }
     double currentTime() const override { return time; }
@@ -155,9 +154,8 @@ protected:
                                 const std::vector<std::string>& keys) {
             toasts.push_back(title + (hint ? " | " + *hint : "") + (keys.empty() ? "" : " | keys"));
         });
-        model->setOnResend([this](const RetryTarget& target, const AppContext& context) {
-            resent.emplace_back(target, context);
-        });
+        model->setOnResend(
+            [this](const RetryTarget& target, const AppContext& context) { resent.emplace_back(target, context); });
     }
 
     std::unique_ptr<HomeHistoryModel> makeModel()

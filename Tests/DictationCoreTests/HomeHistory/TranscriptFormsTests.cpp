@@ -16,8 +16,9 @@ TEST(TranscriptForms, EachLineKeepsItsOwnDirectionInTheRichForms)
 
     EXPECT_EQ(forms.plain, text) << "the plain text keeps its own line ends";
     ASSERT_TRUE(forms.rtf);
-    EXPECT_THAT(*forms.rtf, HasSubstr("\\pard\\rtlpar\\qr\\rtlch \\u1605?\\u1585?\\u1581?\\u1576?\\u1575? \\{1\\}\\par\n"
-                                      "\\pard\\ltrpar\\ql\\ltrch Hello \\\\ there}"));
+    EXPECT_THAT(*forms.rtf,
+        HasSubstr("\\pard\\rtlpar\\qr\\rtlch \\u1605?\\u1585?\\u1581?\\u1576?\\u1575? \\{1\\}\\par\n"
+                  "\\pard\\ltrpar\\ql\\ltrch Hello \\\\ there}"));
     EXPECT_THAT(*forms.rtf, testing::StartsWith("{\\rtf1"));
     EXPECT_THAT(forms.html,
         HasSubstr("<div dir=\"rtl\" style=\"text-align: right;\">\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 {1}</div>"

@@ -113,7 +113,10 @@ private:
 
 class AvailabilityProbesTest : public testing::Test {
 protected:
-    std::optional<DefaultsValue> learned(const std::string& appId) const { return entry("learningAvailability", appId); }
+    std::optional<DefaultsValue> learned(const std::string& appId) const
+    {
+        return entry("learningAvailability", appId);
+    }
     std::optional<DefaultsValue> switched(const std::string& key) const { return entry("switchAvailability", key); }
 
     std::optional<DefaultsValue> entry(const std::string& storage, const std::string& key) const
@@ -188,7 +191,8 @@ TEST_F(AvailabilityProbesTest, ChecksThatCannotProbeAnotherApplicationRecordNoth
         NoticeKind answer;
     };
     for (const Case& check : {
-             Case {"our own settings window in front", true, {"zorvi", "Zorvi", true}, NoticeKind::learningNeedsOtherApp},
+             Case {
+                 "our own settings window in front", true, {"zorvi", "Zorvi", true}, NoticeKind::learningNeedsOtherApp},
              Case {"no application known", true, {"", "", false}, NoticeKind::learningNeedsOtherApp},
              Case {"fields cannot be reached", false, {"org.editor", "Editor", true}, NoticeKind::accessibilityOff},
          }) {
@@ -231,8 +235,8 @@ TEST_F(AvailabilityProbesTest, SwitchingOutcomes)
     };
     const std::vector<Case> cases {
         {"written through the accessibility bus", [](ScriptedField&) {}, Notice::switchingWorks("Editor"), true, "", 0},
-        {"pasted over the selection, removed by our Backspace",
-            [](ScriptedField& f) { f.accessibilityWrites = false; }, Notice::switchingWorks("Editor"), true, "", 1},
+        {"pasted over the selection, removed by our Backspace", [](ScriptedField& f) { f.accessibilityWrites = false; },
+            Notice::switchingWorks("Editor"), true, "", 1},
         {"the paste over the test text goes elsewhere: copy only",
             [](ScriptedField& f) {
                 f.accessibilityWrites = false;
@@ -252,8 +256,8 @@ TEST_F(AvailabilityProbesTest, SwitchingOutcomes)
                 f.pasteLandsBeside = true;
             },
             Notice(NoticeKind::switchingCleanup), false, "dictation-ok", 1},
-        {"nothing can be pasted", [](ScriptedField& f) { f.pasteWorks = false; },
-            Notice(NoticeKind::switchingCleanup), std::nullopt, "", 0},
+        {"nothing can be pasted", [](ScriptedField& f) { f.pasteWorks = false; }, Notice(NoticeKind::switchingCleanup),
+            std::nullopt, "", 0},
         {"the pasted text is not found", [](ScriptedField& f) { f.caretReadable = false; },
             Notice(NoticeKind::switchingCleanup), false, "dictation-check", 0},
         {"a browser page without a host", [](ScriptedField& f) { f.browser = true; },

@@ -24,8 +24,7 @@ std::optional<QString> askWithFileDialog(const QString& proposedName, const QStr
 
 AudioSaveDialog::AudioSaveDialog(Ask ask)
     : m_ask(ask ? std::move(ask) : Ask(askWithFileDialog))
-{
-}
+{ }
 
 QString AudioSaveDialog::filter(SavedAudioKind kind)
 {

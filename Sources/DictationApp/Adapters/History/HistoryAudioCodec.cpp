@@ -8,8 +8,7 @@ namespace zorvi {
 HistoryAudioCodec::HistoryAudioCodec(std::shared_ptr<AudioEncoderPort> encoder, Diagnostics diagnostics)
     : m_encoder(std::move(encoder))
     , m_diagnostics(std::move(diagnostics))
-{
-}
+{ }
 
 std::optional<Bytes> HistoryAudioCodec::pcm16kMono(const Bytes& m4a)
 {

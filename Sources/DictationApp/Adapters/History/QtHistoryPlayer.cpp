@@ -11,7 +11,6 @@
 
 namespace zorvi {
 
-
 QtHistoryPlayer::QtHistoryPlayer(PlayablePcm pcm, const QAudioDevice& device)
     : m_samples(std::move(pcm.samples))
     , m_device(device)
@@ -117,8 +116,7 @@ void QtHistoryPlayer::stop()
 QtHistoryPlayers::QtHistoryPlayers(Diagnostics diagnostics, std::optional<QAudioDevice> device)
     : m_diagnostics(std::move(diagnostics))
     , m_device(std::move(device))
-{
-}
+{ }
 
 std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Diagnostics& diagnostics)
 {
@@ -126,15 +124,15 @@ std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Di
         auto wav = WavReader::read(audio);
         if (!wav)
             return std::nullopt;
-        return PlayablePcm {QByteArray(reinterpret_cast<const char*>(wav->samples.data()),
-                                static_cast<qsizetype>(wav->samples.size())),
+        return PlayablePcm {
+            QByteArray(reinterpret_cast<const char*>(wav->samples.data()), static_cast<qsizetype>(wav->samples.size())),
             wav->sampleRate, wav->channels};
     }
     const auto pcm = AACAudioDecoder::pcm16kMono(audio, diagnostics);
     if (!pcm)
         return std::nullopt;
-    return PlayablePcm {QByteArray(reinterpret_cast<const char*>(pcm->data()), static_cast<qsizetype>(pcm->size())),
-        16000, 1};
+    return PlayablePcm {
+        QByteArray(reinterpret_cast<const char*>(pcm->data()), static_cast<qsizetype>(pcm->size())), 16000, 1};
 }
 
 std::unique_ptr<HistoryAudioPlayer> QtHistoryPlayers::load(const Bytes& audio)

@@ -6,8 +6,7 @@ namespace zorvi {
 
 TranscriptClipboard::TranscriptClipboard(SystemClipboard& clipboard)
     : m_clipboard(clipboard)
-{
-}
+{ }
 
 void TranscriptClipboard::write(const TranscriptForms& forms)
 {

@@ -18,8 +18,7 @@ class BusElement final : public ProbeElement {
 public:
     explicit BusElement(AccessibleElement element)
         : element(std::move(element))
-    {
-    }
+    { }
     AccessibleElement element;
 };
 
@@ -48,8 +47,7 @@ DesktopFieldProbe::DesktopFieldProbe(TextInserter& inserter, std::string ownAppI
     : m_inserter(inserter)
     , m_ownAppId(std::move(ownAppId))
     , m_pressBackspace(std::move(pressBackspace))
-{
-}
+{ }
 
 // The checks read fields through the bus and type through the display: both must be open.
 bool DesktopFieldProbe::trusted()
@@ -91,7 +89,8 @@ std::optional<ProbeTarget> DesktopFieldProbe::locate(const std::string& text)
     return probeTargetOf(std::move(*found));
 }
 
-std::optional<ProbeTarget> DesktopFieldProbe::replaceViaAccessibility(const ProbeTarget& target, const std::string& with)
+std::optional<ProbeTarget> DesktopFieldProbe::replaceViaAccessibility(
+    const ProbeTarget& target, const std::string& with)
 {
     const auto bus = busTargetOf(target);
     if (!bus)

@@ -81,8 +81,8 @@ TEST(AudioSaveDialog, WritesWhereTheUserSaidOrSaysWhyNot)
     answer.reset();
     dialog.save({"Zorvi 14.05.m4a", SavedAudioKind::m4a, Bytes {1}}, record);
     EXPECT_EQ(outcomes,
-        (std::vector {AudioSaveOutcome::saved, AudioSaveOutcome::saved, AudioSaveOutcome::failed,
-            AudioSaveOutcome::cancelled}));
+        (std::vector {
+            AudioSaveOutcome::saved, AudioSaveOutcome::saved, AudioSaveOutcome::failed, AudioSaveOutcome::cancelled}));
 }
 
 TEST(QtHistoryPlayers, DecodesWavAndM4AButNothingElse)
