@@ -75,8 +75,17 @@ bool QtHistoryPlayer::isPlaying() const
 {
     if (!m_playing || !m_sink)
         return false;
-    // The output goes idle once it played the last sample.
-    return m_sink->state() == QAudio::ActiveState && m_sink->error() == QAudio::NoError;
+    switch (m_sink->state()) {
+    case QAudio::ActiveState:
+        return true;
+    case QAudio::IdleState:
+        // Idle with samples left is a starved output that goes on once the server reads again.
+        return !m_buffer.atEnd();
+    case QAudio::SuspendedState:
+    case QAudio::StoppedState:
+        return false;
+    }
+    return false;
 }
 
 void QtHistoryPlayer::play()
