@@ -10,6 +10,7 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Probes/AvailabilityProbes.h"
 #include "Ports/DeliveredDictation.h"
+#include "Ports/SavedRecording.h"
 #include "Platform/LaunchAtLogin.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Support/CapturedDiagnostics.h"
@@ -390,4 +391,21 @@ TEST_F(AppDelegateTest, TheHistoryReachesTheHomeModelAndTheStore)
     home->setQuery("hello");
     delegate->settingsStore()->store().onAccountDeleted();
     EXPECT_EQ(home->query(), "");
+}
+
+TEST_F(AppDelegateTest, SendingAgainFromTheHistoryPassesTheSignInGate)
+{
+    defaults->set("localStorage", "store");
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    HomeHistoryModel* home = delegate->homeHistory();
+    // A cancelled dictation keeps its recording, which the page may send again.
+    delegate->historyStore()->saveCancelled(SavedRecording {.recording = {Bytes(3200, 1)}, .durationMs = 100});
+    ASSERT_TRUE(test::waitUntil([&] {
+        delegate->historyStore()->tick();
+        return home->entries().size() == 1;
+    }));
+    const HistoryRow row = home->list(std::chrono::system_clock::now(), false).all.at(0);
+    captured.clear();
+    home->resend(row, Lang::en);
+    EXPECT_TRUE(captured.contains("indicator: signInFirst")) << "signed out without the built-in server";
 }
