@@ -204,7 +204,7 @@ public:
     HistoryStore* historyStore() const { return m_historyStore.get(); }
     ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
     // The home page's history: its entries, playback and row actions.
-    HomeHistoryModel* homeHistory() const { return m_home.get(); }
+    HomeHistoryModel* homeHistory() const { return m_home; }
     AvailabilityProbes* availabilityProbes() const { return m_probes.get(); }
     bool hotkeyActive() const { return m_hotkeyActive; }
 
@@ -367,7 +367,8 @@ private:
     std::shared_ptr<HistorySync> m_historySync;
     // The service's rows of the account; the home model lists them.
     std::shared_ptr<HistoryFeed> m_historyFeed;
-    std::unique_ptr<HomeHistoryModel> m_home;
+    // The settings store's home history model.
+    HomeHistoryModel* m_home {nullptr};
     std::shared_ptr<IndicatorNotices> m_notices;
     std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;

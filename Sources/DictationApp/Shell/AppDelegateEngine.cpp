@@ -158,7 +158,7 @@ void AppDelegate::makeInsights()
     });
     m_insights->setMemory(memory);
     m_insights->setDiscardKey([insightsKey] { insightsKey->discard(); });
-    m_insights->setLanguage([defaults = m_defaults] { return CachedSettings(defaults).uiLanguage(); });
+    m_insights->setLanguage([this, token] { return token.alive() ? m_settingsStore->store().lang() : Lang::en; });
     m_insights->setFeed(std::make_shared<InsightsFeed>(InsightsFeed::Collaborators {
         .api = std::make_shared<InsightsAdapter>(m_profileClient),
         .memory = memory,

@@ -54,7 +54,8 @@ QCoro::Task<> sendCorrectionsToService(std::shared_ptr<ProfileClient> client, st
 void AppDelegate::makeHomeHistory()
 {
     const auto token = m_alive.token();
-    m_home = std::make_unique<HomeHistoryModel>(HomeHistoryModel::Collaborators {
+    m_home = &m_settingsStore->store().home();
+    m_home->setCollaborators(HomeHistoryModel::Collaborators {
         .now = m_setup.now,
         .calendar = HistoryCalendar {QTimeZone::systemTimeZoneId().toStdString()},
         .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),

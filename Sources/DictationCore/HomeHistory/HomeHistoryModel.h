@@ -90,6 +90,8 @@ public:
     HomeHistoryModel& operator=(const HomeHistoryModel&) = delete;
 
     // --- Set by the application ---
+    // The platform parts, once the application has them; before, each feature that needs one does nothing.
+    void setCollaborators(Collaborators collaborators) { m_ports = std::move(collaborators); }
     void setStore(std::shared_ptr<HistoryStore> store) { m_store = std::move(store); }
     void setFeed(std::shared_ptr<HistoryFeed> feed) { m_feed = std::move(feed); }
     void setMode(std::function<std::optional<LocalStorageMode>()> mode) { m_mode = std::move(mode); }

@@ -68,6 +68,7 @@ namespace zorvi {
 
 struct AppContext;
 class DataExportFlow;
+class HomeHistoryModel;
 class Defaults;
 class MicrophoneManager;
 class PermissionProbePort;
@@ -387,6 +388,8 @@ public:
     std::function<void()> onToggleLogin;
     // The shortcut editor started (true) or stopped (false) recording.
     std::function<void(bool)> onRecordShortcut;
+    // The home page's history, made with the store and wired by the application.
+    HomeHistoryModel& home() const { return *m_home; }
     // The general panel's checks of learning and switching in another application.
     std::function<void()> onCheckLearning;
     std::function<void()> onCheckSwitching;
@@ -546,6 +549,7 @@ private:
     int m_permissionTick {0};
     bool m_loginEnabled {false};
     bool m_historyReset {false};
+    std::shared_ptr<HomeHistoryModel> m_home;
 
     std::shared_ptr<SnippetEditorModel> m_snippetEditor;
     ClosingSnippetEditors m_closingSnippetEditors;

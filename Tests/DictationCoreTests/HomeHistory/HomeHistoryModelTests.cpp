@@ -527,3 +527,34 @@ TEST_F(HomeHistoryModelTest, FlaggingWithoutAFeedDoesNothing)
 
 } // namespace
 } // namespace zorvi
+
+namespace zorvi {
+namespace {
+
+// As the settings store makes it, before the application wires anything.
+TEST(HomeHistoryModelUnwired, DoesOnlyWhatNeedsNothingMissing)
+{
+    HomeHistoryModel model({.checklistMemory = GettingStartedMemory::inDefaults(std::make_shared<InMemoryDefaults>())});
+    std::vector<std::string> toasts;
+    model.setShowToast([&](const std::string& title, const auto&, const auto&) { toasts.push_back(title); });
+    HistoryRow row;
+    row.id = "A";
+    row.entry = fixtures::historyEntryWithAudio("A", ".m4a");
+
+    model.appeared();
+    model.historyChanged();
+    model.resend(row, Lang::en);
+    EXPECT_TRUE(toasts.empty()) << "sending again needs the store";
+    model.togglePlay(row, Lang::en);
+    EXPECT_EQ(model.playback().playing, std::nullopt);
+    model.extractAudio(row, Lang::en);
+    model.copy(row, ShortcutSet::defaults(), Lang::en);
+    model.deleteRow(row, Lang::en);
+    EXPECT_THAT(toasts,
+        ElementsAre("This audio isn't available anymore.", "This audio isn't available anymore.", "Transcript copied",
+            "Transcript deleted"));
+    EXPECT_EQ(model.list(fixtures::now, false).state, HistoryListState::empty);
+}
+
+} // namespace
+} // namespace zorvi
