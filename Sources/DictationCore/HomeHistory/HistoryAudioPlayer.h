@@ -2,6 +2,7 @@
 
 #include "Support/Bytes.h"
 
+#include <functional>
 #include <memory>
 
 namespace zorvi {
@@ -26,8 +27,11 @@ class HistoryPlayerPort {
 public:
     virtual ~HistoryPlayerPort() = default;
 
-    // None when the data cannot be played.
-    virtual std::unique_ptr<HistoryAudioPlayer> load(const Bytes& audio) = 0;
+    using Loaded = std::function<void(std::unique_ptr<HistoryAudioPlayer>)>;
+
+    // Answers a player of the data, or none when it cannot be played, once,
+    // on the main thread; decoding may run elsewhere in between.
+    virtual void load(const Bytes& audio, Loaded completion) = 0;
 };
 
 } // namespace zorvi

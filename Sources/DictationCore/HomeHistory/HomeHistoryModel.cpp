@@ -223,8 +223,21 @@ void HomeHistoryModel::startPlayer(const std::string& rowId, double from, const 
     // The user moved on while the audio was on its way.
     if (m_playback.playing != rowId)
         return;
-    std::unique_ptr<HistoryAudioPlayer> player
-        = audio && !audio->empty() && m_ports.players ? m_ports.players->load(*audio) : nullptr;
+    if (!audio || audio->empty() || !m_ports.players) {
+        playLoaded(rowId, from, nullptr, lang);
+        return;
+    }
+    m_ports.players->load(*audio, m_alive.weakly([this, rowId, from, lang](std::unique_ptr<HistoryAudioPlayer> player) {
+        playLoaded(rowId, from, std::move(player), lang);
+    }));
+}
+
+void HomeHistoryModel::playLoaded(
+    const std::string& rowId, double from, std::unique_ptr<HistoryAudioPlayer> player, Lang lang)
+{
+    // The user moved on while the audio was being decoded.
+    if (m_playback.playing != rowId)
+        return;
     if (!player) {
         m_playback.toggle(rowId);
         notify();

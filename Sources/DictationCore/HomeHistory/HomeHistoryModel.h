@@ -157,6 +157,7 @@ private:
     void notify();
     void loadEntries();
     void startPlayer(const std::string& rowId, double from, const std::optional<Bytes>& audio, Lang lang);
+    void playLoaded(const std::string& rowId, double from, std::unique_ptr<HistoryAudioPlayer> player, Lang lang);
     void progress();
     void stopTimer();
     // Before a row goes: its playback ends.

@@ -71,14 +71,16 @@ private:
 
 class FakePlayers final : public HistoryPlayerPort {
 public:
-    std::unique_ptr<HistoryAudioPlayer> load(const Bytes& audio) override
+    void load(const Bytes& audio, Loaded completion) override
     {
-        if (audio == bytesOf("unplayable"))
-            return nullptr;
+        if (audio == bytesOf("unplayable")) {
+            completion(nullptr);
+            return;
+        }
         auto player = std::make_unique<FakePlayer>(audio, log);
         last = player.get();
         log.push_back("load " + std::string(audio.begin(), audio.end()));
-        return player;
+        completion(std::move(player));
     }
 
     FakePlayer* last {nullptr};

@@ -4,7 +4,9 @@
 #include "HomeHistory/WavReader.h"
 
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -144,19 +146,28 @@ std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Di
         QByteArray(reinterpret_cast<const char*>(pcm->data()), static_cast<qsizetype>(pcm->size())), 16000, 1};
 }
 
-std::unique_ptr<HistoryAudioPlayer> QtHistoryPlayers::load(const Bytes& audio)
+void QtHistoryPlayers::load(const Bytes& audio, Loaded completion)
 {
-    auto pcm = decode(audio, m_diagnostics);
-    if (!pcm || pcm->samples.isEmpty()) {
-        m_diagnostics.log("history: recording not playable");
-        return nullptr;
-    }
     const QAudioDevice device = m_device.value_or(QMediaDevices::defaultAudioOutput());
-    if (device.isNull()) {
-        m_diagnostics.log("history: no audio output");
-        return nullptr;
-    }
-    return std::make_unique<QtHistoryPlayer>(std::move(*pcm), device);
+    QThreadPool::globalInstance()->start(
+        [audio, device, diagnostics = m_diagnostics, completion = std::move(completion)]() mutable {
+            auto pcm = decode(audio, diagnostics);
+            // The output is made and used on the main thread.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [pcm = std::move(pcm), device, diagnostics, completion = std::move(completion)]() mutable {
+                    if (!pcm || pcm->samples.isEmpty()) {
+                        diagnostics.log("history: recording not playable");
+                        completion(nullptr);
+                    } else if (device.isNull()) {
+                        diagnostics.log("history: no audio output");
+                        completion(nullptr);
+                    } else {
+                        completion(std::make_unique<QtHistoryPlayer>(std::move(*pcm), device));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 } // namespace zorvi

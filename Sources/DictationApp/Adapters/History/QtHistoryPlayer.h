@@ -55,13 +55,13 @@ private:
 };
 
 // Makes players of the history's recordings: WAV files of 16-bit PCM, or M4A
-// decoded with FFmpeg. Each plays on the default output as it is when made,
-// unless a device is given.
+// decoded with FFmpeg off the main thread. Each plays on the default output as
+// it was when asked for, unless a device is given.
 class QtHistoryPlayers final : public HistoryPlayerPort {
 public:
     explicit QtHistoryPlayers(Diagnostics diagnostics, std::optional<QAudioDevice> device = std::nullopt);
 
-    std::unique_ptr<HistoryAudioPlayer> load(const Bytes& audio) override;
+    void load(const Bytes& audio, Loaded completion) override;
 
     // The PCM of WAV (16-bit PCM only) or M4A data; none for anything else.
     static std::optional<PlayablePcm> decode(const Bytes& audio, const Diagnostics& diagnostics);

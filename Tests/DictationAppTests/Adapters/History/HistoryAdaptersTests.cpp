@@ -4,6 +4,7 @@
 
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Platform/SystemClipboard.h"
 
 #include <QClipboard>
@@ -103,7 +104,13 @@ TEST(QtHistoryPlayers, DecodesWavAndM4AButNothingElse)
     EXPECT_NEAR(static_cast<double>(decoded->samples.size()), static_cast<double>(pcm.size()), 2 * 1024 * 2);
 
     EXPECT_EQ(QtHistoryPlayers::decode(Bytes {'j', 'u', 'n', 'k'}, Diagnostics::silent()), std::nullopt);
-    EXPECT_EQ(QtHistoryPlayers(Diagnostics::silent()).load(Bytes {'j', 'u', 'n', 'k'}), nullptr);
+    QtHistoryPlayers players(Diagnostics::silent());
+    bool answered = false;
+    players.load(Bytes {'j', 'u', 'n', 'k'}, [&](std::unique_ptr<HistoryAudioPlayer> player) {
+        answered = true;
+        EXPECT_EQ(player, nullptr);
+    });
+    EXPECT_TRUE(test::waitUntil([&] { return answered; }));
 }
 
 } // namespace
