@@ -12,6 +12,7 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Adapters/Settings/StoreSession.h"
 #include "Adapters/Typing/CorrectionWatcher.h"
+#include "Adapters/Typing/DesktopFieldProbe.h"
 #include "Adapters/Typing/InjectorKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Auth/AuthSession.h"
@@ -32,6 +33,11 @@
 #include "Notices/Notice.h"
 #include "Output/LearningAvailability.h"
 #include "Output/SwitchAvailability.h"
+#include "Probes/AvailabilityProbes.h"
+#include "ProfileImport/ImportNotice.h"
+#include "Indicator/IndicatorState.h"
+#include "Interface/L10n.h"
+#include "Notices/NoticePolicy.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
@@ -151,6 +157,18 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     record("changesWindow");
     m_availability = std::make_unique<LearningAvailability>(learningAvailabilityKey, *m_defaults);
     m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);
+    m_fieldProbe = std::make_shared<DesktopFieldProbe>(*m_inserter, m_setup.bundle.bundleIdentifier(),
+        // Recorded by the injector as ours: our own key tap skips it.
+        [this] { return m_keyInjector->backspace(1); });
+    m_probes = std::make_unique<AvailabilityProbes>(AvailabilityProbes::Collaborators {
+        .field = m_fieldProbe,
+        .showNotice = m_alive.weakly([this](const Notice& notice) { showNotice(notice); }),
+        .after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
+        .learning = *m_availability,
+        .switching = *m_switchAvailability,
+        .ownAppId = m_setup.bundle.bundleIdentifier(),
+        .diagnostics = m_diagnostics,
+    });
     record("availability");
 }
 
@@ -361,6 +379,13 @@ void AppDelegate::makeSettingsStore()
         CachedSettings(m_defaults).clear();
         signOut();
     });
+    store.onCheckLearning = m_alive.weakly([this] { m_probes->checkLearning(); });
+    store.onCheckSwitching = m_alive.weakly([this] { m_probes->checkSwitching(); });
+    m_exportDownload = std::make_unique<ExportDownload>(
+        m_setup.askExportDestination ? m_setup.askExportDestination : ExportDownload::Ask(ExportDownload::askWithFileDialog),
+        [this, token = m_alive.token()] { return token.alive() ? m_profileClient : nullptr; },
+        m_alive.weakly([this](K key) { showToastKey(key); }));
+    store.onDownloadExport = m_alive.weakly([this] { m_exportDownload->start(); });
     record("settingsStore");
 }
 
@@ -372,6 +397,14 @@ void AppDelegate::makeImporter()
         LocalProfileImporter::Setup::standard(
             m_env, m_usesBundledServer ? LocalImport::Server::bundled : LocalImport::Server::remote),
         m_profileClient, *m_defaults, *m_storeSession, m_diagnostics);
+    m_importer->setOnImported(m_alive.weakly([this](const ImportCounts& counts) {
+        // A dictation's result on the indicator keeps its place; the toast still tells.
+        if (indicatorIdle())
+            showNotice(Notice::profileImported(counts));
+        SettingsStore& store = m_settingsStore->store();
+        store.showText(ImportNotice::text(counts, store.lang() == Lang::ar));
+        store.load();
+    }));
     record("importer");
 }
 
@@ -412,7 +445,13 @@ void AppDelegate::makeDataExport()
                 return std::nullopt;
             return store.accountUserId();
         },
-        m_setup.now, after, m_alive.weakly([this] { showNotice(NoticeKind::exportReady); }));
+        m_setup.now, after, m_alive.weakly([this] {
+            // The queue exists from the insights step on; a watch cannot fire before the launch ends.
+            if (m_notices)
+                m_notices->offer(NoticeKind::exportReady, NoticePolicy::always);
+            else
+                showNotice(NoticeKind::exportReady);
+        }));
     const std::weak_ptr<ExportReadyWatch> watch = m_exportWatch;
     m_dataExport->setOnRequested([watch] {
         if (const auto held = watch.lock())
@@ -446,6 +485,9 @@ void AppDelegate::makeCorrectionWatcher()
             return token.alive() && m_settingsStore->store().cache().autoLearn();
         },
         m_diagnostics);
+    m_watcher->setOnPairs(m_alive.weakly([this](const std::vector<CorrectionPair>& pairs, const std::string& appId) {
+        sendLearnedCorrections(pairs, appId);
+    }));
     record("correctionWatcher");
 }
 

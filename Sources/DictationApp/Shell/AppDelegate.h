@@ -6,6 +6,7 @@
 #include "Platform/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
+#include "Shell/ExportDownload.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
@@ -29,6 +30,12 @@ class QNetworkAccessManager;
 namespace zorvi {
 class AccessTokenSource;
 class AudioEncoderPort;
+struct CorrectionPair;
+struct AppContext;
+struct RetryTarget;
+class AvailabilityProbes;
+class FieldProbePort;
+class HomeHistoryModel;
 class AuthSession;
 struct AuthTokens;
 class CommandController;
@@ -148,6 +155,8 @@ public:
         // Where each environment's sign-in provider is reached; none = the
         // environment's own, or the bundle's local provider for the local one.
         std::function<QUrl(ApiEnvironment)> signInProvider {};
+        // Where to save a data export; none = a file dialog.
+        ExportDownload::Ask askExportDestination {};
     };
 
     // Where the process keeps its choice of service environment.
@@ -232,6 +241,9 @@ public:
     CommandController* command() const { return m_command.get(); }
     HistoryStore* historyStore() const { return m_historyStore.get(); }
     ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
+    // The home page's history: its entries, playback and row actions.
+    HomeHistoryModel* homeHistory() const { return m_home; }
+    AvailabilityProbes* availabilityProbes() const { return m_probes.get(); }
     bool hotkeyActive() const { return m_hotkeyActive; }
     const AppMenuAccount& menuAccount() const { return m_menuAccount; }
     const std::optional<QUrl>& signInPageURL() const { return m_signInPageURL; }
@@ -285,6 +297,16 @@ private:
     void scheduleFocusHandBack(); // 34
 
     void readinessCheck();
+    // Part of step 15: the home page's history model over the store and feed.
+    void makeHomeHistory();
+    // The watcher's correction pairs go to the service; what it learned shows on the indicator.
+    void sendLearnedCorrections(const std::vector<CorrectionPair>& pairs, const std::string& appId);
+    // A toast on the main window in the store's language.
+    void showToastKey(K key);
+    // Resending from the history passes the gate of a talk hit.
+    void resendFromHistory(const RetryTarget& target, const AppContext& context);
+    // Nothing of a dictation or command is on the indicator now.
+    bool indicatorIdle() const;
     // The sources the history, context capture and the engine consult whenever they act.
     std::optional<LocalStorageMode> localStorageMode() const;
     bool cloudStorageOn() const;
@@ -377,6 +399,8 @@ private:
     std::shared_ptr<ViewChangesPort> m_changesWindow;
     std::unique_ptr<LearningAvailability> m_availability;
     std::unique_ptr<SwitchAvailability> m_switchAvailability;
+    std::shared_ptr<FieldProbePort> m_fieldProbe;
+    std::unique_ptr<AvailabilityProbes> m_probes;
 
     // Made by the launch, steps 1 to 14.
     ApiEnvironment m_env {ApiEnvironment::production};
@@ -405,6 +429,7 @@ private:
     std::unique_ptr<UserDefaultsExportFlags> m_exportFlags;
     std::shared_ptr<ExportReadyWatch> m_exportWatch;
     std::shared_ptr<CorrectionWatcher> m_watcher;
+    std::unique_ptr<ExportDownload> m_exportDownload;
 
     // Made by steps 15 to 23.
     std::shared_ptr<RewritePort> m_rewriter;
@@ -414,8 +439,10 @@ private:
     std::shared_ptr<HistoryQueue> m_historyIo;
     std::shared_ptr<HistoryStore> m_historyStore;
     std::shared_ptr<HistorySync> m_historySync;
-    // Kept here until the home page's history model holds it.
+    // The service's rows of the account; the home model lists them.
     std::shared_ptr<HistoryFeed> m_historyFeed;
+    // The settings store's home history model.
+    HomeHistoryModel* m_home {nullptr};
     std::shared_ptr<IndicatorNotices> m_notices;
     std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;

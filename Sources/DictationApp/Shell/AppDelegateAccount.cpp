@@ -102,9 +102,10 @@ void AppDelegate::resetAccountState(bool disconnect, HistoryReset history)
         m_historyStore->signOut();
     if (m_controller)
         m_controller->forgetHistorySession();
-    // The home page's history model is not built yet: its feed is reset here.
     if (m_historyFeed)
         m_historyFeed->reset();
+    if (m_home)
+        m_home->signedOut();
     if (m_insights)
         m_insights->signedOut();
     // The stand-in indicator keeps no notice on screen, so there is nothing to hide at once.

@@ -35,6 +35,7 @@
 #include "History/HistoryFeed.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
+#include "HomeHistory/HomeHistoryModel.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Insights/InsightsFeed.h"
@@ -137,6 +138,7 @@ void AppDelegate::makeHistory()
     m_historyStore = std::move(parts.store);
     m_historySync = std::move(parts.sync);
     m_historyFeed = std::move(parts.feed);
+    makeHomeHistory();
     record("history");
 }
 
@@ -156,7 +158,7 @@ void AppDelegate::makeInsights()
     });
     m_insights->setMemory(memory);
     m_insights->setDiscardKey([insightsKey] { insightsKey->discard(); });
-    m_insights->setLanguage([defaults = m_defaults] { return CachedSettings(defaults).uiLanguage(); });
+    m_insights->setLanguage([this, token] { return token.alive() ? m_settingsStore->store().lang() : Lang::en; });
     m_insights->setFeed(std::make_shared<InsightsFeed>(InsightsFeed::Collaborators {
         .api = std::make_shared<InsightsAdapter>(m_profileClient),
         .memory = memory,
@@ -186,8 +188,10 @@ void AppDelegate::makeInsights()
     m_insights->setMilestones(std::make_shared<MilestoneAnnouncer>(m_notices, claim));
     m_insights->setNotices(m_notices);
     m_insights->startHourly();
-    m_historyStore->setOnReset(
-        m_alive.weakly([this] { m_notices->offer(NoticeKind::historyReset, NoticePolicy::always); }));
+    m_historyStore->setOnReset(m_alive.weakly([this] {
+        m_settingsStore->store().setHistoryReset(true);
+        m_notices->offer(NoticeKind::historyReset, NoticePolicy::always);
+    }));
     record("insights");
 }
 
@@ -341,8 +345,12 @@ void AppDelegate::makeDictationController()
                 m_transforms->noteChange(change);
         }),
     });
-    m_controller->setOnStateChange(m_alive.weakly(
-        [this](DictationController::State state) { m_practice->setBusy(state != DictationController::State::idle); }));
+    m_controller->setOnStateChange(m_alive.weakly([this](DictationController::State state) {
+        m_practice->setBusy(state != DictationController::State::idle);
+        // A recording from the history must not play into the microphone.
+        if (state == DictationController::State::listening)
+            m_home->stopPlayback();
+    }));
     m_historyStore->start();
     record("dictationController");
 }

@@ -5,6 +5,8 @@
 
 #include "Adapters/Service/ProfileClient.h"
 #include "Auth/AuthSession.h"
+#include "History/HistoryFeed.h"
+#include "HomeHistory/HomeHistoryModel.h"
 #include "Shell/LoggingIndicator.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"

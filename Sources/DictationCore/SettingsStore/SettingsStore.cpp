@@ -1,5 +1,8 @@
 #include "SettingsStore/SettingsStore.h"
 
+#include "HomeHistory/HomeHistoryModel.h"
+#include "Onboarding/GettingStartedMemory.h"
+
 #include "Profile/ProfileServicePort.h"
 #include "Profile/ProfileShortcuts.h"
 #include "DataExport/DataExportFlow.h"
@@ -26,6 +29,10 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_diagnostics(std::move(collaborators.diagnostics))
     , m_permissions(
           collaborators.permissions ? std::move(collaborators.permissions) : std::make_shared<NoPermissionProbe>())
+    , m_home(std::make_shared<HomeHistoryModel>(HomeHistoryModel::Collaborators {
+          .now = m_clock,
+          .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),
+      }))
 { }
 
 void SettingsStore::notify(StoreChange change)

@@ -69,6 +69,7 @@ namespace zorvi {
 
 struct AppContext;
 class DataExportFlow;
+class HomeHistoryModel;
 class Defaults;
 class MicrophoneManager;
 class PermissionProbePort;
@@ -400,6 +401,18 @@ public:
     std::function<void()> onToggleLogin;
     // The shortcut editor started (true) or stopped (false) recording.
     std::function<void(bool)> onRecordShortcut;
+    // The home page's history, made with the store and wired by the application.
+    HomeHistoryModel& home() const { return *m_home; }
+    // The general panel's checks of learning and switching in another application.
+    std::function<void()> onCheckLearning;
+    std::function<void()> onCheckSwitching;
+    // The data panel's download of a ready export.
+    std::function<void()> onDownloadExport;
+    // Restarting into a downloaded update.
+    std::function<void()> onRestartNow;
+    // The history store found its files unreadable and started afresh.
+    bool historyReset() const { return m_historyReset; }
+    void setHistoryReset(bool reset);
     // The keyboard-shortcuts panel's recorder, made at the first use.
     ShortcutEditor& shortcutEditor();
     void setMicrophones(std::shared_ptr<MicrophoneManager> microphones) { m_microphones = std::move(microphones); }
@@ -569,6 +582,8 @@ private:
     int m_exportRevision {0};
     int m_permissionTick {0};
     bool m_loginEnabled {false};
+    bool m_historyReset {false};
+    std::shared_ptr<HomeHistoryModel> m_home;
 
     std::shared_ptr<SnippetEditorModel> m_snippetEditor;
     ClosingSnippetEditors m_closingSnippetEditors;

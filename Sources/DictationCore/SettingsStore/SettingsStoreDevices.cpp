@@ -69,6 +69,14 @@ void SettingsStore::raiseExportRevision()
     raise(m_exportRevision, StoreChange::exportRevision);
 }
 
+void SettingsStore::setHistoryReset(bool reset)
+{
+    if (m_historyReset == reset)
+        return;
+    m_historyReset = reset;
+    notify(StoreChange::historyReset);
+}
+
 void SettingsStore::raisePermissionTick()
 {
     raise(m_permissionTick, StoreChange::permissionTick);

@@ -39,6 +39,7 @@ enum class StoreChange {
     deviceRevision,
     exportRevision,
     permissionTick,
+    historyReset,
     // The shortcut editor's recording changed.
     shortcutEditor,
     snippetEditor,

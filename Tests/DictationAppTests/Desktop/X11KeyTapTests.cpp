@@ -1,5 +1,10 @@
 #include "Platform/X11KeyTap.h"
 
+#include "Adapters/Typing/DesktopFieldProbe.h"
+#include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Platform/SystemClipboard.h"
+
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
 #include "Desktop/KeyboardLayout.h"
@@ -148,6 +153,25 @@ TEST_F(X11KeyTapTest, OurOwnCtrlVIsNoShortcutButTheUsersIs)
     hands.tap(KeyCode::v);
     hands.release(KeyCode::leftCtrl);
     EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pasteLast), up(A::pasteLast)}; }));
+}
+
+TEST_F(X11KeyTapTest, TheSwitchingChecksBackspaceNeverReachesOurOwnTap)
+{
+    FocusedField target;
+    ASSERT_TRUE(target.focused());
+    target.field().setText(QStringLiteral("dictation-check"));
+    target.field().setCursorPosition(15);
+    XTestKeyInjector injector(injected);
+    SystemClipboard clipboard;
+    InjectorKeys keys(injector);
+    TextInserter inserter(clipboard, keys);
+    DesktopFieldProbe probe(inserter, "zorvi", [&] { return injector.backspace(1); });
+
+    ASSERT_TRUE(probe.pressBackspace());
+    ASSERT_TRUE(waitUntil([&] { return target.field().text() == "dictation-chec"; }));
+    settle();
+    EXPECT_EQ(hits, Hits {});
+    EXPECT_EQ(otherKeys, 0) << "our Backspace came back as a key of the user's";
 }
 
 TEST_F(X11KeyTapTest, StopThenStartForgetsHeldKeys)

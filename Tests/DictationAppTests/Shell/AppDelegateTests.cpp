@@ -6,6 +6,11 @@
 #include "Adapters/Service/ProfileClient.h"
 #include "Platform/AppPaths.h"
 #include "Settings/SignOutGate.h"
+#include "HistoryStore/HistoryStore.h"
+#include "HomeHistory/HomeHistoryModel.h"
+#include "Probes/AvailabilityProbes.h"
+#include "Ports/DeliveredDictation.h"
+#include "Ports/SavedRecording.h"
 #include "Platform/LaunchAtLogin.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Support/CapturedDiagnostics.h"
@@ -91,6 +96,11 @@ protected:
             .openUrl = [](const QUrl&) { return true; },
             .relaunch = [] { return false; },
             .quit = [] { },
+            .askExportDestination =
+                [this] {
+                    ++exportAsks;
+                    return std::optional<QString>();
+                },
         });
     }
 
@@ -124,6 +134,7 @@ protected:
     CapturedDiagnostics captured;
     Steps steps;
     std::vector<Scheduled> scheduled;
+    int exportAsks {0};
     std::unique_ptr<AppDelegate> delegate;
 
 private:
@@ -341,4 +352,76 @@ TEST_F(AppDelegateTest, TheAccountDeletionFinisherSendsNothingWhileSignedOut)
     EXPECT_FALSE(captured.contains("account deleted signal"));
     // Its completion said "not deleted": the account's cached settings stay.
     EXPECT_EQ(defaults->boolean("autoLearn"), true);
+}
+
+TEST_F(AppDelegateTest, TheSettingsStoreCallbacksRunTheChecksAndTheExportDownload)
+{
+    launch(localWithRuntime);
+    SettingsStore& store = delegate->settingsStore()->store();
+    captured.clear();
+    scheduled.clear();
+    store.onCheckLearning();
+    store.onCheckSwitching();
+    EXPECT_TRUE(captured.contains("indicator: checkingLearning"));
+    EXPECT_TRUE(captured.contains("indicator: checkingSwitching"));
+    EXPECT_TRUE(delegate->availabilityProbes()->switchCheckRunning());
+    EXPECT_EQ(delays(), (std::vector<double> {3.0, 3.0}));
+    runAfter(3.0);
+    // Neither keys nor fields of other applications can be reached where these tests run.
+    EXPECT_TRUE(captured.contains("indicator: accessibilityOff"));
+    EXPECT_FALSE(delegate->availabilityProbes()->switchCheckRunning());
+
+    // The save dialog was cancelled: no download, no toast.
+    store.onDownloadExport();
+    EXPECT_EQ(exportAsks, 1);
+    test::settle(100);
+    EXPECT_FALSE(store.toast().has_value());
+}
+
+TEST_F(AppDelegateTest, TheHistoryReachesTheHomeModelAndTheStore)
+{
+    defaults->set("localStorage", "store");
+    launch(localWithRuntime);
+    SettingsStore& store = delegate->settingsStore()->store();
+    HomeHistoryModel* home = delegate->homeHistory();
+    ASSERT_NE(home, nullptr);
+
+    // The store's change reaches the home list while the home page is the one shown.
+    DeliveredDictation dictation;
+    dictation.text = "hello from the test";
+    dictation.durationMs = 1000;
+    delegate->historyStore()->saveDelivered(dictation);
+    ASSERT_TRUE(test::waitUntil([&] {
+        delegate->historyStore()->tick();
+        return home->entries().size() == 1;
+    }));
+
+    // The model's toasts are the main window's, with a check mark.
+    const HistoryRow row = home->list(std::chrono::system_clock::now(), false).all.at(0);
+    home->deleteRow(row, Lang::en);
+    ASSERT_TRUE(store.toast().has_value());
+    EXPECT_EQ(store.toast()->text, "Transcript deleted");
+    EXPECT_TRUE(store.toast()->check);
+
+    // A sign-out empties the list.
+    home->setQuery("hello");
+    delegate->settingsStore()->store().onAccountDeleted();
+    EXPECT_EQ(home->query(), "");
+}
+
+TEST_F(AppDelegateTest, SendingAgainFromTheHistoryPassesTheSignInGate)
+{
+    defaults->set("localStorage", "store");
+    launch(Json {{"ZorviDefaultEnvironment", "staging"}});
+    HomeHistoryModel* home = delegate->homeHistory();
+    // A cancelled dictation keeps its recording, which the page may send again.
+    delegate->historyStore()->saveCancelled(SavedRecording {.recording = {Bytes(3200, 1)}, .durationMs = 100});
+    ASSERT_TRUE(test::waitUntil([&] {
+        delegate->historyStore()->tick();
+        return home->entries().size() == 1;
+    }));
+    const HistoryRow row = home->list(std::chrono::system_clock::now(), false).all.at(0);
+    captured.clear();
+    home->resend(row, Lang::en);
+    EXPECT_TRUE(captured.contains("indicator: signInFirst")) << "signed out without the built-in server";
 }

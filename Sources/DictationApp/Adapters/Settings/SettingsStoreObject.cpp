@@ -149,6 +149,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::permissionTick:
         Q_EMIT permissionTickChanged();
         return;
+    case StoreChange::historyReset:
+        Q_EMIT historyResetChanged();
+        return;
     case StoreChange::shortcutEditor:
         Q_EMIT shortcutEditorChanged();
         return;

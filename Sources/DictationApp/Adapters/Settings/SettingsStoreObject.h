@@ -63,6 +63,7 @@ Q_SIGNALS:
     void deviceRevisionChanged();
     void exportRevisionChanged();
     void permissionTickChanged();
+    void historyResetChanged();
     void shortcutEditorChanged();
     void snippetEditorChanged();
     void shareChanged();

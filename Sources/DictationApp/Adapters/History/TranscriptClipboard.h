@@ -1,0 +1,21 @@
+#pragma once
+
+#include "HomeHistory/HistoryMediaPorts.h"
+
+namespace zorvi {
+
+class SystemClipboard;
+
+// A history transcript on the desktop's clipboard: the plain text, the RTF
+// and the HTML form, so that rich editors keep each line's direction.
+class TranscriptClipboard final : public TranscriptClipboardPort {
+public:
+    explicit TranscriptClipboard(SystemClipboard& clipboard);
+
+    void write(const TranscriptForms& forms) override;
+
+private:
+    SystemClipboard& m_clipboard;
+};
+
+} // namespace zorvi
