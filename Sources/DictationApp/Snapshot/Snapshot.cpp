@@ -3,6 +3,7 @@
 #include "Kit/Themed.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
+#include "Snapshot/IndicatorStates.h"
 #include "Snapshot/SnapshotSession.h"
 
 #include <QDir>
@@ -106,6 +107,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
         {"gallery", [] { return GalleryStates::states(); }},
+        {"indicator", [] { return IndicatorStates::states(); }},
     };
 }
 

@@ -1,0 +1,89 @@
+#include "IndicatorPanel/PillText.h"
+
+#include "Kit/Typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace zorvi::app {
+
+PillText::PillText(QString text, Lang lang, Look look, QWidget* parent)
+    : QWidget(parent)
+    , m_text(std::move(text))
+    , m_lang(lang)
+    , m_look(std::move(look))
+{
+    setLayoutDirection(m_look.leftToRight || m_lang != Lang::ar ? Qt::LeftToRight : Qt::RightToLeft);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(m_look.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (m_look.wraps) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+}
+
+QFont PillText::font() const
+{
+    return Typography::readexPro(m_lang == Lang::ar ? m_look.arabicSize : m_look.englishSize, m_look.weight);
+}
+
+TextBlock PillText::block() const
+{
+    return TextBlock(m_text, font(),
+        {.alignment = Qt::AlignLeading,
+            .direction = layoutDirection(),
+            .wrap = m_look.wraps ? TextBlock::Wrap::words : TextBlock::Wrap::none,
+            .overflow = TextBlock::Overflow::clip,
+            .lineSpacing = m_look.lineSpacing,
+            .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough : TextBlock::Line::none,
+            .lineColour = m_look.strikeColour,
+            .tabularDigits = m_look.leftToRight});
+}
+
+QString PillText::shown(int width) const
+{
+    if (m_look.wraps || m_look.maxWidth <= 0)
+        return m_text;
+    return QFontMetricsF(font()).elidedText(m_text, m_look.elide, width);
+}
+
+QSize PillText::sizeHint() const
+{
+    const QSizeF natural = block().naturalSize();
+    int width = static_cast<int>(std::ceil(natural.width()));
+    if (m_look.maxWidth > 0)
+        width = std::min(width, m_look.maxWidth);
+    return {width, static_cast<int>(std::ceil(natural.height()))};
+}
+
+QSize PillText::minimumSizeHint() const
+{
+    if (m_look.wraps)
+        return {40, heightForWidth(40)};
+    return sizeHint();
+}
+
+int PillText::heightForWidth(int width) const
+{
+    return static_cast<int>(std::ceil(block().sizeForWidth(width).height()));
+}
+
+void PillText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QString text = shown(width());
+    const TextBlock drawn = text == m_text ? block()
+                                            : TextBlock(text, font(),
+                                                {.alignment = Qt::AlignLeading,
+                                                    .direction = layoutDirection(),
+                                                    .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough
+                                                                                 : TextBlock::Line::none,
+                                                    .lineColour = m_look.strikeColour});
+    const double height = drawn.sizeForWidth(width()).height();
+    drawn.draw(painter, QRectF(0, std::round((this->height() - height) / 2), width(), height), m_look.colour);
+}
+
+} // namespace zorvi::app
