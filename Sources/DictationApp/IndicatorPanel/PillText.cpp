@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace zorvi::app {
@@ -29,11 +30,50 @@ QFont PillText::font() const
     return Typography::readexPro(m_lang == Lang::ar ? m_look.arabicSize : m_look.englishSize, m_look.weight);
 }
 
+Qt::Alignment PillText::side() const
+{
+    return Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+Qt::LayoutDirection PillText::paragraph(const QString& text) const
+{
+    // A text takes the direction of its own first strong letter (a service
+    // message in English stays English in the Arabic interface), while it
+    // keeps to the interface's leading side.
+    if (m_look.leftToRight)
+        return Qt::LeftToRight;
+    int isolated = 0;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolated;
+            break;
+        case QChar::DirPDI:
+            isolated = std::max(0, isolated - 1);
+            break;
+        case QChar::DirL:
+            if (isolated == 0)
+                return Qt::LeftToRight;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolated == 0)
+                return Qt::RightToLeft;
+            break;
+        default:
+            break;
+        }
+    }
+    return layoutDirection();
+}
+
 TextBlock PillText::block() const
 {
     return TextBlock(m_text, font(),
-        {.alignment = Qt::AlignLeading,
-            .direction = layoutDirection(),
+        {.alignment = side(),
+            .direction = paragraph(m_text),
             .wrap = m_look.wraps ? TextBlock::Wrap::words : TextBlock::Wrap::none,
             .overflow = TextBlock::Overflow::clip,
             .lineSpacing = m_look.lineSpacing,
@@ -77,8 +117,8 @@ void PillText::paintEvent(QPaintEvent*)
     const QString text = shown(width());
     const TextBlock drawn = text == m_text ? block()
                                             : TextBlock(text, font(),
-                                                {.alignment = Qt::AlignLeading,
-                                                    .direction = layoutDirection(),
+                                                {.alignment = side(),
+                                                    .direction = paragraph(text),
                                                     .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough
                                                                                  : TextBlock::Line::none,
                                                     .lineColour = m_look.strikeColour});

@@ -47,6 +47,8 @@ protected:
 
 private:
     TextBlock block() const;
+    Qt::Alignment side() const;
+    Qt::LayoutDirection paragraph(const QString& text) const;
     QString shown(int width) const;
 
     QString m_text;

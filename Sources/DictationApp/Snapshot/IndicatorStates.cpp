@@ -77,7 +77,6 @@ QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
     auto* object = new IndicatorModelObject(CharacterFrames::shared(), [now] { return now; }, backdrop);
     IndicatorModel& model = object->model();
     model.setLang(lang);
-    model.talkSource = [](bool arabic) { return std::string(arabic ? "Alt الأيمن" : "Right Alt"); };
     model.refreshRestHint();
     model.setListeningSince(indicatorSampleAt(0));
     model.setWaveRight(sample.waveRight);
