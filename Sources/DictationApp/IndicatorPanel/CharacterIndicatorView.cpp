@@ -241,6 +241,7 @@ void CharacterIndicatorView::rebuild()
     content->show();
     followRestHover();
     update();
+    Q_EMIT laidOut();
 }
 
 QWidget* CharacterIndicatorView::buildPopover(QWidget* parent)

@@ -59,6 +59,10 @@ public:
     // How many times the view was laid out from scratch.
     int rebuilds() const { return m_rebuilds; }
 
+Q_SIGNALS:
+    // The view was laid out anew: its size, hot rectangles or hover rectangle may have changed.
+    void laidOut();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,6 +1,9 @@
 #include "IndicatorModel/IndicatorModel.h"
 
+#include "Indicator/IndicatorClicks.h"
 #include "Indicator/IndicatorControls.h"
+#include "Indicator/IndicatorRestHover.h"
+#include "Indicator/IndicatorVisibility.h"
 #include "Interface/K.h"
 #include "Interface/L10n.h"
 #include "ResultChips/ResultChips.h"
@@ -156,38 +159,23 @@ bool IndicatorModel::refreshRestHint()
     return true;
 }
 
-bool IndicatorModel::isDictating() const
-{
-    using Kind = IndicatorState::Kind;
-    switch (m_state.kind()) {
-    case Kind::warning:
-    case Kind::listening:
-    case Kind::listeningLocked:
-    case Kind::listeningLockedWarning:
-    case Kind::command:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IndicatorModel::controlsShown() const
 {
     if (IndicatorControls::items(m_state).empty())
         return false;
     if (m_hovering || m_state.kind() == IndicatorState::Kind::listeningLockedWarning)
         return true;
-    return isDictating() && Seconds(secondsBetween(m_listeningSince, m_now())) >= controlsAfter;
+    return m_state.isRecording() && Seconds(secondsBetween(m_listeningSince, m_now())) >= IndicatorClicks::timerFrom;
 }
 
 bool IndicatorModel::restHover() const
 {
-    return m_state.kind() == IndicatorState::Kind::hidden && m_frame.atRest && m_overIcon && !m_dragging;
+    return IndicatorRestHover::active(m_state, m_frame, {.overIcon = m_overIcon, .dragging = m_dragging});
 }
 
 bool IndicatorModel::creatorTagShown() const
 {
-    return m_creatorMode && isDictating();
+    return IndicatorVisibility::showsCreatorTag(m_creatorMode, m_state);
 }
 
 ResultChipRow IndicatorModel::chipRow() const

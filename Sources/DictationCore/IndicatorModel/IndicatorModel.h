@@ -148,8 +148,6 @@ public:
     // With `on` the hover becomes `item`; without, it is cleared only when it is still `item`.
     void setHover(const PillHover& item, bool on);
 
-    // Controls show without hovering this long into a dictation.
-    static constexpr Seconds controlsAfter {1140};
     // A countdown that fires this little early counts as run out.
     static constexpr double earlyFire = 0.01;
 
@@ -160,7 +158,6 @@ private:
     void scheduleChips();
     void chipsRanOut();
     bool chipsReady() const;
-    bool isDictating() const;
 
     Now m_now;
     After m_after;
