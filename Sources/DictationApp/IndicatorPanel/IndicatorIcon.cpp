@@ -91,6 +91,18 @@ const QImage& IndicatorIcon::shadowOf(const QImage& image)
     return *m_shadows.insert(image.cacheKey(), shadow);
 }
 
+const QImage& IndicatorIcon::fitted(const QImage& image, QSizeF size, qreal ratio)
+{
+    const QSize pixels(std::max(1, static_cast<int>(std::lround(size.width() * ratio))),
+        std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
+    const QString key = QString::number(image.cacheKey()) + QLatin1Char('@') + QString::number(pixels.width())
+        + QLatin1Char('x') + QString::number(pixels.height());
+    const auto found = m_fitted.constFind(key);
+    if (found != m_fitted.constEnd())
+        return *found;
+    return *m_fitted.insert(key, image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
 void IndicatorIcon::paintCharacter(QPainter& painter, QPointF origin)
 {
     const IndicatorModel& model = m_model.model();
@@ -111,12 +123,13 @@ void IndicatorIcon::paintCharacter(QPainter& painter, QPointF origin)
     painter.scale(frame.scaleX, frame.scaleY);
     painter.translate(-anchor.x(), -anchor.y());
     painter.setOpacity(model.restHover() && frame.atRest ? 1.0 : frame.opacity);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QImage& shadow = shadowOf(image);
     const double unit = rect.width() / image.width();
-    painter.drawImage(QRectF(rect.x() - iconShadowPad * unit, rect.y() - iconShadowPad * unit + iconShadowDrop,
-                          shadow.width() * unit, shadow.height() * unit),
-        shadow);
-    painter.drawImage(rect, image);
+    const QRectF shadowRect(rect.x() - iconShadowPad * unit, rect.y() - iconShadowPad * unit + iconShadowDrop,
+        shadow.width() * unit, shadow.height() * unit);
+    painter.drawImage(shadowRect, fitted(shadow, shadowRect.size(), ratio));
+    painter.drawImage(rect, fitted(image, rect.size(), ratio));
     painter.restore();
 }
 

@@ -44,11 +44,15 @@ protected:
 private:
     void report(bool released);
     const QImage& shadowOf(const QImage& image);
+    // The image scaled once to the device pixels it is drawn at: scaling a
+    // frame on every tick would cost far more than drawing it.
+    const QImage& fitted(const QImage& image, QSizeF size, qreal ratio);
 
     IndicatorModelObject& m_model;
     bool m_pressed {false};
     // The blurred silhouette of each frame image, made once.
     QHash<qint64, QImage> m_shadows;
+    QHash<QString, QImage> m_fitted;
 };
 
 } // namespace zorvi::app
