@@ -10,6 +10,7 @@
 #include "IndicatorPanel/InstructionDisc.h"
 #include "IndicatorPanel/MilestoneCard.h"
 #include "IndicatorPanel/NoticeCard.h"
+#include "IndicatorPanel/PillSurface.h"
 #include "IndicatorPanel/PillText.h"
 #include "IndicatorPanel/PillWidget.h"
 #include "IndicatorPanel/SmallCapsule.h"
@@ -20,7 +21,10 @@
 #include "IndicatorPanel/WritingDots.h"
 #include "Interface/L10n.h"
 
+#include "Kit/ShadowPainter.h"
+
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -400,12 +404,19 @@ std::optional<QRectF> CharacterIndicatorView::hoverRect() const
     return inView(m_iconRow);
 }
 
-void CharacterIndicatorView::paintEvent(QPaintEvent*)
+void CharacterIndicatorView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QRect dirty = event->rect();
     const auto surface = [&](const QWidget* widget) {
-        if (const auto* pill = qobject_cast<const PillWidget*>(widget); pill != nullptr && pill->isVisibleTo(this))
-            pill->paintSurface(painter, inView(pill));
+        const auto* pill = qobject_cast<const PillWidget*>(widget);
+        if (pill == nullptr || !pill->isVisibleTo(this))
+            return;
+        // A tick repaints only the character and the wave: pills out of reach are left alone.
+        const QRectF area = inView(pill);
+        const double reach = ShadowPainter::reach(PillSurface::shadow(pill->isDark())) + 12;
+        if (dirty.intersects(area.adjusted(-reach, -reach, reach, reach).toAlignedRect()))
+            pill->paintSurface(painter, area);
     };
     surface(m_popover);
     if (m_icon)
