@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -78,7 +79,13 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     EXPECT_EQ(run.out, QStringLiteral("Snapshots written to ") + QDir(folder).absolutePath() + QLatin1Char('\n'));
 
     const QStringList files = QDir(folder).entryList(QDir::Files);
-    EXPECT_EQ(files.size(), galleryStates.size() * snapshotVariants.size());
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^gallery-"))).size(),
+        galleryStates.size() * snapshotVariants.size());
+    // The indicator's states follow the gallery, each in the same four variants.
+    const QStringList indicator = files.filter(QRegularExpression(QStringLiteral("^indicator-")));
+    EXPECT_GT(indicator.size(), 0);
+    EXPECT_EQ(indicator.size() % snapshotVariants.size(), 0);
+    EXPECT_EQ(files.size(), galleryStates.size() * snapshotVariants.size() + indicator.size());
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);
