@@ -32,19 +32,19 @@ namespace zorvi::app {
 
 namespace {
 
-QString viewText(K key, Lang lang)
+QString indicatorViewText(K key, Lang lang)
 {
     const std::string_view text = L10n::t(key, lang);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Qt::LayoutDirection langDirection(Lang lang)
+Qt::LayoutDirection indicatorLangDirection(Lang lang)
 {
     return lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 // The small capsule's texts: 13 points in English, 14 in Arabic.
-PillText* cardText(QString text, Lang lang, FontWeight weight, QColor colour, QWidget* parent, int maxWidth = 0)
+PillText* capsuleText(QString text, Lang lang, FontWeight weight, QColor colour, QWidget* parent, int maxWidth = 0)
 {
     return new PillText(std::move(text), lang,
         {.englishSize = 13,
@@ -78,7 +78,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(7, 1, 7, 1);
         row->setSizeConstraint(QLayout::SetFixedSize);
-        row->addWidget(cardText(std::move(text), lang, FontWeight::semibold, Ink::accentText(), this, 160));
+        row->addWidget(capsuleText(std::move(text), lang, FontWeight::semibold, Ink::accentText(), this, 160));
     }
 
 protected:
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-bool isDictatingCard(const IndicatorState& state)
+bool showsTimeLeftCard(const IndicatorState& state)
 {
     return state.kind() == IndicatorState::Kind::listeningLockedWarning;
 }
@@ -275,7 +275,7 @@ void CharacterIndicatorView::buildBeside(QWidget* row, QHBoxLayout* items)
         items->addWidget(m_dots, 0, Qt::AlignVCenter);
     }
     if (state.kind() == IndicatorState::Kind::hidden) {
-        auto* hint = new SmallCapsule(32, 12, 12, langDirection(lang), row);
+        auto* hint = new SmallCapsule(32, 12, 12, indicatorLangDirection(lang), row);
         hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         hint->add(new PillText(QString::fromStdString(model.restHint()), lang,
             {.englishSize = 13, .arabicSize = 14, .colour = Ink::text()}, hint));
@@ -312,17 +312,17 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     if (state.kind() != Kind::snippet && state.kind() != Kind::learned && state.kind() != Kind::command
         && state.kind() != Kind::preview)
         return nullptr;
-    auto* capsule = new SmallCapsule(40, 6, 14, langDirection(lang), parent);
+    auto* capsule = new SmallCapsule(40, 6, 14, indicatorLangDirection(lang), parent);
     capsule->setAttribute(Qt::WA_TransparentForMouseEvents);
     switch (state.kind()) {
     case Kind::snippet:
         capsule->add(new GlyphView(IndicatorGlyphs::bolt, {.frame = 14, .lineWidth = 1.4, .colour = Ink::rec()}, capsule));
-        capsule->add(cardText(viewText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
-        capsule->add(cardText(QString::fromStdString(*state.cue()), lang, FontWeight::semibold, Ink::text(), capsule, 200));
+        capsule->add(capsuleText(indicatorViewText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(capsuleText(QString::fromStdString(*state.cue()), lang, FontWeight::semibold, Ink::text(), capsule, 200));
         break;
     case Kind::learned: {
         const IndicatorState::Learned& learned = *state.learnedCorrection();
-        capsule->add(cardText(viewText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
+        capsule->add(capsuleText(indicatorViewText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
         capsule->add(new CapsuleBar(capsule));
         capsule->add(new PillText(QString::fromStdString(learned.from), lang,
             {.englishSize = 13,
@@ -340,11 +340,11 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     }
     case Kind::command:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(cardText(viewText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
+        capsule->add(capsuleText(indicatorViewText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
         break;
     case Kind::preview:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(cardText(viewText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(capsuleText(indicatorViewText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
         break;
     default:
         break;
@@ -362,7 +362,7 @@ QWidget* CharacterIndicatorView::buildCard(QWidget* parent)
             return new MilestoneCard(m_model, *notice, parent);
         return new NoticeCard(m_model, *notice, true, parent);
     }
-    if (isDictatingCard(state)) {
+    if (showsTimeLeftCard(state)) {
         m_cardHot = false;
         auto* card = new NoticeCard(m_model, NoticeKind::timeLeft, false, parent);
         card->setAttribute(Qt::WA_TransparentForMouseEvents);
