@@ -23,6 +23,7 @@
 
 #include "Kit/ShadowPainter.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -105,6 +106,16 @@ CharacterIndicatorView::CharacterIndicatorView(IndicatorModelObject& model, Now 
     , m_now(std::move(now))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_restFade.setDuration(150);
+    m_restFade.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_restFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_restHighlight = value.toDouble();
+        if (m_restHintText)
+            static_cast<QGraphicsOpacityEffect*>(m_restHintText->graphicsEffect())->setOpacity(m_restHighlight);
+        if (m_restHint)
+            m_restHint->setVisible(m_restHighlight > 0);
+        update();
+    });
     connect(&m_model, &IndicatorModelObject::published, this,
         [this](IndicatorModel::Field field) { published(field); });
     rebuild();
@@ -171,10 +182,22 @@ void CharacterIndicatorView::frameChanged()
 
 void CharacterIndicatorView::followRestHover()
 {
-    const bool shown = m_model.model().restHover();
-    if (m_restHint && m_restHint->isVisibleTo(this) != shown) {
-        m_restHint->setVisible(shown);
-        update();
+    const double target = m_model.model().restHover() ? 1 : 0;
+    const bool heading = m_restFade.state() == QAbstractAnimation::Running && m_restFade.endValue().toDouble() == target;
+    if (m_restHighlight != target && !heading) {
+        m_restFade.stop();
+        m_restFade.setStartValue(m_restHighlight);
+        m_restFade.setEndValue(target);
+        // Off screen (the snapshots) there is nothing to watch: the fade ends at once.
+        if (isVisible() && !window()->testAttribute(Qt::WA_DontShowOnScreen))
+            m_restFade.start();
+        else
+            m_restFade.setCurrentTime(m_restFade.duration());
+    }
+    if (m_restHint) {
+        m_restHint->setVisible(m_restHighlight > 0);
+        if (m_restHintText)
+            static_cast<QGraphicsOpacityEffect*>(m_restHintText->graphicsEffect())->setOpacity(m_restHighlight);
     }
     // The resting character brightens under the pointer.
     if (m_icon)
@@ -197,6 +220,7 @@ void CharacterIndicatorView::rebuild()
     m_controls = nullptr;
     m_styleButton = nullptr;
     m_restHint = nullptr;
+    m_restHintText = nullptr;
     m_smallCapsule = nullptr;
     m_creatorTag = nullptr;
 
@@ -277,8 +301,11 @@ void CharacterIndicatorView::buildBeside(QWidget* row, QHBoxLayout* items)
     if (state.kind() == IndicatorState::Kind::hidden) {
         auto* hint = new SmallCapsule(32, 12, 12, indicatorLangDirection(lang), row);
         hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        hint->add(new PillText(QString::fromStdString(model.restHint()), lang,
-            {.englishSize = 13, .arabicSize = 14, .colour = Ink::text()}, hint));
+        auto* text = new PillText(QString::fromStdString(model.restHint()), lang,
+            {.englishSize = 13, .arabicSize = 14, .colour = Ink::text()}, hint);
+        text->setGraphicsEffect(new QGraphicsOpacityEffect(text));
+        hint->add(text);
+        m_restHintText = text;
         QSizePolicy keep = hint->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         hint->setSizePolicy(keep);
@@ -420,8 +447,12 @@ void CharacterIndicatorView::paintEvent(QPaintEvent* event)
     };
     surface(m_popover);
     if (m_icon)
-        m_icon->paintCharacter(painter, iconRect().topLeft());
-    for (const QWidget* pill : {static_cast<QWidget*>(m_restHint), static_cast<QWidget*>(m_styleButton),
+        m_icon->paintCharacter(painter, iconRect().topLeft(), m_restHighlight);
+    painter.save();
+    painter.setOpacity(m_restHighlight);
+    surface(m_restHint);
+    painter.restore();
+    for (const QWidget* pill : {static_cast<QWidget*>(m_styleButton),
              m_controls.data(), m_creatorTag.data(), m_smallCapsule.data(), m_card.data()})
         surface(pill);
 }

@@ -8,6 +8,7 @@
 #include "Support/Clock.h"
 
 #include <QList>
+#include <QVariantAnimation>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -58,6 +59,10 @@ public:
     WritingDots* dots() const { return m_dots; }
     // How many times the view was laid out from scratch.
     int rebuilds() const { return m_rebuilds; }
+    // The resting character's brightening under the pointer, 0 to 1, and
+    // whether it is still fading (its timer runs only then).
+    double restHighlight() const { return m_restHighlight; }
+    bool fading() const { return m_restFade.state() == QAbstractAnimation::Running; }
 
 Q_SIGNALS:
     // The view was laid out anew: its size, hot rectangles or hover rectangle may have changed.
@@ -98,6 +103,10 @@ private:
     bool m_builtDots {false};
     bool m_builtMenuOpen {false};
     int m_rebuilds {0};
+    // The rest hint and the resting character fade in and out over 0.15 s.
+    QVariantAnimation m_restFade;
+    double m_restHighlight {0};
+    QPointer<QWidget> m_restHintText;
 };
 
 } // namespace zorvi::app

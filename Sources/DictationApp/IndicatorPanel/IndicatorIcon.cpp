@@ -103,7 +103,7 @@ const QImage& IndicatorIcon::fitted(const QImage& image, QSizeF size, qreal rati
     return *m_fitted.insert(key, image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void IndicatorIcon::paintCharacter(QPainter& painter, QPointF origin)
+void IndicatorIcon::paintCharacter(QPainter& painter, QPointF origin, double restHighlight)
 {
     const IndicatorModel& model = m_model.model();
     const IndicatorFrame& frame = model.frame();
@@ -122,7 +122,7 @@ void IndicatorIcon::paintCharacter(QPainter& painter, QPointF origin)
     painter.translate(anchor.x(), anchor.y() - frame.lift);
     painter.scale(frame.scaleX, frame.scaleY);
     painter.translate(-anchor.x(), -anchor.y());
-    painter.setOpacity(model.restHover() && frame.atRest ? 1.0 : frame.opacity);
+    painter.setOpacity(frame.atRest ? frame.opacity + (1 - frame.opacity) * restHighlight : frame.opacity);
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QImage& shadow = shadowOf(image);
     const double unit = rect.width() / image.width();

@@ -27,8 +27,9 @@ public:
 
     explicit IndicatorIcon(IndicatorModelObject& model, QWidget* parent = nullptr);
 
-    // Paints the model's current frame with its area's top-left corner at `origin`.
-    void paintCharacter(QPainter& painter, QPointF origin);
+    // Paints the model's current frame with its area's top-left corner at
+    // `origin`; a resting frame brightens to full opacity by `restHighlight` (0 to 1).
+    void paintCharacter(QPainter& painter, QPointF origin, double restHighlight);
     // Whether a point of the view lies on the click shape.
     bool onClickShape(QPointF point) const;
     // The rectangle a frame can reach, in the view's coordinates, for repainting.

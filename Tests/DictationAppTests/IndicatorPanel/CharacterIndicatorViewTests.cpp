@@ -177,6 +177,28 @@ TEST(CharacterIndicatorView, TheRestHintShowsOnlyForTheHoveredRestingCharacter)
     EXPECT_FALSE(test.view->restHint()->isVisible());
     test.listening();
     EXPECT_EQ(test.view->restHint(), nullptr);
+    EXPECT_FALSE(test.view->fading()) << "off screen the fade ends at once";
+}
+
+TEST(CharacterIndicatorView, TheRestHighlightFadesOnScreenAndThenStops)
+{
+    IndicatorModelObject object(CharacterFrames::shared(), [] { return viewTestNow(); });
+    Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::en});
+    auto* view = new CharacterIndicatorView(object, [] { return viewTestNow(); });
+    root.setContent(view);
+    root.show();
+    QApplication::processEvents();
+    object.model().setOverIcon(true);
+    EXPECT_TRUE(view->fading());
+    EXPECT_LT(view->restHighlight(), 1);
+    QTest::qWait(250);
+    EXPECT_FALSE(view->fading()) << "nothing animates once the fade is over";
+    EXPECT_DOUBLE_EQ(view->restHighlight(), 1);
+    EXPECT_TRUE(view->restHint()->isVisible());
+    object.model().setOverIcon(false);
+    QTest::qWait(250);
+    EXPECT_DOUBLE_EQ(view->restHighlight(), 0);
+    EXPECT_FALSE(view->restHint()->isVisible());
 }
 
 TEST(CharacterIndicatorView, ControlsRunInTheLanguagesDirection)
