@@ -23,7 +23,6 @@
 
 #include "Kit/ShadowPainter.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -111,7 +110,7 @@ CharacterIndicatorView::CharacterIndicatorView(IndicatorModelObject& model, Now 
     connect(&m_restFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_restHighlight = value.toDouble();
         if (m_restHintText)
-            static_cast<QGraphicsOpacityEffect*>(m_restHintText->graphicsEffect())->setOpacity(m_restHighlight);
+            m_restHintText->setOpacity(m_restHighlight);
         if (m_restHint)
             m_restHint->setVisible(m_restHighlight > 0);
         update();
@@ -197,7 +196,7 @@ void CharacterIndicatorView::followRestHover()
     if (m_restHint) {
         m_restHint->setVisible(m_restHighlight > 0);
         if (m_restHintText)
-            static_cast<QGraphicsOpacityEffect*>(m_restHintText->graphicsEffect())->setOpacity(m_restHighlight);
+            m_restHintText->setOpacity(m_restHighlight);
     }
     // The resting character brightens under the pointer.
     if (m_icon)
@@ -303,7 +302,6 @@ void CharacterIndicatorView::buildBeside(QWidget* row, QHBoxLayout* items)
         hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* text = new PillText(QString::fromStdString(model.restHint()), lang,
             {.englishSize = 13, .arabicSize = 14, .colour = Ink::text()}, hint);
-        text->setGraphicsEffect(new QGraphicsOpacityEffect(text));
         hint->add(text);
         m_restHintText = text;
         QSizePolicy keep = hint->sizePolicy();

@@ -2,6 +2,7 @@
 
 #include "IndicatorModel/IndicatorModel.h"
 #include "IndicatorPanel/IndicatorIcon.h"
+#include "IndicatorPanel/PillText.h"
 #include "IndicatorPanel/StyleButton.h"
 #include "IndicatorPanel/VoiceWave.h"
 #include "IndicatorPanel/WritingDots.h"
@@ -106,7 +107,7 @@ private:
     // The rest hint and the resting character fade in and out over 0.15 s.
     QVariantAnimation m_restFade;
     double m_restHighlight {0};
-    QPointer<QWidget> m_restHintText;
+    QPointer<PillText> m_restHintText;
 };
 
 } // namespace zorvi::app

@@ -25,6 +25,14 @@ PillText::PillText(QString text, Lang lang, Look look, QWidget* parent)
     }
 }
 
+void PillText::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 QFont PillText::font() const
 {
     return Typography::readexPro(m_lang == Lang::ar ? m_look.arabicSize : m_look.englishSize, m_look.weight);
@@ -112,7 +120,10 @@ int PillText::heightForWidth(int width) const
 
 void PillText::paintEvent(QPaintEvent*)
 {
+    if (m_opacity <= 0)
+        return;
     QPainter painter(this);
+    painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QString text = shown(width());
     const TextBlock drawn = text == m_text ? block()

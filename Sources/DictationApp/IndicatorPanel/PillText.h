@@ -36,6 +36,8 @@ public:
     PillText(QString text, Lang lang, Look look, QWidget* parent = nullptr);
 
     const QString& text() const { return m_text; }
+    // Draws the text at this opacity (for fades); 1 by default.
+    void setOpacity(double opacity);
     QFont font() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,6 +56,7 @@ private:
     QString m_text;
     Lang m_lang;
     Look m_look;
+    double m_opacity {1};
 };
 
 } // namespace zorvi::app
