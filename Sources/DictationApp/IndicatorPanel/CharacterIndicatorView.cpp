@@ -120,6 +120,13 @@ CharacterIndicatorView::CharacterIndicatorView(IndicatorModelObject& model, Now 
     rebuild();
 }
 
+CharacterIndicatorView::~CharacterIndicatorView()
+{
+    // The views that read the model (a replaced layout may still wait for
+    // deletion) go before anything else the view owns, the model included.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 void CharacterIndicatorView::published(IndicatorModel::Field field)
 {
     using Field = IndicatorModel::Field;

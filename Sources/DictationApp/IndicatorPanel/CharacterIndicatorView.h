@@ -38,6 +38,7 @@ public:
     static constexpr int rowHeight = 44;
 
     explicit CharacterIndicatorView(IndicatorModelObject& model, Now now = systemNow(), QWidget* parent = nullptr);
+    ~CharacterIndicatorView() override;
 
     // The rectangles that take clicks, in the view's coordinates, in view order
     // (the character's ellipse comes on top of these, see `iconRect`).

@@ -74,7 +74,7 @@ QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
 {
     auto* backdrop = new IndicatorBackdrop;
     const TimePoint now = indicatorSampleAt(sample.listeningFor);
-    auto* object = new IndicatorModelObject(CharacterFrames::shared(), [now] { return now; }, backdrop);
+    auto* object = new IndicatorModelObject(CharacterFrames::shared(), [now] { return now; });
     IndicatorModel& model = object->model();
     model.setLang(lang);
     model.refreshRestHint();
@@ -104,7 +104,10 @@ QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
         if (sample.menuOpen)
             model.toggleStyleMenu();
     }
-    backdrop->setView(new CharacterIndicatorView(*object, [now] { return now; }));
+    auto* view = new CharacterIndicatorView(*object, [now] { return now; });
+    // The model goes after the views that read it.
+    object->setParent(view);
+    backdrop->setView(view);
     return backdrop;
 }
 
