@@ -130,8 +130,7 @@ void drawMouth(QPainter& painter, const Pose& pose)
             painter.setClipPath(mouth);
             painter.setPen(Qt::NoPen);
             painter.setBrush(tongue);
-            painter.drawEllipse(
-                QPointF(centre.x(), centre.y() + height / 2 + 1), width * 0.36, height * 0.36);
+            painter.drawEllipse(QPointF(centre.x(), centre.y() + height / 2 + 1), width * 0.36, height * 0.36);
         }
         break;
     }

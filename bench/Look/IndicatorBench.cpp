@@ -2,8 +2,8 @@
 #include "IndicatorPanel/CharacterFrames.h"
 #include "IndicatorPanel/CharacterIndicatorView.h"
 #include "IndicatorPanel/IndicatorIcon.h"
-#include "IndicatorPanel/VoiceWave.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
+#include "IndicatorPanel/VoiceWave.h"
 #include "Kit/FontLoader.h"
 #include "Kit/Themed.h"
 
@@ -63,7 +63,8 @@ void indicatorListeningFrame(benchmark::State& state, IndicatorRepaint repaint)
         }
         benchmark::DoNotOptimize(backing.constBits());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 void BM_IndicatorListeningFrameRegion(benchmark::State& state)
 {

@@ -16,8 +16,8 @@ constexpr int networkLogoSide = 15;
 
 } // namespace
 
-CardButton::CardButton(QString title, Lang lang, Look look, IndicatorModelObject& model,
-    std::optional<PillHover> hover, QWidget* parent)
+CardButton::CardButton(
+    QString title, Lang lang, Look look, IndicatorModelObject& model, std::optional<PillHover> hover, QWidget* parent)
     : QAbstractButton(parent)
     , m_lang(lang)
     , m_look(std::move(look))

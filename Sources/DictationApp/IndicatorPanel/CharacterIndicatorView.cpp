@@ -115,8 +115,8 @@ CharacterIndicatorView::CharacterIndicatorView(IndicatorModelObject& model, Now 
             m_restHint->setVisible(m_restHighlight > 0);
         update();
     });
-    connect(&m_model, &IndicatorModelObject::published, this,
-        [this](IndicatorModel::Field field) { published(field); });
+    connect(
+        &m_model, &IndicatorModelObject::published, this, [this](IndicatorModel::Field field) { published(field); });
     rebuild();
 }
 
@@ -189,7 +189,8 @@ void CharacterIndicatorView::frameChanged()
 void CharacterIndicatorView::followRestHover()
 {
     const double target = m_model.model().restHover() ? 1 : 0;
-    const bool heading = m_restFade.state() == QAbstractAnimation::Running && m_restFade.endValue().toDouble() == target;
+    const bool heading
+        = m_restFade.state() == QAbstractAnimation::Running && m_restFade.endValue().toDouble() == target;
     if (m_restHighlight != target && !heading) {
         m_restFade.stop();
         m_restFade.setStartValue(m_restHighlight);
@@ -348,13 +349,17 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     capsule->setAttribute(Qt::WA_TransparentForMouseEvents);
     switch (state.kind()) {
     case Kind::snippet:
-        capsule->add(new GlyphView(IndicatorGlyphs::bolt, {.frame = 14, .lineWidth = 1.4, .colour = Ink::rec()}, capsule));
-        capsule->add(capsuleText(indicatorViewText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
-        capsule->add(capsuleText(QString::fromStdString(*state.cue()), lang, FontWeight::semibold, Ink::text(), capsule, 200));
+        capsule->add(
+            new GlyphView(IndicatorGlyphs::bolt, {.frame = 14, .lineWidth = 1.4, .colour = Ink::rec()}, capsule));
+        capsule->add(
+            capsuleText(indicatorViewText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(
+            capsuleText(QString::fromStdString(*state.cue()), lang, FontWeight::semibold, Ink::text(), capsule, 200));
         break;
     case Kind::learned: {
         const IndicatorState::Learned& learned = *state.learnedCorrection();
-        capsule->add(capsuleText(indicatorViewText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
+        capsule->add(
+            capsuleText(indicatorViewText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
         capsule->add(new CapsuleBar(capsule));
         capsule->add(new PillText(QString::fromStdString(learned.from), lang,
             {.englishSize = 13,
@@ -372,11 +377,13 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     }
     case Kind::command:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(capsuleText(indicatorViewText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
+        capsule->add(
+            capsuleText(indicatorViewText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
         break;
     case Kind::preview:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(capsuleText(indicatorViewText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(
+            capsuleText(indicatorViewText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
         break;
     default:
         break;
@@ -457,8 +464,8 @@ void CharacterIndicatorView::paintEvent(QPaintEvent* event)
     painter.setOpacity(m_restHighlight);
     surface(m_restHint);
     painter.restore();
-    for (const QWidget* pill : {static_cast<QWidget*>(m_styleButton),
-             m_controls.data(), m_creatorTag.data(), m_smallCapsule.data(), m_card.data()})
+    for (const QWidget* pill : {static_cast<QWidget*>(m_styleButton), m_controls.data(), m_creatorTag.data(),
+             m_smallCapsule.data(), m_card.data()})
         surface(pill);
 }
 

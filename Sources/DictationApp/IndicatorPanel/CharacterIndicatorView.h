@@ -9,9 +9,9 @@
 #include "Support/Clock.h"
 
 #include <QList>
-#include <QVariantAnimation>
 #include <QPointer>
 #include <QRectF>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 

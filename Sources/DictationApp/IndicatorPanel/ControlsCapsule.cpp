@@ -1,5 +1,6 @@
 #include "IndicatorPanel/ControlsCapsule.h"
 
+#include "Indicator/IndicatorControls.h"
 #include "IndicatorPanel/ControlDisc.h"
 #include "IndicatorPanel/ElapsedTime.h"
 #include "IndicatorPanel/GlyphView.h"
@@ -7,7 +8,6 @@
 #include "IndicatorPanel/IndicatorModelObject.h"
 #include "IndicatorPanel/Ink.h"
 #include "IndicatorPanel/StyleLabel.h"
-#include "Indicator/IndicatorControls.h"
 #include "Interface/L10n.h"
 
 #include <QHBoxLayout>
@@ -84,10 +84,11 @@ QWidget* ControlsCapsule::makeItem(IndicatorControl control, Now now)
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        row->addWidget(new GlyphView(IndicatorGlyphs::padlock, {.frame = 14, .lineWidth = 5.0 / 3, .colour = Ink::label()},
-                           group),
+        row->addWidget(
+            new GlyphView(IndicatorGlyphs::padlock, {.frame = 14, .lineWidth = 5.0 / 3, .colour = Ink::label()}, group),
             0, Qt::AlignVCenter);
-        auto* disc = new ControlDisc(Ink::controlStrong(), controlText(K::pillStop, lang),
+        auto* disc = new ControlDisc(
+            Ink::controlStrong(), controlText(K::pillStop, lang),
             [](QPainter& painter, const QRectF& frame) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Ink::text());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IndicatorPanel/PillWidget.h"
 #include "Indicator/IndicatorControl.h"
+#include "IndicatorPanel/PillWidget.h"
 
 #include <map>
 

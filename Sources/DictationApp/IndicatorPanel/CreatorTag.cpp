@@ -79,9 +79,9 @@ CreatorTag::CreatorTag(IndicatorModelObject& model, QWidget* parent)
     const QImage face = listening.empty() ? QImage() : model.frames().image(listening.front(), core.hiDPI());
     row->addWidget(new CreatorFace(face, this), 0, Qt::AlignVCenter);
     const std::string_view text = L10n::t(K::creatorTag, lang);
-    row->addWidget(new PillText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), lang,
-                       {.englishSize = 12.5, .arabicSize = 13.5, .weight = FontWeight::medium, .colour = Ink::text()},
-                       this),
+    row->addWidget(
+        new PillText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), lang,
+            {.englishSize = 12.5, .arabicSize = 13.5, .weight = FontWeight::medium, .colour = Ink::text()}, this),
         0, Qt::AlignVCenter);
     row->addWidget(new RecordingDot(this), 0, Qt::AlignVCenter);
     setFixedSize(row->sizeHint().width(), 32);

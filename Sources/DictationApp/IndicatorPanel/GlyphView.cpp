@@ -37,8 +37,8 @@ QSize GlyphView::sizeHint() const
 void GlyphView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    stroke(painter, m_path, QRectF((width() - m_look.frame) / 2, (height() - m_look.frame) / 2, m_look.frame, m_look.frame),
-        m_look);
+    stroke(painter, m_path,
+        QRectF((width() - m_look.frame) / 2, (height() - m_look.frame) / 2, m_look.frame, m_look.frame), m_look);
 }
 
 } // namespace zorvi::app

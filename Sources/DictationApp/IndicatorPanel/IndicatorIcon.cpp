@@ -44,10 +44,12 @@ void boxBlurAlpha(QImage& mask, int radius)
     for (int round = 0; round < 3; ++round) {
         for (int y = 0; y < height; ++y) {
             uchar* row = mask.scanLine(y);
-            pass(width, [row](int x) { return int(row[x]); }, [row](int x, int value) { row[x] = uchar(value); });
+            pass(
+                width, [row](int x) { return int(row[x]); }, [row](int x, int value) { row[x] = uchar(value); });
         }
         for (int x = 0; x < width; ++x) {
-            pass(height, [&mask, x](int y) { return int(mask.scanLine(y)[x]); },
+            pass(
+                height, [&mask, x](int y) { return int(mask.scanLine(y)[x]); },
                 [&mask, x](int y, int value) { mask.scanLine(y)[x] = uchar(value); });
         }
     }

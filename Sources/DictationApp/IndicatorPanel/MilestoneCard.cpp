@@ -68,10 +68,10 @@ public:
         row->addWidget(new GlyphView(IndicatorGlyphs::trophy,
                            {.frame = 12, .lineWidth = 1, .colour = MilestoneCard::goldInk()}, this),
             0, Qt::AlignVCenter);
-        row->addWidget(new PillText(std::move(text), lang,
-                           {.englishSize = 11.5, .arabicSize = 12, .weight = FontWeight::bold,
-                               .colour = MilestoneCard::goldInk()},
-                           this),
+        row->addWidget(
+            new PillText(std::move(text), lang,
+                {.englishSize = 11.5, .arabicSize = 12, .weight = FontWeight::bold, .colour = MilestoneCard::goldInk()},
+                this),
             0, Qt::AlignVCenter);
         setFixedSize(row->sizeHint().width(), 22);
     }
@@ -209,8 +209,7 @@ MilestoneCard::MilestoneCard(IndicatorModelObject& model, Notice notice, QWidget
         this));
     if (const std::optional<std::string> second = subline(m_notice, lang)) {
         texts->addWidget(new PillText(QString::fromStdString(*second), lang,
-            {.englishSize = 11.5, .arabicSize = 12.5, .colour = Ink::muted(), .lineSpacing = 2, .wraps = true},
-            this));
+            {.englishSize = 11.5, .arabicSize = 12.5, .colour = Ink::muted(), .lineSpacing = 2, .wraps = true}, this));
     }
     if (topUser) {
         texts->addSpacing(8);

@@ -41,8 +41,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_icon.bg);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        GlyphView::stroke(painter, m_icon.glyph, QRectF(6.5, 6.5, 15, 15),
-            {.frame = 15, .lineWidth = 1.25, .colour = m_icon.fg});
+        GlyphView::stroke(
+            painter, m_icon.glyph, QRectF(6.5, 6.5, 15, 15), {.frame = 15, .lineWidth = 1.25, .colour = m_icon.fg});
     }
 
 private:
@@ -156,11 +156,8 @@ NoticeCard::NoticeCard(IndicatorModelObject& model, Notice notice, bool closable
 QWidget* NoticeCard::message(Lang lang)
 {
     const double size = textSize(lang);
-    const PillText::Look look {.englishSize = 13,
-        .arabicSize = 14,
-        .colour = Ink::text(),
-        .lineSpacing = 0.35 * size,
-        .wraps = true};
+    const PillText::Look look {
+        .englishSize = 13, .arabicSize = 14, .colour = Ink::text(), .lineSpacing = 0.35 * size, .wraps = true};
     if (m_notice.kind() != NoticeKind::newVersionCopied)
         return new PillText(QString::fromStdString(NoticeCopy::text(m_notice, lang)), lang, look, this);
     // The paste chord as a key cap after the sentence.
@@ -170,9 +167,9 @@ QWidget* NoticeCard::message(Lang lang)
     line->setSpacing(6);
     PillText::Look single = look;
     single.wraps = false;
-    line->addWidget(new PillText(QString::fromUtf8(lang == Lang::ar ? "تم نسخ النسخة الجديدة، اضغط"
-                                                                    : "New version copied, press"),
-                        lang, single, row),
+    line->addWidget(
+        new PillText(QString::fromUtf8(lang == Lang::ar ? "تم نسخ النسخة الجديدة، اضغط" : "New version copied, press"),
+            lang, single, row),
         0, Qt::AlignVCenter);
     line->addWidget(new Keycap(QStringLiteral("Ctrl+V"), row), 0, Qt::AlignVCenter);
     line->addStretch(1);

@@ -126,13 +126,13 @@ void PillText::paintEvent(QPaintEvent*)
     painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QString text = shown(width());
-    const TextBlock drawn = text == m_text ? block()
-                                            : TextBlock(text, font(),
-                                                {.alignment = side(),
-                                                    .direction = paragraph(text),
-                                                    .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough
-                                                                                 : TextBlock::Line::none,
-                                                    .lineColour = m_look.strikeColour});
+    const TextBlock drawn = text == m_text
+        ? block()
+        : TextBlock(text, font(),
+            {.alignment = side(),
+                .direction = paragraph(text),
+                .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough : TextBlock::Line::none,
+                .lineColour = m_look.strikeColour});
     const double height = drawn.sizeForWidth(width()).height();
     drawn.draw(painter, QRectF(0, std::round((this->height() - height) / 2), width(), height), m_look.colour);
 }

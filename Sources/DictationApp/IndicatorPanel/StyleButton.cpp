@@ -43,8 +43,8 @@ bool StyleButton::highlighted() const
 
 void StyleButton::followCountdown()
 {
-    const bool runs = isVisible() && m_phase.kind() == ChipPhase::Kind::ready
-        && m_model.model().styleButton().timer.isRunning();
+    const bool runs
+        = isVisible() && m_phase.kind() == ChipPhase::Kind::ready && m_model.model().styleButton().timer.isRunning();
     if (runs && !m_ring.isActive())
         m_ring.start();
     else if (!runs)

@@ -1,11 +1,11 @@
 #include "IndicatorPanel/WandPickerView.h"
 
+#include "Indicator/WandPicker.h"
 #include "IndicatorPanel/GlyphView.h"
 #include "IndicatorPanel/IndicatorGlyphs.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
 #include "IndicatorPanel/Ink.h"
 #include "IndicatorPanel/PillText.h"
-#include "Indicator/WandPicker.h"
 #include "Interface/L10n.h"
 #include "Kit/Pill.h"
 #include "Kit/PointerLink.h"
@@ -72,12 +72,10 @@ public:
             {.englishSize = 13, .arabicSize = 14, .colour = muted ? Ink::muted() : Ink::text()}, this);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->addWidget(text, 1, Qt::AlignVCenter);
-        row->addWidget(new GlyphView(IndicatorGlyphs::check,
-                           {.frame = 13,
-                               .lineWidth = 91.0 / 60,
-                               .colour = Ink::accentText(),
-                               .opacity = selected ? 1.0 : 0.0},
-                           this),
+        row->addWidget(
+            new GlyphView(IndicatorGlyphs::check,
+                {.frame = 13, .lineWidth = 91.0 / 60, .colour = Ink::accentText(), .opacity = selected ? 1.0 : 0.0},
+                this),
             0, Qt::AlignVCenter);
     }
 

@@ -63,8 +63,8 @@ struct IndicatorSample {
 
 const std::vector<IndicatorModel::Transform>& sampleTransforms(Lang lang)
 {
-    static const std::vector<IndicatorModel::Transform> english {
-        {"polish", "Polish"}, {"prompt_engineer", "Prompt"}, {"list", "Turn into a list"}, {"custom-1", "Friendly reply"}};
+    static const std::vector<IndicatorModel::Transform> english {{"polish", "Polish"}, {"prompt_engineer", "Prompt"},
+        {"list", "Turn into a list"}, {"custom-1", "Friendly reply"}};
     static const std::vector<IndicatorModel::Transform> arabic {
         {"polish", "تحسين"}, {"prompt_engineer", "موجّه"}, {"list", "قائمة"}, {"custom-1", "رد ودود"}};
     return lang == Lang::ar ? arabic : english;
@@ -91,8 +91,8 @@ QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
     animation.update(sample.state, sample.level, start);
     IndicatorFrame frame;
     for (double at = 0; at <= sample.seconds + 1e-9; at += 1.0 / 60)
-        frame = animation.update(sample.state, sample.level,
-            start + std::chrono::duration_cast<TimePoint::duration>(Seconds(at)));
+        frame = animation.update(
+            sample.state, sample.level, start + std::chrono::duration_cast<TimePoint::duration>(Seconds(at)));
     model.setFrame(frame);
     model.setState(sample.state);
     model.setHovering(sample.hovering);
@@ -139,18 +139,28 @@ std::vector<SnapshotState> IndicatorStates::states()
         indicatorState("indicator-listening-controls",
             {.state = IndicatorState::listening(), .level = 0.6F, .hovering = true, .tone = "Casual · Messages"}),
         indicatorState("indicator-listening-left",
-            {.state = IndicatorState::listening(), .level = 0.6F, .hovering = true, .waveRight = false,
+            {.state = IndicatorState::listening(),
+                .level = 0.6F,
+                .hovering = true,
+                .waveRight = false,
                 .tone = "Formal · Email"}),
-        indicatorState("indicator-listening-late",
-            {.state = IndicatorState::listening(), .level = 0.3F, .listeningFor = 1205}),
+        indicatorState(
+            "indicator-listening-late", {.state = IndicatorState::listening(), .level = 0.3F, .listeningFor = 1205}),
         indicatorState("indicator-listening-picker",
-            {.state = IndicatorState::listening(), .level = 0.3F, .hovering = true, .wandOpen = true,
+            {.state = IndicatorState::listening(),
+                .level = 0.3F,
+                .hovering = true,
+                .wandOpen = true,
                 .autoApply = "prompt_engineer"}),
         indicatorState("indicator-listening-picker-off",
-            {.state = IndicatorState::listening(), .level = 0.3F, .hovering = true, .wandOpen = true,
+            {.state = IndicatorState::listening(),
+                .level = 0.3F,
+                .hovering = true,
+                .wandOpen = true,
                 .autoApply = "unknown"}),
         indicatorState("indicator-creator", {.state = IndicatorState::listening(), .level = 0.5F, .creatorMode = true}),
-        indicatorState("indicator-locked", {.state = IndicatorState::listeningLocked(), .level = 0.4F, .hovering = true}),
+        indicatorState(
+            "indicator-locked", {.state = IndicatorState::listeningLocked(), .level = 0.4F, .hovering = true}),
         indicatorState("indicator-locked-warning",
             {.state = IndicatorState::listeningLockedWarning(), .level = 0.4F, .listeningFor = 1150}),
         indicatorState("indicator-command", {.state = IndicatorState::command(), .level = 0.5F, .hovering = true}),
@@ -159,7 +169,8 @@ std::vector<SnapshotState> IndicatorStates::states()
         indicatorState("indicator-preview", {.state = IndicatorState::preview()}),
         indicatorState("indicator-processing", {.state = IndicatorState::processing(), .seconds = 0.7}),
         indicatorState("indicator-done", {.state = IndicatorState::done(false), .seconds = 0.3}),
-        indicatorState("indicator-oops", {.state = IndicatorState::notice(NoticeKind::couldntTranscribe), .seconds = 0.3}),
+        indicatorState(
+            "indicator-oops", {.state = IndicatorState::notice(NoticeKind::couldntTranscribe), .seconds = 0.3}),
         indicatorState("indicator-chips-ready", {.state = chips(ChipPhase::ready())}),
         indicatorState("indicator-chips-menu", {.state = chips(ChipPhase::ready()), .menuOpen = true}),
         indicatorState("indicator-chips-rewriting",

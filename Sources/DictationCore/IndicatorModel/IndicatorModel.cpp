@@ -37,15 +37,12 @@ K builtinChipKey(BuiltinTransform transform)
 } // namespace
 
 IndicatorModel::IndicatorModel(const CharacterManifest& manifest, Now now, After after)
-    : talkSource([](bool arabic) {
-        return ShortcutLabel::talk(ShortcutSet::defaults(), arabic ? Lang::ar : Lang::en);
-    })
+    : talkSource([](bool arabic) { return ShortcutLabel::talk(ShortcutSet::defaults(), arabic ? Lang::ar : Lang::en); })
     , m_now(std::move(now))
     , m_after(std::move(after))
     , m_listeningSince(m_now())
     , m_frame(restFrame(manifest))
-{
-}
+{ }
 
 IndicatorFrame IndicatorModel::restFrame(const CharacterManifest& manifest)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Character/CharacterManifest.h"
+#include "Indicator/IndicatorState.h"
 #include "IndicatorModel/PillHover.h"
 #include "IndicatorPlacement/IndicatorFrame.h"
-#include "Indicator/IndicatorState.h"
 #include "Interface/Lang.h"
 #include "Notices/NoticeAction.h"
 #include "ResultChips/ResultChipRow.h"

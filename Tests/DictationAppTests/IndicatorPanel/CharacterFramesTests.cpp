@@ -108,9 +108,8 @@ TEST(CharacterFrames, CachesEachDensityAndTriesAMissingFileAgain)
 TEST(CharacterFrames, WithoutAFolderServesNothing)
 {
     std::vector<std::string> lines;
-    CharacterFrames frames(std::nullopt, Diagnostics([&](DiagnosticLevel, std::string_view line) {
-        lines.emplace_back(line);
-    }));
+    CharacterFrames frames(
+        std::nullopt, Diagnostics([&](DiagnosticLevel, std::string_view line) { lines.emplace_back(line); }));
     EXPECT_EQ(frames.manifest(), CharacterManifest::fallback());
     EXPECT_TRUE(frames.image("l0.png", true).isNull());
     EXPECT_EQ(lines, std::vector<std::string> {missing});
@@ -121,7 +120,8 @@ TEST(CharacterFrames, TheShippedCharacterIsComplete)
     const std::optional<QString> root = CharacterFrames::locate();
     ASSERT_TRUE(root.has_value());
     std::vector<std::string> lines;
-    CharacterFrames frames(root, Diagnostics([&](DiagnosticLevel, std::string_view line) { lines.emplace_back(line); }));
+    CharacterFrames frames(
+        root, Diagnostics([&](DiagnosticLevel, std::string_view line) { lines.emplace_back(line); }));
     EXPECT_TRUE(lines.empty());
     const CharacterManifest& manifest = frames.manifest();
     EXPECT_GE(manifest.listening.size(), 2U);

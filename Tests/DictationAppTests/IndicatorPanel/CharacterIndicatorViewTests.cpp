@@ -98,8 +98,8 @@ TEST(CharacterIndicatorView, ReportsTheHotAreasOfEachState)
     test.model().setHovering(true);
     test.settle();
     ASSERT_EQ(test.view->hotRects().size(), 1);
-    EXPECT_EQ(test.view->hotRects().front(), QRectF(test.view->controls()->mapTo(test.view, QPoint()),
-                                                  QSizeF(test.view->controls()->size())));
+    EXPECT_EQ(test.view->hotRects().front(),
+        QRectF(test.view->controls()->mapTo(test.view, QPoint()), QSizeF(test.view->controls()->size())));
     ASSERT_TRUE(test.view->hoverRect().has_value());
     EXPECT_EQ(test.view->hoverRect()->height(), 44);
     test.model().setHovering(false);
@@ -150,7 +150,8 @@ TEST(CharacterIndicatorView, ShowsTheWaveOrTheDotsButNeverBoth)
     test.model().setFrame(frame);
     test.settle();
     EXPECT_NE(test.view->dots(), nullptr);
-    test.model().setState(IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::asSpoken())));
+    test.model().setState(
+        IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::asSpoken())));
     test.settle();
     EXPECT_EQ(test.view->dots(), nullptr) << "the chips show no dots";
 

@@ -1,9 +1,9 @@
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -152,8 +152,8 @@ TEST(IndicatorModel, ChoosingAChipClosesTheMenuAndAppliesOnlyAChange)
     EXPECT_EQ(test.applied, std::vector<ResultChip> {ResultChip::asSpoken()});
 
     // Nothing is applied while a chip is being rewritten.
-    test.model.setState(IndicatorState::resultChips(
-        ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::transform("polish"))));
+    test.model.setState(
+        IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::transform("polish"))));
     test.model.applyChip(ResultChip::transform("polish"));
     EXPECT_EQ(test.applied.size(), 1U);
 }
@@ -270,9 +270,9 @@ TEST(IndicatorModel, RestHoverAndCreatorTag)
 
     test.model.setCreatorMode(true);
     EXPECT_FALSE(test.model.creatorTagShown());
-    for (const IndicatorState& state : {IndicatorState::listening(), IndicatorState::listeningLocked(),
-             IndicatorState::listeningLockedWarning(), IndicatorState::command(),
-             IndicatorState::warning(NoticeKind::timeLeft)}) {
+    for (const IndicatorState& state :
+        {IndicatorState::listening(), IndicatorState::listeningLocked(), IndicatorState::listeningLockedWarning(),
+            IndicatorState::command(), IndicatorState::warning(NoticeKind::timeLeft)}) {
         test.model.setState(state);
         EXPECT_TRUE(test.model.creatorTagShown());
     }
