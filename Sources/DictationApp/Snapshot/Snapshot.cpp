@@ -4,6 +4,7 @@
 #include "Kit/Themed.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/ShareStates.h"
+#include "Snapshot/IndicatorStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/WindowStates.h"
 #include "Snapshot/WhatsNewStates.h"
@@ -112,6 +113,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"share", [] { return ShareStates::states(); }},
         {"windows", [] { return WindowStates::states(); }},
         {"whats-new", [] { return WhatsNewStates::states(); }},
+        {"indicator", [] { return IndicatorStates::states(); }},
     };
 }
 

@@ -27,6 +27,30 @@ CharacterBox asBox(const Json& value)
     };
 }
 
+// A frame name is a path inside the frame folders: one that starts at the
+// root or climbs out with ".." could reach any file on the machine.
+bool staysInFrameFolder(std::string_view name)
+{
+    if (name.starts_with('/') || name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        if (name.substr(start, slash - start) == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> asFrameNames(const Json& value)
+{
+    std::vector<std::string> names = JsonRead::asStrings(value);
+    if (!std::ranges::all_of(names, staysInFrameFolder))
+        throw JsonDecodeError("", "a frame name leaves the frame folder");
+    return names;
+}
+
 } // namespace
 
 std::optional<CharacterManifest> CharacterManifest::decode(std::string_view json)
@@ -37,10 +61,10 @@ std::optional<CharacterManifest> CharacterManifest::decode(std::string_view json
     try {
         JsonRead::expectObject(*parsed);
         return CharacterManifest {
-            JsonRead::required(*parsed, "listening", JsonRead::asStrings),
-            JsonRead::required(*parsed, "writing", JsonRead::asStrings),
-            JsonRead::required(*parsed, "done", JsonRead::asStrings),
-            JsonRead::required(*parsed, "oops", JsonRead::asStrings),
+            JsonRead::required(*parsed, "listening", asFrameNames),
+            JsonRead::required(*parsed, "writing", asFrameNames),
+            JsonRead::required(*parsed, "done", asFrameNames),
+            JsonRead::required(*parsed, "oops", asFrameNames),
             JsonRead::required(*parsed, "fps", JsonRead::asInteger),
             JsonRead::optional(*parsed, "boxes", JsonRead::objectOf(asBox)),
         };

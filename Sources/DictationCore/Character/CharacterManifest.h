@@ -27,6 +27,7 @@ struct CharacterManifest {
 
     // Reads "manifest.json": the four lists and "fps" are required, "boxes" is
     // optional and each of its boxes needs "x", "y", "width" and "height".
+    // A frame name that is absolute or has a ".." part refuses the whole file.
     // Anything else gives nothing.
     static std::optional<CharacterManifest> decode(std::string_view json);
     // What the indicator draws from when the resource is missing or unreadable.

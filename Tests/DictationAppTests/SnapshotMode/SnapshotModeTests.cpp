@@ -128,6 +128,10 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
             EXPECT_EQ(image.width(), 840) << (state + variant).toStdString();
         }
     }
+    // The indicator's states follow the gallery, each in the same four variants.
+    const QStringList indicator = files.filter(QRegularExpression(QStringLiteral("^indicator-")));
+    EXPECT_GT(indicator.size(), 0);
+    EXPECT_EQ(indicator.size() % snapshotVariants.size(), 0);
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);

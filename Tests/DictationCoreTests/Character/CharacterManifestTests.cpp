@@ -38,6 +38,32 @@ TEST(CharacterManifest, RefusesIncompleteOrMistypedResources)
         EXPECT_FALSE(CharacterManifest::decode(document).has_value()) << document;
 }
 
+TEST(CharacterManifest, RefusesFrameNamesOutsideTheFrameFolders)
+{
+    const auto withListening = [](std::string_view name) {
+        return R"({"listening": [")" + std::string(name) + R"("], "writing": [], "done": [], "oops": [], "fps": 12})";
+    };
+    for (const std::string_view name : {"../secret.png", "a/../../b.png", "..", "/etc/passwd", "a/.."})
+        EXPECT_FALSE(CharacterManifest::decode(withListening(name)).has_value()) << name;
+    EXPECT_FALSE(CharacterManifest::decode(R"({"listening": [], "writing": ["w\u0000.png"], "done": [],
+        "oops": [], "fps": 12})")
+                     .has_value());
+    for (const std::string_view name : {"l0.png", "mouth/l0.png", "a..b.png", "..a/b.png", ""})
+        EXPECT_TRUE(CharacterManifest::decode(withListening(name)).has_value()) << name;
+}
+
+TEST(CharacterManifest, ANullBoxesMemberCountsAsAbsent)
+{
+    const auto manifest = CharacterManifest::decode(
+        R"({"listening": ["l0"], "writing": [], "done": [], "oops": [], "fps": 12, "boxes": null})");
+    ASSERT_TRUE(manifest.has_value());
+    EXPECT_FALSE(manifest->boxes.has_value());
+    EXPECT_EQ(manifest->box("done"), CharacterBox::listening());
+    EXPECT_FALSE(
+        CharacterManifest::decode(R"({"listening": [], "writing": [], "done": [], "oops": [], "fps": 12, "boxes": []})")
+            .has_value());
+}
+
 TEST(CharacterManifest, FallsBackToTheReferenceBox)
 {
     CharacterManifest manifest = CharacterManifest::fallback();
