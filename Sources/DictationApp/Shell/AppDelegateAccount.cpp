@@ -13,6 +13,7 @@
 #include "History/HistoryFeed.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
+#include "HomeHistory/HomeHistoryModel.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "Interface/K.h"
 #include "Interface/L10n.h"
