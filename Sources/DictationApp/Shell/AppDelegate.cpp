@@ -1,4 +1,7 @@
 #include "Shell/AppDelegate.h"
+#include "Kit/AppTheme.h"
+#include "Kit/FontLoader.h"
+#include "Platform/DesktopAppearance.h"
 
 #include "Adapters/Service/DataExportAdapter.h"
 #include "Adapters/Service/LocalProfileImporter.h"
@@ -346,9 +349,13 @@ void AppDelegate::makeServiceClients()
     record("serviceClients");
 }
 
-// 7. The typeface the windows use.
+// 7. The typeface the windows use, and their appearance: the user's theme
+// choice or the desktop's colour scheme.
 void AppDelegate::registerFonts()
 {
+    FontLoader::registerBundledFonts(m_diagnostics);
+    m_desktopAppearance = std::make_unique<DesktopAppearance>();
+    m_theme = std::make_unique<AppTheme>(m_desktopAppearance.get());
     record("fonts");
 }
 
@@ -386,6 +393,10 @@ void AppDelegate::makeSettingsStore()
         [this, token = m_alive.token()] { return token.alive() ? m_profileClient : nullptr; },
         m_alive.weakly([this](K key) { showToastKey(key); }));
     store.onDownloadExport = m_alive.weakly([this] { m_exportDownload->start(); });
+    // The windows follow the user's theme choice.
+    m_theme->apply(m_settingsStore->store().theme());
+    connect(m_settingsStore.get(), &SettingsStoreObject::themeChanged, this,
+        [this] { m_theme->apply(m_settingsStore->store().theme()); });
     record("settingsStore");
 }
 

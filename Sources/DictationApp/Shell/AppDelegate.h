@@ -29,6 +29,8 @@ class QNetworkAccessManager;
 
 namespace zorvi {
 class AccessTokenSource;
+struct UpdateStatus;
+class WhatsNewTracker;
 class AudioEncoderPort;
 struct CorrectionPair;
 struct AppContext;
@@ -98,7 +100,11 @@ class XTestKeyInjector;
 
 namespace zorvi::app {
 
+class AppTheme;
+class AppUpdater;
 class AudioCapture;
+class DesktopAppearance;
+class WhatsNewWindow;
 class LaunchAtLogin;
 class IndicatorNotices;
 class LoggingIndicator;
@@ -332,6 +338,14 @@ private:
     void refreshSystemState();
     bool loginEnabled() const;
 
+    // --- Software updates and What's New ---
+    // Nothing a restart would lose is under way: no dictation, command,
+    // transform or clipboard waiting to be put back.
+    bool isIdle() const;
+    void makeUpdater();
+    void updateStatusChanged(const UpdateStatus& status);
+    void showWhatsNewIfIdle();
+
     // --- Seams for the windows, menus and panels other parts build ---
     void handleUrl(const QUrl& url);
     void performDesktopAction(const std::string& name);
@@ -479,6 +493,13 @@ private:
     bool m_serverReady {false};
     bool m_launched {false};
     bool m_terminated {false};
+
+    // The appearance the windows follow, software updates and What's New.
+    std::unique_ptr<DesktopAppearance> m_desktopAppearance;
+    std::unique_ptr<AppTheme> m_theme;
+    std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<WhatsNewTracker> m_whatsNew;
+    std::unique_ptr<WhatsNewWindow> m_whatsNewWindow;
 
     // Onboarding (its window is not built yet: `m_onboardingWindow` marks the stand-in).
     std::shared_ptr<OnboardingFlow> m_onboardingFlow;

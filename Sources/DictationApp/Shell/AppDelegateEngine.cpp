@@ -3,6 +3,7 @@
 // order by applicationDidFinishLaunching after the service, settings and
 // correction-watcher steps and before the start-up sequence.
 #include "Shell/AppDelegate.h"
+#include "Shell/AppUpdater.h"
 
 #include "AACAudioEncoder.h"
 #include "Adapters/Microphone/MicTestsModel.h"
@@ -426,7 +427,7 @@ void AppDelegate::wireStatusMenuAndIndicator()
     record("statusMenuAndIndicator");
 }
 
-// 23. The callbacks of audio capture, the socket and the key tap; the updater is not built yet.
+// 23. The callbacks of audio capture, the socket and the key tap, and the updater.
 void AppDelegate::wireEngineCallbacks()
 {
     m_events = std::make_unique<EngineEvents>(*m_controller, *m_command, *m_hotkey,
@@ -478,6 +479,7 @@ void AppDelegate::wireEngineCallbacks()
             startHotkey();
         }),
     });
+    makeUpdater();
     record("engineCallbacks");
 }
 
@@ -496,6 +498,10 @@ void AppDelegate::tick()
 {
     if (m_events)
         m_events->tick();
+    // A ready update is installed once the application has been idle for a second.
+    if (m_updater)
+        m_updater->restartWhenIdle(isIdle(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 // Starts the key tap in the mode the settings ask for; while it cannot start,

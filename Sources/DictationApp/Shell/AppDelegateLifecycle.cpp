@@ -1,6 +1,7 @@
 // The application's life: a later start, activation, launch at login, edited
 // shortcuts, changed settings and the end of the process.
 #include "Shell/AppDelegate.h"
+#include "Shell/AppUpdater.h"
 
 #include "Adapters/Service/ServerSupervisor.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
@@ -111,6 +112,9 @@ void AppDelegate::applicationWillTerminate()
     if (m_hotkey)
         m_hotkey->stop();
     flushHistory();
+    // A ready update takes the place of this version for the next start.
+    if (m_updater)
+        m_updater->applicationWillTerminate();
     m_diagnostics.log("application: terminating");
 }
 

@@ -150,10 +150,6 @@ void AppDelegate::startTicker()
 }
 
 // 33. What's New for a version seen for the first time.
-void AppDelegate::checkWhatsNew()
-{
-    record("whatsNew");
-}
 
 // 34. A second after launch the keyboard focus goes back to the application
 // the user was in, unless one of our windows needs it.
