@@ -4,6 +4,7 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/SnapshotSession.h"
+#include "Snapshot/ViewChangesStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +107,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
         {"gallery", [] { return GalleryStates::states(); }},
+        {"viewchanges", [] { return ViewChangesStates::states(); }},
     };
 }
 
