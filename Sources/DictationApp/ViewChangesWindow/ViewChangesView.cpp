@@ -173,6 +173,7 @@ QWidget* ViewChangesView::columns(const ViewChanges& changes)
     both->setLayout(layout);
     layout->addWidget(column(changesTableText(K::changesOriginal, m_model.lang()), changes, false), 1);
     layout->addWidget(column(changesTableText(K::changesRewritten, m_model.lang()), changes, true), 1);
+    both->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     both->setObjectName(stacked ? QStringLiteral("stackedColumns") : QStringLiteral("sideBySideColumns"));
     return both;
 }
@@ -201,6 +202,9 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
     // The scroll area fills what it is given; the column's own fill shows through.
     text->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
+    // A column takes its share of the window's height, however long its text: the text scrolls.
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    result->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     return result;
 }
 
