@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include <QTextOption>
 #include <cmath>
 
@@ -97,25 +98,42 @@ std::vector<QLineF> ChangesText::strikeLines(const QTextLayout& layout) const
 {
     std::vector<QLineF> lines;
     const QFontMetricsF metrics(layout.font());
+    const double thickness = strikeThickness(metrics);
     for (int index = 0; index < layout.lineCount(); ++index) {
         const QTextLine line = layout.lineAt(index);
         const int lineStart = line.textStart();
         const int lineEnd = lineStart + line.textLength();
-        const double y = line.y() + line.ascent() - metrics.strikeOutPos();
+        // On a whole pixel row, so that the line is crisp and keeps its colour.
+        const double y = std::floor(line.y() + line.ascent() - metrics.strikeOutPos())
+            + (static_cast<int>(thickness) % 2 == 1 ? 0.5 : 0.0);
+        std::vector<std::pair<double, double>> pieces;
         for (const Range& range : m_removed) {
             const int from = std::max(range.start, lineStart);
             const int to = std::min(range.start + range.length, lineEnd);
             if (from >= to)
                 continue;
-            // A run of mixed directions is drawn in pieces; each gets its own line.
+            // Mixed directions lay a range out in several runs, each where its glyphs went.
             for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
                 const QRectF box = run.boundingRect();
                 if (box.width() > 0)
-                    lines.emplace_back(box.left(), y, box.right(), y);
+                    pieces.emplace_back(box.left(), box.right());
             }
+        }
+        // Runs that touch read as one struck stretch.
+        std::sort(pieces.begin(), pieces.end());
+        for (const auto& [left, right] : pieces) {
+            if (!lines.empty() && lines.back().y1() == y && left <= lines.back().x2() + 1)
+                lines.back().setP2(QPointF(std::max(right, lines.back().x2()), y));
+            else
+                lines.emplace_back(left, y, right, y);
         }
     }
     return lines;
+}
+
+double ChangesText::strikeThickness(const QFontMetricsF& metrics)
+{
+    return std::max(1.0, std::round(metrics.lineWidth()));
 }
 
 std::vector<QLineF> ChangesText::strikeLines(double width) const
@@ -155,7 +173,7 @@ void ChangesText::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(palette.text);
     layout.draw(&painter, QPointF(0, 0));
-    const double thickness = std::max(1.0, QFontMetricsF(layout.font()).lineWidth());
+    const double thickness = strikeThickness(QFontMetricsF(layout.font()));
     painter.setPen(QPen(strikeColour(context.isDark()), thickness, Qt::SolidLine, Qt::FlatCap));
     for (const QLineF& line : strikeLines(layout))
         painter.drawLine(line);

@@ -3,6 +3,7 @@
 #include "ViewChanges/ChangeSpan.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QList>
 #include <QTextLayout>
@@ -52,6 +53,7 @@ private:
 
     void layOut(QTextLayout& layout, double width, const QList<QTextLayout::FormatRange>& formats) const;
     std::vector<QLineF> strikeLines(const QTextLayout& layout) const;
+    static double strikeThickness(const QFontMetricsF& metrics);
 
     QString m_text;
     std::vector<Range> m_added;

@@ -102,6 +102,7 @@ void ViewChangesView::rebuild()
     // The old content may hold the button whose press led here: it goes once the press is over.
     if (m_content != nullptr) {
         m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
     }
     setLayoutDirection(m_model.lang() == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
