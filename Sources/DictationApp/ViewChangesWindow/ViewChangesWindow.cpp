@@ -120,21 +120,55 @@ void ViewChangesWindow::act(const ViewChangesAction& action)
     if (!m_panel->isVisible())
         return;
     m_panel->hide();
-    handBack();
-    QTimer::singleShot(actDelay, this, [this, action] {
-        if (onAction)
-            onAction(action);
+    handBack([this, action] {
+        QTimer::singleShot(actDelay, this, [this, action] {
+            if (onAction)
+                onAction(action);
+        });
     });
 }
 
-void ViewChangesWindow::handBack()
+void ViewChangesWindow::handBack(std::function<void()> then)
 {
-    if (!m_previousApp || !m_desktop.exists || !m_desktop.exists(*m_previousApp))
+    const int attempt = ++m_handBacks;
+    if (!m_previousApp || !m_desktop.exists || !m_desktop.exists(*m_previousApp)) {
+        if (then)
+            then();
         return;
-    if (m_desktop.requestActive && m_desktop.requestActive(*m_previousApp))
+    }
+    const FocusTarget target = *m_previousApp;
+    if (!m_desktop.requestActive || !m_desktop.requestActive(target)) {
+        if (m_desktop.focusDirectly)
+            m_desktop.focusDirectly(target);
+        if (then)
+            then();
         return;
-    if (m_desktop.focusDirectly)
-        m_desktop.focusDirectly(*m_previousApp);
+    }
+    settleFocus(attempt, target, 0, std::move(then));
+}
+
+// A window manager hands the focus on by itself when our window goes, and may
+// do so after it granted our request: the request is made again until the
+// window the user came from is active, for a short while.
+void ViewChangesWindow::settleFocus(int attempt, FocusTarget target, int checks, std::function<void()> then)
+{
+    if (attempt != m_handBacks)
+        return;
+    const std::optional<FocusTarget> active = m_desktop.active ? m_desktop.active() : std::nullopt;
+    const bool settled = active && active->windowId == target.windowId;
+    if (settled || checks >= focusChecks) {
+        if (then)
+            then();
+        return;
+    }
+    const bool handedElsewhere
+        = active && active->windowId != static_cast<std::uint64_t>(m_panel->internalWinId()) && !isOwn(*active);
+    if (handedElsewhere && m_desktop.requestActive)
+        m_desktop.requestActive(target);
+    QTimer::singleShot(focusCheckInterval, this,
+        [this, attempt, target, checks, then = std::move(then)]() mutable {
+            settleFocus(attempt, target, checks + 1, std::move(then));
+        });
 }
 
 bool ViewChangesWindow::isOwn(const FocusTarget& target) const
@@ -156,7 +190,7 @@ void ViewChangesWindow::present(const ViewChangesState& state)
         m_model->setState(state);
         m_panel->hide();
         if (wasVisible && active)
-            handBack();
+            handBack({});
         m_previousApp.reset();
         return;
     }

@@ -33,6 +33,9 @@ class ViewChangesWindow final : public QObject, public ViewChangesPort {
 public:
     // Accept and undo reach the owner this long after the focus went back.
     static constexpr std::chrono::milliseconds actDelay {150};
+    // How long the focus is watched once handed back, at most.
+    static constexpr std::chrono::milliseconds focusCheckInterval {10};
+    static constexpr int focusChecks = 25;
 
     explicit ViewChangesWindow(DesktopFocus desktop = DesktopFocus::x11(), QObject* parent = nullptr);
     ~ViewChangesWindow() override;
@@ -59,7 +62,9 @@ private:
     void place();
     bool handleKey(const QKeyEvent& event);
     void act(const ViewChangesAction& action);
-    void handBack();
+    // Gives the focus back to the previous window, then runs `then`.
+    void handBack(std::function<void()> then);
+    void settleFocus(int attempt, FocusTarget target, int checks, std::function<void()> then);
     bool isOwn(const FocusTarget& target) const;
 
     DesktopFocus m_desktop;
@@ -67,6 +72,8 @@ private:
     Themed* m_root {nullptr};
     ViewChangesModel* m_model {nullptr};
     std::optional<FocusTarget> m_previousApp {};
+    // A newer hand-back ends the checks of an older one.
+    int m_handBacks {0};
 };
 
 } // namespace zorvi::app

@@ -24,6 +24,8 @@ struct FakeDesktop {
     bool targetExists {true};
     bool requestGranted {true};
     bool applicationActive {true};
+    // Requests the window manager overrides (handing the focus elsewhere) before one holds.
+    int requestsOverridden {0};
     std::vector<std::string> calls;
 
     DesktopFocus focus()
@@ -34,6 +36,8 @@ struct FakeDesktop {
             .requestActive =
                 [this](const FocusTarget& target) {
                     calls.push_back("request " + std::to_string(target.windowId));
+                    if (requestGranted && requestsOverridden-- <= 0)
+                        active = target;
                     return requestGranted;
                 },
             .focusDirectly =
@@ -116,6 +120,19 @@ TEST_F(ViewChangesWindowTest, AcceptHidesHandsTheFocusBackThenActsLater)
     EXPECT_EQ(handBacks(), (std::vector<std::string> {"request " + std::to_string(0x1a00003), "action"}));
     // The model keeps its state until the owner shows the next one.
     EXPECT_EQ(window->model().state(), readyWith(windowChangedText()));
+}
+
+TEST_F(ViewChangesWindowTest, AsksAgainWhenTheWindowManagerHandsTheFocusElsewhere)
+{
+    show(readyWith(windowChangedText()));
+    // Our window went, and the window manager gave the focus to another application's.
+    desktop.active = FocusTarget {.windowId = 9, .pid = 5};
+    desktop.requestsOverridden = 1;
+    window->model().act({ViewChangesAction::Accept {}});
+    ASSERT_TRUE(waitUntil([&] { return !heard.empty(); }, 2000));
+    const std::string request = "request " + std::to_string(0x1a00003);
+    EXPECT_EQ(handBacks(), (std::vector<std::string> {request, request, "action"}));
+    EXPECT_EQ(desktop.active->windowId, 0x1a00003U);
 }
 
 TEST_F(ViewChangesWindowTest, UndoWhileTheWindowIsAwayDoesNothing)
