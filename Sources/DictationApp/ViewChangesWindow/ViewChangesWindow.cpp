@@ -1,5 +1,6 @@
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
+#include "Interface/L10n.h"
 #include "Kit/Themed.h"
 #include "ViewChanges/ViewChangesPlacement.h"
 #include "ViewChangesWindow/ViewChangesKeys.h"
@@ -67,6 +68,7 @@ ViewChangesWindow::ViewChangesWindow(DesktopFocus desktop, QObject* parent)
     };
     connect(m_model, &ViewChangesModel::changed, this, [this] {
         m_root->setLang(m_model->lang());
+        m_panel->setWindowTitle(QString::fromUtf8(L10n::t(K::vcTitle, m_model->lang()).data()));
         m_root->setGeometry(QRect(QPoint(0, 0), m_panel->size()));
     });
     // Behind the windows of the application the user switched to; above again once clicked.

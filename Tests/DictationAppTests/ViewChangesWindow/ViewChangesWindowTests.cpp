@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -282,6 +283,32 @@ TEST_F(ViewChangesWindowTest, ADeferredAcceptOfAGoneWindowIsDropped)
     window.reset();
     settle(300);
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ViewChangesWindowTest, GoesBesideAnotherWindowOfTheApplicationRatherThanOverIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.x(), screen.y(), 300, screen.height());
+    main.show();
+    show(windowWorking);
+    // Frames, with whatever the window system adds around the content.
+    const QRect frame = window->panel().frameGeometry();
+    const int mainRight = main.frameGeometry().right() + 1;
+    EXPECT_EQ(frame.left(), mainRight + 16);
+    EXPECT_EQ(window->panel().width(), std::min(620, screen.right() + 1 - mainRight - 16));
+    EXPECT_EQ(window->panel().height(), 460);
+    // Still centred from top to bottom.
+    EXPECT_EQ(frame.top(), screen.y() + (screen.height() - 460) / 2);
+    EXPECT_EQ(window->model().width(), window->panel().width());
+}
+
+TEST_F(ViewChangesWindowTest, TheTitleFollowsTheLanguage)
+{
+    window->setLang(Lang::ar);
+    settle(30);
+    EXPECT_EQ(window->model().lang(), Lang::ar);
+    EXPECT_EQ(window->panel().windowTitle(), QStringLiteral("عرض التغييرات"));
 }
 
 TEST(ViewChangesWindowSize, AsksForAtMost620AndLeaves16OnEachSide)
