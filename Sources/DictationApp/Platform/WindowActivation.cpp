@@ -53,8 +53,8 @@ bool activationSendToRoot(Display* connection, Window window, const char* type, 
     event.xclient.format = 32;
     for (int index = 0; index < 5; ++index)
         event.xclient.data.l[index] = data[index];
-    const Status sent = XSendEvent(connection, DefaultRootWindow(connection), False,
-        SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    const Status sent = XSendEvent(
+        connection, DefaultRootWindow(connection), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(connection, False);
     return sent != 0;
 }
@@ -102,8 +102,8 @@ bool focusDirectly(std::uint64_t windowId)
 bool keepAbove(std::uint64_t windowId, bool above)
 {
     return withActivationWindow(windowId, [above](Display* connection, Window window) {
-        const long data[5] {above ? 1L : 0L, static_cast<long>(XInternAtom(connection, "_NET_WM_STATE_ABOVE", False)),
-            0, 1, 0};
+        const long data[5] {
+            above ? 1L : 0L, static_cast<long>(XInternAtom(connection, "_NET_WM_STATE_ABOVE", False)), 0, 1, 0};
         return activationSendToRoot(connection, window, "_NET_WM_STATE", data);
     });
 }

@@ -39,8 +39,8 @@ ViewChanges::Origin commandOrigin(std::string instruction)
     return {ViewChanges::Origin::Command {std::move(instruction)}};
 }
 
-SnapshotState changesState(std::string name, int width,
-    std::function<ViewChangesState(Lang)> state, std::optional<bool> feedback = std::nullopt)
+SnapshotState changesState(std::string name, int width, std::function<ViewChangesState(Lang)> state,
+    std::optional<bool> feedback = std::nullopt)
 {
     return {
         .name = std::move(name),
@@ -67,7 +67,8 @@ SnapshotState changesState(std::string name, int width,
 ViewChangesState readyState(Lang lang, ViewChanges::Origin origin, std::vector<std::string> missing = {})
 {
     const ChangesSample sample = changesSample(lang);
-    return {ViewChangesState::Ready {ViewChanges(sample.original, sample.rewritten, std::move(origin), std::move(missing))}};
+    return {ViewChangesState::Ready {
+        ViewChanges(sample.original, sample.rewritten, std::move(origin), std::move(missing))}};
 }
 
 } // namespace
@@ -79,8 +80,8 @@ std::vector<SnapshotState> ViewChangesStates::states()
             [](Lang) { return ViewChangesState {ViewChangesState::Working {transformOrigin("polish")}}; }),
         changesState("viewchanges-working-command", 620,
             [](Lang lang) {
-                return ViewChangesState {ViewChangesState::Working {commandOrigin(
-                    lang == Lang::ar ? "خليه أكثر رسمية" : "make it more formal")}};
+                return ViewChangesState {ViewChangesState::Working {
+                    commandOrigin(lang == Lang::ar ? "خليه أكثر رسمية" : "make it more formal")}};
             }),
         changesState("viewchanges-ready", 620, [](Lang lang) { return readyState(lang, transformOrigin("fusha")); }),
         changesState(
@@ -95,12 +96,13 @@ std::vector<SnapshotState> ViewChangesStates::states()
                 const std::string rewritten = lang == Lang::ar
                     ? "هل يمكنك إرسال التقرير إليّ يوم الخميس؟ أحتاجه للاجتماع."
                     : "Hi, could you send me the report by Friday? I need it for the meeting.";
-                return ViewChangesState {ViewChangesState::Ready {
-                    ViewChanges(sample.original, rewritten, transformOrigin("list"), {name})}};
+                return ViewChangesState {
+                    ViewChangesState::Ready {ViewChanges(sample.original, rewritten, transformOrigin("list"), {name})}};
             }),
         changesState("viewchanges-ready-other-script", 620,
             [](Lang lang) { return readyState(otherLang(lang), transformOrigin("english")); }),
-        changesState("viewchanges-ready-good-verdict", 620,
+        changesState(
+            "viewchanges-ready-good-verdict", 620,
             [](Lang lang) { return readyState(lang, transformOrigin("polish")); }, true),
         changesState("viewchanges-failed", 620,
             [](Lang) { return ViewChangesState {ViewChangesState::Failed {"make it formal"}}; }),

@@ -9,8 +9,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
-#include <algorithm>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace zorvi::app {
@@ -40,8 +40,7 @@ ChangesText::ChangesText(std::vector<ChangeSpan> spans, QWidget* parent)
     }
     // Line breaks of any kind become the layout's own.
     m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    m_direction
-        = BidiText::naturalDirection(whole) == TextDirection::rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    m_direction = BidiText::naturalDirection(whole) == TextDirection::rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

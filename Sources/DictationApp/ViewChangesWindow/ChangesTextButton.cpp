@@ -1,9 +1,9 @@
 #include "ViewChangesWindow/ChangesTextButton.h"
 
 #include "Kit/Palette.h"
+#include "Kit/PointerLink.h"
 #include "Kit/TextBlock.h"
 #include "Kit/Themed.h"
-#include "Kit/PointerLink.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -52,8 +52,8 @@ void ChangesTextButton::paintEvent(QPaintEvent*)
         }
         foreground = primary ? QColor(Qt::white) : palette.text;
     }
-    const TextBlock block(text(), face().font(context.lang),
-        {.alignment = Qt::AlignHCenter, .direction = layoutDirection()});
+    const TextBlock block(
+        text(), face().font(context.lang), {.alignment = Qt::AlignHCenter, .direction = layoutDirection()});
     const double height = block.naturalSize().height();
     block.draw(painter, QRectF(0, (32 - height) / 2, width(), height), foreground);
 }

@@ -3,8 +3,8 @@
 #include "ViewChanges/ViewChangesAction.h"
 #include "ViewChanges/ViewChangesState.h"
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 #include <optional>
 
 class QKeyEvent;

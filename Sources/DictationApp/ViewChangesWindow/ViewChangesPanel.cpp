@@ -9,8 +9,8 @@ namespace zorvi::app {
 
 ViewChangesPanel::ViewChangesPanel(QWidget* parent)
     : QWidget(parent,
-          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-              | Qt::WindowStaysOnTopHint)
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("View changes"));
     // The panel itself takes the keys: none of its controls holds the focus.

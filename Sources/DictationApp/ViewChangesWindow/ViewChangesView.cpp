@@ -132,8 +132,8 @@ QWidget* ViewChangesView::header()
     auto* layout = changesHStack(10);
     header->setLayout(layout);
     const Lang lang = m_model.lang();
-    layout->addWidget(changesLabel(changesTableText(K::vcTitle, lang), TextFace::fixed(15.5, 16.5, FontWeight::semibold),
-                          &Palette::text, header),
+    layout->addWidget(changesLabel(changesTableText(K::vcTitle, lang),
+                          TextFace::fixed(15.5, 16.5, FontWeight::semibold), &Palette::text, header),
         1, Qt::AlignVCenter);
     const ViewChangesState& state = m_model.state();
     std::optional<ViewChanges::Origin> origin;
@@ -144,8 +144,8 @@ QWidget* ViewChangesView::header()
     else if (std::holds_alternative<ViewChangesState::Failed>(state.value))
         origin = ViewChanges::Origin {ViewChanges::Origin::Command {}};
     if (origin) {
-        auto* text = changesLabel(changesQString(m_model.badge(*origin)), TextFace::fixed(12.5, 13.5, FontWeight::semibold),
-            &Palette::accentInk, nullptr);
+        auto* text = changesLabel(changesQString(m_model.badge(*origin)),
+            TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::accentInk, nullptr);
         auto* inner = changesHStack(0);
         inner->addWidget(text, 0, Qt::AlignVCenter);
         RoundedBox* badge = changesBox(&Palette::accentSoft, 12, {9, 0, 9, 0}, inner, header);
@@ -170,7 +170,8 @@ QWidget* ViewChangesView::columns(const ViewChanges& changes)
 {
     auto* both = new QWidget;
     const bool stacked = ViewChanges::stacked(m_model.width());
-    QBoxLayout* layout = stacked ? static_cast<QBoxLayout*>(changesVStack(10)) : static_cast<QBoxLayout*>(changesHStack(10));
+    QBoxLayout* layout
+        = stacked ? static_cast<QBoxLayout*>(changesVStack(10)) : static_cast<QBoxLayout*>(changesHStack(10));
     both->setLayout(layout);
     layout->addWidget(column(changesTableText(K::changesOriginal, m_model.lang()), changes, false), 1);
     layout->addWidget(column(changesTableText(K::changesRewritten, m_model.lang()), changes, true), 1);
@@ -182,10 +183,12 @@ QWidget* ViewChangesView::columns(const ViewChanges& changes)
 QWidget* ViewChangesView::column(const QString& title, const ViewChanges& changes, bool rewritten)
 {
     auto* layout = changesVStack(8);
-    RoundedBox* result = changesBox(rewritten ? &Palette::sidebar : &Palette::window, 12, {14, 12, 14, 12}, layout, nullptr);
+    RoundedBox* result
+        = changesBox(rewritten ? &Palette::sidebar : &Palette::window, 12, {14, 12, 14, 12}, layout, nullptr);
     result->setOutline(ColourRole::of(&Palette::divider), 1);
     result->setObjectName(rewritten ? QStringLiteral("rewrittenColumn") : QStringLiteral("originalColumn"));
-    layout->addWidget(changesLabel(title, TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::textMuted, result));
+    layout->addWidget(
+        changesLabel(title, TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::textMuted, result));
 
     auto* text = new ChangesText(rewritten ? changes.rewrittenSpans() : changes.originalSpans());
     auto* scroll = new QScrollArea(result);
@@ -220,7 +223,8 @@ QWidget* ViewChangesView::checkNote(const ViewChanges& changes)
     layout->addWidget(new ChangesGlyph({.kind = Glyph24::Kind::warning, .size = 15, .stroke = 2},
                           ColourRole::of(&Palette::warningInk), result),
         0, Qt::AlignVCenter);
-    TextLabel* text = changesLabel(changesQString(note), TextFace::fixed(13, 14, FontWeight::medium), &Palette::warningInk, result);
+    TextLabel* text
+        = changesLabel(changesQString(note), TextFace::fixed(13, 14, FontWeight::medium), &Palette::warningInk, result);
     text->setWrap(TextBlock::Wrap::words);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     return result;
@@ -255,8 +259,8 @@ QWidget* ViewChangesView::looksGood(const ViewChanges& changes)
     face->setFixedSize(96, 96);
     layout->addWidget(face, 0, Qt::AlignHCenter);
     const Lang lang = m_model.lang();
-    layout->addWidget(changesLabel(changesTableText(K::changesLookGood, lang), TextFace::fixed(20, FontWeight::semibold),
-                          &Palette::text, result),
+    layout->addWidget(changesLabel(changesTableText(K::changesLookGood, lang),
+                          TextFace::fixed(20, FontWeight::semibold), &Palette::text, result),
         0, Qt::AlignHCenter);
     QString line;
     if (const auto* transform = std::get_if<ViewChanges::Origin::Transform>(&changes.origin.value)) {
@@ -267,7 +271,8 @@ QWidget* ViewChangesView::looksGood(const ViewChanges& changes)
     } else {
         line = changesTableText(K::vcGoodCommand, lang);
     }
-    TextLabel* sentence = changesLabel(line, TextFace::fixed(14, 15, FontWeight::regular), &Palette::textSecondary, result);
+    TextLabel* sentence
+        = changesLabel(line, TextFace::fixed(14, 15, FontWeight::regular), &Palette::textSecondary, result);
     sentence->setAlignment(Qt::AlignHCenter);
     layout->addWidget(sentence, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -358,14 +363,16 @@ QWidget* ViewChangesView::footer()
         [this] { m_model.pressGood(); });
     addIcon(changesBadPath, feedback == false ? K::vcThanks : K::vcThumbsDown, feedback == false, ready, "bad",
         [this] { m_model.pressBad(); });
-    addIcon(changesRetryPath, K::retry, false, ready || failed, "retry", [this] { m_model.act({ViewChangesAction::Retry {}}); });
+    addIcon(changesRetryPath, K::retry, false, ready || failed, "retry",
+        [this] { m_model.act({ViewChangesAction::Retry {}}); });
     iconRow->addStretch(1);
 
     auto* texts = new QWidget(result);
     texts->setObjectName(QStringLiteral("textGroup"));
     auto* textRow = changesHStack(6);
     texts->setLayout(textRow);
-    auto* configure = new ChangesTextButton(changesTableText(K::vcConfigure, lang), ChangesTextButton::Kind::link, texts);
+    auto* configure
+        = new ChangesTextButton(changesTableText(K::vcConfigure, lang), ChangesTextButton::Kind::link, texts);
     configure->setObjectName(QStringLiteral("configure"));
     connect(configure, &QAbstractButton::clicked, this, [this] { m_model.configure(); });
     auto* undo = new ChangesTextButton(changesTableText(K::undo, lang), ChangesTextButton::Kind::secondary, texts);

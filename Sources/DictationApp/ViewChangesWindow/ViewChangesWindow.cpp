@@ -88,12 +88,14 @@ QSize ViewChangesWindow::requestedSize(int visibleWidth)
 
 void ViewChangesWindow::show(const ViewChangesState& state)
 {
-    QMetaObject::invokeMethod(this, [this, state] { present(state); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, state] { present(state); }, Qt::QueuedConnection);
 }
 
 void ViewChangesWindow::setLang(Lang lang)
 {
-    QMetaObject::invokeMethod(this, [this, lang] { m_model->setLang(lang); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, lang] { m_model->setLang(lang); }, Qt::QueuedConnection);
 }
 
 void ViewChangesWindow::setAppearance(Appearance appearance)
@@ -167,10 +169,9 @@ void ViewChangesWindow::settleFocus(int attempt, FocusTarget target, int checks,
         = active && active->windowId != static_cast<std::uint64_t>(m_panel->internalWinId()) && !isOwn(*active);
     if (handedElsewhere && m_desktop.requestActive)
         m_desktop.requestActive(target);
-    QTimer::singleShot(focusCheckInterval, this,
-        [this, attempt, target, checks, then = std::move(then)]() mutable {
-            settleFocus(attempt, target, checks + 1, std::move(then));
-        });
+    QTimer::singleShot(focusCheckInterval, this, [this, attempt, target, checks, then = std::move(then)]() mutable {
+        settleFocus(attempt, target, checks + 1, std::move(then));
+    });
 }
 
 bool ViewChangesWindow::isOwn(const FocusTarget& target) const
@@ -244,9 +245,9 @@ void ViewChangesWindow::place()
             continue;
         main.push_back(frames.up(frame));
     }
-    const QRect frame = frames.down(ViewChangesPlacement::frame(
-        Size {static_cast<double>(size.width()), static_cast<double>(size.height())}, frames.up(visible), settings,
-        main));
+    const QRect frame = frames.down(
+        ViewChangesPlacement::frame(Size {static_cast<double>(size.width()), static_cast<double>(size.height())},
+            frames.up(visible), settings, main));
     m_model->setWidth(frame.width());
     m_panel->setFixedSize(frame.size());
     m_panel->move(frame.topLeft());

@@ -56,8 +56,8 @@ TEST(ViewChangesOnTheDesktop, AcceptPutsTheRewriteInTheFieldTheUserCameFromAndGi
         if (std::holds_alternative<ViewChangesAction::Accept>(action.value))
             replaced = replacer.replaceLast("See you tomorrow.");
     };
-    window.show({ViewChangesState::Ready {ViewChanges(
-        "see you tmrw", "See you tomorrow.", {ViewChanges::Origin::Transform {"polish"}}, {})}});
+    window.show({ViewChangesState::Ready {
+        ViewChanges("see you tmrw", "See you tomorrow.", {ViewChanges::Origin::Transform {"polish"}}, {})}});
 
     // The window comes up with the keyboard focus and remembers where the user was.
     ASSERT_TRUE(waitUntil([&] {

@@ -6,9 +6,9 @@
 namespace zorvi::test {
 namespace {
 
+using app::ViewChangesKeys::decide;
 using app::ViewChangesKeys::Decision;
 using app::ViewChangesKeys::Press;
-using app::ViewChangesKeys::decide;
 
 const ViewChangesAction keyAccept {ViewChangesAction::Accept {}};
 const ViewChangesAction keyClose {ViewChangesAction::Close {}};
@@ -40,8 +40,7 @@ TEST(ViewChangesKeys, EveryKeyInEveryState)
         {"Ctrl+Return", {.key = Qt::Key_Return, .modifiers = ctrl}, {none, none, none}},
         {"Ctrl+keypad Enter", {.key = Qt::Key_Enter, .modifiers = ctrl | Qt::KeypadModifier}, {none, none, none}},
         {"Escape", {.key = Qt::Key_Escape}, {closes, closes, closes}},
-        {"Shift+Ctrl+Escape", {.key = Qt::Key_Escape, .modifiers = ctrl | Qt::ShiftModifier},
-            {closes, closes, closes}},
+        {"Shift+Ctrl+Escape", {.key = Qt::Key_Escape, .modifiers = ctrl | Qt::ShiftModifier}, {closes, closes, closes}},
         {"Ctrl+C", {.key = Qt::Key_C, .modifiers = ctrl}, {copies, copies, copies}},
         // An Arabic layout gives another letter on the C key: its place still counts.
         {"Ctrl+C by place", {.key = 0x0624, .modifiers = ctrl, .nativeKeyCode = 54}, {copies, copies, copies}},

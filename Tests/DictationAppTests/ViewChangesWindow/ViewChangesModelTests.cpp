@@ -33,7 +33,8 @@ struct FilterCase {
 
 TEST(ViewChangesModel, PassesOnlyTheActionsThatMakeSenseInTheState)
 {
-    const std::array<ViewChangesState, 5> states {modelHidden, modelWorking, modelReady, modelReadyUnchanged, modelFailed};
+    const std::array<ViewChangesState, 5> states {
+        modelHidden, modelWorking, modelReady, modelReadyUnchanged, modelFailed};
     const std::vector<FilterCase> cases {
         {"accept", {ViewChangesAction::Accept {}}, {false, false, true, false, false}},
         {"undo", {ViewChangesAction::Undo {}}, {false, false, true, true, false}},

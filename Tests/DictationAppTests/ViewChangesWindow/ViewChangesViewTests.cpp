@@ -137,8 +137,8 @@ TEST(ViewChangesView, TheNoteOfLostWordsShowsOnlyWhenWordsWereLost)
 
 TEST(ViewChangesView, TheInstructionShowsOnlyWhileWorkingOnASpokenOne)
 {
-    EXPECT_TRUE(ViewHost({ViewChangesState::Working {{ViewChanges::Origin::Command {"shorter"}}}}, 620)
-                    .find("instruction"));
+    EXPECT_TRUE(
+        ViewHost({ViewChangesState::Working {{ViewChanges::Origin::Command {"shorter"}}}}, 620).find("instruction"));
     EXPECT_FALSE(ViewHost({ViewChangesState::Working {{ViewChanges::Origin::Command {""}}}}, 620).find("instruction"));
     EXPECT_FALSE(
         ViewHost({ViewChangesState::Working {{ViewChanges::Origin::Transform {"polish"}}}}, 620).find("instruction"));
@@ -162,8 +162,9 @@ TEST(ViewChangesView, ButtonsAndChipsGoToTheModel)
     const QList<QAbstractButton*> chips = host.find("chips")->findChildren<QAbstractButton*>();
     ASSERT_EQ(chips.size(), 4);
     QTest::mouseClick(chips[1], Qt::LeftButton);
-    EXPECT_EQ(host.heard, (std::vector<ViewChangesAction> {{ViewChangesAction::Copy {}}, {ViewChangesAction::Undo {}},
-                              {ViewChangesAction::Transform {"list"}}}));
+    EXPECT_EQ(host.heard,
+        (std::vector<ViewChangesAction> {
+            {ViewChangesAction::Copy {}}, {ViewChangesAction::Undo {}}, {ViewChangesAction::Transform {"list"}}}));
 }
 
 TEST(FlowRowLayout, WrapsWithoutShrinkingAndStartsOnTheLeadingSide)

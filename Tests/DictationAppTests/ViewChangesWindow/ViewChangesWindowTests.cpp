@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -171,7 +171,8 @@ TEST_F(ViewChangesWindowTest, CopyRetryAndTransformGoAtOnceAndTheWindowStays)
     show(readyWith(windowChangedText()));
     window->model().act({ViewChangesAction::Copy {}});
     window->model().act({ViewChangesAction::Transform {"list"}});
-    EXPECT_EQ(heard, (std::vector<ViewChangesAction> {{ViewChangesAction::Copy {}}, {ViewChangesAction::Transform {"list"}}}));
+    EXPECT_EQ(heard,
+        (std::vector<ViewChangesAction> {{ViewChangesAction::Copy {}}, {ViewChangesAction::Transform {"list"}}}));
     EXPECT_TRUE(window->panel().isVisible());
     EXPECT_EQ(handBacks(), (std::vector<std::string> {"action", "action"}));
 }
