@@ -1,7 +1,7 @@
 #include "Snapshot/Snapshot.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Kit/Themed.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/ViewChangesStates.h"
