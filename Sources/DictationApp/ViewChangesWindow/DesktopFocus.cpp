@@ -33,6 +33,11 @@ DesktopFocus DesktopFocus::x11()
         = [](const FocusTarget& target) { return focusOnX11() && WindowActivation::requestActive(target.windowId); },
         .focusDirectly
         = [](const FocusTarget& target) { return focusOnX11() && WindowActivation::focusDirectly(target.windowId); },
+        .takeFocus =
+            [](QWidget& panel) {
+                if (focusOnX11() && panel.isVisible())
+                    WindowActivation::requestActive(panel.winId());
+            },
         .keepAbove =
             [](QWidget& panel, bool above) {
                 if (!focusOnX11() || !panel.isVisible())

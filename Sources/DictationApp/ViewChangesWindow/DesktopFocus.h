@@ -21,6 +21,9 @@ struct DesktopFocus {
     std::function<bool(const FocusTarget&)> requestActive;
     // Activates the window without the window manager's help.
     std::function<bool(const FocusTarget&)> focusDirectly;
+    // Asks for the keyboard focus for the panel just shown, as a pager would:
+    // window managers that stop applications from taking the focus still grant it.
+    std::function<void(QWidget& panel)> takeFocus;
     // Keeps the panel above other windows, on every workspace, or lets it fall behind them.
     std::function<void(QWidget& panel, bool above)> keepAbove;
     // One of this process's windows has the focus.

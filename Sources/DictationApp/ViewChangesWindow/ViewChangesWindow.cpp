@@ -216,6 +216,8 @@ void ViewChangesWindow::present(const ViewChangesState& state)
     m_panel->raise();
     m_panel->activateWindow();
     m_panel->setFocus(Qt::ActiveWindowFocusReason);
+    if (m_desktop.takeFocus)
+        m_desktop.takeFocus(*m_panel);
     if (m_desktop.keepAbove)
         m_desktop.keepAbove(*m_panel, true);
 }

@@ -46,6 +46,7 @@ struct FakeDesktop {
                     calls.push_back("focus " + std::to_string(target.windowId));
                     return true;
                 },
+            .takeFocus = [this](QWidget&) { calls.push_back("take focus"); },
             .keepAbove = [this](QWidget&, bool above) { calls.push_back(above ? "above" : "normal"); },
             .applicationActive = [this] { return applicationActive; },
         };
@@ -104,6 +105,10 @@ TEST_F(ViewChangesWindowTest, AStateArrivesAfterTheCallersWorkAndBringsThePanelU
     EXPECT_TRUE(window->panel().isVisible());
     EXPECT_EQ(window->model().state(), windowWorking);
     EXPECT_EQ(window->previousApp(), desktop.active);
+    // It asks for the focus and floats above the other windows.
+    ASSERT_FALSE(desktop.calls.empty());
+    EXPECT_EQ(desktop.calls.front(), "take focus");
+    EXPECT_EQ(desktop.calls.back(), "above");
 }
 
 TEST_F(ViewChangesWindowTest, AcceptHidesHandsTheFocusBackThenActsLater)
