@@ -56,7 +56,8 @@ bench: deps
 	$(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
-	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
+	sh Tests/EndToEnd/with-own-loopback.sh sh Tests/EndToEnd/with-desktop-and-sound.sh \
+		sh Tests/EndToEnd/with-keyring-on-desktop.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench
 
 # Typing into Qt and GTK fields on a private X desktop.

@@ -57,13 +57,13 @@ void run(benchmark::State& state, const TextPair& pair)
         benchmark::DoNotOptimize(zorvi::ChangeDiff::words(pair.original, pair.rewritten));
 }
 
-// Edits throughout: the middle is far above the comparison limit and is shown as one replacement.
+// Edits throughout 3,000 words: the middle is far above the comparison limit and is shown as one replacement.
 void ChangeDiffScatteredEdits(benchmark::State& state)
 {
     run(state, texts(10, 0, 3000));
 }
 
-// Edits within 900 words: about 1800 by 2000 tokens, under the limit, fully compared.
+// Edits within 900 of 3,000 words: about 1800 by 2000 tokens, under the limit, fully compared.
 void ChangeDiffLocalEdits(benchmark::State& state)
 {
     run(state, texts(10, 1000, 1900));

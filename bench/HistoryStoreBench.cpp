@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <type_traits>
 
@@ -14,15 +16,23 @@ namespace {
 
 constexpr int entryCount = 10'000;
 
+// Every fifth dictation is Arabic, so that searching folds more than ASCII.
 HistoryEntry benchEntry(int index)
 {
+    const std::string number = std::to_string(index);
+    const bool arabic = index % 5 == 0;
+    const std::string text = arabic
+        ? "\xD9\x87\xD8\xB0\xD8\xA7 \xD8\xA7\xD9\x84\xD8\xA5\xD9\x85\xD9\x84\xD8\xA7\xD8\xA1 \xD8\xB1\xD9\x82\xD9\x85 "
+            + number
+            + " \xD8\xB9\xD9\x86 \xD8\xAA\xD9\x82\xD8\xB1\xD9\x8A\xD8\xB1 \xD8\xA7\xD9\x84\xD8\xB1\xD8\xA8\xD8\xB9."
+        : "This is dictation number " + number + " about the quarterly report.";
     return HistoryEntry {
-        .id = "entry-" + std::to_string(index),
+        .id = "entry-" + number,
         .createdAt = fromUnixMilliseconds(1'700'000'000'000 + std::int64_t {index} * 60'000),
         .appName = "org.gnome.TextEditor",
-        .raw = "so um this is dictation number " + std::to_string(index) + " about the quarterly report",
-        .cleaned = "This is dictation number " + std::to_string(index) + " about the quarterly report.",
-        .final = "This is dictation number " + std::to_string(index) + " about the quarterly report.",
+        .raw = arabic ? text : "so um this is dictation number " + number + " about the quarterly report",
+        .cleaned = text,
+        .final = text,
         .words = 9,
         .durationMs = 4'200,
         .speechMs = 3'900,
@@ -43,23 +53,71 @@ template <typename Files> struct Workspace {
         : root(std::is_same_v<Files, DiskFileSystem>
                 ? std::filesystem::temp_directory_path() / ("zorvi-bench-" + makeUuid())
                 : std::filesystem::path("/bench"))
-    { }
+    {
+        if constexpr (std::is_same_v<Files, InMemoryFileSystem>)
+            files->createPrivateFolder(root);
+    }
     ~Workspace()
     {
         std::error_code ignored;
         if constexpr (std::is_same_v<Files, DiskFileSystem>)
             std::filesystem::remove_all(root, ignored);
     }
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 
     EncryptedFileHistoryBackend store() { return EncryptedFileHistoryBackend(root / "history", keys, files); }
 
-    void fill()
+    // One by one through the store: each entry is sealed and replaces its file atomically.
+    void fill(int count)
     {
         auto backend = store();
-        for (int index = 0; index < entryCount; ++index)
+        for (int index = 0; index < count; ++index)
             backend.write(benchEntry(index), std::nullopt);
     }
+
+    // The same files, written straight (without syncing each to disk) so that large stores are quick to make.
+    void fillQuickly(int count)
+    {
+        store().open();
+        const Bytes key = keys->key();
+        for (int index = 0; index < count; ++index) {
+            const HistoryEntry entry = benchEntry(index);
+            const Bytes sealed = HistoryCipher::seal(bytesOf(entry.encode()), key);
+            const auto file = root / "history" / (entry.id + ".json");
+            if constexpr (std::is_same_v<Files, DiskFileSystem>) {
+                std::ofstream(file, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+            } else {
+                files->writePrivate(file, sealed);
+            }
+        }
+    }
 };
+
+// Made once per size and kept for every benchmark that reads it.
+template <typename Files> Workspace<Files>& filled(int count)
+{
+    static std::map<int, std::unique_ptr<Workspace<Files>>> made;
+    auto& workspace = made[count];
+    if (!workspace) {
+        workspace = std::make_unique<Workspace<Files>>();
+        workspace->fillQuickly(count);
+    }
+    return *workspace;
+}
+
+// An opened store of `count` entries, kept for every benchmark that pages it.
+EncryptedFileHistoryBackend& opened(int count)
+{
+    static std::map<int, std::unique_ptr<EncryptedFileHistoryBackend>> made;
+    auto& backend = made[count];
+    if (!backend) {
+        backend = std::make_unique<EncryptedFileHistoryBackend>(filled<InMemoryFileSystem>(count).store());
+        backend->open();
+    }
+    return *backend;
+}
 
 // Writing 10,000 entries one by one into a new store: each is sealed and replaces its file atomically.
 template <typename Files> void storeTenThousand(benchmark::State& state)
@@ -69,40 +127,57 @@ template <typename Files> void storeTenThousand(benchmark::State& state)
         state.PauseTiming();
         workspace = std::make_unique<Workspace<Files>>();
         state.ResumeTiming();
-        workspace->fill();
+        workspace->fill(entryCount);
     }
     state.SetItemsProcessed(state.iterations() * entryCount);
 }
 
-// Opening a store of 10,000 entries: listing the folder, reading and opening every file.
-template <typename Files> void openTenThousand(benchmark::State& state)
+// Opening a store: listing the folder, reading and opening every file, as at the first look at the history.
+template <typename Files> void historyOpen(benchmark::State& state)
 {
-    Workspace<Files> workspace;
-    workspace.fill();
+    const auto count = static_cast<int>(state.range(0));
+    Workspace<Files>& workspace = filled<Files>(count);
     for (auto _ : state) {
         auto backend = workspace.store();
         benchmark::DoNotOptimize(backend.open());
     }
-    state.SetItemsProcessed(state.iterations() * entryCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-// One page of 50 out of 10,000 from the index, as the history list asks for it.
-void listPage(benchmark::State& state, std::optional<std::string> search)
+// The first page of 50, newest first, as the history list asks for it.
+void historyFirstPage(benchmark::State& state)
 {
-    Workspace<InMemoryFileSystem> workspace;
-    workspace.fill();
-    auto backend = workspace.store();
-    backend.open();
+    auto& backend = opened(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(backend.list(std::nullopt, 50, std::nullopt));
+}
+
+// A page of 50 further down: everything created before the middle entry.
+void historyMiddlePage(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    auto& backend = opened(count);
+    const TimePoint middle = benchEntry(count / 2).createdAt;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(backend.list(middle, 50, std::nullopt));
+}
+
+// A search that no entry holds, so that every entry is looked at.
+void historySearchWithoutHit(benchmark::State& state)
+{
+    auto& backend = opened(static_cast<int>(state.range(0)));
+    const std::optional<std::string> search = std::string("QUARTERLY report 99");
     for (auto _ : state)
         benchmark::DoNotOptimize(backend.list(std::nullopt, 50, search));
 }
 
 BENCHMARK(storeTenThousand<DiskFileSystem>)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(storeTenThousand<InMemoryFileSystem>)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(openTenThousand<DiskFileSystem>)->Unit(benchmark::kMillisecond);
-BENCHMARK(openTenThousand<InMemoryFileSystem>)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(listPage, newest, std::nullopt)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(listPage, search, std::string("QUARTERLY report 99"))->Unit(benchmark::kMillisecond);
+BENCHMARK(historyOpen<DiskFileSystem>)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(historyOpen<InMemoryFileSystem>)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(historyFirstPage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(historyMiddlePage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(historySearchWithoutHit)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi

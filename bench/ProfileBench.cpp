@@ -33,13 +33,32 @@ void profileRead(benchmark::State& state)
 }
 BENCHMARK(profileRead)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Saving: the profile turned into its document and written out as JSON text.
 void profileWrite(benchmark::State& state)
 {
     const ProfileView profile = profileWith(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(dumpJson(profile.toJson()));
 }
-BENCHMARK(profileWrite)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(profileWrite)->Arg(2000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Saving as the profile's own text writer does it, a record at a time.
+void profileSave(benchmark::State& state)
+{
+    const ProfileView profile = profileWith(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(profile.toJsonText());
+}
+BENCHMARK(profileSave)->Arg(2000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The JSON dump alone, of a document already built: what saving cannot go below.
+void profileDumpOnly(benchmark::State& state)
+{
+    const OrderedJson document = profileWith(static_cast<int>(state.range(0))).toJson();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dumpJson(document));
+}
+BENCHMARK(profileDumpOnly)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi

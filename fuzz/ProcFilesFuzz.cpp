@@ -20,5 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ProcFiles::socketInode(text);
     if (ProcFiles::commandLine(text).find('\0') != std::string::npos)
         __builtin_trap();
+    // A start time is digits only: it goes into the relaunch script's arguments.
+    if (const auto started = ProcFiles::startTime(text);
+        started && (started->empty() || started->find_first_not_of("0123456789") != std::string::npos))
+        __builtin_trap();
     return 0;
 }

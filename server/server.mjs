@@ -7,10 +7,13 @@
 //   DICTATION_PID_FILE      where the process id is written once listening
 //   DICTATION_PROFILES_DIR  folder of the profile served under "/v1" ("profile.json"); the
 //                           profile stays in memory only when it is not set
+//   DICTATION_SIGN_IN_EMAIL when set, the stand-in is also a sign-in provider for tests: its
+//                           "oauth/token" issues this account's tokens (see signInProvider)
 //
 // Exit status 3 means the port is taken. Test hooks live under "/test/" and
 // need the same bearer token; see the README's "Stand-in service" section.
 import http from 'node:http';
+import { performance } from 'node:perf_hooks';
 import fs from 'node:fs';
 import path from 'node:path';
 import { randomBytes, randomUUID } from 'node:crypto';
@@ -22,6 +25,7 @@ const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
 const pidFile = process.env.DICTATION_PID_FILE ?? '';
 const profilesDir = process.env.DICTATION_PROFILES_DIR ?? '';
+const signInEmail = process.env.DICTATION_SIGN_IN_EMAIL ?? '';
 
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error('stand-in: DICTATION_PORT must be a port number');
@@ -49,7 +53,21 @@ const state = {
   recordingRound: 0, // moves on whenever the records are forgotten
   connections: [],
   conflicts: 0,  // profile writes still to be refused as stale, as if another device wrote first
+  dictations: [], // while recording: the latest dictations, their audio and when each step arrived
 };
+// Dictations kept for "/test/dictations"; older ones are forgotten, audio and all.
+const keptDictations = 32;
+// Milliseconds since 1970 with a fraction, on the same clock as a test's system clock.
+const nowMs = () => performance.timeOrigin + performance.now();
+
+// A dictation's record for the tests, or none while no test records.
+function keepDictation(id) {
+  if (state.recording === 0) return null;
+  const kept = { id, chunks: [], audioBytes: 0, startAt: nowMs(), stopAt: null, answeredAt: null, answer: null };
+  state.dictations.push(kept);
+  if (state.dictations.length > keptDictations) state.dictations.shift();
+  return kept;
+}
 const sockets = new Set();
 
 const authorized = (req) => req.headers.authorization === `Bearer ${token}`;
@@ -163,7 +181,13 @@ function handleDictationSocket(ws, req) {
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
       record({ audio: data.length });
-      if (dictation !== null) dictation.audioBytes += data.length;
+      if (dictation !== null) {
+        dictation.audioBytes += data.length;
+        if (dictation.kept !== null) {
+          dictation.kept.chunks.push(Buffer.from(data));
+          dictation.kept.audioBytes += data.length;
+        }
+      }
       return;
     }
     let message;
@@ -173,16 +197,26 @@ function handleDictationSocket(ws, req) {
       record({ unreadable: true });
       return;
     }
-    record({ type: message.type, id: message.id });
+    record(
+      message.type === 'start' && isObject(message.context)
+        ? { type: message.type, id: message.id, context: message.context }
+        : { type: message.type, id: message.id },
+    );
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
-        dictation = { id: message.id, audioBytes: 0 };
+        dictation = { id: message.id, audioBytes: 0, kept: keepDictation(message.id) };
         ws.send(JSON.stringify({ type: 'ready', id: message.id }));
         break;
       case 'stop':
         if (dictation !== null && dictation.id === message.id) {
-          ws.send(JSON.stringify(answerFor(dictation)));
+          if (dictation.kept !== null) dictation.kept.stopAt = nowMs();
+          const answer = answerFor(dictation);
+          ws.send(JSON.stringify(answer));
+          if (dictation.kept !== null) {
+            dictation.kept.answeredAt = nowMs();
+            dictation.kept.answer = answer.type;
+          }
           dictation = null;
         } else {
           ws.send(JSON.stringify({ type: 'error', id: message.id, code: 'unknown_dictation', message: 'No such dictation.' }));
@@ -215,7 +249,10 @@ const maxSnippetLength = 4000;
 function freshProfile() {
   return {
     revision: 1,
-    account: { userId: 'local-user', email: 'local@zorvi.invalid', name: 'Local User' },
+    account: {
+      userId: 'local-user', email: 'local@zorvi.invalid', name: 'Local User',
+      features: { cloudStorage: true, context: true, improve: true },
+    },
     settings: {
       dialect: '', digits: '', englishTerms: '', hotkey: 'right-option', autoLearn: true, uiLanguage: 'en',
       spelling: {}, commandKey: 'off', localStorage: 'store', cloudStorage: true, contextAwareness: true,
@@ -604,6 +641,20 @@ async function handleTestHook(req, res, path) {
     return sendJson(res, 200, { upgrades: state.upgrades, open: sockets.size, recording: state.recording, connections });
   }
   if (req.method === 'GET' && path === '/test/history') return historyTestHook('GET', {}, sendJson, res);
+  if (req.method === 'GET' && path === '/test/sign-ins') return sendJson(res, 200, { requests: signIns.requests });
+  if (req.method === 'GET' && path === '/test/dictations') {
+    const dictations = state.dictations.map(({ chunks, ...rest }) => rest);
+    return sendJson(res, 200, { dictations });
+  }
+  if (req.method === 'GET' && path === '/test/audio') {
+    // The 16 kHz mono 16-bit audio one recorded dictation sent, as it arrived.
+    const id = new URL(req.url, 'http://127.0.0.1').searchParams.get('id');
+    const kept = state.dictations.find((d) => d.id === id);
+    if (kept === undefined) return sendJson(res, 404, { error: { code: 'not_found' } });
+    const bytes = Buffer.concat(kept.chunks);
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': bytes.length });
+    return res.end(bytes);
+  }
   if (req.method !== 'POST') return sendJson(res, 405, { error: { code: 'method_not_allowed' } });
   const body = await readBody(req);
   if (body === undefined) return sendJson(res, 400, { error: { code: 'bad_json' } });
@@ -641,7 +692,10 @@ async function handleTestHook(req, res, path) {
         return sendJson(res, 400, { error: { code: 'bad_connections' } });
       }
       state.recording = keep;
-      if (keep === 0) state.recordingRound += 1;
+      if (keep === 0) {
+        state.recordingRound += 1;
+        state.dictations = [];
+      }
       state.connections.splice(0, Math.max(0, state.connections.length - keep));
       return sendJson(res, 200, { recording: state.recording });
     }
@@ -662,6 +716,7 @@ async function handleTestHook(req, res, path) {
       state.recording = 0;
       state.recordingRound += 1;
       state.connections = [];
+      state.dictations = [];
       return sendJson(res, 200, {});
     default:
       return sendJson(res, 404, { error: { code: 'not_found' } });
@@ -817,9 +872,61 @@ async function handleRequest(req, res, path) {
   return sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
 }
 
+// A sign-in provider for tests of the application's browser sign-in. The
+// token endpoint takes any authorisation code with a verifier and issues the
+// service's own token as the access token, so that the signed-in application
+// is let in, with a refresh token and an ID token naming DICTATION_SIGN_IN_EMAIL;
+// a refresh with an issued refresh token renews the access token, any other
+// is "invalid_grant". The form of every token request is kept for
+// "GET /test/sign-ins".
+const signIns = { requests: [], refreshTokens: new Set() };
+
+function readForm(req) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    req.on('data', (chunk) => chunks.push(chunk));
+    req.on('end', () => resolve(Object.fromEntries(new URLSearchParams(Buffer.concat(chunks).toString('utf8')))));
+  });
+}
+
+const base64url = (text) => Buffer.from(text, 'utf8').toString('base64url');
+
+async function signInProvider(req, res, path) {
+  if (req.method === 'GET' && path === '/.well-known/openid-configuration') {
+    return sendJson(res, 200, { issuer: 'http://127.0.0.1', token_endpoint: '/oauth/token' });
+  }
+  if (req.method !== 'POST' || path !== '/oauth/token') return false;
+  const form = await readForm(req);
+  signIns.requests.push(form);
+  const issued = (refreshToken) => ({
+    access_token: token,
+    token_type: 'Bearer',
+    expires_in: 3600,
+    refresh_token: refreshToken,
+    id_token: `${base64url('{"alg":"none"}')}.${base64url(JSON.stringify({ email: signInEmail }))}.${base64url('stand-in')}`,
+  });
+  if (form.grant_type === 'authorization_code' && form.code && form.code_verifier) {
+    const refreshToken = `refresh-${randomBytes(16).toString('hex')}`;
+    signIns.refreshTokens.add(refreshToken);
+    return sendJson(res, 200, issued(refreshToken));
+  }
+  if (form.grant_type === 'refresh_token' && signIns.refreshTokens.has(form.refresh_token)) {
+    return sendJson(res, 200, issued(form.refresh_token));
+  }
+  return sendJson(res, 400, { error: 'invalid_grant' });
+}
+
 const server = http.createServer((req, res) => {
   const path = pathOf(req);
   if (path === '/health') return sendJson(res, 200, { status: 'ok' });
+  if (signInEmail !== '' && (path === '/oauth/token' || path === '/.well-known/openid-configuration')) {
+    signInProvider(req, res, path)
+      .then((answered) => {
+        if (answered === false) sendJson(res, 404, { error: { code: 'not_found', message: 'No such endpoint.' } });
+      })
+      .catch(() => sendJson(res, 500, { error: 'server_error' }));
+    return undefined;
+  }
   if (!authorized(req)) return sendJson(res, 401, refusalBodies[401]);
   handleRequest(req, res, path).catch(() => sendJson(res, 500, { error: { code: 'internal' } }));
 });

@@ -26,9 +26,14 @@ has_line() { grep -qxF -- "$2" "$1"; }
 
 bash "$source_dir/scripts/install-app" install "$build_dir"
 
-bundle="$PREFIX/lib/zorvi"
+root="$PREFIX/opt/zorvi"
+version=$(sed -n 's/^ *"ZorviVersion": *"\([0-9.]*\)".*/\1/p' "$build_dir/Sources/DictationApp/Info.json")
+bundle="$root/$version"
 entry="$PREFIX/share/applications/zorvi.desktop"
-check "the executable is linked from bin" test "$(readlink -f "$PREFIX/bin/zorvi")" = "$(readlink -f "$bundle/zorvi")"
+check "the version folder is named after Info.json" test -n "$version" -a -d "$bundle"
+check "current links the installed version" test "$(readlink "$root/current")" = "$version"
+check "the executable is linked from bin through current" test "$(readlink "$PREFIX/bin/zorvi")" = "../opt/zorvi/current/zorvi"
+check "bin starts the installed version" test "$(readlink -f "$PREFIX/bin/zorvi")" = "$(readlink -f "$bundle/zorvi")"
 check "Info.json lies beside the executable" test -s "$bundle/Info.json"
 check "the sounds lie beside it" test -s "$bundle/Sounds/start.wav"
 check "the JSON resources lie beside it" test -s "$bundle/context-skip.json"
@@ -52,18 +57,36 @@ fi
 # A second install replaces the first.
 bash "$source_dir/scripts/install-app" install "$build_dir" >/dev/null
 check "installing again keeps one entry" test -s "$entry"
+check "installing the same version again keeps no previous link" test ! -e "$root/previous"
+
+# Over two older versions: the one it replaces stays for a rollback, older ones go.
+mv "$bundle" "$root/0.0.1"
+cp -R "$root/0.0.1" "$root/0.0.2"
+ln -sfn 0.0.2 "$root/current"
+mkdir -p "$root/notes"
+bash "$source_dir/scripts/install-app" install "$build_dir" >/dev/null
+check "the replaced version is previous" test "$(readlink "$root/previous")" = "0.0.2" -a -d "$root/0.0.2"
+check "older versions are removed" test ! -e "$root/0.0.1"
+check "other folders stay" test -d "$root/notes"
+check "current links the new install" test "$(readlink "$root/current")" = "$version"
+
+# An install of the earlier layout is replaced.
+mkdir -p "$PREFIX/lib/zorvi"
+echo old >"$PREFIX/lib/zorvi/zorvi"
+bash "$source_dir/scripts/install-app" install "$build_dir" >/dev/null
+check "the earlier layout is removed" test ! -e "$PREFIX/lib/zorvi"
 
 # The user's own data, and an autostart entry made by the application.
 mkdir -p "$XDG_DATA_HOME/Zorvi/history" "$XDG_CONFIG_HOME/Zorvi" "$XDG_CONFIG_HOME/autostart"
 echo kept >"$XDG_DATA_HOME/Zorvi/history/entry"
 echo kept >"$XDG_DATA_HOME/Zorvi/server-token"
 echo '{}' >"$XDG_CONFIG_HOME/Zorvi/defaults.json"
-printf '[Desktop Entry]\nType=Application\nExec=%s/zorvi\n' "$bundle" >"$XDG_CONFIG_HOME/autostart/zorvi.desktop"
+printf '[Desktop Entry]\nType=Application\nExec=%s/current/zorvi\n' "$root" >"$XDG_CONFIG_HOME/autostart/zorvi.desktop"
 echo "x-other/type=other.desktop" >>"$XDG_CONFIG_HOME/mimeapps.list"
 
 bash "$source_dir/scripts/install-app" uninstall
 
-check "the bundle is gone" test ! -e "$bundle"
+check "the versions are gone" test ! -e "$root"
 check "the link is gone" test ! -e "$PREFIX/bin/zorvi" -a ! -L "$PREFIX/bin/zorvi"
 check "the desktop entry is gone" test ! -e "$entry"
 check "no icon is left" test -z "$(find "$PREFIX" -name 'zorvi.png' 2>/dev/null)"

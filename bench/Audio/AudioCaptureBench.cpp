@@ -1,7 +1,9 @@
 // Capture costs against the private sound server of with-sound-server.sh,
 // while a tone plays into the virtual microphones: the time from start() to
 // the first chunk, and the CPU time the whole process spends per minute of
-// captured audio (the server's own thread included).
+// captured audio (the server's own thread included); and the onset: a click
+// played into the microphone at the instant the capture starts, as when the
+// user speaks right after pressing the key, must be in the audio delivered.
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "QtBenchmarkMain.h"
@@ -12,8 +14,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,13 +28,16 @@ using namespace zorvi;
 using namespace zorvi::app;
 
 // Plays a minute of noise-free tone into a feed sink until destroyed, then ends the player by its PID.
+// The player asks for little latency: a real microphone delivers at once, but
+// the null sink behind a virtual one renders in blocks of seconds unless a
+// stream asks for less, which would measure the sink instead of the capture.
 class Feed {
 public:
     explicit Feed(const QString& sink)
     {
         const QString tone = m_folder.filePath("tone.wav");
         QProcess::execute("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", tone, "synth", "60", "sine", "440"});
-        m_player.start("paplay", {"-d", sink, tone});
+        m_player.start("paplay", {"--latency-msec=20", "-d", sink, tone});
         m_player.waitForStarted(5000);
     }
     ~Feed()
@@ -40,6 +50,67 @@ private:
     QTemporaryDir m_folder;
     QProcess m_player;
 };
+
+// A player kept open on a feed sink, asking for little latency, that plays a
+// click the moment it is told: a ramp whose every sample tells how long after
+// the click's start it was played (the feed, the microphone and a 16 kHz
+// mono capture pass samples through unchanged), so the first sample captured
+// tells how much of the click's start was lost.
+class ClickPlayer {
+public:
+    static constexpr int clickBase {1000};
+    static constexpr std::size_t clickSamples {16 * 300};
+
+    explicit ClickPlayer(const QString& sink)
+    {
+        m_player.start("pacat", {"--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1",
+                                    "--latency-msec=10", "-d", sink});
+        m_player.waitForStarted(5000);
+    }
+    ~ClickPlayer()
+    {
+        m_player.kill();
+        m_player.waitForFinished(5000);
+    }
+
+    void click()
+    {
+        std::vector<std::int16_t> samples(clickSamples);
+        for (std::size_t index = 0; index < samples.size(); ++index)
+            samples[index] = static_cast<std::int16_t>(clickBase + static_cast<int>(index));
+        m_player.write(reinterpret_cast<const char*>(samples.data()),
+            static_cast<qint64>(samples.size() * sizeof(std::int16_t)));
+        m_player.waitForBytesWritten(1000);
+    }
+
+private:
+    QProcess m_player;
+};
+
+// Where the click lies in 16 kHz mono 16-bit audio: the milliseconds of
+// audio before it, and those of its start that are missing.
+struct ClickFound {
+    double offsetMs;
+    double lostMs;
+};
+std::optional<ClickFound> clickIn(const Bytes& pcm)
+{
+    for (std::size_t at = 0; at + 1 < pcm.size(); at += 2) {
+        const auto sample = static_cast<std::int16_t>(pcm[at] | (pcm[at + 1] << 8));
+        const int played = sample - ClickPlayer::clickBase;
+        if (played >= 0 && played < static_cast<int>(ClickPlayer::clickSamples))
+            return ClickFound {static_cast<double>(at / 2) / 16.0, played / 16.0};
+    }
+    return std::nullopt;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double processCpuSeconds()
 {
@@ -68,6 +139,7 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
     Rig rig(sink, source);
     AudioCapture& capture = rig.capture;
     bool chunk = false;
+    std::vector<double> firstChunks;
     for (auto _ : state) {
         chunk = false;
         QEventLoop loop;
@@ -79,11 +151,75 @@ void startToFirstChunk(benchmark::State& state, const char* sink, const char* so
         const auto started = std::chrono::steady_clock::now();
         capture.start();
         loop.exec();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+        state.SetIterationTime(waited.count());
+        firstChunks.push_back(waited.count() * 1000.0);
         capture.stopNow();
         if (!chunk)
             state.SkipWithError("no chunk within 10 s");
     }
+    state.counters["first_chunk_median_ms"] = median(firstChunks);
+}
+
+// The click is played first and the capture started right after, as the key
+// press reaches the capture only after the desktop and the engine passed it
+// on: its offset is how far into the audio delivered it begins, and the part
+// of its start missing from that audio is the onset lost.
+void clickAtKeyDown(benchmark::State& state)
+{
+    ClickPlayer player(QStringLiteral("mic_feed"));
+    std::shared_ptr<PulseConnection> connection = std::make_shared<PulseConnection>();
+    AudioCapture capture {connection, Diagnostics::silent()};
+    const auto found = connection->sourceNamed("usb_mic");
+    const std::uint32_t device = found ? found->index : 0;
+    capture.setWantedDevice([device] { return device; });
+    // The player's stream settles before the first click.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    std::vector<double> offsets;
+    std::vector<double> lost;
+    std::vector<double> firstChunks;
+    int heard = 0;
+    int played = 0;
+    for (auto _ : state) {
+        Bytes audio;
+        std::optional<double> firstChunk;
+        QEventLoop loop;
+        const auto started = std::chrono::steady_clock::now();
+        capture.setOnChunk([&](const Bytes& chunk) {
+            if (!firstChunk)
+                firstChunk = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            audio.insert(audio.end(), chunk.begin(), chunk.end());
+            if (audio.size() >= 32 * 400)
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        player.click();
+        capture.start();
+        loop.exec();
+        capture.stopNow();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        ++played;
+        if (firstChunk)
+            firstChunks.push_back(*firstChunk);
+        if (const auto found = clickIn(audio)) {
+            ++heard;
+            offsets.push_back(found->offsetMs);
+            lost.push_back(found->lostMs);
+        }
+        QEventLoop rest;
+        QTimer::singleShot(400, &rest, &QEventLoop::quit);
+        rest.exec();
+    }
+    state.counters["clicks_heard"] = played ? static_cast<double>(heard) / played : 0;
+    state.counters["click_offset_median_ms"] = median(offsets);
+    state.counters["click_offset_max_ms"] = offsets.empty() ? 0 : *std::max_element(offsets.begin(), offsets.end());
+    state.counters["click_lost_median_ms"] = median(lost);
+    state.counters["click_lost_max_ms"] = lost.empty() ? 0 : *std::max_element(lost.begin(), lost.end());
+    state.counters["first_chunk_median_ms"] = median(firstChunks);
 }
 
 void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
@@ -111,6 +247,7 @@ void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
 
 BENCHMARK_CAPTURE(startToFirstChunk, mono16k, "mic_feed", "usb_mic")->UseManualTime()->Iterations(10);
 BENCHMARK_CAPTURE(startToFirstChunk, stereo48k, "wide_feed", "builtin_mic")->UseManualTime()->Iterations(10);
+BENCHMARK(clickAtKeyDown)->UseManualTime()->Iterations(10);
 BENCHMARK_CAPTURE(cpuPerMinute, mono16k, "mic_feed", "usb_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cpuPerMinute, stereo48k, "wide_feed", "builtin_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,29 +1,39 @@
-// Whole dictations on the private desktop and sound server of
-// Tests/EndToEnd/with-desktop-and-sound.sh (`make bench`): the engine wired to
-// the X key tap, the virtual microphone, the stand-in service and a Qt field.
-// Per dictation it measures the key press (as on the display's own keyboard)
-// to the "start" leaving for the service, the release to the "stop" (which
-// follows the last audio), and the result's arrival to its text readable in
-// the field. Times are taken on the main thread's polling loop, about 1 ms fine.
-#include "Desktop/DesktopDictation.h"
-#include "Desktop/PhysicalKeyboard.h"
-#include "Percentile.h"
-#include "QtBenchmarkMain.h"
-#include "Shortcuts/KeyCode.h"
-#include "SoundServer.h"
+// Dictation through the real `zorvi` program on the private desktop, sound
+// server and keyring of Tests/EndToEnd (`make bench`), in the local
+// environment with the stand-in service as its built-in server. The program
+// is watched from outside, as a user meets it:
+// - per dictation, the key press (as on the display's own keyboard) to the
+//   "start" arriving at the service, the release to the "stop" (which follows
+//   the last audio, 0.15 s of capture grace included), and the result leaving
+//   the service to its text readable in a Qt field; median and p95 of each;
+//   beside the last, its floor: the same field showing a text pasted by
+//   Ctrl+V with the clipboard already ours, which no inserter can beat;
+// - the processor time the idle program uses over 60 s, in % of one core;
+// - its resident memory after 100 dictations, against the memory after one.
+// The service stamps what it receives on the same system clock.
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/PhysicalKeyboard.h"
+#include "Desktop/RunningZorvi.h"
+#include "Desktop/Speech.h"
+#include "Percentile.h"
+#include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorvi {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::system_clock;
 using test::waitUntil;
 
 double milliseconds(Clock::duration span)
@@ -31,68 +41,139 @@ double milliseconds(Clock::duration span)
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-// The frame of that type sent at or after `since`, if any.
-const test::WatchedServer::Sent* sentSince(
-    const test::DesktopDictation& dictation, const char* type, Clock::time_point since)
+// The program, its field and the speech, shared by the benchmarks below in their order.
+struct Desk {
+    test::PhysicalKeyboard hands;
+    test::RunningZorvi app;
+    std::unique_ptr<test::TargetField> field;
+    std::unique_ptr<test::Speech::Playing> speech;
+    std::string failure;
+
+    Desk()
+    {
+        if (!hands.ready() || !app.ready()) {
+            failure = "needs the desktop, sound server and keyring of Tests/EndToEnd";
+            return;
+        }
+        // The service keeps its latest dictations for us only while asked.
+        app.post(QStringLiteral("/test/record"), {});
+        field = std::make_unique<test::TargetField>(test::TargetField::Toolkit::qt);
+        if (!field->focused())
+            failure = "the target field never got the focus";
+        // Long enough for 100 dictations: the speech ends after a while and the microphone hears silence.
+        speech = std::make_unique<test::Speech::Playing>();
+    }
+};
+
+// The floor of result → text: Ctrl+V into the same field with the clipboard
+// already holding the text; none when the text did not arrive.
+std::optional<double> pasteOnce(Desk& d, std::size_t round)
 {
-    const auto* sent = dictation.server().last(type);
-    return sent && sent->at >= since ? sent : nullptr;
+    const std::string pasted = " floor " + std::to_string(round);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+    waitUntil([] { return false; }, 50);
+    const Clock::time_point pasting = Clock::now();
+    d.hands.press(KeyCode::leftCtrl);
+    d.hands.tap(KeyCode::v);
+    d.hands.release(KeyCode::leftCtrl);
+    Clock::time_point readable;
+    if (!waitUntil(
+            [&] {
+                readable = Clock::now();
+                return d.field->text().ends_with(pasted);
+            },
+            10000))
+        return std::nullopt;
+    waitUntil([] { return false; }, 100);
+    return milliseconds(readable - pasting);
 }
 
-void desktopDictation(benchmark::State& state)
+// Made by the first benchmark, ended before the application object.
+std::unique_ptr<Desk>& sharedDesk()
 {
-    test::DesktopDictation dictation(Diagnostics::silent());
-    test::PhysicalKeyboard hands;
-    if (!hands.ready() || !dictation.ready()) {
-        state.SkipWithError("needs the desktop and sound server of with-desktop-and-sound.sh");
-        return;
-    }
-    test::TargetField field(test::TargetField::Toolkit::qt);
-    if (!field.focused()) {
-        state.SkipWithError("the target field never got the focus");
-        return;
-    }
-    const test::SoundServer::Feed speech(QStringLiteral("mic_feed"));
+    static std::unique_ptr<Desk> shared;
+    return shared;
+}
 
+Desk& desk()
+{
+    if (!sharedDesk())
+        sharedDesk() = std::make_unique<Desk>();
+    return *sharedDesk();
+}
+
+struct Timings {
+    double keyDownToStart {0};
+    double releaseToStop {0};
+    double resultToText {0};
+};
+
+// One dictation of about 0.7 s; none when something did not arrive.
+std::optional<Timings> dictateOnce(Desk& d)
+{
+    const std::size_t before = d.app.dictations().size();
+    const std::string fieldBefore = d.field->text();
+    const Clock::time_point pressed = Clock::now();
+    d.hands.press(KeyCode::rightAlt);
+    // Held past the tap threshold, so that the release ends the dictation.
+    waitUntil([] { return false; }, 700);
+    const Clock::time_point released = Clock::now();
+    d.hands.release(KeyCode::rightAlt);
+
+    std::optional<test::RunningZorvi::Dictation> done;
+    const bool answered = waitUntil(
+        [&] {
+            const auto all = d.app.dictations();
+            if (all.size() <= before || !all.back().answeredAt)
+                return false;
+            done = all.back();
+            return true;
+        },
+        20000);
+    if (!answered || done->answer != "result" || !done->stopAt)
+        return std::nullopt;
+    const std::string transcript = "Recording of " + std::to_string(done->audioBytes / 32) + " ms.";
+    Clock::time_point readable;
+    if (!waitUntil(
+            [&] {
+                readable = Clock::now();
+                return d.field->text() != fieldBefore && d.field->text().ends_with(transcript);
+            },
+            10000))
+        return std::nullopt;
+    // Past the double-tap window and the clipboard's restore before the next press.
+    waitUntil([] { return false; }, 900);
+    return Timings {milliseconds(done->startAt - pressed), milliseconds(*done->stopAt - released),
+        milliseconds(readable - *done->answeredAt)};
+}
+
+void dictationThroughTheApp(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
     std::vector<double> keyDownToStart;
     std::vector<double> releaseToStop;
     std::vector<double> resultToText;
+    std::vector<double> pasteFloor;
     for (auto _ : state) {
-        const std::string before = field.text();
-        const std::size_t results = dictation.results().size();
-
-        const Clock::time_point pressed = Clock::now();
-        hands.press(KeyCode::rightAlt);
-        if (!waitUntil([&] { return sentSince(dictation, "start", pressed) != nullptr; })) {
-            state.SkipWithError("no start was sent");
+        const auto timings = dictateOnce(d);
+        if (!timings) {
+            state.SkipWithError("a dictation did not arrive in the field");
             return;
         }
-        const auto* start = sentSince(dictation, "start", pressed);
-        keyDownToStart.push_back(milliseconds(start->at - pressed));
-        state.SetIterationTime(std::chrono::duration<double>(start->at - pressed).count());
-        // Held past the tap threshold, so that the release ends the dictation.
-        waitUntil([] { return false; }, 700);
-
-        const Clock::time_point released = Clock::now();
-        hands.release(KeyCode::rightAlt);
-        if (!waitUntil([&] { return sentSince(dictation, "stop", released) != nullptr; })) {
-            state.SkipWithError("no stop was sent");
+        keyDownToStart.push_back(timings->keyDownToStart);
+        releaseToStop.push_back(timings->releaseToStop);
+        resultToText.push_back(timings->resultToText);
+        state.SetIterationTime(timings->keyDownToStart / 1000);
+        const auto floor = pasteOnce(d, pasteFloor.size());
+        if (!floor) {
+            state.SkipWithError("the pasted text did not arrive in the field");
             return;
         }
-        releaseToStop.push_back(milliseconds(sentSince(dictation, "stop", released)->at - released));
-
-        if (!waitUntil([&] { return dictation.results().size() > results; }, 20000)) {
-            state.SkipWithError("no result came");
-            return;
-        }
-        const auto& received = dictation.results().back();
-        if (!waitUntil([&] { return field.text() != before && field.text().ends_with(received.result.text); })) {
-            state.SkipWithError("the text did not arrive in the field");
-            return;
-        }
-        resultToText.push_back(milliseconds(Clock::now() - received.at));
-        // Past the double-tap window and the clipboard's restore before the next press.
-        waitUntil([] { return false; }, 900);
+        pasteFloor.push_back(*floor);
     }
     state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
     state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);
@@ -100,13 +181,150 @@ void desktopDictation(benchmark::State& state)
     state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
     state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
+    state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
+    state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
 }
-BENCHMARK(desktopDictation)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(dictationThroughTheApp)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
+
+// User and system time of a process so far, in seconds.
+double processorSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = file.readAll();
+    // After "pid (command) ": state is field 3, utime 14 and stime 15.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / ticks : 0;
+}
+
+double residentKiB(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble();
+    }
+    return 0;
+}
+
+void idleProcessorTime(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        // The last dictation's correction window (up to 60 s) ends first.
+        waitUntil([] { return false; }, 61000);
+        const double before = processorSeconds(d.app.processId());
+        const auto start = std::chrono::steady_clock::now();
+        waitUntil([] { return false; }, 60000);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["idle_cpu_percent_of_a_core"] = 100 * (processorSeconds(d.app.processId()) - before) / wall;
+    }
+}
+BENCHMARK(idleProcessorTime)->Iterations(1)->Unit(benchmark::kSecond);
+
+void memoryAfterHundredDictations(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!dictateOnce(d)) {
+            state.SkipWithError("the first dictation did not arrive");
+            return;
+        }
+        const double first = residentKiB(d.app.processId());
+        for (int count = 1; count < 100; ++count) {
+            if (!dictateOnce(d)) {
+                state.SkipWithError("a dictation did not arrive");
+                return;
+            }
+        }
+        const double hundred = residentKiB(d.app.processId());
+        state.counters["rss_after_1_MiB"] = first / 1024;
+        state.counters["rss_after_100_MiB"] = hundred / 1024;
+        state.counters["rss_growth_per_dictation_KiB"] = (hundred - first) / 99;
+    }
+}
+BENCHMARK(memoryAfterHundredDictations)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The read of the focused field's context that a press waits for, in its
+// parts: the focused element's search over the accessibility bus, the
+// frontmost application, and the text around the cursor. The field answers
+// at once, so this is what the reading itself costs.
+void contextRead(benchmark::State& state)
+{
+    test::TargetField field(test::TargetField::Toolkit::qt, {"--text", "Hello there"});
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    std::vector<double> search;
+    std::vector<double> frontmost;
+    std::vector<double> text;
+    std::vector<double> whole;
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        std::optional<AccessibleElement> element;
+        {
+            AtSpi::Call call(AtSpi::startTimeout);
+            const auto active = ActiveWindow::current();
+            element = AccessibleElement::focused(active ? active->pid : std::nullopt);
+        }
+        const Clock::time_point searched = Clock::now();
+        const auto app = FrontmostApp::application();
+        const Clock::time_point named = Clock::now();
+        std::optional<TextContext> read;
+        if (element) {
+            AtSpi::Call call(AtSpi::startTimeout);
+            read = ContextReader::text(*element);
+        }
+        const Clock::time_point readAt = Clock::now();
+        if (!read || read->before != "Hello there" || app.appId.empty()) {
+            state.SkipWithError("the field's text was not read");
+            return;
+        }
+        const auto field = ContextReader().focusedField();
+        const auto fieldText = field && field->readText ? field->readText() : std::nullopt;
+        const Clock::time_point done = Clock::now();
+        if (!fieldText) {
+            state.SkipWithError("the reader read no text");
+            return;
+        }
+        search.push_back(milliseconds(searched - began));
+        frontmost.push_back(milliseconds(named - searched));
+        text.push_back(milliseconds(readAt - named));
+        whole.push_back(milliseconds(done - readAt));
+        state.SetIterationTime(std::chrono::duration<double>(done - readAt).count());
+    }
+    state.counters["focus_search_median_ms"] = bench::percentile(search, 0.5);
+    state.counters["frontmost_median_ms"] = bench::percentile(frontmost, 0.5);
+    state.counters["text_read_median_ms"] = bench::percentile(text, 0.5);
+    state.counters["context_read_median_ms"] = bench::percentile(whole, 0.5);
+    state.counters["context_read_p95_ms"] = bench::percentile(whole, 0.95);
+}
+BENCHMARK(contextRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi
 
 int main(int argc, char** argv)
 {
-    return zorvi::bench::runWithQt<QApplication>(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    zorvi::sharedDesk().reset();
+    benchmark::Shutdown();
+    return 0;
 }

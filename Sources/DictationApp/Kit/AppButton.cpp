@@ -100,6 +100,14 @@ QSize AppButton::minimumSizeHint() const
     return sizeHint();
 }
 
+void AppButton::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void AppButton::paintEvent(QPaintEvent*)
 {
     const ThemeContext context = ThemeContext::of(this);
@@ -107,6 +115,7 @@ void AppButton::paintEvent(QPaintEvent*)
     const KindColours kind = colours(m_style.kind);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
 
     const QRectF frame = QRectF(rect());
     QPainterPath shape;

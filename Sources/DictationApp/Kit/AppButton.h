@@ -33,6 +33,9 @@ public:
     void setStyle(AppButtonStyle style);
     // A design symbol before the title ("plus"); empty for none.
     void setSymbol(std::string symbol);
+    // The whole button drawn at this opacity (a sheet's held main button is drawn at 0.4).
+    void setOpacity(double opacity);
+    double opacity() const { return m_opacity; }
 
     static KindColours colours(AppButtonStyle::Kind kind);
 
@@ -49,6 +52,7 @@ private:
 
     AppButtonStyle m_style;
     std::string m_symbol;
+    double m_opacity {1.0};
 };
 
 } // namespace zorvi::app

@@ -1,35 +1,14 @@
 #include "Kit/Illustration.h"
 
-#include "Kit/ThemeContext.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 
-namespace zorvi::app {
+namespace zorvi::app::Illustration {
 
-Illustration* Illustration::face(QWidget* parent)
-{
-    return new Illustration(QStringLiteral("banner-face"), QColor(249, 247, 245), QColor(Qt::black), parent);
-}
-
-Illustration::Illustration(QString name, QColor lightBackground, QColor darkBackground, QWidget* parent)
-    : QWidget(parent)
-    , m_name(std::move(name))
-    , m_light(lightBackground)
-    , m_dark(darkBackground)
-{ }
-
-void Illustration::setCorner(double corner)
-{
-    m_corner = corner;
-    update();
-}
-
-QString Illustration::folder()
+QString folder()
 {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Illustrations"));
     if (QFileInfo(beside).isDir())
@@ -37,37 +16,39 @@ QString Illustration::folder()
     return QStringLiteral(ZORVI_ILLUSTRATIONS_DIR);
 }
 
-QImage Illustration::picture(const QString& name)
+std::optional<QImage> image(const QString& name)
 {
-    // Main thread only, like every view.
-    static QHash<QString, QImage> pictures;
-    const auto found = pictures.constFind(name);
-    if (found != pictures.constEnd())
+    static QHash<QString, QImage> loaded;
+    if (const auto found = loaded.constFind(name); found != loaded.constEnd())
         return *found;
-    const QImage image(QDir(folder()).filePath(name + QStringLiteral(".png")));
-    pictures.insert(name, image);
-    return image;
+    QImage picture;
+    if (!picture.load(QDir(folder()).filePath(name + QStringLiteral(".png")), "PNG") || picture.isNull())
+        return std::nullopt;
+    loaded.insert(name, picture);
+    return picture;
 }
 
-void Illustration::paintEvent(QPaintEvent*)
+QColor faceBackground(bool dark)
 {
-    const bool dark = ThemeContext::of(this).isDark();
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-    if (m_corner > 0) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_corner, m_corner);
-        painter.setClipPath(shape);
-    }
-    painter.fillRect(rect(), dark ? m_dark : m_light);
-    const QImage image = picture(dark ? m_name + QStringLiteral("-dark") : m_name);
-    if (image.isNull())
-        return;
-    // Scaled to fill: the picture covers the view, cut evenly at the longer sides.
-    const QSizeF scaled = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(
-        (width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
-    painter.drawImage(target, image);
+    return dark ? QColor(0, 0, 0) : QColor(249, 247, 245);
 }
 
-} // namespace zorvi::app
+void paintFace(QPainter& painter, const QRectF& frame, bool dark)
+{
+    painter.fillRect(frame, faceBackground(dark));
+    const std::optional<QImage> picture
+        = image(dark ? QStringLiteral("banner-face-dark") : QStringLiteral("banner-face"));
+    if (!picture || frame.isEmpty())
+        return;
+    // Scaled to fill: the picture covers the whole frame and the overflow is cut off evenly.
+    const QSizeF size = picture->size();
+    const double scale = std::max(frame.width() / size.width(), frame.height() / size.height());
+    const QSizeF shown(frame.width() / scale, frame.height() / scale);
+    const QRectF source(QPointF((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2), shown);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(frame, *picture, source);
+    painter.restore();
+}
+
+} // namespace zorvi::app::Illustration

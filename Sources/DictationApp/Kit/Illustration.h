@@ -1,39 +1,34 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
-#include <QWidget>
+#include <optional>
+
+class QPainter;
 
 namespace zorvi::app {
 
-// A picture of the "Illustrations" resource folder scaled to fill its view
-// over a fixed background, in a light and a dark version chosen by the
-// appearance of the window tree. A missing picture leaves the background.
-class Illustration final : public QWidget {
-    Q_OBJECT
+// The pictures of the resource folder "Illustrations", and the product's
+// face drawn from them: the picture "banner-face" (or "banner-face-dark")
+// scaled to fill its frame over a plain background, warm white or black.
+namespace Illustration {
 
-public:
-    // The smiling face ("banner-face", "banner-face-dark").
-    static Illustration* face(QWidget* parent = nullptr);
+// "Illustrations" beside the executable (an installed layout), else the source tree's.
+QString folder();
 
-    Illustration(QString name, QColor lightBackground, QColor darkBackground, QWidget* parent = nullptr);
+// The PNG picture of that name, loaded once and kept for the process; none
+// when the folder has no such picture or it cannot be read (a later call
+// looks again). Main thread only.
+std::optional<QImage> image(const QString& name);
 
-    // Rounds the corners of the view (0 keeps them square).
-    void setCorner(double corner);
+// The face's background: sRGB 249, 247, 245, or black when dark.
+QColor faceBackground(bool dark);
 
-    // The picture by name, read once and kept; null when there is none.
-    static QImage picture(const QString& name);
-    // "Illustrations" beside the executable, else the source tree's.
-    static QString folder();
+// Paints the face filling `frame` (the picture cropped to the frame's
+// proportions, smoothly scaled); without the picture only the background.
+void paintFace(QPainter& painter, const QRectF& frame, bool dark);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_name;
-    QColor m_light;
-    QColor m_dark;
-    double m_corner {0};
-};
+} // namespace Illustration
 
 } // namespace zorvi::app

@@ -35,7 +35,6 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"square.and.arrow.up", "document-send-symbolic"},
     {"mic", "audio-input-microphone-symbolic"},
     {"keyboard", "input-keyboard-symbolic"},
-    {"bolt", "weather-storm-symbolic"},
     {"info.circle", "dialog-information-symbolic"},
     {"questionmark.circle", "help-about-symbolic"},
     {"lock", "changes-prevent-symbolic"},
@@ -46,10 +45,16 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"pause.fill", "media-playback-pause-symbolic"},
     {"arrow.clockwise", "view-refresh-symbolic"},
     {"book", "accessories-dictionary-symbolic"},
+    {"book.closed", "accessories-dictionary-symbolic"},
+    {"house", "go-home-symbolic"},
+    {"display", "video-display-symbolic"},
+    {"flask", "applications-science-symbolic"},
+    {"person", "avatar-default-symbolic"},
+    {"checkmark.shield", "security-high-symbolic"},
 });
 
-// Adwaita has no straight arrows: these are drawn here, as lines on a
-// 16-unit grid in the style of its symbolic icons.
+// Adwaita has no straight arrows, bars, sliders or bolt: these are drawn
+// here, as lines on a 16-unit grid in the style of its symbolic icons.
 std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
 {
     QPainterPath path;
@@ -67,6 +72,46 @@ std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
         path.moveTo(7, 3);
         path.lineTo(2, 8);
         path.lineTo(7, 13);
+        return path;
+    }
+    if (symbol == "bolt") {
+        // Adwaita's nearest is a storm cloud; the design means the bolt alone.
+        path.moveTo(9.5, 1.5);
+        path.lineTo(3.5, 9);
+        path.lineTo(8, 9);
+        path.lineTo(6.5, 14.5);
+        path.lineTo(12.5, 7);
+        path.lineTo(8, 7);
+        path.closeSubpath();
+        return path;
+    }
+    if (symbol == "chart.bar") {
+        for (const auto& [x, top] : {std::pair {3.0, 9.0}, std::pair {8.0, 3.0}, std::pair {13.0, 6.0}}) {
+            path.moveTo(x, 14);
+            path.lineTo(x, top);
+        }
+        return path;
+    }
+    if (symbol == "slider.horizontal.3") {
+        // Three rails, each with its knob at a different place.
+        for (const auto& [y, knob] : {std::pair {3.5, 10.0}, std::pair {8.0, 5.0}, std::pair {12.5, 11.0}}) {
+            path.moveTo(1.5, y);
+            path.lineTo(14.5, y);
+            path.addEllipse(QPointF(knob, y), 1.6, 1.6);
+        }
+        return path;
+    }
+    if (symbol == "arrow.left.arrow.right") {
+        path.moveTo(2, 5);
+        path.lineTo(13, 5);
+        path.moveTo(10, 2);
+        path.lineTo(13, 5);
+        path.lineTo(10, 8);
+        path.moveTo(14, 11);
+        path.lineTo(3, 11);
+        path.moveTo(6, 8);
+        path.lineTo(3, 11);
+        path.lineTo(6, 14);
         return path;
     }
     return std::nullopt;

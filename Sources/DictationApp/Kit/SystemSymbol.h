@@ -18,7 +18,7 @@ namespace SystemSymbol {
 // Whether the symbol can be drawn (from the theme or by the kit itself).
 bool isKnown(std::string_view symbol);
 // The Adwaita icon name for a symbol name; empty for a symbol the kit draws
-// itself (the straight arrows) or an unknown one.
+// itself (the straight arrows, the bars, the sliders, the bolt) or an unknown one.
 std::string_view themeName(std::string_view symbol);
 // The icon of a symbol (null when it is unknown or the theme lacks it).
 QIcon icon(std::string_view symbol);

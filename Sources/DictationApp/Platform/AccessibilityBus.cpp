@@ -4,7 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
+
+#include <optional>
 
 namespace zorvi::AccessibilityBus {
 
@@ -24,10 +27,29 @@ QDBusMessage statusCall(const QString& method)
 
 bool switchedOn()
 {
+    return SwitchQuestion().on();
+}
+
+struct SwitchQuestion::Pending {
+    std::optional<QDBusPendingCall> call {};
+};
+
+SwitchQuestion::SwitchQuestion()
+    : m_pending(std::make_unique<Pending>())
+{
     auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (bus.isConnected())
+        m_pending->call = bus.asyncCall(statusCall(QStringLiteral("Get")), callTimeoutMs);
+}
+
+SwitchQuestion::~SwitchQuestion() = default;
+
+bool SwitchQuestion::on()
+{
+    if (!m_pending->call)
         return false;
-    const auto reply = bus.call(statusCall(QStringLiteral("Get")), QDBus::Block, callTimeoutMs);
+    m_pending->call->waitForFinished();
+    const QDBusMessage reply = m_pending->call->reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();

@@ -55,12 +55,20 @@ bool hasState(AtspiAccessible* object, AtspiStateType state)
 constexpr int searchBudget = 4000;
 constexpr int searchDepth = 64;
 
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth);
+
 AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
 {
     if (--budget < 0 || depth > searchDepth)
         return nullptr;
     if (hasState(node, ATSPI_STATE_FOCUSED))
         return static_cast<AtspiAccessible*>(g_object_ref(node));
+    return focusedChildBelow(node, budget, depth);
+}
+
+// Below a node already looked at.
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth)
+{
     ErrorSink error;
     const int count = atspi_accessible_get_child_count(node, &error);
     for (int index = 0; index < count && budget > 0; ++index) {
@@ -126,12 +134,21 @@ struct AccessibleElement::Snapshot {
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
     // The user's switch: while it is off, no field of theirs is read, even in
-    // applications that joined the bus anyway.
-    if (!AccessibilityBus::switchedOn())
-        return std::nullopt;
+    // applications that joined the bus anyway. Its answer comes over the
+    // session bus while the search runs over the accessibility bus; the
+    // search reads no text, and finds nothing unless the switch is on.
+    AccessibilityBus::SwitchQuestion switchedOn;
     AtSpi::Lock lock;
     if (!lock.connected())
         return std::nullopt;
+    auto found = focusedIn(pid);
+    if (!found || !switchedOn.on())
+        return std::nullopt;
+    return found;
+}
+
+std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+{
     auto apps = applications(pid);
     if (apps.empty() && pid)
         apps = applications(std::nullopt);
@@ -143,10 +160,16 @@ std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t>
             for (int index = 0; index < windows; ++index) {
                 ErrorSink windowError;
                 Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), index, &windowError));
-                if (!window || (activeOnly && !hasState(window.get(), ATSPI_STATE_ACTIVE)))
+                if (!window)
                     continue;
-                int budget = searchBudget;
-                if (auto* found = focusedBelow(window.get(), budget, 0))
+                // One question for the window's states serves both tests.
+                Owned<AtspiStateSet> states(atspi_accessible_get_state_set(window.get()));
+                if (activeOnly && !(states && atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE)))
+                    continue;
+                if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+                    return AccessibleElement(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
+                int budget = searchBudget - 1;
+                if (auto* found = focusedChildBelow(window.get(), budget, 0))
                     return AccessibleElement(found);
             }
         }
@@ -191,6 +214,19 @@ bool AccessibleElement::isPassword() const
     AtSpi::Lock lock;
     ErrorSink error;
     return atspi_accessible_get_role(m_object, &error) == ATSPI_ROLE_PASSWORD_TEXT;
+}
+
+AccessibleElement::Role AccessibleElement::roleAndKind() const
+{
+    AtSpi::Lock lock;
+    ErrorSink error;
+    const AtspiRole role = atspi_accessible_get_role(m_object, &error);
+    if (error.failed())
+        return {};
+    const bool password = role == ATSPI_ROLE_PASSWORD_TEXT;
+    if (role >= 0 && role < ATSPI_ROLE_COUNT && role != ATSPI_ROLE_EXTENDED)
+        return {takeString(atspi_role_get_name(role)).value_or(""), password};
+    return {this->role(), password};
 }
 
 std::string AccessibleElement::identifier() const
@@ -310,6 +346,20 @@ std::optional<TextRange> AccessibleElement::selectedRange() const
         return std::nullopt;
     const auto start = text->fromTarget(selection->first);
     return TextRange {start, text->fromTarget(selection->second) - start};
+}
+
+std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection() const
+{
+    AtSpi::Lock lock;
+    auto text = snapshot();
+    if (!text)
+        return std::nullopt;
+    const auto selection = targetSelection(text->iface.get());
+    if (!selection)
+        return std::nullopt;
+    const auto start = text->fromTarget(selection->first);
+    const TextRange range {start, text->fromTarget(selection->second) - start};
+    return TextAndSelection {std::move(text->text), range};
 }
 
 std::optional<std::string> AccessibleElement::selectedText() const

@@ -36,6 +36,12 @@ public:
     // The role's name on the bus ("text", "password text", "document web"…).
     std::string role() const;
     bool isPassword() const;
+    // Both of the above from one question, where the role is one the bus names.
+    struct Role {
+        std::string name;
+        bool password {false};
+    };
+    Role roleAndKind() const;
     std::string identifier() const;
     std::optional<pid_t> processId() const;
     std::optional<AccessibleElement> parent() const;
@@ -47,6 +53,13 @@ public:
     std::optional<std::int64_t> characterCount() const;
     // The first selection, or the caret as an empty range.
     std::optional<TextRange> selectedRange() const;
+    // The whole text and its first selection (or caret) read together, in
+    // half the calls of `value` and `selectedRange` one after the other.
+    struct TextAndSelection {
+        std::string text;
+        TextRange selection;
+    };
+    std::optional<TextAndSelection> textAndSelection() const;
     std::optional<std::string> selectedText() const;
     std::optional<std::string> stringForRange(TextRange range) const;
     std::optional<Rect> boundsForRange(TextRange range) const;
@@ -58,6 +71,9 @@ public:
     bool grabFocus() const;
 
 private:
+    // The search itself, the switch aside.
+    static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid);
+
     struct Snapshot;
     std::optional<Snapshot> snapshot() const;
 

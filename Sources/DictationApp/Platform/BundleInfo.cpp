@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QUrl>
 #include <nlohmann/json.hpp>
 
 namespace zorvi::app {
@@ -67,6 +69,23 @@ ApiEnvironment BundleInfo::defaultEnvironment() const
     if (raw == "staging")
         return ApiEnvironment::staging;
     return ApiEnvironment::production;
+}
+
+std::optional<QString> BundleInfo::localSignInBase() const
+{
+    const auto value = string(localSignInBaseKey);
+    if (!value || value->empty())
+        return std::nullopt;
+    const QUrl url(QString::fromStdString(*value), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return std::nullopt;
+    if (url.scheme() == QStringLiteral("https"))
+        return url.toString();
+    // Codes and tokens travel in the clear over plain HTTP: only on this machine.
+    const QHostAddress host(url.host());
+    if (url.scheme() == QStringLiteral("http") && (url.host() == QStringLiteral("localhost") || host.isLoopback()))
+        return url.toString();
+    return std::nullopt;
 }
 
 } // namespace zorvi::app

@@ -19,10 +19,15 @@ class BundleInfo {
 public:
     static constexpr std::string_view identifierKey = "ZorviIdentifier";
     static constexpr std::string_view versionKey = "ZorviVersion";
+    // The build number shown beside the version; "?" when absent.
+    static constexpr std::string_view buildKey = "ZorviBuild";
     static constexpr std::string_view defaultEnvironmentKey = "ZorviDefaultEnvironment";
     static constexpr std::string_view nodePathKey = "DictationNodePath";
     static constexpr std::string_view updateFeedKey = "ZorviUpdateFeedURL";
     static constexpr std::string_view updatePublicKeyKey = "ZorviUpdatePublicKey";
+    // The sign-in provider of the local environment, for a development set-up
+    // that runs its own provider.
+    static constexpr std::string_view localSignInBaseKey = "ZorviLocalSignInBaseURL";
     // Stands in when the bundle names no identifier.
     static constexpr std::string_view fixedIdentifier = "com.zorvi.app";
 
@@ -44,6 +49,9 @@ public:
     // "local" and "staging" name those environments; anything else, present
     // or not, means production.
     ApiEnvironment defaultEnvironment() const;
+    // The local environment's own sign-in provider: an HTTPS address, or a
+    // plain HTTP one on the loopback interface; anything else is ignored.
+    std::optional<QString> localSignInBase() const;
 
 private:
     Json m_keys {Json::object()};

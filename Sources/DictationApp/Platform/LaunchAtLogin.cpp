@@ -1,5 +1,7 @@
 #include "Platform/LaunchAtLogin.h"
 
+#include "Platform/InstallLocation.h"
+
 #include "Launch/AutostartEntry.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,13 @@ QString LaunchAtLogin::standardEntryPath()
 
 LaunchAtLogin LaunchAtLogin::standard()
 {
-    return LaunchAtLogin(standardEntryPath(), QCoreApplication::applicationFilePath());
+    // A self-managed install starts through its "current" link: the version
+    // folder that runs now is removed two updates later.
+    const InstallLocation& location = InstallLocation::running();
+    const QString executable = location.kind == InstallLocation::Kind::selfManaged
+        ? QString::fromStdString(location.relaunchExecutable().string())
+        : QCoreApplication::applicationFilePath();
+    return LaunchAtLogin(standardEntryPath(), executable);
 }
 
 bool LaunchAtLogin::isEnabled() const

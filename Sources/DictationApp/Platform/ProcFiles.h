@@ -21,6 +21,11 @@ std::optional<std::uint64_t> socketInode(std::string_view linkTarget);
 // /proc/<pid>/cmdline (arguments separated by NUL) as one line joined by spaces.
 std::string commandLine(std::string_view cmdline);
 
+// The start time (field 22, in clock ticks since boot) of the text of
+// /proc/<pid>/stat; with the process id it names one process even after the
+// id is used again. The command name in field 2 may hold spaces and ")".
+std::optional<std::string> startTime(std::string_view stat);
+
 } // namespace ProcFiles
 
 } // namespace zorvi::app

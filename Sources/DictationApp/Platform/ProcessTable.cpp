@@ -78,6 +78,11 @@ int ownId()
     return static_cast<int>(::getpid());
 }
 
+std::optional<std::string> startTime(int pid)
+{
+    return ProcFiles::startTime(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+}
+
 bool terminate(int pid)
 {
     return ::kill(pid, SIGTERM) == 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zorvi::app {
@@ -18,6 +20,8 @@ QString commandLine(int pid);
 QString workingFolder(int pid);
 // This process's id.
 int ownId();
+// When the process started (see ProcFiles::startTime); nothing when it is gone.
+std::optional<std::string> startTime(int pid);
 // Asks the process to end (SIGTERM); false when it could not be signalled.
 bool terminate(int pid);
 

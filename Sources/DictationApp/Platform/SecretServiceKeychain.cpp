@@ -1,16 +1,20 @@
 #include "Platform/SecretServiceKeychain.h"
 
+#include "QtSupport/QtBytes.h"
 #include "Support/Json.h"
 #include "Support/JsonField.h"
-#include "QtSupport/QtBytes.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QEventLoop>
+#include <QThread>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <qt6keychain/keychain.h>
 
 namespace zorvi::app {
@@ -19,6 +23,60 @@ namespace {
 
 const QString secretsService = QStringLiteral("org.freedesktop.secrets");
 const QString secretsPath = QStringLiteral("/org/freedesktop/secrets");
+
+// The one thread that talks to the Secret Service. The keyring library binds
+// its connection to the event loop of the first thread that uses it and
+// answers a read of a locked item through that loop: a caller's thread that
+// runs no loop of its own (the history's file queue) would wait for ever. So
+// every call runs here, on a thread whose loop always runs, and the caller
+// waits for it. It ends with the application object.
+class KeyringThread {
+public:
+    template <typename Work> static auto run(Work work) -> decltype(work())
+    {
+        QObject* receiver = instance();
+        if (QThread::currentThread() == receiver->thread())
+            return work();
+        std::optional<decltype(work())> result;
+        QMetaObject::invokeMethod(
+            receiver, [&] { result.emplace(work()); }, Qt::BlockingQueuedConnection);
+        return std::move(*result);
+    }
+
+private:
+    static QObject* instance()
+    {
+        const std::lock_guard lock(s_mutex);
+        if (!s_receiver) {
+            s_thread = new QThread;
+            s_thread->setObjectName(QStringLiteral("Zorvi keyring"));
+            s_thread->start();
+            s_receiver = new QObject;
+            s_receiver->moveToThread(s_thread);
+            qAddPostRoutine(&KeyringThread::stop);
+        }
+        return s_receiver;
+    }
+
+    static void stop()
+    {
+        const std::lock_guard lock(s_mutex);
+        if (!s_receiver)
+            return;
+        QObject* receiver = s_receiver;
+        QMetaObject::invokeMethod(
+            receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+        s_thread->quit();
+        s_thread->wait();
+        delete s_thread;
+        s_receiver = nullptr;
+        s_thread = nullptr;
+    }
+
+    static inline std::mutex s_mutex;
+    static inline QThread* s_thread {nullptr};
+    static inline QObject* s_receiver {nullptr};
+};
 
 // Runs a keychain job to its end on a local event loop.
 void runToEnd(QKeychain::Job& job)
@@ -104,6 +162,11 @@ KeychainStatus SecretServiceKeychain::confirmNotFound(const std::string& service
 
 KeychainRead SecretServiceKeychain::copy(const std::string& service, const std::string& account)
 {
+    return KeyringThread::run([&] { return read(service, account); });
+}
+
+KeychainRead SecretServiceKeychain::read(const std::string& service, const std::string& account)
+{
     QKeychain::ReadPasswordJob job(QString::fromStdString(service));
     job.setKey(QString::fromStdString(account));
     runToEnd(job);
@@ -117,13 +180,21 @@ KeychainStatus SecretServiceKeychain::update(
     const std::string& service, const std::string& account, const KeychainItem& item)
 {
     // The Secret Service only knows "store, replacing any match": look first.
-    const KeychainRead existing = copy(service, account);
-    if (existing.status.kind != KeychainStatus::Kind::success)
-        return existing.status;
-    return add(service, account, item);
+    return KeyringThread::run([&] {
+        const KeychainRead existing = read(service, account);
+        if (existing.status.kind != KeychainStatus::Kind::success)
+            return existing.status;
+        return write(service, account, item);
+    });
 }
 
 KeychainStatus SecretServiceKeychain::add(
+    const std::string& service, const std::string& account, const KeychainItem& item)
+{
+    return KeyringThread::run([&] { return write(service, account, item); });
+}
+
+KeychainStatus SecretServiceKeychain::write(
     const std::string& service, const std::string& account, const KeychainItem& item)
 {
     QKeychain::WritePasswordJob job(QString::fromStdString(service));
@@ -135,10 +206,12 @@ KeychainStatus SecretServiceKeychain::add(
 
 KeychainStatus SecretServiceKeychain::remove(const std::string& service, const std::string& account)
 {
-    QKeychain::DeletePasswordJob job(QString::fromStdString(service));
-    job.setKey(QString::fromStdString(account));
-    runToEnd(job);
-    return statusOf(job, service, account);
+    return KeyringThread::run([&] {
+        QKeychain::DeletePasswordJob job(QString::fromStdString(service));
+        job.setKey(QString::fromStdString(account));
+        runToEnd(job);
+        return statusOf(job, service, account);
+    });
 }
 
 } // namespace zorvi::app

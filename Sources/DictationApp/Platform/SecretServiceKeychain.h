@@ -12,7 +12,8 @@ namespace zorvi::app {
 // reachable and holds no item of that service and account, not even in a
 // locked collection, and is reported as a failure otherwise. A locked
 // collection that holds none of our items does not matter. Calls block the
-// caller until the keyring answers.
+// caller until the keyring answers; they may come from any thread and all
+// run on one thread of the adapter's own.
 class SecretServiceKeychain final : public KeychainPort {
 public:
     // The codes of failures that QtKeychain does not report itself.
@@ -27,6 +28,11 @@ public:
 
     // Whether "entry not found" can be trusted as "nothing stored" for this item now.
     static KeychainStatus confirmNotFound(const std::string& service, const std::string& account);
+
+private:
+    // On the keyring thread.
+    static KeychainRead read(const std::string& service, const std::string& account);
+    static KeychainStatus write(const std::string& service, const std::string& account, const KeychainItem& item);
 };
 
 } // namespace zorvi::app

@@ -73,8 +73,10 @@ bool SystemClipboard::nativeEventFilter(const QByteArray& eventType, void* messa
     const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
     const bool protocol = std::find(std::begin(m_protocolAtoms), std::end(m_protocolAtoms), request->target)
         != std::end(m_protocolAtoms);
-    if (request->selection == m_selectionAtom && !protocol)
+    if (request->selection == m_selectionAtom && !protocol) {
         ++m_dataRequests;
+        Q_EMIT dataRequested();
+    }
     // Qt still answers the request itself.
     return false;
 }

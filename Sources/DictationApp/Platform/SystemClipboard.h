@@ -43,6 +43,11 @@ public:
     // Marks content that clipboard managers and history tools should not keep.
     static ClipboardFormat concealedMarker();
 
+Q_SIGNALS:
+    // Another client asked for our content's data (not for the list of its
+    // forms): emitted as the request arrives, before it is answered.
+    void dataRequested();
+
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -48,6 +48,25 @@
 #include "SettingsStore/CachedSettings.h"
 #include "SettingsStore/SystemSettingsControl.h"
 #include "Shell/LoggingIndicator.h"
+#include "Shell/Relauncher.h"
+#include "Adapters/Microphone/MicTestsModel.h"
+#include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/SelectionReader.h"
+#include "Audio/UserDefaultsSoundSettings.h"
+#include "History/HistoryFeed.h"
+#include "Microphone/MicTestSession.h"
+#include "Microphone/MicrophoneManager.h"
+#include "Onboarding/OnboardingFlow.h"
+#include "Onboarding/PracticeTarget.h"
+#include "Output/ContextCapture.h"
+#include "Platform/Audio/PulseAudioOutput.h"
+#include "Routing/EngineEvents.h"
+#include "InsightsPage/InsightsPageModel.h"
+#include "Shell/IndicatorNotices.h"
+#include "Transform/TransformRunner.h"
+#include "Settings/PermissionAnswers.h"
+#include "Routing/SessionFollower.h"
+#include "Routing/ShortcutHitRouter.h"
 #include "Support/Defaults.h"
 #include "Twins/InMemoryViewChanges.h"
 #include "Twins/MemoryTokenStore.h"
@@ -56,6 +75,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSoundEffect>
+#include <QDesktopServices>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QTimer>
@@ -68,7 +88,6 @@ namespace {
 
 constexpr auto learningAvailabilityKey = "learningAvailability";
 constexpr auto switchAvailabilityKey = "switchAvailability";
-constexpr auto apiEnvironmentKey = "apiEnvironment";
 
 std::filesystem::path fileSystemPath(const QString& path)
 {
@@ -85,6 +104,19 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     , m_defaults(m_setup.defaults)
     , m_diagnostics(m_setup.diagnostics)
 {
+    if (!m_setup.openUrl)
+        m_setup.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!m_setup.relaunch)
+        m_setup.relaunch = [] { return Relauncher::relaunchThisProcess(); };
+    if (!m_setup.quit)
+        m_setup.quit = [] { QCoreApplication::quit(); };
+    if (!m_setup.signInProvider) {
+        m_setup.signInProvider = [local = m_setup.bundle.localSignInBase()](ApiEnvironment env) {
+            if (env == ApiEnvironment::local && local)
+                return QUrl(*local);
+            return QUrl(QString::fromStdString(signInBase(env)));
+        };
+    }
     if (!m_setup.after) {
         m_setup.after = [this](Seconds delay, std::function<void()> work) {
             QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(delay), this, std::move(work));
@@ -210,8 +242,10 @@ void AppDelegate::observeWindowClosing()
 // 3. The stored choice when it names an environment exactly, else the build's default.
 void AppDelegate::chooseEnvironment()
 {
-    m_env = chosenEnvironment(m_defaults->string(apiEnvironmentKey), buildDefaultEnvironment(m_setup.bundle));
-    m_oauth = std::make_unique<OAuthClient>(m_env, m_diagnostics);
+    m_env = chosenEnvironment(
+        m_defaults->string(std::string(apiEnvironmentKey)), buildDefaultEnvironment(m_setup.bundle));
+    m_oauth = std::make_unique<OAuthClient>(
+        m_env, m_diagnostics, [provider = m_setup.signInProvider](ApiEnvironment env) { return provider(env); });
     record("environment");
 }
 
@@ -228,7 +262,23 @@ void AppDelegate::makeSession()
         m_tokenStore = std::move(store);
     }
     m_auth = std::make_unique<AuthSession>(*m_tokenStore, *m_oauth, m_setup.now);
-    m_lastAuthState = m_auth->state();
+    m_sessionFollower = std::make_unique<SessionFollower>(m_auth->state(), m_usesBundledServer,
+        SessionFollower::Reactions {
+            .refreshRows = m_alive.weakly([this] {
+                updateAccountMenu();
+                refreshStatus();
+            }),
+            .signedOut = m_alive.weakly([this] { resetAccountState(true); }),
+            .signedIn = m_alive.weakly([this] {
+                reconnectSocket();
+                if (m_controller)
+                    m_controller->forgetHistorySession();
+                if (m_onboardingFlow && !m_onboardingFlow->isFinished() && !signInWindowVisible())
+                    continueOnboarding();
+            }),
+        });
+    m_auth->setOnChange(m_alive.weakly([this](const AuthState& state) { authChanged(state); }));
+    updateAccountMenu();
     m_diagnostics.log(std::string("server environment: ") + std::string(toRaw(m_env))
         + " bundled=" + (m_usesBundledServer ? "true" : "false"));
     record("session");

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Auth/AuthState.h"
+#include "Audio/MicDevice.h"
+#include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
+#include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
@@ -25,8 +28,34 @@ class QNetworkAccessManager;
 
 namespace zorvi {
 class AccessTokenSource;
+class AudioEncoderPort;
 class AuthSession;
+struct AuthTokens;
 class CommandController;
+class ContextCapture;
+class EngineEvents;
+class FrontmostApp;
+class HistoryFeed;
+class KeyPresserPort;
+class MicTestSession;
+class MicrophoneManager;
+class InsightsPageModel;
+class NoticePort;
+class OnboardingFlow;
+class OnboardingPresence;
+class SessionFollower;
+struct WelcomeStep;
+class PermissionAnswers;
+class PracticeTarget;
+class ReplacerPort;
+class RewritePort;
+class SelectionReader;
+class ShortcutHitRouter;
+class SoundPlayerPort;
+class SpokenEnterSettingsPort;
+class TransformPort;
+class TransformRunner;
+class UserDefaultsSoundSettings;
 class CorrectionWatcher;
 class DataExportFlow;
 class DataExportPort;
@@ -64,7 +93,10 @@ namespace zorvi::app {
 
 class AudioCapture;
 class LaunchAtLogin;
+class IndicatorNotices;
 class LoggingIndicator;
+class MicTestsModel;
+class PulseAudioOutput;
 class LocalProfileImporter;
 class MicrophonePicker;
 class NetworkMonitor;
@@ -107,7 +139,19 @@ public:
         std::vector<std::string> arguments {};
         // Told the name of each part as it is made, in order: the launch order is observable.
         std::function<void(std::string_view)> recordStep {};
+        // Opens an address in the user's browser; none = the desktop's handler.
+        std::function<bool(const QUrl&)> openUrl {};
+        // Starts this program again once this process has ended; none = Relauncher.
+        std::function<bool()> relaunch {};
+        // Ends the event loop; none = the application's quit.
+        std::function<void()> quit {};
+        // Where each environment's sign-in provider is reached; none = the
+        // environment's own, or the bundle's local provider for the local one.
+        std::function<QUrl(ApiEnvironment)> signInProvider {};
     };
+
+    // Where the process keeps its choice of service environment.
+    static constexpr std::string_view apiEnvironmentKey = "apiEnvironment";
 
     // The port of the built-in server and of both its clients.
     static constexpr int builtInServerPort {4320};
@@ -155,6 +199,26 @@ public:
     // beside the delegate (the preferences file's watch).
     void showNotice(const Notice& notice);
 
+    // --- The account (status-bar menu, account page, sign-in window) ---
+    // The user's sign-out: pending history deletions get up to 3 s to reach the service first.
+    void signOutAfterHistoryDeletes();
+    // Starts a new sign-in in the browser; false when sign-in is not set up here.
+    bool openSignInPage();
+    // The page of the pending sign-in again, or a new sign-in once it expired.
+    void reopenSignInPage();
+    void cancelSignIn();
+    std::optional<TimePoint> signInExpiresAt() const;
+    // Whether the sign-in provider answers; not called when sign-in is not set up here.
+    void checkConnection(std::function<void(bool)> completion);
+    void signInWindowClosed();
+    void signInStepChanged(const WelcomeStep& step);
+
+    // --- Developer items of the status-bar menu ---
+    // Saves another service environment and starts again on it.
+    void chooseServer(ApiEnvironment chosen);
+    // Runs the first-run setup again from the permissions step.
+    void replaySetup();
+
     // --- Read by tests and by the parts wired here ---
     ApiEnvironment env() const { return m_env; }
     bool usesBundledServer() const { return m_usesBundledServer; }
@@ -164,6 +228,16 @@ public:
     ServerSupervisor* supervisor() const { return m_supervisor.get(); }
     SettingsStoreObject* settingsStore() const { return m_settingsStore.get(); }
     bool hasTerminated() const { return m_terminated; }
+    DictationController* controller() const { return m_controller.get(); }
+    CommandController* command() const { return m_command.get(); }
+    HistoryStore* historyStore() const { return m_historyStore.get(); }
+    ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
+    bool hotkeyActive() const { return m_hotkeyActive; }
+    const AppMenuAccount& menuAccount() const { return m_menuAccount; }
+    const std::optional<QUrl>& signInPageURL() const { return m_signInPageURL; }
+    OnboardingFlow* onboardingFlow() const { return m_onboardingFlow.get(); }
+    bool onboardingFinished() const { return m_onboardingFinished; }
+    AuthSession* session() const { return m_auth.get(); }
 
 private:
     // --- Creation ---
@@ -211,6 +285,18 @@ private:
     void scheduleFocusHandBack(); // 34
 
     void readinessCheck();
+    // The sources the history, context capture and the engine consult whenever they act.
+    std::optional<LocalStorageMode> localStorageMode() const;
+    bool cloudStorageOn() const;
+    bool contextEnabled() const;
+    // The transform the dictation applies by itself, if any.
+    std::optional<std::string> currentAutoApply() const;
+    std::vector<MicDevice> microphoneList();
+    std::optional<Notice> permissionProblem();
+    // This application is the active one; giving the focus back to the user's application.
+    bool isActiveApplication() const;
+    void deactivate();
+    void serverReadinessChanged(bool ready);
     // The 0.5 s tick: controllers, transform runner, the tap's busy flag,
     // history store, history sync, restart when idle, in that order.
     void tick();
@@ -236,8 +322,37 @@ private:
     // The indicator's switches changed: it reads them again and shows or hides itself.
     void indicatorPreferencesChanged();
     void flushHistory();
-    // Signs the session out; the whole reset of an account's state is the account part's.
     void signOut();
+    void setMenuAccount(const AppMenuAccount& account);
+    void setStatusIcon(bool problem);
+    void setIndicatorSuppressed(bool suppressed);
+    bool signInWindowVisible() const;
+    void showSignedInInSignInWindow(const std::optional<std::string>& email);
+    void tellSignInWindowFailed();
+    void showOnboardingWindow();
+    void closeOnboardingWindow();
+
+    // --- The account: session changes, the status line and the reset ---
+    // Whether the local history is wiped with the rest of the account's state.
+    enum class HistoryReset { wipe, keep };
+    void authChanged(const AuthState& state);
+    void updateAccountMenu();
+    void refreshStatus();
+    void resetAccountState(bool disconnect, HistoryReset history = HistoryReset::wipe);
+    // A fresh connection: back-off 0.5 s, no renewed token yet.
+    void reconnectSocket();
+    // Where the sign-in provider of `env` is reached from here.
+    QUrl providerBase(ApiEnvironment env) const;
+    void signInSucceeded(const AuthTokens& tokens, const std::optional<std::string>& email);
+    // A failure the user is told about (denied, expired, no code, the exchange failed).
+    void signInFailed();
+    std::optional<std::string> accountEmail() const;
+    bool openInBrowser(const QUrl& url);
+
+    // --- Onboarding ---
+    void setUpOnboarding();
+    void continueOnboarding();
+    void finishOnboarding();
     // Asks the service to finish deleting the account of `epoch`.
     void finishAccountDeletion(int epoch, std::function<void(bool)> completion);
 
@@ -269,7 +384,9 @@ private:
     bool m_usesBundledServer {false};
     std::unique_ptr<TokenStorePort> m_tokenStore;
     std::unique_ptr<AuthSession> m_auth;
-    AuthState m_lastAuthState {AuthSignedOut {}};
+    std::unique_ptr<SessionFollower> m_sessionFollower;
+    AppMenuAccount m_menuAccount {};
+    std::optional<QUrl> m_signInPageURL;
     std::string m_serverToken;
     std::shared_ptr<SignOutGate> m_signOutGate;
     std::unique_ptr<QNetworkAccessManager> m_networkAccess;
@@ -290,12 +407,42 @@ private:
     std::shared_ptr<CorrectionWatcher> m_watcher;
 
     // Made by steps 15 to 23.
+    std::shared_ptr<RewritePort> m_rewriter;
+    std::shared_ptr<TransformPort> m_transformer;
+    std::shared_ptr<ReplacerPort> m_replacer;
+    std::shared_ptr<AudioEncoderPort> m_encoder;
     std::shared_ptr<HistoryQueue> m_historyIo;
     std::shared_ptr<HistoryStore> m_historyStore;
     std::shared_ptr<HistorySync> m_historySync;
+    // Kept here until the home page's history model holds it.
+    std::shared_ptr<HistoryFeed> m_historyFeed;
+    std::shared_ptr<IndicatorNotices> m_notices;
+    std::unique_ptr<InsightsPageModel> m_insights;
+    std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
+    std::shared_ptr<PulseAudioOutput> m_output;
     std::shared_ptr<MuteController> m_muting;
+    std::shared_ptr<SoundPlayerPort> m_sounds;
+    std::shared_ptr<MicrophoneManager> m_microphones;
+    // The sound server's microphones as last listed, and the lid's state then;
+    // listed again when the server reports a change or the lid moved.
+    std::optional<std::vector<MicDevice>> m_microphoneList;
+    bool m_microphoneListLidClosed {false};
+    std::shared_ptr<MicTestSession> m_micTestSession;
+    std::unique_ptr<MicTestsModel> m_micTests;
+    std::shared_ptr<ContextCapture> m_context;
+    std::shared_ptr<FrontmostApp> m_frontmost;
+    std::shared_ptr<PracticeTarget> m_practice;
+    std::shared_ptr<KeyPresserPort> m_keyPresser;
+    std::unique_ptr<PermissionAnswers> m_permissionAnswers;
+    std::shared_ptr<SpokenEnterSettingsPort> m_spokenEnter;
     std::unique_ptr<DictationController> m_controller;
+    std::shared_ptr<SelectionReader> m_selection;
     std::unique_ptr<CommandController> m_command;
+    std::unique_ptr<TransformRunner> m_transforms;
+    // After the controllers they reach: destroyed first.
+    std::unique_ptr<ShortcutHitRouter> m_hits;
+    std::unique_ptr<EngineEvents> m_events;
+    std::unique_ptr<QTimer> m_hotkeyRetry;
 
     // The start-up sequence.
     std::unique_ptr<ServerSupervisor> m_supervisor;
@@ -305,6 +452,13 @@ private:
     bool m_serverReady {false};
     bool m_launched {false};
     bool m_terminated {false};
+
+    // Onboarding (its window is not built yet: `m_onboardingWindow` marks the stand-in).
+    std::shared_ptr<OnboardingFlow> m_onboardingFlow;
+    std::shared_ptr<OnboardingPresence> m_onboardingPresence;
+    QMetaObject::Connection m_onboardingSink;
+    bool m_onboardingWindow {false};
+    bool m_onboardingFinished {false};
 
     // Last, so destroyed first: callbacks handed out die before anything they reach.
     AliveGuard m_alive;

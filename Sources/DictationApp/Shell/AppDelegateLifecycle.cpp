@@ -94,6 +94,7 @@ void AppDelegate::settingsChanged(const UserSettings& settings)
         m_historyStore->tick();
     if (m_historySync)
         m_historySync->settingsChanged();
+    refreshStatus();
 }
 
 void AppDelegate::applicationWillTerminate()

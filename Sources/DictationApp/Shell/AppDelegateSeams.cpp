@@ -17,12 +17,6 @@ namespace zorvi::app {
 
 namespace {
 
-// Sign-in callbacks carry codes: the log names where an address points, never its query.
-std::string withoutQuery(const QUrl& url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString().toStdString();
-}
-
 // The service's status for the finishing request: 200 when it confirmed the deletion.
 int deletionStatus(const ProfileAPIError& error)
 {
@@ -52,11 +46,6 @@ QCoro::Task<> finishDeletionOnService(
 
 } // namespace
 
-void AppDelegate::handleUrl(const QUrl& url)
-{
-    m_diagnostics.log("url handler: received " + withoutQuery(url));
-}
-
 void AppDelegate::performDesktopAction(const std::string& name)
 {
     if (name == CommandLine::openZorviAction)
@@ -77,9 +66,51 @@ void AppDelegate::showSettingsWindow()
     m_diagnostics.log("window: settings window requested");
 }
 
+// Until the sign-in window exists, its one way forward is taken at once:
+// the provider's page opens in the browser (the pending one again, if any).
 void AppDelegate::showSignInWindow()
 {
     m_diagnostics.log("window: sign-in window requested");
+    if (!m_usesBundledServer)
+        reopenSignInPage();
+}
+
+bool AppDelegate::signInWindowVisible() const
+{
+    return false;
+}
+
+void AppDelegate::showSignedInInSignInWindow(const std::optional<std::string>&)
+{
+}
+
+void AppDelegate::tellSignInWindowFailed()
+{
+}
+
+void AppDelegate::showOnboardingWindow()
+{
+    m_diagnostics.log("window: onboarding window requested");
+}
+
+void AppDelegate::closeOnboardingWindow()
+{
+}
+
+void AppDelegate::setMenuAccount(const AppMenuAccount& account)
+{
+    const char* row = std::holds_alternative<AppMenuAccount::SignedIn>(account.value) ? "signed in"
+        : std::holds_alternative<AppMenuAccount::SignedOut>(account.value)            ? "signed out"
+                                                                                      : "not needed";
+    m_diagnostics.log(std::string("menu: account ") + row);
+}
+
+void AppDelegate::setStatusIcon(bool)
+{
+}
+
+void AppDelegate::setIndicatorSuppressed(bool)
+{
 }
 
 void AppDelegate::showPermissionsWindow()
@@ -104,11 +135,6 @@ void AppDelegate::indicatorPreferencesChanged()
 void AppDelegate::showNotice(const Notice& notice)
 {
     m_indicator->show(IndicatorState::notice(notice));
-}
-
-void AppDelegate::signOut()
-{
-    m_auth->signOut();
 }
 
 void AppDelegate::finishAccountDeletion(int epoch, std::function<void(bool)> completion)

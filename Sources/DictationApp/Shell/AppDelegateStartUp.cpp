@@ -9,6 +9,9 @@
 #include "Interface/L10n.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "Notices/Notice.h"
+#include "Onboarding/OnboardingFlow.h"
+#include "Onboarding/OnboardingPresence.h"
+#include "Onboarding/WelcomeWindowRule.h"
 #include "Platform/AppPaths.h"
 #include "Settings/PermissionProbePort.h"
 #include "Platform/SleepWatch.h"
@@ -97,12 +100,22 @@ void AppDelegate::wireSignInWindow()
 }
 
 // 30. The onboarding, sign-in or permissions window, whichever the state
-// calls for. Signed out without the built-in server, the sign-in window;
-// otherwise the permissions window while any permission is missing.
+// calls for: onboarding that is not finished continues once someone is
+// signed in (or no one needs to be); signed out without the built-in server,
+// the sign-in window; otherwise the permissions window while any permission is missing.
 void AppDelegate::showFirstWindow()
 {
+    setUpOnboarding();
     const bool signedOut = std::holds_alternative<AuthSignedOut>(m_auth->state());
-    if (!m_usesBundledServer && signedOut) {
+    if (m_onboardingFlow && !m_onboardingFlow->isFinished()) {
+        if (m_usesBundledServer || !signedOut) {
+            continueOnboarding();
+        } else {
+            showSignInWindow();
+            if (m_onboardingPresence)
+                m_onboardingPresence->setWelcomeShowing(true);
+        }
+    } else if (WelcomeWindowRule::showsAtLaunch(m_usesBundledServer, m_auth->state())) {
         showSignInWindow();
     } else if (std::any_of(allPermissions.begin(), allPermissions.end(),
                    [this](Permission permission) { return !m_permissions->granted(permission); })) {

@@ -5,25 +5,40 @@
 namespace zorvi::app {
 
 Q_LOGGING_CATEGORY(diagnosticsLog, "com.zorvi.app.diagnostics", QtInfoMsg)
+Q_LOGGING_CATEGORY(updatesLog, "com.zorvi.app.updates", QtInfoMsg)
 
 namespace AppLog {
 
-Diagnostics diagnostics()
+namespace {
+
+Diagnostics toCategory(const QLoggingCategory& (*category)())
 {
-    return Diagnostics([](DiagnosticLevel level, std::string_view line) {
+    return Diagnostics([category](DiagnosticLevel level, std::string_view line) {
         const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
         switch (level) {
         case DiagnosticLevel::info:
-            qCInfo(diagnosticsLog).noquote() << text;
+            qCInfo(category).noquote() << text;
             break;
         case DiagnosticLevel::error:
-            qCWarning(diagnosticsLog).noquote() << text;
+            qCWarning(category).noquote() << text;
             break;
         case DiagnosticLevel::fault:
-            qCCritical(diagnosticsLog).noquote() << text;
+            qCCritical(category).noquote() << text;
             break;
         }
     });
+}
+
+} // namespace
+
+Diagnostics diagnostics()
+{
+    return toCategory(&diagnosticsLog);
+}
+
+Diagnostics updates()
+{
+    return toCategory(&updatesLog);
 }
 
 } // namespace AppLog

@@ -1,10 +1,13 @@
 #include "Snapshot/Snapshot.h"
 
-#include "Kit/Themed.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "Kit/Themed.h"
 #include "Snapshot/GalleryStates.h"
+#include "Snapshot/ShareStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/ViewChangesStates.h"
+#include "Snapshot/WhatsNewStates.h"
+#include "Snapshot/WindowStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +110,9 @@ std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
         {"gallery", [] { return GalleryStates::states(); }},
+        {"share", [] { return ShareStates::states(); }},
+        {"windows", [] { return WindowStates::states(); }},
+        {"whats-new", [] { return WhatsNewStates::states(); }},
         {"viewchanges", [] { return ViewChangesStates::states(); }},
     };
 }
@@ -131,7 +137,7 @@ SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string
             for (const Lang lang : snapshotLangs) {
                 for (const Appearance appearance : snapshotAppearances) {
                     // A store of its own for every image, dropped once it is written.
-                    const std::unique_ptr<SettingsStoreObject> store = session.freshStore();
+                    const std::unique_ptr<SettingsStoreObject> store = session.freshStore(lang);
                     auto root = std::make_unique<Themed>(ThemeContext {.appearance = appearance, .lang = lang});
                     root->setContent(state.build(*store, lang));
                     const QString path = directory.filePath(fileName(state.name, lang, appearance));

@@ -3,6 +3,7 @@
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ProfileServiceAdapter.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "SettingsStore/CachedSettings.h"
 #include "Snapshot/SnapshotClock.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -33,11 +34,13 @@ SnapshotSession::SnapshotSession()
 
 SnapshotSession::~SnapshotSession() = default;
 
-std::unique_ptr<SettingsStoreObject> SnapshotSession::freshStore()
+std::unique_ptr<SettingsStoreObject> SnapshotSession::freshStore(Lang lang)
 {
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    defaults->set(CachedSettings::uiLanguageKey, std::string(lang == Lang::ar ? "ar" : "en"));
     SettingsStore::Collaborators collaborators {
         .client = m_service,
-        .defaults = std::make_shared<InMemoryDefaults>(),
+        .defaults = defaults,
         .now = [] { return SnapshotClock::sampleNow(); },
         .newId = [this] { return "snapshot-" + std::to_string(++m_nextId); },
         .schedule = [](Seconds, std::function<void()>) {},

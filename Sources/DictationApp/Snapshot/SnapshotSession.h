@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Interface/Lang.h"
+
 #include <memory>
 
 class QNetworkAccessManager;
@@ -27,7 +29,8 @@ public:
     SnapshotSession(const SnapshotSession&) = delete;
     SnapshotSession& operator=(const SnapshotSession&) = delete;
 
-    std::unique_ptr<SettingsStoreObject> freshStore();
+    // A store whose interface language (as cached before any profile) is `lang`.
+    std::unique_ptr<SettingsStoreObject> freshStore(Lang lang = Lang::en);
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_network;

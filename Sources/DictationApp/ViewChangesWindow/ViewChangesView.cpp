@@ -1,13 +1,13 @@
 #include "ViewChangesWindow/ViewChangesView.h"
 
 #include "Interface/L10n.h"
-#include "Kit/Illustration.h"
 #include "Kit/Palette.h"
 #include "Kit/RoundedBox.h"
 #include "Kit/TextLabel.h"
 #include "Kit/ThemeContext.h"
 #include "Text/BidiText.h"
 #include "ViewChangesWindow/ChangesChip.h"
+#include "ViewChangesWindow/ChangesFace.h"
 #include "ViewChangesWindow/ChangesGlyph.h"
 #include "ViewChangesWindow/ChangesIconButton.h"
 #include "ViewChangesWindow/ChangesText.h"
@@ -254,9 +254,7 @@ QWidget* ViewChangesView::looksGood(const ViewChanges& changes)
     auto* layout = changesVStack(12);
     result->setLayout(layout);
     layout->addStretch(1);
-    Illustration* face = Illustration::face(result);
-    face->setCorner(20);
-    face->setFixedSize(96, 96);
+    auto* face = new ChangesFace(result);
     layout->addWidget(face, 0, Qt::AlignHCenter);
     const Lang lang = m_model.lang();
     layout->addWidget(changesLabel(changesTableText(K::changesLookGood, lang),

@@ -1,6 +1,7 @@
 #include "Auth/KeychainHistoryKey.h"
 
 #include "History/HistoryCipher.h"
+#include "Support/Base64.h"
 
 namespace zorvi {
 
@@ -20,8 +21,7 @@ Bytes KeychainHistoryKey::key()
     switch (found.status.kind) {
     case KeychainStatus::Kind::notFound: {
         Bytes made = HistoryCipher::newKey();
-        const KeychainStatus added
-            = m_keychain->add(m_service, m_account, KeychainItem {std::string(textOf(made)), {}});
+        const KeychainStatus added = m_keychain->add(m_service, m_account, KeychainItem {Base64::encode(made), {}});
         if (added.kind != KeychainStatus::Kind::success) {
             m_diagnostics.error("history: key not saved status=" + std::to_string(added.code));
             throw KeychainHistoryKeyError(KeychainHistoryKeyError::Case::unreadable);
@@ -36,10 +36,11 @@ Bytes KeychainHistoryKey::key()
     case KeychainStatus::Kind::success:
         break;
     }
-    // An item of another length is not replaced: what it sealed would be lost for good.
-    if (!found.item || found.item->data.size() != HistoryCipher::keyBytes)
+    // An item that is not 32 bytes in Base64 is not replaced: what it sealed would be lost for good.
+    const std::optional<Bytes> stored = found.item ? Base64::decode(found.item->data) : std::nullopt;
+    if (!stored || stored->size() != HistoryCipher::keyBytes)
         throw KeychainHistoryKeyError(KeychainHistoryKeyError::Case::unreadable);
-    m_cached = bytesOf(found.item->data);
+    m_cached = *stored;
     m_isNew = false;
     return *m_cached;
 }

@@ -27,7 +27,8 @@ private:
     Case m_value;
 };
 
-// A 32-byte sealing key kept as a keychain item: the history files' key
+// A 32-byte sealing key kept as a keychain item, written as Base64 text (a
+// keyring keeps text; raw bytes would not come back as they went in): the history files' key
 // ("zorvi.history.key") and the insights cache's ("zorvi.insights.key"), both
 // under the account "device". Only an answer of "not found" makes a new key: a
 // locked or unreachable keychain must never replace the key that opens what

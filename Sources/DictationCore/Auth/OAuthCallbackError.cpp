@@ -15,4 +15,10 @@ std::string_view reasonWord(const OAuthCallbackError& error)
     return std::visit(Words {}, error);
 }
 
+bool isForeignCallback(const OAuthCallbackError& error)
+{
+    return std::holds_alternative<OAuthNotACallback>(error) || std::holds_alternative<OAuthNoPendingSignIn>(error)
+        || std::holds_alternative<OAuthStateMismatch>(error);
+}
+
 } // namespace zorvi

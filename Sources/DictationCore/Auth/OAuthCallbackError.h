@@ -43,4 +43,9 @@ using OAuthCallbackError = std::variant<OAuthDenied, OAuthNotACallback, OAuthNoP
 // The reason as the diagnostics log writes it; never the provider's error text.
 std::string_view reasonWord(const OAuthCallbackError& error);
 
+// A redirect that does not belong to the sign-in in progress (not the
+// callback, none pending, another state) is ignored without a word: anyone
+// can open a `zorvi:` address, and the genuine answer may still come.
+bool isForeignCallback(const OAuthCallbackError& error);
+
 } // namespace zorvi

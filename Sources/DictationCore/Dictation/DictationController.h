@@ -170,6 +170,12 @@ public:
     // Told of every change of `state`, never of a write of the same value.
     void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
     const std::optional<LastDictation>& last() const { return m_last; }
+    // Another part replaced the last dictation in its field (command mode, a transform).
+    void replaceLastShown(const std::string& text)
+    {
+        if (m_last)
+            m_last->shown = text;
+    }
     // The target of the current or last dictation.
     const AppContext& currentContext() const { return m_context; }
     // Runs the action once no cancel is under way; dropped unless idle or cancelling.

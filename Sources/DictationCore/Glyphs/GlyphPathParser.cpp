@@ -165,8 +165,9 @@ GlyphPathParse GlyphPathParser::parse(std::string_view pathData)
         if (!glyphDraw(result.path, name, relative, numbers))
             note(GlyphPathProblem::Kind::outOfRange, command, start);
         // Pairs after a move draw lines.
+        // Assigned as one character: GCC 12 at -O3 warns (-Wrestrict) about assigning the literal.
         if (name == "M")
-            command = relative ? "l" : "L";
+            command.assign(1, relative ? 'l' : 'L');
     }
     return result;
 }

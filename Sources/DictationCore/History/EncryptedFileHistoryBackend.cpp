@@ -3,6 +3,7 @@
 #include "History/CipherError.h"
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
+#include "History/HistoryCipherOpener.h"
 #include "History/HistoryKeyProvider.h"
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
@@ -10,9 +11,11 @@
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
 #include "Support/JsonRead.h"
+#include "Support/ParallelWork.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace zorvi {
 
@@ -53,19 +56,6 @@ std::optional<std::optional<std::string>> readCheck(const Bytes& sealed, const B
     } catch (const JsonDecodeError&) {
         return std::nullopt;
     }
-}
-
-// Whether the file just read, the last of `files`, holds the copy of entry
-// `id` to keep rather than the copies read before it.
-bool preferredCopy(const std::string& name, const std::vector<std::string>& files, const std::string& id)
-{
-    const std::string own = id + ".json";
-    if (name == own)
-        return true;
-    const auto earlier = std::vector<std::string>(files.begin(), files.end() - 1);
-    if (std::find(earlier.begin(), earlier.end(), own) != earlier.end())
-        return false;
-    return name < *std::min_element(earlier.begin(), earlier.end());
 }
 
 // For the clean-up steps whose failure leaves only a file behind.
@@ -142,39 +132,96 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             ignoringFailure([&] { m_files->remove(m_directory / name); });
     }
 
-    std::unordered_map<std::string, HistoryEntry> index;
-    std::unordered_map<std::string, std::vector<std::string>> entryFiles;
+    std::vector<std::string> entryFiles;
     for (const std::string& name : names) {
-        if (!name.ends_with(".json"))
-            continue;
-        Bytes sealed;
-        try {
-            sealed = m_files->read(m_directory / name);
-        } catch (const std::exception&) {
-            continue;
-        }
-        try {
-            HistoryEntry entry = HistoryEntry::decode(textOf(HistoryCipher::open(sealed, key)));
-            // This store never writes an unsafe id, and one could never be deleted.
-            if (!HistoryQuery::isSafeId(entry.id))
-                throw JsonDecodeError("id", "not a safe id");
-            // Copies of one entry (a sync tool's conflict copy, a restored
-            // backup) are one entry: the store's own file wins, else the first name.
-            std::vector<std::string>& files = entryFiles[entry.id];
-            files.push_back(name);
-            if (const auto held = index.find(entry.id); held == index.end() || preferredCopy(name, files, entry.id))
-                index.insert_or_assign(entry.id, std::move(entry));
-        } catch (const CipherError&) {
-            moveDamaged(name);
-        } catch (const JsonDecodeError&) {
-            moveDamaged(name);
+        if (name.ends_with(".json"))
+            entryFiles.push_back(name);
+    }
+    std::vector<HistoryFileReading> readings = readEntryFiles(entryFiles, key);
+    std::vector<std::unique_ptr<HistoryIndex::Item>> items;
+    items.reserve(readings.size());
+    // Entries read from files of other names: a sync tool's conflict copy, a restored backup.
+    std::vector<std::size_t> copies;
+    for (std::size_t index = 0; index < readings.size(); ++index) {
+        switch (readings[index].outcome) {
+        case HistoryFileReading::Outcome::unreadable:
+            break;
+        case HistoryFileReading::Outcome::damaged:
+            moveDamaged(entryFiles[index]);
+            break;
+        case HistoryFileReading::Outcome::entry:
+            if (entryFiles[index] == readings[index].item->entry.id + ".json")
+                items.push_back(std::move(readings[index].item));
+            else
+                copies.push_back(index);
+            break;
         }
     }
-    for (auto& [id, files] : entryFiles)
-        std::sort(files.begin(), files.end());
-    m_index = std::move(index);
-    m_entryFiles = std::move(entryFiles);
+    m_entryFiles.clear();
+    if (!copies.empty())
+        keepOneOfEachCopy(copies, entryFiles, readings, items);
+    m_index.emplace();
+    m_index->putAll(std::move(items));
     return HistoryOpenResult::opened;
+}
+
+std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistoryBackend::readEntryFiles(
+    const std::vector<std::string>& names, const Bytes& key)
+{
+    std::vector<HistoryFileReading> readings(names.size());
+    // Each file is read, opened, decoded and made searchable on its own, so
+    // many go at once; moving damaged ones aside waits for the caller.
+    ParallelWork::forChunks(names.size(), 128, [&](std::size_t begin, std::size_t end) {
+        HistoryCipherOpener opener(key);
+        for (std::size_t index = begin; index < end; ++index) {
+            HistoryFileReading& reading = readings[index];
+            Bytes sealed;
+            try {
+                sealed = m_files->read(m_directory / names[index]);
+            } catch (const std::exception&) {
+                reading.outcome = HistoryFileReading::Outcome::unreadable;
+                continue;
+            }
+            try {
+                HistoryEntry entry = HistoryEntry::decode(textOf(opener.open(sealed)));
+                // This store never writes an unsafe id, and one could never be deleted.
+                if (!HistoryQuery::isSafeId(entry.id))
+                    throw JsonDecodeError("id", "not a safe id");
+                reading.item = std::make_unique<HistoryIndex::Item>(std::move(entry));
+                reading.outcome = HistoryFileReading::Outcome::entry;
+            } catch (const CipherError&) {
+                reading.outcome = HistoryFileReading::Outcome::damaged;
+            } catch (const JsonDecodeError&) {
+                reading.outcome = HistoryFileReading::Outcome::damaged;
+            }
+        }
+    });
+    return readings;
+}
+
+void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_t>& copies,
+    const std::vector<std::string>& names, std::vector<HistoryFileReading>& readings,
+    std::vector<std::unique_ptr<HistoryIndex::Item>>& items)
+{
+    // Copies of one entry are one entry: the store's own file wins, else the
+    // copy of the first name. Every file stays known, to go when the entry goes.
+    std::unordered_set<std::string_view> own;
+    for (const auto& item : items)
+        own.insert(item->entry.id);
+    std::unordered_map<std::string, std::size_t> chosen;
+    for (const std::size_t index : copies) {
+        const std::string& id = readings[index].item->entry.id;
+        m_entryFiles[id].push_back(names[index]);
+        if (own.contains(id))
+            continue;
+        const auto [held, first] = chosen.try_emplace(id, index);
+        if (!first && names[index] < names[held->second])
+            held->second = index;
+    }
+    for (auto& [id, files] : m_entryFiles)
+        std::sort(files.begin(), files.end());
+    for (const auto& [id, index] : chosen)
+        items.push_back(std::move(readings[index].item));
 }
 
 HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)
@@ -248,45 +295,30 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         return;
     std::optional<std::string> oldAudioFile;
     if (m_index) {
-        if (auto stored = m_index->find(entry.id); stored != m_index->end())
-            oldAudioFile = stored->second.audioFile;
+        if (const HistoryEntry* stored = m_index->find(entry.id))
+            oldAudioFile = stored->audioFile;
     }
     // The recording goes first: an entry on disk never names a recording that was never written.
     if (entry.audioFile && audio)
         m_files->writePrivate(m_directory / *entry.audioFile, HistoryCipher::seal(*audio, key));
     if (oldAudioFile != entry.audioFile)
         removeRecording(oldAudioFile);
-    const std::string fileName = entry.id + ".json";
-    m_files->writePrivate(m_directory / fileName, HistoryCipher::seal(bytesOf(entry.encode()), key));
-    if (m_index) {
-        m_index->insert_or_assign(entry.id, entry);
-        std::vector<std::string>& files = m_entryFiles[entry.id];
-        if (std::find(files.begin(), files.end(), fileName) == files.end())
-            files.push_back(fileName);
-    }
+    m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
+    if (m_index)
+        m_index->put(HistoryIndex::Item(entry));
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(
     std::optional<TimePoint> before, int limit, const std::optional<std::string>& search)
 {
-    return HistoryQuery::page(indexed(), before, limit, search);
+    openedKey();
+    return m_index ? m_index->page(before, limit, search) : std::vector<HistoryEntry> {};
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::listAfter(const std::optional<HistoryCursor>& after, int limit)
 {
-    return HistoryQuery::pageAfter(indexed(), after, limit);
-}
-
-std::vector<const HistoryEntry*> EncryptedFileHistoryBackend::indexed()
-{
     openedKey();
-    std::vector<const HistoryEntry*> all;
-    if (!m_index)
-        return all;
-    all.reserve(m_index->size());
-    for (const auto& [id, entry] : *m_index)
-        all.push_back(&entry);
-    return all;
+    return m_index ? m_index->pageAfter(after, limit) : std::vector<HistoryEntry> {};
 }
 
 std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& id)
@@ -294,10 +326,9 @@ std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& 
     openedKey();
     if (!m_index)
         return std::nullopt;
-    auto found = m_index->find(id);
-    if (found == m_index->end())
-        return std::nullopt;
-    return found->second;
+    if (const HistoryEntry* found = m_index->find(id))
+        return *found;
+    return std::nullopt;
 }
 
 std::optional<Bytes> EncryptedFileHistoryBackend::audio(const std::string& id)
@@ -339,8 +370,8 @@ void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
         }
     }
     if (m_index) {
-        if (auto stored = m_index->find(id); stored != m_index->end() && entryGone)
-            removeRecording(stored->second.audioFile);
+        if (const HistoryEntry* stored = m_index->find(id); stored && entryGone)
+            removeRecording(stored->audioFile);
         m_index->erase(id);
     }
     m_entryFiles.erase(id);
@@ -410,14 +441,7 @@ std::vector<HistoryEntry> EncryptedFileHistoryBackend::entriesBefore(TimePoint c
     if (!m_files->exists(m_directory))
         return {};
     openedKey();
-    std::vector<HistoryEntry> snapshot;
-    if (m_index) {
-        for (const auto& [id, entry] : *m_index) {
-            if (entry.createdAt < cutoff)
-                snapshot.push_back(entry);
-        }
-    }
-    return snapshot;
+    return m_index ? m_index->createdBefore(cutoff) : std::vector<HistoryEntry> {};
 }
 
 void EncryptedFileHistoryBackend::deleteAudio(TimePoint olderThan)

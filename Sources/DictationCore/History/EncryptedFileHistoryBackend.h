@@ -1,6 +1,7 @@
 #pragma once
 
 #include "History/HistoryBackend.h"
+#include "History/HistoryIndex.h"
 #include "Support/Clock.h"
 
 #include <filesystem>
@@ -21,12 +22,12 @@ class HistoryKeyProvider;
 // entry read from a file of another name, or from several files, is deleted
 // with all of them.
 //
-// The store opens itself on first use and then serves `list` and `get` from
-// memory. Entry files it cannot open or decode are moved, with the recordings
-// of the same base name, to the folder name + ".damaged" beside it. A folder
-// whose check the key cannot open is deleted when the key is new, and
-// otherwise kept aside as the folder name + ".corrupt-" + seconds; either way
-// the store starts empty.
+// The store opens itself on first use, reading the entry files on several
+// threads, and then serves `list` and `get` from memory. Entry files it cannot
+// open or decode are moved, with the recordings of the same base name, to the
+// folder name + ".damaged" beside it. A folder whose check the key cannot open
+// is deleted when the key is new, and otherwise kept aside as the folder name
+// + ".corrupt-" + seconds; either way the store starts empty.
 //
 // A recording's file name is joined to the folder only when it is a safe id
 // with ".pcm" or ".m4a", so no entry, however damaged, reaches outside it.
@@ -58,10 +59,22 @@ public:
 private:
     enum class AfterMove { keep, remove };
 
+    // What reading one entry file gave; the item only for `entry`.
+    struct HistoryFileReading {
+        enum class Outcome { unreadable, damaged, entry };
+        Outcome outcome {Outcome::unreadable};
+        std::unique_ptr<HistoryIndex::Item> item {};
+    };
+
     const Bytes& openedKey();
-    // Every entry of the index, opening the store first.
-    std::vector<const HistoryEntry*> indexed();
     HistoryOpenResult load(const Bytes& key);
+    // Reads the entry files in parallel; moves nothing.
+    std::vector<HistoryFileReading> readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
+    // Of the entries read from files not named after them (`copies`, indexes
+    // into `names` and `readings`), adds to `items` those without a file of
+    // their own, one copy each, and notes every such file in `m_entryFiles`.
+    void keepOneOfEachCopy(const std::vector<std::size_t>& copies, const std::vector<std::string>& names,
+        std::vector<HistoryFileReading>& readings, std::vector<std::unique_ptr<HistoryIndex::Item>>& items);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);
     void moveAside(const std::string& name, AfterMove then);
@@ -79,9 +92,9 @@ private:
     const Now m_now;
     const NewId m_newId;
     std::optional<Bytes> m_key {};
-    std::optional<std::unordered_map<std::string, HistoryEntry>> m_index {};
-    // The files each entry was read from or written to, which need not be
-    // named after its id; deleting the entry removes them all.
+    std::optional<HistoryIndex> m_index {};
+    // The files other than its own (id + ".json") that an entry was read
+    // from, in order of name; deleting the entry removes them with its own.
     std::unordered_map<std::string, std::vector<std::string>> m_entryFiles {};
     std::optional<std::string> m_owner {};
     std::optional<HistoryOpenResult> m_opened {};

@@ -2,6 +2,7 @@
 
 #include "History/CipherError.h"
 #include "History/HistoryCipherError.h"
+#include "History/HistoryCipherOpener.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,20 +98,7 @@ Bytes seal(const Bytes& data, const Bytes& key)
 
 Bytes open(const Bytes& sealed, const Bytes& key)
 {
-    checkKey(key);
-    if (sealed.size() < nonceBytes + tagBytes)
-        throw CipherError(CipherError::Case::incorrectParameterSize);
-    const std::size_t length = sealed.size() - nonceBytes - tagBytes;
-    Bytes tag(sealed.end() - static_cast<std::ptrdiff_t>(tagBytes), sealed.end());
-    Bytes plain(length);
-    Context context = newContext();
-    check(EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()));
-    transform(context.get(), sealed.data() + nonceBytes, length, plain.data(), &EVP_DecryptUpdate);
-    check(EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(tagBytes), tag.data()));
-    int finalBytes = 0;
-    if (EVP_DecryptFinal_ex(context.get(), plain.data() + length, &finalBytes) != 1)
-        throw CipherError(CipherError::Case::authenticationFailure);
-    return plain;
+    return HistoryCipherOpener(key).open(sealed);
 }
 
 } // namespace HistoryCipher

@@ -1,6 +1,7 @@
 #include "History/HistoryQuery.h"
 
 #include "History/HistoryEntry.h"
+#include "History/HistorySearchText.h"
 #include "Text/Unicode.h"
 
 #include <algorithm>
@@ -21,18 +22,19 @@ bool isSafeId(std::string_view id)
     return true;
 }
 
-bool matches(const HistoryEntry& entry, const std::optional<std::string>& search)
+std::optional<std::string> needle(const std::optional<std::string>& search)
 {
     // Trimming only decides whether there is a search at all: a leading blank
     // stays part of the needle and asks for a word that follows a blank.
     if (!search || Unicode::trimWhitespace(*search).empty())
-        return true;
-    const std::string needle = Unicode::lowercased(*search);
-    const std::string* fields[] = {&entry.final, &entry.cleaned, &entry.raw,
-        entry.transformOutput ? &*entry.transformOutput : nullptr, entry.appName ? &*entry.appName : nullptr};
-    return std::any_of(std::begin(fields), std::end(fields), [&](const std::string* field) {
-        return field && Unicode::containsCanonically(Unicode::lowercased(*field), needle);
-    });
+        return std::nullopt;
+    return Unicode::nfc(Unicode::lowercased(*search));
+}
+
+bool matches(const HistoryEntry& entry, const std::optional<std::string>& search)
+{
+    const auto composed = needle(search);
+    return !composed || HistorySearchText(entry).holds(*composed);
 }
 
 std::vector<HistoryEntry> page(const std::vector<HistoryEntry>& entries, std::optional<TimePoint> before, int limit,
@@ -47,19 +49,21 @@ std::vector<HistoryEntry> page(const std::vector<HistoryEntry>& entries, std::op
 
 namespace {
 
-// Newest first, equal dates by id descending, cut to `limit`.
+// Newest first, equal dates by id descending, cut to `limit`: only the kept
+// ones are put in order.
 std::vector<HistoryEntry> newestFirst(std::vector<const HistoryEntry*> entries, int limit)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const HistoryEntry* left, const HistoryEntry* right) {
+    const auto newer = [](const HistoryEntry* left, const HistoryEntry* right) {
         if (left->createdAt != right->createdAt)
             return left->createdAt > right->createdAt;
         return left->id > right->id;
-    });
-    entries.resize(std::min(entries.size(), static_cast<std::size_t>(limit)));
+    };
+    const auto kept = std::min(entries.size(), static_cast<std::size_t>(limit));
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end(), newer);
     std::vector<HistoryEntry> result;
-    result.reserve(entries.size());
-    for (const HistoryEntry* entry : entries)
-        result.push_back(*entry);
+    result.reserve(kept);
+    for (std::size_t index = 0; index < kept; ++index)
+        result.push_back(*entries[index]);
     return result;
 }
 
@@ -70,8 +74,10 @@ std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::op
 {
     if (limit <= 0)
         return {};
-    std::erase_if(entries,
-        [&](const HistoryEntry* entry) { return (before && entry->createdAt >= *before) || !matches(*entry, search); });
+    const auto composed = needle(search);
+    std::erase_if(entries, [&](const HistoryEntry* entry) {
+        return (before && entry->createdAt >= *before) || (composed && !HistorySearchText(*entry).holds(*composed));
+    });
     return newestFirst(std::move(entries), limit);
 }
 

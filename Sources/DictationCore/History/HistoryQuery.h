@@ -24,6 +24,9 @@ bool isSafeId(std::string_view id);
 // blanks only, matches every entry; otherwise the search is used whole,
 // blanks included.
 bool matches(const HistoryEntry& entry, const std::optional<std::string>& search);
+// The search in the form `HistorySearchText` compares (lower-cased and
+// composed); none when it matches every entry.
+std::optional<std::string> needle(const std::optional<std::string>& search);
 
 // Up to `limit` matching entries created strictly before `before`, newest
 // first, equal dates by id descending. A limit of zero or below gives none.

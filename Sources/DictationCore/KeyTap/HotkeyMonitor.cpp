@@ -89,6 +89,18 @@ void HotkeyMonitor::setDictationBusy(bool busy)
     m_dictationBusy = busy;
 }
 
+bool HotkeyMonitor::dictationBusy() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_dictationBusy;
+}
+
+bool HotkeyMonitor::isDown(ShortcutAction action) const
+{
+    const std::lock_guard lock(m_lock);
+    return m_matcher.isDown(action);
+}
+
 bool HotkeyMonitor::isHeld(ShortcutAction action) const
 {
     if (const std::optional<HeldInput> held = m_tap.held())

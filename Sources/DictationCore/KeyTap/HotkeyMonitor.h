@@ -65,6 +65,9 @@ public:
     void forgetHeldKeys();
     // Whether the dictation engine is other than idle: shortcuts swallow more then.
     void setDictationBusy(bool busy);
+    bool dictationBusy() const;
+    // Whether the matcher counts the action as down among its active hits.
+    bool isDown(ShortcutAction action) const;
     // Whether a chord of the action in the current set is physically held now;
     // with a source that only reports whole shortcuts, whether its last report
     // of the action was a press.

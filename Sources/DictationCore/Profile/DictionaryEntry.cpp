@@ -20,7 +20,7 @@ DictionaryEntry DictionaryEntry::fromJson(const Json& value)
 
 OrderedJson DictionaryEntry::toJson() const
 {
-    OrderedJson json = OrderedJson::object();
+    OrderedJson json = ProfileItemFields::object(4);
     json["id"] = id;
     json["term"] = term;
     json["source"] = source;

@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace zorvi {
 
 // One row of the dictionary page: a word or a correction, with the fields the
-// page shows and sorts by copied out of it.
+// page shows and sorts by copied out of it. The record itself stays in the
+// profile: a large dictionary's rows would otherwise hold a second copy of it.
 struct DictionaryRow {
-    std::variant<DictionaryEntry, Replacement> kind;
+    enum class Kind { word, correction };
+
+    Kind kind {Kind::word};
     std::string id;
     // The word, or the corrected form of a correction.
     std::string text;

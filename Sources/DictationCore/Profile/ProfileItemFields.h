@@ -2,6 +2,7 @@
 
 #include "Support/JsonRead.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zorvi {
@@ -19,6 +20,15 @@ template <typename Item> void read(const Json& value, Item& item)
     item.starred = lenient(value, "starred", false, asBool);
     item.imported = lenient(value, "imported", false, asBool);
     item.hits = lenient(value, "hits", std::int64_t {0}, asInteger);
+}
+
+// An empty object with room for a record's own members and these: a large
+// profile writes tens of thousands of records, and regrowing each costs.
+inline OrderedJson object(std::size_t ownMembers)
+{
+    OrderedJson json = OrderedJson::object();
+    json.get_ref<OrderedJson::object_t&>().reserve(ownMembers + 5);
+    return json;
 }
 
 template <typename Item> void write(OrderedJson& json, const Item& item)

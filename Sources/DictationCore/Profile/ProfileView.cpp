@@ -30,13 +30,69 @@ std::vector<CustomTransform> readTransforms(const Json& profile, bool& incomplet
     return transforms;
 }
 
-template <typename Record> OrderedJson arrayJson(const std::vector<Record>& records)
+// Every member of the written profile, in order, for both ways of writing it:
+// `value` takes a member that is one value, `records` one that is a list of records.
+template <typename Members> void eachProfileMember(const ProfileView& profile, Members& members)
 {
-    OrderedJson json = OrderedJson::array();
-    for (const auto& record : records)
-        json.push_back(record.toJson());
-    return json;
+    members.value("revision", [&] { return OrderedJson(profile.revision); });
+    if (profile.account)
+        members.value("account", [&] { return profile.account->toJson(); });
+    members.value("settings", [&] { return profile.settings.toJson(); });
+    members.records("dictionary", profile.dictionary);
+    members.records("replacements", profile.replacements);
+    members.records("snippets", profile.snippets);
+    members.records("recent", profile.recent);
+    members.records("transforms", profile.transforms);
 }
+
+// Members into one document.
+class ProfileDocument {
+public:
+    template <typename Make> void value(const char* key, Make&& make) { json[key] = make(); }
+    template <typename Record> void records(const char* key, const std::vector<Record>& list)
+    {
+        OrderedJson array = OrderedJson::array();
+        array.get_ref<OrderedJson::array_t&>().reserve(list.size());
+        for (const auto& record : list)
+            array.push_back(record.toJson());
+        json[key] = std::move(array);
+    }
+
+    OrderedJson json = OrderedJson::object();
+};
+
+// Members straight into text, a record at a time, as the document would be
+// written: a large profile is saved without a document of the whole of it.
+class ProfileText {
+public:
+    template <typename Make> void value(const char* key, Make&& make)
+    {
+        member(key);
+        text += dumpJson(make());
+    }
+    template <typename Record> void records(const char* key, const std::vector<Record>& list)
+    {
+        member(key);
+        text += '[';
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            if (index > 0)
+                text += ',';
+            text += dumpJson(list[index].toJson());
+        }
+        text += ']';
+    }
+
+    std::string text = "{";
+
+private:
+    void member(const char* key)
+    {
+        if (text.size() > 1)
+            text += ',';
+        text += dumpJson(OrderedJson(key));
+        text += ':';
+    }
+};
 
 } // namespace
 
@@ -57,17 +113,17 @@ ProfileView ProfileView::fromJson(const Json& value)
 
 OrderedJson ProfileView::toJson() const
 {
-    OrderedJson json = OrderedJson::object();
-    json["revision"] = revision;
-    if (account)
-        json["account"] = account->toJson();
-    json["settings"] = settings.toJson();
-    json["dictionary"] = arrayJson(dictionary);
-    json["replacements"] = arrayJson(replacements);
-    json["snippets"] = arrayJson(snippets);
-    json["recent"] = arrayJson(recent);
-    json["transforms"] = arrayJson(transforms);
-    return json;
+    ProfileDocument document;
+    eachProfileMember(*this, document);
+    return std::move(document.json);
+}
+
+std::string ProfileView::toJsonText() const
+{
+    ProfileText writer;
+    eachProfileMember(*this, writer);
+    writer.text += '}';
+    return std::move(writer.text);
 }
 
 } // namespace zorvi

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zorvi {
@@ -36,6 +37,9 @@ struct ProfileView {
     // profile; a bad custom transform only drops that transform.
     static ProfileView fromJson(const Json& value);
     OrderedJson toJson() const;
+    // The text `dumpJson(toJson())` gives, written a record at a time without
+    // the document: what saving a large profile costs no more than writing it.
+    std::string toJsonText() const;
 
     bool operator==(const ProfileView&) const = default;
 };

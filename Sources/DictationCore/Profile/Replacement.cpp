@@ -20,7 +20,7 @@ Replacement Replacement::fromJson(const Json& value)
 
 OrderedJson Replacement::toJson() const
 {
-    OrderedJson json = OrderedJson::object();
+    OrderedJson json = ProfileItemFields::object(4);
     json["id"] = id;
     json["from"] = from;
     json["to"] = to;

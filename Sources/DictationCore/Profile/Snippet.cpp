@@ -20,7 +20,7 @@ Snippet Snippet::fromJson(const Json& value)
 
 OrderedJson Snippet::toJson() const
 {
-    OrderedJson json = OrderedJson::object();
+    OrderedJson json = ProfileItemFields::object(4);
     json["id"] = id;
     json["cue"] = cue;
     json["text"] = text;

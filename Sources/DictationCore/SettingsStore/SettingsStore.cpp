@@ -30,6 +30,10 @@ SettingsStore::SettingsStore(Collaborators collaborators)
 
 void SettingsStore::notify(StoreChange change)
 {
+    // Every change of what the dictionary's rows are made from is announced here.
+    if (change == StoreChange::profile || change == StoreChange::search || change == StoreChange::dictionaryFilter
+        || change == StoreChange::dictionarySort)
+        m_dictionaryRowsCurrent = false;
     if (onChange)
         onChange(change);
 }
@@ -289,6 +293,8 @@ void SettingsStore::didSignOut()
     setPendingStyle({});
     setWizard(std::nullopt);
     snippetsSignedOut();
+    // The sheet shows the account's figures.
+    closeShare();
     if (m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet) && !m_form.deleting)
         setSheet(std::nullopt);
 }

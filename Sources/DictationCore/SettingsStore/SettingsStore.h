@@ -26,6 +26,7 @@
 #include "SettingsStore/DataSheet.h"
 #include "SettingsStore/MainPage.h"
 #include "SettingsStore/SettingsRoute.h"
+#include "SettingsStore/ShareEffects.h"
 #include "SettingsStore/SheetForm.h"
 #include "SettingsStore/SheetKind.h"
 #include "SettingsStore/StoreChange.h"
@@ -77,6 +78,9 @@ class SignOutGate;
 class SupportPort;
 class SupportSheet;
 class SnippetEditorModel;
+class ShareRequest;
+struct ShareDeck;
+enum class ShareCardTag;
 
 // The application's one store of the signed-in profile, which every window,
 // page and panel reads and which makes every profile load and write. Writes
@@ -125,6 +129,8 @@ public:
     std::function<void()> onAccountNoted;
     // The account the insights page shows changed to this user id.
     std::function<void(const std::string&)> onKnownAccountChanged;
+    // The main window asks for the settings window, on this panel or (none) on its current route.
+    std::function<void(std::optional<SettingsPanel>)> onOpenSettings;
 
     // --- State ---
     const std::optional<ProfileView>& profile() const { return m_profile; }
@@ -159,6 +165,11 @@ public:
     // The shortcut set the application installed.
     void setShortcuts(ShortcutSet shortcuts) { m_shortcuts = std::move(shortcuts); }
     void setWindowOpen(bool open) { m_windowOpen = open; }
+    // Whether the global shortcut tap runs; the main sidebar warns while it does not.
+    bool hotkeyActive() const { return m_hotkeyActive; }
+    void setHotkeyActive(bool active);
+    // Asks the application for the settings window; nothing happens while no one listens.
+    void openSettings(std::optional<SettingsPanel> panel);
     void setSignOffNameFocused(bool focused) { m_signOffNameFocused = focused; }
     void setSignOffNameDraft(std::string draft);
 
@@ -245,8 +256,10 @@ public:
     void setDictionarySort(DictionarySort sort);
     void setSortMenuOpen(bool open);
     void setHovered(std::optional<std::string> rowId);
-    // The profile's words and corrections as the page shows them, computed at every read.
-    std::vector<DictionaryRow> dictionaryRows() const;
+    // The profile's words and corrections as the page shows them. Made again
+    // only after the profile, the search, the filter or the sort changed, not
+    // at every redraw; the reference holds until then.
+    const std::vector<DictionaryRow>& dictionaryRows() const;
 
     // --- Styles ---
     // Style edits are kept pending (and cached, so that they outlive a restart)
@@ -420,6 +433,16 @@ public:
     void deleteSnippetInEditor();
     ClosingSnippetEditors& closingSnippetEditors() { return m_closingSnippetEditors; }
 
+    // --- Share sheet ---
+    // The open share sheet; none while no sheet is open.
+    const std::shared_ptr<ShareRequest>& share() const { return m_share; }
+    // Opens the sheet over the deck at the first card of `start`, replacing
+    // an open one; a deck without cards opens nothing and answers false.
+    bool openShare(ShareDeck deck, ShareCardTag start, Lang lang);
+    void closeShare();
+    // What the sheets' buttons reach: the picture renderer, the save dialog and the browser.
+    void setShareEffects(ShareEffects effects) { m_shareEffects = std::move(effects); }
+
 private:
     enum class Flavour { general, item, recomputed };
     // Whether a write may go ahead once a profile is (or could not be) loaded.
@@ -460,6 +483,11 @@ private:
     std::string validationMessage(const std::string& code) const;
     void showKey(K key);
     void finishDeletion(const AccountDeletion::Outcome& outcome);
+    // The open sheet's add or edit starts; answers its number.
+    int beginSheetSave();
+    // Its answer arrived: true when the sheet it came from is still the one
+    // open (no other sheet opened and no other save started since).
+    bool endSheetSave(int number);
     // A newly installed profile closes the editor of a snippet it no longer holds.
     void closeGoneSnippetEditor();
     void snippetsSignedOut();
@@ -510,10 +538,16 @@ private:
     int m_session {0};
     std::shared_ptr<SignOutGate> m_signOutGate;
     bool m_windowOpen {false};
+    bool m_hotkeyActive {true};
+    int m_sheetSaves {0};
     bool m_accountReloading {false};
     std::string m_search;
     DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
     DictionarySort m_dictionarySort {DictionarySort::mostUsed};
+    // The rows as last made, current while the flag says so; made again in
+    // the same storage.
+    mutable std::vector<DictionaryRow> m_dictionaryRows;
+    mutable bool m_dictionaryRowsCurrent {false};
     bool m_sortMenuOpen {false};
     std::optional<std::string> m_hovered;
 
@@ -538,6 +572,8 @@ private:
 
     std::shared_ptr<SnippetEditorModel> m_snippetEditor;
     ClosingSnippetEditors m_closingSnippetEditors;
+    std::shared_ptr<ShareRequest> m_share;
+    ShareEffects m_shareEffects;
     AliveGuard m_alive;
 };
 

@@ -34,12 +34,17 @@ void SettingsStore::setHovered(std::optional<std::string> rowId)
     notify(StoreChange::hovered);
 }
 
-std::vector<DictionaryRow> SettingsStore::dictionaryRows() const
+const std::vector<DictionaryRow>& SettingsStore::dictionaryRows() const
 {
-    if (!m_profile)
-        return {};
-    return DictionaryList::rows(
-        m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort, m_search);
+    if (!m_dictionaryRowsCurrent) {
+        if (m_profile)
+            DictionaryList::rows(m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort,
+                m_search, m_dictionaryRows);
+        else
+            m_dictionaryRows.clear();
+        m_dictionaryRowsCurrent = true;
+    }
+    return m_dictionaryRows;
 }
 
 } // namespace zorvi

@@ -63,6 +63,20 @@ void SettingsStore::setLanguage(Lang lang)
     setSetting("uiLanguage", toRawString(lang));
 }
 
+void SettingsStore::setHotkeyActive(bool active)
+{
+    if (active == m_hotkeyActive)
+        return;
+    m_hotkeyActive = active;
+    notify(StoreChange::hotkeyActive);
+}
+
+void SettingsStore::openSettings(std::optional<SettingsPanel> panel)
+{
+    if (onOpenSettings)
+        onOpenSettings(panel);
+}
+
 void SettingsStore::setSheet(std::optional<SheetKind> sheet)
 {
     const bool wasDeleteAccount = m_sheet && std::holds_alternative<DeleteAccountSheet>(*m_sheet);

@@ -49,6 +49,7 @@ SettingsStore::WriteBody SettingsStore::removeItem(ProfileCollection collection,
 void SettingsStore::open(SheetKind sheet)
 {
     m_form.reset();
+    ++m_sheetSaves;
     if (const auto* edit = std::get_if<EditReplacementSheet>(&sheet)) {
         m_form.mode = SheetForm::Mode::correct;
         m_form.from = edit->replacement.from;
@@ -60,9 +61,26 @@ void SettingsStore::open(SheetKind sheet)
     setSheet(std::move(sheet));
 }
 
+int SettingsStore::beginSheetSave()
+{
+    m_form.saving = true;
+    notify(StoreChange::form);
+    return ++m_sheetSaves;
+}
+
+bool SettingsStore::endSheetSave(int number)
+{
+    // A sheet opened since has a form of its own: an older answer leaves it alone.
+    if (number != m_sheetSaves)
+        return false;
+    m_form.saving = false;
+    notify(StoreChange::form);
+    return true;
+}
+
 void SettingsStore::submitSheet()
 {
-    if (!m_sheet)
+    if (!m_sheet || m_form.saving)
         return;
     if (std::holds_alternative<AddWebsiteSheet>(*m_sheet)) {
         submitWebsite();
@@ -100,8 +118,9 @@ void SettingsStore::submitSheet()
         return;
     }
 
-    auto closeWhenSaved = m_alive.weakly([this](bool saved) {
-        if (saved)
+    auto closeWhenSaved = m_alive.weakly([this, number = beginSheetSave()](bool saved) {
+        // Only the sheet that was submitted closes: one opened since stays.
+        if (endSheetSave(number) && saved)
             setSheet(std::nullopt);
     });
     if (std::holds_alternative<AddSpellingSheet>(sheet)) {
@@ -127,8 +146,8 @@ void SettingsStore::submitSheet()
 
 void SettingsStore::toggleStar(const DictionaryRow& row, Saved done)
 {
-    const ProfileCollection collection = std::holds_alternative<Replacement>(row.kind) ? ProfileCollection::replacements
-                                                                                       : ProfileCollection::dictionary;
+    const ProfileCollection collection
+        = row.kind == DictionaryRow::Kind::correction ? ProfileCollection::replacements : ProfileCollection::dictionary;
     write(editItem(collection, row.id, {{"starred", !row.starred}}), std::move(done));
 }
 
@@ -137,11 +156,11 @@ void SettingsStore::remove(const DictionaryRow& row)
     // Adding back sends only the text: the star, the imported mark and the counts stay lost.
     Json::object_t restored;
     ProfileCollection collection = ProfileCollection::dictionary;
-    if (const auto* correction = std::get_if<Replacement>(&row.kind)) {
+    if (row.kind == DictionaryRow::Kind::correction) {
         collection = ProfileCollection::replacements;
-        restored = {{"from", correction->from}, {"to", correction->to}};
+        restored = {{"from", row.wrong.value_or("")}, {"to", row.text}};
     } else {
-        restored = {{"term", std::get<DictionaryEntry>(row.kind).term}};
+        restored = {{"term", row.text}};
     }
     write(removeItem(collection, row.id), m_alive.weakly([this, collection, restored](bool saved) {
         if (!saved)

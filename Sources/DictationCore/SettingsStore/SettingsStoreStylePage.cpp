@@ -73,6 +73,8 @@ void SettingsStore::openAddWebsite(StyleCategory category)
 
 void SettingsStore::submitWebsite()
 {
+    if (m_form.saving)
+        return;
     setFormError(std::nullopt);
     const std::optional<std::string> host = WebsiteInput::normalize(m_form.website);
     if (!host) {
@@ -85,16 +87,21 @@ void SettingsStore::submitWebsite()
     const std::optional<StyleApp> row = model.app(*host);
     const StyleChange change = row ? model.move(*row, category) : model.addWebsite(*host, category);
     const std::string rowId = row ? row->id : "site:" + *host;
-    saveStyleOutcome(change, false, m_alive.weakly([this, category, rowId](WriteOutcome outcome) {
-        if (const auto* refused = std::get_if<WriteInvalid>(&outcome)) {
-            setFormError(refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText());
-            return;
-        }
-        // A change not sent now stays pending and goes with a later flush.
-        setSheet(std::nullopt);
-        setStyleTab(category);
-        highlight(rowId);
-    }));
+    saveStyleOutcome(
+        change, false, m_alive.weakly([this, category, rowId, number = beginSheetSave()](WriteOutcome outcome) {
+            // The answer of an earlier sheet's add neither marks nor closes a sheet opened since.
+            if (!endSheetSave(number))
+                return;
+            if (const auto* refused = std::get_if<WriteInvalid>(&outcome)) {
+                setFormError(
+                    refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText());
+                return;
+            }
+            // A change not sent now stays pending and goes with a later flush.
+            setSheet(std::nullopt);
+            setStyleTab(category);
+            highlight(rowId);
+        }));
 }
 
 void SettingsStore::validateWebsiteField()

@@ -27,6 +27,9 @@ struct SheetForm {
     bool confirmFocused {false};
     // An account deletion is running.
     bool deleting {false};
+    // The sheet's add or edit is on its way to the service: the main button
+    // waits, so that pressing Return twice does not send it twice.
+    bool saving {false};
 
     void reset() { *this = SheetForm {}; }
 

@@ -42,6 +42,9 @@ enum class StoreChange {
     // The shortcut editor's recording changed.
     shortcutEditor,
     snippetEditor,
+    share,
+    // Whether the global shortcut tap runs.
+    hotkeyActive,
 };
 
 } // namespace zorvi

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <dirent.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace zorvi {
 
@@ -40,9 +42,25 @@ void DiskFileSystem::createPrivateFolder(const fs::path& folder)
 
 std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 {
+    // The names as the folder gives them, without a path made for each: a
+    // large history's folder holds tens of thousands.
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        fail("cannot list", folder, std::error_code(errno, std::generic_category()));
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.push_back(item.path().filename().string());
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(directory);
+        if (item == nullptr)
+            break;
+        const std::string_view name(item->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    const int error = errno;
+    ::closedir(directory);
+    if (error != 0)
+        fail("cannot list", folder, std::error_code(error, std::generic_category()));
     return names;
 }
 

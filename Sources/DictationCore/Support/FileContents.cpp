@@ -1,7 +1,8 @@
 #include "Support/FileContents.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -69,24 +70,30 @@ RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes,
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return failedWith(Status::tooLarge);
 
+    // Straight into the result, sized as the file is once open and one byte
+    // more, so that the read that finds the end has room: a large history
+    // reads tens of thousands of small files. The file may grow while it is
+    // read; one byte past the bound is enough to tell that it grew past it.
     RegularFile result;
-    std::array<char, 64 * 1024> chunk {};
+    std::string& bytes = result.bytes;
+    const std::size_t mostRoom = maxBytes < SIZE_MAX ? maxBytes + 1 : SIZE_MAX;
+    bytes.resize(std::min(static_cast<std::size_t>(info.st_size), mostRoom - 1) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        // One byte past the bound is enough to tell that the file grew past it.
-        const std::size_t room = maxBytes - result.bytes.size();
-        const std::size_t wanted = room >= chunk.size() ? chunk.size() : room + 1;
-        const ssize_t count = ::read(descriptor.get(), chunk.data(), wanted);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() <= mostRoom / 2 ? 2 * bytes.size() : mostRoom);
+        const ssize_t count = ::read(descriptor.get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             return failedWith(Status::failed, errno);
         if (count == 0)
             break;
-        result.bytes.append(chunk.data(), static_cast<std::size_t>(count));
-        // The file may grow while it is read.
-        if (result.bytes.size() > maxBytes)
+        filled += static_cast<std::size_t>(count);
+        if (filled > maxBytes)
             return failedWith(Status::tooLarge);
     }
+    bytes.resize(filled);
     return result;
 }
 

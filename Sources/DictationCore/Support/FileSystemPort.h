@@ -9,7 +9,9 @@
 namespace zorvi {
 
 // The file operations of stores that keep their data in a folder of their own.
-// Failures are thrown as std::filesystem::filesystem_error.
+// Failures are thrown as std::filesystem::filesystem_error. `exists`, `list`
+// and `read` may be called from several threads at once, as long as no call
+// that changes files runs meanwhile.
 class FileSystemPort {
 public:
     virtual ~FileSystemPort() = default;

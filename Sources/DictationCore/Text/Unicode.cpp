@@ -1,12 +1,14 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 namespace zorvi::Unicode {
@@ -23,6 +25,22 @@ std::string toUtf8(const icu::UnicodeString& text)
     std::string result;
     text.toUTF8String(result);
     return result;
+}
+
+bool isAllAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// What case mapping and folding give for ASCII, without going through UTF-16.
+std::string asciiLowercased(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& byte : lowered) {
+        if (byte >= 'A' && byte <= 'Z')
+            byte = static_cast<char>(byte - 'A' + 'a');
+    }
+    return lowered;
 }
 
 // Walks the scalars of UTF-8 text, calling `visit(scalar, begin, end)` with byte offsets.
@@ -247,11 +265,58 @@ std::string prefixUtf16(std::string_view text, std::size_t count)
 std::vector<std::string_view> graphemes(std::string_view text)
 {
     std::vector<std::string_view> clusters;
-    walkGraphemes(text, Walk::fromStart, [&](std::string_view cluster) {
-        clusters.push_back(cluster);
+    forEachGrapheme(text, [&](std::string_view cluster) { clusters.push_back(cluster); });
+    return clusters;
+}
+
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit)
+{
+    if (text.empty())
+        return;
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+        walkGraphemes(text, Walk::fromStart, [&](std::string_view cluster) {
+            visit(cluster);
+            return true;
+        });
+        return;
+    }
+    // The whole text is segmented, so a UTF-16 copy pays: the break iterator
+    // walks it several times faster than it walks UTF-8 in place.
+    // A scalar takes at most as many units as it has bytes.
+    icu::UnicodeString units;
+    UChar* buffer = units.getBuffer(static_cast<int32_t>(text.size()));
+    if (buffer == nullptr) {
+        visit(text);
+        return;
+    }
+    int32_t written = 0;
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        U16_APPEND_UNSAFE(buffer, written, static_cast<UChar32>(scalar));
         return true;
     });
-    return clusters;
+    units.releaseBuffer(written);
+    BorrowedCharacterIterator borrowed;
+    icu::BreakIterator* iterator = borrowed.get();
+    if (iterator == nullptr) {
+        visit(text);
+        return;
+    }
+    iterator->setText(units);
+    // The bytes follow the units in step, scalar by scalar, so that each
+    // cluster is a view into `text`; a bad sequence is one unit, as it was copied.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t byte = 0;
+    int32_t unit = 0;
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+        const int32_t start = byte;
+        while (unit < end && byte < length) {
+            UChar32 scalar = 0;
+            U8_NEXT(bytes, byte, length, scalar);
+            unit += scalar > 0xFFFF ? 2 : 1;
+        }
+        visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(byte - start)));
+    }
 }
 
 void walkGraphemes(std::string_view text, Walk walk, const std::function<bool(std::string_view)>& visit)
@@ -348,6 +413,9 @@ std::string fromScalars(std::u32string_view scalarList)
 
 std::string nfc(std::string_view text)
 {
+    // ASCII is its own normal form.
+    if (isAllAscii(text))
+        return std::string(text);
     return normalized(text, &icu::Normalizer2::getNFCInstance);
 }
 std::string nfd(std::string_view text)
@@ -365,14 +433,8 @@ std::string caseFold(std::string_view text)
 std::string foldCaseAndMarks(std::string_view text)
 {
     // ASCII has no marks and folds to lower case: most dictionary words take this road.
-    if (std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-        std::string folded(text);
-        for (char& byte : folded) {
-            if (byte >= 'A' && byte <= 'Z')
-                byte = static_cast<char>(byte - 'A' + 'a');
-        }
-        return folded;
-    }
+    if (isAllAscii(text))
+        return asciiLowercased(text);
     const std::u32string decomposed = scalars(nfd(text));
     std::u32string kept;
     kept.reserve(decomposed.size());
@@ -385,6 +447,8 @@ std::string foldCaseAndMarks(std::string_view text)
 
 std::string lowercased(std::string_view text)
 {
+    if (isAllAscii(text))
+        return asciiLowercased(text);
     icu::UnicodeString unicode = toUnicode(text);
     unicode.toLower(icu::Locale::getRoot());
     return toUtf8(unicode);
@@ -399,15 +463,18 @@ std::string uppercased(std::string_view text)
 
 bool containsCanonically(std::string_view text, std::string_view needle)
 {
-    const std::string composedNeedle = nfc(needle);
+    return containsComposed(nfc(text), nfc(needle));
+}
+
+bool containsComposed(std::string_view composedText, std::string_view composedNeedle)
+{
     if (composedNeedle.empty())
         return true;
-    const std::string composedText = nfc(text);
-    for (std::size_t at = composedText.find(composedNeedle); at != std::string::npos;
+    for (std::size_t at = composedText.find(composedNeedle); at != std::string_view::npos;
          at = composedText.find(composedNeedle, at + 1)) {
         const std::size_t end = at + composedNeedle.size();
-        if (end == composedText.size()
-            || u_getCombiningClass(static_cast<UChar32>(firstScalar(std::string_view(composedText).substr(end)))) == 0)
+        if (end == composedText.size() || static_cast<unsigned char>(composedText[end]) < 0x80
+            || u_getCombiningClass(static_cast<UChar32>(firstScalar(composedText.substr(end)))) == 0)
             return true;
     }
     return false;

@@ -27,6 +27,10 @@ std::string prefixUtf16(std::string_view text, std::size_t count);
 
 // Extended grapheme clusters in order, as views into `text`.
 std::vector<std::string_view> graphemes(std::string_view text);
+// Calls `visit` with each extended grapheme cluster of the whole text, in
+// order, as a view into `text`: what `graphemes` gives, without the list, and
+// faster than `walkGraphemes` over a whole text.
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& visit);
 
 enum class Walk { fromStart, fromEnd };
 // Calls `visit` with each extended grapheme cluster, as a view into `text`,
@@ -63,6 +67,9 @@ std::string foldCaseAndMarks(std::string_view text);
 // mark). A match may not end inside a letter that goes on with combining marks,
 // so "e" is not found in "é". Case and marks are otherwise compared as they are.
 bool containsCanonically(std::string_view text, std::string_view needle);
+// The same for a text and a needle both already in NFC, which a caller
+// searching many texts for one needle normalises once each.
+bool containsComposed(std::string_view composedText, std::string_view composedNeedle);
 
 bool isValidUtf8(std::string_view text);
 // The text with every invalid sequence replaced by U+FFFD.

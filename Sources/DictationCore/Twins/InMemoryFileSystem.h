@@ -2,6 +2,7 @@
 
 #include "Support/FileSystemPort.h"
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,7 +12,8 @@ namespace zorvi {
 
 // A file system in memory with the same rules as the disk: parents must exist,
 // a folder moves with everything in it, a file cannot be listed. A test can
-// make any operation on one path fail, and can count the calls.
+// make any operation on one path fail, and can count the calls. Reads may come
+// from several threads at once, as the port allows.
 class InMemoryFileSystem final : public FileSystemPort {
 public:
     enum class Operation { create, list, read, write, move, remove };
@@ -36,7 +38,7 @@ public:
     std::optional<Bytes> contents(const std::filesystem::path& path) const;
     std::optional<std::filesystem::perms> permissions(const std::filesystem::path& path) const;
     // Every call of the port so far.
-    int calls() const { return m_calls; }
+    int calls() const { return m_calls.load(); }
 
 private:
     struct Node {
@@ -51,7 +53,8 @@ private:
 
     std::map<std::string, Node> m_nodes {};
     std::set<std::pair<Operation, std::string>> m_refused {};
-    int m_calls {0};
+    // Counted from every thread that reads at once.
+    std::atomic<int> m_calls {0};
 };
 
 } // namespace zorvi

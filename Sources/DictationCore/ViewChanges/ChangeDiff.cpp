@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <unicode/uchar.h>
 #include <unordered_map>
 
@@ -57,14 +59,14 @@ bool isNumberSeparator(UChar32 scalar)
 // Appends (kind, token) pairs, merging each into the last span when the kind repeats.
 class SpanBuilder {
 public:
-    void append(ChangeSpan::Kind kind, const std::string& token)
+    void append(ChangeSpan::Kind kind, std::string_view token)
     {
         if (token.empty())
             return;
         if (!m_spans.empty() && m_spans.back().kind == kind)
             m_spans.back().text += token;
         else
-            m_spans.push_back({kind, token});
+            m_spans.push_back({kind, std::string(token)});
     }
 
     std::vector<ChangeSpan> take() { return std::move(m_spans); }
@@ -76,30 +78,38 @@ private:
 // Tokens reduced to small integers, equal exactly when canonically equivalent.
 class TokenKeys {
 public:
-    std::vector<std::uint32_t> keys(const std::vector<std::string>& tokens)
+    std::vector<std::uint32_t> keys(const std::vector<std::string_view>& tokens)
     {
         std::vector<std::uint32_t> result;
         result.reserve(tokens.size());
-        for (const auto& token : tokens) {
-            auto [it, inserted] = m_ids.try_emplace(Unicode::nfc(token), static_cast<std::uint32_t>(m_ids.size()));
-            result.push_back(it->second);
+        for (const std::string_view token : tokens) {
+            // Most tokens are their own normal form and are looked up as they are.
+            std::string composed = Unicode::nfc(token);
+            auto found = m_ids.find(std::string_view(composed));
+            if (found == m_ids.end())
+                found = m_ids.emplace(std::move(composed), static_cast<std::uint32_t>(m_ids.size())).first;
+            result.push_back(found->second);
         }
         return result;
     }
 
 private:
-    std::unordered_map<std::string, std::uint32_t> m_ids {};
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> m_ids {};
 };
 
 struct Side {
-    const std::vector<std::string>& tokens;
+    const std::vector<std::string_view>& tokens;
     const std::vector<std::uint32_t>& keys;
     std::size_t begin;
     std::size_t end;
 
     std::size_t size() const { return end - begin; }
     std::uint32_t key(std::size_t index) const { return keys[begin + index]; }
-    const std::string& token(std::size_t index) const { return tokens[begin + index]; }
+    std::string_view token(std::size_t index) const { return tokens[begin + index]; }
 };
 
 // Under the cell cap the shorter side has at most 2000 tokens, so every
@@ -227,53 +237,89 @@ void middle(const Side& x, const Side& y, SpanBuilder& out)
     flush();
 }
 
+// Words, whitespace runs and single other characters as views into the text,
+// made in one pass over its clusters: every token is a stretch of the text.
+std::vector<std::string_view> tokenViews(std::string_view text)
+{
+    std::vector<std::string_view> result;
+    result.reserve(text.size() / 4 + 1);
+    const char* const base = text.data();
+    // The open word or whitespace run, as byte offsets; empty when none is open.
+    std::size_t wordBegin = 0;
+    std::size_t wordEnd = 0;
+    bool wordEndsInNumber = false;
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;
+    const auto emit = [&](std::size_t begin, std::size_t end) {
+        if (end > begin)
+            result.push_back(text.substr(begin, end - begin));
+    };
+    const auto endWord = [&] {
+        emit(wordBegin, wordEnd);
+        wordBegin = wordEnd = 0;
+        wordEndsInNumber = false;
+    };
+    const auto endRun = [&] {
+        emit(runBegin, runEnd);
+        runBegin = runEnd = 0;
+    };
+    const auto extend = [](std::size_t& begin, std::size_t& end, std::size_t from, std::size_t to) {
+        if (end == begin)
+            begin = from;
+        end = to;
+    };
+    // Each cluster is handled once the one after it is known: a number's
+    // separator stays inside only when a digit follows.
+    const auto handle = [&](std::string_view character, std::optional<std::string_view> next) {
+        const auto from = static_cast<std::size_t>(character.data() - base);
+        const std::size_t to = from + character.size();
+        const UChar32 scalar = Unicode::firstScalar(character);
+        if (isWordCharacter(scalar)) {
+            endRun();
+            extend(wordBegin, wordEnd, from, to);
+            wordEndsInNumber = isNumeric(scalar);
+            return;
+        }
+        if (isNumberSeparator(scalar) && wordEndsInNumber && next && isNumeric(Unicode::firstScalar(*next))) {
+            extend(wordBegin, wordEnd, from, to);
+            wordEndsInNumber = false;
+            return;
+        }
+        endWord();
+        if (isWhitespaceCharacter(scalar)) {
+            extend(runBegin, runEnd, from, to);
+            return;
+        }
+        endRun();
+        emit(from, to);
+    };
+    std::optional<std::string_view> held;
+    Unicode::forEachGrapheme(text, [&](std::string_view cluster) {
+        if (held)
+            handle(*held, cluster);
+        held = cluster;
+    });
+    if (held)
+        handle(*held, std::nullopt);
+    endWord();
+    endRun();
+    return result;
+}
+
 } // namespace
 
 std::vector<std::string> tokens(std::string_view text)
 {
-    const std::vector<std::string_view> characters = Unicode::graphemes(text);
     std::vector<std::string> result;
-    std::string word;
-    bool wordEndsInNumber = false;
-    const auto endWord = [&] {
-        if (!word.empty())
-            result.push_back(std::move(word));
-        word.clear();
-        wordEndsInNumber = false;
-    };
-
-    for (std::size_t index = 0; index < characters.size(); ++index) {
-        const std::string_view character = characters[index];
-        const UChar32 scalar = Unicode::firstScalar(character);
-        if (isWordCharacter(scalar)) {
-            word += character;
-            wordEndsInNumber = isNumeric(scalar);
-            continue;
-        }
-        if (isNumberSeparator(scalar) && wordEndsInNumber && index + 1 < characters.size()
-            && isNumeric(Unicode::firstScalar(characters[index + 1]))) {
-            word += character;
-            wordEndsInNumber = false;
-            continue;
-        }
-        endWord();
-        if (isWhitespaceCharacter(scalar)) {
-            std::string run(character);
-            while (index + 1 < characters.size() && isWhitespaceCharacter(Unicode::firstScalar(characters[index + 1])))
-                run += characters[++index];
-            result.push_back(std::move(run));
-        } else {
-            result.emplace_back(character);
-        }
-    }
-    endWord();
+    for (const std::string_view token : tokenViews(text))
+        result.emplace_back(token);
     return result;
 }
 
 std::vector<ChangeSpan> words(std::string_view original, std::string_view rewritten)
 {
-    const std::vector<std::string> a = tokens(original);
-    const std::vector<std::string> b = tokens(rewritten);
+    const std::vector<std::string_view> a = tokenViews(original);
+    const std::vector<std::string_view> b = tokenViews(rewritten);
     TokenKeys interner;
     const std::vector<std::uint32_t> aKeys = interner.keys(a);
     const std::vector<std::uint32_t> bKeys = interner.keys(b);

@@ -1,29 +1,35 @@
 #include "Kit/Illustration.h"
-#include "KitTestSupport.h"
 
+#include <QDir>
+#include <QPainter>
 #include <gtest/gtest.h>
 
-namespace zorvi::test {
+namespace zorvi::app {
 namespace {
 
-using namespace zorvi::app;
-
-TEST(Illustration, DrawsItsPictureForTheAppearanceAndOnlyItsBackgroundWithoutOne)
+TEST(Illustration, TheFacePicturesAreCarriedAndAMissingOneIsNone)
 {
-    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
-        const QColor background = appearance == Appearance::dark ? QColor(Qt::black) : QColor(249, 247, 245);
-        auto* face = Illustration::face();
-        KitHost host(face, ThemeContext {.appearance = appearance}, QSize(96, 96));
-        const QImage drawn = host.imageOf(*face);
-        EXPECT_LT(countColour(drawn, background, 2), 96 * 96 * 3 / 4) << "the face covers part of the view";
-
-        auto* missing = new Illustration(QStringLiteral("no-such-picture"), QColor(249, 247, 245), Qt::black);
-        KitHost empty(missing, ThemeContext {.appearance = appearance}, QSize(40, 40));
-        EXPECT_EQ(countColour(empty.imageOf(*missing), background, 0), 40 * 40);
+    for (const char* name : {"banner-face", "banner-face-dark"}) {
+        const std::optional<QImage> picture = Illustration::image(QString::fromLatin1(name));
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->width(), picture->height()) << "square, to fill square frames without loss";
     }
-    EXPECT_TRUE(Illustration::picture(QStringLiteral("no-such-picture")).isNull());
-    EXPECT_FALSE(Illustration::picture(QStringLiteral("banner-face-dark")).isNull());
+    EXPECT_FALSE(Illustration::image(QStringLiteral("no-such-picture")));
+    EXPECT_FALSE(Illustration::image(QStringLiteral("../Fonts/OFL")));
+}
+
+TEST(Illustration, TheFaceFillsItsFrameOverItsBackground)
+{
+    QImage canvas(100, 60, QImage::Format_RGB32);
+    canvas.fill(Qt::blue);
+    QPainter painter(&canvas);
+    Illustration::paintFace(painter, QRectF(10, 10, 40, 40), true);
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor(5, 5), QColor(Qt::blue)) << "nothing outside the frame";
+    EXPECT_EQ(canvas.pixelColor(11, 11), Illustration::faceBackground(true));
+    EXPECT_EQ(Illustration::faceBackground(false), QColor(249, 247, 245));
+    EXPECT_EQ(Illustration::faceBackground(true), QColor(0, 0, 0));
 }
 
 } // namespace
-} // namespace zorvi::test
+} // namespace zorvi::app

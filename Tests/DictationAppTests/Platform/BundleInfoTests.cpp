@@ -66,3 +66,21 @@ TEST(BundleInfoTests, NonStringValuesAreAbsent)
 
 } // namespace
 } // namespace zorvi::app
+
+TEST(BundleInfoTests, TheLocalSignInProviderIsHttpsOrOnThisMachine)
+{
+    const auto base = [](const char* value) {
+        return BundleInfo(Json {{BundleInfo::localSignInBaseKey, value}}).localSignInBase();
+    };
+    EXPECT_EQ(base("http://127.0.0.1:8787"), QStringLiteral("http://127.0.0.1:8787"));
+    EXPECT_EQ(base("http://localhost:9000/auth"), QStringLiteral("http://localhost:9000/auth"));
+    EXPECT_EQ(base("http://[::1]:9000"), QStringLiteral("http://[::1]:9000"));
+    EXPECT_EQ(base("https://signin.example.org"), QStringLiteral("https://signin.example.org"));
+    // Codes must not cross a network in the clear.
+    EXPECT_EQ(base("http://192.168.1.5:8787"), std::nullopt);
+    EXPECT_EQ(base("http://127.0.0.1.example.org"), std::nullopt);
+    EXPECT_EQ(base("ftp://127.0.0.1"), std::nullopt);
+    EXPECT_EQ(base("https://user:secret@signin.example.org"), std::nullopt);
+    EXPECT_EQ(base(""), std::nullopt);
+    EXPECT_EQ(BundleInfo().localSignInBase(), std::nullopt);
+}

@@ -32,3 +32,13 @@ TEST(ProcFiles, SocketLinksAndCommandLines)
     EXPECT_EQ(ProcFiles::socketInode("/dev/null"), std::nullopt);
     EXPECT_EQ(ProcFiles::commandLine(std::string_view("node\0server.mjs\0", 16)), "node server.mjs");
 }
+
+TEST(ProcFiles, StartTimeIsTheTwentySecondFieldWhateverTheCommandName)
+{
+    const std::string tail = " S 1 4242 4242 0 -1 4194560 100 0 0 0 1 2 0 0 20 0 1 0 987654 1000 50\n";
+    EXPECT_EQ(ProcFiles::startTime("4242 (zorvi)" + tail), "987654");
+    // A name may hold spaces and parentheses: fields count from the last ")".
+    EXPECT_EQ(ProcFiles::startTime("4242 (a) b) c)" + tail), "987654");
+    EXPECT_EQ(ProcFiles::startTime("4242 (zorvi) S 1 2"), std::nullopt);
+    EXPECT_EQ(ProcFiles::startTime(""), std::nullopt);
+}

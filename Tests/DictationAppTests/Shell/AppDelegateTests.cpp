@@ -87,6 +87,10 @@ protected:
                 scheduled.push_back({delay, std::move(work)});
             },
             .recordStep = [this](std::string_view step) { steps.emplace_back(step); },
+            // Nothing here opens a browser or starts the tests again.
+            .openUrl = [](const QUrl&) { return true; },
+            .relaunch = [] { return false; },
+            .quit = [] { },
         });
     }
 
@@ -167,8 +171,9 @@ TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
     EXPECT_EQ(token.readAll().trimmed().size(), 64);
     // Nothing in the keychain: the built-in server keeps no sign-in.
     EXPECT_TRUE(keychain->items.empty());
-    // The first connection waits for the server just started; the readiness check comes at 20 s.
-    EXPECT_EQ(delays(), (std::vector<double> {1.5, 20.0}));
+    // The insights refresh hourly; the first connection waits for the server
+    // just started; the readiness check comes at 20 s.
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 1.5, 20.0}));
 }
 
 TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSession)
@@ -182,7 +187,7 @@ TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSes
     EXPECT_TRUE(captured.contains("server environment: local bundled=false"));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Zorvi/server-token"))));
     // The socket connects as soon as the launch handler has returned.
-    EXPECT_EQ(delays(), (std::vector<double> {0.0, 20.0}));
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 0.0, 20.0}));
     EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(false)));
 }
 
@@ -239,6 +244,8 @@ TEST_F(AppDelegateTest, DelayedWorkDoesNothingOnceTheDelegateIsGone)
 
 TEST_F(AppDelegateTest, TogglingLaunchAtLoginWritesAndRemovesTheAutostartEntry)
 {
+    // A first run's onboarding turns launch at login on by itself.
+    defaults->set("onboarding.step", std::string("done"));
     launch(localWithRuntime);
     const QString entry = home.filePath(QStringLiteral("config/autostart/zorvi.desktop"));
     SettingsStore& store = delegate->settingsStore()->store();
@@ -297,11 +304,21 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     EXPECT_TRUE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: permissions window requested"));
 
+    // Onboarding not finished, and no sign-in needed: onboarding continues instead.
     delegate.reset();
     captured.clear();
+    launch(localWithRuntime);
+    EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_TRUE(captured.contains("window: onboarding window requested"));
+    EXPECT_FALSE(captured.contains("window: permissions window requested"));
+
+    delegate.reset();
+    captured.clear();
+    defaults->set("onboarding.step", std::string("done"));
     // No microphone and no accessibility bus where these tests run.
     launch(localWithRuntime);
     EXPECT_FALSE(captured.contains("window: sign-in window requested"));
+    EXPECT_FALSE(captured.contains("window: onboarding window requested"));
     EXPECT_TRUE(captured.contains("window: permissions window requested"));
 }
 

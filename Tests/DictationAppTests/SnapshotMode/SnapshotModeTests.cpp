@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,28 @@ const QStringList galleryStates {
     QStringLiteral("gallery-palette"),
 };
 
+// The windows' states with their frames: the main window at its default and its
+// narrowest width, the settings window, and the page kit's sample page.
+const QList<std::pair<QString, QSize>> windowStates {
+    {QStringLiteral("main-window"), {1000, 700}},
+    {QStringLiteral("main-window-880"), {880, 700}},
+    {QStringLiteral("main-window-signed-in"), {1000, 700}},
+    {QStringLiteral("main-window-toast"), {880, 700}},
+    {QStringLiteral("main-sheet-edit-word"), {1000, 700}},
+    {QStringLiteral("main-sheet-edit-correction"), {1000, 700}},
+    {QStringLiteral("main-sheet-add-word"), {1000, 700}},
+    {QStringLiteral("main-sheet-add-correction-error"), {880, 700}},
+    {QStringLiteral("main-sheet-add-spelling"), {1000, 700}},
+    {QStringLiteral("main-sheet-add-website"), {1000, 700}},
+    {QStringLiteral("main-sheet-add-website-error"), {880, 700}},
+    {QStringLiteral("settings-window"), {760, 600}},
+    {QStringLiteral("settings-window-subpanels"), {760, 600}},
+    {QStringLiteral("settings-sheet-delete-account"), {760, 600}},
+    {QStringLiteral("settings-sheet-data-delete-all"), {760, 600}},
+    {QStringLiteral("page-kit"), {880, 700}},
+};
+const QStringList whatsNewStates {QStringLiteral("whats-new"), QStringLiteral("whats-new-one-line")};
+
 const QStringList snapshotVariants {QStringLiteral("-en-light.png"), QStringLiteral("-en-dark.png"),
     QStringLiteral("-ar-light.png"), QStringLiteral("-ar-dark.png")};
 
@@ -77,8 +100,34 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Snapshots written to ") + QDir(folder).absolutePath() + QLatin1Char('\n'));
 
-    const QStringList files = QDir(folder).entryList({QStringLiteral("gallery-*")}, QDir::Files);
-    EXPECT_EQ(files.size(), galleryStates.size() * snapshotVariants.size());
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^gallery-"))).size(),
+        galleryStates.size() * snapshotVariants.size());
+    // Every share card is the exported picture: 1080 pixels square, in every language and appearance.
+    const QStringList cards = files.filter(QRegularExpression(QStringLiteral("^share-card-")));
+    EXPECT_GE(cards.size(), 5 * snapshotVariants.size());
+    EXPECT_EQ(cards.size() % snapshotVariants.size(), 0);
+    for (const QString& card : cards)
+        EXPECT_EQ(QImage(QDir(folder).filePath(card)).size(), QSize(1080, 1080)) << card.toStdString();
+    for (const auto& [state, frame] : windowStates) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(QDir(folder).filePath(state + variant));
+            EXPECT_EQ(image.size(), frame * 2) << (state + variant).toStdString();
+        }
+    }
+    // The main window's sidebar leads: on the left in English, on the right in Arabic.
+    const QImage englishWindow(QDir(folder).filePath(QStringLiteral("main-window-en-light.png")));
+    const QImage arabicWindow(QDir(folder).filePath(QStringLiteral("main-window-ar-light.png")));
+    EXPECT_EQ(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(1979, 1300));
+    EXPECT_NE(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(20, 1300));
+    // The What's New card is 420 wide, as tall as its lines need.
+    for (const QString& state : whatsNewStates) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(QDir(folder).filePath(state + variant));
+            ASSERT_FALSE(image.isNull()) << (state + variant).toStdString();
+            EXPECT_EQ(image.width(), 840) << (state + variant).toStdString();
+        }
+    }
     for (const QString& state : galleryStates) {
         for (const QString& variant : snapshotVariants) {
             const QString path = QDir(folder).filePath(state + variant);

@@ -20,6 +20,10 @@
 #include <QDBusVariant>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+
 namespace zorvi::test {
 namespace {
 
@@ -231,6 +235,43 @@ TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, TypingInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
+
+TEST_F(Typing, OneSearchForTheFocusedFieldServesEverythingWithinItsScope)
+{
+    TargetField first(Toolkit::qt, {"--text", "first"});
+    ASSERT_TRUE(first.focused());
+    const LearningProbe::SharedFocus insertion;
+    const auto found = LearningProbe::focusedElement();
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->value(), "first");
+
+    TargetField second(Toolkit::qt, {"--text", "second"});
+    ASSERT_TRUE(second.focused());
+    EXPECT_EQ(LearningProbe::focusedElement(), found) << "the scope searched again";
+    {
+        const LearningProbe::SharedFocus nested;
+        EXPECT_EQ(LearningProbe::focusedElement(), found) << "a nested scope searched again";
+    }
+    // Another thread has scopes of its own.
+    std::optional<std::string> elsewhere;
+    std::thread([&] {
+        const auto focused = LearningProbe::focusedElement();
+        elsewhere = focused ? focused->value() : std::nullopt;
+    }).join();
+    EXPECT_EQ(elsewhere, "second");
+}
+
+TEST_F(Typing, TheClipboardTellsOfARequestForItsDataAsItArrives)
+{
+    int signalled = 0;
+    QObject::connect(&clipboard, &SystemClipboard::dataRequested, [&] { ++signalled; });
+    clipboard.write(ClipboardItem {ClipboardFormat {QStringLiteral("text/plain"), QByteArray("asked for")}});
+    const auto before = clipboard.dataRequests();
+
+    EXPECT_EQ(OtherClient::readClipboard(), "asked for");
+    EXPECT_EQ(clipboard.dataRequests() - before, 1);
+    EXPECT_EQ(signalled, 1);
+}
 
 TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)
 {

@@ -1,5 +1,6 @@
 #include "Auth/KeychainHistoryKey.h"
 #include "History/HistoryCipher.h"
+#include "Support/Base64.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Twins/InMemoryKeychain.h"
 
@@ -26,7 +27,7 @@ TEST_F(KeychainHistoryKeyTest, MakesTheKeyOnceAndReadsItBackLater)
     EXPECT_EQ(made.size(), HistoryCipher::keyBytes);
     EXPECT_TRUE(first.isNew());
     EXPECT_EQ(first.key(), made);
-    EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, std::string(textOf(made)));
+    EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, Base64::encode(made));
 
     KeychainHistoryKey later = makeKey();
     EXPECT_EQ(later.key(), made);
@@ -48,11 +49,14 @@ TEST_F(KeychainHistoryKeyTest, ALockedKeyringFailsWithoutReplacingTheKey)
     EXPECT_TRUE(m_log.contains("history: key not readable status=5"));
     m_keychain->failWith.reset();
     EXPECT_EQ(locked.key(), stored) << "the next call asks again";
-    EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, std::string(textOf(stored)));
+    EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, Base64::encode(stored));
 
-    m_keychain->items[{"zorvi.insights.key", "device"}].data = "short";
-    EXPECT_THROW(makeKey().key(), KeychainHistoryKeyError);
-    EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, "short") << "a foreign item is left alone";
+    for (const std::string& foreign : {std::string("short"), Base64::encode(Bytes(16, 7)), std::string(32, 'k')}) {
+        m_keychain->items[{"zorvi.insights.key", "device"}].data = foreign;
+        EXPECT_THROW(makeKey().key(), KeychainHistoryKeyError);
+        EXPECT_EQ(m_keychain->items.at({"zorvi.insights.key", "device"}).data, foreign)
+            << "a foreign item is left alone";
+    }
 }
 
 TEST_F(KeychainHistoryKeyTest, AKeyThatCannotBeStoredIsNotUsed)

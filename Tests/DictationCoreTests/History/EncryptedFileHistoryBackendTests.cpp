@@ -206,6 +206,86 @@ TEST_P(EncryptedFileHistoryBackendTest, DamagedEntriesMoveAsideWithTheirRecordin
     EXPECT_EQ(prefixes.size(), 7u) << "a fresh id for every file";
 }
 
+TEST_P(EncryptedFileHistoryBackendTest, EntryFilesAsEarlierVersionsWroteThemOpenUnchanged)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1,"owner":"user-1"})", m_key);
+    writeSealed("A1-b2.json",
+        R"({"aiEditUndone":true,"appCategory":"email","appName":"org.gnome.TextEditor","audioFile":"A1-b2.m4a",)"
+        R"("cleaned":"\u0645\u0631\u062d\u0628\u0627.","cleanupLevel":"medium","createdAt":1700000000123.5,)"
+        R"("durationMs":4321,"final":"Caf\u00e9 at noon!","id":"A1-b2","needsUpload":true,"raw":"um cafe at noon",)"
+        R"("serverId":"srv-9","siteHost":"mail.example.org","speechMs":3000,"status":"cancelled","tone":"casual",)"
+        R"("transformOutput":"Hi there!","words":2})",
+        m_key);
+    writeSealed("e1.json",
+        R"({"aiEditUndone":false,"cleaned":"cleaned text","createdAt":1700000000000.0,"durationMs":1500,)"
+        R"("final":"final text","id":"e1","needsUpload":false,"raw":"raw text","status":"done","words":2})",
+        m_key);
+
+    HistoryEntry full = historyEntry("A1-b2", fromUnixMilliseconds(1'700'000'000'123) + std::chrono::microseconds(500));
+    full.appName = "org.gnome.TextEditor";
+    full.appCategory = "email";
+    full.siteHost = "mail.example.org";
+    full.raw = "um cafe at noon";
+    full.cleaned = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7.";
+    full.final = "Caf\xC3\xA9 at noon!";
+    full.transformOutput = "Hi there!";
+    full.tone = "casual";
+    full.cleanupLevel = "medium";
+    full.durationMs = 4'321;
+    full.speechMs = 3'000;
+    full.status = HistoryStatus::cancelled;
+    full.aiEditUndone = true;
+    full.audioFile = "A1-b2.m4a";
+    full.serverId = "srv-9";
+    full.needsUpload = true;
+
+    auto backend = store();
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt), (std::vector<HistoryEntry> {full, historyEntry("e1")}));
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::string("CAFE\xCC\x81")), std::vector<HistoryEntry> {full});
+    EXPECT_EQ(backend.list(std::nullopt, 10, std::string("\xD9\x85\xD8\xB1")), std::vector<HistoryEntry> {full});
+    EXPECT_FALSE(backend.bind("user-1"));
+    EXPECT_FALSE(m_files->exists(m_folder.parent_path() / "history.damaged"));
+}
+
+TEST_P(EncryptedFileHistoryBackendTest, ManyEntriesOpenTogetherInOrderWithTheDamagedOnesSetAside)
+{
+    m_files->createPrivateFolder(m_folder);
+    writeSealed("store.check", R"({"v":1})", m_key);
+    // Three entries to a minute, so that dates tie; every 37th file is damaged.
+    std::vector<HistoryEntry> kept;
+    for (int index = 0; index < 300; ++index) {
+        HistoryEntry entry
+            = historyEntry("e" + std::to_string(index), historyEpoch() + std::chrono::minutes(index / 3));
+        entry.final = index % 2 == 0 ? "even dictation" : "odd dictation";
+        Bytes sealed = HistoryCipher::seal(bytesOf(entry.encode()), m_key);
+        if (index % 37 == 0)
+            sealed[20] ^= 0x01;
+        else
+            kept.push_back(entry);
+        m_files->writePrivate(m_folder / (entry.id + ".json"), sealed);
+    }
+    std::sort(kept.begin(), kept.end(), [](const HistoryEntry& left, const HistoryEntry& right) {
+        return left.createdAt != right.createdAt ? left.createdAt > right.createdAt : left.id > right.id;
+    });
+
+    auto backend = store();
+    std::vector<HistoryEntry> walked;
+    std::optional<HistoryCursor> cursor;
+    for (auto page = backend.listAfter(cursor, 50); !page.empty(); page = backend.listAfter(cursor, 50)) {
+        walked.insert(walked.end(), page.begin(), page.end());
+        cursor = HistoryCursor {page.back().createdAt, page.back().id};
+    }
+    EXPECT_EQ(walked, kept);
+    std::vector<HistoryEntry> odd;
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(odd),
+        [](const HistoryEntry& entry) { return entry.final == "odd dictation"; });
+    odd.resize(20);
+    EXPECT_EQ(backend.list(std::nullopt, 20, std::string("ODD")), odd);
+    EXPECT_EQ(names(m_folder.parent_path() / "history.damaged").size(), 9u);
+    EXPECT_EQ(names(m_folder).size(), kept.size() + 1);
+}
+
 // A sync tool's conflict copy or a restored backup holds an entry under
 // another file name: deleting the entry deletes every file it came from.
 TEST_P(EncryptedFileHistoryBackendTest, ADeletedEntryNeverComesBackFromAFileOfAnotherName)

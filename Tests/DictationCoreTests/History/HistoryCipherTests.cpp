@@ -1,6 +1,7 @@
 #include "History/CipherError.h"
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
+#include "History/HistoryCipherOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,24 @@ TEST(HistoryCipher, RefusesBadKeysShortDataAndAlteredBytes)
         expectError([&] { HistoryCipher::open(flipped, key); }, forged);
     }
     expectError([&] { HistoryCipher::open(Bytes(28, 0), key); }, forged);
+}
+
+TEST(HistoryCipherOpener, OpensManyUnderOneKeyAndStaysUsableAfterAFailure)
+{
+    const Bytes key = HistoryCipher::newKey();
+    HistoryCipherOpener opener(key);
+    const Bytes first = HistoryCipher::seal(bytesOf("first"), key);
+    Bytes flipped = HistoryCipher::seal(bytesOf("second"), key);
+    flipped.back() ^= 0x01;
+    EXPECT_EQ(opener.open(first), bytesOf("first"));
+    expectError([&] { opener.open(flipped); }, CipherError(CipherError::Case::authenticationFailure));
+    expectError([&] { opener.open(Bytes(27, 0)); }, CipherError(CipherError::Case::incorrectParameterSize));
+    expectError([&] { opener.open(HistoryCipher::seal(bytesOf("x"), HistoryCipher::newKey())); },
+        CipherError(CipherError::Case::authenticationFailure));
+    for (const Bytes& plain : {Bytes {}, bytesOf("after the failures"), Bytes(100'000, 0x5A)})
+        EXPECT_EQ(opener.open(HistoryCipher::seal(plain, key)), plain);
+    EXPECT_EQ(opener.open(first), bytesOf("first"));
+    expectError([] { HistoryCipherOpener(Bytes(31, 1)); }, HistoryCipherError(HistoryCipherError::Case::badKey));
 }
 
 } // namespace

@@ -77,6 +77,39 @@ TEST(HistoryEntry, ReadsAnyOrderIgnoresOtherKeysAndTakesNullAsAbsent)
     EXPECT_TRUE(entry.needsUpload);
 }
 
+TEST(HistoryEntry, TheLastOfRepeatedKeysCountsAndNestedKeysAreNotMembers)
+{
+    const std::string text
+        = R"({"id":7,"id":"x","createdAt":{"id":"inner"},"createdAt":1700000000000,"raw":"r","cleaned":"c",)"
+          R"("final":"f","words":2,"durationMs":1,"status":"failed","aiEditUndone":false,"needsUpload":false,)"
+          R"("appName":"a","appName":null,"extra":[{"status":"done"},[{"final":"no"}]]})";
+    const HistoryEntry entry = HistoryEntry::decode(text);
+    EXPECT_EQ(entry.id, "x");
+    EXPECT_EQ(entry.createdAt, fixtures::historyEpoch());
+    EXPECT_EQ(entry.appName, std::nullopt);
+    EXPECT_EQ(entry.status, HistoryStatus::failed);
+    EXPECT_EQ(entry.final, "f");
+
+    // A good value followed by a bad one of the same key fails, and the first bad member is the one named.
+    try {
+        HistoryEntry::decode(R"({"id":"x","id":[],"words":"2"})");
+        ADD_FAILURE() << "decoded";
+    } catch (const JsonDecodeError& error) {
+        EXPECT_EQ(error.path(), "id");
+        EXPECT_EQ(error.problem(), "expected a string");
+    }
+    for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>> {{"[]", "expected an object"},
+             {"{\"id\":", "not a JSON document"}, {"\"x\"", "expected an object"},
+             {std::string(300, '[') + std::string(300, ']'), std::string(tooDeepProblem)}}) {
+        try {
+            HistoryEntry::decode(text);
+            ADD_FAILURE() << text;
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.problem(), problem) << text;
+        }
+    }
+}
+
 TEST(HistoryEntry, RefusesMissingOrMistypedMembers)
 {
     const Json valid = Json::parse(historyEntry("e1").encode());

@@ -1,6 +1,9 @@
 #include "Profile/DictionaryList.h"
+#include "Text/Unicode.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace zorvi::test {
 namespace {
@@ -47,8 +50,10 @@ TEST(DictionaryListTests, rowsCarryTheirRecordsFields)
         = DictionaryList::rows({learnedWord}, {imported}, DictionaryFilter::all, DictionarySort::mostUsed, "");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0],
-        (DictionaryRow {learnedWord, "w-1", "Zorvi", std::nullopt, true, false, true, 3, "2026-10-01T09:00:00.000Z"}));
-    EXPECT_EQ(rows[1], (DictionaryRow {imported, "r-1", "the", "teh", false, true, false, 0, ""}));
+        (DictionaryRow {DictionaryRow::Kind::word, "w-1", "Zorvi", std::nullopt, true, false, true, 3,
+            "2026-10-01T09:00:00.000Z"}));
+    EXPECT_EQ(
+        rows[1], (DictionaryRow {DictionaryRow::Kind::correction, "r-1", "the", "teh", false, true, false, 0, ""}));
 }
 
 TEST(DictionaryListTests, filtersKeepTheirRowsAndLearnedShowsNone)
@@ -125,9 +130,66 @@ TEST(DictionaryListTests, wordsStayBeforeCorrectionsOnlyWhenEveryKeyIsEqual)
         const auto rows = DictionaryList::rows(words, fixes, DictionaryFilter::all, sort, "");
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0].id, "a");
-        EXPECT_TRUE(std::holds_alternative<DictionaryEntry>(rows[1].kind));
-        EXPECT_TRUE(std::holds_alternative<Replacement>(rows[2].kind));
+        EXPECT_EQ(rows[1].kind, DictionaryRow::Kind::word);
+        EXPECT_EQ(rows[2].kind, DictionaryRow::Kind::correction);
     }
+}
+
+// Random words and corrections whose dates, ids and texts share long
+// beginnings, differ only in length, or hold bytes above ASCII, with many
+// equal counts: each order must be the plain one of comparing the texts whole.
+TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
+{
+    std::mt19937 random(56);
+    const std::vector<std::string> dates {"2026-10-01T09:00:00.000Z", "2026-10-01T09:00:00.001Z",
+        "2026-10-01T09:00:00Z", "2026-10-01T09:00", "2026-10-01T09:00:00.000Z\xC3\xA9", "", "2026"};
+    const std::vector<std::string> stems {"w", "entry-00000000", "entry-00000000-long", "\xC3\xA9", "W"};
+    const std::vector<std::string> texts {"Apple", "apple", "\xC3\x84pfel", "banana", "Caf\xC3\xA9 au lait long text"};
+    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    std::vector<DictionaryEntry> words;
+    std::vector<Replacement> fixes;
+    for (int index = 0; index < 300; ++index) {
+        const std::string id = pick(stems) + (random() % 3 == 0 ? "" : std::to_string(random() % 40));
+        const auto hits = static_cast<std::int64_t>(random() % 3);
+        if (index % 3 == 0)
+            fixes.push_back(fix(id, "x", pick(texts), hits, pick(dates)));
+        else
+            words.push_back(word(id, pick(texts), hits, pick(dates)));
+    }
+
+    std::vector<DictionaryRow> all;
+    for (const DictionaryEntry& entry : words)
+        all.push_back(DictionaryRow::word(entry));
+    for (const Replacement& replacement : fixes)
+        all.push_back(DictionaryRow::correction(replacement));
+    const auto newer = [](const DictionaryRow& left, const DictionaryRow& right) {
+        if (left.createdAt != right.createdAt)
+            return left.createdAt > right.createdAt;
+        return left.id < right.id;
+    };
+    std::vector<DictionaryRow> byUse = all;
+    std::stable_sort(byUse.begin(), byUse.end(), [&](const DictionaryRow& left, const DictionaryRow& right) {
+        return left.hits != right.hits ? left.hits > right.hits : newer(left, right);
+    });
+    std::vector<DictionaryRow> byDate = all;
+    std::stable_sort(byDate.begin(), byDate.end(), newer);
+    std::vector<DictionaryRow> byText = all;
+    std::stable_sort(byText.begin(), byText.end(), [](const DictionaryRow& left, const DictionaryRow& right) {
+        const std::string leftText = Unicode::caseFold(left.text);
+        const std::string rightText = Unicode::caseFold(right.text);
+        return leftText != rightText ? leftText < rightText : left.id < right.id;
+    });
+
+    EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed, ""), byUse);
+    EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, ""), byDate);
+    EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, ""), byText);
+
+    // Made again in the storage of earlier rows, nothing of those is left.
+    std::vector<DictionaryRow> reused = byText;
+    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, "", reused);
+    EXPECT_EQ(reused, byDate);
+    DictionaryList::rows(words, fixes, DictionaryFilter::learned, DictionarySort::newest, "", reused);
+    EXPECT_TRUE(reused.empty());
 }
 
 } // namespace

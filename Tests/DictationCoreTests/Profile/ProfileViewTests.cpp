@@ -88,6 +88,20 @@ TEST(ProfileView, MinimalProfileReadsDefaultsAndWritesThemWithoutNulls)
         R"("dictionary":[],"replacements":[],"snippets":[],"recent":[],"transforms":[]})");
 }
 
+TEST(ProfileView, TheTextWrittenARecordAtATimeIsTheDocumentsText)
+{
+    ProfileView full = read(Json::parse(fullProfile));
+    EXPECT_EQ(full.toJsonText(), fullProfile);
+    // Several records of each list, and a bad byte that writing replaces.
+    full.dictionary.push_back(full.dictionary.front());
+    full.dictionary.back().term = "bad \xFF byte";
+    full.replacements.push_back(full.replacements.front());
+    full.transforms.push_back(full.transforms.front());
+    EXPECT_EQ(full.toJsonText(), dumpJson(full.toJson()));
+    const ProfileView minimal = read(Json::parse(minimalProfile));
+    EXPECT_EQ(minimal.toJsonText(), dumpJson(minimal.toJson()));
+}
+
 TEST(ProfileView, UnreadablePartsFailTheWholeProfile)
 {
     struct Case {

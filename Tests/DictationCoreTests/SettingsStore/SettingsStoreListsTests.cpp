@@ -34,6 +34,17 @@ TEST_F(SettingsStoreListsTests, theDictionaryRowsFollowThePageStateAndEmptinessI
     store->setSearch("nothing like it");
     EXPECT_TRUE(store->dictionaryRows().empty());
     EXPECT_FALSE(store->dictionaryIsEmpty()) << "a search that finds nothing leaves the dictionary as it is";
+
+    // Rows read once are made again when the profile changes, and go with it.
+    store->setSearch("");
+    EXPECT_EQ(store->dictionaryRows().size(), 2u);
+    view = profileAt(7);
+    view.dictionary = {zorvi};
+    store->load();
+    service->answer(view);
+    EXPECT_EQ(store->dictionaryRows(), std::vector {DictionaryRow::word(zorvi)});
+    store->didSignOut();
+    EXPECT_TRUE(store->dictionaryRows().empty());
 }
 
 TEST_F(SettingsStoreListsTests, transformsComeFromTheProfileAndTheShortcutSet)

@@ -128,6 +128,34 @@ TEST_F(SettingsStoreSheetsTests, aRefusedCorrectionKeepsTheSheetOpenWithTheReaso
     EXPECT_TRUE(service->calls.empty()) << "no sheet, nothing to submit";
 }
 
+TEST_F(SettingsStoreSheetsTests, aSecondSubmitWhileTheFirstIsOnItsWaySendsNothing)
+{
+    submit(AddDictionarySheet {}, [](SheetForm& form) { form.term = "Zorvi"; });
+    EXPECT_TRUE(store->form().saving);
+    store->submitSheet();
+    ASSERT_EQ(service->calls.size(), 1U) << "Return pressed twice adds the word once";
+    service->fail(ProfileAPIError::Validation {"duplicate", ""});
+    EXPECT_FALSE(store->form().saving) << "a refusal lets the user try again";
+    EXPECT_TRUE(store->sheet());
+    store->submitSheet();
+    EXPECT_EQ(service->calls.size(), 1U);
+    service->answer(profileAt(6));
+    EXPECT_FALSE(store->form().saving);
+    EXPECT_FALSE(store->sheet());
+}
+
+TEST_F(SettingsStoreSheetsTests, anAnswerForAClosedSheetLeavesTheNextSheetAlone)
+{
+    submit(AddDictionarySheet {}, [](SheetForm& form) { form.term = "Zorvi"; });
+    FakeProfileService::Call add = service->next();
+    store->setSheet(std::nullopt);
+    store->open(AddSpellingSheet {});
+    EXPECT_FALSE(store->form().saving) << "the new sheet's button is not held by the old add";
+    add.done(profileAt(6));
+    EXPECT_EQ(store->sheet(), SheetKind {AddSpellingSheet {}});
+    EXPECT_FALSE(store->form().saving);
+}
+
 TEST_F(SettingsStoreSheetsTests, undoingARemovalAddsBackOnlyTheText)
 {
     DictionaryEntry entry;

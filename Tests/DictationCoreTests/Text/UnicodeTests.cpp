@@ -64,7 +64,10 @@ TEST(Unicode, GraphemesKeepCombiningSequencesAndFlagsWhole)
 TEST(Unicode, WalksGraphemesFromEitherEndInPlace)
 {
     const std::string texts[] = {"", "abc", "x" + decomposed + flag + rocket, "a\r\nb", "\xE1\x84\x80\xE1\x85\xA1",
-        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB!", "a\xC3(b\xE2\x82", "\xFF\xFE" + decomposed};
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB!", "a\xC3(b\xE2\x82", "\xFF\xFE" + decomposed,
+        // Bad bytes beside characters beyond the first plane, where units and bytes must stay in step.
+        "\xF0\x9F\x98" + rocket + "\x80\x80" + rocket, "\xED\xA0\x80" + flag + "\xFF\xCC\x81x",
+        rocket + "\xF4\x90\x80\x80" + decomposed + "\r\n"};
     for (const std::string& text : texts) {
         std::vector<std::string_view> forward;
         Unicode::walkGraphemes(text, Unicode::Walk::fromStart, [&](std::string_view cluster) {

@@ -1,5 +1,7 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 
+#include "Adapters/Share/DesktopShareEffects.h"
+
 #include <QCoreApplication>
 #include <chrono>
 
@@ -17,6 +19,8 @@ SettingsStoreObject::SettingsStoreObject(SettingsStore::Collaborators collaborat
     , m_store(std::move(collaborators))
 {
     m_store.onChange = [this](StoreChange change) { emitChange(change); };
+    // The share sheet's buttons reach this desktop's clipboard, save dialog and browser.
+    m_store.setShareEffects(DesktopShareEffects::make());
     m_refreshTimer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(SyncStatus::tickInterval));
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { m_store.refreshIfDue(); });
     m_toastTimer.setInterval(toastTick);
@@ -150,6 +154,12 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::snippetEditor:
         Q_EMIT snippetEditorChanged();
+        return;
+    case StoreChange::share:
+        Q_EMIT shareChanged();
+        return;
+    case StoreChange::hotkeyActive:
+        Q_EMIT hotkeyActiveChanged();
         return;
     }
 }

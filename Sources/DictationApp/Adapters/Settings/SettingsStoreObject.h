@@ -65,6 +65,8 @@ Q_SIGNALS:
     void permissionTickChanged();
     void shortcutEditorChanged();
     void snippetEditorChanged();
+    void shareChanged();
+    void hotkeyActiveChanged();
 
 private:
     void emitChange(StoreChange change);

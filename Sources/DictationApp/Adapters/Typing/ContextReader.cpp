@@ -14,9 +14,8 @@ namespace zorvi {
 
 namespace {
 
-std::optional<AccessibleElement> focused()
+std::optional<AccessibleElement> focusedIn(const std::optional<ActiveWindow>& active)
 {
-    const auto active = ActiveWindow::current();
     return AccessibleElement::focused(active ? active->pid : std::nullopt);
 }
 
@@ -25,18 +24,20 @@ std::optional<AccessibleElement> focused()
 std::optional<ContextField> ContextReader::focusedField()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    const auto element = focused();
+    // One look at the active window serves the search and the application's name.
+    const auto active = ActiveWindow::current();
+    const auto element = focusedIn(active);
     if (!element)
         return std::nullopt;
     ContextField field;
-    // The element's own application, which is the active window's unless
-    // focus moved on between the two questions.
-    const auto app = FrontmostApp::application();
+    // The element's own application: the active window's unless the element
+    // was found elsewhere.
+    const auto app = active ? FrontmostApp::applicationOf(*active) : FrontmostApp::Application {};
     field.appId = app.pid && element->processId() == app.pid ? app.appId : std::string();
-    const std::string role = element->role();
+    const auto [role, password] = element->roleAndKind();
     field.identifier = element->identifier();
     field.isBrowser = ContextPolicy::isBrowser(field.appId);
-    field.isSecure = element->isPassword() || ContextPolicy::isSecure(role, "");
+    field.isSecure = password || ContextPolicy::isSecure(role, "");
     field.isNumeric = ContextPolicy::isNumeric(role, "");
     field.inWebContent = field.isBrowser && inWebArea(*element);
     field.readText = [element = *element]() -> std::optional<TextContext> {
@@ -59,54 +60,44 @@ bool ContextReader::inWebArea(const AccessibleElement& element)
 
 std::optional<TextContext> ContextReader::text(const AccessibleElement& element)
 {
-    const auto selected = element.selectedRange();
-    if (!selected || selected->location < 0 || selected->length < 0)
+    // One read of the whole text and the selection, cut here: each read over
+    // the bus is a round trip into the target, and separate reads for each
+    // part cost the starting dictation several of them.
+    const auto state = element.textAndSelection();
+    if (!state)
         return std::nullopt;
-    const std::int64_t start = selected->location;
-    const std::int64_t end = selected->end();
-    const auto count = element.characterCount();
+    const TextRange selected = state->selection;
+    if (selected.location < 0 || selected.length < 0)
+        return std::nullopt;
+    const std::string& value = state->text;
+    const auto length = static_cast<std::int64_t>(Unicode::utf16Length(value));
+    const std::int64_t start = selected.location;
+    const std::int64_t end = selected.end();
 
     TextContext context;
-    if (selected->length > 0)
-        context.selection = element.stringForRange({start, std::min(selected->length, window)})
-                                .value_or(element.selectedText().value_or(""));
+    if (selected.length > 0 && start <= length)
+        context.selection = TextUnits::sliceUtf16(value, start, std::min(selected.length, window));
 
-    std::optional<std::string> before = start == 0 ? std::optional<std::string>("") : std::nullopt;
-    if (start > 0) {
-        const std::int64_t from = std::max<std::int64_t>(start - window, 0);
-        before = element.stringForRange({from, start - from});
+    if (start == 0) {
+        context.before = "";
+    } else if (const std::int64_t from = std::max<std::int64_t>(start - window, 0); from <= length) {
+        context.before = TextUnits::sliceUtf16(value, from, start - from);
+    } else {
+        // A caret past the text's end: cut from the end, widened so no
+        // character is split.
+        const std::int64_t to = std::min(length, start);
+        const std::int64_t cutFrom = std::max<std::int64_t>(to - window, 0);
+        context.before = TextUnits::sliceComposed(value, cutFrom, to - cutFrom);
     }
-    std::optional<std::string> after;
-    if (!count)
-        after = element.stringForRange({end, window});
-    else if (*count - end >= 1)
-        after = element.stringForRange({end, std::min(*count - end, window)});
-    else
-        after = std::string();
-
-    if (!before || !after) {
-        // Cut from the whole value, widened so no character is split.
-        const auto value = element.value();
-        const auto length = value ? static_cast<std::int64_t>(Unicode::utf16Length(*value)) : 0;
-        if (!before) {
-            const std::int64_t to = std::min(length, start);
-            const std::int64_t from = std::max<std::int64_t>(to - window, 0);
-            before = value ? TextUnits::sliceComposed(*value, from, to - from) : "";
-        }
-        if (!after) {
-            const std::int64_t from = std::min(length, end);
-            after = value ? TextUnits::sliceComposed(*value, from, std::min(length - from, window)) : "";
-        }
-    }
-    context.before = std::move(*before);
-    context.after = std::move(*after);
+    if (length - end >= 1)
+        context.after = TextUnits::sliceUtf16(value, end, std::min(length - end, window));
     return context;
 }
 
 std::optional<Rect> ContextReader::caretRect()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    const auto element = focused();
+    const auto element = focusedIn(ActiveWindow::current());
     if (!element)
         return std::nullopt;
     const auto range = element->selectedRange();

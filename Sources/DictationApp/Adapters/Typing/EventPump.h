@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+
 #include <chrono>
 #include <functional>
 
@@ -13,6 +17,28 @@ void runFor(std::chrono::milliseconds duration);
 // Runs the event loop until `done` holds or the limit passes; gives whether it held.
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
     std::chrono::milliseconds step = std::chrono::milliseconds(10));
+
+// Runs the event loop until `done` holds or the limit passes, looking again
+// each time `sender` emits `signal`: the wait ends with the event that ends
+// it, not at the end of a slice. Gives whether `done` held.
+template <typename Sender, typename Signal>
+bool runUntilSignalled(
+    const std::function<bool()>& done, std::chrono::milliseconds limit, const Sender* sender, Signal signal)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(sender, signal, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    deadline.start(limit);
+    loop.exec();
+    return done();
+}
 
 } // namespace EventPump
 

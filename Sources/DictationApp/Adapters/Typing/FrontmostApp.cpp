@@ -33,14 +33,19 @@ FrontmostApp::Application FrontmostApp::application()
     const auto window = ActiveWindow::current();
     if (!window)
         return {};
+    return applicationOf(*window);
+}
+
+FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window)
+{
     Application app;
-    app.name = window->className.empty() ? window->instanceName : window->className;
-    app.appId = entries().idFor(window->className, window->instanceName).value_or(app.name);
-    app.pid = window->pid;
-    app.windowTitle = window->title;
-    app.windowId = hexWindowId(window->windowId);
-    app.windowClass = window->className;
-    app.windowInstance = window->instanceName;
+    app.name = window.className.empty() ? window.instanceName : window.className;
+    app.appId = entries().idFor(window.className, window.instanceName).value_or(app.name);
+    app.pid = window.pid;
+    app.windowTitle = window.title;
+    app.windowId = hexWindowId(window.windowId);
+    app.windowClass = window.className;
+    app.windowInstance = window.instanceName;
     return app;
 }
 

@@ -8,6 +8,8 @@
 
 namespace zorvi {
 
+struct ActiveWindow;
+
 // The application of the active window. Its id is the desktop-file id of the
 // entry that names the window's class, else the window class itself. Its
 // window is the X window id, so that text dictated for one window of an
@@ -30,6 +32,8 @@ public:
 
     // Empty fields when there is no active window.
     static Application application();
+    // The application of a window already read.
+    static Application applicationOf(const ActiveWindow& window);
 
     AppContext current() override;
     std::string currentAppId() override;

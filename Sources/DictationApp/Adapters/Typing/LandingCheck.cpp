@@ -17,22 +17,20 @@ std::optional<LandingCheck> LandingCheck::before()
     if (!element)
         return std::nullopt;
     AtSpi::Call call(AtSpi::defaultTimeout);
-    auto text = element->value();
-    const auto selection = element->selectedRange();
-    if (!text || !selection)
+    auto state = element->textAndSelection();
+    if (!state)
         return std::nullopt;
-    return LandingCheck(std::move(*element), std::move(*text), *selection);
+    return LandingCheck(std::move(*element), std::move(state->text), state->selection);
 }
 
 bool LandingCheck::changed() const
 {
     AtSpi::Call call(AtSpi::defaultTimeout);
-    const auto text = m_element.value();
-    const auto selection = m_element.selectedRange();
+    const auto state = m_element.textAndSelection();
     // A field that stopped answering tells nothing either way.
-    if (!text || !selection)
+    if (!state)
         return true;
-    return *text != m_text || *selection != m_selection;
+    return state->text != m_text || state->selection != m_selection;
 }
 
 } // namespace zorvi

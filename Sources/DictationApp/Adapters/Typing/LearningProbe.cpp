@@ -6,11 +6,43 @@
 
 namespace zorvi::LearningProbe {
 
-std::optional<AccessibleElement> focusedElement()
+namespace {
+
+// The innermost scope of this thread; nullptr outside any.
+thread_local SharedFocus* sharedFocusScope = nullptr;
+
+std::optional<AccessibleElement> searchFocusedElement()
 {
     const auto window = ActiveWindow::current();
     AtSpi::Call call(AtSpi::defaultTimeout);
     return AccessibleElement::focused(window ? window->pid : std::nullopt);
+}
+
+} // namespace
+
+SharedFocus::SharedFocus()
+    : m_outer(sharedFocusScope)
+{
+    sharedFocusScope = this;
+}
+
+SharedFocus::~SharedFocus()
+{
+    sharedFocusScope = m_outer;
+}
+
+std::optional<AccessibleElement> focusedElement()
+{
+    SharedFocus* outermost = sharedFocusScope;
+    while (outermost && outermost->m_outer)
+        outermost = outermost->m_outer;
+    if (!outermost)
+        return searchFocusedElement();
+    if (!outermost->m_searched) {
+        outermost->m_element = searchFocusedElement();
+        outermost->m_searched = true;
+    }
+    return outermost->m_element;
 }
 
 bool isSecure(const AccessibleElement& element)

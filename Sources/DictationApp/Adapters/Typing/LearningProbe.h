@@ -20,8 +20,28 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// Searched in the application of the active window first.
+// Searched in the application of the active window first. Inside a
+// `SharedFocus` the first search's answer serves every later call.
 std::optional<AccessibleElement> focusedElement();
+
+// One search for the focused element for everything that needs it while the
+// scope lasts, such as one insertion: each search is many calls over the
+// accessibility bus, and the focus does not move within an insertion that
+// types nothing yet. Nests (the outermost scope's answer holds); per thread.
+class SharedFocus {
+public:
+    SharedFocus();
+    ~SharedFocus();
+    SharedFocus(const SharedFocus&) = delete;
+    SharedFocus& operator=(const SharedFocus&) = delete;
+
+private:
+    friend std::optional<AccessibleElement> focusedElement();
+
+    SharedFocus* m_outer;
+    bool m_searched {false};
+    std::optional<AccessibleElement> m_element {};
+};
 bool isSecure(const AccessibleElement& element);
 // The element's whole text; nothing for an element without text.
 std::optional<std::string> readValue(const AccessibleElement& element);

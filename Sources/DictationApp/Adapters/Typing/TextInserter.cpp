@@ -54,6 +54,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode)
 
 InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets)
 {
+    const LearningProbe::SharedFocus focus;
     if (secureInput())
         return InsertOutcome::secureField;
     if (!trusted())
@@ -93,13 +94,17 @@ std::optional<std::string> TextInserter::textBeforeCursor() const
     const auto focused = LearningProbe::focusedElement();
     if (!focused)
         return std::nullopt;
-    const auto range = focused->selectedRange();
-    if (!range)
+    // The text and the caret in one read: each read is a round trip into the target.
+    const auto state = focused->textAndSelection();
+    if (!state)
         return std::nullopt;
-    if (range->location < 1)
+    const TextRange range = state->selection;
+    if (range.location < 1)
         return std::string();
-    const auto length = std::min<std::int64_t>(range->location, 3);
-    return focused->stringForRange({range->location - length, length});
+    const auto length = std::min<std::int64_t>(range.location, 3);
+    if (range.location - length > static_cast<std::int64_t>(Unicode::utf16Length(state->text)))
+        return std::nullopt;
+    return TextUnits::sliceUtf16(state->text, range.location - length, length);
 }
 
 TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std::string& text) const
@@ -145,6 +150,7 @@ bool TextInserter::putBack(const AccessibleElement& element, const std::string& 
 
 bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)
 {
+    const LearningProbe::SharedFocus focus;
     const auto app = FrontmostApp::application();
     return paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
 }
@@ -200,7 +206,10 @@ bool TextInserter::landed(
     SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
 {
     // Under X11 the text travels only when the target asks for it.
-    if (!EventPump::runUntil([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit)) {
+    // The request is awaited as it arrives: Qt answers it right after the
+    // wait ends, within the same turn of the event loop.
+    if (!EventPump::runUntilSignalled([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit,
+            &selection, &SystemClipboard::dataRequested)) {
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
         return false;
     }

@@ -20,7 +20,11 @@ namespace zorvi::app {
 
 namespace {
 
-constexpr std::uint32_t requestedFrames {1024};
+// Small fragments: the server hands audio over as each fills, so the first
+// chunk follows the capture's start by little more than its own length, and
+// the null and remapped sources of virtual microphones render in short blocks
+// instead of the seconds they default to.
+constexpr pa_usec_t fragmentUsec {20'000};
 constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
 constexpr int stopGraceMs {150};
 constexpr int stopDrainMs {50};
@@ -246,7 +250,6 @@ void AudioCapture::startEngine()
     spec.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
     spec.rate = device->rate;
     spec.channels = device->channels;
-    const std::size_t frameBytes = pa_frame_size(&spec);
 
     std::string failure;
     int code = 0;
@@ -266,7 +269,7 @@ void AudioCapture::startEngine()
                 pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
                 pa_buffer_attr attributes {};
                 attributes.maxlength = static_cast<std::uint32_t>(-1);
-                attributes.fragsize = static_cast<std::uint32_t>(requestedFrames * frameBytes);
+                attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUsec, &spec));
                 const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
                 if (pa_stream_connect_record(tap->stream, device->name.c_str(), &attributes, flags) < 0) {
                     code = pa_context_errno(context);

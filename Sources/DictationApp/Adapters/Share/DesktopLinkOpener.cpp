@@ -1,0 +1,18 @@
+#include "Adapters/Share/DesktopLinkOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace zorvi::app {
+
+bool DesktopLinkOpener::open(const std::string& url)
+{
+    const QUrl address(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
+    // Nothing but a web page goes to the desktop's opener, whatever built the address.
+    if (!address.isValid() || address.host().isEmpty()
+        || (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http")))
+        return false;
+    return QDesktopServices::openUrl(address);
+}
+
+} // namespace zorvi::app

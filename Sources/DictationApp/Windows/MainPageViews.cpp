@@ -1,0 +1,40 @@
+#include "Windows/MainPageViews.h"
+
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Interface/L10n.h"
+#include "Windows/PagePlaceholder.h"
+
+namespace zorvi::app::MainPageViews {
+
+namespace {
+
+K mainPageTitle(MainPage page)
+{
+    switch (page) {
+    case MainPage::home:
+        return K::home;
+    case MainPage::insights:
+        return K::insights;
+    case MainPage::dictionary:
+        return K::dictionary;
+    case MainPage::snippets:
+        return K::snippets;
+    case MainPage::style:
+        return K::stylePage;
+    case MainPage::transforms:
+        return K::transforms;
+    case MainPage::writing:
+        return K::writing;
+    }
+    return K::home;
+}
+
+} // namespace
+
+QWidget* make(MainPage page, SettingsStoreObject& store)
+{
+    const std::string_view title = L10n::t(mainPageTitle(page), store.store().lang());
+    return PagePlaceholder::page(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+} // namespace zorvi::app::MainPageViews

@@ -1,0 +1,97 @@
+#include "Windows/MainView.h"
+
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Interface/L10n.h"
+#include "Kit/SheetOverlay.h"
+#include "Kit/SheetView.h"
+#include "Windows/DividerRule.h"
+#include "Windows/MainPageViews.h"
+#include "Windows/MainSidebar.h"
+#include "Windows/PageArea.h"
+#include "Windows/SheetFilter.h"
+#include "Windows/SheetPlaceholder.h"
+
+#include <QHBoxLayout>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr int mainPageTop = 40;
+constexpr int mainPageSides = 32;
+
+QString mainViewText(K key, Lang lang)
+{
+    const std::string_view text = L10n::t(key, lang);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainView::MainView(SettingsStoreObject& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_sidebar(new MainSidebar(store))
+    , m_pageArea(new PageArea(store, mainPageTop, mainPageSides))
+    , m_supportSheet(nullptr)
+    , m_editSheet(nullptr)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    row->addWidget(new DividerRule);
+    row->addWidget(m_pageArea, 1);
+    setMinimumSize(880, 600);
+    // Made after the content, so that they lie over it.
+    m_supportSheet = new SheetOverlay(this);
+    m_editSheet = new SheetOverlay(this);
+
+    connect(&m_store, &SettingsStoreObject::pageChanged, this, [this] { showPage(); });
+    connect(&m_store, &SettingsStoreObject::sheetChanged, this, [this] { showEditSheet(false); });
+    connect(&m_store, &SettingsStoreObject::supportChanged, this, [this] { showSupportSheet(false); });
+    connect(&m_store, &SettingsStoreObject::langChanged, this, [this] {
+        showPage();
+        showEditSheet(true);
+        showSupportSheet(true);
+    });
+    showPage();
+    showEditSheet(false);
+    showSupportSheet(false);
+}
+
+void MainView::showPage()
+{
+    m_pageArea->setPage(MainPageViews::make(m_store.store().page(), m_store));
+}
+
+void MainView::showEditSheet(bool rebuild)
+{
+    const std::optional<SheetKind> wanted = SheetFilter::mainWindow(m_store.store().sheet());
+    if (wanted == m_shownSheet && !rebuild)
+        return;
+    m_shownSheet = wanted;
+    if (!wanted) {
+        m_editSheet->dismiss();
+        return;
+    }
+    m_editSheet->present(new SheetView(m_store, *wanted), m_store.store().lang());
+}
+
+void MainView::showSupportSheet(bool rebuild)
+{
+    const bool wanted = m_store.store().support() != nullptr;
+    if (wanted == m_showsSupport && !rebuild)
+        return;
+    m_showsSupport = wanted;
+    if (!wanted) {
+        m_supportSheet->dismiss();
+        return;
+    }
+    const Lang lang = m_store.store().lang();
+    m_supportSheet->present(new SheetPlaceholder(mainViewText(K::menuHelp, lang), mainViewText(K::cancel, lang),
+                                [this] { m_store.store().closeSupport(); }),
+        lang);
+}
+
+} // namespace zorvi::app

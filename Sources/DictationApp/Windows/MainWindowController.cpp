@@ -1,0 +1,42 @@
+#include "Windows/MainWindowController.h"
+
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Kit/Themed.h"
+#include "Windows/AppWindow.h"
+#include "Windows/WindowRoot.h"
+
+namespace zorvi::app {
+
+MainWindowController::MainWindowController(SettingsStoreObject& store, AppTheme* theme, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_theme(theme)
+{ }
+
+MainWindowController::~MainWindowController()
+{
+    delete m_window;
+}
+
+QWidget* MainWindowController::window() const
+{
+    return m_window;
+}
+
+void MainWindowController::show(std::optional<MainPage> page)
+{
+    SettingsStore& store = m_store.store();
+    if (page)
+        store.setPage(*page);
+    if (m_window == nullptr) {
+        m_window = WindowRoot::mainWindow(m_store, m_theme);
+        AppWindow::make(m_window, windowSize, minimumSize);
+    }
+    AppWindow::bringForward(m_window);
+    if (store.page() == MainPage::home)
+        store.refreshStats();
+    // Every request loads the profile; the store merges overlapping loads.
+    store.load();
+}
+
+} // namespace zorvi::app

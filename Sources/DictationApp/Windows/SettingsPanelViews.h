@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Kit/PanelHeader.h"
+#include "SettingsStore/SettingsPanel.h"
+#include "SettingsStore/SettingsSubpanel.h"
+
+#include <optional>
+
+class QWidget;
+
+namespace zorvi::app {
+
+class SettingsStoreObject;
+
+// The view of each settings panel and sub-panel, built over the store; a
+// sub-panel shows the back link it is given in its header. Each comes with its
+// own work; until then its slot shows a placeholder with the panel's header.
+namespace SettingsPanelViews {
+
+QWidget* panel(SettingsPanel panel, SettingsStoreObject& store);
+QWidget* subpanel(const SettingsSubpanel& subpanel, SettingsStoreObject& store, std::optional<PanelHeader::Link> back);
+
+} // namespace SettingsPanelViews
+
+} // namespace zorvi::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <string>
+
+namespace zorvi::app {
+
+// One clickable row of a window's sidebar: a symbol and a one-line title
+// (shrinking to 0.85 of its size before it is cut), on a raised rounded
+// background while selected. No hover look of its own; the whole row takes
+// the click.
+class SidebarRow final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 34;
+
+    SidebarRow(QString title, std::string icon, bool selected, QWidget* parent = nullptr);
+
+    const std::string& icon() const { return m_icon; }
+    bool isSelected() const { return m_selected; }
+    // The title's font after any shrinking to fit the row's width.
+    QFont fittedTitleFont() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    double titleWidth() const;
+
+    std::string m_icon;
+    bool m_selected;
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,158 @@
+#include "Windows/WhatsNewView.h"
+
+#include "Glyphs/BrandMark.h"
+#include "Interface/L10n.h"
+#include "Kit/AppButton.h"
+#include "Kit/ExactFont.h"
+#include "Kit/ShadowPainter.h"
+#include "Kit/TextLabel.h"
+#include "Kit/ThemeContext.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zorvi::app {
+
+namespace {
+
+QString whatsNewText(K key, Lang lang)
+{
+    const std::string_view text = L10n::t(key, lang);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The application icon at 48 × 48 with its warm shadow; the icon image is
+// drawn larger than the frame so that its tile, not its margin, fills it.
+class WhatsNewIcon final : public QWidget {
+public:
+    static constexpr double side = 48;
+    static constexpr double imagePoints = 59.650485436893206;
+
+    explicit WhatsNewIcon(QWidget* parent)
+        : QWidget(parent)
+        , m_image(BrandMark::appIconImage(imagePoints))
+    {
+        setFixedSize(static_cast<int>(side), static_cast<int>(side));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame(0, 0, side, side);
+        ShadowPainter::paint(painter, frame, side * 7.5 / 32,
+            Shadow {QColor(199, 62, 29, static_cast<int>(0.25 * 255)), 3, QPointF(0, 2)});
+        const double margin = (imagePoints - side) / 2;
+        painter.drawImage(QRectF(-margin, -margin, imagePoints, imagePoints), m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+// The accent dot of a line, moved down to sit on the first line of text.
+class WhatsNewDot final : public QWidget {
+public:
+    WhatsNewDot(double drop, QWidget* parent)
+        : QWidget(parent)
+        , m_drop(drop)
+    {
+        setFixedSize(14, static_cast<int>(drop) + 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeContext::of(this).palette().accent);
+        painter.drawEllipse(QRectF((width() - 6) / 2.0, m_drop, 6, 6));
+    }
+
+private:
+    double m_drop;
+};
+
+} // namespace
+
+WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* parent)
+    : QWidget(parent)
+{
+    const bool arabic = lang == Lang::ar;
+    setFixedWidth(cardWidth);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(28, 46, 28, 22);
+    stack->setSpacing(18);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    header->addWidget(new WhatsNewIcon(this), 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(new TextLabel(whatsNewText(K::whatsNewTitle, lang), TextFace::fixed(18, 19, FontWeight::semibold),
+        ColourRole::of(&Palette::text), this));
+    titles->addWidget(
+        new TextLabel(whatsNewText(K::version, lang) + QLatin1Char(' ') + QString::fromStdString(entry.version),
+            TextFace::fixed(12.5, 14, FontWeight::regular), ColourRole::of(&Palette::textMuted), this));
+    header->addLayout(titles, 1);
+    stack->addLayout(header);
+
+    const double size = arabic ? 15.5 : 14;
+    // 1.55 × the size from line to line, whatever the face's natural height.
+    const double spacing = std::max(0.0, 1.55 * size - ExactFont::naturalLine(size));
+    const TextSpec spec {size, FontWeight::regular, 1.25 * size + spacing};
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(12);
+    for (const std::string& line : entry.lines(lang)) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new WhatsNewDot(arabic ? 11 : 8, this), 0, Qt::AlignTop);
+        auto* text
+            = new TextLabel(QString::fromStdString(line), TextFace {spec, spec}, ColourRole::of(&Palette::text), this);
+        text->setWrap(TextBlock::Wrap::words);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* inset = new QVBoxLayout;
+        inset->setContentsMargins(0, static_cast<int>(spacing / 2), 0, static_cast<int>(spacing / 2));
+        inset->addWidget(text);
+        row->addLayout(inset, 1);
+        lines->addLayout(row);
+    }
+    stack->addLayout(lines);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->addStretch(1);
+    m_gotIt = new AppButton(
+        whatsNewText(K::gotIt, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
+    connect(m_gotIt, &QAbstractButton::clicked, this, &WhatsNewView::closeRequested);
+    buttons->addWidget(m_gotIt);
+    stack->addLayout(buttons);
+}
+
+void WhatsNewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeContext::of(this).palette().window);
+}
+
+void WhatsNewView::keyPressEvent(QKeyEvent* event)
+{
+    // Return is the default action and Escape the cancel action: both close.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Q_EMIT closeRequested();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,26 @@
+#include "Routing/StatusLine.h"
+
+#include "Interface/K.h"
+#include "Interface/L10n.h"
+
+namespace zorvi {
+
+StatusLine StatusLine::of(const Inputs& inputs)
+{
+    StatusLine line;
+    line.problem = !(inputs.tapActive && inputs.socketReady);
+    if (!inputs.tapActive) {
+        line.text = L10n::t(K::menuHotkeyInactive, inputs.lang);
+    } else if (inputs.needsSignIn) {
+        line.text = L10n::t(K::menuSignedOut, inputs.lang);
+    } else if (inputs.socketReady) {
+        line.text = L10n::t(K::ready, inputs.lang);
+        if (!inputs.holdHint.empty())
+            line.text += " — " + inputs.holdHint;
+    } else {
+        line.text = inputs.lang == Lang::ar ? "جارٍ التشغيل…" : "Starting up…";
+    }
+    return line;
+}
+
+} // namespace zorvi

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Interface/Lang.h"
+
+#include <string>
+
+namespace zorvi {
+
+// The status-bar menu's status line and whether its icon shows a problem.
+struct StatusLine {
+    struct Inputs {
+        // The global key tap runs.
+        bool tapActive {false};
+        // No built-in server and nobody signed in: nothing can be dictated.
+        bool needsSignIn {false};
+        bool socketReady {false};
+        // How to dictate with the current shortcuts; may be empty.
+        std::string holdHint {};
+        Lang lang {Lang::en};
+    };
+
+    std::string text;
+    bool problem {false};
+
+    static StatusLine of(const Inputs& inputs);
+
+    bool operator==(const StatusLine&) const = default;
+};
+
+} // namespace zorvi

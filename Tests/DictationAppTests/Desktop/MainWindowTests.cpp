@@ -1,0 +1,77 @@
+#include "Adapters/Service/ProfileClient.h"
+#include "Adapters/Service/ProfileServiceAdapter.h"
+#include "Adapters/Settings/SettingsStoreObject.h"
+#include "AppTestSupport/EventLoop.h"
+#include "Twins/InMemoryDefaults.h"
+#include "Windows/MainWindowController.h"
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QWidget>
+#include <gmock/gmock.h>
+
+namespace zorvi::app {
+namespace {
+
+using test::waitUntil;
+
+// The main window on a real desktop with a window manager; the store talks
+// to a loopback port where nothing listens.
+class MainWindowOnDesktopTest : public testing::Test {
+protected:
+    MainWindowOnDesktopTest()
+    {
+        ProfileClientOptions options;
+        options.deviceId = [] { return std::string("desktop-test"); };
+        options.version = [] { return std::string("0.0.0"); };
+        options.timeZone = [] { return std::string("UTC"); };
+        options.diagnostics = Diagnostics::silent();
+        auto client = ProfileClient::forLocalServer(1, "desktop", &network, std::move(options));
+        store = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
+            std::make_shared<ProfileServiceAdapter>(client),
+            std::make_shared<InMemoryDefaults>(),
+            [] { return std::chrono::system_clock::now(); },
+            [this] { return "id-" + std::to_string(++ids); },
+            [](Seconds, std::function<void()>) {},
+        });
+        controller = std::make_unique<MainWindowController>(*store);
+    }
+
+    static bool active(const QWidget* window) { return QApplication::activeWindow() == window; }
+
+    QNetworkAccessManager network;
+    int ids {0};
+    std::unique_ptr<SettingsStoreObject> store;
+    std::unique_ptr<MainWindowController> controller;
+};
+
+TEST_F(MainWindowOnDesktopTest, showingRaisesAndActivatesAndClosingOnlyHides)
+{
+    controller->show();
+    QPointer<QWidget> window = controller->window();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && active(window); }));
+    // An ordinary window: the window manager draws its frame around it.
+    EXPECT_TRUE(waitUntil([&] { return window->frameGeometry().height() > window->geometry().height(); }, 3000));
+    EXPECT_EQ(window->size(), QSize(1000, 700));
+
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return active(&other); }));
+    controller->show(MainPage::insights);
+    EXPECT_TRUE(waitUntil([&] { return active(window); })) << "a request brings the window forward";
+    EXPECT_EQ(controller->window(), window.data());
+
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    test::settle(200);
+    ASSERT_FALSE(window.isNull()) << "closing keeps the window";
+    controller->show();
+    EXPECT_TRUE(waitUntil([&] { return window->isVisible() && active(window); }));
+    EXPECT_EQ(store->store().page(), MainPage::insights) << "the same window with the same content";
+}
+
+} // namespace
+} // namespace zorvi::app

@@ -1,0 +1,184 @@
+#include "Desktop/RunningZorvi.h"
+
+#include "AppTestSupport/EventLoop.h"
+#include "AppTestSupport/StandInServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+#include <csignal>
+
+namespace zorvi::test {
+
+namespace {
+
+RunningZorvi::TimePoint fromMilliseconds(double milliseconds)
+{
+    return RunningZorvi::TimePoint(std::chrono::duration_cast<RunningZorvi::TimePoint::duration>(
+        std::chrono::duration<double, std::milli>(milliseconds)));
+}
+
+std::optional<RunningZorvi::TimePoint> optionalTime(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    return fromMilliseconds(value.toDouble());
+}
+
+QByteArray serverToken()
+{
+    QFile file(QDir(RunningZorvi::supportDir()).filePath(QStringLiteral("server-token")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+} // namespace
+
+QString RunningZorvi::supportDir()
+{
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Zorvi"));
+}
+
+RunningZorvi::RunningZorvi()
+{
+    const QString serverDir = QDir(supportDir()).filePath(QStringLiteral("server"));
+    if (!QFile::exists(QDir(serverDir).filePath(QStringLiteral("server.mjs"))))
+        StandInServer::installInto(serverDir);
+    m_process.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_process, &QProcess::readyRead, [this] { readOutput(); });
+    m_process.start();
+    m_process.waitForStarted(10000);
+    m_pid = m_process.processId();
+}
+
+RunningZorvi::~RunningZorvi()
+{
+    if (m_process.state() != QProcess::NotRunning && !terminate()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void RunningZorvi::readOutput()
+{
+    m_output += m_process.readAll();
+}
+
+std::string RunningZorvi::output()
+{
+    readOutput();
+    return m_output.toStdString();
+}
+
+bool RunningZorvi::logged(const std::string& fragment)
+{
+    return output().find(fragment) != std::string::npos;
+}
+
+bool RunningZorvi::ready(int timeoutMs)
+{
+    return waitUntil(
+        [this] {
+            return m_process.state() == QProcess::Running && logged("hotkey tap created")
+                && logged("dictation socket: ready");
+        },
+        timeoutMs);
+}
+
+bool RunningZorvi::terminate(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return false;
+    ::kill(static_cast<pid_t>(m_pid), SIGTERM);
+    const bool ended = waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+    readOutput();
+    return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+std::vector<std::string> RunningZorvi::notices()
+{
+    // The indicator's stand-in logs each notice as "indicator: <kind>: <text>".
+    static const QRegularExpression line(QStringLiteral("indicator: ([A-Za-z]+):"));
+    std::vector<std::string> kinds;
+    auto matches = line.globalMatch(QString::fromUtf8(QByteArray::fromStdString(output())));
+    while (matches.hasNext())
+        kinds.push_back(matches.next().captured(1).toStdString());
+    return kinds;
+}
+
+QByteArray RunningZorvi::request(const QByteArray& method, const QString& path, const QByteArray& body) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(builtInServerPort).arg(path)));
+    request.setRawHeader("Authorization", "Bearer " + serverToken());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+    waitUntil([reply] { return reply->isFinished(); }, 15000);
+    const QByteArray answer = reply->readAll();
+    reply->deleteLater();
+    return answer;
+}
+
+QJsonObject RunningZorvi::get(const QString& path) const
+{
+    return QJsonDocument::fromJson(request("GET", path, {})).object();
+}
+
+QJsonObject RunningZorvi::post(const QString& path, const QJsonObject& body) const
+{
+    return QJsonDocument::fromJson(request("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact))).object();
+}
+
+std::vector<RunningZorvi::Dictation> RunningZorvi::dictations() const
+{
+    std::vector<Dictation> list;
+    for (const QJsonValue value : get(QStringLiteral("/test/dictations"))[QStringLiteral("dictations")].toArray()) {
+        const QJsonObject item = value.toObject();
+        list.push_back(Dictation {
+            .id = item[QStringLiteral("id")].toString().toStdString(),
+            .audioBytes = static_cast<std::int64_t>(item[QStringLiteral("audioBytes")].toDouble()),
+            .startAt = fromMilliseconds(item[QStringLiteral("startAt")].toDouble()),
+            .stopAt = optionalTime(item[QStringLiteral("stopAt")]),
+            .answeredAt = optionalTime(item[QStringLiteral("answeredAt")]),
+            .answer = item[QStringLiteral("answer")].toString().toStdString(),
+        });
+    }
+    return list;
+}
+
+QByteArray RunningZorvi::audio(const std::string& dictationId) const
+{
+    return request("GET", QStringLiteral("/test/audio?id=%1").arg(QString::fromStdString(dictationId)), {});
+}
+
+std::vector<std::string> RunningZorvi::receivedTypes() const
+{
+    std::vector<std::string> types;
+    for (const QJsonValue connection : get(QStringLiteral("/test/received"))[QStringLiteral("connections")].toArray()) {
+        for (const QJsonValue frame : connection[QStringLiteral("frames")].toArray()) {
+            if (frame[QStringLiteral("type")].isString())
+                types.push_back(frame[QStringLiteral("type")].toString().toStdString());
+        }
+    }
+    return types;
+}
+
+std::optional<qint64> RunningZorvi::serverProcessId() const
+{
+    QFile file(QDir(supportDir()).filePath(QStringLiteral("server.pid")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool number = false;
+    const qint64 pid = file.readAll().trimmed().toLongLong(&number);
+    if (!number || !QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+        return std::nullopt;
+    return pid;
+}
+
+} // namespace zorvi::test

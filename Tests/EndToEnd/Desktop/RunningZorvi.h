@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi::test {
+
+// The real `zorvi` program as a user starts it on the private desktop, in
+// the local environment with the stand-in service as its built-in server,
+// seen from outside: its log, the stand-in's test hooks and its files.
+class RunningZorvi {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // One dictation as the stand-in saw it, its times on the system clock.
+    struct Dictation {
+        std::string id;
+        std::int64_t audioBytes {0};
+        TimePoint startAt;
+        std::optional<TimePoint> stopAt;
+        std::optional<TimePoint> answeredAt;
+        // "result" or "error" once answered.
+        std::string answer;
+    };
+
+    // Installs the stand-in where the application looks for its built-in
+    // server (once per data folder), then starts the application.
+    RunningZorvi();
+    // Ends the application by SIGTERM, as a session's end does.
+    ~RunningZorvi();
+    RunningZorvi(const RunningZorvi&) = delete;
+    RunningZorvi& operator=(const RunningZorvi&) = delete;
+
+    // Waits until the key tap runs and the dictation socket is ready.
+    bool ready(int timeoutMs = 60000);
+    // SIGTERM; true when it ended by itself with status 0.
+    bool terminate(int timeoutMs = 10000);
+    qint64 processId() const { return m_pid; }
+
+    // Everything it logged so far.
+    std::string output();
+    bool logged(const std::string& fragment);
+    // The notices it showed, by raw kind, in order.
+    std::vector<std::string> notices();
+
+    // The stand-in's test hooks, with the built-in server's shared token.
+    QJsonObject get(const QString& path) const;
+    QJsonObject post(const QString& path, const QJsonObject& body) const;
+    std::vector<Dictation> dictations() const;
+    // The audio the stand-in received for one dictation.
+    QByteArray audio(const std::string& dictationId) const;
+    // The types of the text frames the stand-in received, in order, over all connections.
+    std::vector<std::string> receivedTypes() const;
+    // The built-in server's process, from its PID file.
+    std::optional<qint64> serverProcessId() const;
+
+    static constexpr int builtInServerPort {4320};
+    static QString supportDir();
+
+private:
+    QByteArray request(const QByteArray& method, const QString& path, const QByteArray& body) const;
+    void readOutput();
+
+    QProcess m_process;
+    QByteArray m_output;
+    qint64 m_pid {0};
+};
+
+} // namespace zorvi::test
