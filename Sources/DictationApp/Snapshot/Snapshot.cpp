@@ -6,8 +6,9 @@
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/SnapshotSession.h"
-#include "Snapshot/WindowStates.h"
+#include "Snapshot/ViewChangesStates.h"
 #include "Snapshot/WhatsNewStates.h"
+#include "Snapshot/WindowStates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"windows", [] { return WindowStates::states(); }},
         {"whats-new", [] { return WhatsNewStates::states(); }},
         {"indicator", [] { return IndicatorStates::states(); }},
+        {"viewchanges", [] { return ViewChangesStates::states(); }},
     };
 }
 

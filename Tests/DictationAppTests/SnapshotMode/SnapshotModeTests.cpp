@@ -163,6 +163,26 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     EXPECT_EQ(dark.pixelColor(2, 2), QColor(0x1C, 0x1A, 0x18));
 }
 
+TEST(SnapshotModeTests, WritesTheViewChangesWindowAtItsThreeWidths)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const SnapshotModeRun run = runSnapshotMode({QStringLiteral("--snapshot"), folder.path()},
+        QStringLiteral("viewchanges-ready,viewchanges-working,viewchanges-failed,viewchanges-looksgood"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const std::vector<std::pair<QString, int>> widths {{QStringLiteral("viewchanges-ready"), 620},
+        {QStringLiteral("viewchanges-ready-540"), 540}, {QStringLiteral("viewchanges-ready-470"), 470},
+        {QStringLiteral("viewchanges-working"), 620}, {QStringLiteral("viewchanges-failed"), 620},
+        {QStringLiteral("viewchanges-looksgood"), 620}};
+    for (const auto& [state, width] : widths) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(QDir(folder.path()).filePath(state + variant));
+            ASSERT_FALSE(image.isNull()) << (state + variant).toStdString();
+            EXPECT_EQ(image.size(), QSize(2 * width, 2 * 460)) << (state + variant).toStdString();
+        }
+    }
+}
+
 TEST(SnapshotModeTests, TheFilterLimitsTheStatesAndTheClosingLineStillComes)
 {
     QTemporaryDir folder;

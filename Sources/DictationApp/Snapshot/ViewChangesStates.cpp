@@ -1,0 +1,124 @@
+#include "Snapshot/ViewChangesStates.h"
+
+#include "Interface/L10n.h"
+#include "ViewChangesWindow/ViewChangesModel.h"
+#include "ViewChangesWindow/ViewChangesView.h"
+
+#include <optional>
+
+namespace zorvi::app {
+
+namespace {
+
+struct ChangesSample {
+    std::string original;
+    std::string rewritten;
+};
+
+ChangesSample changesSample(Lang lang)
+{
+    if (lang == Lang::ar)
+        return {"ممكن تبعتلي التقرير يوم الخميس عشان محتاجه للاجتماع مع سارة",
+            "هل يمكنك إرسال التقرير إليّ يوم الخميس؟ أحتاجه للاجتماع مع سارة."};
+    return {"hey can you send me the report by friday i need it for the meeting with Sara",
+        "Hi, could you send me the report by Friday? I need it for the meeting with Sara."};
+}
+
+Lang otherLang(Lang lang)
+{
+    return lang == Lang::ar ? Lang::en : Lang::ar;
+}
+
+ViewChanges::Origin transformOrigin(std::string id)
+{
+    return {ViewChanges::Origin::Transform {std::move(id)}};
+}
+
+ViewChanges::Origin commandOrigin(std::string instruction)
+{
+    return {ViewChanges::Origin::Command {std::move(instruction)}};
+}
+
+SnapshotState changesState(std::string name, int width, std::function<ViewChangesState(Lang)> state,
+    std::optional<bool> feedback = std::nullopt)
+{
+    return {
+        .name = std::move(name),
+        .size = QSize(width, ViewChangesView::height),
+        .build = [width, state = std::move(state), feedback](SettingsStoreObject&, Lang lang) -> QWidget* {
+            auto* model = new ViewChangesModel;
+            model->setLang(lang);
+            model->setWidth(width);
+            model->animate = false;
+            model->transformName = [lang](std::string_view id) {
+                if (id == "polish")
+                    return std::string(lang == Lang::ar ? "تحسين" : "Polish");
+                return L10n::againName(id, lang);
+            };
+            model->setState(state(lang));
+            model->setFeedback(feedback);
+            auto* view = new ViewChangesView(*model);
+            model->setParent(view);
+            return view;
+        },
+    };
+}
+
+ViewChangesState readyState(Lang lang, ViewChanges::Origin origin, std::vector<std::string> missing = {})
+{
+    const ChangesSample sample = changesSample(lang);
+    return {ViewChangesState::Ready {
+        ViewChanges(sample.original, sample.rewritten, std::move(origin), std::move(missing))}};
+}
+
+} // namespace
+
+std::vector<SnapshotState> ViewChangesStates::states()
+{
+    return {
+        changesState("viewchanges-working", 620,
+            [](Lang) { return ViewChangesState {ViewChangesState::Working {transformOrigin("polish")}}; }),
+        changesState("viewchanges-working-command", 620,
+            [](Lang lang) {
+                return ViewChangesState {ViewChangesState::Working {
+                    commandOrigin(lang == Lang::ar ? "خليه أكثر رسمية" : "make it more formal")}};
+            }),
+        changesState("viewchanges-ready", 620, [](Lang lang) { return readyState(lang, transformOrigin("fusha")); }),
+        changesState(
+            "viewchanges-ready-540", 540, [](Lang lang) { return readyState(lang, commandOrigin("make it formal")); }),
+        changesState(
+            "viewchanges-ready-470", 470, [](Lang lang) { return readyState(lang, transformOrigin("polish")); }),
+        changesState("viewchanges-ready-missing", 620,
+            [](Lang lang) {
+                const ChangesSample sample = changesSample(lang);
+                const std::string name = lang == Lang::ar ? "سارة" : "Sara";
+                // The rewrite dropped the name.
+                const std::string rewritten = lang == Lang::ar
+                    ? "هل يمكنك إرسال التقرير إليّ يوم الخميس؟ أحتاجه للاجتماع."
+                    : "Hi, could you send me the report by Friday? I need it for the meeting.";
+                return ViewChangesState {
+                    ViewChangesState::Ready {ViewChanges(sample.original, rewritten, transformOrigin("list"), {name})}};
+            }),
+        changesState("viewchanges-ready-other-script", 620,
+            [](Lang lang) { return readyState(otherLang(lang), transformOrigin("english")); }),
+        changesState(
+            "viewchanges-ready-good-verdict", 620,
+            [](Lang lang) { return readyState(lang, transformOrigin("polish")); }, true),
+        changesState("viewchanges-failed", 620,
+            [](Lang) { return ViewChangesState {ViewChangesState::Failed {"make it formal"}}; }),
+        changesState("viewchanges-looksgood", 620,
+            [](Lang lang) {
+                const std::string text = changesSample(lang).rewritten;
+                return ViewChangesState {
+                    ViewChangesState::Ready {ViewChanges(text, text + "\n", transformOrigin("polish"), {})}};
+            }),
+        changesState("viewchanges-looksgood-command", 470,
+            [](Lang lang) {
+                const std::string text = changesSample(lang).rewritten;
+                return ViewChangesState {
+                    ViewChangesState::Ready {ViewChanges(" " + text, text, commandOrigin("fix it"), {})}};
+            }),
+    };
+}
+
+} // namespace zorvi::app
