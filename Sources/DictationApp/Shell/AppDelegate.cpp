@@ -1,4 +1,5 @@
 #include "Shell/AppDelegate.h"
+#include "ViewChangesWindow/ViewChangesWindow.h"
 #include "Kit/AppTheme.h"
 #include "Kit/FontLoader.h"
 #include "Platform/DesktopAppearance.h"
@@ -77,7 +78,6 @@
 #include "Routing/SessionFollower.h"
 #include "Routing/ShortcutHitRouter.h"
 #include "Support/Defaults.h"
-#include "Twins/InMemoryViewChanges.h"
 #include "Twins/MemoryTokenStore.h"
 
 #include <QCoreApplication>
@@ -156,7 +156,8 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     record("network");
     m_metrics = std::make_shared<MetricsLog>(fileSystemPath(AppPaths::logsDir()), m_setup.now);
     record("metrics");
-    m_changesWindow = std::make_shared<InMemoryViewChanges>();
+    m_viewChanges = std::make_shared<ViewChangesWindow>();
+    m_changesWindow = m_viewChanges;
     record("changesWindow");
     m_availability = std::make_unique<LearningAvailability>(learningAvailabilityKey, *m_defaults);
     m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);

@@ -104,6 +104,7 @@ class AppTheme;
 class AppUpdater;
 class AudioCapture;
 class DesktopAppearance;
+class ViewChangesWindow;
 class WhatsNewWindow;
 class LaunchAtLogin;
 class IndicatorNotices;
@@ -343,6 +344,7 @@ private:
     // transform or clipboard waiting to be put back.
     bool isIdle() const;
     void makeUpdater();
+    void wireViewChanges();
     void updateStatusChanged(const UpdateStatus& status);
     void showWhatsNewIfIdle();
 
@@ -410,6 +412,7 @@ private:
     std::shared_ptr<TextInserter> m_inserter;
     std::shared_ptr<NetworkMonitor> m_network;
     std::shared_ptr<MetricsLog> m_metrics;
+    std::shared_ptr<ViewChangesWindow> m_viewChanges;
     std::shared_ptr<ViewChangesPort> m_changesWindow;
     std::unique_ptr<LearningAvailability> m_availability;
     std::unique_ptr<SwitchAvailability> m_switchAvailability;

@@ -416,6 +416,7 @@ void AppDelegate::makeCommandAndTransforms()
             },
         .now = m_setup.now,
     });
+    wireViewChanges();
     record("commandAndTransforms");
 }
 

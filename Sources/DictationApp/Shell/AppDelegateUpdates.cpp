@@ -60,7 +60,7 @@ void AppDelegate::showWhatsNewIfIdle()
     m_whatsNew->showIfIdle(isIdle(), signInOrOnboardingVisible(), [this](const WhatsNewEntry& entry) {
         if (!m_whatsNewWindow)
             m_whatsNewWindow = std::make_unique<WhatsNewWindow>();
-        m_whatsNewWindow->show(entry, m_settingsStore->store().cache().uiLanguage(),
+        m_whatsNewWindow->show(entry, m_settingsStore->store().lang(),
             m_theme ? m_theme->appearance() : Appearance::light);
     });
 }

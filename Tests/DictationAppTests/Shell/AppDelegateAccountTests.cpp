@@ -3,6 +3,7 @@
 // sign-in over a sign-in, the user's sign-out, the environment switch and
 // the onboarding hand-off. The sign-in provider is a loopback server.
 #include "Shell/AppDelegate.h"
+#include "HomeHistory/HomeHistoryModel.h"
 
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
@@ -258,11 +259,15 @@ TEST_F(AppDelegateAccountTest, TheUserSignOutResetsTheAccountAndClosesTheSocket)
     launch(localWithProvider());
     signInAs("sara@example.com");
     defaults->set("autoLearn", true);
+    ASSERT_NE(delegate->homeHistory(), nullptr);
+    delegate->homeHistory()->setQuery("hello");
     captured.clear();
     scheduled.clear();
     delegate->signOutAfterHistoryDeletes();
     // No deletion was waiting: the sign-out happens at once; the 3 s limit finds nothing left.
     EXPECT_FALSE(signedIn());
+    // The home page's history list starts empty for whoever signs in next.
+    EXPECT_EQ(delegate->homeHistory()->query(), "");
     const auto limit
         = std::find_if(scheduled.begin(), scheduled.end(), [](const auto& item) { return item.first == Seconds(3.0); });
     ASSERT_NE(limit, scheduled.end());

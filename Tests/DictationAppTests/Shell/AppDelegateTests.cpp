@@ -402,11 +402,6 @@ TEST_F(AppDelegateTest, TheHistoryReachesTheHomeModelAndTheStore)
     ASSERT_TRUE(store.toast().has_value());
     EXPECT_EQ(store.toast()->text, "Transcript deleted");
     EXPECT_TRUE(store.toast()->check);
-
-    // A sign-out empties the list.
-    home->setQuery("hello");
-    delegate->settingsStore()->store().onAccountDeleted();
-    EXPECT_EQ(home->query(), "");
 }
 
 TEST_F(AppDelegateTest, SendingAgainFromTheHistoryPassesTheSignInGate)
