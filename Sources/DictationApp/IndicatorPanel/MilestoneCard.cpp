@@ -1,6 +1,7 @@
 #include "IndicatorPanel/MilestoneCard.h"
 
 #include "IndicatorPanel/CardButton.h"
+#include "IndicatorPanel/GlyphTile.h"
 #include "IndicatorPanel/GlyphView.h"
 #include "IndicatorPanel/IndicatorGlyphs.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
@@ -25,34 +26,6 @@ bool isTopUser(const Notice& notice)
     const std::optional<Milestone> milestone = notice.reachedMilestone();
     return milestone && milestone->kind == MilestoneKind::topUser;
 }
-
-// The 48 × 48 badge tile with the milestone's glyph.
-class BadgeTile final : public QWidget {
-public:
-    BadgeTile(MilestoneCard::Look look, QWidget* parent)
-        : QWidget(parent)
-        , m_look(std::move(look))
-    {
-        setFixedSize(48, 48);
-        setLayoutDirection(Qt::LeftToRight);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_look.bg);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        GlyphView::stroke(
-            painter, m_look.glyph, QRectF(12, 12, 24, 24), {.frame = 24, .lineWidth = 1.8, .colour = m_look.fg});
-    }
-
-private:
-    MilestoneCard::Look m_look;
-};
 
 // "Top user · March 2026" on a gold capsule with the trophy.
 class GoldBadge final : public QWidget {
@@ -188,7 +161,7 @@ MilestoneCard::MilestoneCard(IndicatorModelObject& model, Notice notice, QWidget
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     const Qt::Alignment tileAlignment = topUser ? Qt::AlignTop : Qt::AlignVCenter;
-    row->addWidget(new BadgeTile(look(m_notice), this), 0, tileAlignment);
+    row->addWidget(new GlyphTile(look(m_notice), {.side = 48, .radius = 12, .glyphSide = 24, .lineWidth = 1.8}, this), 0, tileAlignment);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

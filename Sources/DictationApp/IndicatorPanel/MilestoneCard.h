@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndicatorPanel/CardIcon.h"
 #include "IndicatorPanel/PillWidget.h"
 #include "Notices/Notice.h"
 
@@ -21,11 +22,8 @@ class MilestoneCard final : public PillWidget {
     Q_OBJECT
 
 public:
-    struct Look {
-        const char* glyph;
-        QColor bg;
-        QColor fg;
-    };
+    // The badge tile's glyph and colours.
+    using Look = CardIcon;
 
     MilestoneCard(IndicatorModelObject& model, Notice notice, QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "IndicatorModel/NoticeCardButtons.h"
 #include "IndicatorPanel/CardButton.h"
 #include "IndicatorPanel/CardIcon.h"
+#include "IndicatorPanel/GlyphTile.h"
 #include "IndicatorPanel/GlyphView.h"
 #include "IndicatorPanel/IndicatorGlyphs.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
@@ -20,34 +21,6 @@
 namespace zorvi::app {
 
 namespace {
-
-// The card's tile: the icon's glyph in 15 × 15 on a 28 × 28 rounded tile.
-class NoticeTile final : public QWidget {
-public:
-    NoticeTile(CardIcon icon, QWidget* parent)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-    {
-        setFixedSize(28, 28);
-        setLayoutDirection(Qt::LeftToRight);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_icon.bg);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        GlyphView::stroke(
-            painter, m_icon.glyph, QRectF(6.5, 6.5, 15, 15), {.frame = 15, .lineWidth = 1.25, .colour = m_icon.fg});
-    }
-
-private:
-    CardIcon m_icon;
-};
 
 // A close cross in a fully clickable square.
 class CardClose final : public QAbstractButton {
@@ -99,7 +72,7 @@ NoticeCard::NoticeCard(IndicatorModelObject& model, Notice notice, bool closable
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(new NoticeTile(CardIcon::of(m_notice), this), 0, Qt::AlignTop);
+    top->addWidget(new GlyphTile(CardIcon::of(m_notice), {.side = 28, .radius = 8, .glyphSide = 15, .lineWidth = 1.25}, this), 0, Qt::AlignTop);
     auto* messageBox = new QVBoxLayout;
     messageBox->setContentsMargins(0, 4, 0, 0);
     messageBox->addWidget(message(lang));
