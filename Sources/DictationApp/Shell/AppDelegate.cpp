@@ -87,6 +87,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 #include <chrono>
 #include <qcoro/qcorotask.h>
@@ -179,6 +180,11 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
 AppDelegate::~AppDelegate()
 {
     applicationWillTerminate();
+    // Requests still in flight end now, so that the tasks waiting on them
+    // finish while what they reach still exists rather than wait for ever.
+    if (m_networkAccess)
+        for (QNetworkReply* reply : m_networkAccess->findChildren<QNetworkReply*>())
+            reply->abort();
 }
 
 void AppDelegate::record(std::string_view step) const

@@ -317,7 +317,9 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     hands.release(KeyCode::rightAlt);
 
     ASSERT_TRUE(waitUntil([&] { return !notices().empty(); }, 40000)) << whatHappened();
-    EXPECT_THAT(notices().back(), AnyOf("couldntTranscribe", "server")) << whatHappened();
+    // Which notice tells of the loss depends on when the stop meets the new
+    // socket: a closed connection, or a service that never answers it.
+    EXPECT_THAT(notices().back(), AnyOf("couldntTranscribe", "server", "serverNotResponding")) << whatHappened();
     settle();
     EXPECT_EQ(field.text(), "");
 
