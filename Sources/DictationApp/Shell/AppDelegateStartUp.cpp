@@ -155,11 +155,4 @@ void AppDelegate::checkWhatsNew()
     record("whatsNew");
 }
 
-// 34. A second after launch the keyboard focus goes back to the application
-// the user was in, unless one of our windows needs it.
-void AppDelegate::scheduleFocusHandBack()
-{
-    record("focusHandBack");
-}
-
 } // namespace zorvi::app
