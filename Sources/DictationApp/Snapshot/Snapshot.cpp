@@ -7,6 +7,7 @@
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/WindowStates.h"
+#include "Snapshot/TrayStates.h"
 #include "Snapshot/WhatsNewStates.h"
 
 #include <QDir>
@@ -114,6 +115,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"windows", [] { return WindowStates::states(); }},
         {"whats-new", [] { return WhatsNewStates::states(); }},
         {"indicator", [] { return IndicatorStates::states(); }},
+        {"tray", [] { return TrayStates::states(); }},
     };
 }
 
