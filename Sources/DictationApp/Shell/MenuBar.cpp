@@ -88,6 +88,8 @@ MenuBar::MenuBar(Fixed fixed, Uptime uptime, QObject* parent)
 MenuBar::~MenuBar()
 {
     m_tray->setContextMenu(nullptr);
+    // The submenu goes before the item that shows it.
+    m_microphoneItem->setMenu(static_cast<QMenu*>(nullptr));
 }
 
 void MenuBar::showInTray()

@@ -22,9 +22,9 @@
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryKeychain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
