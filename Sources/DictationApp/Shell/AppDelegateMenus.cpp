@@ -3,7 +3,9 @@
 #include "Shell/AppDelegate.h"
 
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "Audio/MicPickerOptions.h"
 #include "Dictation/DictationController.h"
+#include "Microphone/MicrophoneManager.h"
 #include "Glyphs/BrandMark.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "Kit/AppTheme.h"
@@ -134,6 +136,13 @@ void AppDelegate::makeMenuBar()
     m_menuBar->onSignOut = m_alive.weakly([this] { signOutAfterHistoryDeletes(); });
     m_menuBar->onChooseServer = m_alive.weakly([this](ApiEnvironment chosen) { chooseServer(chosen); });
     m_menuBar->setOnReplaySetup(m_alive.weakly([this] { replaySetup(); }));
+    m_menuBar->onChooseMicrophone = m_alive.weakly([this](const std::optional<std::string>& name) {
+        m_microphones->choose(name);
+    });
+    m_menuBar->setMicrophoneOptions([this, token = m_alive.token()] {
+        return token.alive() ? MicPickerOptions::make(m_microphones->devices(), m_microphones->settings())
+                             : MicPickerOptions {};
+    });
     m_menuBar->openUrl = m_alive.weakly([this](const QUrl& url) { openInBrowser(url); });
     m_menuBar->onQuit = m_mainMenu->onQuit;
     m_menuBar->showDeveloperItems = [defaults = m_defaults] {
