@@ -5,17 +5,17 @@
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "Audio/MicPickerOptions.h"
 #include "Dictation/DictationController.h"
-#include "Microphone/MicrophoneManager.h"
 #include "Glyphs/BrandMark.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "Kit/AppTheme.h"
 #include "Launch/CommandLine.h"
+#include "Microphone/MicrophoneManager.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "SettingsStore/CachedSettings.h"
-#include "Support/Defaults.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/MainMenu.h"
 #include "Shell/MenuBar.h"
+#include "Support/Defaults.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
 
@@ -82,9 +82,8 @@ void AppDelegate::observeWindowClosing()
     m_focusHandBack = std::make_unique<FocusHandBack>(FocusHandBack::standard());
     // The window the user was in before this launch.
     m_focusHandBack->remember();
-    m_windowCloseWatch = std::make_unique<FocusableWindowCloseWatch>(m_alive.weakly([this] {
-        m_focusHandBack->checkSoon(windowClosedHandBackDelay);
-    }));
+    m_windowCloseWatch = std::make_unique<FocusableWindowCloseWatch>(
+        m_alive.weakly([this] { m_focusHandBack->checkSoon(windowClosedHandBackDelay); }));
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(m_windowCloseWatch.get());
     record("windowCloseObserver");
@@ -117,7 +116,8 @@ void AppDelegate::makeMenuBar()
     m_menuBar->setLoginState(loginEnabled());
     m_menuBar->setServer(m_env);
     m_menuBar->setAccount(m_menuAccount);
-    m_menuBar->onShortcuts = m_alive.weakly([this] { showSettingsWindow(SettingsPanel::general, ShortcutsSubpanel {}); });
+    m_menuBar->onShortcuts
+        = m_alive.weakly([this] { showSettingsWindow(SettingsPanel::general, ShortcutsSubpanel {}); });
     m_menuBar->onShareFeedback = m_alive.weakly([this] {
         showMainWindow();
         m_settingsStore->store().openSupport(SupportEntry::shareFeedback);
@@ -129,27 +129,24 @@ void AppDelegate::makeMenuBar()
     m_menuBar->wordsDictated = [this, token = m_alive.token()]() -> std::optional<std::int64_t> {
         return token.alive() && m_insights ? m_insights->lifetimeWords() : std::nullopt;
     };
-    m_menuBar->canPasteLast = [this, token = m_alive.token()] {
-        return token.alive() && m_controller && m_controller->canPasteLast();
-    };
+    m_menuBar->canPasteLast
+        = [this, token = m_alive.token()] { return token.alive() && m_controller && m_controller->canPasteLast(); };
     m_menuBar->onSignIn = m_alive.weakly([this] { openSignInPage(); });
     m_menuBar->onSignOut = m_alive.weakly([this] { signOutAfterHistoryDeletes(); });
     m_menuBar->onChooseServer = m_alive.weakly([this](ApiEnvironment chosen) { chooseServer(chosen); });
     m_menuBar->setOnReplaySetup(m_alive.weakly([this] { replaySetup(); }));
-    m_menuBar->onChooseMicrophone = m_alive.weakly([this](const std::optional<std::string>& name) {
-        m_microphones->choose(name);
-    });
+    m_menuBar->onChooseMicrophone
+        = m_alive.weakly([this](const std::optional<std::string>& name) { m_microphones->choose(name); });
     m_menuBar->setMicrophoneOptions([this, token = m_alive.token()] {
         return token.alive() ? MicPickerOptions::make(m_microphones->devices(), m_microphones->settings())
                              : MicPickerOptions {};
     });
     m_menuBar->openUrl = m_alive.weakly([this](const QUrl& url) { openInBrowser(url); });
     m_menuBar->onQuit = m_mainMenu->onQuit;
-    m_menuBar->showDeveloperItems = [defaults = m_defaults] {
-        return defaults->boolean(std::string(developerMenuKey)).value_or(false);
-    };
-    m_settingsStore->store().onOpenSettings =
-        m_alive.weakly([this](std::optional<SettingsPanel> panel) { showSettingsWindow(panel); });
+    m_menuBar->showDeveloperItems
+        = [defaults = m_defaults] { return defaults->boolean(std::string(developerMenuKey)).value_or(false); };
+    m_settingsStore->store().onOpenSettings
+        = m_alive.weakly([this](std::optional<SettingsPanel> panel) { showSettingsWindow(panel); });
     m_audio->setOnLevel(m_alive.weakly([this](float level) { audioLevel(level); }));
     m_menuBar->showInTray();
 }

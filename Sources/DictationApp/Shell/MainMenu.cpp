@@ -26,25 +26,44 @@ struct MainMenuText {
 MainMenuText mainMenuItemText(MainMenuItem item)
 {
     switch (item) {
-    case MainMenuItem::about: return {K::menuAbout, "about"};
-    case MainMenuItem::settings: return {K::settingsMenu, "settings"};
-    case MainMenuItem::checkForUpdates: return {K::menuAbout, "checkForUpdates"};
-    case MainMenuItem::hide: return {K::menuHide, "hide"};
-    case MainMenuItem::hideOthers: return {K::menuHideOthers, "hideOthers"};
-    case MainMenuItem::showAll: return {K::menuShowAll, "showAll"};
-    case MainMenuItem::quit: return {K::quit, "quit"};
-    case MainMenuItem::undo: return {K::undo, "undo"};
-    case MainMenuItem::redo: return {K::menuRedo, "redo"};
-    case MainMenuItem::cut: return {K::menuCut, "cut"};
-    case MainMenuItem::copy: return {K::copy, "copy"};
-    case MainMenuItem::paste: return {K::menuPaste, "paste"};
-    case MainMenuItem::selectAll: return {K::menuSelectAll, "selectAll"};
-    case MainMenuItem::minimize: return {K::menuMinimize, "minimize"};
-    case MainMenuItem::zoom: return {K::menuZoom, "zoom"};
-    case MainMenuItem::close: return {K::menuCloseWindow, "close"};
-    case MainMenuItem::bringAllToFront: return {K::menuBringAllToFront, "bringAllToFront"};
-    case MainMenuItem::helpCenter: return {K::menuHelpCenter, "helpCenter"};
-    case MainMenuItem::separator: break;
+    case MainMenuItem::about:
+        return {K::menuAbout, "about"};
+    case MainMenuItem::settings:
+        return {K::settingsMenu, "settings"};
+    case MainMenuItem::checkForUpdates:
+        return {K::menuAbout, "checkForUpdates"};
+    case MainMenuItem::hide:
+        return {K::menuHide, "hide"};
+    case MainMenuItem::hideOthers:
+        return {K::menuHideOthers, "hideOthers"};
+    case MainMenuItem::showAll:
+        return {K::menuShowAll, "showAll"};
+    case MainMenuItem::quit:
+        return {K::quit, "quit"};
+    case MainMenuItem::undo:
+        return {K::undo, "undo"};
+    case MainMenuItem::redo:
+        return {K::menuRedo, "redo"};
+    case MainMenuItem::cut:
+        return {K::menuCut, "cut"};
+    case MainMenuItem::copy:
+        return {K::copy, "copy"};
+    case MainMenuItem::paste:
+        return {K::menuPaste, "paste"};
+    case MainMenuItem::selectAll:
+        return {K::menuSelectAll, "selectAll"};
+    case MainMenuItem::minimize:
+        return {K::menuMinimize, "minimize"};
+    case MainMenuItem::zoom:
+        return {K::menuZoom, "zoom"};
+    case MainMenuItem::close:
+        return {K::menuCloseWindow, "close"};
+    case MainMenuItem::bringAllToFront:
+        return {K::menuBringAllToFront, "bringAllToFront"};
+    case MainMenuItem::helpCenter:
+        return {K::menuHelpCenter, "helpCenter"};
+    case MainMenuItem::separator:
+        break;
     }
     return {K::menuAbout, "separator"};
 }
@@ -52,10 +71,14 @@ MainMenuText mainMenuItemText(MainMenuItem item)
 QString mainMenuSectionTitle(MainMenuSection section, Lang lang)
 {
     switch (section) {
-    case MainMenuSection::app: return QStringLiteral("Zorvi");
-    case MainMenuSection::edit: return QString::fromUtf8(L10n::t(K::menuEdit, lang));
-    case MainMenuSection::window: return QString::fromUtf8(L10n::t(K::menuWindow, lang));
-    case MainMenuSection::help: return QString::fromUtf8(L10n::t(K::menuHelp, lang));
+    case MainMenuSection::app:
+        return QStringLiteral("Zorvi");
+    case MainMenuSection::edit:
+        return QString::fromUtf8(L10n::t(K::menuEdit, lang));
+    case MainMenuSection::window:
+        return QString::fromUtf8(L10n::t(K::menuWindow, lang));
+    case MainMenuSection::help:
+        return QString::fromUtf8(L10n::t(K::menuHelp, lang));
     }
     return {};
 }
@@ -77,8 +100,8 @@ QList<QWidget*> visibleAppWindows()
 {
     QList<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->isWindow() && (widget->windowType() == Qt::Window
-                || widget->windowType() == Qt::Dialog))
+        if (widget->isVisible() && widget->isWindow()
+            && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
             windows.append(widget);
     return windows;
 }
@@ -130,7 +153,7 @@ MainMenu::Built MainMenu::build()
                 continue;
             const MainMenuText text = mainMenuItemText(item);
             const QString title = item == MainMenuItem::checkForUpdates ? QStringLiteral("Check for Updates…")
-                                                                       : QString::fromUtf8(L10n::t(text.key, m_lang));
+                                                                        : QString::fromUtf8(L10n::t(text.key, m_lang));
             QAction* action = menu->addAction(title);
             action->setObjectName(QString::fromLatin1(text.name));
             if (const auto key = MainMenuModel::key(item))
@@ -201,8 +224,12 @@ void MainMenu::perform(MainMenuItem item)
         QMessageBox::about(m_window, QStringLiteral("Zorvi"),
             QString::fromUtf8(L10n::t(K::menuAbout, m_lang)) + QStringLiteral("\n") + version);
         break;
-    case MainMenuItem::settings: call(onSettings); break;
-    case MainMenuItem::checkForUpdates: call(m_onCheckForUpdates); break;
+    case MainMenuItem::settings:
+        call(onSettings);
+        break;
+    case MainMenuItem::checkForUpdates:
+        call(m_onCheckForUpdates);
+        break;
     case MainMenuItem::hide:
         for (QWidget* window : visibleAppWindows())
             window->hide();
@@ -251,7 +278,8 @@ void MainMenu::perform(MainMenuItem item)
     }
     case MainMenuItem::hideOthers:
     case MainMenuItem::showAll:
-    case MainMenuItem::separator: break;
+    case MainMenuItem::separator:
+        break;
     }
 }
 

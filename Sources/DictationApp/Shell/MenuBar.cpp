@@ -186,7 +186,8 @@ void MenuBar::setLevel(float level)
 
 void MenuBar::setStatus(const QString& text)
 {
-    QMetaObject::invokeMethod(this, [this, text] { m_statusLine->setText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_statusLine->setText(text); }, Qt::QueuedConnection);
 }
 
 void MenuBar::drawImage(BrandMark::IconState state, float level)
@@ -273,16 +274,26 @@ void MenuBar::rebuild()
             break;
         case Kind::wordsDictated: {
             const std::string number = CountText::number(row.count);
-            const std::string title = L10n::format(
-                L10n::t(K::menuWordsDictated, m_lang), arabic ? BidiText::isolateLTR(number) : number);
+            const std::string title
+                = L10n::format(L10n::t(K::menuWordsDictated, m_lang), arabic ? BidiText::isolateLTR(number) : number);
             addItem("wordsDictated", QString::fromStdString(title), nullptr, false);
             break;
         }
-        case Kind::openZorvi: addItem("openZorvi", text(K::openZorvi), &m_fixed.onOpenZorvi); break;
-        case Kind::pasteLast: addItem("pasteLast", text(K::pasteAgain), &m_fixed.onPasteAgain, row.flag); break;
-        case Kind::copyLast: addItem("copyLast", text(K::copyLastMenu), &m_fixed.onCopyLast); break;
-        case Kind::microphone: addMicrophoneSubmenu(); break;
-        case Kind::shortcuts: addItem("shortcuts", text(K::menuShortcuts), &onShortcuts); break;
+        case Kind::openZorvi:
+            addItem("openZorvi", text(K::openZorvi), &m_fixed.onOpenZorvi);
+            break;
+        case Kind::pasteLast:
+            addItem("pasteLast", text(K::pasteAgain), &m_fixed.onPasteAgain, row.flag);
+            break;
+        case Kind::copyLast:
+            addItem("copyLast", text(K::copyLastMenu), &m_fixed.onCopyLast);
+            break;
+        case Kind::microphone:
+            addMicrophoneSubmenu();
+            break;
+        case Kind::shortcuts:
+            addItem("shortcuts", text(K::menuShortcuts), &onShortcuts);
+            break;
         case Kind::helpCenter: {
             QAction* item = addItem("helpCenter", text(K::menuHelpCenter), nullptr);
             connect(item, &QAction::triggered, this, [this] {
@@ -294,10 +305,18 @@ void MenuBar::rebuild()
             });
             break;
         }
-        case Kind::shareFeedback: addItem("shareFeedback", text(K::menuShareFeedback), &onShareFeedback); break;
-        case Kind::talkToSupport: addItem("talkToSupport", text(K::menuTalkToSupport), &onTalkToSupport); break;
-        case Kind::signIn: addItem("signIn", text(K::signInMenu), &onSignIn); break;
-        case Kind::signOut: addItem("signOut", text(K::signOutMenu), &onSignOut); break;
+        case Kind::shareFeedback:
+            addItem("shareFeedback", text(K::menuShareFeedback), &onShareFeedback);
+            break;
+        case Kind::talkToSupport:
+            addItem("talkToSupport", text(K::menuTalkToSupport), &onTalkToSupport);
+            break;
+        case Kind::signIn:
+            addItem("signIn", text(K::signInMenu), &onSignIn);
+            break;
+        case Kind::signOut:
+            addItem("signOut", text(K::signOutMenu), &onSignOut);
+            break;
         case Kind::signedInAs: {
             const std::string title = row.email
                 ? L10n::format(L10n::t(K::signedInAs, m_lang), arabic ? BidiText::isolateLTR(*row.email) : *row.email)
@@ -310,8 +329,12 @@ void MenuBar::rebuild()
             m_loginItem->setChecked(m_loginState);
             m_menu->addAction(m_loginItem);
             break;
-        case Kind::separator: m_menu->addSeparator(); break;
-        case Kind::quit: addQuitGroup(); break;
+        case Kind::separator:
+            m_menu->addSeparator();
+            break;
+        case Kind::quit:
+            addQuitGroup();
+            break;
         }
     }
 }

@@ -67,7 +67,8 @@ protected:
             {BrandMark::IconState::recording, 0.8F}, {BrandMark::IconState::problem, 0}};
         const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
         for (int index = 0; index < imageCount; ++index) {
-            const QImage image = BrandMark::menuBarImage(shown[index].state, shown[index].level, look.mark, imagePixels);
+            const QImage image
+                = BrandMark::menuBarImage(shown[index].state, shown[index].level, look.mark, imagePixels);
             const int offset = margin + gap + index * (imagePixels + gap);
             const int x = rightToLeft ? width() - offset - imagePixels : offset;
             painter.drawImage(QPoint(x, (stripHeight - imagePixels) / 2), image);

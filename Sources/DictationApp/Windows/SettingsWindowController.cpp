@@ -48,8 +48,7 @@ void SettingsWindowController::show(std::optional<SettingsPanel> panel, std::opt
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // Closed by the user, or hidden by the application (not a minimise).
-    const bool closed = event->type() == QEvent::Close
-        || (event->type() == QEvent::Hide && !event->spontaneous());
+    const bool closed = event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous());
     if (watched == m_window && closed && m_store.store().windowOpen())
         m_store.store().settingsWindowClosed();
     return QObject::eventFilter(watched, event);

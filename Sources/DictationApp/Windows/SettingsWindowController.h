@@ -33,8 +33,8 @@ public:
     // Switches to the panel and pushes the sub-panel when given, brings the
     // window forward, refreshes the statistics for the account panel and
     // starts a profile load.
-    void show(std::optional<SettingsPanel> panel = std::nullopt,
-        std::optional<SettingsSubpanel> subpanel = std::nullopt);
+    void show(
+        std::optional<SettingsPanel> panel = std::nullopt, std::optional<SettingsSubpanel> subpanel = std::nullopt);
     // None until the first `show`.
     QWidget* window() const;
 

@@ -20,8 +20,8 @@ std::vector<AppMenuRow> rows(const Inputs& inputs)
     add(Kind::copyLast);
     if (inputs.hasMicrophone)
         add(Kind::microphone);
-    for (Kind kind : {Kind::separator, Kind::shortcuts, Kind::helpCenter, Kind::shareFeedback, Kind::talkToSupport,
-             Kind::separator})
+    for (Kind kind :
+        {Kind::separator, Kind::shortcuts, Kind::helpCenter, Kind::shareFeedback, Kind::talkToSupport, Kind::separator})
         add(kind);
     if (const auto* signedIn = std::get_if<AppMenuAccount::SignedIn>(&inputs.account.value)) {
         out.push_back(AppMenuRow::signedInAs(signedIn->email));

@@ -122,12 +122,13 @@ TEST_F(TrayMenuOnDesktopTest, itemRegistersListsItsRowsAndOpenZorviShowsTheMainW
     bar.setAccount({AppMenuAccount::SignedIn {"sam@example.com"}});
     bar.setStatus(QStringLiteral("Ready"));
     bar.showInTray();
-    ASSERT_TRUE(waitUntil([&] { return !watcher->registeredItems().isEmpty(); })) << "the item registers with the watcher";
+    ASSERT_TRUE(waitUntil([&] { return !watcher->registeredItems().isEmpty(); }))
+        << "the item registers with the watcher";
     const QString item = watcher->registeredItems().front();
 
-    const auto menuPath = call(item, QStringLiteral("/StatusNotifierItem"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-        {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
+    const auto menuPath
+        = call(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
     ASSERT_TRUE(menuPath && menuPath->type() == QDBusMessage::ReplyMessage);
     const QString path = menuPath->arguments().at(0).value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
     ASSERT_FALSE(path.isEmpty());

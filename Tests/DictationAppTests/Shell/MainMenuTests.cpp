@@ -102,13 +102,15 @@ protected:
                     return std::nullopt;
                 return std::pair {activeWindow, std::optional<long>(activePid)};
             },
-            .activate = [this](std::uint64_t window) {
-                activated.push_back(window);
-                return true;
-            },
+            .activate =
+                [this](std::uint64_t window) {
+                    activated.push_back(window);
+                    return true;
+                },
             .isActive = [this] { return appActive; },
             .hasFocusWindow = [this] { return focusWindow; },
-            .after = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
+            .after
+            = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
             .ownPid = 100,
         };
     }

@@ -210,7 +210,8 @@ TEST_F(MenuBarTest, helpCenterOpensThePageInTheMenusLanguage)
     bar.setLang(Lang::ar);
     item("helpCenter")->trigger();
     EXPECT_THAT(opened,
-        ElementsAre(QUrl(QStringLiteral("https://zorvi.app/en/help/")), QUrl(QStringLiteral("https://zorvi.app/help/"))));
+        ElementsAre(
+            QUrl(QStringLiteral("https://zorvi.app/en/help/")), QUrl(QStringLiteral("https://zorvi.app/help/"))));
 }
 
 } // namespace

@@ -67,8 +67,8 @@ TEST(MainMenuModelTest, applicationMenuHasCheckForUpdatesOnlyWhenAskedFor)
             I::showAll, I::separator, I::quit));
     const auto without = MainMenuModel::sections(false);
     EXPECT_THAT(without[0].items,
-        ElementsAre(I::about, I::separator, I::settings, I::separator, I::hide, I::hideOthers, I::showAll,
-            I::separator, I::quit));
+        ElementsAre(I::about, I::separator, I::settings, I::separator, I::hide, I::hideOthers, I::showAll, I::separator,
+            I::quit));
     EXPECT_THAT(without[1].items, ElementsAre(I::undo, I::redo, I::separator, I::cut, I::copy, I::paste, I::selectAll));
     EXPECT_THAT(without[2].items, ElementsAre(I::minimize, I::zoom, I::close, I::separator, I::bringAllToFront));
     EXPECT_THAT(without[3].items, ElementsAre(I::helpCenter));
