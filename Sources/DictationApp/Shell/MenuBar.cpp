@@ -259,7 +259,7 @@ void MenuBar::rebuild()
     });
     using Kind = AppMenuRow::Kind;
     for (const AppMenuRow& row : rows) {
-        switch (row.kind) {
+        switch (row.kind()) {
         case Kind::update: {
             const auto title = MenuUpdateItem::title(m_updateStatus, m_lang);
             QAction* item = addItem("update", QString::fromStdString(title.value_or("")), &onRestartUpdate);
@@ -273,7 +273,7 @@ void MenuBar::rebuild()
             m_menu->addAction(m_statusLine);
             break;
         case Kind::wordsDictated: {
-            const std::string number = CountText::number(row.count);
+            const std::string number = CountText::number(std::get<AppMenuRow::WordsDictated>(row.value).count);
             const std::string title
                 = L10n::format(L10n::t(K::menuWordsDictated, m_lang), arabic ? BidiText::isolateLTR(number) : number);
             addItem("wordsDictated", QString::fromStdString(title), nullptr, false);
@@ -283,7 +283,8 @@ void MenuBar::rebuild()
             addItem("openZorvi", text(K::openZorvi), &m_fixed.onOpenZorvi);
             break;
         case Kind::pasteLast:
-            addItem("pasteLast", text(K::pasteAgain), &m_fixed.onPasteAgain, row.flag);
+            addItem("pasteLast", text(K::pasteAgain), &m_fixed.onPasteAgain,
+                std::get<AppMenuRow::PasteLast>(row.value).enabled);
             break;
         case Kind::copyLast:
             addItem("copyLast", text(K::copyLastMenu), &m_fixed.onCopyLast);
@@ -318,8 +319,9 @@ void MenuBar::rebuild()
             addItem("signOut", text(K::signOutMenu), &onSignOut);
             break;
         case Kind::signedInAs: {
-            const std::string title = row.email
-                ? L10n::format(L10n::t(K::signedInAs, m_lang), arabic ? BidiText::isolateLTR(*row.email) : *row.email)
+            const auto& email = std::get<AppMenuRow::SignedInAs>(row.value).email;
+            const std::string title = email
+                ? L10n::format(L10n::t(K::signedInAs, m_lang), arabic ? BidiText::isolateLTR(*email) : *email)
                 : std::string(L10n::t(K::signedInNoEmail, m_lang));
             addItem("signedInAs", QString::fromStdString(title), nullptr, false);
             break;

@@ -7,8 +7,7 @@
 
 namespace zorvi {
 
-// One row of the status-bar menu. Rows with a value carry it; the others are
-// plain markers.
+// One row of the status-bar menu: a plain row, or one of the four that carry a value.
 struct AppMenuRow {
     enum class Kind {
         wordsDictated,
@@ -30,22 +29,36 @@ struct AppMenuRow {
         separator,
     };
 
-    Kind kind {Kind::separator};
-    // wordsDictated: the count.
-    std::int64_t count {0};
-    // pasteLast: enabled; startAtLogin: on.
-    bool flag {false};
-    // signedInAs: the e-mail, when known.
-    std::optional<std::string> email {};
+    struct Plain {
+        Kind kind;
+        bool operator==(const Plain&) const = default;
+    };
+    struct WordsDictated {
+        std::int64_t count;
+        bool operator==(const WordsDictated&) const = default;
+    };
+    struct PasteLast {
+        bool enabled;
+        bool operator==(const PasteLast&) const = default;
+    };
+    struct SignedInAs {
+        std::optional<std::string> email;
+        bool operator==(const SignedInAs&) const = default;
+    };
+    struct StartAtLogin {
+        bool on;
+        bool operator==(const StartAtLogin&) const = default;
+    };
 
-    static AppMenuRow of(Kind kind) { return AppMenuRow {kind}; }
-    static AppMenuRow wordsDictated(std::int64_t n) { return AppMenuRow {Kind::wordsDictated, n}; }
-    static AppMenuRow pasteLast(bool enabled) { return AppMenuRow {Kind::pasteLast, 0, enabled}; }
-    static AppMenuRow signedInAs(std::optional<std::string> email)
-    {
-        return AppMenuRow {Kind::signedInAs, 0, false, std::move(email)};
-    }
-    static AppMenuRow startAtLogin(bool on) { return AppMenuRow {Kind::startAtLogin, 0, on}; }
+    std::variant<Plain, WordsDictated, PasteLast, SignedInAs, StartAtLogin> value;
+
+    Kind kind() const;
+
+    static AppMenuRow of(Kind kind) { return {Plain {kind}}; }
+    static AppMenuRow wordsDictated(std::int64_t n) { return {WordsDictated {n}}; }
+    static AppMenuRow pasteLast(bool enabled) { return {PasteLast {enabled}}; }
+    static AppMenuRow signedInAs(std::optional<std::string> email) { return {SignedInAs {std::move(email)}}; }
+    static AppMenuRow startAtLogin(bool on) { return {StartAtLogin {on}}; }
 
     bool operator==(const AppMenuRow&) const = default;
 };
