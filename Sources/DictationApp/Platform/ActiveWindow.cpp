@@ -102,4 +102,27 @@ std::optional<ActiveWindow> ActiveWindow::current()
     return result;
 }
 
+bool ActiveWindow::activate(std::uint64_t windowId)
+{
+    std::lock_guard lock(displayLock());
+    Display* connection = display();
+    if (!connection || windowId == 0)
+        return false;
+    const ErrorsIgnored errorsIgnored;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(windowId);
+    event.xclient.message_type = XInternAtom(connection, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    // Source 2: a pager acting for the user, which window managers honour
+    // without the focus-stealing checks an application's request meets.
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = 0;
+    const Status sent = XSendEvent(connection, DefaultRootWindow(connection), False,
+        SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(connection, False);
+    return sent != 0;
+}
+
 } // namespace zorvi

@@ -23,6 +23,9 @@ struct ActiveWindow {
 
     // Nothing when there is no X display or no active window.
     static std::optional<ActiveWindow> current();
+    // Asks the window manager (EWMH client message) to make `windowId` the
+    // active window; false without an X display or when it cannot be sent.
+    static bool activate(std::uint64_t windowId);
 };
 
 } // namespace zorvi

@@ -44,6 +44,12 @@
 #include "Notices/NoticePolicy.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
+#include "Kit/AppTheme.h"
+#include "Shell/FocusHandBack.h"
+#include "Shell/MainMenu.h"
+#include "Shell/MenuBar.h"
+#include "Windows/MainWindowController.h"
+#include "Windows/SettingsWindowController.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
@@ -252,19 +258,6 @@ void AppDelegate::applicationDidFinishLaunching()
     startTicker();
     checkWhatsNew();
     scheduleFocusHandBack();
-}
-
-// 1. The main menu in the cached interface language. Its window does not
-// exist yet: the menu is installed with it.
-void AppDelegate::installMainMenu()
-{
-    record("mainMenu");
-}
-
-// 2. A closing window lets the focus hand-back look again after 0.2 s.
-void AppDelegate::observeWindowClosing()
-{
-    record("windowCloseObserver");
 }
 
 // 3. The stored choice when it names an environment exactly, else the build's default.

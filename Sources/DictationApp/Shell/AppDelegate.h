@@ -5,7 +5,10 @@
 #include "History/LocalStorageMode.h"
 #include "Platform/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
+#include "Interface/Lang.h"
 #include "Service/ApiEnvironment.h"
+#include "SettingsStore/SettingsPanel.h"
+#include "SettingsStore/SettingsSubpanel.h"
 #include "Shell/ExportDownload.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
@@ -104,9 +107,14 @@ class AppTheme;
 class AppUpdater;
 class AudioCapture;
 class DesktopAppearance;
+class FocusHandBack;
 class ViewChangesWindow;
 class WhatsNewWindow;
 class LaunchAtLogin;
+class MainMenu;
+class MainWindowController;
+class MenuBar;
+class SettingsWindowController;
 class IndicatorNotices;
 class LoggingIndicator;
 class MicTestsModel;
@@ -168,6 +176,11 @@ public:
 
     // Where the process keeps its choice of service environment.
     static constexpr std::string_view apiEnvironmentKey = "apiEnvironment";
+    // The preference that shows the tray menu's developer items (a Linux tray
+    // cannot tell whether a modifier key is held as its menu opens).
+    static constexpr std::string_view developerMenuKey = "menu.developerItems";
+    // After a focusable window closed, the focus goes back this much later.
+    static constexpr Seconds windowClosedHandBackDelay {0.2};
 
     // The port of the built-in server and of both its clients.
     static constexpr int builtInServerPort {4320};
@@ -255,6 +268,11 @@ public:
     const AppMenuAccount& menuAccount() const { return m_menuAccount; }
     const std::optional<QUrl>& signInPageURL() const { return m_signInPageURL; }
     OnboardingFlow* onboardingFlow() const { return m_onboardingFlow.get(); }
+    MenuBar* menuBar() const { return m_menuBar.get(); }
+    MainMenu* mainMenu() const { return m_mainMenu.get(); }
+    MainWindowController* mainWindow() const { return m_mainWindow.get(); }
+    SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
+    FocusHandBack* focusHandBack() const { return m_focusHandBack.get(); }
     bool onboardingFinished() const { return m_onboardingFinished; }
     AuthSession* session() const { return m_auth.get(); }
 
@@ -352,7 +370,14 @@ private:
     void handleUrl(const QUrl& url);
     void performDesktopAction(const std::string& name);
     void showMainWindow();
-    void showSettingsWindow();
+    void showSettingsWindow(
+        std::optional<SettingsPanel> panel = std::nullopt, std::optional<SettingsSubpanel> subpanel = std::nullopt);
+    // The tray menu and its callbacks (part of step 22).
+    void makeMenuBar();
+    // The interface language of the menus, once it is known or changed.
+    void applyMenuLanguage(Lang lang);
+    // The level of the microphone while recording, for the tray image.
+    void audioLevel(float level);
     void showSignInWindow();
     void showPermissionsWindow();
     bool signInOrOnboardingVisible() const;
@@ -510,6 +535,14 @@ private:
     QMetaObject::Connection m_onboardingSink;
     bool m_onboardingWindow {false};
     bool m_onboardingFinished {false};
+
+    // The menus, the windows and the focus hand-back (they follow `m_theme`, made before them).
+    std::unique_ptr<MainMenu> m_mainMenu;
+    std::unique_ptr<FocusHandBack> m_focusHandBack;
+    std::unique_ptr<QObject> m_windowCloseWatch;
+    std::unique_ptr<MenuBar> m_menuBar;
+    std::unique_ptr<MainWindowController> m_mainWindow;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
 
     // Last, so destroyed first: callbacks handed out die before anything they reach.
     AliveGuard m_alive;

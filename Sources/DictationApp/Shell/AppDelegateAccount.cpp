@@ -76,6 +76,8 @@ void AppDelegate::refreshStatus()
     });
     setStatusLine(QString::fromStdString(line.text));
     setStatusIcon(line.problem);
+    m_settingsStore->store().setHotkeyActive(m_hotkeyActive);
+    applyMenuLanguage(lang);
 }
 
 void AppDelegate::reconnectSocket()

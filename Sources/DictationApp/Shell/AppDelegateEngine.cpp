@@ -58,6 +58,7 @@
 #include "Output/ContextSkipList.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
+#include "Shell/FocusHandBack.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/DesktopMediaControl.h"
 #include "Platform/Audio/MicTestAudio.h"
@@ -425,6 +426,7 @@ void AppDelegate::makeCommandAndTransforms()
 void AppDelegate::wireStatusMenuAndIndicator()
 {
     m_settingsStore->store().setSupportPort(std::make_shared<SupportAdapter>(m_profileClient));
+    makeMenuBar();
     record("statusMenuAndIndicator");
 }
 
@@ -600,10 +602,12 @@ bool AppDelegate::isActiveApplication() const
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-// Our window steps back, so that the window manager gives the focus to the
-// application the user was in.
+// The window the user was in gets the focus back; without one known, our
+// window steps back so that the window manager chooses.
 void AppDelegate::deactivate()
 {
+    if (m_focusHandBack && m_focusHandBack->handBack())
+        return;
     if (QWindow* window = QGuiApplication::focusWindow())
         window->lower();
 }

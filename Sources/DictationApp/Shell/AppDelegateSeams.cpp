@@ -58,16 +58,6 @@ void AppDelegate::performDesktopAction(const std::string& name)
         m_diagnostics.log("desktop action: unknown " + name);
 }
 
-void AppDelegate::showMainWindow()
-{
-    m_diagnostics.log("window: main window requested");
-}
-
-void AppDelegate::showSettingsWindow()
-{
-    m_diagnostics.log("window: settings window requested");
-}
-
 // Until the sign-in window exists, its one way forward is taken at once:
 // the provider's page opens in the browser (the pending one again, if any).
 void AppDelegate::showSignInWindow()
@@ -99,18 +89,6 @@ void AppDelegate::closeOnboardingWindow()
 {
 }
 
-void AppDelegate::setMenuAccount(const AppMenuAccount& account)
-{
-    const char* row = std::holds_alternative<AppMenuAccount::SignedIn>(account.value) ? "signed in"
-        : std::holds_alternative<AppMenuAccount::SignedOut>(account.value)            ? "signed out"
-                                                                                      : "not needed";
-    m_diagnostics.log(std::string("menu: account ") + row);
-}
-
-void AppDelegate::setStatusIcon(bool)
-{
-}
-
 void AppDelegate::setIndicatorSuppressed(bool)
 {
 }
@@ -123,11 +101,6 @@ void AppDelegate::showPermissionsWindow()
 bool AppDelegate::signInOrOnboardingVisible() const
 {
     return false;
-}
-
-void AppDelegate::setStatusLine(const QString& text)
-{
-    m_diagnostics.log("status: " + text.toStdString());
 }
 
 void AppDelegate::indicatorPreferencesChanged()

@@ -151,11 +151,4 @@ void AppDelegate::startTicker()
 
 // 33. What's New for a version seen for the first time.
 
-// 34. A second after launch the keyboard focus goes back to the application
-// the user was in, unless one of our windows needs it.
-void AppDelegate::scheduleFocusHandBack()
-{
-    record("focusHandBack");
-}
-
 } // namespace zorvi::app

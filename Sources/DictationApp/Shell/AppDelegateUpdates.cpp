@@ -11,6 +11,8 @@
 #include "SettingsStore/SettingsStore.h"
 #include "Shell/AppLog.h"
 #include "Shell/AppUpdater.h"
+#include "Shell/MainMenu.h"
+#include "Shell/MenuBar.h"
 #include "Shell/WhatsNewLaunch.h"
 #include "Transform/TransformRunner.h"
 #include "Updates/UpdateStatus.h"
@@ -34,10 +36,19 @@ void AppDelegate::makeUpdater()
     connect(m_updater.get(), &AppUpdater::statusChanged, this,
         [this](const UpdateStatus& status) { updateStatusChanged(status); });
     updateStatusChanged(m_updater->status());
+    const auto checkNow = m_alive.weakly([this] { m_updater->checkNow(isIdle()); });
+    if (m_menuBar) {
+        m_menuBar->onRestartUpdate = m_alive.weakly([this] { m_updater->restartNow(isIdle()); });
+        m_menuBar->setOnCheckForUpdates(checkNow);
+    }
+    if (m_mainMenu)
+        m_mainMenu->setOnCheckForUpdates(checkNow);
 }
 
 void AppDelegate::updateStatusChanged(const UpdateStatus& status)
 {
+    if (m_menuBar)
+        m_menuBar->setUpdateStatus(status);
     // The debug switch restarts into a ready update as soon as the application is idle.
     if (m_updater->debug().restartWhenReady && status.isReady())
         QMetaObject::invokeMethod(

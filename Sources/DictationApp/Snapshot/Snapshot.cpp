@@ -6,6 +6,7 @@
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/SnapshotSession.h"
+#include "Snapshot/TrayStates.h"
 #include "Snapshot/ViewChangesStates.h"
 #include "Snapshot/WhatsNewStates.h"
 #include "Snapshot/WindowStates.h"
@@ -116,6 +117,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"whats-new", [] { return WhatsNewStates::states(); }},
         {"indicator", [] { return IndicatorStates::states(); }},
         {"viewchanges", [] { return ViewChangesStates::states(); }},
+        {"tray", [] { return TrayStates::states(); }},
     };
 }
 

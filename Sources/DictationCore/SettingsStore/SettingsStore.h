@@ -166,6 +166,7 @@ public:
     // The shortcut set the application installed.
     void setShortcuts(ShortcutSet shortcuts) { m_shortcuts = std::move(shortcuts); }
     void setWindowOpen(bool open) { m_windowOpen = open; }
+    bool windowOpen() const { return m_windowOpen; }
     // Whether the global shortcut tap runs; the main sidebar warns while it does not.
     bool hotkeyActive() const { return m_hotkeyActive; }
     void setHotkeyActive(bool active);

@@ -1,5 +1,10 @@
 #include "Shell/AppDelegate.h"
 
+#include "Shell/MainMenu.h"
+#include "Shell/MenuBar.h"
+#include "Windows/MainWindowController.h"
+#include "Windows/SettingsWindowController.h"
+
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/ServerSupervisor.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
@@ -17,9 +22,13 @@
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryKeychain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -282,6 +291,39 @@ TEST_F(AppDelegateTest, AFailedLoginChangeShowsTheNoticeAndTheRealState)
     delegate->toggleLogin();
     EXPECT_TRUE(captured.contains("indicator: loginChangeFailed"));
     EXPECT_FALSE(delegate->settingsStore()->store().loginEnabled());
+}
+
+TEST_F(AppDelegateTest, DesktopActionsAndTheTrayMenuOpenTheRealWindows)
+{
+    launch(localWithRuntime);
+    ASSERT_NE(delegate->menuBar(), nullptr);
+    ASSERT_NE(delegate->mainMenu(), nullptr);
+    EXPECT_EQ(delegate->mainWindow(), nullptr) << "no window before the first request";
+
+    delegate->handleArguments({"zorvi", "--action=settings"});
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    ASSERT_NE(delegate->settingsWindow()->window(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
+    EXPECT_TRUE(delegate->settingsStore()->store().windowOpen());
+
+    QAction* open = nullptr;
+    for (QAction* action : delegate->menuBar()->menu()->actions())
+        if (action->objectName() == QLatin1String("openZorvi"))
+            open = action;
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_NE(delegate->mainWindow(), nullptr);
+    QWidget* main = delegate->mainWindow()->window();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(delegate->mainMenu()->installed()->parentWidget(), main) << "the main menu is the window's menu bar";
+
+    // The settings routes of the pages reach the same window.
+    delegate->settingsStore()->store().openSettings(SettingsPanel::dataPrivacy);
+    EXPECT_EQ(delegate->settingsStore()->store().settingsRoute().panel, SettingsPanel::dataPrivacy);
+
+    delegate->handleArguments({"zorvi", "--action=open-zorvi"});
+    EXPECT_EQ(delegate->mainWindow()->window(), main) << "the same window comes back";
 }
 
 TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)

@@ -148,6 +148,21 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
         }
     }
 
+    // The tray's images and its opened menu, each in the four variants; the
+    // menu's update arrow leads, so it sits on the right in Arabic.
+    for (const QString& state : {QStringLiteral("tray-images"), QStringLiteral("tray-menu")}) {
+        for (const QString& variant : snapshotVariants)
+            EXPECT_FALSE(QImage(QDir(folder).filePath(state + variant)).isNull()) << (state + variant).toStdString();
+    }
+    const QColor updateArrow(199, 62, 29);
+    const double englishTray
+        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("tray-menu-en-light.png"))), updateArrow);
+    const double arabicTray
+        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("tray-menu-ar-light.png"))), updateArrow);
+    EXPECT_GT(englishTray, 0);
+    EXPECT_LT(englishTray, 0.3);
+    EXPECT_GT(arabicTray, 0.7);
+
     // The buttons start at the leading edge: the left in English, the right in Arabic.
     const QColor accent(0xC7, 0x3E, 0x1D);
     const double english

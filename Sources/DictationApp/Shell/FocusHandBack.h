@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Support/TimerLimits.h"
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace zorvi::app {
+
+// Gives the keyboard focus back to the window the user came from when this
+// application is active without a window that can take the focus (a second
+// after launch, 0.2 s after one of its focusable windows closed). Under X11
+// it remembers the last foreign active window (`_NET_ACTIVE_WINDOW` owned by
+// another process) and hands it back with an EWMH client message; our own
+// panels never count. Without X11 (Wayland alone) it does nothing. Main thread.
+class FocusHandBack final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Desktop {
+        // The active window's id and owner; none without X11 or an active window.
+        std::function<std::optional<std::pair<std::uint64_t, std::optional<long>>>()> activeWindow;
+        // Asks the window manager to activate a window.
+        std::function<bool(std::uint64_t)> activate;
+        // Whether this application is the active one.
+        std::function<bool()> isActive;
+        // Whether one of our windows is visible and can take the focus.
+        std::function<bool()> hasFocusWindow;
+        // Runs work later on the main thread.
+        std::function<void(Seconds, std::function<void()>)> after;
+        long ownPid {0};
+    };
+
+    // How often the active window is read while this application is not active.
+    static constexpr int watchMilliseconds {500};
+
+    // The X11 desktop and this process's windows.
+    static Desktop standard();
+
+    explicit FocusHandBack(Desktop desktop, QObject* parent = nullptr);
+
+    // True when any window of the application is visible, can become the
+    // active window and is not a panel that never takes the focus.
+    static bool hasFocusWindow();
+
+    // Reads the active window now; a foreign one is the one handed back to.
+    void remember();
+    // After `delay`: when this application is active without a focusable
+    // window, the remembered window gets the focus back.
+    void checkSoon(Seconds delay);
+    // Gives the focus to the remembered window now; false when none is known
+    // or the request could not be sent.
+    bool handBack();
+    std::optional<std::uint64_t> remembered() const { return m_remembered; }
+
+private:
+    void check();
+
+    Desktop m_desktop;
+    std::optional<std::uint64_t> m_remembered;
+    QTimer m_watch;
+};
+
+} // namespace zorvi::app

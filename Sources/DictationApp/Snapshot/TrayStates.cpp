@@ -1,0 +1,114 @@
+#include "Snapshot/TrayStates.h"
+
+#include "Glyphs/BrandImages.h"
+#include "Glyphs/BrandMark.h"
+#include "Kit/Palette.h"
+#include "Kit/QtPalette.h"
+#include "Kit/ThemeContext.h"
+#include "Routing/StatusLine.h"
+#include "Shell/MenuBar.h"
+#include "ShortcutDisplay/ShortcutList.h"
+#include "Shortcuts/ShortcutSet.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QWidget>
+
+namespace zorvi::app {
+
+namespace {
+
+// The panel strip with the tray images, and below it the opened menu in the
+// tree's appearance and language.
+class TrayPreview final : public QWidget {
+public:
+    TrayPreview(Lang lang, bool withMenu)
+        : m_withMenu(withMenu)
+        , m_bar(MenuBar::Fixed {})
+    {
+        m_bar.wordsDictated = [] { return std::optional<std::int64_t>(12345); };
+        m_bar.setMicrophoneOptions([] { return MicPickerOptions {}; });
+        m_bar.setAccount({AppMenuAccount::SignedIn {"sam@example.com"}});
+        m_bar.setUpdateStatus(UpdateStatus::ready("1.5"));
+        m_bar.setLoginState(true);
+        m_bar.setLang(lang);
+        const StatusLine status = StatusLine::of({
+            .tapActive = true,
+            .socketReady = true,
+            .holdHint = ShortcutList::holdHint(ShortcutSet::defaults(), lang),
+            .lang = lang,
+        });
+        m_bar.setStatus(QString::fromStdString(status.text));
+        // The status text arrives through the event queue.
+        QCoreApplication::processEvents();
+        const QSize menu = m_withMenu ? m_bar.menu()->sizeHint() : QSize();
+        setFixedSize(std::max(menu.width(), imageCount * (imagePixels + gap) + gap) + 2 * margin,
+            stripHeight + (m_withMenu ? menu.height() + margin : 0) + margin);
+    }
+
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemeContext context = ThemeContext::of(this);
+        const bool dark = context.isDark();
+        const BrandImages::PanelLook look = dark ? BrandImages::PanelLook::dark() : BrandImages::PanelLook::light();
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::of(context.appearance).window);
+        painter.fillRect(QRect(0, 0, width(), stripHeight), look.background);
+
+        struct Shown {
+            BrandMark::IconState state;
+            float level;
+        };
+        const Shown shown[imageCount] = {{BrandMark::IconState::idle, 0}, {BrandMark::IconState::recording, 0},
+            {BrandMark::IconState::recording, 0.8F}, {BrandMark::IconState::problem, 0}};
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        for (int index = 0; index < imageCount; ++index) {
+            const QImage image
+                = BrandMark::menuBarImage(shown[index].state, shown[index].level, look.mark, imagePixels);
+            const int offset = margin + gap + index * (imagePixels + gap);
+            const int x = rightToLeft ? width() - offset - imagePixels : offset;
+            painter.drawImage(QPoint(x, (stripHeight - imagePixels) / 2), image);
+        }
+        if (!m_withMenu)
+            return;
+        QMenu* menu = m_bar.menu();
+        const Palette& colours = Palette::of(context.appearance);
+        QPalette palette = qtPalette(colours);
+        // Rows that only inform (status, counts, account) read as secondary text.
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, colours.textSecondary);
+        // No embossed shadow under disabled text: it would read as bold on a dark menu.
+        palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+        menu->setPalette(palette);
+        menu->adjustSize();
+        const QPixmap opened = menu->grab();
+        const int x = rightToLeft ? width() - margin - menu->width() : margin;
+        painter.drawPixmap(QPoint(x, stripHeight), opened);
+    }
+
+private:
+    static constexpr int imageCount {4};
+    static constexpr int imagePixels {36};
+    static constexpr int gap {12};
+    static constexpr int margin {16};
+    static constexpr int stripHeight {56};
+
+    bool m_withMenu;
+    MenuBar m_bar;
+};
+
+} // namespace
+
+std::vector<SnapshotState> TrayStates::states()
+{
+    return {
+        {"tray-images", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, false); }},
+        {"tray-menu", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, true); }},
+    };
+}
+
+} // namespace zorvi::app
