@@ -30,4 +30,20 @@ OrderedJson DictionaryEntry::toJson() const
     return json;
 }
 
+void DictionaryEntry::appendJson(std::string& out) const
+{
+    out += '{';
+    JsonText::appendKey(out, "id", true);
+    JsonText::appendString(out, id);
+    JsonText::appendKey(out, "term");
+    JsonText::appendString(out, term);
+    JsonText::appendKey(out, "source");
+    JsonText::appendString(out, source);
+    if (learnedFrom) {
+        JsonText::appendKey(out, "learnedFrom");
+        JsonText::appendString(out, *learnedFrom);
+    }
+    ProfileItemFields::appendText(out, *this);
+}
+
 } // namespace zorvi

@@ -23,6 +23,8 @@ struct DictionaryEntry {
 
     static DictionaryEntry fromJson(const Json& value);
     OrderedJson toJson() const;
+    // The text of `toJson`, written straight after `out`.
+    void appendJson(std::string& out) const;
 
     bool operator==(const DictionaryEntry&) const = default;
 };

@@ -200,6 +200,32 @@ std::string_view dictionaryRowText(const Replacement& replacement)
     return replacement.to;
 }
 
+// The row of `DictionaryRow::word` or `correction`, written into a row made before.
+void rewriteDictionaryRow(DictionaryRow& row, const DictionaryEntry& entry)
+{
+    row.kind = DictionaryRow::Kind::word;
+    row.id = entry.id;
+    row.text = entry.term;
+    row.wrong.reset();
+    row.starred = entry.starred;
+    row.imported = entry.imported;
+    row.learned = entry.source == "learned";
+    row.hits = entry.hits;
+    row.createdAt = entry.createdAt;
+}
+void rewriteDictionaryRow(DictionaryRow& row, const Replacement& replacement)
+{
+    row.kind = DictionaryRow::Kind::correction;
+    row.id = replacement.id;
+    row.text = replacement.to;
+    row.wrong = replacement.from;
+    row.starred = replacement.starred;
+    row.imported = replacement.imported;
+    row.learned = replacement.source == "learned";
+    row.hits = replacement.hits;
+    row.createdAt = replacement.createdAt;
+}
+
 template <typename Item> bool keptByFilter(DictionaryFilter filter, const Item& item)
 {
     return filter == DictionaryFilter::all || (filter == DictionaryFilter::starred && item.starred)
@@ -224,10 +250,11 @@ std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntr
 void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
     DictionaryFilter filter, DictionarySort sort, std::string_view search, std::vector<DictionaryRow>& list)
 {
-    list.clear();
     // Learned items have a list of their own on the page.
-    if (filter == DictionaryFilter::learned)
+    if (filter == DictionaryFilter::learned) {
+        list.clear();
         return;
+    }
     const Search matching(search);
     std::vector<std::uint32_t> kept;
     kept.reserve(dictionary.size() + replacements.size());
@@ -279,13 +306,24 @@ void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const 
             order.byDate();
     }
 
+    // Rows the list already holds are written over, their texts in the memory
+    // they had: making a large dictionary's rows again then asks for almost none.
     list.reserve(kept.size());
+    std::size_t made = 0;
     order.forEach([&](std::uint32_t position) {
-        if (position < dictionary.size())
-            list.push_back(DictionaryRow::word(dictionary[position]));
-        else
-            list.push_back(DictionaryRow::correction(replacements[position - dictionary.size()]));
+        if (made == list.size()) {
+            if (position < dictionary.size())
+                list.push_back(DictionaryRow::word(dictionary[position]));
+            else
+                list.push_back(DictionaryRow::correction(replacements[position - dictionary.size()]));
+        } else if (position < dictionary.size()) {
+            rewriteDictionaryRow(list[made], dictionary[position]);
+        } else {
+            rewriteDictionaryRow(list[made], replacements[position - dictionary.size()]);
+        }
+        ++made;
     });
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(made), list.end());
 }
 
 } // namespace zorvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/JsonRead.h"
+#include "Support/JsonText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,22 @@ template <typename Item> void write(OrderedJson& json, const Item& item)
     json["starred"] = item.starred;
     json["imported"] = item.imported;
     json["hits"] = item.hits;
+}
+
+// The same fields as text, after the record's own members, closing the record.
+template <typename Item> void appendText(std::string& out, const Item& item)
+{
+    JsonText::appendKey(out, "createdAt");
+    JsonText::appendString(out, item.createdAt);
+    JsonText::appendKey(out, "updatedAt");
+    JsonText::appendString(out, item.updatedAt);
+    JsonText::appendKey(out, "starred");
+    JsonText::appendBool(out, item.starred);
+    JsonText::appendKey(out, "imported");
+    JsonText::appendBool(out, item.imported);
+    JsonText::appendKey(out, "hits");
+    JsonText::appendInteger(out, item.hits);
+    out += '}';
 }
 
 } // namespace ProfileItemFields

@@ -77,7 +77,10 @@ public:
         for (std::size_t index = 0; index < list.size(); ++index) {
             if (index > 0)
                 text += ',';
-            text += dumpJson(list[index].toJson());
+            if constexpr (requires { list[index].appendJson(text); })
+                list[index].appendJson(text);
+            else
+                text += dumpJson(list[index].toJson());
         }
         text += ']';
     }

@@ -29,4 +29,18 @@ OrderedJson Replacement::toJson() const
     return json;
 }
 
+void Replacement::appendJson(std::string& out) const
+{
+    out += '{';
+    JsonText::appendKey(out, "id", true);
+    JsonText::appendString(out, id);
+    JsonText::appendKey(out, "from");
+    JsonText::appendString(out, from);
+    JsonText::appendKey(out, "to");
+    JsonText::appendString(out, to);
+    JsonText::appendKey(out, "source");
+    JsonText::appendString(out, source);
+    ProfileItemFields::appendText(out, *this);
+}
+
 } // namespace zorvi

@@ -21,6 +21,8 @@ struct Replacement {
 
     static Replacement fromJson(const Json& value);
     OrderedJson toJson() const;
+    // The text of `toJson`, written straight after `out`.
+    void appendJson(std::string& out) const;
 
     bool operator==(const Replacement&) const = default;
 };

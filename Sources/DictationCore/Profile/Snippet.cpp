@@ -30,4 +30,20 @@ OrderedJson Snippet::toJson() const
     return json;
 }
 
+void Snippet::appendJson(std::string& out) const
+{
+    out += '{';
+    JsonText::appendKey(out, "id", true);
+    JsonText::appendString(out, id);
+    JsonText::appendKey(out, "cue");
+    JsonText::appendString(out, cue);
+    JsonText::appendKey(out, "text");
+    JsonText::appendString(out, text);
+    if (rich) {
+        JsonText::appendKey(out, "rich");
+        JsonText::appendString(out, *rich);
+    }
+    ProfileItemFields::appendText(out, *this);
+}
+
 } // namespace zorvi

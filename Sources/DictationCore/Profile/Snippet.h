@@ -22,6 +22,8 @@ struct Snippet {
 
     static Snippet fromJson(const Json& value);
     OrderedJson toJson() const;
+    // The text of `toJson`, written straight after `out`.
+    void appendJson(std::string& out) const;
 
     bool operator==(const Snippet&) const = default;
 };

@@ -89,9 +89,15 @@ RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes,
             return failedWith(Status::failed, errno);
         if (count == 0)
             break;
+        const auto asked = bytes.size() - filled;
         filled += static_cast<std::size_t>(count);
         if (filled > maxBytes)
             return failedWith(Status::tooLarge);
+        // A regular file read short, just at the size it had when opened, has
+        // ended there: the read that would return nothing is one system call
+        // per file saved, of the five a large history costs for each entry.
+        if (static_cast<std::size_t>(count) < asked && filled == static_cast<std::size_t>(info.st_size))
+            break;
     }
     bytes.resize(filled);
     return result;

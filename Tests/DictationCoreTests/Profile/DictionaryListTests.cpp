@@ -188,6 +188,15 @@ TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
     std::vector<DictionaryRow> reused = byText;
     DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, "", reused);
     EXPECT_EQ(reused, byDate);
+    // Fewer rows than before, then more again: none left over, none missing.
+    const auto searched = DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, "banana");
+    ASSERT_FALSE(searched.empty());
+    ASSERT_LT(searched.size(), byDate.size());
+    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, "banana", reused);
+    EXPECT_EQ(reused, searched);
+    reused.pop_back();
+    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed, "", reused);
+    EXPECT_EQ(reused, byUse);
     DictionaryList::rows(words, fixes, DictionaryFilter::learned, DictionarySort::newest, "", reused);
     EXPECT_TRUE(reused.empty());
 }

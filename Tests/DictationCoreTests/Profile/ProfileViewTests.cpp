@@ -98,6 +98,23 @@ TEST(ProfileView, TheTextWrittenARecordAtATimeIsTheDocumentsText)
     full.replacements.push_back(full.replacements.front());
     full.transforms.push_back(full.transforms.front());
     EXPECT_EQ(full.toJsonText(), dumpJson(full.toJson()));
+    // Texts the records write themselves: escapes, control bytes, DEL, Arabic,
+    // and sequences that are not UTF-8 (overlong, a surrogate, cut short).
+    for (const std::string& text : std::vector<std::string> {"say \"hi\"", "back\\slash", "two\nlines\ttab", std::string("nul\0in", 6),
+             "\x01\x1F\x7F", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "\xC0\xAF", "\xED\xA0\x80",
+             "cut \xE2\x82", "\xF4\x90\x80\x80", "\xF0\x9F\x98\x80 fine", ""}) {
+        ProfileView changed = full;
+        changed.dictionary.back().term = text;
+        changed.dictionary.back().learnedFrom = text;
+        changed.dictionary.back().hits = -9'007'199'254'740'993;
+        changed.replacements.back().from = text;
+        changed.replacements.back().createdAt = text;
+        changed.snippets.push_back(changed.snippets.empty() ? Snippet {} : changed.snippets.front());
+        changed.snippets.back().cue = text;
+        changed.snippets.back().rich = text;
+        changed.snippets.back().starred = true;
+        EXPECT_EQ(changed.toJsonText(), dumpJson(changed.toJson())) << text;
+    }
     const ProfileView minimal = read(Json::parse(minimalProfile));
     EXPECT_EQ(minimal.toJsonText(), dumpJson(minimal.toJson()));
 }
