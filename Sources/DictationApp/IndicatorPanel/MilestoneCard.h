@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IndicatorPanel/PillWidget.h"
+#include "Interface/Lang.h"
 #include "Notices/Notice.h"
 
 #include <QColor>

@@ -7,7 +7,7 @@
 #include "Auth/AuthSession.h"
 #include "History/HistoryFeed.h"
 #include "HomeHistory/HomeHistoryModel.h"
-#include "Shell/LoggingIndicator.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
@@ -111,8 +111,9 @@ void AppDelegate::setStatusIcon(bool)
 {
 }
 
-void AppDelegate::setIndicatorSuppressed(bool)
+void AppDelegate::setIndicatorSuppressed(bool suppressed)
 {
+    m_indicator->setSuppressed(suppressed);
 }
 
 void AppDelegate::showPermissionsWindow()
@@ -132,6 +133,7 @@ void AppDelegate::setStatusLine(const QString& text)
 
 void AppDelegate::indicatorPreferencesChanged()
 {
+    m_indicator->reloadPrefs();
 }
 
 void AppDelegate::showNotice(const Notice& notice)
