@@ -498,6 +498,8 @@ void IndicatorPanel::updateVisibility()
     if (QWindow* handle = m_window->windowHandle())
         X11PanelHints::markFloating(*handle);
     m_window->show();
+    // A newly mapped window takes the whole pointer until its region is set again.
+    m_inputRegion.clear();
     updateInputRegion();
     startWatching();
 }

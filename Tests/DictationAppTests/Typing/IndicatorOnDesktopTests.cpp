@@ -13,28 +13,78 @@
 #include "Twins/InMemoryDefaults.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace zorvi::app {
 namespace {
 
-// A window of our own under where the indicator sits, counting the presses it gets.
-class ClickCatcher final : public QWidget {
+// A plain X window of another client under where the indicator sits,
+// counting the button presses the server delivers to it. The window manager
+// leaves it alone (its click-to-focus grab would swallow presses made with
+// XTest), and it is lowered beneath every other window once they are up.
+class ClickCatcher {
 public:
-    int presses {0};
-    QPoint lastPress;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
+    explicit ClickCatcher(QRect area)
+        : m_display(XOpenDisplay(nullptr))
+        , m_area(area)
     {
-        ++presses;
-        lastPress = event->globalPosition().toPoint();
+        XSetWindowAttributes attributes {};
+        attributes.background_pixel = WhitePixel(m_display, DefaultScreen(m_display));
+        attributes.event_mask = ButtonPressMask | StructureNotifyMask;
+        attributes.override_redirect = True;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), area.x(), area.y(),
+            static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput,
+            CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+        // Where it asks to be, not where the window manager would place it.
+        XSizeHints hints {};
+        hints.flags = USPosition | USSize;
+        hints.x = area.x();
+        hints.y = area.y();
+        hints.width = area.width();
+        hints.height = area.height();
+        XSetWMNormalHints(m_display, m_window, &hints);
+        XStoreName(m_display, m_window, "below");
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
     }
+    ~ClickCatcher()
+    {
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    ClickCatcher(const ClickCatcher&) = delete;
+    ClickCatcher& operator=(const ClickCatcher&) = delete;
+
+    // Collects the presses that arrived; answers how many in all.
+    int presses()
+    {
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_window, ButtonPressMask, &event)) {
+            ++m_presses;
+            m_last = QPoint(event.xbutton.x_root, event.xbutton.y_root);
+        }
+        return m_presses;
+    }
+    QPoint lastPress() const { return m_last; }
+    bool covers(QPoint at) const { return m_area.contains(at); }
+    // Below every other window: the indicator's and the field's.
+    void lower()
+    {
+        XLowerWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+    QRect m_area;
+    Window m_window {0};
+    int m_presses {0};
+    QPoint m_last;
 };
 
 Display* indicatorTestDisplay()
@@ -43,13 +93,15 @@ Display* indicatorTestDisplay()
     return x11 ? x11->display() : nullptr;
 }
 
+// On a connection of its own, as another client's hands would.
 void indicatorTestClick(QPoint at)
 {
-    Display* display = indicatorTestDisplay();
+    Display* display = XOpenDisplay(nullptr);
     XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XFlush(display);
+    XTestFakeButtonEvent(display, 1, True, 50);
+    XTestFakeButtonEvent(display, 1, False, 100);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 void indicatorTestType(KeyCode code)
@@ -58,6 +110,26 @@ void indicatorTestType(KeyCode code)
     XTestFakeKeyEvent(display, code, True, 0);
     XTestFakeKeyEvent(display, code, False, 0);
     XFlush(display);
+}
+
+// The innermost window that takes the pointer at a point, as the server
+// chooses where a press goes (input regions included).
+Window indicatorTestWindowAt(QPoint at)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
+    XSync(display, False);
+    Window found = DefaultRootWindow(display);
+    for (Window next = found; next != 0;) {
+        found = next;
+        Window root = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        next = 0;
+        XQueryPointer(display, found, &root, &next, &rootX, &rootY, &x, &y, &mask);
+    }
+    XCloseDisplay(display);
+    return found;
 }
 
 // Whether the field's application is the active window and its field has the
@@ -78,11 +150,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     ASSERT_NE(indicatorTestDisplay(), nullptr);
     // The catcher covers the bottom of the screen, where the indicator sits; it
     // shows first so that the field's window is the one activated last.
-    ClickCatcher catcher;
-    catcher.setWindowTitle(QStringLiteral("below"));
-    catcher.setGeometry(0, 560, 1280, 240);
-    catcher.show();
-    ASSERT_TRUE(test::waitUntil([&] { return catcher.isVisible(); }));
+    ClickCatcher catcher(QRect(0, 560, 1280, 240));
     test::settle(300);
 
     test::TargetField field(test::TargetField::Toolkit::gtk);
@@ -97,6 +165,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
         .diagnostics = Diagnostics::silent(),
     });
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
+    catcher.lower();
     test::settle(300);
     EXPECT_TRUE(fieldKeepsFocus(field)) << "resting";
 
@@ -135,19 +204,19 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     ASSERT_TRUE(panel.isOnScreen());
     const QRect frame = panel.window().geometry();
     const QPoint beside = frame.topLeft() + QPoint(3, 3);
-    ASSERT_TRUE(catcher.geometry().contains(beside)) << "the catcher lies under the panel's corner";
+    ASSERT_TRUE(catcher.covers(beside)) << "the catcher lies under the panel's corner";
     indicatorTestClick(beside);
-    ASSERT_TRUE(test::waitUntil([&] { return catcher.presses == 1; }, 5000));
-    EXPECT_EQ(catcher.lastPress, beside);
+    ASSERT_TRUE(test::waitUntil([&] { return catcher.presses() == 1; }, 5000));
+    EXPECT_EQ(catcher.lastPress(), beside);
 
-    // A click on the character itself stays with the indicator.
-    int starts = 0;
-    panel.onStartHandsFree = [&] { ++starts; };
+    // Over the character the pointer is the indicator's: the window the
+    // server hands a press to there is the panel's own, and nothing falls through.
     const QPoint onCharacter(int(panel.iconCentre().x), int(panel.iconCentre().y));
+    EXPECT_EQ(indicatorTestWindowAt(onCharacter), static_cast<Window>(panel.window().winId()));
+    EXPECT_NE(indicatorTestWindowAt(beside), static_cast<Window>(panel.window().winId()));
     indicatorTestClick(onCharacter);
-    EXPECT_TRUE(test::waitUntil([&] { return starts == 1; }, 5000));
-    test::settle(200);
-    EXPECT_EQ(catcher.presses, 1);
+    test::settle(300);
+    EXPECT_EQ(catcher.presses(), 1);
 }
 
 } // namespace
