@@ -207,7 +207,9 @@ IndicatorPanel::~IndicatorPanel()
 
 void IndicatorPanel::show(const IndicatorState& state)
 {
-    postToMain(m_alive.weakly([this, state] { present(state); }));
+    // What the user is told goes to the log at once, from whichever thread tells it.
+    logNotice(state);
+    postToMain(m_alive.weakly([this, state] { present(state, false); }));
 }
 
 bool IndicatorPanel::offer(const Notice& notice, const NoticePolicy& policy)
@@ -319,18 +321,19 @@ bool IndicatorPanel::isOnScreen() const
 
 // --- Presentation ----------------------------------------------------------
 
-void IndicatorPanel::log(const IndicatorState& state)
+void IndicatorPanel::logNotice(const IndicatorState& state) const
 {
-    m_setup.diagnostics.log("indicator: " + panelShortName(state));
     // What the user is told, in words, for whoever reads the log.
     if (const Notice* notice = state.shownNotice())
         m_setup.diagnostics.log(
             "indicator: " + std::string(toRaw(notice->kind())) + ": " + NoticeCopy::text(*notice, Lang::en));
 }
 
-void IndicatorPanel::present(const IndicatorState& next)
+void IndicatorPanel::present(const IndicatorState& next, bool tellNotice)
 {
-    log(next);
+    m_setup.diagnostics.log("indicator: " + panelShortName(next));
+    if (tellNotice)
+        logNotice(next);
     IndicatorModel& model = m_model->model();
     if (const auto& current = m_notices->current(); current && !(next == IndicatorState::notice(*current))) {
         m_notices->dismissed();

@@ -113,7 +113,8 @@ public:
     const QList<QRect>& inputRegion() const { return m_inputRegion; }
 
     // Operations of the event handlers, timers and menu, reachable for tests.
-    void present(const IndicatorState& state);
+    // `tellNotice`: the notice's words still go to the log (`show` wrote them already).
+    void present(const IndicatorState& state, bool tellNotice = true);
     void hideNow();
     void step();
     void pointerMoved();
@@ -161,7 +162,7 @@ private:
     bool isLive() const;
     IndicatorPlacement& placement();
     IndicatorAnchor& anchor();
-    void log(const IndicatorState& state);
+    void logNotice(const IndicatorState& state) const;
 
     Setup m_setup;
     std::unique_ptr<IndicatorModelObject> m_model;
