@@ -22,6 +22,9 @@
 #include "Support/SerialQueue.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QImage>
+#include <QRegion>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -503,6 +506,7 @@ void IndicatorPanel::updateVisibility()
     m_window->show();
     // A newly mapped window takes the whole pointer until its region is set again.
     m_inputRegion.clear();
+    m_visibleShape.clear();
     updateInputRegion();
     startWatching();
 }
@@ -631,17 +635,32 @@ void IndicatorPanel::updateInputRegion()
         if (m_hoverRect)
             region.append(m_hoverRect->translated(offset).toAlignedRect());
     }
-    // Without a compositor the window shows only what can be drawn on: its hot parts, the icon row and the cards.
-    QList<QRect> visible = region;
-    for (QWidget* part : {m_view->card(), m_view->popover(), m_view->controls(), m_view->smallCapsule()})
-        if (part && part->isVisible())
-            visible.append(QRect(part->mapTo(m_window.get(), QPoint(0, 0)), part->size()));
-    visible.append(m_view->iconRect().translated(offset).adjusted(-60, -20, 200, 20).toAlignedRect());
-    if (region == m_inputRegion)
+    QWindow* handle = m_window->windowHandle();
+    if (!handle || !m_window->isVisible() || !X11PanelHints::available()) {
+        m_inputRegion = region;
+        return;
+    }
+    // Without a compositor the empty parts of a translucent window show black:
+    // then the window's visible shape is what it paints now, plus the moving
+    // wave and dots, whose bars grow and shrink between two layouts.
+    QList<QRect> visible;
+    if (!X11PanelHints::compositing()) {
+        QImage painted = m_window->grab().toImage();
+        if (painted.size() != m_window->size())
+            painted = painted.scaled(m_window->size());
+        const QRegion shape(QBitmap::fromImage(painted.createAlphaMask()));
+        for (const QRect& rect : shape)
+            visible.append(rect);
+        for (QWidget* part : {static_cast<QWidget*>(m_view->wave()), static_cast<QWidget*>(m_view->dots())})
+            if (part && part->isVisible())
+                visible.append(QRect(part->mapTo(m_window.get(), QPoint(0, 0)), part->size()));
+        visible.append(region);
+    }
+    if (region == m_inputRegion && visible == m_visibleShape)
         return;
     m_inputRegion = region;
-    if (QWindow* handle = m_window->windowHandle(); handle && m_window->isVisible())
-        X11PanelHints::setInputRegion(*handle, region, visible);
+    m_visibleShape = visible;
+    X11PanelHints::setInputRegion(*handle, region, visible);
 }
 
 // --- Pointer -----------------------------------------------------------------

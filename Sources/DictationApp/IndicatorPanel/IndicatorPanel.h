@@ -185,6 +185,7 @@ private:
     QList<QRectF> m_hotRects;
     std::optional<QRectF> m_hoverRect;
     QList<QRect> m_inputRegion;
+    QList<QRect> m_visibleShape;
     std::optional<Drag> m_drag;
     bool m_dismissingPress {false};
     bool m_caretReading {false};

@@ -12,7 +12,10 @@
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -132,6 +135,21 @@ Window indicatorTestWindowAt(QPoint at)
     return found;
 }
 
+// With ZORVI_DESKTOP_SNAPSHOT_DIR set, the screen around the panel goes to
+// that folder as "indicator-desktop-<state>-en-light.png", beside the
+// snapshot mode's images: the panel as it looks over a real window.
+void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
+{
+    const QByteArray folder = qgetenv("ZORVI_DESKTOP_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    const QRect area = panel.window().geometry().adjusted(-120, -160, 120, 20);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(
+        QStringLiteral("indicator-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
+}
+
 // Whether the field's application is the active window and its field has the
 // accessibility focus.
 ::testing::AssertionResult fieldKeepsFocus(const test::TargetField& field)
@@ -174,6 +192,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     test::settle(400);
     EXPECT_TRUE(panel.ticking()) << "the character moves while listening";
     EXPECT_TRUE(fieldKeepsFocus(field)) << "listening";
+    indicatorTestScreenshot(panel, "listening");
 
     // Typing while the indicator listens lands in the field.
     indicatorTestType(XKeysymToKeycode(indicatorTestDisplay(), 'a'));
@@ -192,6 +211,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     EXPECT_EQ(panel.model().model().state(), IndicatorState::notice(notice));
     test::settle(400);
     EXPECT_TRUE(fieldKeepsFocus(field)) << "notice";
+    indicatorTestScreenshot(panel, "notice");
     panel.hideNow();
     test::settle(400);
     EXPECT_TRUE(fieldKeepsFocus(field)) << "hidden again";
