@@ -1,7 +1,10 @@
-// The indicator panel's clicks and controls, routed to the controllers.
+// The indicator panel's clicks, controls and context menu, routed to the
+// controllers, the windows and the microphones.
 #include "Shell/AppDelegate.h"
 
 #include "Adapters/Settings/SettingsStoreObject.h"
+#include "Audio/MicPickerOptions.h"
+#include "Microphone/MicrophoneManager.h"
 #include "Command/CommandController.h"
 #include "Dictation/ControllerEvent.h"
 #include "Dictation/DictationController.h"
@@ -31,6 +34,24 @@ void AppDelegate::wireIndicator()
         if (m_controller)
             m_controller->handle(ControllerEvent(ControllerEvent::ApplyChip {chip}));
     });
+    // The idle character's context menu.
+    panel.onPasteLast = m_alive.weakly([this] {
+        if (m_controller)
+            m_controller->pasteLast();
+    });
+    panel.onOpenHistory = m_alive.weakly([this] { showMainWindow(); });
+    panel.onOpenSettings = m_alive.weakly([this] { showSettingsWindow(); });
+    panel.microphoneOptions = [this, token = m_alive.token()] {
+        if (!token.alive() || !m_microphones)
+            return MicPickerOptions {};
+        return MicPickerOptions::make(m_microphones->devices(), m_microphones->settings());
+    };
+    panel.onChooseMicrophone = m_alive.weakly([this](const std::optional<std::string>& name) {
+        if (m_microphones)
+            m_microphones->choose(name);
+    });
+    // Celebrations from the queue play the achievement sound.
+    panel.setSounds(m_sounds);
     panel.setLang(m_settingsStore->store().lang());
 }
 
