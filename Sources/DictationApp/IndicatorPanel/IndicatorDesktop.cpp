@@ -1,6 +1,7 @@
 #include "IndicatorPanel/IndicatorDesktop.h"
 
 #include "Adapters/Typing/ContextReader.h"
+#include "Platform/X11PanelHints.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -49,6 +50,7 @@ IndicatorDesktop IndicatorDesktop::live()
                 caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
             return caret;
         },
+        .buttonDown = [] { return X11PanelHints::pointerButtonDown(); },
     };
 }
 

@@ -19,6 +19,8 @@ struct IndicatorDesktop {
     // The caret rectangle of the focused text field, in global coordinates;
     // called on the caret worker thread, so it must touch no Qt object.
     std::function<std::optional<Rect>()> caret;
+    // Whether a pointer button is down anywhere on the desktop; none: never known.
+    std::function<bool()> buttonDown;
 
     static IndicatorDesktop live();
 };

@@ -719,6 +719,10 @@ void IndicatorPanel::pointerMoved()
         controls.push_back(Rect {m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(),
             m_hoverRect->height()});
     const bool hot = m_drag || IndicatorHitTest::isHot(p, c, s, controls);
+    // A press in another application closes the open style menu; those
+    // presses never reach this process, so the polled button state tells.
+    if (m_styleMenuWatched && !hot && m_setup.desktop.buttonDown && m_setup.desktop.buttonDown())
+        model.closeStyleMenu();
     const bool onIcon = IndicatorHitTest::onIcon(p, c, s);
     const bool hovering = model.controlsShown() ? hot : onIcon;
     if (model.hovering() != hovering)

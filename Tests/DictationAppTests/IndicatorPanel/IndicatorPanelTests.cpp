@@ -43,6 +43,7 @@ struct PanelUnderTest {
     };
     Point pointer {640, 400};
     std::optional<Rect> caret;
+    bool buttonDown {false};
     std::unique_ptr<IndicatorPanel> panel;
 
     PanelUnderTest()
@@ -61,6 +62,7 @@ struct PanelUnderTest {
                     .screens = [this] { return screens; },
                     .pointer = [this] { return pointer; },
                     .caret = [this] { return caret; },
+                    .buttonDown = [this] { return buttonDown; },
                 },
             .diagnostics = Diagnostics::silent(),
         });
@@ -323,6 +325,35 @@ TEST(IndicatorPanelTest, aClickOnTheCharacterFollowsTheStateAndTheCancelWindow)
         EXPECT_TRUE(calls == entry.expected) << "row " << row;
         ++row;
     }
+}
+
+TEST(IndicatorPanelTest, aPressElsewhereClosesTheStyleMenuAndAPressOnTheCharacterOnlyClosesIt)
+{
+    PanelUnderTest t;
+    int starts = 0;
+    t.panel->onStartHandsFree = [&] { ++starts; };
+    t.panel->present(IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    t.model().toggleStyleMenu();
+    ASSERT_TRUE(t.model().styleButton().isOpen);
+
+    // Pressing the character while the menu is open only closes it: no drag, no click.
+    t.pointer = t.panel->iconCentre();
+    t.panel->iconPress(false);
+    EXPECT_FALSE(t.model().styleButton().isOpen);
+    t.pointer = {t.pointer.x + 40, t.pointer.y};
+    t.panel->iconPress(false);
+    EXPECT_FALSE(t.model().dragging());
+    t.panel->iconPress(true);
+    EXPECT_EQ(starts, 0);
+
+    t.model().toggleStyleMenu();
+    ASSERT_TRUE(t.model().styleButton().isOpen);
+    t.pointer = {100, 100};
+    t.panel->pointerMoved();
+    EXPECT_TRUE(t.model().styleButton().isOpen) << "moving the pointer away is not a press";
+    t.buttonDown = true;
+    t.panel->pointerMoved();
+    EXPECT_FALSE(t.model().styleButton().isOpen) << "a press in another application closes it";
 }
 
 TEST(IndicatorPanelTest, aCaretNearTheCharacterMovesItAlongTheEdgeUntilTheDictationEnds)
