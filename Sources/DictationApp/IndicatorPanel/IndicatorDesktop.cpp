@@ -40,16 +40,7 @@ IndicatorDesktop IndicatorDesktop::live()
                 const QPoint at = QCursor::pos();
                 return Point {double(at.x()), double(at.y())};
             },
-        // The accessibility bus reports device pixels; Qt places in device-independent ones.
-        .caret = []() -> std::optional<Rect> {
-            std::optional<Rect> caret = ContextReader::caretRect();
-            if (!caret)
-                return std::nullopt;
-            const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-            if (ratio > 0 && ratio != 1)
-                caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
-            return caret;
-        },
+        .caret = [] { return ContextReader::caretRect(); },
         .buttonDown = [] { return X11PanelHints::pointerButtonDown(); },
     };
 }

@@ -16,8 +16,9 @@ namespace zorvi::app {
 struct IndicatorDesktop {
     std::function<std::vector<IndicatorScreen>()> screens;
     std::function<Point()> pointer;
-    // The caret rectangle of the focused text field, in global coordinates;
-    // called on the caret worker thread, so it must touch no Qt object.
+    // The caret rectangle of the focused text field, in device pixels as the
+    // accessibility bus reports it; called on the caret worker thread, so it
+    // must touch no Qt object.
     std::function<std::optional<Rect>()> caret;
     // Whether a pointer button is down anywhere on the desktop; none: never known.
     std::function<bool()> buttonDown;

@@ -766,6 +766,9 @@ void IndicatorPanel::caretAnswered(std::optional<Rect> caret, TimePoint started)
     const std::optional<IndicatorScreen> screen = pointerScreen();
     if (!screen)
         return;
+    // Qt places in device-independent pixels.
+    if (const double ratio = screen->scale; ratio > 0 && ratio != 1)
+        caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
     const IndicatorPosition position = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
     const Point home = placement().home(screen->available, position.edge, position.offset);
     IndicatorAnchor& memory = anchor();

@@ -375,6 +375,19 @@ TEST(IndicatorPanelTest, aCaretNearTheCharacterMovesItAlongTheEdgeUntilTheDictat
     EXPECT_NEAR(t.panel->iconCentre().x, home.x, 0.01) << "and goes home when the dictation ends";
 }
 
+TEST(IndicatorPanelTest, theCaretIsReadInDevicePixels)
+{
+    PanelUnderTest t;
+    t.screens.front().scale = 2;
+    t.panel->place();
+    const Point home = t.panel->iconCentre();
+    // Near the character in device-independent pixels only once halved.
+    t.caret = Rect {2 * (home.x - 40), 2 * (home.y - 80), 4, 36};
+    t.panel->present(IndicatorState::listening());
+    ASSERT_TRUE(test::waitUntil([&] { return !(t.panel->iconCentre() == home); }, 3000));
+    EXPECT_NEAR(t.panel->iconCentre().x, home.x + 224, 0.01);
+}
+
 TEST(IndicatorPanelTest, aLateCaretAnswerIsDropped)
 {
     PanelUnderTest t;
