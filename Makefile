@@ -68,10 +68,14 @@ bench-typing: deps
 
 # Every named screen state as PNG files, in English and Arabic, light and dark:
 # <state>-<en|ar>-<light|dark>.png. SNAPSHOT_ONLY=prefix,prefix limits the states.
+# The indicator over a real window on a private desktop joins them
+# (indicator-desktop-<state>-en-light.png).
 SNAPSHOT_DIR ?= $(BUILD_DIR)/snapshots
 snapshots: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvi
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvi TypingTests
 	$(BUILD_DIR)/Sources/DictationApp/zorvi --snapshot $(SNAPSHOT_DIR)
+	ZORVI_DESKTOP_SNAPSHOT_DIR=$(abspath $(SNAPSHOT_DIR)) sh Tests/DictationAppTests/Desktop/with-desktop.sh \
+	  $(BUILD_DIR)/Tests/DictationAppTests/TypingTests --gtest_filter='IndicatorOnDesktopTest.*'
 
 # Installs the application for this user: PREFIX (default ~/.local) gets the
 # executable with its resources, the desktop entry (the zorvi: URL scheme and

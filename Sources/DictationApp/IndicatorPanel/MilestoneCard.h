@@ -2,6 +2,7 @@
 
 #include "IndicatorPanel/CardIcon.h"
 #include "IndicatorPanel/PillWidget.h"
+#include "Interface/Lang.h"
 #include "Notices/Notice.h"
 
 #include <QColor>

@@ -63,7 +63,8 @@
 #include "Settings/SignOutGate.h"
 #include "SettingsStore/CachedSettings.h"
 #include "SettingsStore/SystemSettingsControl.h"
-#include "Shell/LoggingIndicator.h"
+#include "IndicatorPanel/CharacterFrames.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "Shell/Relauncher.h"
 #include "Adapters/Microphone/MicTestsModel.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -78,7 +79,6 @@
 #include "Platform/Audio/PulseAudioOutput.h"
 #include "Routing/EngineEvents.h"
 #include "InsightsPage/InsightsPageModel.h"
-#include "Shell/IndicatorNotices.h"
 #include "Transform/TransformRunner.h"
 #include "Settings/PermissionAnswers.h"
 #include "Routing/SessionFollower.h"
@@ -148,7 +148,15 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); },
         m_diagnostics);
     record("hotkey");
-    m_indicator = std::make_shared<LoggingIndicator>(m_diagnostics);
+    m_indicator = std::make_shared<IndicatorPanel>(IndicatorPanel::Setup {
+        .defaults = m_defaults,
+        .frames = &CharacterFrames::shared(),
+        .now = m_setup.now,
+        // Its own timers on the main thread.
+        .after = {},
+        .desktop = IndicatorDesktop::live(),
+        .diagnostics = m_diagnostics,
+    });
     record("indicator");
     // The permissions and sign-in windows are made where they are first shown.
     m_pulse = std::make_shared<PulseConnection>();

@@ -111,12 +111,11 @@ class FocusHandBack;
 class ViewChangesWindow;
 class WhatsNewWindow;
 class LaunchAtLogin;
+class IndicatorPanel;
 class MainMenu;
 class MainWindowController;
 class MenuBar;
 class SettingsWindowController;
-class IndicatorNotices;
-class LoggingIndicator;
 class MicTestsModel;
 class PulseAudioOutput;
 class LocalProfileImporter;
@@ -306,7 +305,10 @@ private:
     void makeDictationController(); // 20, then the history store starts
     void makeCommandAndTransforms(); // 21
     void wireStatusMenuAndIndicator(); // 22
+    // The indicator's clicks and controls reach the dictation controller.
+    void wireIndicator();
     void wireEngineCallbacks(); // 23: the updater, the indicator, capture, socket and key tap callbacks
+
 
     // --- The start-up sequence, steps 24 to 34 ---
     void startBuiltInServer(); // 24
@@ -428,7 +430,7 @@ private:
     std::shared_ptr<KeyTapPort> m_keyTap;
     std::unique_ptr<HotkeyMonitor> m_hotkey;
     // The indicator and the notice queue the engine reports to.
-    std::shared_ptr<LoggingIndicator> m_indicator;
+    std::shared_ptr<IndicatorPanel> m_indicator;
     std::shared_ptr<PulseConnection> m_pulse;
     std::shared_ptr<AudioCapture> m_audio;
     std::unique_ptr<SystemClipboard> m_clipboard;
@@ -485,7 +487,8 @@ private:
     std::shared_ptr<HistoryFeed> m_historyFeed;
     // The settings store's home history model.
     HomeHistoryModel* m_home {nullptr};
-    std::shared_ptr<IndicatorNotices> m_notices;
+    // The panel again, as the notice queue the engine and the insights offer to.
+    std::shared_ptr<IndicatorPanel> m_notices;
     std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
     std::shared_ptr<PulseAudioOutput> m_output;

@@ -24,7 +24,7 @@
 #include "Routing/SessionFollower.h"
 #include "Routing/StatusLine.h"
 #include "SettingsStore/CachedSettings.h"
-#include "Shell/IndicatorNotices.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Support/Defaults.h"
 #include "Transform/TransformRunner.h"
@@ -111,7 +111,7 @@ void AppDelegate::resetAccountState(bool disconnect, HistoryReset history)
         m_home->signedOut();
     if (m_insights)
         m_insights->signedOut();
-    // The stand-in indicator keeps no notice on screen, so there is nothing to hide at once.
+    // A celebration of the account that left goes from the screen at once.
     if (m_notices)
         m_notices->withdrawMilestones();
     SettingsStore& store = m_settingsStore->store();

@@ -77,8 +77,7 @@
 #include "Settings/PermissionProbePort.h"
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/HistoryFactory.h"
-#include "Shell/IndicatorNotices.h"
-#include "Shell/LoggingIndicator.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Styles/AutoApplyChoice.h"
@@ -148,7 +147,7 @@ void AppDelegate::makeHistory()
 // and the milestones' claim and announcer; a reset history is told to the user.
 void AppDelegate::makeInsights()
 {
-    m_notices = std::make_shared<IndicatorNotices>(m_defaults, m_indicator, m_setup.now);
+    m_notices = m_indicator;
     const auto token = m_alive.token();
     const auto insightsKey
         = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device", "zorvi.insights.key", m_diagnostics);
@@ -427,6 +426,7 @@ void AppDelegate::wireStatusMenuAndIndicator()
 {
     m_settingsStore->store().setSupportPort(std::make_shared<SupportAdapter>(m_profileClient));
     makeMenuBar();
+    wireIndicator();
     record("statusMenuAndIndicator");
 }
 

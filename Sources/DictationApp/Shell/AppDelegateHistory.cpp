@@ -24,7 +24,7 @@
 #include "Output/CorrectionPair.h"
 #include "Platform/SystemClipboard.h"
 #include "QtSupport/MainQueue.h"
-#include "Shell/LoggingIndicator.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 
 #include <QThreadPool>
 #include <QTimeZone>

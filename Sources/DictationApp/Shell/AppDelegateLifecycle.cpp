@@ -91,6 +91,7 @@ void AppDelegate::settingsChanged(const UserSettings& settings)
         m_settingsStore->store().setShortcuts(*adopted);
     }
     // The menus, the indicator and View Changes take the interface language with their windows.
+    m_indicator->setLang(m_settingsStore->store().lang());
     if (m_historyStore)
         m_historyStore->tick();
     if (m_historySync)

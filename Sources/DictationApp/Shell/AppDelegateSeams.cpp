@@ -7,7 +7,7 @@
 #include "Auth/AuthSession.h"
 #include "History/HistoryFeed.h"
 #include "HomeHistory/HomeHistoryModel.h"
-#include "Shell/LoggingIndicator.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "Indicator/IndicatorState.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
@@ -89,8 +89,9 @@ void AppDelegate::closeOnboardingWindow()
 {
 }
 
-void AppDelegate::setIndicatorSuppressed(bool)
+void AppDelegate::setIndicatorSuppressed(bool suppressed)
 {
+    m_indicator->setSuppressed(suppressed);
 }
 
 void AppDelegate::showPermissionsWindow()
@@ -105,6 +106,7 @@ bool AppDelegate::signInOrOnboardingVisible() const
 
 void AppDelegate::indicatorPreferencesChanged()
 {
+    m_indicator->reloadPrefs();
 }
 
 void AppDelegate::showNotice(const Notice& notice)

@@ -147,6 +147,8 @@ public:
 
     // With `on` the hover becomes `item`; without, it is cleared only when it is still `item`.
     void setHover(const PillHover& item, bool on);
+    // No control is under the pointer any more.
+    void clearHover() { setHoverValue(std::nullopt); }
 
     // A countdown that fires this little early counts as run out.
     static constexpr double earlyFire = 0.01;

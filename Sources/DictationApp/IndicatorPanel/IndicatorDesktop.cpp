@@ -1,0 +1,48 @@
+#include "IndicatorPanel/IndicatorDesktop.h"
+
+#include "Adapters/Typing/ContextReader.h"
+#include "Platform/X11PanelHints.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace zorvi::app {
+
+namespace {
+
+Rect indicatorDesktopRect(const QRect& rect)
+{
+    return {double(rect.x()), double(rect.y()), double(rect.width()), double(rect.height())};
+}
+
+} // namespace
+
+IndicatorDesktop IndicatorDesktop::live()
+{
+    return IndicatorDesktop {
+        .screens =
+            [] {
+                std::vector<IndicatorScreen> out;
+                for (QScreen* screen : QGuiApplication::screens()) {
+                    out.push_back(IndicatorScreen {
+                        .frame = indicatorDesktopRect(screen->geometry()),
+                        .available = indicatorDesktopRect(screen->availableGeometry()),
+                        .scale = screen->devicePixelRatio(),
+                        // The name stays with a monitor while the list reorders.
+                        .id = static_cast<std::uint32_t>(qHash(screen->name())),
+                    });
+                }
+                return out;
+            },
+        .pointer =
+            [] {
+                const QPoint at = QCursor::pos();
+                return Point {double(at.x()), double(at.y())};
+            },
+        .caret = [] { return ContextReader::caretRect(); },
+        .buttonDown = [] { return X11PanelHints::pointerButtonDown(); },
+    };
+}
+
+} // namespace zorvi::app

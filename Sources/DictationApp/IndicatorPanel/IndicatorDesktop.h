@@ -1,0 +1,29 @@
+#pragma once
+
+#include "IndicatorPanel/IndicatorScreen.h"
+#include "Support/Point.h"
+#include "Support/Rect.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zorvi::app {
+
+// What the indicator panel asks of the desktop: the screens, the pointer and
+// the caret of the focused field. `live()` answers Qt's screens and cursor
+// and the accessibility caret; tests pass fixed screens and a moved pointer.
+struct IndicatorDesktop {
+    std::function<std::vector<IndicatorScreen>()> screens;
+    std::function<Point()> pointer;
+    // The caret rectangle of the focused text field, in device pixels as the
+    // accessibility bus reports it; called on the caret worker thread, so it
+    // must touch no Qt object.
+    std::function<std::optional<Rect>()> caret;
+    // Whether a pointer button is down anywhere on the desktop; none: never known.
+    std::function<bool()> buttonDown;
+
+    static IndicatorDesktop live();
+};
+
+} // namespace zorvi::app

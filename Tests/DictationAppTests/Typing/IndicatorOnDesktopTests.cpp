@@ -1,0 +1,243 @@
+// The indicator panel on a real X desktop while the user types into another
+// application: it must never take the focus, and clicks beside its controls
+// must reach the window underneath.
+#include "AppTestSupport/EventLoop.h"
+#include "IndicatorPanel/CharacterFrames.h"
+#include "IndicatorPanel/IndicatorModelObject.h"
+#include "IndicatorPanel/IndicatorPanel.h"
+#include "Notices/NoticeKind.h"
+#include "Notices/NoticePolicy.h"
+#include "Platform/AccessibleElement.h"
+#include "Platform/ActiveWindow.h"
+#include "TargetField.h"
+#include "Twins/InMemoryDefaults.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace zorvi::app {
+namespace {
+
+// A plain X window of another client under where the indicator sits,
+// counting the button presses the server delivers to it. The window manager
+// leaves it alone (its click-to-focus grab would swallow presses made with
+// XTest), and it is lowered beneath every other window once they are up.
+class ClickCatcher {
+public:
+    explicit ClickCatcher(QRect area)
+        : m_display(XOpenDisplay(nullptr))
+        , m_area(area)
+    {
+        XSetWindowAttributes attributes {};
+        attributes.background_pixel = WhitePixel(m_display, DefaultScreen(m_display));
+        attributes.event_mask = ButtonPressMask | StructureNotifyMask;
+        attributes.override_redirect = True;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), area.x(), area.y(),
+            static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput,
+            CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+        // Where it asks to be, not where the window manager would place it.
+        XSizeHints hints {};
+        hints.flags = USPosition | USSize;
+        hints.x = area.x();
+        hints.y = area.y();
+        hints.width = area.width();
+        hints.height = area.height();
+        XSetWMNormalHints(m_display, m_window, &hints);
+        XStoreName(m_display, m_window, "below");
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~ClickCatcher()
+    {
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    ClickCatcher(const ClickCatcher&) = delete;
+    ClickCatcher& operator=(const ClickCatcher&) = delete;
+
+    // Collects the presses that arrived; answers how many in all.
+    int presses()
+    {
+        XEvent event;
+        while (XCheckWindowEvent(m_display, m_window, ButtonPressMask, &event)) {
+            ++m_presses;
+            m_last = QPoint(event.xbutton.x_root, event.xbutton.y_root);
+        }
+        return m_presses;
+    }
+    QPoint lastPress() const { return m_last; }
+    bool covers(QPoint at) const { return m_area.contains(at); }
+    // Below every other window: the indicator's and the field's.
+    void lower()
+    {
+        XLowerWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+    QRect m_area;
+    Window m_window {0};
+    int m_presses {0};
+    QPoint m_last;
+};
+
+Display* indicatorTestDisplay()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// On a connection of its own, as another client's hands would.
+void indicatorTestClick(QPoint at)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
+    XTestFakeButtonEvent(display, 1, True, 50);
+    XTestFakeButtonEvent(display, 1, False, 100);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+void indicatorTestType(KeyCode code)
+{
+    Display* display = indicatorTestDisplay();
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XFlush(display);
+}
+
+// The innermost window that takes the pointer at a point, as the server
+// chooses where a press goes (input regions included).
+Window indicatorTestWindowAt(QPoint at)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
+    XSync(display, False);
+    Window found = DefaultRootWindow(display);
+    for (Window next = found; next != 0;) {
+        found = next;
+        Window root = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        next = 0;
+        XQueryPointer(display, found, &root, &next, &rootX, &rootY, &x, &y, &mask);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+// With ZORVI_DESKTOP_SNAPSHOT_DIR set, the screen around the panel goes to
+// that folder as "indicator-desktop-<state>-en-light.png", beside the
+// snapshot mode's images: the panel as it looks over a real window.
+void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
+{
+    const QByteArray folder = qgetenv("ZORVI_DESKTOP_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(folder));
+    const QRect area = panel.window().geometry().adjusted(-120, -160, 120, 20);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(
+        QStringLiteral("indicator-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
+}
+
+// Whether the field's application is the active window and its field has the
+// accessibility focus.
+::testing::AssertionResult fieldKeepsFocus(const test::TargetField& field)
+{
+    const auto pid = static_cast<pid_t>(field.pid());
+    const std::optional<ActiveWindow> active = ActiveWindow::current();
+    if (!active || active->pid != pid)
+        return ::testing::AssertionFailure() << "the active window is " << (active ? active->title : "none");
+    if (!AccessibleElement::focused(pid))
+        return ::testing::AssertionFailure() << "the field lost the accessibility focus";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFallThrough)
+{
+    ASSERT_NE(indicatorTestDisplay(), nullptr);
+    // The catcher covers the bottom of the screen, where the indicator sits; it
+    // shows first so that the field's window is the one activated last.
+    ClickCatcher catcher(QRect(0, 560, 1280, 240));
+    test::settle(300);
+
+    test::TargetField field(test::TargetField::Toolkit::gtk);
+    ASSERT_TRUE(field.focused());
+
+    IndicatorPanel panel(IndicatorPanel::Setup {
+        .defaults = std::make_shared<InMemoryDefaults>(),
+        .frames = &CharacterFrames::shared(),
+        .now = systemNow(),
+        .after = {},
+        .desktop = IndicatorDesktop::live(),
+        .diagnostics = Diagnostics::silent(),
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
+    catcher.lower();
+    test::settle(300);
+    EXPECT_TRUE(fieldKeepsFocus(field)) << "resting";
+
+    panel.present(IndicatorState::listening());
+    panel.setLevel(0.6F);
+    test::settle(400);
+    EXPECT_TRUE(panel.ticking()) << "the character moves while listening";
+    EXPECT_TRUE(fieldKeepsFocus(field)) << "listening";
+    indicatorTestScreenshot(panel, "listening");
+
+    // Typing while the indicator listens lands in the field.
+    indicatorTestType(XKeysymToKeycode(indicatorTestDisplay(), 'a'));
+    EXPECT_TRUE(field.waitForText("a"));
+
+    panel.present(IndicatorState::processing());
+    test::settle(400);
+    EXPECT_TRUE(fieldKeepsFocus(field)) << "processing";
+
+    panel.present(IndicatorState::done(false));
+    test::settle(200);
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    const Notice notice(NoticeKind::noInternet);
+    ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
+    EXPECT_EQ(panel.model().model().state(), IndicatorState::notice(notice));
+    test::settle(400);
+    EXPECT_TRUE(fieldKeepsFocus(field)) << "notice";
+    indicatorTestScreenshot(panel, "notice");
+    panel.hideNow();
+    test::settle(400);
+    EXPECT_TRUE(fieldKeepsFocus(field)) << "hidden again";
+
+    indicatorTestType(XKeysymToKeycode(indicatorTestDisplay(), 'b'));
+    EXPECT_TRUE(field.waitForText("ab"));
+
+    // A click inside the indicator's window but outside its character and
+    // controls goes to the window underneath.
+    ASSERT_TRUE(panel.isOnScreen());
+    const QRect frame = panel.window().geometry();
+    const QPoint beside = frame.topLeft() + QPoint(3, 3);
+    ASSERT_TRUE(catcher.covers(beside)) << "the catcher lies under the panel's corner";
+    indicatorTestClick(beside);
+    ASSERT_TRUE(test::waitUntil([&] { return catcher.presses() == 1; }, 5000));
+    EXPECT_EQ(catcher.lastPress(), beside);
+
+    // Over the character the pointer is the indicator's: the window the
+    // server hands a press to there is the panel's own, and nothing falls through.
+    const QPoint onCharacter(int(panel.iconCentre().x), int(panel.iconCentre().y));
+    EXPECT_EQ(indicatorTestWindowAt(onCharacter), static_cast<Window>(panel.window().winId()));
+    EXPECT_NE(indicatorTestWindowAt(beside), static_cast<Window>(panel.window().winId()));
+    indicatorTestClick(onCharacter);
+    test::settle(300);
+    EXPECT_EQ(catcher.presses(), 1);
+}
+
+} // namespace
+} // namespace zorvi::app
