@@ -10,6 +10,8 @@
 #include "Dictation/DictationController.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
 #include "IndicatorPanel/IndicatorPanel.h"
+#include "Glyphs/BrandMark.h"
+#include "Shell/MenuBar.h"
 #include "SettingsStore/SettingsStore.h"
 
 namespace zorvi::app {
@@ -53,6 +55,18 @@ void AppDelegate::wireIndicator()
     // Celebrations from the queue play the achievement sound.
     panel.setSounds(m_sounds);
     panel.setLang(m_settingsStore->store().lang());
+    // The tray icon shows a recording while the indicator does; after it, the
+    // status decides again between idle and a problem.
+    panel.onShow = m_alive.weakly([this](const IndicatorState& state) {
+        if (!m_menuBar)
+            return;
+        if (state.isRecording()) {
+            m_menuBar->setIcon(BrandMark::IconState::recording);
+        } else if (m_menuBar->iconState() == BrandMark::IconState::recording) {
+            m_menuBar->setIcon(BrandMark::IconState::idle);
+            refreshStatus();
+        }
+    });
 }
 
 } // namespace zorvi::app
