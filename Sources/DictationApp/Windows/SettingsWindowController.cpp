@@ -36,6 +36,7 @@ void SettingsWindowController::show(std::optional<SettingsPanel> panel, std::opt
         m_window = WindowRoot::settingsWindow(m_store, m_theme);
         AppWindow::make(m_window, windowSize, minimumSize);
         m_window->installEventFilter(this);
+        m_watched = m_window.data();
     }
     store.setWindowOpen(true);
     AppWindow::bringForward(m_window);
@@ -49,7 +50,7 @@ bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // Closed by the user, or hidden by the application (not a minimise).
     const bool closed = event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous());
-    if (watched == m_window && closed && m_store.store().windowOpen())
+    if (closed && watched == m_watched && m_store.store().windowOpen())
         m_store.store().settingsWindowClosed();
     return QObject::eventFilter(watched, event);
 }

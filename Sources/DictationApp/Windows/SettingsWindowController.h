@@ -45,6 +45,9 @@ private:
     SettingsStoreObject& m_store;
     AppTheme* m_theme;
     QPointer<Themed> m_window;
+    // The same window as a plain object: the filter still sees it while it is
+    // being destroyed, when it is no longer a `Themed`.
+    QObject* m_watched {nullptr};
 };
 
 } // namespace zorvi::app

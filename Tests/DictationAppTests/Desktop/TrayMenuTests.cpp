@@ -16,6 +16,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
@@ -77,6 +78,14 @@ protected:
             [](Seconds, std::function<void()>) {},
         });
         windows = std::make_unique<MainWindowController>(*store);
+    }
+
+    ~TrayMenuOnDesktopTest() override
+    {
+        // The profile load the main window started ends now, so that the task
+        // waiting on it finishes while the store it reports to still exists.
+        for (QNetworkReply* reply : network.findChildren<QNetworkReply*>())
+            reply->abort();
     }
 
     // A call on the test's own connection that the event loop completes.

@@ -281,9 +281,9 @@ TEST(IndicatorPanelTest, aDragDroppedByTheLeftEdgeSavesTheLeftEdge)
     const IndicatorPosition saved = IndicatorPosition::decode(t.defaults->data(IndicatorPlacement::positionKey));
     EXPECT_EQ(saved.edge, IndicatorEdge::left);
     EXPECT_NEAR(saved.offset, 285 - 385, 1);
-    EXPECT_EQ(nlohmann::json::parse(t.defaults->data(IndicatorPlacement::positionKey)->begin(),
-                  t.defaults->data(IndicatorPlacement::positionKey)->end())["edge"],
-        "left");
+    const auto stored = t.defaults->data(IndicatorPlacement::positionKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(stored->begin(), stored->end())["edge"], "left");
     // The window snaps: the character 24 points from the edge, the wave on its right.
     EXPECT_NEAR(t.panel->iconCentre().x, 24 + 30, 0.01);
     EXPECT_TRUE(t.model().waveRight());
