@@ -116,7 +116,10 @@ struct Timings {
 // One dictation of about 0.7 s; none when something did not arrive.
 std::optional<Timings> dictateOnce(Desk& d)
 {
-    const std::size_t before = d.app.dictations().size();
+    // The service keeps only its newest dictations: a new one is told by its id, not by a longer list.
+    const auto earlier = d.app.dictations();
+    const std::optional<std::string> lastBefore
+        = earlier.empty() ? std::nullopt : std::optional<std::string>(earlier.back().id);
     const std::string fieldBefore = d.field->text();
     const Clock::time_point pressed = Clock::now();
     d.hands.press(KeyCode::rightAlt);
@@ -129,7 +132,7 @@ std::optional<Timings> dictateOnce(Desk& d)
     const bool answered = waitUntil(
         [&] {
             const auto all = d.app.dictations();
-            if (all.size() <= before || !all.back().answeredAt)
+            if (all.empty() || (lastBefore && all.back().id == *lastBefore) || !all.back().answeredAt)
                 return false;
             done = all.back();
             return true;
