@@ -2,6 +2,7 @@
 #include "Adapters/Service/ProfileServiceAdapter.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
+#include "AppTestSupport/OfflineSettingsStore.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Windows/MainWindowController.h"
 
@@ -21,28 +22,13 @@ using test::waitUntil;
 class MainWindowOnDesktopTest : public testing::Test {
 protected:
     MainWindowOnDesktopTest()
+        : controller(std::make_unique<MainWindowController>(*store))
     {
-        ProfileClientOptions options;
-        options.deviceId = [] { return std::string("desktop-test"); };
-        options.version = [] { return std::string("0.0.0"); };
-        options.timeZone = [] { return std::string("UTC"); };
-        options.diagnostics = Diagnostics::silent();
-        auto client = ProfileClient::forLocalServer(1, "desktop", &network, std::move(options));
-        store = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
-            std::make_shared<ProfileServiceAdapter>(client),
-            std::make_shared<InMemoryDefaults>(),
-            [] { return std::chrono::system_clock::now(); },
-            [this] { return "id-" + std::to_string(++ids); },
-            [](Seconds, std::function<void()>) {},
-        });
-        controller = std::make_unique<MainWindowController>(*store);
     }
 
     static bool active(const QWidget* window) { return QApplication::activeWindow() == window; }
 
-    QNetworkAccessManager network;
-    int ids {0};
-    std::unique_ptr<SettingsStoreObject> store;
+    test::OfflineSettingsStore store;
     std::unique_ptr<MainWindowController> controller;
 };
 

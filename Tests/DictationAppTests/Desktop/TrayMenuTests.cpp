@@ -2,6 +2,7 @@
 #include "Adapters/Service/ProfileServiceAdapter.h"
 #include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
+#include "AppTestSupport/OfflineSettingsStore.h"
 #include "Desktop/StandInTrayWatcher.h"
 #include "Shell/MenuBar.h"
 #include "Twins/InMemoryDefaults.h"
@@ -63,29 +64,8 @@ void readTrayLayout(const QDBusArgument& argument, std::vector<TrayMenuEntry>& o
 class TrayMenuOnDesktopTest : public testing::Test {
 protected:
     TrayMenuOnDesktopTest()
+        : windows(std::make_unique<MainWindowController>(*store))
     {
-        ProfileClientOptions options;
-        options.deviceId = [] { return std::string("desktop-test"); };
-        options.version = [] { return std::string("0.0.0"); };
-        options.timeZone = [] { return std::string("UTC"); };
-        options.diagnostics = Diagnostics::silent();
-        auto client = ProfileClient::forLocalServer(1, "desktop", &network, std::move(options));
-        store = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
-            std::make_shared<ProfileServiceAdapter>(client),
-            std::make_shared<InMemoryDefaults>(),
-            [] { return std::chrono::system_clock::now(); },
-            [this] { return "id-" + std::to_string(++ids); },
-            [](Seconds, std::function<void()>) {},
-        });
-        windows = std::make_unique<MainWindowController>(*store);
-    }
-
-    ~TrayMenuOnDesktopTest() override
-    {
-        // The profile load the main window started ends now, so that the task
-        // waiting on it finishes while the store it reports to still exists.
-        for (QNetworkReply* reply : network.findChildren<QNetworkReply*>())
-            reply->abort();
     }
 
     // A call on the test's own connection that the event loop completes.
@@ -100,9 +80,7 @@ protected:
         return pending.reply();
     }
 
-    QNetworkAccessManager network;
-    int ids {0};
-    std::unique_ptr<SettingsStoreObject> store;
+    test::OfflineSettingsStore store;
     std::unique_ptr<MainWindowController> windows;
     QDBusConnection client {QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tray-test"))};
 };
