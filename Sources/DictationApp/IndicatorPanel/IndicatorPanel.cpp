@@ -180,12 +180,16 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     m_tick.setInterval(1000 / 60);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, [this] { step(); });
+    // The caret is read only during a dictation, so the half-second timer runs
+    // only then; at rest nothing but the user's own moves wakes the panel.
     m_housekeeping.setInterval(500);
     connect(&m_housekeeping, &QTimer::timeout, this, [this] { housekeeping(); });
-    // Without a global pointer event on every desktop, the pointer is looked at
-    // 20 times a second, and only while the window is on screen.
-    m_pointerPoll.setInterval(50);
-    connect(&m_pointerPoll, &QTimer::timeout, this, [this] { pointerMoved(); });
+    // The display under the pointer is compared at most once a second anyway:
+    // one look a second after the pointer starts moving, and one a second
+    // later while it keeps moving.
+    m_displayLook.setInterval(1000);
+    m_displayLook.setSingleShot(true);
+    connect(&m_displayLook, &QTimer::timeout, this, [this] { housekeeping(); });
 
     if (qGuiApp) {
         const auto screensChanged = [this] { relayout(); };
@@ -375,6 +379,7 @@ void IndicatorPanel::present(const IndicatorState& next, bool tellNotice)
         becameFree();
     startTick();
     updateVisibility();
+    updateHousekeeping();
     relayout();
     if (fresh)
         readCaret(true);
@@ -402,6 +407,7 @@ void IndicatorPanel::hideNow()
     becameFree();
     startTick();
     updateVisibility();
+    updateHousekeeping();
     relayout();
 }
 
@@ -597,8 +603,10 @@ void IndicatorPanel::place()
     const double x = waveRight ? centre.x - 58 : centre.x - (size.width() - 28 - 30);
     const double y = centre.y + 50 - size.height();
     const QRect frame(int(std::lround(x)), int(std::lround(y)), size.width(), size.height());
-    if (m_window->geometry() != frame)
+    if (m_window->geometry() != frame) {
         m_window->setGeometry(frame);
+        recheckPointer();
+    }
 }
 
 void IndicatorPanel::relayout()
@@ -614,8 +622,12 @@ void IndicatorPanel::relayout()
 
 void IndicatorPanel::viewLaidOut()
 {
-    m_hotRects = m_view->hotRects();
-    m_hoverRect = m_view->hoverRect();
+    const QList<QRectF> hotRects = m_view->hotRects();
+    const std::optional<QRectF> hoverRect = m_view->hoverRect();
+    if (hotRects != m_hotRects || hoverRect != m_hoverRect)
+        recheckPointer();
+    m_hotRects = hotRects;
+    m_hoverRect = hoverRect;
     m_window->adjustSize();
     updateInputRegion();
     relayout();
@@ -671,8 +683,25 @@ void IndicatorPanel::startWatching()
         return;
     m_watching = true;
     qApp->installEventFilter(this);
-    m_pointerPoll.start();
-    m_housekeeping.start();
+    // The window itself tells while the pointer is over its input region (the
+    // character and its controls, every place where hovering matters); the
+    // desktop's raw events tell of moves elsewhere (another display) and of
+    // presses in other applications.
+    if (m_setup.desktop.watchPointer) {
+        m_pointerWatch = m_setup.desktop.watchPointer(PointerWatch::Callbacks {
+            .moved = m_alive.weakly([this] { pointerActivity(); }),
+            .pressed = m_alive.weakly([this] { pointerPressed(); }),
+            .escape = m_alive.weakly([this] {
+                if (m_watching && m_styleMenuWatched)
+                    m_model->model().closeStyleMenu();
+            }),
+        });
+        if (m_pointerWatch)
+            m_pointerWatch->watchKeys(m_styleMenuWatched);
+    }
+    updateHousekeeping();
+    // The first look only notes the display the pointer is on.
+    housekeeping();
     pointerMoved();
 }
 
@@ -681,14 +710,27 @@ void IndicatorPanel::stopWatching()
     if (m_watching)
         qApp->removeEventFilter(this);
     m_watching = false;
-    m_pointerPoll.stop();
-    m_housekeeping.stop();
+    // Released on the next turn: this may run inside one of its own callbacks.
+    if (m_pointerWatch)
+        postToMain([old = std::move(m_pointerWatch)] {});
+    m_pointerWatch.reset();
+    m_displayLook.stop();
+    updateHousekeeping();
     IndicatorModel& model = m_model->model();
     if (model.hovering())
         model.setHovering(false);
     if (model.overIcon())
         model.setOverIcon(false);
     watchStyleMenu(false);
+}
+
+void IndicatorPanel::updateHousekeeping()
+{
+    const bool wanted = m_watching && isLive();
+    if (wanted && !m_housekeeping.isActive())
+        m_housekeeping.start();
+    else if (!wanted)
+        m_housekeeping.stop();
 }
 
 void IndicatorPanel::housekeeping()
@@ -701,6 +743,53 @@ void IndicatorPanel::housekeeping()
     readCaret(false);
 }
 
+void IndicatorPanel::pointerActivity()
+{
+    if (!m_watching || m_displayLook.isActive())
+        return;
+    m_displayLook.start();
+}
+
+void IndicatorPanel::pointerPressed()
+{
+    // A press in another application closes the open style menu; presses in
+    // this application's windows reach the event filter as well.
+    if (m_watching && m_styleMenuWatched && !pointerIsHot(m_setup.desktop.pointer()))
+        m_model->model().closeStyleMenu();
+}
+
+void IndicatorPanel::recheckPointer()
+{
+    // The character or its controls moved under a pointer that may rest:
+    // look once more where it is, on the next turn, after the window settled.
+    if (!m_watching || m_pointerRecheck)
+        return;
+    m_pointerRecheck = true;
+    postToMain(m_alive.weakly([this] {
+        m_pointerRecheck = false;
+        if (m_watching)
+            pointerMoved();
+    }));
+}
+
+bool IndicatorPanel::pointerIsHot(Point pointer) const
+{
+    if (m_drag)
+        return true;
+    const QRect frame = m_window->geometry();
+    const Point p {pointer.x - frame.x(), pointer.y - frame.y()};
+    const Point c {m_iconCentre.x - frame.x(), m_iconCentre.y - frame.y()};
+    const Size s = m_model->model().frame().size;
+    const QPointF offset = m_view->mapTo(m_window.get(), QPoint(0, 0));
+    std::vector<Rect> controls;
+    for (const QRectF& rect : m_hotRects)
+        controls.push_back(Rect {rect.x() + offset.x(), rect.y() + offset.y(), rect.width(), rect.height()});
+    if (m_hoverRect)
+        controls.push_back(Rect {m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(),
+            m_hoverRect->height()});
+    return IndicatorHitTest::isHot(p, c, s, controls);
+}
+
 void IndicatorPanel::pointerMoved()
 {
     if (!m_window->isVisible())
@@ -710,20 +799,8 @@ void IndicatorPanel::pointerMoved()
     const Point p {pointer.x - frame.x(), pointer.y - frame.y()};
     const Point c {m_iconCentre.x - frame.x(), m_iconCentre.y - frame.y()};
     IndicatorModel& model = m_model->model();
-    const Size s = model.frame().size;
-    const QPointF offset = m_view->mapTo(m_window.get(), QPoint(0, 0));
-    std::vector<Rect> controls;
-    for (const QRectF& rect : m_hotRects)
-        controls.push_back(Rect {rect.x() + offset.x(), rect.y() + offset.y(), rect.width(), rect.height()});
-    if (m_hoverRect)
-        controls.push_back(Rect {m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(),
-            m_hoverRect->height()});
-    const bool hot = m_drag || IndicatorHitTest::isHot(p, c, s, controls);
-    // A press in another application closes the open style menu; those
-    // presses never reach this process, so the polled button state tells.
-    if (m_styleMenuWatched && !hot && m_setup.desktop.buttonDown && m_setup.desktop.buttonDown())
-        model.closeStyleMenu();
-    const bool onIcon = IndicatorHitTest::onIcon(p, c, s);
+    const bool hot = pointerIsHot(pointer);
+    const bool onIcon = IndicatorHitTest::onIcon(p, c, model.frame().size);
     const bool hovering = model.controlsShown() ? hot : onIcon;
     if (model.hovering() != hovering)
         model.setHovering(hovering);
@@ -959,10 +1036,27 @@ bool IndicatorPanel::rightClick()
 void IndicatorPanel::watchStyleMenu(bool open)
 {
     m_styleMenuWatched = open;
+    // Escape pressed in another application closes the menu too.
+    if (m_pointerWatch)
+        m_pointerWatch->watchKeys(open);
 }
 
 bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The panel's native window hears of every move over its input region
+    // and of the pointer's arrival and departure, whatever its widgets track.
+    if (watched == m_window->windowHandle()) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::MouseMove:
+            pointerMoved();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const auto* widget = qobject_cast<QWidget*>(watched);
     const bool inPanel = widget && widget->window() == m_window.get();
     switch (event->type()) {
@@ -979,10 +1073,6 @@ bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event)
             m_model->model().closeStyleMenu();
             return true;
         }
-        break;
-    case QEvent::MouseMove:
-        if (inPanel)
-            pointerMoved();
         break;
     default:
         break;
