@@ -274,6 +274,7 @@ public:
     MainWindowController* mainWindow() const { return m_mainWindow.get(); }
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     FocusHandBack* focusHandBack() const { return m_focusHandBack.get(); }
+    IndicatorPanel* indicator() const { return m_indicator.get(); }
     bool onboardingFinished() const { return m_onboardingFinished; }
     AuthSession* session() const { return m_auth.get(); }
 
