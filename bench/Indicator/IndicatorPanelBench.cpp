@@ -16,9 +16,15 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
+
+// Last: Xlib's macros clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace zorvi::app {
 namespace {
@@ -74,16 +80,18 @@ struct BenchPanel {
     }
 };
 
-double processSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The process's share of one core, and how often its event loop woke, over `span`.
 struct LoadSample {
     double cpuPercent {0};
+    // The main thread's share alone: the panel's own work.
+    double mainThreadCpuPercent {0};
     double wakeupsPerSecond {0};
 };
 LoadSample measureLoad(BenchClock::duration span)
@@ -91,15 +99,17 @@ LoadSample measureLoad(BenchClock::duration span)
     int wakeups = 0;
     const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
         &QAbstractEventDispatcher::awake, [&wakeups] { ++wakeups; });
-    const double cpuBefore = processSeconds();
+    const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const BenchClock::time_point start = BenchClock::now();
     QEventLoop loop;
     QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(span), &loop, &QEventLoop::quit);
     loop.exec();
     const double wall = std::chrono::duration<double>(BenchClock::now() - start).count();
-    const double cpu = processSeconds() - cpuBefore;
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
+    const double main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
     QObject::disconnect(counting);
-    return {100 * cpu / wall, wakeups / wall};
+    return {100 * cpu / wall, 100 * main / wall, wakeups / wall};
 }
 
 // From presenting a state to the X server showing the changed character:
@@ -144,10 +154,42 @@ void BM_IndicatorIdleLoad(benchmark::State& state)
     for (auto _ : state) {
         const LoadSample load = measureLoad(std::chrono::seconds(5));
         state.counters["cpu_percent"] = load.cpuPercent;
+        state.counters["main_cpu_percent"] = load.mainThreadCpuPercent;
         state.counters["wakeups_per_s"] = load.wakeupsPerSecond;
     }
 }
 BENCHMARK(BM_IndicatorIdleLoad)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Resting, while the user moves the pointer elsewhere on the desktop 200
+// times a second (another client's XTest motion, from a thread of this
+// process, whose few calls count in the CPU figure): the panel hears of the
+// motion once, looks at the display a second later, and listens again, so
+// its main thread wakes about twice a second, not with every move.
+void BM_IndicatorPointerMovingLoad(benchmark::State& state)
+{
+    BenchPanel bench;
+    std::atomic<bool> moving {true};
+    std::thread mover([&moving] {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        for (int step = 0; moving; ++step) {
+            XTestFakeMotionEvent(display, -1, 200 + step % 400, 200 + (step / 2) % 200, 0);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        XCloseDisplay(display);
+    });
+    for (auto _ : state) {
+        const LoadSample load = measureLoad(std::chrono::seconds(5));
+        state.counters["cpu_percent"] = load.cpuPercent;
+        state.counters["main_cpu_percent"] = load.mainThreadCpuPercent;
+        state.counters["wakeups_per_s"] = load.wakeupsPerSecond;
+    }
+    moving = false;
+    mover.join();
+}
+BENCHMARK(BM_IndicatorPointerMovingLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Listening, with a microphone level 20 times a second as the capture delivers
 // it: the 60 Hz character and wave animation, the clock and the caret reads.
@@ -166,6 +208,7 @@ void BM_IndicatorListeningLoad(benchmark::State& state)
     for (auto _ : state) {
         const LoadSample load = measureLoad(std::chrono::seconds(5));
         state.counters["cpu_percent"] = load.cpuPercent;
+        state.counters["main_cpu_percent"] = load.mainThreadCpuPercent;
         state.counters["wakeups_per_s"] = load.wakeupsPerSecond;
     }
     levels.stop();

@@ -151,11 +151,16 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     m_housekeeping.setInterval(500);
     connect(&m_housekeeping, &QTimer::timeout, this, [this] { housekeeping(); });
     // The display under the pointer is compared at most once a second anyway:
-    // one look a second after the pointer starts moving, and one a second
-    // later while it keeps moving.
+    // one look a second after the pointer starts moving, then the next move
+    // is listened for again, so a pointer in motion wakes the panel about
+    // twice a second.
     m_displayLook.setInterval(1000);
     m_displayLook.setSingleShot(true);
-    connect(&m_displayLook, &QTimer::timeout, this, [this] { housekeeping(); });
+    connect(&m_displayLook, &QTimer::timeout, this, [this] {
+        housekeeping();
+        if (m_pointerWatch)
+            m_pointerWatch->watchMoves();
+    });
 
     if (qGuiApp) {
         const auto screensChanged = [this] { relayout(); };

@@ -11,6 +11,7 @@ class PointerWatch {
 public:
     struct Callbacks {
         // The pointer moved (no position: ask the desktop when it matters).
+        // Told once: further moves are not heard until `watchMoves()`.
         std::function<void()> moved;
         // A pointer button went down somewhere.
         std::function<void()> pressed;
@@ -22,6 +23,9 @@ public:
     // Keys are watched only while something on screen closes on Escape, so
     // typing elsewhere does not wake the process.
     virtual void watchKeys(bool on) = 0;
+    // Hear of the next move again. Between the two a moving pointer costs
+    // nothing, however fast the device reports.
+    virtual void watchMoves() = 0;
 };
 
 } // namespace zorvi::app

@@ -68,10 +68,19 @@ void X11PointerWatch::watchKeys(bool on)
     drain();
 }
 
+void X11PointerWatch::watchMoves()
+{
+    if (m_moves)
+        return;
+    m_moves = true;
+    select();
+}
+
 void X11PointerWatch::select()
 {
     std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits {};
-    XISetMask(bits.data(), XI_RawMotion);
+    if (m_moves)
+        XISetMask(bits.data(), XI_RawMotion);
     XISetMask(bits.data(), XI_RawButtonPress);
     if (m_keys)
         XISetMask(bits.data(), XI_RawKeyPress);
@@ -82,7 +91,7 @@ void X11PointerWatch::select()
 
 void X11PointerWatch::drain()
 {
-    // One burst of motion is told once: the listener asks where the pointer is.
+    // A burst of events is told once: the listener asks where the pointer is.
     bool moved = false;
     bool pressed = false;
     bool escape = false;
@@ -95,7 +104,7 @@ void X11PointerWatch::drain()
         const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
         switch (cookie->evtype) {
         case XI_RawMotion:
-            moved = true;
+            moved = m_moves || moved;
             break;
         case XI_RawButtonPress:
             // Wheel clicks (buttons 4 to 7) scroll; they press nothing.
@@ -111,8 +120,14 @@ void X11PointerWatch::drain()
         }
         XFreeEventData(m_display, cookie);
     }
-    if (moved && m_callbacks.moved)
-        m_callbacks.moved();
+    if (moved) {
+        // A device reports hundreds of moves a second: the rest of this
+        // motion is not asked for until the listener wants the next.
+        m_moves = false;
+        select();
+        if (m_callbacks.moved)
+            m_callbacks.moved();
+    }
     if (pressed && m_callbacks.pressed)
         m_callbacks.pressed();
     if (escape && m_callbacks.escape)

@@ -23,6 +23,7 @@ public:
     X11PointerWatch& operator=(const X11PointerWatch&) = delete;
 
     void watchKeys(bool on) override;
+    void watchMoves() override;
 
 private:
     X11PointerWatch(_XDisplay* display, int opcode, Callbacks callbacks);
@@ -33,6 +34,7 @@ private:
     int m_opcode {-1};
     int m_escape {0};
     bool m_keys {false};
+    bool m_moves {true};
     Callbacks m_callbacks;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -47,7 +47,9 @@ struct PanelUnderTest {
     struct FakePointerWatch final : PointerWatch {
         PointerWatch::Callbacks callbacks;
         bool keys {false};
+        bool moves {true};
         void watchKeys(bool on) override { keys = on; }
+        void watchMoves() override { moves = true; }
     };
     std::weak_ptr<FakePointerWatch> watch;
     std::unique_ptr<IndicatorPanel> panel;
@@ -270,11 +272,13 @@ TEST(IndicatorPanelTest, aRestingPanelSleepsUntilThePointerMovesAndFollowsItToAn
     EXPECT_FALSE(watch->keys) << "typing elsewhere does not wake it";
 
     t.pointer = {2000, 500};
-    watch->callbacks.moved();
+    // The watch tells of a move once, then waits to be asked again.
+    watch->moves = false;
     watch->callbacks.moved();
     EXPECT_TRUE(t.panel->timersRunning()) << "one look at the display, a moment after the move";
     t.clock.advance(1.0);
     ASSERT_TRUE(test::waitUntil([&] { return t.panel->iconCentre().x > 1280; }, 3000));
+    EXPECT_TRUE(watch->moves) << "after the look the next move is heard";
     EXPECT_NEAR(t.panel->iconCentre().x, 1280 + 960, 0.01) << "the middle of the other display's bottom edge";
     EXPECT_FALSE(t.panel->timersRunning());
 
