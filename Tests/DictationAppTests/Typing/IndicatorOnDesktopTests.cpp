@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace zorvi::app {
 namespace {
@@ -281,6 +282,24 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     EXPECT_TRUE(test::waitUntil([&] { return !panel.timersRunning(); }, 3000));
     test::settle(300);
     EXPECT_FALSE(panel.timersRunning());
+
+    // The open style menu closes on a press or on Escape in another client,
+    // events that never reach this process's windows.
+    panel.present(IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    IndicatorModel& chips = panel.model().model();
+    chips.toggleStyleMenu();
+    ASSERT_TRUE(chips.styleButton().isOpen);
+    indicatorTestClick(QPoint(5, 5));
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "a press elsewhere";
+    chips.toggleStyleMenu();
+    ASSERT_TRUE(chips.styleButton().isOpen);
+    test::settle(100);
+    Display* other = XOpenDisplay(nullptr);
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Escape), True, 0);
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Escape), False, 0);
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "Escape elsewhere";
 }
 
 } // namespace
