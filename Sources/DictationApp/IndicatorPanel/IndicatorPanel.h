@@ -162,6 +162,7 @@ private:
     void stopWatching();
     void updateHousekeeping();
     bool pointerIsHot(Point pointer) const;
+    void hover(Point pointer);
     void recheckPointer();
     void readCaret(bool force);
     void caretAnswered(std::optional<Rect> caret, TimePoint started);

@@ -292,9 +292,12 @@ bool IndicatorPanel::pointerIsHot(Point pointer) const
 
 void IndicatorPanel::pointerMoved()
 {
-    if (!m_window->isVisible())
-        return;
-    const Point pointer = m_setup.desktop.pointer();
+    if (m_window->isVisible())
+        hover(m_setup.desktop.pointer());
+}
+
+void IndicatorPanel::hover(Point pointer)
+{
     const QRect frame = m_window->geometry();
     const Point p {pointer.x - frame.x(), pointer.y - frame.y()};
     const Point c {m_iconCentre.x - frame.x(), m_iconCentre.y - frame.y()};
@@ -500,8 +503,16 @@ bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window->windowHandle()) {
         switch (event->type()) {
         case QEvent::Enter:
-        case QEvent::Leave:
         case QEvent::MouseMove:
+            // The event says where: no round trip to the server for each move.
+            if (const auto* point = dynamic_cast<const QSinglePointEvent*>(event); point && m_window->isVisible()) {
+                const QPointF at = point->globalPosition();
+                hover(Point {at.x(), at.y()});
+            } else {
+                pointerMoved();
+            }
+            break;
+        case QEvent::Leave:
             pointerMoved();
             break;
         default:
