@@ -1,5 +1,6 @@
 #include "Platform/X11PointerWatch.h"
 
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <X11/Xlib.h>
@@ -29,7 +30,12 @@ std::optional<int> pointerWatchExtension(Display* display)
 
 std::unique_ptr<X11PointerWatch> X11PointerWatch::start(Callbacks callbacks)
 {
-    Display* display = XOpenDisplay(nullptr);
+    // The server the application's windows are on (it may have been given on
+    // the command line), not necessarily $DISPLAY; none without X11.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return nullptr;
+    Display* display = XOpenDisplay(DisplayString(x11->display()));
     if (!display)
         return nullptr;
     const std::optional<int> opcode = pointerWatchExtension(display);

@@ -16,7 +16,8 @@ namespace zorvi::app {
 // Its own connection, so Qt's event handling never sees these events.
 class X11PointerWatch final : public PointerWatch {
 public:
-    // None without an X server or an input extension that sends raw events.
+    // None when the application does not run on X11 or the server's input
+    // extension sends no raw events.
     static std::unique_ptr<X11PointerWatch> start(Callbacks callbacks);
     ~X11PointerWatch() override;
     X11PointerWatch(const X11PointerWatch&) = delete;
