@@ -55,8 +55,6 @@ X11PointerWatch::X11PointerWatch(Display* display, int opcode, Callbacks callbac
     select();
     m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
-    // Events may already sit in Xlib's queue, read while selecting.
-    drain();
 }
 
 X11PointerWatch::~X11PointerWatch()
@@ -71,7 +69,6 @@ void X11PointerWatch::watchKeys(bool on)
         return;
     m_keys = on;
     select();
-    drain();
 }
 
 void X11PointerWatch::watchMoves()
@@ -92,6 +89,9 @@ void X11PointerWatch::select()
         XISetMask(bits.data(), XI_RawKeyPress);
     XIEventMask mask {XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
     XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+    // Only written, never waited on: no reply pulls events into Xlib's queue
+    // behind the socket's back, so the socket tells of every event. (This
+    // runs from the listeners' callbacks, which must not be re-entered.)
     XFlush(m_display);
 }
 
