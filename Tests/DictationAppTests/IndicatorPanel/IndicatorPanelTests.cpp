@@ -290,6 +290,34 @@ TEST(IndicatorPanelTest, aRestingPanelSleepsUntilThePointerMovesAndFollowsItToAn
     EXPECT_FALSE(t.panel->timersRunning());
 }
 
+// Shown only over what no dictation needs: never over listening or the result chips.
+TEST(IndicatorPanelTest, showIfIdleLeavesADictationAlone)
+{
+    const Notice imported = Notice::profileImported(ImportCounts {});
+    const IndicatorState chips = IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready());
+    const struct {
+        IndicatorState before;
+        bool replaced;
+    } cases[] {
+        {IndicatorState::hidden(), true},
+        {IndicatorState::done(false), true},
+        {IndicatorState::notice(Notice(NoticeKind::noInternet)), true},
+        {IndicatorState::listening(), false},
+        {IndicatorState::processing(), false},
+        {chips, false},
+    };
+    for (const auto& entry : cases) {
+        PanelUnderTest t;
+        t.panel->present(entry.before);
+        t.panel->showIfIdle(IndicatorState::notice(imported));
+        test::settle(20);
+        EXPECT_EQ(t.state() == IndicatorState::notice(imported), entry.replaced) << "case " << (&entry - cases);
+        if (!entry.replaced) {
+            EXPECT_EQ(t.state(), entry.before);
+        }
+    }
+}
+
 TEST(IndicatorPanelTest, aPressMovedThreePointsOrLessIsAClick)
 {
     PanelUnderTest t;
