@@ -51,11 +51,12 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
-		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench
+		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench
 	$(BENCH_DIR)/bench/zorvi-bench
 	$(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
+	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-indicator-bench
 	sh Tests/EndToEnd/with-own-loopback.sh sh Tests/EndToEnd/with-desktop-and-sound.sh \
 		sh Tests/EndToEnd/with-keyring-on-desktop.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench

@@ -1,7 +1,7 @@
 #include "IndicatorPanel/IndicatorDesktop.h"
 
 #include "Adapters/Typing/ContextReader.h"
-#include "Platform/X11PanelHints.h"
+#include "Platform/X11PointerWatch.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -41,7 +41,9 @@ IndicatorDesktop IndicatorDesktop::live()
                 return Point {double(at.x()), double(at.y())};
             },
         .caret = [] { return ContextReader::caretRect(); },
-        .buttonDown = [] { return X11PanelHints::pointerButtonDown(); },
+        .watchPointer = [](PointerWatch::Callbacks callbacks) -> std::shared_ptr<PointerWatch> {
+            return X11PointerWatch::start(std::move(callbacks));
+        },
     };
 }
 

@@ -1,16 +1,10 @@
 #include "IndicatorPanel/IndicatorPanel.h"
 
 #include "Adapters/Settings/SettingsStoreObject.h"
-#include "Indicator/IndicatorClicks.h"
 #include "Indicator/IndicatorHold.h"
-#include "Indicator/IndicatorMenu.h"
-#include "Indicator/MicrophoneMenu.h"
 #include "IndicatorPanel/CharacterFrames.h"
 #include "IndicatorPanel/CharacterIndicatorView.h"
 #include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPlacement/IndicatorHitTest.h"
-#include "IndicatorPlacement/IndicatorPosition.h"
-#include "Interface/L10n.h"
 #include "Interface/NoticeCopy.h"
 #include "Kit/Themed.h"
 #include "Notices/NoticeCategory.h"
@@ -22,16 +16,8 @@
 #include "Support/SerialQueue.h"
 
 #include <QApplication>
-#include <QBitmap>
-#include <QImage>
-#include <QRegion>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <cmath>
 
 namespace zorvi::app {
 
@@ -93,26 +79,6 @@ std::string panelShortName(const IndicatorState& state)
         }
     }
     return "hidden";
-}
-
-// The character's ellipse as a stack of bands, for an input region made of rectangles.
-QList<QRect> panelEllipseBands(QPointF centre, QSizeF size)
-{
-    QList<QRect> bands;
-    const int count = 8;
-    const double a = size.width() / 2;
-    const double b = size.height() / 2;
-    if (!(a > 0 && b > 0))
-        return bands;
-    for (int i = 0; i < count; ++i) {
-        const double top = -b + 2 * b * i / count;
-        const double bottom = top + 2 * b / count;
-        // The band is as wide as the ellipse at the band's edge nearer the middle.
-        const double nearest = (top < 0 && bottom > 0) ? 0 : std::min(std::abs(top), std::abs(bottom));
-        const double half = a * std::sqrt(std::max(0.0, 1 - (nearest * nearest) / (b * b)));
-        bands.append(QRectF(centre.x() - half, centre.y() + top, 2 * half, bottom - top).toAlignedRect());
-    }
-    return bands;
 }
 
 } // namespace
@@ -180,12 +146,21 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     m_tick.setInterval(1000 / 60);
     m_tick.setTimerType(Qt::PreciseTimer);
     connect(&m_tick, &QTimer::timeout, this, [this] { step(); });
+    // The caret is read only during a dictation, so the half-second timer runs
+    // only then; at rest nothing but the user's own moves wakes the panel.
     m_housekeeping.setInterval(500);
     connect(&m_housekeeping, &QTimer::timeout, this, [this] { housekeeping(); });
-    // Without a global pointer event on every desktop, the pointer is looked at
-    // 20 times a second, and only while the window is on screen.
-    m_pointerPoll.setInterval(50);
-    connect(&m_pointerPoll, &QTimer::timeout, this, [this] { pointerMoved(); });
+    // The display under the pointer is compared at most once a second anyway:
+    // one look a second after the pointer starts moving, then the next move
+    // is listened for again, so a pointer in motion wakes the panel about
+    // twice a second.
+    m_displayLook.setInterval(1000);
+    m_displayLook.setSingleShot(true);
+    connect(&m_displayLook, &QTimer::timeout, this, [this] {
+        housekeeping();
+        if (m_pointerWatch)
+            m_pointerWatch->watchMoves();
+    });
 
     if (qGuiApp) {
         const auto screensChanged = [this] { relayout(); };
@@ -375,6 +350,7 @@ void IndicatorPanel::present(const IndicatorState& next, bool tellNotice)
         becameFree();
     startTick();
     updateVisibility();
+    updateHousekeeping();
     relayout();
     if (fresh)
         readCaret(true);
@@ -402,6 +378,7 @@ void IndicatorPanel::hideNow()
     becameFree();
     startTick();
     updateVisibility();
+    updateHousekeeping();
     relayout();
 }
 
@@ -543,451 +520,6 @@ void IndicatorPanel::scheduleHideExpiry()
 bool IndicatorPanel::isLive() const
 {
     return panelLive(m_model->model().state());
-}
-
-// --- Placement -------------------------------------------------------------
-
-IndicatorPlacement& IndicatorPanel::placement()
-{
-    if (!m_placement)
-        m_placement = IndicatorPlacement {m_setup.frames->manifest().overflow(IndicatorPlacement::iconSize)};
-    return *m_placement;
-}
-
-IndicatorAnchor& IndicatorPanel::anchor()
-{
-    if (!m_anchor)
-        m_anchor.emplace(placement());
-    return *m_anchor;
-}
-
-std::optional<IndicatorScreen> IndicatorPanel::pointerScreen() const
-{
-    const std::vector<IndicatorScreen> screens = m_setup.desktop.screens();
-    if (screens.empty())
-        return std::nullopt;
-    const Point pointer = m_setup.desktop.pointer();
-    for (const IndicatorScreen& screen : screens)
-        if (screen.frame.contains(pointer))
-            return screen;
-    return screens.front();
-}
-
-void IndicatorPanel::place()
-{
-    if (m_drag)
-        return;
-    const std::optional<IndicatorScreen> screen = pointerScreen();
-    if (!screen)
-        return;
-    IndicatorModel& model = m_model->model();
-    m_displayWatch.placed(screen->id);
-    if (model.hiDPI() != (screen->scale > 1))
-        model.setHiDPI(screen->scale > 1);
-    const Rect area = screen->available;
-    const IndicatorPosition position = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
-    const Point home = placement().home(area, position.edge, position.offset);
-    const Point centre = anchor().avoided.value_or(home);
-    const bool waveRight = IndicatorPlacement::waveSide(position.edge, area, centre) == IndicatorSide::right;
-    if (model.waveRight() != waveRight)
-        model.setWaveRight(waveRight);
-    const QSize size = m_window->sizeHint().expandedTo(m_view->size());
-    m_iconCentre = centre;
-    // The view keeps the character 58 points from its leading side and 50 from its bottom.
-    const double x = waveRight ? centre.x - 58 : centre.x - (size.width() - 28 - 30);
-    const double y = centre.y + 50 - size.height();
-    const QRect frame(int(std::lround(x)), int(std::lround(y)), size.width(), size.height());
-    if (m_window->geometry() != frame)
-        m_window->setGeometry(frame);
-}
-
-void IndicatorPanel::relayout()
-{
-    if (!m_window->isVisible())
-        return;
-    place();
-    postToMain(m_alive.weakly([this] {
-        if (m_window->isVisible())
-            place();
-    }));
-}
-
-void IndicatorPanel::viewLaidOut()
-{
-    m_hotRects = m_view->hotRects();
-    m_hoverRect = m_view->hoverRect();
-    m_window->adjustSize();
-    updateInputRegion();
-    relayout();
-}
-
-void IndicatorPanel::updateInputRegion()
-{
-    const QPointF offset = m_view->mapTo(m_window.get(), QPoint(0, 0));
-    QList<QRect> region;
-    if (m_drag) {
-        region.append(m_window->rect());
-    } else {
-        const QRectF icon = m_view->iconRect().translated(offset);
-        region.append(panelEllipseBands(icon.center(), icon.size()));
-        for (const QRectF& rect : m_hotRects)
-            region.append(rect.translated(offset).toAlignedRect());
-        if (m_hoverRect)
-            region.append(m_hoverRect->translated(offset).toAlignedRect());
-    }
-    QWindow* handle = m_window->windowHandle();
-    if (!handle || !m_window->isVisible() || !X11PanelHints::available()) {
-        m_inputRegion = region;
-        return;
-    }
-    // Without a compositor the empty parts of a translucent window show black:
-    // then the window's visible shape is what it paints now, plus the moving
-    // wave and dots, whose bars grow and shrink between two layouts.
-    QList<QRect> visible;
-    if (!X11PanelHints::compositing()) {
-        QImage painted = m_window->grab().toImage();
-        if (painted.size() != m_window->size())
-            painted = painted.scaled(m_window->size());
-        const QRegion shape(QBitmap::fromImage(painted.createAlphaMask()));
-        for (const QRect& rect : shape)
-            visible.append(rect);
-        for (QWidget* part : {static_cast<QWidget*>(m_view->wave()), static_cast<QWidget*>(m_view->dots())})
-            if (part && part->isVisible())
-                visible.append(QRect(part->mapTo(m_window.get(), QPoint(0, 0)), part->size()));
-        visible.append(region);
-    }
-    if (region == m_inputRegion && visible == m_visibleShape)
-        return;
-    m_inputRegion = region;
-    m_visibleShape = visible;
-    X11PanelHints::setInputRegion(*handle, region, visible);
-}
-
-// --- Pointer -----------------------------------------------------------------
-
-void IndicatorPanel::startWatching()
-{
-    if (m_watching)
-        return;
-    m_watching = true;
-    qApp->installEventFilter(this);
-    m_pointerPoll.start();
-    m_housekeeping.start();
-    pointerMoved();
-}
-
-void IndicatorPanel::stopWatching()
-{
-    if (m_watching)
-        qApp->removeEventFilter(this);
-    m_watching = false;
-    m_pointerPoll.stop();
-    m_housekeeping.stop();
-    IndicatorModel& model = m_model->model();
-    if (model.hovering())
-        model.setHovering(false);
-    if (model.overIcon())
-        model.setOverIcon(false);
-    watchStyleMenu(false);
-}
-
-void IndicatorPanel::housekeeping()
-{
-    if (m_drag)
-        return;
-    const std::optional<IndicatorScreen> screen = pointerScreen();
-    if (m_displayWatch.check(screen ? std::optional<std::uint32_t>(screen->id) : std::nullopt, m_setup.now()))
-        relayout();
-    readCaret(false);
-}
-
-void IndicatorPanel::pointerMoved()
-{
-    if (!m_window->isVisible())
-        return;
-    const Point pointer = m_setup.desktop.pointer();
-    const QRect frame = m_window->geometry();
-    const Point p {pointer.x - frame.x(), pointer.y - frame.y()};
-    const Point c {m_iconCentre.x - frame.x(), m_iconCentre.y - frame.y()};
-    IndicatorModel& model = m_model->model();
-    const Size s = model.frame().size;
-    const QPointF offset = m_view->mapTo(m_window.get(), QPoint(0, 0));
-    std::vector<Rect> controls;
-    for (const QRectF& rect : m_hotRects)
-        controls.push_back(Rect {rect.x() + offset.x(), rect.y() + offset.y(), rect.width(), rect.height()});
-    if (m_hoverRect)
-        controls.push_back(Rect {m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(),
-            m_hoverRect->height()});
-    const bool hot = m_drag || IndicatorHitTest::isHot(p, c, s, controls);
-    // A press in another application closes the open style menu; those
-    // presses never reach this process, so the polled button state tells.
-    if (m_styleMenuWatched && !hot && m_setup.desktop.buttonDown && m_setup.desktop.buttonDown())
-        model.closeStyleMenu();
-    const bool onIcon = IndicatorHitTest::onIcon(p, c, s);
-    const bool hovering = model.controlsShown() ? hot : onIcon;
-    if (model.hovering() != hovering)
-        model.setHovering(hovering);
-    if (onIcon != model.overIcon()) {
-        if (onIcon && model.state() == IndicatorState::hidden() && model.refreshRestHint())
-            relayout();
-        model.setOverIcon(onIcon);
-    }
-}
-
-// --- Caret -------------------------------------------------------------------
-
-void IndicatorPanel::readCaret(bool force)
-{
-    if (!isLive() || m_caretReading || m_drag || !m_setup.desktop.caret)
-        return;
-    const TimePoint now = m_setup.now();
-    if (!force && m_lastCaretRead && now - *m_lastCaretRead < Seconds(0.95))
-        return;
-    m_caretReading = true;
-    m_lastCaretRead = now;
-    if (!m_caretQueue)
-        m_caretQueue = std::make_unique<SerialQueue>("com.zorvi.indicator.caret");
-    m_caretQueue->async([read = m_setup.desktop.caret, done = m_alive.weakly([this](std::optional<Rect> caret,
-                                                                    TimePoint started) {
-        caretAnswered(caret, started);
-    }),
-                            now] {
-        std::optional<Rect> caret = read();
-        postToMain([done, caret, now] { done(caret, now); });
-    });
-}
-
-void IndicatorPanel::caretAnswered(std::optional<Rect> caret, TimePoint started)
-{
-    m_caretReading = false;
-    // A late answer would move the character after the caret has gone elsewhere.
-    if (m_setup.now() - started > Seconds(0.05) || !isLive() || !caret || caret->isEmpty())
-        return;
-    const std::optional<IndicatorScreen> screen = pointerScreen();
-    if (!screen)
-        return;
-    // Qt places in device-independent pixels.
-    if (const double ratio = screen->scale; ratio > 0 && ratio != 1)
-        caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
-    const IndicatorPosition position = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
-    const Point home = placement().home(screen->available, position.edge, position.offset);
-    IndicatorAnchor& memory = anchor();
-    const Point current = memory.avoided.value_or(home);
-    const Point wanted = placement().avoiding(caret, IndicatorPlacement::iconFrame(current), screen->available,
-        position.edge);
-    if (wanted == current)
-        return;
-    memory.avoided = wanted;
-    place();
-}
-
-// --- Presses -----------------------------------------------------------------
-
-void IndicatorPanel::iconPress(bool released)
-{
-    if (m_dismissingPress) {
-        if (released)
-            m_dismissingPress = false;
-        return;
-    }
-    IndicatorModel& model = m_model->model();
-    if (!released) {
-        const Point pointer = m_setup.desktop.pointer();
-        if (!m_drag) {
-            if (model.pressOnIcon()) {
-                m_dismissingPress = true;
-                return;
-            }
-            m_drag = Drag {pointer, m_window->pos(), false};
-            updateInputRegion();
-            return;
-        }
-        const double dx = pointer.x - m_drag->mouse.x;
-        const double dy = pointer.y - m_drag->mouse.y;
-        if (m_drag->moved || dx * dx + dy * dy > 9) {
-            m_drag->moved = true;
-            if (!model.dragging())
-                model.setDragging(true);
-            m_window->move(m_drag->origin + QPoint(int(std::lround(dx)), int(std::lround(dy))));
-        }
-        return;
-    }
-    if (!m_drag)
-        return;
-    const Drag drag = *m_drag;
-    m_drag.reset();
-    if (model.dragging())
-        model.setDragging(false);
-    updateInputRegion();
-    if (drag.moved)
-        drop(drag.origin);
-    else
-        click();
-}
-
-void IndicatorPanel::click()
-{
-    const IndicatorModel& model = m_model->model();
-    const Seconds elapsed = std::chrono::duration_cast<Seconds>(m_setup.now() - model.listeningSince());
-    const std::optional<Seconds> since = isLive() ? std::optional<Seconds>(elapsed) : std::nullopt;
-    const std::optional<IndicatorClickAction> action = IndicatorClicks::action(model.state(), since);
-    if (!action)
-        return;
-    switch (*action) {
-    case IndicatorClickAction::startHandsFree:
-        if (onStartHandsFree)
-            onStartHandsFree();
-        break;
-    case IndicatorClickAction::cancel:
-        if (model.onCancel)
-            model.onCancel();
-        break;
-    case IndicatorClickAction::stop:
-        if (onStopHeld)
-            onStopHeld();
-        break;
-    case IndicatorClickAction::stopAndSend:
-        if (model.onStopHandsFree)
-            model.onStopHandsFree();
-        break;
-    }
-}
-
-void IndicatorPanel::drop(QPoint from)
-{
-    const QPoint moved = m_window->pos() - from;
-    const Point q {m_iconCentre.x + moved.x(), m_iconCentre.y + moved.y()};
-    std::optional<IndicatorScreen> screen;
-    for (const IndicatorScreen& candidate : m_setup.desktop.screens())
-        if (!screen && candidate.frame.contains(q))
-            screen = candidate;
-    if (!screen)
-        screen = pointerScreen();
-    if (screen) {
-        if (const auto data = IndicatorPosition::dropped(q, screen->available).encoded())
-            m_setup.defaults->set(IndicatorPlacement::positionKey, *data);
-    }
-    anchor().dictationEnded();
-    if (!screen)
-        return;
-    place();
-    relayout();
-}
-
-bool IndicatorPanel::rightClick()
-{
-    const IndicatorModel& model = m_model->model();
-    if (!(model.state() == IndicatorState::hidden()))
-        return false;
-    const Point pointer = m_setup.desktop.pointer();
-    if (!IndicatorHitTest::onIcon(pointer, m_iconCentre, model.frame().size))
-        return false;
-    const Lang lang = model.lang();
-    auto* menu = new QMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setLayoutDirection(lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
-    const auto item = [&](K key, std::function<void()> run) {
-        QAction* action = menu->addAction(QString::fromStdString(std::string(L10n::t(key, lang))));
-        connect(action, &QAction::triggered, this, [run] {
-            if (run)
-                run();
-        });
-    };
-    for (const IndicatorMenuItem entry : IndicatorMenu::items) {
-        switch (entry) {
-        case IndicatorMenuItem::microphone: {
-            QAction* action = menu->addAction(QString::fromStdString(std::string(L10n::t(K::menuMicrophone, lang))));
-            if (!microphoneOptions)
-                break;
-            auto* sub = new QMenu(menu);
-            sub->setLayoutDirection(menu->layoutDirection());
-            for (const MicMenuRow& row : MicrophoneMenu::rows(microphoneOptions())) {
-                if (const auto* automatic = std::get_if<MicMenuRow::AutoDetect>(&row.value)) {
-                    QAction* choice = sub->addAction(QString::fromStdString(std::string(L10n::t(K::autoDetect, lang))));
-                    choice->setCheckable(true);
-                    choice->setChecked(automatic->checked);
-                    connect(choice, &QAction::triggered, this, [this] {
-                        if (onChooseMicrophone)
-                            onChooseMicrophone(std::nullopt);
-                    });
-                } else if (const auto* mic = std::get_if<MicMenuRow::Mic>(&row.value)) {
-                    QAction* choice = sub->addAction(QString::fromStdString(mic->name));
-                    choice->setCheckable(true);
-                    choice->setChecked(mic->checked);
-                    choice->setEnabled(mic->enabled);
-                    connect(choice, &QAction::triggered, this, [this, name = mic->name] {
-                        if (onChooseMicrophone)
-                            onChooseMicrophone(name);
-                    });
-                } else {
-                    sub->addSeparator();
-                }
-            }
-            action->setMenu(sub);
-            break;
-        }
-        case IndicatorMenuItem::separator:
-            menu->addSeparator();
-            break;
-        case IndicatorMenuItem::pasteLastTranscript:
-            item(K::pasteAgain, [this] {
-                if (onPasteLast)
-                    onPasteLast();
-            });
-            break;
-        case IndicatorMenuItem::transcriptHistory:
-            item(K::transcriptHistory, [this] {
-                if (onOpenHistory)
-                    onOpenHistory();
-            });
-            break;
-        case IndicatorMenuItem::settings:
-            item(K::menuSettings, [this] {
-                if (onOpenSettings)
-                    onOpenSettings();
-            });
-            break;
-        case IndicatorMenuItem::hideForAnHour:
-            item(K::hideForAnHour, [this] { hideForAnHour(); });
-            break;
-        }
-    }
-    menu->popup(QPoint(int(pointer.x), int(pointer.y)));
-    return true;
-}
-
-void IndicatorPanel::watchStyleMenu(bool open)
-{
-    m_styleMenuWatched = open;
-}
-
-bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto* widget = qobject_cast<QWidget*>(watched);
-    const bool inPanel = widget && widget->window() == m_window.get();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton && inPanel)
-            return rightClick();
-        if (m_styleMenuWatched && widget && !inPanel && widget->isWindow())
-            m_model->model().closeStyleMenu();
-        break;
-    }
-    case QEvent::KeyPress:
-        if (m_styleMenuWatched && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            m_model->model().closeStyleMenu();
-            return true;
-        }
-        break;
-    case QEvent::MouseMove:
-        if (inPanel)
-            pointerMoved();
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zorvi::app

@@ -7,6 +7,7 @@
 #include "Indicator/IndicatorPrefs.h"
 #include "Indicator/IndicatorState.h"
 #include "IndicatorPanel/IndicatorDesktop.h"
+#include "IndicatorPanel/PointerWatch.h"
 #include "IndicatorPlacement/IndicatorAnchor.h"
 #include "IndicatorPlacement/IndicatorPlacement.h"
 #include "Audio/MicPickerOptions.h"
@@ -106,6 +107,11 @@ public:
     // The character's centre on the screen.
     Point iconCentre() const { return m_iconCentre; }
     bool ticking() const { return m_tick.isActive(); }
+    // Whether a timer of the panel would wake the process now.
+    bool timersRunning() const
+    {
+        return m_tick.isActive() || m_housekeeping.isActive() || m_displayLook.isActive();
+    }
     bool settling() const { return m_settling; }
     const HideForAnHour& hideState() const { return m_hide; }
     const NoticeQueue& notices() const { return *m_notices; }
@@ -118,6 +124,9 @@ public:
     void hideNow();
     void step();
     void pointerMoved();
+    // The pointer moved or a button went down somewhere on the desktop.
+    void pointerActivity();
+    void pointerPressed();
     void housekeeping();
     void iconPress(bool released);
     // Answers whether a right press at the pointer opened the menu.
@@ -151,6 +160,10 @@ private:
     void relayout();
     void startWatching();
     void stopWatching();
+    void updateHousekeeping();
+    bool pointerIsHot(Point pointer) const;
+    void hover(Point pointer);
+    void recheckPointer();
     void readCaret(bool force);
     void caretAnswered(std::optional<Rect> caret, TimePoint started);
     void click();
@@ -178,8 +191,11 @@ private:
     float m_level {0};
     QTimer m_tick;
     QTimer m_housekeeping;
-    QTimer m_pointerPoll;
+    // After the pointer moved, one look at the display under it.
+    QTimer m_displayLook;
+    std::shared_ptr<PointerWatch> m_pointerWatch;
     bool m_watching {false};
+    bool m_pointerRecheck {false};
     bool m_styleMenuWatched {false};
     Point m_iconCentre;
     QList<QRectF> m_hotRects;

@@ -73,23 +73,6 @@ bool compositing()
     return XGetSelectionOwner(display, panelHintsAtom(display, name.c_str())) != None;
 }
 
-bool pointerButtonDown()
-{
-    Display* display = panelHintsDisplay();
-    if (!display)
-        return false;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask))
-        return false;
-    return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
-}
-
 void markFloating(QWindow& window)
 {
     Display* display = panelHintsDisplay();

@@ -32,10 +32,6 @@ void setInputRegion(QWindow& window, const QList<QRect>& region, const QList<QRe
 // Whether a compositing manager runs on the window's screen.
 bool compositing();
 
-// Whether a pointer button is held down now, wherever the pointer is (other
-// applications' windows included); false without an X server.
-bool pointerButtonDown();
-
 } // namespace X11PanelHints
 
 } // namespace zorvi

@@ -417,9 +417,10 @@ void AppDelegate::makeImporter()
             m_env, m_usesBundledServer ? LocalImport::Server::bundled : LocalImport::Server::remote),
         m_profileClient, *m_defaults, *m_storeSession, m_diagnostics);
     m_importer->setOnImported(m_alive.weakly([this](const ImportCounts& counts) {
-        // A dictation's result on the indicator keeps its place; the toast still tells.
-        if (indicatorIdle())
-            showNotice(Notice::profileImported(counts));
+        // What a dictation shows on the indicator (its result chips too) keeps
+        // its place; the toast still tells.
+        if (m_indicator)
+            m_indicator->showIfIdle(IndicatorState::notice(Notice::profileImported(counts)));
         SettingsStore& store = m_settingsStore->store();
         store.showText(ImportNotice::text(counts, store.lang() == Lang::ar));
         store.load();

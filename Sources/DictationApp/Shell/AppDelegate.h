@@ -3,9 +3,11 @@
 #include "Auth/AuthState.h"
 #include "Audio/MicDevice.h"
 #include "History/LocalStorageMode.h"
+#include "InsightsPage/GrowthDestination.h"
 #include "Platform/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
 #include "Interface/Lang.h"
+#include "Notices/NoticeAction.h"
 #include "Service/ApiEnvironment.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
@@ -272,6 +274,7 @@ public:
     MainWindowController* mainWindow() const { return m_mainWindow.get(); }
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     FocusHandBack* focusHandBack() const { return m_focusHandBack.get(); }
+    IndicatorPanel* indicator() const { return m_indicator.get(); }
     bool onboardingFinished() const { return m_onboardingFinished; }
     AuthSession* session() const { return m_auth.get(); }
 
@@ -307,6 +310,13 @@ private:
     void wireStatusMenuAndIndicator(); // 22
     // The indicator's clicks and controls reach the dictation controller.
     void wireIndicator();
+    // A notice card's button, with the notice whose card it was.
+    void noticeAction(NoticeAction action, const std::optional<Notice>& notice);
+    // The share sheet or certificate a celebration's button leads to.
+    void openGrowth(const GrowthDestination& destination, const std::optional<Notice>& notice);
+    // Work on the application the user works in: when this one is active it
+    // hands the focus back first and the work follows 0.15 s later.
+    void afterDeactivation(std::function<void()> work);
     void wireEngineCallbacks(); // 23: the updater, the indicator, capture, socket and key tap callbacks
 
 

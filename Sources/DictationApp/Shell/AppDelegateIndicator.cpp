@@ -11,7 +11,12 @@
 #include "IndicatorPanel/IndicatorModelObject.h"
 #include "IndicatorPanel/IndicatorPanel.h"
 #include "Glyphs/BrandMark.h"
+#include "Insights/ShareDeck.h"
+#include "InsightsPage/InsightsPageModel.h"
+#include "Microphone/MicTestSession.h"
+#include "Shell/AppUpdater.h"
 #include "Shell/MenuBar.h"
+#include "Shell/NoticeActionRoute.h"
 #include "SettingsStore/SettingsStore.h"
 
 namespace zorvi::app {
@@ -38,8 +43,10 @@ void AppDelegate::wireIndicator()
     });
     // The idle character's context menu.
     panel.onPasteLast = m_alive.weakly([this] {
-        if (m_controller)
-            m_controller->pasteLast();
+        afterDeactivation([this] {
+            if (m_controller)
+                m_controller->pasteLast();
+        });
     });
     panel.onOpenHistory = m_alive.weakly([this] { showMainWindow(); });
     panel.onOpenSettings = m_alive.weakly([this] { showSettingsWindow(); });
@@ -49,9 +56,25 @@ void AppDelegate::wireIndicator()
         return MicPickerOptions::make(m_microphones->devices(), m_microphones->settings());
     };
     panel.onChooseMicrophone = m_alive.weakly([this](const std::optional<std::string>& name) {
-        if (m_microphones)
-            m_microphones->choose(name);
+        if (!m_microphones)
+            return;
+        m_microphones->choose(name);
+        m_settingsStore->store().raiseMicRevision();
+        if (m_micTestSession)
+            m_micTestSession->refresh();
     });
+    // The notice cards' buttons.
+    panel.onNoticeAction = m_alive.weakly(
+        [this](NoticeAction action, const std::optional<Notice>& notice) { noticeAction(action, notice); });
+    // Cards wait while a dictation or a command runs.
+    panel.cardsAllowed = [this, token = m_alive.token()] { return !token.alive() || indicatorIdle(); };
+    // The update card's button looks for the update now.
+    panel.onUpdate = m_alive.weakly([this] {
+        if (m_updater)
+            m_updater->checkNow(isIdle());
+    });
+    // A What's New card held back by a dictation comes once the indicator is free.
+    panel.onFree = m_alive.weakly([this] { showWhatsNewIfIdle(); });
     // Celebrations from the queue play the achievement sound.
     panel.setSounds(m_sounds);
     panel.setLang(m_settingsStore->store().lang());
@@ -67,6 +90,80 @@ void AppDelegate::wireIndicator()
             refreshStatus();
         }
     });
+}
+
+void AppDelegate::noticeAction(NoticeAction action, const std::optional<Notice>& notice)
+{
+    const std::optional<NoticeActionRoute::Step> step = NoticeActionRoute::of(action, notice);
+    if (!step)
+        return;
+    if (const auto* dictation = std::get_if<NoticeActionRoute::Dictation>(&*step)) {
+        const auto send = m_alive.weakly([this, signal = dictation->signal] {
+            if (m_controller)
+                m_controller->handle(ControllerEvent(signal));
+        });
+        if (dictation->afterDeactivation)
+            afterDeactivation(send);
+        else
+            send();
+    } else if (std::holds_alternative<NoticeActionRoute::PasteLast>(*step)) {
+        afterDeactivation([this] {
+            if (m_controller)
+                m_controller->pasteLast();
+        });
+    } else if (const auto* main = std::get_if<NoticeActionRoute::OpenMain>(&*step)) {
+        if (m_settingsStore)
+            m_settingsStore->store().setPage(main->page);
+        showMainWindow();
+    } else if (const auto* settings = std::get_if<NoticeActionRoute::OpenSettings>(&*step)) {
+        showSettingsWindow(settings->panel);
+    } else if (const auto* answer = std::get_if<NoticeActionRoute::AnswerSwitch>(&*step)) {
+        if (!m_microphones)
+            return;
+        m_microphones->answerSwitch(answer->name, answer->answer);
+        m_settingsStore->store().raiseMicRevision();
+        if (m_micTestSession)
+            m_micTestSession->refresh();
+    } else if (const auto* growth = std::get_if<NoticeActionRoute::OpenGrowth>(&*step)) {
+        openGrowth(growth->destination, notice);
+    }
+}
+
+void AppDelegate::openGrowth(const GrowthDestination& destination, const std::optional<Notice>& notice)
+{
+    if (!m_settingsStore)
+        return;
+    SettingsStore& store = m_settingsStore->store();
+    if (const auto* linkedIn = std::get_if<GrowthLinkedIn>(&destination)) {
+        showSettingsWindow(SettingsPanel::account, LinkedInSubpanel {linkedIn->variant});
+        return;
+    }
+    const auto& carousel = std::get<GrowthCarousel>(destination);
+    store.setPage(MainPage::insights);
+    showMainWindow();
+    if (!m_insights)
+        return;
+    const TimePoint now = systemNow()();
+    const Lang lang = store.lang();
+    const InsightsModel model = m_insights->model(now, lang);
+    const auto* ready = std::get_if<VoiceReady>(&model.voice);
+    const bool fromMilestone = notice && notice->kind() == NoticeKind::milestone;
+    ShareDeck deck = ShareDeck::make(model, model.thisMonth,
+        ready ? std::optional<VoiceProfile>(ready->profile) : std::nullopt, lang == Lang::ar,
+        ShareDeck::month(now, currentTimeZoneId()), fromMilestone ? notice->reachedMilestone() : std::nullopt,
+        fromMilestone ? notice->last30() : std::nullopt);
+    // A deck without cards leaves the insights page without a sheet.
+    store.openShare(std::move(deck), carousel.start, lang);
+}
+
+void AppDelegate::afterDeactivation(std::function<void()> work)
+{
+    if (!isActiveApplication()) {
+        work();
+        return;
+    }
+    deactivate();
+    later(Seconds(0.15), m_alive.weakly(std::move(work)));
 }
 
 } // namespace zorvi::app

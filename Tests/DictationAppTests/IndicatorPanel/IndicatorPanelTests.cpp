@@ -43,7 +43,15 @@ struct PanelUnderTest {
     };
     Point pointer {640, 400};
     std::optional<Rect> caret;
-    bool buttonDown {false};
+    // The desktop's raw pointer events, told by hand.
+    struct FakePointerWatch final : PointerWatch {
+        PointerWatch::Callbacks callbacks;
+        bool keys {false};
+        bool moves {true};
+        void watchKeys(bool on) override { keys = on; }
+        void watchMoves() override { moves = true; }
+    };
+    std::weak_ptr<FakePointerWatch> watch;
     std::unique_ptr<IndicatorPanel> panel;
 
     PanelUnderTest()
@@ -62,7 +70,13 @@ struct PanelUnderTest {
                     .screens = [this] { return screens; },
                     .pointer = [this] { return pointer; },
                     .caret = [this] { return caret; },
-                    .buttonDown = [this] { return buttonDown; },
+                    .watchPointer =
+                        [this](PointerWatch::Callbacks callbacks) -> std::shared_ptr<PointerWatch> {
+                        auto made = std::make_shared<FakePointerWatch>();
+                        made->callbacks = std::move(callbacks);
+                        watch = made;
+                        return made;
+                    },
                 },
             .diagnostics = Diagnostics::silent(),
         });
@@ -244,6 +258,66 @@ TEST(IndicatorPanelTest, onlyTheCharacterAndItsControlsTakeThePointer)
     EXPECT_FALSE(taken(centre + QPoint(0, 30))) << "below the character";
 }
 
+TEST(IndicatorPanelTest, aRestingPanelSleepsUntilThePointerMovesAndFollowsItToAnotherDisplay)
+{
+    PanelUnderTest t;
+    t.screens.push_back(
+        IndicatorScreen {.frame = {1280, 0, 1920, 1080}, .available = {1280, 0, 1920, 1080}, .scale = 1, .id = 2});
+    t.rest();
+    ASSERT_TRUE(t.panel->isOnScreen());
+    test::settle(20);
+    EXPECT_FALSE(t.panel->timersRunning()) << "no timer wakes a resting panel under a resting pointer";
+    const std::shared_ptr<PanelUnderTest::FakePointerWatch> watch = t.watch.lock();
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(watch->keys) << "typing elsewhere does not wake it";
+
+    t.pointer = {2000, 500};
+    // The watch tells of a move once, then waits to be asked again.
+    watch->moves = false;
+    watch->callbacks.moved();
+    EXPECT_TRUE(t.panel->timersRunning()) << "one look at the display, a moment after the move";
+    t.clock.advance(1.0);
+    ASSERT_TRUE(test::waitUntil([&] { return t.panel->iconCentre().x > 1280; }, 3000));
+    EXPECT_TRUE(watch->moves) << "after the look the next move is heard";
+    EXPECT_NEAR(t.panel->iconCentre().x, 1280 + 960, 0.01) << "the middle of the other display's bottom edge";
+    EXPECT_FALSE(t.panel->timersRunning());
+
+    // A dictation reads the caret every half second; its end lets the panel sleep again.
+    t.panel->present(IndicatorState::listening());
+    EXPECT_TRUE(t.panel->timersRunning());
+    t.panel->present(IndicatorState::hidden());
+    t.rest();
+    EXPECT_FALSE(t.panel->timersRunning());
+}
+
+// Shown only over what no dictation needs: never over listening or the result chips.
+TEST(IndicatorPanelTest, showIfIdleLeavesADictationAlone)
+{
+    const Notice imported = Notice::profileImported(ImportCounts {});
+    const IndicatorState chips = IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready());
+    const struct {
+        IndicatorState before;
+        bool replaced;
+    } cases[] {
+        {IndicatorState::hidden(), true},
+        {IndicatorState::done(false), true},
+        {IndicatorState::notice(Notice(NoticeKind::noInternet)), true},
+        {IndicatorState::listening(), false},
+        {IndicatorState::processing(), false},
+        {chips, false},
+    };
+    for (const auto& entry : cases) {
+        PanelUnderTest t;
+        t.panel->present(entry.before);
+        t.panel->showIfIdle(IndicatorState::notice(imported));
+        test::settle(20);
+        EXPECT_EQ(t.state() == IndicatorState::notice(imported), entry.replaced) << "case " << (&entry - cases);
+        if (!entry.replaced) {
+            EXPECT_EQ(t.state(), entry.before);
+        }
+    }
+}
+
 TEST(IndicatorPanelTest, aPressMovedThreePointsOrLessIsAClick)
 {
     PanelUnderTest t;
@@ -348,12 +422,24 @@ TEST(IndicatorPanelTest, aPressElsewhereClosesTheStyleMenuAndAPressOnTheCharacte
 
     t.model().toggleStyleMenu();
     ASSERT_TRUE(t.model().styleButton().isOpen);
+    const std::shared_ptr<PanelUnderTest::FakePointerWatch> watch = t.watch.lock();
+    ASSERT_TRUE(watch);
+    EXPECT_TRUE(watch->keys) << "Escape elsewhere is listened for only while the menu is open";
+    t.pointer = t.panel->iconCentre();
+    watch->callbacks.pressed();
+    EXPECT_TRUE(t.model().styleButton().isOpen) << "a press on the character is the panel's own";
     t.pointer = {100, 100};
+    watch->callbacks.moved();
     t.panel->pointerMoved();
     EXPECT_TRUE(t.model().styleButton().isOpen) << "moving the pointer away is not a press";
-    t.buttonDown = true;
-    t.panel->pointerMoved();
+    watch->callbacks.pressed();
     EXPECT_FALSE(t.model().styleButton().isOpen) << "a press in another application closes it";
+    EXPECT_FALSE(watch->keys);
+
+    t.model().toggleStyleMenu();
+    ASSERT_TRUE(t.model().styleButton().isOpen);
+    watch->callbacks.escape();
+    EXPECT_FALSE(t.model().styleButton().isOpen) << "Escape in another application closes it";
 }
 
 TEST(IndicatorPanelTest, aCaretNearTheCharacterMovesItAlongTheEdgeUntilTheDictationEnds)

@@ -1,4 +1,6 @@
 #include "Shell/AppDelegate.h"
+#include "IndicatorPanel/IndicatorModelObject.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 
 #include "Shell/MainMenu.h"
 #include "Shell/MenuBar.h"
@@ -324,6 +326,29 @@ TEST_F(AppDelegateTest, DesktopActionsAndTheTrayMenuOpenTheRealWindows)
 
     delegate->handleArguments({"zorvi", "--action=open-zorvi"});
     EXPECT_EQ(delegate->mainWindow()->window(), main) << "the same window comes back";
+}
+
+TEST_F(AppDelegateTest, TheNoticeCardsButtonsOpenTheirPagesAndTheCardsWaitForAnIdleIndicator)
+{
+    launch(localWithRuntime);
+    IndicatorPanel* panel = delegate->indicator();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->cardsAllowed()) << "nothing runs: cards may come up";
+    SettingsStore& store = delegate->settingsStore()->store();
+    store.setPage(MainPage::insights);
+    IndicatorModel& model = panel->model().model();
+    ASSERT_TRUE(model.onNoticeAction);
+
+    model.onNoticeAction(NoticeAction::openHistory);
+    ASSERT_NE(delegate->mainWindow(), nullptr);
+    EXPECT_TRUE(delegate->mainWindow()->window()->isVisible());
+    EXPECT_EQ(store.page(), MainPage::home) << "the history is the home page";
+
+    model.onNoticeAction(NoticeAction::selectMicrophone);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_EQ(store.settingsRoute().panel, SettingsPanel::general);
+    model.onNoticeAction(NoticeAction::download);
+    EXPECT_EQ(store.settingsRoute().panel, SettingsPanel::dataPrivacy);
 }
 
 TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)

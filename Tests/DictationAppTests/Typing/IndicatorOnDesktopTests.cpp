@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace zorvi::app {
 namespace {
@@ -103,6 +104,14 @@ void indicatorTestClick(QPoint at)
     XTestFakeMotionEvent(display, -1, at.x(), at.y(), 0);
     XTestFakeButtonEvent(display, 1, True, 50);
     XTestFakeButtonEvent(display, 1, False, 100);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+void indicatorTestMove(QPoint to)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XTestFakeMotionEvent(display, -1, to.x(), to.y(), 0);
     XSync(display, False);
     XCloseDisplay(display);
 }
@@ -237,6 +246,60 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     indicatorTestClick(onCharacter);
     test::settle(300);
     EXPECT_EQ(catcher.presses(), 1);
+}
+
+// The panel hears of the pointer from the server as it moves, over the
+// character (its own window's events) and anywhere else (raw motion), and
+// otherwise sleeps: no timer runs while it and the pointer rest.
+TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
+{
+    ASSERT_NE(indicatorTestDisplay(), nullptr);
+    indicatorTestMove(QPoint(5, 5));
+    IndicatorPanel panel(IndicatorPanel::Setup {
+        .defaults = std::make_shared<InMemoryDefaults>(),
+        .frames = &CharacterFrames::shared(),
+        .now = systemNow(),
+        .after = {},
+        .desktop = IndicatorDesktop::live(),
+        .diagnostics = Diagnostics::silent(),
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
+    const IndicatorModel& model = panel.model().model();
+    ASSERT_TRUE(test::waitUntil([&] { return model.frame().atRest && !panel.timersRunning(); }, 5000))
+        << "a resting panel under a resting pointer sleeps";
+    EXPECT_FALSE(model.overIcon());
+
+    const QPoint onCharacter(int(panel.iconCentre().x), int(panel.iconCentre().y));
+    indicatorTestMove(onCharacter);
+    EXPECT_TRUE(test::waitUntil([&] { return model.overIcon() && model.hovering(); }, 3000)) << "entering the character";
+
+    const QRect frame = panel.window().geometry();
+    indicatorTestMove(frame.topLeft() + QPoint(3, 3));
+    EXPECT_TRUE(test::waitUntil([&] { return !model.overIcon() && !model.hovering(); }, 3000))
+        << "leaving it for the window's empty corner";
+
+    // The move elsewhere asked for one look at the display, then the panel sleeps again.
+    EXPECT_TRUE(test::waitUntil([&] { return !panel.timersRunning(); }, 3000));
+    test::settle(300);
+    EXPECT_FALSE(panel.timersRunning());
+
+    // The open style menu closes on a press or on Escape in another client,
+    // events that never reach this process's windows.
+    panel.present(IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+    IndicatorModel& chips = panel.model().model();
+    chips.toggleStyleMenu();
+    ASSERT_TRUE(chips.styleButton().isOpen);
+    indicatorTestClick(QPoint(5, 5));
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "a press elsewhere";
+    chips.toggleStyleMenu();
+    ASSERT_TRUE(chips.styleButton().isOpen);
+    test::settle(100);
+    Display* other = XOpenDisplay(nullptr);
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Escape), True, 0);
+    XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Escape), False, 0);
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "Escape elsewhere";
 }
 
 } // namespace
