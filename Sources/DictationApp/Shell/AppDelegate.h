@@ -351,6 +351,8 @@ private:
     // The transform the dictation applies by itself, if any.
     std::optional<std::string> currentAutoApply() const;
     std::vector<MicDevice> microphoneList();
+    // The user chose a microphone (tray or indicator): every panel that lists them follows.
+    void chooseMicrophone(const std::optional<std::string>& name);
     std::optional<Notice> permissionProblem();
     // This application is the active one; giving the focus back to the user's application.
     bool isActiveApplication() const;

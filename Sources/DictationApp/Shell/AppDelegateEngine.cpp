@@ -532,6 +532,16 @@ void AppDelegate::startHotkey()
 }
 
 // A press of the talk key asks for the microphones: it must not wait for the sound server each time.
+void AppDelegate::chooseMicrophone(const std::optional<std::string>& name)
+{
+    if (!m_microphones)
+        return;
+    m_microphones->choose(name);
+    m_settingsStore->store().raiseMicRevision();
+    if (m_micTestSession)
+        m_micTestSession->refresh();
+}
+
 std::vector<MicDevice> AppDelegate::microphoneList()
 {
     const bool lidClosed = m_microphonePicker->lidClosed();

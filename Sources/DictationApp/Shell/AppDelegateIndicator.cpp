@@ -55,14 +55,8 @@ void AppDelegate::wireIndicator()
             return MicPickerOptions {};
         return MicPickerOptions::make(m_microphones->devices(), m_microphones->settings());
     };
-    panel.onChooseMicrophone = m_alive.weakly([this](const std::optional<std::string>& name) {
-        if (!m_microphones)
-            return;
-        m_microphones->choose(name);
-        m_settingsStore->store().raiseMicRevision();
-        if (m_micTestSession)
-            m_micTestSession->refresh();
-    });
+    panel.onChooseMicrophone
+        = m_alive.weakly([this](const std::optional<std::string>& name) { chooseMicrophone(name); });
     // The notice cards' buttons.
     panel.onNoticeAction = m_alive.weakly(
         [this](NoticeAction action, const std::optional<Notice>& notice) { noticeAction(action, notice); });

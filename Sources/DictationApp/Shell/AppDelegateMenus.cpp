@@ -136,7 +136,7 @@ void AppDelegate::makeMenuBar()
     m_menuBar->onChooseServer = m_alive.weakly([this](ApiEnvironment chosen) { chooseServer(chosen); });
     m_menuBar->setOnReplaySetup(m_alive.weakly([this] { replaySetup(); }));
     m_menuBar->onChooseMicrophone
-        = m_alive.weakly([this](const std::optional<std::string>& name) { m_microphones->choose(name); });
+        = m_alive.weakly([this](const std::optional<std::string>& name) { chooseMicrophone(name); });
     m_menuBar->setMicrophoneOptions([this, token = m_alive.token()] {
         return token.alive() ? MicPickerOptions::make(m_microphones->devices(), m_microphones->settings())
                              : MicPickerOptions {};
