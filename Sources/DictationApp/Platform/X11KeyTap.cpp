@@ -2,6 +2,7 @@
 
 #include "KeyTap/TapSink.h"
 #include "Platform/X11Keys.h"
+#include "Platform/X11RawInput.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -13,21 +14,6 @@
 namespace zorvi {
 
 namespace {
-
-// The input extension's opcode when it speaks version 2.2, else nothing. A
-// client that announces less than 2.1 gets no raw events while another client
-// grabs the device: no button release under a window manager's click grab,
-// no key while a menu holds the keyboard.
-std::optional<int> inputExtension(Display* display)
-{
-    int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error))
-        return std::nullopt;
-    int major = 2, minor = 2;
-    if (XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1))
-        return std::nullopt;
-    return opcode;
-}
 
 std::optional<TapInput> inputOf(const XIRawEvent& raw)
 {
@@ -56,7 +42,7 @@ X11KeyTap::X11KeyTap(std::string display)
     m_queryDisplay = XOpenDisplay(m_displayName.empty() ? nullptr : m_displayName.c_str());
     if (!m_queryDisplay)
         return;
-    if (const std::optional<int> opcode = inputExtension(m_queryDisplay))
+    if (const std::optional<int> opcode = rawInputOpcode(m_queryDisplay))
         m_inputOpcode = *opcode;
 }
 
@@ -75,7 +61,7 @@ bool X11KeyTap::start(TapMode mode, TapSink& sink)
     Display* display = XOpenDisplay(m_displayName.empty() ? nullptr : m_displayName.c_str());
     if (!display)
         return false;
-    const std::optional<int> opcode = inputExtension(display);
+    const std::optional<int> opcode = rawInputOpcode(display);
     if (!opcode) {
         XCloseDisplay(display);
         return false;

@@ -1,5 +1,7 @@
 #include "Platform/X11PointerWatch.h"
 
+#include "Platform/X11RawInput.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -11,23 +13,6 @@
 
 namespace zorvi::app {
 
-namespace {
-
-// The input extension's opcode when it sends raw events to every client (2.1
-// and later: also while another client grabs the pointer, as a menu does).
-std::optional<int> pointerWatchExtension(Display* display)
-{
-    int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error))
-        return std::nullopt;
-    int major = 2, minor = 2;
-    if (XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1))
-        return std::nullopt;
-    return opcode;
-}
-
-} // namespace
-
 std::unique_ptr<X11PointerWatch> X11PointerWatch::start(Callbacks callbacks)
 {
     // The server the application's windows are on (it may have been given on
@@ -38,7 +23,7 @@ std::unique_ptr<X11PointerWatch> X11PointerWatch::start(Callbacks callbacks)
     Display* display = XOpenDisplay(DisplayString(x11->display()));
     if (!display)
         return nullptr;
-    const std::optional<int> opcode = pointerWatchExtension(display);
+    const std::optional<int> opcode = rawInputOpcode(display);
     if (!opcode) {
         XCloseDisplay(display);
         return nullptr;
