@@ -45,9 +45,6 @@ struct BenchPanel {
         panel = std::make_unique<IndicatorPanel>(IndicatorPanel::Setup {
             .defaults = std::make_shared<InMemoryDefaults>(),
             .frames = &CharacterFrames::shared(),
-            .now = systemNow(),
-            .after = {},
-            .desktop = IndicatorDesktop::live(),
             .diagnostics = Diagnostics::silent(),
         });
         runFor(std::chrono::milliseconds(50));

@@ -186,9 +186,6 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     IndicatorPanel panel(IndicatorPanel::Setup {
         .defaults = std::make_shared<InMemoryDefaults>(),
         .frames = &CharacterFrames::shared(),
-        .now = systemNow(),
-        .after = {},
-        .desktop = IndicatorDesktop::live(),
         .diagnostics = Diagnostics::silent(),
     });
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
@@ -258,9 +255,6 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     IndicatorPanel panel(IndicatorPanel::Setup {
         .defaults = std::make_shared<InMemoryDefaults>(),
         .frames = &CharacterFrames::shared(),
-        .now = systemNow(),
-        .after = {},
-        .desktop = IndicatorDesktop::live(),
         .diagnostics = Diagnostics::silent(),
     });
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
