@@ -59,7 +59,7 @@ public:
         CharacterFrames* frames {nullptr};
         Now now = systemNow();
         // Delayed work on the main thread; tests run it by hand.
-        After after;
+        After after {};
         IndicatorDesktop desktop = IndicatorDesktop::live();
         Diagnostics diagnostics = Diagnostics::standardError();
     };
