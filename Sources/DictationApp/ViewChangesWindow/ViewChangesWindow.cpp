@@ -126,8 +126,17 @@ void ViewChangesWindow::act(const ViewChangesAction& action)
     m_panel->hide();
     handBack([this, action] {
         QTimer::singleShot(actDelay, this, [this, action] {
-            if (onAction)
-                onAction(action);
+            // A window manager may still move the focus on after it settled
+            // (openbox gives it to the window active before ours): the text
+            // must not change elsewhere, so the focus is settled again first.
+            const auto perform = [this, action] {
+                if (onAction)
+                    onAction(action);
+            };
+            if (m_previousApp && m_desktop.requestActive && m_desktop.exists && m_desktop.exists(*m_previousApp))
+                settleFocus(m_handBacks, *m_previousApp, 0, perform);
+            else
+                perform();
         });
     });
 }
