@@ -1,6 +1,7 @@
 #include "Platform/AccessibleElement.h"
 
 #include "Platform/AccessibilityBus.h"
+#include "Platform/AccessibleCalls.h"
 #include "Platform/AtSpi.h"
 #include "Platform/TextUnits.h"
 #include "Text/Unicode.h"
@@ -8,12 +9,16 @@
 #include <atspi/atspi.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace zorvi {
 
 namespace {
+
+constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+constexpr const char* textInterface = "org.a11y.atspi.Text";
 
 // Drops the error of a failed call: a failed call reads as a missing value.
 struct ErrorSink {
@@ -50,6 +55,9 @@ bool hasState(AtspiAccessible* object, AtspiStateType state)
     Owned<AtspiStateSet> states(atspi_accessible_get_state_set(object));
     return states && atspi_state_set_contains(states.get(), state);
 }
+
+// The processes whose applications on the bus are kept between searches.
+constexpr std::size_t knownProcessesKept = 32;
 
 // Bounds the search for a focused element in a large tree.
 constexpr int searchBudget = 4000;
@@ -147,16 +155,33 @@ std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t>
     return found;
 }
 
-std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+namespace {
+
+// The applications on the bus of each process the focus was searched in, kept
+// between searches: finding them again asks the registry for every
+// application and the bus for each one's process, round trips that a
+// starting dictation would otherwise wait for. The focused element itself is
+// searched afresh every time. Used under the bus lock only.
+std::map<pid_t, std::vector<Owned<AtspiAccessible>>>& applicationsByProcess()
 {
-    auto apps = applications(pid);
-    if (apps.empty() && pid)
-        apps = applications(std::nullopt);
-    // The active window first: other windows may keep a focused child of their own.
+    // Never destroyed: releasing its objects at exit could outlive the bus's lock.
+    static auto& known = *new std::map<pid_t, std::vector<Owned<AtspiAccessible>>>();
+    return known;
+}
+
+// The focused element in the windows of `apps`, those marked active first:
+// other windows may keep a focused child of their own. `gone` tells whether
+// an application no longer answered.
+std::optional<AtspiAccessible*> focusedAmong(const std::vector<Owned<AtspiAccessible>>& apps, bool& gone)
+{
     for (const bool activeOnly : {true, false}) {
         for (const auto& app : apps) {
             ErrorSink error;
             const int windows = atspi_accessible_get_child_count(app.get(), &error);
+            if (error.failed()) {
+                gone = true;
+                continue;
+            }
             for (int index = 0; index < windows; ++index) {
                 ErrorSink windowError;
                 Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), index, &windowError));
@@ -167,14 +192,55 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_
                 if (activeOnly && !(states && atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE)))
                     continue;
                 if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
-                    return AccessibleElement(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
+                    return static_cast<AtspiAccessible*>(g_object_ref(window.get()));
                 int budget = searchBudget - 1;
                 if (auto* found = focusedChildBelow(window.get(), budget, 0))
-                    return AccessibleElement(found);
+                    return found;
             }
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+{
+    auto& known = applicationsByProcess();
+    // Held until compared below, so that no other object can take their place.
+    std::vector<Owned<AtspiAccessible>> searched;
+    if (pid) {
+        if (const auto cached = known.find(*pid); cached != known.end()) {
+            bool gone = false;
+            if (const auto found = focusedAmong(cached->second, gone))
+                return AccessibleElement(*found);
+            // Looked for again below in the applications as they are now: one
+            // may have ended, or the process may have joined the bus anew.
+            searched = std::move(cached->second);
+            known.erase(cached);
+        }
+    }
+    auto apps = applications(pid);
+    bool ofProcess = pid.has_value();
+    if (apps.empty() && pid) {
+        apps = applications(std::nullopt);
+        ofProcess = false;
+    }
+    // The same objects as those just searched: nothing new to look in.
+    const bool same = !searched.empty() && searched.size() == apps.size()
+        && std::equal(searched.begin(), searched.end(), apps.begin(),
+            [](const auto& left, const auto& right) { return left.get() == right.get(); });
+    bool gone = false;
+    const auto found = same ? std::nullopt : focusedAmong(apps, gone);
+    if (ofProcess && !gone && !apps.empty()) {
+        // Processes come and go: a long session must not keep every one it met.
+        if (known.size() >= knownProcessesKept)
+            known.clear();
+        known[*pid] = std::move(apps);
+    }
+    if (!found)
+        return std::nullopt;
+    return AccessibleElement(*found);
 }
 
 AccessibleElement::AccessibleElement(AtspiAccessible* adopted)
@@ -227,6 +293,29 @@ AccessibleElement::Role AccessibleElement::roleAndKind() const
     if (role >= 0 && role < ATSPI_ROLE_COUNT && role != ATSPI_ROLE_EXTENDED)
         return {takeString(atspi_role_get_name(role)).value_or(""), password};
     return {this->role(), password};
+}
+
+AccessibleElement::Description AccessibleElement::description() const
+{
+    AtSpi::Lock lock;
+    AccessibleCalls calls(m_object);
+    const auto role = calls.method(accessibleInterface, "GetRole");
+    const auto identifier = calls.property(accessibleInterface, "AccessibleId");
+    const auto process = calls.processId();
+    calls.wait();
+    Description description;
+    if (const auto number = calls.number(role)) {
+        const auto known = static_cast<AtspiRole>(*number);
+        description.role.password = known == ATSPI_ROLE_PASSWORD_TEXT;
+        if (known >= 0 && known < ATSPI_ROLE_COUNT && known != ATSPI_ROLE_EXTENDED)
+            description.role.name = takeString(atspi_role_get_name(known)).value_or("");
+        else
+            description.role.name = this->role();
+    }
+    description.identifier = calls.text(identifier).value_or("");
+    if (const auto pid = calls.number(process); pid && *pid != 0)
+        description.processId = static_cast<pid_t>(*pid);
+    return description;
 }
 
 std::string AccessibleElement::identifier() const
@@ -351,15 +440,45 @@ std::optional<TextRange> AccessibleElement::selectedRange() const
 std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection() const
 {
     AtSpi::Lock lock;
-    auto text = snapshot();
-    if (!text)
+    Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
+    if (!iface)
         return std::nullopt;
-    const auto selection = targetSelection(text->iface.get());
-    if (!selection)
+    // The length, the selection and the caret asked together, then the text:
+    // two round trips into the target where one question after another took five.
+    AccessibleCalls first(m_object);
+    const auto count = first.property(textInterface, "CharacterCount");
+    const auto selections = first.method(textInterface, "GetNSelections");
+    const auto selected = first.method(textInterface, "GetSelection", {0});
+    const auto caret = first.property(textInterface, "CaretOffset");
+    first.wait();
+    const auto characters = first.number(count);
+    if (!characters || *characters < 0)
         return std::nullopt;
-    const auto start = text->fromTarget(selection->first);
-    const TextRange range {start, text->fromTarget(selection->second) - start};
-    return TextAndSelection {std::move(text->text), range};
+    AccessibleCalls second(m_object);
+    const auto whole = second.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
+    second.wait();
+    // A text that cannot be read is empty, as the toolkit library gives it.
+    Snapshot text {Unicode::sanitized(second.text(whole).value_or("")), TextUnit::utf16, std::move(iface)};
+    text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
+
+    // The first selection, else the caret, as `targetSelection` reads them.
+    std::optional<std::pair<int, int>> target;
+    if (first.number(selections).value_or(-1) > 0) {
+        if (const auto range = first.numbers(selected)) {
+            const auto [start, end] = std::minmax(range->first, range->second);
+            if (start >= 0)
+                target = std::pair {start, end};
+        }
+    }
+    if (!target) {
+        const auto at = first.number(caret);
+        if (!at || *at < 0)
+            return std::nullopt;
+        target = std::pair {static_cast<int>(*at), static_cast<int>(*at)};
+    }
+    const auto start = text.fromTarget(target->first);
+    const TextRange range {start, text.fromTarget(target->second) - start};
+    return TextAndSelection {std::move(text.text), range};
 }
 
 std::optional<std::string> AccessibleElement::selectedText() const
