@@ -161,4 +161,47 @@ std::optional<std::string> AccessibleCalls::text(Read read) const
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+std::optional<std::uint64_t> AccessibleCalls::states(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_ARRAY)
+        return std::nullopt;
+    DBusMessageIter words;
+    dbus_message_iter_recurse(&*answer, &words);
+    std::uint64_t bits = 0;
+    for (int word = 0; word < 2 && dbus_message_iter_get_arg_type(&words) == DBUS_TYPE_UINT32; ++word) {
+        dbus_uint32_t value = 0;
+        dbus_message_iter_get_basic(&words, &value);
+        bits |= std::uint64_t {value} << (32 * word);
+        dbus_message_iter_next(&words);
+    }
+    return bits;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> AccessibleCalls::objects(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_ARRAY)
+        return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> list;
+    DBusMessageIter items;
+    dbus_message_iter_recurse(&*answer, &items);
+    while (dbus_message_iter_get_arg_type(&items) == DBUS_TYPE_STRUCT) {
+        DBusMessageIter fields;
+        dbus_message_iter_recurse(&items, &fields);
+        const char* name = nullptr;
+        const char* path = nullptr;
+        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING)
+            return std::nullopt;
+        dbus_message_iter_get_basic(&fields, &name);
+        dbus_message_iter_next(&fields);
+        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH)
+            return std::nullopt;
+        dbus_message_iter_get_basic(&fields, &path);
+        list.emplace_back(name ? name : "", path ? path : "");
+        dbus_message_iter_next(&items);
+    }
+    return list;
+}
+
 } // namespace zorvi

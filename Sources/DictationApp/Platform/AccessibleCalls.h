@@ -41,6 +41,10 @@ public:
     // The answer as two numbers, such as a range.
     std::optional<std::pair<std::int32_t, std::int32_t>> numbers(Read read) const;
     std::optional<std::string> text(Read read) const;
+    // The answer as a set of states, one bit each (a state's bit is its number).
+    std::optional<std::uint64_t> states(Read read) const;
+    // The answer as a list of objects: each one's bus name and path.
+    std::optional<std::vector<std::pair<std::string, std::string>>> objects(Read read) const;
 
 private:
     Read send(DBusMessage* message);

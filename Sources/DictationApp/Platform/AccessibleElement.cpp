@@ -50,12 +50,6 @@ std::optional<std::string> takeString(gchar* text)
     return result;
 }
 
-bool hasState(AtspiAccessible* object, AtspiStateType state)
-{
-    Owned<AtspiStateSet> states(atspi_accessible_get_state_set(object));
-    return states && atspi_state_set_contains(states.get(), state);
-}
-
 // The processes whose applications on the bus are kept between searches.
 constexpr std::size_t knownProcessesKept = 32;
 
@@ -63,23 +57,54 @@ constexpr std::size_t knownProcessesKept = 32;
 constexpr int searchBudget = 4000;
 constexpr int searchDepth = 64;
 
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth);
+// What the search needs of an object: its states and how many children it
+// has, asked together.
+struct SearchFacts {
+    std::uint64_t states {0};
+    int children {-1};
+
+    bool has(AtspiStateType state) const { return state < 64 && (states >> static_cast<unsigned>(state) & 1) != 0; }
+};
+
+// The facts of each object, asked all at once: one round trip into the
+// application for all of them. An object that does not answer has no states
+// and no children, as the toolkit library reads it.
+std::vector<SearchFacts> searchFactsOf(const std::vector<AtspiAccessible*>& objects)
+{
+    std::vector<std::unique_ptr<AccessibleCalls>> calls;
+    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
+    for (AtspiAccessible* object : objects) {
+        calls.push_back(std::make_unique<AccessibleCalls>(object));
+        reads.emplace_back(calls.back()->method(accessibleInterface, "GetState"),
+            calls.back()->property(accessibleInterface, "ChildCount"));
+    }
+    std::vector<SearchFacts> facts;
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        calls[index]->wait();
+        SearchFacts fact;
+        fact.states = calls[index]->states(reads[index].first).value_or(0);
+        fact.children = static_cast<int>(calls[index]->number(reads[index].second).value_or(-1));
+        facts.push_back(fact);
+    }
+    return facts;
+}
+
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth);
 
 AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
 {
     if (--budget < 0 || depth > searchDepth)
         return nullptr;
-    if (hasState(node, ATSPI_STATE_FOCUSED))
+    const SearchFacts facts = searchFactsOf({node}).front();
+    if (facts.has(ATSPI_STATE_FOCUSED))
         return static_cast<AtspiAccessible*>(g_object_ref(node));
-    return focusedChildBelow(node, budget, depth);
+    return focusedChildBelow(node, facts, budget, depth);
 }
 
 // Below a node already looked at.
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth)
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth)
 {
-    ErrorSink error;
-    const int count = atspi_accessible_get_child_count(node, &error);
-    for (int index = 0; index < count && budget > 0; ++index) {
+    for (int index = 0; index < facts.children && budget > 0; ++index) {
         ErrorSink childError;
         Owned<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, index, &childError));
         if (!child)
@@ -157,49 +182,152 @@ std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t>
 
 namespace {
 
+// An application on the bus and its windows as last seen, in its order;
+// none until looked at.
+struct KnownApplication {
+    Owned<AtspiAccessible> app;
+    std::optional<std::vector<Owned<AtspiAccessible>>> windows {};
+};
+
 // The applications on the bus of each process the focus was searched in, kept
-// between searches: finding them again asks the registry for every
-// application and the bus for each one's process, round trips that a
-// starting dictation would otherwise wait for. The focused element itself is
-// searched afresh every time. Used under the bus lock only.
-std::map<pid_t, std::vector<Owned<AtspiAccessible>>>& applicationsByProcess()
+// between searches with their windows: finding them again asks the registry
+// for every application, the bus for each one's process and the application
+// for each window, round trips that a starting dictation would otherwise wait
+// for. Whether they still stand is asked along with the first question of
+// each search; the focused element itself is searched afresh every time.
+// Used under the bus lock only.
+std::map<pid_t, std::vector<KnownApplication>>& applicationsByProcess()
 {
     // Never destroyed: releasing its objects at exit could outlive the bus's lock.
-    static auto& known = *new std::map<pid_t, std::vector<Owned<AtspiAccessible>>>();
+    static auto& known = *new std::map<pid_t, std::vector<KnownApplication>>();
     return known;
+}
+
+bool sameObject(AtspiAccessible* object, const std::pair<std::string, std::string>& address)
+{
+    const auto* base = ATSPI_OBJECT(object);
+    return base && base->app && base->app->bus_name && base->path && address.first == base->app->bus_name
+        && address.second == base->path;
+}
+
+// The application's windows with their facts. The windows kept from the last
+// search serve while the application still lists the same ones: their facts
+// and that list come in one round trip. `gone` tells that it did not answer.
+std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
+{
+    if (known.windows) {
+        std::vector<std::unique_ptr<AccessibleCalls>> calls;
+        calls.push_back(std::make_unique<AccessibleCalls>(known.app.get()));
+        const auto listed = calls.back()->method(accessibleInterface, "GetChildren");
+        std::vector<AtspiAccessible*> windows;
+        for (const auto& window : *known.windows)
+            windows.push_back(window.get());
+        // Queued before the list is awaited, so that both travel together.
+        const auto facts = [&] {
+            std::vector<SearchFacts> all;
+            std::vector<std::unique_ptr<AccessibleCalls>> windowCalls;
+            std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
+            for (AtspiAccessible* window : windows) {
+                windowCalls.push_back(std::make_unique<AccessibleCalls>(window));
+                reads.emplace_back(windowCalls.back()->method(accessibleInterface, "GetState"),
+                    windowCalls.back()->property(accessibleInterface, "ChildCount"));
+            }
+            calls.front()->wait();
+            for (std::size_t index = 0; index < windowCalls.size(); ++index) {
+                windowCalls[index]->wait();
+                SearchFacts fact;
+                const auto states = windowCalls[index]->states(reads[index].first);
+                const auto children = windowCalls[index]->number(reads[index].second);
+                if (!states || !children)
+                    return std::optional<std::vector<SearchFacts>>();
+                fact.states = *states;
+                fact.children = static_cast<int>(*children);
+                all.push_back(fact);
+            }
+            return std::optional(all);
+        }();
+        const auto current = calls.front()->objects(listed);
+        const bool same = current && facts && current->size() == windows.size()
+            && std::equal(windows.begin(), windows.end(), current->begin(), sameObject);
+        if (same) {
+            std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
+            for (std::size_t index = 0; index < windows.size(); ++index)
+                found.emplace_back(windows[index], (*facts)[index]);
+            return found;
+        }
+    }
+    // Listed afresh, one window after another.
+    ErrorSink error;
+    const int count = atspi_accessible_get_child_count(known.app.get(), &error);
+    known.windows.reset();
+    if (error.failed()) {
+        gone = true;
+        return {};
+    }
+    std::vector<Owned<AtspiAccessible>> windows;
+    for (int index = 0; index < count; ++index) {
+        ErrorSink windowError;
+        Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(known.app.get(), index, &windowError));
+        if (window)
+            windows.push_back(std::move(window));
+    }
+    std::vector<AtspiAccessible*> objects;
+    for (const auto& window : windows)
+        objects.push_back(window.get());
+    const std::vector<SearchFacts> facts = searchFactsOf(objects);
+    std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        found.emplace_back(objects[index], facts[index]);
+    // Kept only when every window was listed: a missing one would never be searched.
+    if (static_cast<int>(windows.size()) == count)
+        known.windows = std::move(windows);
+    else
+        known.windows.reset();
+    // The found windows stay alive in `windows` only when kept; hold them otherwise.
+    if (!known.windows)
+        for (auto& [window, facts] : found)
+            g_object_ref(window);
+    return found;
 }
 
 // The focused element in the windows of `apps`, those marked active first:
 // other windows may keep a focused child of their own. `gone` tells whether
 // an application no longer answered.
-std::optional<AtspiAccessible*> focusedAmong(const std::vector<Owned<AtspiAccessible>>& apps, bool& gone)
+std::optional<AtspiAccessible*> focusedAmong(std::vector<KnownApplication>& apps, bool& gone)
 {
+    std::vector<std::vector<std::pair<AtspiAccessible*, SearchFacts>>> windows;
+    std::vector<bool> held;
+    for (auto& app : apps) {
+        windows.push_back(windowsOf(app, gone));
+        held.push_back(!app.windows.has_value());
+    }
+    std::optional<AtspiAccessible*> result;
     for (const bool activeOnly : {true, false}) {
-        for (const auto& app : apps) {
-            ErrorSink error;
-            const int windows = atspi_accessible_get_child_count(app.get(), &error);
-            if (error.failed()) {
-                gone = true;
-                continue;
-            }
-            for (int index = 0; index < windows; ++index) {
-                ErrorSink windowError;
-                Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), index, &windowError));
-                if (!window)
+        for (std::size_t at = 0; at < windows.size() && !result; ++at) {
+            for (const auto& [window, facts] : windows[at]) {
+                if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
                     continue;
-                // One question for the window's states serves both tests.
-                Owned<AtspiStateSet> states(atspi_accessible_get_state_set(window.get()));
-                if (activeOnly && !(states && atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE)))
-                    continue;
-                if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
-                    return static_cast<AtspiAccessible*>(g_object_ref(window.get()));
+                if (facts.has(ATSPI_STATE_FOCUSED)) {
+                    result = static_cast<AtspiAccessible*>(g_object_ref(window));
+                    break;
+                }
                 int budget = searchBudget - 1;
-                if (auto* found = focusedChildBelow(window.get(), budget, 0))
-                    return found;
+                if (auto* found = focusedChildBelow(window, facts, budget, 0)) {
+                    result = found;
+                    break;
+                }
             }
         }
+        if (result)
+            break;
     }
-    return std::nullopt;
+    // Windows listed but not kept were held only for this search.
+    for (std::size_t at = 0; at < windows.size(); ++at) {
+        if (held[at])
+            for (auto& [window, facts] : windows[at])
+                g_object_unref(window);
+    }
+    return result;
 }
 
 } // namespace
@@ -208,7 +336,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_
 {
     auto& known = applicationsByProcess();
     // Held until compared below, so that no other object can take their place.
-    std::vector<Owned<AtspiAccessible>> searched;
+    std::vector<KnownApplication> searched;
     if (pid) {
         if (const auto cached = known.find(*pid); cached != known.end()) {
             bool gone = false;
@@ -220,16 +348,23 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_
             known.erase(cached);
         }
     }
-    auto apps = applications(pid);
+    auto listed = applications(pid);
     bool ofProcess = pid.has_value();
-    if (apps.empty() && pid) {
-        apps = applications(std::nullopt);
+    if (listed.empty() && pid) {
+        listed = applications(std::nullopt);
         ofProcess = false;
     }
     // The same objects as those just searched: nothing new to look in.
-    const bool same = !searched.empty() && searched.size() == apps.size()
-        && std::equal(searched.begin(), searched.end(), apps.begin(),
-            [](const auto& left, const auto& right) { return left.get() == right.get(); });
+    const bool same = !searched.empty() && searched.size() == listed.size()
+        && std::equal(searched.begin(), searched.end(), listed.begin(),
+            [](const auto& left, const auto& right) { return left.app.get() == right.get(); });
+    std::vector<KnownApplication> apps;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        if (same)
+            apps.push_back(std::move(searched[index]));
+        else
+            apps.push_back({std::move(listed[index])});
+    }
     bool gone = false;
     const auto found = same ? std::nullopt : focusedAmong(apps, gone);
     if (ofProcess && !gone && !apps.empty()) {
