@@ -1,6 +1,7 @@
 #include "Platform/AccessibleElement.h"
 
 #include "Platform/AccessibilityBus.h"
+#include "Platform/AccessibleCalls.h"
 #include "Platform/AtSpi.h"
 #include "Platform/TextUnits.h"
 #include "Text/Unicode.h"
@@ -8,12 +9,16 @@
 #include <atspi/atspi.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace zorvi {
 
 namespace {
+
+constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+constexpr const char* textInterface = "org.a11y.atspi.Text";
 
 // Drops the error of a failed call: a failed call reads as a missing value.
 struct ErrorSink {
@@ -45,33 +50,61 @@ std::optional<std::string> takeString(gchar* text)
     return result;
 }
 
-bool hasState(AtspiAccessible* object, AtspiStateType state)
-{
-    Owned<AtspiStateSet> states(atspi_accessible_get_state_set(object));
-    return states && atspi_state_set_contains(states.get(), state);
-}
+// The processes whose applications on the bus are kept between searches.
+constexpr std::size_t knownProcessesKept = 32;
 
 // Bounds the search for a focused element in a large tree.
 constexpr int searchBudget = 4000;
 constexpr int searchDepth = 64;
 
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth);
+// What the search needs of an object: its states and how many children it
+// has, asked together.
+struct SearchFacts {
+    std::uint64_t states {0};
+    int children {-1};
+
+    bool has(AtspiStateType state) const { return state < 64 && (states >> static_cast<unsigned>(state) & 1) != 0; }
+};
+
+// The facts of each object, asked all at once: one round trip into the
+// application for all of them. An object that does not answer has no states
+// and no children, as the toolkit library reads it.
+std::vector<SearchFacts> searchFactsOf(const std::vector<AtspiAccessible*>& objects)
+{
+    std::vector<std::unique_ptr<AccessibleCalls>> calls;
+    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
+    for (AtspiAccessible* object : objects) {
+        calls.push_back(std::make_unique<AccessibleCalls>(object));
+        reads.emplace_back(calls.back()->method(accessibleInterface, "GetState"),
+            calls.back()->property(accessibleInterface, "ChildCount"));
+    }
+    std::vector<SearchFacts> facts;
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        calls[index]->wait();
+        SearchFacts fact;
+        fact.states = calls[index]->states(reads[index].first).value_or(0);
+        fact.children = static_cast<int>(calls[index]->number(reads[index].second).value_or(-1));
+        facts.push_back(fact);
+    }
+    return facts;
+}
+
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth);
 
 AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
 {
     if (--budget < 0 || depth > searchDepth)
         return nullptr;
-    if (hasState(node, ATSPI_STATE_FOCUSED))
+    const SearchFacts facts = searchFactsOf({node}).front();
+    if (facts.has(ATSPI_STATE_FOCUSED))
         return static_cast<AtspiAccessible*>(g_object_ref(node));
-    return focusedChildBelow(node, budget, depth);
+    return focusedChildBelow(node, facts, budget, depth);
 }
 
 // Below a node already looked at.
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, int& budget, int depth)
+AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth)
 {
-    ErrorSink error;
-    const int count = atspi_accessible_get_child_count(node, &error);
-    for (int index = 0; index < count && budget > 0; ++index) {
+    for (int index = 0; index < facts.children && budget > 0; ++index) {
         ErrorSink childError;
         Owned<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, index, &childError));
         if (!child)
@@ -147,34 +180,202 @@ std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t>
     return found;
 }
 
-std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+namespace {
+
+// An application on the bus and its windows as last seen, in its order;
+// none until looked at.
+struct KnownApplication {
+    Owned<AtspiAccessible> app;
+    std::optional<std::vector<Owned<AtspiAccessible>>> windows {};
+};
+
+// The applications on the bus of each process the focus was searched in, kept
+// between searches with their windows: finding them again asks the registry
+// for every application, the bus for each one's process and the application
+// for each window, round trips that a starting dictation would otherwise wait
+// for. Whether they still stand is asked along with the first question of
+// each search; the focused element itself is searched afresh every time.
+// Used under the bus lock only.
+std::map<pid_t, std::vector<KnownApplication>>& applicationsByProcess()
 {
-    auto apps = applications(pid);
-    if (apps.empty() && pid)
-        apps = applications(std::nullopt);
-    // The active window first: other windows may keep a focused child of their own.
-    for (const bool activeOnly : {true, false}) {
-        for (const auto& app : apps) {
-            ErrorSink error;
-            const int windows = atspi_accessible_get_child_count(app.get(), &error);
-            for (int index = 0; index < windows; ++index) {
-                ErrorSink windowError;
-                Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), index, &windowError));
-                if (!window)
-                    continue;
-                // One question for the window's states serves both tests.
-                Owned<AtspiStateSet> states(atspi_accessible_get_state_set(window.get()));
-                if (activeOnly && !(states && atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE)))
-                    continue;
-                if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
-                    return AccessibleElement(static_cast<AtspiAccessible*>(g_object_ref(window.get())));
-                int budget = searchBudget - 1;
-                if (auto* found = focusedChildBelow(window.get(), budget, 0))
-                    return AccessibleElement(found);
+    // Never destroyed: releasing its objects at exit could outlive the bus's lock.
+    static auto& known = *new std::map<pid_t, std::vector<KnownApplication>>();
+    return known;
+}
+
+bool sameObject(AtspiAccessible* object, const std::pair<std::string, std::string>& address)
+{
+    const auto* base = ATSPI_OBJECT(object);
+    return base && base->app && base->app->bus_name && base->path && address.first == base->app->bus_name
+        && address.second == base->path;
+}
+
+// The application's windows with their facts. The windows kept from the last
+// search serve while the application still lists the same ones: their facts
+// and that list come in one round trip. `gone` tells that it did not answer.
+std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
+{
+    if (known.windows) {
+        std::vector<std::unique_ptr<AccessibleCalls>> calls;
+        calls.push_back(std::make_unique<AccessibleCalls>(known.app.get()));
+        const auto listed = calls.back()->method(accessibleInterface, "GetChildren");
+        std::vector<AtspiAccessible*> windows;
+        for (const auto& window : *known.windows)
+            windows.push_back(window.get());
+        // Queued before the list is awaited, so that both travel together.
+        const auto facts = [&] {
+            std::vector<SearchFacts> all;
+            std::vector<std::unique_ptr<AccessibleCalls>> windowCalls;
+            std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
+            for (AtspiAccessible* window : windows) {
+                windowCalls.push_back(std::make_unique<AccessibleCalls>(window));
+                reads.emplace_back(windowCalls.back()->method(accessibleInterface, "GetState"),
+                    windowCalls.back()->property(accessibleInterface, "ChildCount"));
             }
+            calls.front()->wait();
+            for (std::size_t index = 0; index < windowCalls.size(); ++index) {
+                windowCalls[index]->wait();
+                SearchFacts fact;
+                const auto states = windowCalls[index]->states(reads[index].first);
+                const auto children = windowCalls[index]->number(reads[index].second);
+                if (!states || !children)
+                    return std::optional<std::vector<SearchFacts>>();
+                fact.states = *states;
+                fact.children = static_cast<int>(*children);
+                all.push_back(fact);
+            }
+            return std::optional(all);
+        }();
+        const auto current = calls.front()->objects(listed);
+        const bool same = current && facts && current->size() == windows.size()
+            && std::equal(windows.begin(), windows.end(), current->begin(), sameObject);
+        if (same) {
+            std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
+            for (std::size_t index = 0; index < windows.size(); ++index)
+                found.emplace_back(windows[index], (*facts)[index]);
+            return found;
         }
     }
-    return std::nullopt;
+    // Listed afresh, one window after another.
+    ErrorSink error;
+    const int count = atspi_accessible_get_child_count(known.app.get(), &error);
+    known.windows.reset();
+    if (error.failed()) {
+        gone = true;
+        return {};
+    }
+    std::vector<Owned<AtspiAccessible>> windows;
+    for (int index = 0; index < count; ++index) {
+        ErrorSink windowError;
+        Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(known.app.get(), index, &windowError));
+        if (window)
+            windows.push_back(std::move(window));
+    }
+    std::vector<AtspiAccessible*> objects;
+    for (const auto& window : windows)
+        objects.push_back(window.get());
+    const std::vector<SearchFacts> facts = searchFactsOf(objects);
+    std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        found.emplace_back(objects[index], facts[index]);
+    // Kept only when every window was listed: a missing one would never be searched.
+    if (static_cast<int>(windows.size()) == count)
+        known.windows = std::move(windows);
+    else
+        known.windows.reset();
+    // The found windows stay alive in `windows` only when kept; hold them otherwise.
+    if (!known.windows)
+        for (auto& [window, facts] : found)
+            g_object_ref(window);
+    return found;
+}
+
+// The focused element in the windows of `apps`, those marked active first:
+// other windows may keep a focused child of their own. `gone` tells whether
+// an application no longer answered.
+std::optional<AtspiAccessible*> focusedAmong(std::vector<KnownApplication>& apps, bool& gone)
+{
+    std::vector<std::vector<std::pair<AtspiAccessible*, SearchFacts>>> windows;
+    std::vector<bool> held;
+    for (auto& app : apps) {
+        windows.push_back(windowsOf(app, gone));
+        held.push_back(!app.windows.has_value());
+    }
+    std::optional<AtspiAccessible*> result;
+    for (const bool activeOnly : {true, false}) {
+        for (std::size_t at = 0; at < windows.size() && !result; ++at) {
+            for (const auto& [window, facts] : windows[at]) {
+                if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
+                    continue;
+                if (facts.has(ATSPI_STATE_FOCUSED)) {
+                    result = static_cast<AtspiAccessible*>(g_object_ref(window));
+                    break;
+                }
+                int budget = searchBudget - 1;
+                if (auto* found = focusedChildBelow(window, facts, budget, 0)) {
+                    result = found;
+                    break;
+                }
+            }
+        }
+        if (result)
+            break;
+    }
+    // Windows listed but not kept were held only for this search.
+    for (std::size_t at = 0; at < windows.size(); ++at) {
+        if (held[at])
+            for (auto& [window, facts] : windows[at])
+                g_object_unref(window);
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+{
+    auto& known = applicationsByProcess();
+    // Held until compared below, so that no other object can take their place.
+    std::vector<KnownApplication> searched;
+    if (pid) {
+        if (const auto cached = known.find(*pid); cached != known.end()) {
+            bool gone = false;
+            if (const auto found = focusedAmong(cached->second, gone))
+                return AccessibleElement(*found);
+            // Looked for again below in the applications as they are now: one
+            // may have ended, or the process may have joined the bus anew.
+            searched = std::move(cached->second);
+            known.erase(cached);
+        }
+    }
+    auto listed = applications(pid);
+    bool ofProcess = pid.has_value();
+    if (listed.empty() && pid) {
+        listed = applications(std::nullopt);
+        ofProcess = false;
+    }
+    // The same objects as those just searched: nothing new to look in.
+    const bool same = !searched.empty() && searched.size() == listed.size()
+        && std::equal(searched.begin(), searched.end(), listed.begin(),
+            [](const auto& left, const auto& right) { return left.app.get() == right.get(); });
+    std::vector<KnownApplication> apps;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        if (same)
+            apps.push_back(std::move(searched[index]));
+        else
+            apps.push_back({std::move(listed[index])});
+    }
+    bool gone = false;
+    const auto found = same ? std::nullopt : focusedAmong(apps, gone);
+    if (ofProcess && !gone && !apps.empty()) {
+        // Processes come and go: a long session must not keep every one it met.
+        if (known.size() >= knownProcessesKept)
+            known.clear();
+        known[*pid] = std::move(apps);
+    }
+    if (!found)
+        return std::nullopt;
+    return AccessibleElement(*found);
 }
 
 AccessibleElement::AccessibleElement(AtspiAccessible* adopted)
@@ -227,6 +428,29 @@ AccessibleElement::Role AccessibleElement::roleAndKind() const
     if (role >= 0 && role < ATSPI_ROLE_COUNT && role != ATSPI_ROLE_EXTENDED)
         return {takeString(atspi_role_get_name(role)).value_or(""), password};
     return {this->role(), password};
+}
+
+AccessibleElement::Description AccessibleElement::description() const
+{
+    AtSpi::Lock lock;
+    AccessibleCalls calls(m_object);
+    const auto role = calls.method(accessibleInterface, "GetRole");
+    const auto identifier = calls.property(accessibleInterface, "AccessibleId");
+    const auto process = calls.processId();
+    calls.wait();
+    Description description;
+    if (const auto number = calls.number(role)) {
+        const auto known = static_cast<AtspiRole>(*number);
+        description.role.password = known == ATSPI_ROLE_PASSWORD_TEXT;
+        if (known >= 0 && known < ATSPI_ROLE_COUNT && known != ATSPI_ROLE_EXTENDED)
+            description.role.name = takeString(atspi_role_get_name(known)).value_or("");
+        else
+            description.role.name = this->role();
+    }
+    description.identifier = calls.text(identifier).value_or("");
+    if (const auto pid = calls.number(process); pid && *pid != 0)
+        description.processId = static_cast<pid_t>(*pid);
+    return description;
 }
 
 std::string AccessibleElement::identifier() const
@@ -351,15 +575,45 @@ std::optional<TextRange> AccessibleElement::selectedRange() const
 std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection() const
 {
     AtSpi::Lock lock;
-    auto text = snapshot();
-    if (!text)
+    Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
+    if (!iface)
         return std::nullopt;
-    const auto selection = targetSelection(text->iface.get());
-    if (!selection)
+    // The length, the selection and the caret asked together, then the text:
+    // two round trips into the target where one question after another took five.
+    AccessibleCalls first(m_object);
+    const auto count = first.property(textInterface, "CharacterCount");
+    const auto selections = first.method(textInterface, "GetNSelections");
+    const auto selected = first.method(textInterface, "GetSelection", {0});
+    const auto caret = first.property(textInterface, "CaretOffset");
+    first.wait();
+    const auto characters = first.number(count);
+    if (!characters || *characters < 0)
         return std::nullopt;
-    const auto start = text->fromTarget(selection->first);
-    const TextRange range {start, text->fromTarget(selection->second) - start};
-    return TextAndSelection {std::move(text->text), range};
+    AccessibleCalls second(m_object);
+    const auto whole = second.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
+    second.wait();
+    // A text that cannot be read is empty, as the toolkit library gives it.
+    Snapshot text {Unicode::sanitized(second.text(whole).value_or("")), TextUnit::utf16, std::move(iface)};
+    text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
+
+    // The first selection, else the caret, as `targetSelection` reads them.
+    std::optional<std::pair<int, int>> target;
+    if (first.number(selections).value_or(-1) > 0) {
+        if (const auto range = first.numbers(selected)) {
+            const auto [start, end] = std::minmax(range->first, range->second);
+            if (start >= 0)
+                target = std::pair {start, end};
+        }
+    }
+    if (!target) {
+        const auto at = first.number(caret);
+        if (!at || *at < 0)
+            return std::nullopt;
+        target = std::pair {static_cast<int>(*at), static_cast<int>(*at)};
+    }
+    const auto start = text.fromTarget(target->first);
+    const TextRange range {start, text.fromTarget(target->second) - start};
+    return TextAndSelection {std::move(text.text), range};
 }
 
 std::optional<std::string> AccessibleElement::selectedText() const

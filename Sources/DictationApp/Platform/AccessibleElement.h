@@ -44,6 +44,13 @@ public:
     Role roleAndKind() const;
     std::string identifier() const;
     std::optional<pid_t> processId() const;
+    // `roleAndKind`, `identifier` and `processId` from questions asked together.
+    struct Description {
+        Role role;
+        std::string identifier;
+        std::optional<pid_t> processId;
+    };
+    Description description() const;
     std::optional<AccessibleElement> parent() const;
     // The address of a web document, where the browser gives one.
     std::optional<std::string> documentUrl() const;

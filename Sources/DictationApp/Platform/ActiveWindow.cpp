@@ -98,7 +98,8 @@ std::optional<ActiveWindow> ActiveWindow::current()
     result.title = textProperty(connection, window, "_NET_WM_NAME", XInternAtom(connection, "UTF8_STRING", False));
     if (result.title.empty())
         result.title = textProperty(connection, window, "WM_NAME", AnyPropertyType);
-    XSync(connection, False);
+    // No sync here: each read above already waited for its answer or its
+    // error, and one more round trip would only delay a starting dictation.
     return result;
 }
 

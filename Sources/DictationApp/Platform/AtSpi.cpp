@@ -43,6 +43,11 @@ Lock::Lock()
     , m_connected(join())
 { }
 
+int timeoutMs()
+{
+    return currentTimeout;
+}
+
 Call::Call(std::chrono::milliseconds timeout)
     : m_previousTimeout(currentTimeout)
 {

@@ -39,6 +39,9 @@ private:
     int m_previousTimeout {0};
 };
 
+// The time-out in force, in milliseconds: that of the innermost `Call`.
+int timeoutMs();
+
 // The time-out of reads made while a dictation starts, and of all others.
 inline constexpr std::chrono::milliseconds startTimeout {50};
 inline constexpr std::chrono::milliseconds defaultTimeout {250};

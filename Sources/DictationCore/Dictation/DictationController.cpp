@@ -364,9 +364,11 @@ void DictationController::resetForNewDictation()
 
 void DictationController::startSession()
 {
-    m_context = m_ports.frontmost->current();
+    // The text around the cursor is read on its own queue while the
+    // application is named here: the start waits for both.
     m_textContext.reset();
     m_pendingText = m_ports.context->begin();
+    m_context = m_ports.frontmost->current();
     m_pendingAuto.reset();
     m_currentId = m_ports.newId();
     m_recording.clear();

@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 namespace zorvi {
 
@@ -52,31 +56,52 @@ int compareDictionaryText(std::string_view left, std::string_view right)
     return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
 }
 
-// The order of the rows, worked out on small keys before any row is made:
-// what a key compares is copied side by side into one buffer, since comparing
-// it where it lies, spread over the records, waits on memory at every step.
+// The text a row shows: the word, or the corrected form.
+std::string_view dictionaryRowText(const DictionaryEntry& entry)
+{
+    return entry.term;
+}
+std::string_view dictionaryRowText(const Replacement& replacement)
+{
+    return replacement.to;
+}
+
+// The rows in their order, worked out before any row is made. What a row
+// shows and what it is sorted by are copied side by side into one buffer, in
+// the profile's order: read where they lie, spread over the records and the
+// heap, every comparison and every row in sorted order would wait on memory.
 class DictionaryRowOrder {
 public:
-    // The first text is the date, or for A–Z the case-folded text; the second is the id.
-    void add(std::int64_t hits, std::uint32_t position, std::string_view first, std::string_view second)
+    void reserve(std::size_t records, std::size_t textBytes)
     {
-        const auto at = static_cast<std::uint32_t>(m_text.size());
-        m_text += first;
-        m_text += second;
-        m_keys.push_back(
-            {hits, {headOf(first, 0), headOf(first, 8), headOf(first, 16)}, {headOf(second, 0), headOf(second, 8)},
-                position, at, static_cast<std::uint32_t>(first.size()), static_cast<std::uint32_t>(second.size())});
-    }
-    void reserve(std::size_t keys, std::size_t textBytes)
-    {
-        m_keys.reserve(keys);
+        m_keys.reserve(records);
         m_text.reserve(textBytes);
     }
+    // The text bytes `add` copies of a record, given its folded text.
+    template <typename Item> static std::size_t textBytes(const Item& item, std::size_t foldedBytes)
+    {
+        return item.id.size() + item.createdAt.size() + dictionaryRowText(item).size() + wrongText(item).size()
+            + foldedBytes;
+    }
+    // Records are added in the profile's order: words, then corrections.
+    // `folded` is the text A–Z sorts by; empty for the other orders.
+    template <typename Item> void add(const Item& item, std::string_view folded)
+    {
+        Key key {item.hits, static_cast<std::uint32_t>(m_text.size()), {}, std::is_same_v<Item, Replacement>,
+            item.starred, item.imported, item.source == "learned"};
+        const std::array<std::string_view, texts> parts {
+            item.id, item.createdAt, dictionaryRowText(item), wrongText(item), folded};
+        for (std::size_t part = 0; part < texts; ++part) {
+            m_text += parts[part];
+            key.lengths[part] = static_cast<std::uint32_t>(parts[part].size());
+        }
+        m_keys.push_back(key);
+    }
 
-    // Most used first, then as `newerFirst`.
+    // Most used first, then as `byDate`.
     void byUse()
     {
-        sort([this](const Key& left, const Key& right) {
+        sort({Part::hitsDown, Part::dateDown, Part::idUp}, [this](const Key& left, const Key& right) {
             if (left.hits != right.hits)
                 return left.hits > right.hits;
             return newerFirst(left, right);
@@ -85,93 +110,248 @@ public:
     // Later dates first; equal dates by id.
     void byDate()
     {
-        sort([this](const Key& left, const Key& right) { return newerFirst(left, right); });
+        sort({Part::dateDown, Part::idUp},
+            [this](const Key& left, const Key& right) { return newerFirst(left, right); });
     }
     // By the folded text, then by id.
     void byText()
     {
-        sort([this](const Key& left, const Key& right) {
-            if (const int texts = compareFirst(left, right); texts != 0)
-                return texts < 0;
+        sort({Part::foldedUp, Part::idUp}, [this](const Key& left, const Key& right) {
+            if (const int alphabetical = compareDictionaryText(text(left, folded), text(right, folded));
+                alphabetical != 0)
+                return alphabetical < 0;
             return byId(left, right);
         });
     }
 
-    template <typename Visit> void forEach(Visit&& visit) const
+    // The rows in order, written over those `list` holds: their texts keep
+    // the memory they had, so making a large dictionary's rows again asks for
+    // almost none; new rows take theirs in the order they are shown.
+    void write(std::vector<DictionaryRow>& list) const
     {
-        for (const Key& key : m_keys)
-            visit(key.position);
+        list.reserve(m_sorted.size());
+        for (std::size_t made = 0; made < m_sorted.size(); ++made) {
+            const Key& key = m_keys[m_sorted[made].key];
+            const auto kind = key.correction ? DictionaryRow::Kind::correction : DictionaryRow::Kind::word;
+            if (made == list.size()) {
+                list.emplace_back(kind, std::string(text(key, id)), std::string(text(key, shown)),
+                    key.correction ? std::optional<std::string>(std::in_place, text(key, misheard)) : std::nullopt,
+                    key.starred, key.imported, key.learned, key.hits, std::string(text(key, created)));
+                continue;
+            }
+            DictionaryRow& row = list[made];
+            row.kind = kind;
+            row.id = text(key, id);
+            row.text = text(key, shown);
+            if (key.correction)
+                row.wrong = text(key, misheard);
+            else
+                row.wrong.reset();
+            row.starred = key.starred;
+            row.imported = key.imported;
+            row.learned = key.learned;
+            row.hits = key.hits;
+            row.createdAt = text(key, created);
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(m_sorted.size()), list.end());
     }
 
 private:
+    // The texts of a key, in the order they lie in the buffer.
+    enum Text : std::size_t { id, created, shown, misheard, folded, texts };
+
     struct Key {
         std::int64_t hits;
-        // The first bytes of each text as numbers that order as the bytes do:
-        // most comparisons end there, and a date as the service writes it
-        // ("2026-10-01T09:00:00.000Z") fits whole.
-        std::array<std::uint64_t, 3> firstHead;
-        std::array<std::uint64_t, 2> secondHead;
-        // Words first, then corrections, each in the profile's order: what
-        // decides when every other key is equal, so that the order is total.
-        std::uint32_t position;
-        std::uint32_t text;
-        std::uint32_t firstLength;
-        std::uint32_t secondLength;
+        std::uint32_t at;
+        std::array<std::uint32_t, texts> lengths;
+        bool correction;
+        bool starred;
+        bool imported;
+        // Learned from the user's own corrections.
+        bool learned;
     };
 
-    // Eight bytes of the text from `from` on, zeros past its end, most significant first.
-    static std::uint64_t headOf(std::string_view text, std::size_t from)
-    {
-        std::uint64_t head = 0;
-        for (std::size_t at = from; at < std::min(text.size(), from + 8); ++at)
-            head |= std::uint64_t {static_cast<unsigned char>(text[at])} << (56 - 8 * (at - from));
-        return head;
-    }
-    // As `compareDictionaryText` of the whole texts, from their heads where
-    // those tell them apart or both texts fit in them; texts equal in their
-    // heads differ at most by trailing zeros there, so the shorter comes first.
-    template <std::size_t Words>
-    static int compareHeads(const std::array<std::uint64_t, Words>& left, std::uint32_t leftLength,
-        const std::array<std::uint64_t, Words>& right, std::uint32_t rightLength, std::string_view leftText,
-        std::string_view rightText)
-    {
-        for (std::size_t word = 0; word < Words; ++word) {
-            if (left[word] != right[word])
-                return left[word] < right[word] ? -1 : 1;
-        }
-        if (leftLength <= Words * 8 && rightLength <= Words * 8)
-            return leftLength == rightLength ? 0 : (leftLength < rightLength ? -1 : 1);
-        return compareDictionaryText(leftText, rightText);
-    }
+    // What is sorted: the start of a key's parts laid end to end as bytes
+    // that order as the key does, read as three numbers, so that almost every
+    // comparison is one of numbers; where those are equal, the key decides.
+    // `key` is the key's index, which is the profile's order: what decides
+    // when all else is equal, so that the order is total.
+    struct Head {
+        std::array<std::uint64_t, 3> words;
+        std::uint32_t key;
+    };
+    static constexpr std::size_t headBytes = 24;
+    enum class Part { hitsDown, dateDown, foldedUp, idUp };
 
-    std::string_view first(const Key& key) const { return std::string_view(m_text).substr(key.text, key.firstLength); }
-    std::string_view second(const Key& key) const
+    static std::string_view wrongText(const DictionaryEntry&) { return {}; }
+    static std::string_view wrongText(const Replacement& replacement) { return replacement.from; }
+
+    std::string_view text(const Key& key, Text which) const
     {
-        return std::string_view(m_text).substr(key.text + key.firstLength, key.secondLength);
+        std::size_t at = key.at;
+        for (std::size_t part = 0; part < which; ++part)
+            at += key.lengths[part];
+        return std::string_view(m_text).substr(at, key.lengths[which]);
     }
-    int compareFirst(const Key& left, const Key& right) const
-    {
-        return compareHeads(
-            left.firstHead, left.firstLength, right.firstHead, right.firstLength, first(left), first(right));
-    }
+    static Text textOf(Part part) { return part == Part::dateDown ? created : part == Part::foldedUp ? folded : id; }
     bool newerFirst(const Key& left, const Key& right) const
     {
-        if (const int dates = compareFirst(left, right); dates != 0)
+        if (const int dates = compareDictionaryText(text(left, created), text(right, created)); dates != 0)
             return dates > 0;
         return byId(left, right);
     }
     bool byId(const Key& left, const Key& right) const
     {
-        if (const int ids = compareHeads(
-                left.secondHead, left.secondLength, right.secondHead, right.secondLength, second(left), second(right));
-            ids != 0)
-            return ids < 0;
-        return left.position < right.position;
+        return compareDictionaryText(text(left, id), text(right, id)) < 0;
     }
-    template <typename Before> void sort(Before&& before) { std::sort(m_keys.begin(), m_keys.end(), before); }
+
+    // How a part is laid into the heads: `bytes` of it after the `skipped`
+    // ones every key shares (for the use count, the distance below the most
+    // used). When a part fits whole, equal bytes mean equal parts and the next
+    // part may follow; otherwise the heads end with it.
+    struct Layout {
+        Part part;
+        std::size_t skipped {0};
+        std::size_t bytes {0};
+        std::uint64_t highest {0};
+    };
+    std::vector<Layout> layout(std::initializer_list<Part> parts) const
+    {
+        std::vector<Layout> laid;
+        std::size_t room = headBytes;
+        for (const Part part : parts) {
+            Layout at {part};
+            bool whole = true;
+            if (part == Part::hitsDown) {
+                std::uint64_t lowest = ~std::uint64_t {0};
+                for (const Key& key : m_keys) {
+                    lowest = std::min(lowest, ordered(key.hits));
+                    at.highest = std::max(at.highest, ordered(key.hits));
+                }
+                for (std::uint64_t range = at.highest - lowest; range != 0; range >>= 8)
+                    ++at.bytes;
+            } else {
+                const Text which = textOf(part);
+                const std::string_view sample = text(m_keys.front(), which);
+                std::size_t shared = sample.size();
+                std::size_t longest = 0;
+                for (const Key& key : m_keys) {
+                    const std::string_view other = text(key, which);
+                    const std::size_t common = std::min(shared, other.size());
+                    shared = static_cast<std::size_t>(
+                        std::mismatch(
+                            sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(common), other.begin())
+                            .first
+                        - sample.begin());
+                    longest = std::max(longest, other.size());
+                }
+                // A zero byte reads as the text's end in the heads.
+                for (const Key& key : m_keys)
+                    whole = whole && text(key, which).substr(shared).find('\0') == std::string_view::npos;
+                at.skipped = shared;
+                at.bytes = std::min(longest - shared, room);
+                whole = whole && longest - shared <= room;
+            }
+            room -= at.bytes;
+            laid.push_back(at);
+            if (!whole || room == 0)
+                break;
+        }
+        return laid;
+    }
+    // Signed numbers as unsigned ones in the same order.
+    static std::uint64_t ordered(std::int64_t value)
+    {
+        return static_cast<std::uint64_t>(value) ^ (std::uint64_t {1} << 63);
+    }
+    Head headOf(std::uint32_t index, const std::vector<Layout>& laid) const
+    {
+        const Key& key = m_keys[index];
+        std::array<unsigned char, headBytes> bytes {};
+        std::size_t at = 0;
+        for (const Layout& part : laid) {
+            if (part.part == Part::hitsDown) {
+                const std::uint64_t below = part.highest - ordered(key.hits);
+                for (std::size_t byte = part.bytes; byte > 0; --byte)
+                    bytes[at++] = static_cast<unsigned char>(below >> (8 * (byte - 1)));
+                continue;
+            }
+            // Past its end a text reads as zeros, which order it before any
+            // longer text it starts; later dates come first, so theirs are flipped.
+            const std::string_view value = text(key, textOf(part.part)).substr(part.skipped);
+            const auto flip = static_cast<unsigned char>(part.part == Part::dateDown ? 0xFF : 0);
+            for (std::size_t byte = 0; byte < part.bytes; ++byte)
+                bytes[at++] = static_cast<unsigned char>(
+                    (byte < value.size() ? static_cast<unsigned char>(value[byte]) : 0) ^ flip);
+        }
+        Head head {{}, index};
+        for (std::size_t word = 0; word < head.words.size(); ++word) {
+            for (std::size_t byte = 0; byte < 8; ++byte)
+                head.words[word] = head.words[word] << 8 | bytes[word * 8 + byte];
+        }
+        return head;
+    }
+
+    template <typename Before> void sort(std::initializer_list<Part> parts, Before&& before)
+    {
+        m_sorted.clear();
+        if (m_keys.empty())
+            return;
+        const std::vector<Layout> laid = layout(parts);
+        m_sorted.reserve(m_keys.size());
+        for (std::size_t index = 0; index < m_keys.size(); ++index)
+            m_sorted.push_back(headOf(static_cast<std::uint32_t>(index), laid));
+        std::size_t used = 0;
+        for (const Layout& part : laid)
+            used += part.bytes;
+        radixSort(used);
+        // Heads alike where the parts did not fit whole: their keys decide,
+        // then the profile's order, which the stable sort kept among them.
+        for (std::size_t from = 0; from < m_sorted.size();) {
+            std::size_t to = from + 1;
+            while (to < m_sorted.size() && m_sorted[to].words == m_sorted[from].words)
+                ++to;
+            if (to - from > 1)
+                std::stable_sort(m_sorted.begin() + static_cast<std::ptrdiff_t>(from),
+                    m_sorted.begin() + static_cast<std::ptrdiff_t>(to),
+                    [&](const Head& left, const Head& right) { return before(m_keys[left.key], m_keys[right.key]); });
+            from = to;
+        }
+    }
+
+    static unsigned byteOf(const Head& head, std::size_t byte)
+    {
+        return static_cast<unsigned>(head.words[byte / 8] >> (56 - 8 * (byte % 8))) & 0xFF;
+    }
+    // Orders the heads by their first `used` bytes, equal ones kept in the
+    // order they were in: one pass per byte, the last first, none for a byte
+    // all heads share. No comparison decides where a head goes, so none is
+    // mispredicted: a comparison sort of a large dictionary spends most of its
+    // time on those.
+    void radixSort(std::size_t used)
+    {
+        std::vector<std::array<std::uint32_t, 256>> counts(used);
+        for (const Head& head : m_sorted) {
+            for (std::size_t byte = 0; byte < used; ++byte)
+                ++counts[byte][byteOf(head, byte)];
+        }
+        std::vector<Head> moved(m_sorted.size());
+        for (std::size_t byte = used; byte-- > 0;) {
+            std::array<std::uint32_t, 256>& starts = counts[byte];
+            if (std::find(starts.begin(), starts.end(), m_sorted.size()) != starts.end())
+                continue;
+            std::uint32_t start = 0;
+            for (std::uint32_t& count : starts)
+                start += std::exchange(count, start);
+            for (const Head& head : m_sorted)
+                moved[starts[byteOf(head, byte)]++] = head;
+            m_sorted.swap(moved);
+        }
+    }
 
     std::vector<Key> m_keys {};
     std::string m_text {};
+    std::vector<Head> m_sorted {};
 };
 
 // The search folded once for every row it is matched against.
@@ -189,42 +369,6 @@ public:
 private:
     std::optional<std::string> m_folded;
 };
-
-// The text a row shows: the word, or the corrected form.
-std::string_view dictionaryRowText(const DictionaryEntry& entry)
-{
-    return entry.term;
-}
-std::string_view dictionaryRowText(const Replacement& replacement)
-{
-    return replacement.to;
-}
-
-// The row of `DictionaryRow::word` or `correction`, written into a row made before.
-void rewriteDictionaryRow(DictionaryRow& row, const DictionaryEntry& entry)
-{
-    row.kind = DictionaryRow::Kind::word;
-    row.id = entry.id;
-    row.text = entry.term;
-    row.wrong.reset();
-    row.starred = entry.starred;
-    row.imported = entry.imported;
-    row.learned = entry.source == "learned";
-    row.hits = entry.hits;
-    row.createdAt = entry.createdAt;
-}
-void rewriteDictionaryRow(DictionaryRow& row, const Replacement& replacement)
-{
-    row.kind = DictionaryRow::Kind::correction;
-    row.id = replacement.id;
-    row.text = replacement.to;
-    row.wrong = replacement.from;
-    row.starred = replacement.starred;
-    row.imported = replacement.imported;
-    row.learned = replacement.source == "learned";
-    row.hits = replacement.hits;
-    row.createdAt = replacement.createdAt;
-}
 
 template <typename Item> bool keptByFilter(DictionaryFilter filter, const Item& item)
 {
@@ -256,74 +400,51 @@ void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const 
         return;
     }
     const Search matching(search);
-    std::vector<std::uint32_t> kept;
-    kept.reserve(dictionary.size() + replacements.size());
+    std::vector<std::uint32_t> keptWords;
+    std::vector<std::uint32_t> keptCorrections;
+    keptWords.reserve(dictionary.size());
+    keptCorrections.reserve(replacements.size());
     for (std::size_t position = 0; position < dictionary.size(); ++position) {
         const DictionaryEntry& entry = dictionary[position];
         if (keptByFilter(filter, entry) && matching.matches(entry.term))
-            kept.push_back(static_cast<std::uint32_t>(position));
+            keptWords.push_back(static_cast<std::uint32_t>(position));
     }
     for (std::size_t position = 0; position < replacements.size(); ++position) {
         const Replacement& replacement = replacements[position];
         if (keptByFilter(filter, replacement)
             && (matching.matches(replacement.from) || matching.matches(replacement.to)))
-            kept.push_back(static_cast<std::uint32_t>(dictionary.size() + position));
+            keptCorrections.push_back(static_cast<std::uint32_t>(position));
     }
-    const auto visit = [&](std::uint32_t position, auto&& use) {
-        if (position < dictionary.size())
+    const auto forEachKept = [&](auto&& use) {
+        for (const std::uint32_t position : keptWords)
             use(dictionary[position]);
-        else
-            use(replacements[position - dictionary.size()]);
+        for (const std::uint32_t position : keptCorrections)
+            use(replacements[position]);
     };
 
-    DictionaryRowOrder order;
+    // A–Z folds each text once, not once per comparison: case-folded (accents
+    // and widths still count), compared by code point.
+    std::vector<std::string> folded;
     if (sort == DictionarySort::az) {
-        // Folding once per row, not once per comparison: the text case-folded
-        // (accents and widths still count), compared by code point.
-        std::vector<std::string> folded;
-        folded.reserve(kept.size());
-        std::size_t bytes = 0;
-        for (const std::uint32_t position : kept) {
-            visit(position, [&](const auto& item) {
-                folded.push_back(Unicode::caseFold(dictionaryRowText(item)));
-                bytes += folded.back().size() + item.id.size();
-            });
-        }
-        order.reserve(kept.size(), bytes);
-        for (std::size_t index = 0; index < kept.size(); ++index)
-            visit(kept[index], [&](const auto& item) { order.add(item.hits, kept[index], folded[index], item.id); });
-        order.byText();
-    } else {
-        std::size_t bytes = 0;
-        for (const std::uint32_t position : kept)
-            visit(position, [&](const auto& item) { bytes += item.createdAt.size() + item.id.size(); });
-        order.reserve(kept.size(), bytes);
-        for (const std::uint32_t position : kept)
-            visit(position, [&](const auto& item) { order.add(item.hits, position, item.createdAt, item.id); });
-        if (sort == DictionarySort::mostUsed)
-            order.byUse();
-        else
-            order.byDate();
+        folded.reserve(keptWords.size() + keptCorrections.size());
+        forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
     }
-
-    // Rows the list already holds are written over, their texts in the memory
-    // they had: making a large dictionary's rows again then asks for almost none.
-    list.reserve(kept.size());
-    std::size_t made = 0;
-    order.forEach([&](std::uint32_t position) {
-        if (made == list.size()) {
-            if (position < dictionary.size())
-                list.push_back(DictionaryRow::word(dictionary[position]));
-            else
-                list.push_back(DictionaryRow::correction(replacements[position - dictionary.size()]));
-        } else if (position < dictionary.size()) {
-            rewriteDictionaryRow(list[made], dictionary[position]);
-        } else {
-            rewriteDictionaryRow(list[made], replacements[position - dictionary.size()]);
-        }
-        ++made;
+    DictionaryRowOrder order;
+    std::size_t bytes = 0;
+    std::size_t index = 0;
+    forEachKept([&](const auto& item) {
+        bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
     });
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(made), list.end());
+    order.reserve(keptWords.size() + keptCorrections.size(), bytes);
+    index = 0;
+    forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
+    if (sort == DictionarySort::az)
+        order.byText();
+    else if (sort == DictionarySort::mostUsed)
+        order.byUse();
+    else
+        order.byDate();
+    order.write(list);
 }
 
 } // namespace zorvi

@@ -2,7 +2,9 @@
 #include "Text/Unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 namespace zorvi::test {
@@ -135,28 +137,10 @@ TEST(DictionaryListTests, wordsStayBeforeCorrectionsOnlyWhenEveryKeyIsEqual)
     }
 }
 
-// Random words and corrections whose dates, ids and texts share long
-// beginnings, differ only in length, or hold bytes above ASCII, with many
-// equal counts: each order must be the plain one of comparing the texts whole.
-TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
+// The rows by use, by date and A–Z, each sorted the plain way: whole texts compared.
+std::array<std::vector<DictionaryRow>, 3> plainOrders(
+    const std::vector<DictionaryEntry>& words, const std::vector<Replacement>& fixes)
 {
-    std::mt19937 random(56);
-    const std::vector<std::string> dates {"2026-10-01T09:00:00.000Z", "2026-10-01T09:00:00.001Z",
-        "2026-10-01T09:00:00Z", "2026-10-01T09:00", "2026-10-01T09:00:00.000Z\xC3\xA9", "", "2026"};
-    const std::vector<std::string> stems {"w", "entry-00000000", "entry-00000000-long", "\xC3\xA9", "W"};
-    const std::vector<std::string> texts {"Apple", "apple", "\xC3\x84pfel", "banana", "Caf\xC3\xA9 au lait long text"};
-    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
-    std::vector<DictionaryEntry> words;
-    std::vector<Replacement> fixes;
-    for (int index = 0; index < 300; ++index) {
-        const std::string id = pick(stems) + (random() % 3 == 0 ? "" : std::to_string(random() % 40));
-        const auto hits = static_cast<std::int64_t>(random() % 3);
-        if (index % 3 == 0)
-            fixes.push_back(fix(id, "x", pick(texts), hits, pick(dates)));
-        else
-            words.push_back(word(id, pick(texts), hits, pick(dates)));
-    }
-
     std::vector<DictionaryRow> all;
     for (const DictionaryEntry& entry : words)
         all.push_back(DictionaryRow::word(entry));
@@ -179,7 +163,32 @@ TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
         const std::string rightText = Unicode::caseFold(right.text);
         return leftText != rightText ? leftText < rightText : left.id < right.id;
     });
+    return {byUse, byDate, byText};
+}
 
+// Random words and corrections whose dates, ids and texts share long
+// beginnings, differ only in length, or hold bytes above ASCII, with many
+// equal counts: each order must be the plain one of comparing the texts whole.
+TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
+{
+    std::mt19937 random(56);
+    const std::vector<std::string> dates {"2026-10-01T09:00:00.000Z", "2026-10-01T09:00:00.001Z",
+        "2026-10-01T09:00:00Z", "2026-10-01T09:00", "2026-10-01T09:00:00.000Z\xC3\xA9", "", "2026"};
+    const std::vector<std::string> stems {"w", "entry-00000000", "entry-00000000-long", "\xC3\xA9", "W"};
+    const std::vector<std::string> texts {"Apple", "apple", "\xC3\x84pfel", "banana", "Caf\xC3\xA9 au lait long text"};
+    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    std::vector<DictionaryEntry> words;
+    std::vector<Replacement> fixes;
+    for (int index = 0; index < 300; ++index) {
+        const std::string id = pick(stems) + (random() % 3 == 0 ? "" : std::to_string(random() % 40));
+        const auto hits = static_cast<std::int64_t>(random() % 3);
+        if (index % 3 == 0)
+            fixes.push_back(fix(id, "x", pick(texts), hits, pick(dates)));
+        else
+            words.push_back(word(id, pick(texts), hits, pick(dates)));
+    }
+
+    const auto [byUse, byDate, byText] = plainOrders(words, fixes);
     EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed, ""), byUse);
     EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, ""), byDate);
     EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, ""), byText);
@@ -199,6 +208,54 @@ TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
     EXPECT_EQ(reused, byUse);
     DictionaryList::rows(words, fixes, DictionaryFilter::learned, DictionarySort::newest, "", reused);
     EXPECT_TRUE(reused.empty());
+}
+
+// The order is worked out on the first bytes of each key where it can: texts
+// that all share a long beginning, fit whole or not, hold zero bytes, and use
+// counts from the lowest to the highest must still come out as whole texts
+// and counts order them.
+TEST(DictionaryListTests, sharedBeginningsZeroBytesAndExtremeCountsOrderAsWholeKeys)
+{
+    using namespace std::string_literals;
+    struct Pool {
+        const char* what;
+        std::vector<std::string> dates;
+        std::vector<std::string> ids;
+        std::vector<std::int64_t> hits;
+    };
+    const std::vector<Pool> pools {
+        {"dates and ids that fit whole after what they share",
+            {"2026-03-10T10:00:00Z", "2026-03-11T10:00:00Z", "2026-03-10T10:00:01Z", "2026-03-1"},
+            {"w-1", "w-12", "r-2", "w-"}, {0, 1, 16}},
+        {"every key alike but for its id", {"2026-03-10T10:00:00Z"}, {"a", "b", "ab", "ba"}, {3}},
+        {"zero bytes inside dates and ids", {"2026\0b"s, "2026\0a"s, "2026"s, "2026\0"s, "2026a"s},
+            {"x\0y"s, "x"s, "x\0"s, "xy"s}, {0, 1}},
+        {"dates past the first bytes, alike there",
+            {"2026-10-01T09:00:00.000Z and a note that runs on", "2026-10-01T09:00:00.000Z and a note that runs off",
+                "2026-10-01T09:00:00.000Z and a note", "2026-10-01T09:00:00.000Z"},
+            {"0e1c2d3f-1b2c-4d5e-8f90-000000000001", "0e1c2d3f-1b2c-4d5e-8f90-000000000002"}, {0, 7}},
+        {"the lowest and highest counts", {"2026-01-01", "2025-12-31"}, {"a", "b"},
+            {std::numeric_limits<std::int64_t>::min(), -1, 0, 1, std::numeric_limits<std::int64_t>::max()}},
+    };
+    std::mt19937 random(5600);
+    for (const Pool& pool : pools) {
+        const auto pick = [&](const auto& from) { return from[random() % from.size()]; };
+        std::vector<DictionaryEntry> words;
+        std::vector<Replacement> fixes;
+        for (int index = 0; index < 120; ++index) {
+            if (index % 4 == 0)
+                fixes.push_back(fix(pick(pool.ids), "x", pick(pool.ids), pick(pool.hits), pick(pool.dates)));
+            else
+                words.push_back(word(pick(pool.ids), pick(pool.dates), pick(pool.hits), pick(pool.dates)));
+        }
+        const auto [byUse, byDate, byText] = plainOrders(words, fixes);
+        EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed, ""), byUse)
+            << pool.what;
+        EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, ""), byDate)
+            << pool.what;
+        EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, ""), byText)
+            << pool.what;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Adapters/Typing/ContextReader.h"
 
-#include "Output/ContextPolicy.h"
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Output/ContextPolicy.h"
 #include "Platform/ActiveWindow.h"
 #include "Platform/AtSpi.h"
 #include "Platform/TextUnits.h"
@@ -33,9 +33,10 @@ std::optional<ContextField> ContextReader::focusedField()
     // The element's own application: the active window's unless the element
     // was found elsewhere.
     const auto app = active ? FrontmostApp::applicationOf(*active) : FrontmostApp::Application {};
-    field.appId = app.pid && element->processId() == app.pid ? app.appId : std::string();
-    const auto [role, password] = element->roleAndKind();
-    field.identifier = element->identifier();
+    const auto described = element->description();
+    field.appId = app.pid && described.processId == app.pid ? app.appId : std::string();
+    const auto& [role, password] = described.role;
+    field.identifier = described.identifier;
     field.isBrowser = ContextPolicy::isBrowser(field.appId);
     field.isSecure = password || ContextPolicy::isSecure(role, "");
     field.isNumeric = ContextPolicy::isNumeric(role, "");

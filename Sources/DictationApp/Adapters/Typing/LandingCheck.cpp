@@ -23,6 +23,14 @@ std::optional<LandingCheck> LandingCheck::before()
     return LandingCheck(std::move(*element), std::move(state->text), state->selection);
 }
 
+std::optional<LandingCheck> LandingCheck::from(
+    const std::optional<AccessibleElement>& element, const std::optional<AccessibleElement::TextAndSelection>& state)
+{
+    if (!element || !state)
+        return std::nullopt;
+    return LandingCheck(*element, state->text, state->selection);
+}
+
 bool LandingCheck::changed() const
 {
     AtSpi::Call call(AtSpi::defaultTimeout);

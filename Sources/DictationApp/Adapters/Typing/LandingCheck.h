@@ -17,6 +17,10 @@ public:
     // Nothing when the field cannot be read: the accessibility bus is off, no
     // element has the focus, or it has no text.
     static std::optional<LandingCheck> before();
+    // The same from a read of the field made just before, with nothing typed
+    // or pasted since: one read into the target fewer.
+    static std::optional<LandingCheck> from(const std::optional<AccessibleElement>& element,
+        const std::optional<AccessibleElement::TextAndSelection>& state);
 
     // The field's text or selection differs from before. Targets may change
     // what they paste (a single-line field drops line breaks), so any change

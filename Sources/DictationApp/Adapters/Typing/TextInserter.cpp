@@ -64,7 +64,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
-    const auto before = terminal ? std::nullopt : textBeforeCursor();
+    const auto focused = terminal ? std::nullopt : LearningProbe::focusedElement();
+    // One read of the field serves the spacing and, while nothing else has
+    // touched the field, the paste's check that its text arrived.
+    const auto state = focused ? focused->textAndSelection() : std::nullopt;
+    const auto before = terminal ? std::nullopt : textBeforeCursor(state);
+    const auto fieldBefore = terminal ? LandingCheck::before() : LandingCheck::from(focused, state);
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
@@ -72,7 +77,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return paste(spaced, rich, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
+                return paste(spaced, rich, chord, fieldBefore) ? InsertOutcome::inserted : InsertOutcome::failed;
         }
     }
     // Terminals take text only as typed or pasted keys.
@@ -85,17 +90,15 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         case AccessibleInsertion::notInserted:
             break;
         }
+        // The field was written to and put back: read afresh.
+        return paste(spaced, std::nullopt, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
     }
-    return paste(spaced, std::nullopt, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
+    return paste(spaced, std::nullopt, chord, fieldBefore) ? InsertOutcome::inserted : InsertOutcome::failed;
 }
 
-std::optional<std::string> TextInserter::textBeforeCursor() const
+std::optional<std::string> TextInserter::textBeforeCursor(
+    const std::optional<AccessibleElement::TextAndSelection>& state)
 {
-    const auto focused = LearningProbe::focusedElement();
-    if (!focused)
-        return std::nullopt;
-    // The text and the caret in one read: each read is a round trip into the target.
-    const auto state = focused->textAndSelection();
     if (!state)
         return std::nullopt;
     const TextRange range = state->selection;
@@ -159,12 +162,19 @@ bool TextInserter::paste(const std::string& text, const std::optional<RichPasteF
 {
     if (secureInput())
         return false;
+    return paste(text, rich, chord, LandingCheck::before());
+}
+
+bool TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
+    const std::optional<LandingCheck>& field)
+{
+    if (secureInput())
+        return false;
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     SystemClipboard& selection = primary ? m_primary : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
-    // Read before the text is offered: once the target fetches it, a call
-    // into the target would wait for us while we wait for it.
-    const auto field = LandingCheck::before();
+    // `field` was read before the text is offered: once the target fetches
+    // it, a call into the target would wait for us while we wait for it.
 
     // Nested pastes all restore what the user had before the first of them.
     if (!pending.saved)

@@ -94,11 +94,15 @@ private:
         std::int64_t generation {0};
     };
 
-    std::optional<std::string> textBeforeCursor() const;
+    // Up to three characters before the cursor in a field read as `state`.
+    static std::optional<std::string> textBeforeCursor(const std::optional<AccessibleElement::TextAndSelection>& state);
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
     bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
+    // The same, with the field as it stands before the paste already read.
+    bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
+        const std::optional<LandingCheck>& field);
     bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
     void restore(SystemClipboard& selection, PendingRestore& pending);
     void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
