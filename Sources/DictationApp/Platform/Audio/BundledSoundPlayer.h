@@ -15,9 +15,9 @@ namespace zorvi::app {
 // Plays the interface sounds shipped in the "Sounds" folder ("<raw value>.wav").
 // A missing file is silent and is looked for again at the next play; a sound
 // played again while it still plays starts over. A sound is let go a moment
-// after it ended: a loaded effect keeps an audio output open, and that output
-// wakes the process fifty times a second for as long as it exists, dictation
-// or not. Main thread only.
+// after it ended: a loaded effect keeps its audio output, and in the running
+// application such outputs were seen feeding themselves fifty times a second
+// long after their sounds ended. Main thread only.
 class BundledSoundPlayer final : public SoundPlayerPort {
 public:
     // The folder beside the executable, else the source tree's Resources/Sounds.
