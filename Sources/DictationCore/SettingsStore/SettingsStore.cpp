@@ -333,4 +333,11 @@ void SettingsStore::tick()
         std::exchange(m_deletionRetry, nullptr)();
 }
 
+bool SettingsStore::awaitsTick() const
+{
+    // A failed deletion schedules its retry without a change to announce: the
+    // whole deletion counts, from its start to its outcome.
+    return m_toast || m_highlightedRow || m_deletionRetry || m_form.deleting;
+}
+
 } // namespace zorvi

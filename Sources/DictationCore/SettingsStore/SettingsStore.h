@@ -189,6 +189,10 @@ public:
     void settingsWindowClosed();
     // The application's regular tick: ends a toast or a row highlight whose time is up.
     void tick();
+    // Whether `tick` has anything to end or retry: a toast, a row highlight,
+    // or an account deletion under way. Checked after each change, so that
+    // nothing ticks while the store rests.
+    bool awaitsTick() const;
 
     // --- Writes ---
     // The general write: refusals are reported by a toast, or by the open sheet's form.

@@ -58,5 +58,23 @@ TEST(BundledSoundPlayer, PlayingASoundAgainStartsItOver)
     EXPECT_EQ(states[1], true);
 }
 
+// A loaded sound keeps an audio output that wakes the process many times a
+// second: once the sound ended, the player lets it go, and plays it again anew.
+TEST(BundledSoundPlayer, ASoundThatEndedIsLetGoAndPlaysAgain)
+{
+    BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
+    player.play(UISound::paste);
+    const QSoundEffect* effect = player.loaded(UISound::paste);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+    EXPECT_TRUE(waitUntil([&] { return player.loaded(UISound::paste) == nullptr; },
+        static_cast<int>(BundledSoundPlayer::longestSound.count()) + 1000));
+
+    player.play(UISound::paste);
+    effect = player.loaded(UISound::paste);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+}
+
 } // namespace
 } // namespace zorvi::app

@@ -74,5 +74,27 @@ TEST(MicrophonePicker, PluggingAndUnpluggingASourceCallsTheObserver)
     EXPECT_EQ(picker.deviceID("headset_mic"), std::nullopt);
 }
 
+// Asked every few seconds while the application rests, the server is asked
+// again only after it told of a source coming or going.
+TEST(MicrophonePicker, AMicrophoneKnownIsAskedAgainOnlyAfterASourceCameOrWent)
+{
+    MicrophonePicker picker(std::make_shared<PulseConnection>());
+    EXPECT_TRUE(picker.hasMicrophone());
+    EXPECT_TRUE(picker.hasMicrophone());
+    test::settle();
+    EXPECT_TRUE(picker.hasMicrophone());
+    EXPECT_EQ(picker.microphoneQuestions(), 1);
+
+    const QString module = SoundServer::pactl({"load-module", "module-remap-source", "source_name=spare_mic",
+        "master=mic_feed.monitor", "source_properties=device.class=sound"});
+    ASSERT_FALSE(module.isEmpty());
+    ASSERT_TRUE(test::waitUntil([&] {
+        picker.hasMicrophone();
+        return picker.microphoneQuestions() == 2;
+    }));
+    ASSERT_TRUE(SoundServer::pactlSucceeded({"unload-module", module}));
+    EXPECT_TRUE(test::waitUntil([&] { return picker.hasMicrophone() && picker.microphoneQuestions() == 3; }));
+}
+
 } // namespace
 } // namespace zorvi::app

@@ -81,8 +81,11 @@ TEST_F(SettingsStoreAccountTests, aDoubleConfirmSendsOneRequestAndSuccessSignsOu
 
 TEST_F(SettingsStoreAccountTests, aCouldNotCloseAnswerIsRetriedOnceAfterAPause)
 {
+    EXPECT_FALSE(store->awaitsTick());
     store->confirmDeleteAccount();
+    EXPECT_TRUE(store->awaitsTick()) << "a deletion under way may need its retry";
     answerDeletion(closeFailed());
+    EXPECT_TRUE(store->awaitsTick()) << "the retry waits for the tick after its pause";
     EXPECT_TRUE(service->deletions.empty()) << "the retry waits for its pause";
     clock += std::chrono::milliseconds(500);
     store->tick();
@@ -92,6 +95,7 @@ TEST_F(SettingsStoreAccountTests, aCouldNotCloseAnswerIsRetriedOnceAfterAPause)
 
     answerDeletion(nullptr);
     EXPECT_EQ(deletedCalls, 1);
+    EXPECT_FALSE(store->awaitsTick());
     pauseForRetry();
     EXPECT_TRUE(service->deletions.empty());
     EXPECT_EQ(deletedCalls, 1);

@@ -198,9 +198,11 @@ TEST_F(SettingsStoreSheetsTests, eachHighlightLastsTwoSecondsFromItsOwnStart)
     clock += std::chrono::seconds(1);
     store->tick();
     EXPECT_EQ(store->highlightedRow(), "b");
+    EXPECT_TRUE(store->awaitsTick());
     clock += std::chrono::seconds(1);
     store->tick();
     EXPECT_FALSE(store->highlightedRow());
+    EXPECT_FALSE(store->awaitsTick());
 }
 
 TEST_F(SettingsStoreSheetsTests, theDictionaryIsEmptyOnlyWithoutWordsAndCorrections)

@@ -248,7 +248,9 @@ TEST_F(SettingsStoreWriteTests, aRefusalIsWordedForTheOpenSheet)
 
 TEST_F(SettingsStoreWriteTests, eachToastKeepsItsOwnFiveSeconds)
 {
+    EXPECT_FALSE(store->awaitsTick()) << "a resting store needs no tick";
     store->showText("first");
+    EXPECT_TRUE(store->awaitsTick());
     clock += std::chrono::seconds(3);
     store->showText("second");
     clock += std::chrono::seconds(2);
@@ -257,9 +259,11 @@ TEST_F(SettingsStoreWriteTests, eachToastKeepsItsOwnFiveSeconds)
     clock += std::chrono::milliseconds(2999);
     store->tick();
     EXPECT_EQ(toastText(), "second");
+    EXPECT_TRUE(store->awaitsTick());
     clock += std::chrono::milliseconds(1);
     store->tick();
     EXPECT_FALSE(store->toast());
+    EXPECT_FALSE(store->awaitsTick());
 }
 
 TEST_F(SettingsStoreWriteTests, choosingALanguageSwitchesAtOnceAndSavesItToTheProfile)

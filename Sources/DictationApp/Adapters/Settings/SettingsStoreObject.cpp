@@ -24,8 +24,11 @@ SettingsStoreObject::SettingsStoreObject(SettingsStore::Collaborators collaborat
     m_refreshTimer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(SyncStatus::tickInterval));
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { m_store.refreshIfDue(); });
     m_toastTimer.setInterval(toastTick);
-    connect(&m_toastTimer, &QTimer::timeout, this, [this] { m_store.tick(); });
-    m_toastTimer.start();
+    connect(&m_toastTimer, &QTimer::timeout, this, [this] {
+        m_store.tick();
+        if (!m_store.awaitsTick())
+            m_toastTimer.stop();
+    });
 }
 
 After SettingsStoreObject::mainThreadSchedule()
@@ -43,6 +46,9 @@ void SettingsStoreObject::startAutoRefresh()
 
 void SettingsStoreObject::emitChange(StoreChange change)
 {
+    // Whatever starts a toast, a highlight or a deletion announces a change.
+    if (!m_toastTimer.isActive() && m_store.awaitsTick())
+        m_toastTimer.start();
     switch (change) {
     case StoreChange::profile:
         Q_EMIT profileChanged();

@@ -11,7 +11,7 @@ namespace zorvi::app {
 // The settings store as the windows see it: the one store of the profile,
 // with a change signal for each observable value. Operations are the core
 // store's (`store()`); this object runs its clocks: the refresh tick and the
-// short tick that lets toasts expire.
+// short tick that lets toasts expire, which runs only while the store awaits it.
 class SettingsStoreObject final : public QObject {
     Q_OBJECT
 
@@ -26,6 +26,8 @@ public:
 
     // (Re)starts the repeating refresh: every tick loads the profile when one is due.
     void startAutoRefresh();
+    // Whether the short tick runs.
+    bool ticking() const { return m_toastTimer.isActive(); }
 
 Q_SIGNALS:
     void profileChanged();

@@ -27,7 +27,24 @@ MicDevice MicrophonePicker::deviceOf(const PulseDevice& source, const std::strin
 
 bool MicrophonePicker::hasMicrophone()
 {
-    return hasMicrophone(m_connection->sources());
+    // Asked every few seconds while the application rests: only a change can
+    // turn a "yes" into a "no". A "no" is asked again each time.
+    if (m_hadMicrophone && !*m_sourcesChanged)
+        return true;
+    if (!m_listening) {
+        // Before the first question, so that no change goes unheard. The
+        // listener outlives a picker that goes before the connection: it holds only the flag.
+        m_listening = true;
+        m_connection->listen([changed = m_sourcesChanged](PulseFacility facility, PulseChange change, std::uint32_t) {
+            if ((facility == PulseFacility::source && change != PulseChange::changed)
+                || facility == PulseFacility::server)
+                *changed = true;
+        });
+    }
+    *m_sourcesChanged = false;
+    ++m_microphoneQuestions;
+    m_hadMicrophone = hasMicrophone(m_connection->sources());
+    return m_hadMicrophone;
 }
 
 bool MicrophonePicker::hasMicrophone(const std::vector<PulseDevice>& sources)

@@ -16,9 +16,10 @@ class PulseConnection;
 struct PulseDevice;
 
 // The sound server's sources as microphones: every call asks the server
-// afresh. Monitors of sinks and sources that are not sound hardware count as
-// virtual; a built-in microphone is unusable while the laptop lid is closed.
-// Main thread only.
+// afresh, except whether there is a microphone at all, whose "yes" holds until
+// the server tells of a source coming or going or of its own loss. Monitors of
+// sinks and sources that are not sound hardware count as virtual; a built-in
+// microphone is unusable while the laptop lid is closed. Main thread only.
 class MicrophonePicker {
 public:
     static constexpr const char* lidFolder = "/proc/acpi/button/lid";
@@ -34,6 +35,8 @@ public:
     bool lidClosed() const { return lidClosed(m_lids); }
     // Whether the server offers anything to record from; false when it cannot be reached.
     bool hasMicrophone();
+    // How often `hasMicrophone` asked the server, for observers.
+    int microphoneQuestions() const { return m_microphoneQuestions; }
 
     // Any source but a sink's monitor, which only echoes what is played.
     static bool hasMicrophone(const std::vector<PulseDevice>& sources);
@@ -45,6 +48,11 @@ public:
 private:
     std::shared_ptr<PulseConnection> m_connection;
     std::filesystem::path m_lids;
+    // Set by the server's events (on the main thread), cleared by the next question.
+    std::shared_ptr<bool> m_sourcesChanged {std::make_shared<bool>(true)};
+    bool m_hadMicrophone {false};
+    bool m_listening {false};
+    int m_microphoneQuestions {0};
 };
 
 } // namespace zorvi::app

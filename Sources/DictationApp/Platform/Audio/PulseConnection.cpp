@@ -115,7 +115,7 @@ void confirmed(pa_context*, int success, void* data)
 
 void contextStateChanged(pa_context*, void* data)
 {
-    static_cast<PulseConnection*>(data)->signal();
+    static_cast<PulseConnection*>(data)->noteContextState();
 }
 
 constexpr auto subscribedFacilities = static_cast<pa_subscription_mask_t>(
@@ -141,10 +141,15 @@ struct PulseConnection::Events {
         const PulseChange change = typeBits == PA_SUBSCRIPTION_EVENT_NEW ? PulseChange::added
             : typeBits == PA_SUBSCRIPTION_EVENT_REMOVE                   ? PulseChange::removed
                                                                          : PulseChange::changed;
-        std::weak_ptr<Events> events = static_cast<Events*>(data)->weak;
+        post(static_cast<Events*>(data)->weak, facility, change, index);
+    }
+
+    // From the loop thread to the listeners on the main thread.
+    static void post(std::weak_ptr<Events> events, PulseFacility facility, PulseChange change, std::uint32_t index)
+    {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [events, facility, change, index] {
+            [events = std::move(events), facility, change, index] {
                 const auto alive = events.lock();
                 if (!alive)
                     return;
@@ -213,8 +218,21 @@ bool PulseConnection::await(pa_operation* operation)
     return true;
 }
 
+void PulseConnection::noteContextState()
+{
+    // A connection lost after it was up reaches the listeners as a change of
+    // the server, so that what they keep of it is asked again. One that never
+    // came up tells nothing: a listener asking again must not start a loop.
+    if (m_contextReady && m_context && !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) {
+        m_contextReady = false;
+        Events::post(m_events, PulseFacility::server, PulseChange::removed, PA_INVALID_INDEX);
+    }
+    signal();
+}
+
 void PulseConnection::dropContextLocked()
 {
+    m_contextReady = false;
     if (!m_context)
         return;
     pa_context_set_state_callback(m_context, nullptr, nullptr);
@@ -252,6 +270,7 @@ bool PulseConnection::connectLocked()
     }
     pa_context_set_subscribe_callback(m_context, Events::arrived, m_events.get());
     pa_operation_unref(pa_context_subscribe(m_context, subscribedFacilities, nullptr, nullptr));
+    m_contextReady = true;
     return true;
 }
 

@@ -26,7 +26,8 @@ enum class PulseChange { added, changed, removed };
 // PulseAudio service) on its own threaded main loop. The blocking requests are
 // made from the main thread and wait for the server's answer; change events
 // reach their listeners on the main thread. A connection that was refused or
-// lost is tried again at the next request.
+// lost is tried again at the next request; a lost one is told to the listeners
+// as a removal of the server.
 class PulseConnection {
 public:
     using Listener = std::function<void(PulseFacility, PulseChange, std::uint32_t index)>;
@@ -75,6 +76,9 @@ public:
     pa_threaded_mainloop* loop() const { return m_loop; }
     // Wakes a thread waiting under the lock; for callbacks on the loop thread.
     void signal();
+    // The context's state callback, on the loop thread: wakes the waiting
+    // thread, and tells the listeners when an established connection was lost.
+    void noteContextState();
     // Waits under the lock for the loop thread's next signal.
     void wait();
     // Waits under the lock until the operation is done, then releases it; false for a null operation.
@@ -96,6 +100,8 @@ private:
     std::optional<std::string> m_server;
     pa_threaded_mainloop* m_loop {nullptr};
     pa_context* m_context {nullptr};
+    // Whether the context reached the ready state since it was made; under the lock.
+    bool m_contextReady {false};
     std::shared_ptr<Events> m_events;
 };
 
