@@ -134,9 +134,9 @@ public:
             const Key& key = m_keys[m_sorted[made].key];
             const auto kind = key.correction ? DictionaryRow::Kind::correction : DictionaryRow::Kind::word;
             if (made == list.size()) {
-                list.emplace_back(kind, std::string(text(key, id)), std::string(text(key, shown)),
+                list.push_back(DictionaryRow {kind, std::string(text(key, id)), std::string(text(key, shown)),
                     key.correction ? std::optional<std::string>(std::in_place, text(key, misheard)) : std::nullopt,
-                    key.starred, key.imported, key.learned, key.hits, std::string(text(key, created)));
+                    key.starred, key.imported, key.learned, key.hits, std::string(text(key, created))});
                 continue;
             }
             DictionaryRow& row = list[made];
