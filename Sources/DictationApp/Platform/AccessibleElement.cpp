@@ -381,8 +381,8 @@ void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
     }
     if (hints.size() >= knownProcessesKept)
         hints.clear();
-    hints[pid] = FocusHint {Owned<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(found))),
-        std::move(window)};
+    hints[pid]
+        = FocusHint {Owned<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(found))), std::move(window)};
 }
 
 } // namespace
