@@ -292,8 +292,10 @@ std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication
 
 // The focused element in the windows of `apps`, those marked active first:
 // other windows may keep a focused child of their own. `gone` tells whether
-// an application no longer answered.
-std::optional<AtspiAccessible*> focusedAmong(std::vector<KnownApplication>& apps, bool& gone)
+// an application no longer answered; `activeWindow` receives (with a
+// reference) the active window the element was found in, when it was.
+std::optional<AtspiAccessible*> focusedAmong(
+    std::vector<KnownApplication>& apps, bool& gone, Owned<AtspiAccessible>* activeWindow = nullptr)
 {
     std::vector<std::vector<std::pair<AtspiAccessible*, SearchFacts>>> windows;
     std::vector<bool> held;
@@ -309,11 +311,14 @@ std::optional<AtspiAccessible*> focusedAmong(std::vector<KnownApplication>& apps
                     continue;
                 if (facts.has(ATSPI_STATE_FOCUSED)) {
                     result = static_cast<AtspiAccessible*>(g_object_ref(window));
-                    break;
+                } else {
+                    int budget = searchBudget - 1;
+                    if (auto* found = focusedChildBelow(window, facts, budget, 0))
+                        result = found;
                 }
-                int budget = searchBudget - 1;
-                if (auto* found = focusedChildBelow(window, facts, budget, 0)) {
-                    result = found;
+                if (result) {
+                    if (activeWindow && facts.has(ATSPI_STATE_ACTIVE))
+                        activeWindow->reset(static_cast<AtspiAccessible*>(g_object_ref(window)));
                     break;
                 }
             }
@@ -330,18 +335,79 @@ std::optional<AtspiAccessible*> focusedAmong(std::vector<KnownApplication>& apps
     return result;
 }
 
+// The element last found focused in a process, with the active window it was
+// found in: while the user dictates into one field, asking whether it still
+// is the one takes one round trip where a search takes several.
+struct FocusHint {
+    Owned<AtspiAccessible> element;
+    Owned<AtspiAccessible> window;
+};
+
+// Used under the bus lock only.
+std::map<pid_t, FocusHint>& focusHints()
+{
+    // Never destroyed, as the applications kept above.
+    static auto& hints = *new std::map<pid_t, FocusHint>();
+    return hints;
+}
+
+// Whether the hint is still the focused element of its window, and that
+// window still the active one, as the application answers now. Both states
+// come in one round trip. Anything else (an object gone, a state missing, a
+// call that failed) refutes it: a field that was focused a moment ago is
+// never taken for the one focused now.
+bool stillFocused(const FocusHint& hint)
+{
+    AccessibleCalls element(hint.element.get());
+    AccessibleCalls window(hint.window.get());
+    const auto elementStates = element.method(accessibleInterface, "GetState");
+    const auto windowStates = window.method(accessibleInterface, "GetState");
+    element.wait();
+    window.wait();
+    const auto focused = element.states(elementStates);
+    const auto active = window.states(windowStates);
+    return focused && active && SearchFacts {*focused}.has(ATSPI_STATE_FOCUSED)
+        && SearchFacts {*active}.has(ATSPI_STATE_ACTIVE);
+}
+
+// Remembers what a search found in the process, or forgets the hint when it
+// found nothing in an active window.
+void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
+{
+    auto& hints = focusHints();
+    if (!found || !window) {
+        hints.erase(pid);
+        return;
+    }
+    if (hints.size() >= knownProcessesKept)
+        hints.clear();
+    hints[pid]
+        = FocusHint {Owned<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(found))), std::move(window)};
+}
+
 } // namespace
 
 std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
 {
+    if (pid) {
+        auto& hints = focusHints();
+        if (const auto hint = hints.find(*pid); hint != hints.end()) {
+            if (stillFocused(hint->second))
+                return AccessibleElement(static_cast<AtspiAccessible*>(g_object_ref(hint->second.element.get())));
+            hints.erase(hint);
+        }
+    }
     auto& known = applicationsByProcess();
     // Held until compared below, so that no other object can take their place.
     std::vector<KnownApplication> searched;
     if (pid) {
         if (const auto cached = known.find(*pid); cached != known.end()) {
             bool gone = false;
-            if (const auto found = focusedAmong(cached->second, gone))
+            Owned<AtspiAccessible> window;
+            if (const auto found = focusedAmong(cached->second, gone, &window)) {
+                keepHint(*pid, *found, std::move(window));
                 return AccessibleElement(*found);
+            }
             // Looked for again below in the applications as they are now: one
             // may have ended, or the process may have joined the bus anew.
             searched = std::move(cached->second);
@@ -366,7 +432,10 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_
             apps.push_back({std::move(listed[index])});
     }
     bool gone = false;
-    const auto found = same ? std::nullopt : focusedAmong(apps, gone);
+    Owned<AtspiAccessible> window;
+    const auto found = same ? std::nullopt : focusedAmong(apps, gone, &window);
+    if (ofProcess)
+        keepHint(*pid, found.value_or(nullptr), std::move(window));
     if (ofProcess && !gone && !apps.empty()) {
         // Processes come and go: a long session must not keep every one it met.
         if (known.size() >= knownProcessesKept)

@@ -33,6 +33,8 @@ void TargetField::readReports()
         if (kind == "focused") {
             m_focused = true;
             m_text = text;
+        } else if (kind == "focus") {
+            m_focusedField = text;
         } else if (kind == "text") {
             m_text = text;
         } else if (kind == "rich") {
@@ -55,6 +57,13 @@ bool TargetField::focused()
     // Toolkits join the accessibility bus a little after their window shows.
     return waitUntil([this] { return m_focused; }, 15000)
         && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); }, 15000);
+}
+
+bool TargetField::moveFocusTo(const std::string& name)
+{
+    m_focusedField.clear();
+    m_process.write(QByteArray::fromStdString("focus " + name + "\n"));
+    return waitUntil([&] { return m_focusedField == name; }, 5000);
 }
 
 bool TargetField::waitForText(const std::string& expected, int timeoutMs)

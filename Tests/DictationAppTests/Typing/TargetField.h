@@ -25,6 +25,10 @@ public:
     bool focused();
     // Waits until its window is active and its field focused, as it says itself.
     bool focusedAsItSays();
+    // Asks it to move the keyboard focus to its field named `name` ("field"
+    // or, with --second-field, "second"), activating its window, and waits
+    // until it says the focus is there. Qt only.
+    bool moveFocusTo(const std::string& name);
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 5000);
     // The field's text as last reported (its initial text until it changes).
@@ -44,6 +48,7 @@ private:
 
     QProcess m_process {};
     bool m_focused {false};
+    std::string m_focusedField {};
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};

@@ -11,6 +11,7 @@
 #include "Desktop/KeyboardLayout.h"
 #include "Output/LearningAvailability.h"
 #include "Platform/AccessibilityBus.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/SystemClipboard.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
@@ -263,6 +264,65 @@ TEST_F(Typing, OneSearchForTheFocusedFieldServesEverythingWithinItsScope)
         elsewhere = focused ? focused->value() : std::nullopt;
     }).join();
     EXPECT_EQ(elsewhere, "second");
+}
+
+// The field whose text the start reads and the one an insertion goes to are
+// the ones focused now: the element found last time serves only while it is
+// still the focused element of the active window.
+TEST_F(Typing, TheFieldFocusedNowIsReadAfterTheFocusMovesWithinAndBetweenApplications)
+{
+    const auto atStart = [] {
+        const auto field = ContextReader().focusedField();
+        const auto read = field && field->readText ? field->readText() : std::nullopt;
+        return read ? read->before : std::string("(nothing)");
+    };
+    const auto atInsertion = [] {
+        const auto element = LearningProbe::focusedElement();
+        const auto value = element ? element->value() : std::nullopt;
+        return value.value_or("(nothing)");
+    };
+    const auto expectFocusedField = [&](const std::string& text, const char* when) {
+        // Twice: the first read may search, the second may use what it found.
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(atStart(), text) << when;
+            EXPECT_EQ(atInsertion(), text) << when;
+        }
+    };
+
+    TargetField first(Toolkit::qt, {"--text", "first", "--second-field", "second"});
+    ASSERT_TRUE(first.focused());
+    expectFocusedField("first", "at the first field");
+
+    // Within one application, read as soon as it says the focus moved.
+    ASSERT_TRUE(first.moveFocusTo("second"));
+    expectFocusedField("second", "right after the focus moved to the second field");
+    ASSERT_TRUE(first.moveFocusTo("field"));
+    expectFocusedField("first", "right after the focus moved back");
+
+    // Another application: its own field, not the one found in the first.
+    TargetField other(Toolkit::qt, {"--text", "other"});
+    ASSERT_TRUE(other.focused());
+    expectFocusedField("other", "in the other application");
+
+    // Back in the first application, now at its second field: what was found
+    // there before is no longer focused.
+    // The desktop names the active window on its own time: reads follow it.
+    const auto activeIs = [](const TargetField& field) {
+        return waitUntil(
+            [&] {
+                const auto active = ActiveWindow::current();
+                return active && active->pid == static_cast<pid_t>(field.pid());
+            },
+            5000);
+    };
+    ASSERT_TRUE(first.moveFocusTo("second"));
+    ASSERT_TRUE(activeIs(first));
+    EXPECT_EQ(atStart(), "second") << "right after the switch back";
+    EXPECT_EQ(atInsertion(), "second") << "right after the switch back";
+    ASSERT_TRUE(other.moveFocusTo("field"));
+    ASSERT_TRUE(activeIs(other));
+    EXPECT_EQ(atStart(), "other") << "right after the switch to the other application";
+    EXPECT_EQ(atInsertion(), "other") << "right after the switch to the other application";
 }
 
 TEST_F(Typing, TheClipboardTellsOfARequestForItsDataAsItArrives)

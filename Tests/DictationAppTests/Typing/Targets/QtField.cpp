@@ -7,11 +7,16 @@
 // Arguments: [--password] [--rich] [--title T] [--text T] [--select START LENGTH]
 // (UTF-16 units; the caret ends at the end of the text otherwise)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text, as
-// some applications do with what they cannot take).
+// some applications do with what they cannot take)
+// [--second-field T] (a second one-line field below the first, named "second").
+// It prints "focus NAME" whenever the keyboard focus moves to the field named
+// "field" or "second" while its window is active, and reads commands on its
+// input: "focus NAME" moves the focus to that field, activating the window.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSocketNotifier>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -21,6 +26,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +123,41 @@ int main(int argc, char** argv)
             selectLength = args[++index].toInt();
         }
     }
+    QLineEdit* second = nullptr;
+    for (int index = 1; index + 1 < args.size(); ++index) {
+        if (args[index] == QLatin1String("--second-field")) {
+            second = new QLineEdit(args[index + 1], &window);
+            second->setObjectName(QStringLiteral("second"));
+            layout->addWidget(second);
+        }
+    }
+    QObject::connect(&app, &QApplication::focusChanged, [&window](QWidget*, QWidget* now) {
+        if (now && window.isActiveWindow())
+            report("focus", now->objectName());
+    });
+    QObject::connect(&app, &QApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && QApplication::focusWidget())
+            report("focus", QApplication::focusWidget()->objectName());
+    });
+    auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
+    QObject::connect(commands, &QSocketNotifier::activated, [&window, commands] {
+        char buffer[256];
+        const auto got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            commands->setEnabled(false);
+            return;
+        }
+        const QString command = QString::fromUtf8(buffer, static_cast<int>(got)).trimmed();
+        if (command.startsWith(QLatin1String("focus "))) {
+            if (auto* target = window.findChild<QWidget*>(command.mid(6))) {
+                window.activateWindow();
+                window.raise();
+                target->setFocus();
+                if (window.isActiveWindow())
+                    report("focus", target->objectName());
+            }
+        }
+    });
     if (line)
         QObject::connect(line, &QLineEdit::returnPressed, [line] { report("return", line->text()); });
     window.resize(400, rich ? 200 : 80);
