@@ -102,6 +102,13 @@ QString MenuBar::text(K key) const
     return QString::fromUtf8(L10n::t(key, m_lang));
 }
 
+QString MenuBar::shown(const QString& title) const
+{
+    if (m_lang != Lang::ar)
+        return title;
+    return QChar(0x2067) + title + QChar(0x2069);
+}
+
 void MenuBar::setLang(Lang lang)
 {
     m_lang = lang;
@@ -187,7 +194,7 @@ void MenuBar::setLevel(float level)
 void MenuBar::setStatus(const QString& text)
 {
     QMetaObject::invokeMethod(
-        this, [this, text] { m_statusLine->setText(text); }, Qt::QueuedConnection);
+        this, [this, text] { m_statusLine->setText(shown(text)); }, Qt::QueuedConnection);
 }
 
 void MenuBar::drawImage(BrandMark::IconState state, float level)
@@ -209,7 +216,7 @@ void MenuBar::menuAboutToShow()
 
 QAction* MenuBar::addItem(const char* name, const QString& title, const Action* action, bool enabled)
 {
-    QAction* item = m_menu->addAction(title);
+    QAction* item = m_menu->addAction(shown(title));
     item->setObjectName(QString::fromLatin1(name));
     item->setEnabled(enabled);
     // The callback (a field of this object) is read when chosen: one installed later still counts.
@@ -327,7 +334,7 @@ void MenuBar::rebuild()
             break;
         }
         case Kind::startAtLogin:
-            m_loginItem->setText(text(K::startAtLogin));
+            m_loginItem->setText(shown(text(K::startAtLogin)));
             m_loginItem->setChecked(m_loginState);
             m_menu->addAction(m_loginItem);
             break;
@@ -343,14 +350,14 @@ void MenuBar::rebuild()
 
 void MenuBar::addMicrophoneSubmenu()
 {
-    m_microphoneItem->setText(text(K::menuMicrophone));
+    m_microphoneItem->setText(shown(text(K::menuMicrophone)));
     auto submenu = std::make_unique<QMenu>();
     submenu->setLayoutDirection(m_menu->layoutDirection());
     const MicPickerOptions options = m_microphoneOptions();
     QPointer<MenuBar> self(this);
     for (const MicMenuRow& row : MicrophoneMenu::rows(options)) {
         if (const auto* automatic = std::get_if<MicMenuRow::AutoDetect>(&row.value)) {
-            QAction* item = submenu->addAction(text(K::autoDetect));
+            QAction* item = submenu->addAction(shown(text(K::autoDetect)));
             item->setCheckable(true);
             item->setChecked(automatic->checked);
             connect(item, &QAction::triggered, this, [self] {

@@ -119,6 +119,11 @@ private:
     void drawImage(BrandMark::IconState state, float level);
     QAction* addItem(const char* name, const QString& title, const Action* action, bool enabled = true);
     QString text(K key) const;
+    // A row's text as the menu must lay it out: Qt paints menu rows left to
+    // right whatever the menu's direction, which puts an Arabic row's
+    // address, number or key name on the wrong side; an isolate of its own
+    // makes the row right to left.
+    QString shown(const QString& title) const;
     const QIcon& updateIcon();
 
     Fixed m_fixed;

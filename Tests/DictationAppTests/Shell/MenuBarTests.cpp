@@ -4,10 +4,17 @@
 #include "Text/BidiText.h"
 
 #include <QAction>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
 #include <QApplication>
 #include <QMenu>
 #include <QUrl>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace zorvi::app {
 namespace {
@@ -74,12 +81,16 @@ TEST_F(MenuBarTest, arabicSignedInWithUpdateWordsAndMicrophoneShowsEveryRowRight
             "-", "shortcuts", "helpCenter", "shareFeedback", "talkToSupport", "-", "signedInAs", "signOut", "-",
             "startAtLogin", "-", "quit"));
     EXPECT_EQ(bar.menu()->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(item("wordsDictated")->text().toStdString(), "كلمات أمليتها: " + BidiText::isolateLTR("12,345"));
+    // Each row is a right-to-left isolate of its own (see the painted test below).
+    const auto rightToLeft = [](const std::string& text) { return "\u2067" + text + "\u2069"; };
+    EXPECT_EQ(item("wordsDictated")->text().toStdString(),
+        rightToLeft("كلمات أمليتها: " + BidiText::isolateLTR("12,345")));
     EXPECT_FALSE(item("wordsDictated")->isEnabled());
-    EXPECT_EQ(item("signedInAs")->text().toStdString(), "مسجّل الدخول باسم " + BidiText::isolateLTR("sam@example.com"));
-    EXPECT_EQ(item("update")->text(), QString::fromUtf8("التحديث جاهز — أعد التشغيل للإنهاء"));
+    EXPECT_EQ(item("signedInAs")->text().toStdString(),
+        rightToLeft("مسجّل الدخول باسم " + BidiText::isolateLTR("sam@example.com")));
+    EXPECT_EQ(item("update")->text().toStdString(), rightToLeft("التحديث جاهز — أعد التشغيل للإنهاء"));
     EXPECT_TRUE(item("update")->font().bold());
-    EXPECT_EQ(item("openZorvi")->text(), QString::fromUtf8("افتح زورفي"));
+    EXPECT_EQ(item("openZorvi")->text().toStdString(), rightToLeft("افتح زورفي"));
     ASSERT_NE(item("microphone")->menu(), nullptr);
     EXPECT_EQ(item("microphone")->menu()->actions().size(), 2) << "automatic choice and the one microphone";
 
@@ -87,6 +98,49 @@ TEST_F(MenuBarTest, arabicSignedInWithUpdateWordsAndMicrophoneShowsEveryRowRight
     EXPECT_EQ(bar.menu()->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(item("wordsDictated")->text(), QStringLiteral("Words dictated: 12,345"));
     EXPECT_EQ(item("signedInAs")->text(), QStringLiteral("Signed in as sam@example.com"));
+}
+
+// Qt paints a menu's rows left to right even in a right-to-left menu: an
+// Arabic row with an address then showed the address on the right, read
+// first. A row of narrow bars for the address shows on which side it lands.
+TEST_F(MenuBarTest, anArabicRowShowsItsAddressOnTheLeft)
+{
+    bar.setAccount({AppMenuAccount::SignedIn {"IIIIIIIIIIII"}});
+    bar.setLang(Lang::ar);
+    QMenu* menu = bar.menu();
+    QFont large = menu->font();
+    large.setPixelSize(40);
+    menu->setFont(large);
+    menu->resize(menu->sizeHint());
+    const QRect row = menu->actionGeometry(item("signedInAs"));
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(image.rect().contains(row));
+    // The row's background is its most common shade.
+    std::array<int, 256> shades {};
+    for (int x = row.left(); x <= row.right(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            ++shades[qGray(image.pixel(x, y))];
+    const int background = static_cast<int>(std::max_element(shades.begin(), shades.end()) - shades.begin());
+    // The widths of the ink runs across the row, left to right.
+    std::vector<int> runs;
+    int start = -1;
+    for (int x = row.left(); x <= row.right() + 1; ++x) {
+        bool ink = false;
+        for (int y = row.top() + row.height() / 4; x <= row.right() && y < row.bottom() - row.height() / 4; ++y)
+            ink = ink || std::abs(qGray(image.pixel(x, y)) - background) > 60;
+        if (ink && start < 0)
+            start = x;
+        if (!ink && start >= 0) {
+            runs.push_back(x - start);
+            start = -1;
+        }
+    }
+    ASSERT_GE(runs.size(), 14U);
+    // The twelve bars come first, each narrower than any Arabic word.
+    const int widest = *std::max_element(runs.begin(), runs.begin() + 12);
+    EXPECT_LT(widest, *std::max_element(runs.begin() + 12, runs.end()) / 2)
+        << "the address is not on the row's left side: " << ::testing::PrintToString(runs);
 }
 
 TEST_F(MenuBarTest, builtInServerHasNoAccountRowsAndChoicesReachTheirCallbacks)
