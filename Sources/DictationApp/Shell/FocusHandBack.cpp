@@ -1,11 +1,9 @@
 #include "Shell/FocusHandBack.h"
 
 #include "Platform/ActiveWindow.h"
-#include "Platform/ActiveWindowWatch.h"
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 
 #include <unistd.h>
@@ -32,11 +30,6 @@ FocusHandBack::Desktop FocusHandBack::standard()
             },
         .isActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         .hasFocusWindow = [] { return FocusHandBack::hasFocusWindow(); },
-        .watchActiveWindow = [](std::function<void()> changed) -> std::shared_ptr<void> {
-            if (QGuiApplication::platformName() != QLatin1String("xcb"))
-                return nullptr;
-            return std::make_shared<ActiveWindowWatch>(std::move(changed));
-        },
         .after =
             [](Seconds delay, std::function<void()> work) {
                 QTimer::singleShot(static_cast<int>(TimerLimits::clamp(delay).count() * 1000), qApp, std::move(work));
@@ -49,12 +42,13 @@ FocusHandBack::FocusHandBack(Desktop desktop, QObject* parent)
     : QObject(parent)
     , m_desktop(std::move(desktop))
 {
-    // Whichever foreign window comes to the front is the one to hand back to.
-    // Asked whether we are active, Qt may still answer yes just after another
-    // window took over; `remember` skips our own windows by their owner instead.
-    if (m_desktop.watchActiveWindow)
-        m_activeWindowWatch = m_desktop.watchActiveWindow([this] { remember(); });
-    remember();
+    // While another application is in front its window is the one to hand back to.
+    m_watch.setInterval(watchMilliseconds);
+    connect(&m_watch, &QTimer::timeout, this, [this] {
+        if (!m_desktop.isActive())
+            remember();
+    });
+    m_watch.start();
 }
 
 bool FocusHandBack::hasFocusWindow()

@@ -3,9 +3,9 @@
 #include "Support/TimerLimits.h"
 
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace zorvi::app {
@@ -15,8 +15,7 @@ namespace zorvi::app {
 // after launch, 0.2 s after one of its focusable windows closed). Under X11
 // it remembers the last foreign active window (`_NET_ACTIVE_WINDOW` owned by
 // another process) and hands it back with an EWMH client message; our own
-// panels never count. It reads the active window only when the window manager
-// says it changed. Without X11 (Wayland alone) it does nothing. Main thread.
+// panels never count. Without X11 (Wayland alone) it does nothing. Main thread.
 class FocusHandBack final : public QObject {
     Q_OBJECT
 
@@ -30,13 +29,13 @@ public:
         std::function<bool()> isActive;
         // Whether one of our windows is visible and can take the focus.
         std::function<bool()> hasFocusWindow;
-        // Calls `changed` on the main thread whenever the active window
-        // changes, for as long as the returned watch is kept.
-        std::function<std::shared_ptr<void>(std::function<void()> changed)> watchActiveWindow;
         // Runs work later on the main thread.
         std::function<void(Seconds, std::function<void()>)> after;
         long ownPid {0};
     };
+
+    // How often the active window is read while this application is not active.
+    static constexpr int watchMilliseconds {500};
 
     // The X11 desktop and this process's windows.
     static Desktop standard();
@@ -62,7 +61,7 @@ private:
 
     Desktop m_desktop;
     std::optional<std::uint64_t> m_remembered;
-    std::shared_ptr<void> m_activeWindowWatch;
+    QTimer m_watch;
 };
 
 } // namespace zorvi::app

@@ -95,29 +95,5 @@ TEST(FocusHandBackOnDesktopTest, onlyAForeignWindowIsRememberedAndHandedBackTo)
     EXPECT_TRUE(waitUntil([&] { return activeWindowId() == theirs; }));
 }
 
-TEST(FocusHandBackOnDesktopTest, followsTheActiveWindowFromTheWindowManagersEvents)
-{
-    ForeignWindows foreign;
-    ASSERT_TRUE(foreign.ready());
-    const std::uint64_t first = foreign.open("first");
-    ASSERT_TRUE(waitUntil([&] { return activeWindowId() == first; }));
-
-    // Never asked to remember: each change of the active window reaches it as an event.
-    FocusHandBack handBack(FocusHandBack::standard());
-    EXPECT_EQ(handBack.remembered(), first);
-    const std::uint64_t second = foreign.open("second");
-    EXPECT_TRUE(waitUntil([&] { return handBack.remembered() == second; }));
-    ASSERT_TRUE(ActiveWindow::activate(first));
-    EXPECT_TRUE(waitUntil([&] { return handBack.remembered() == first; }));
-
-    QWidget ours;
-    ours.resize(320, 200);
-    ours.show();
-    ours.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return activeWindowId() != first && activeWindowId() != 0; }));
-    waitUntil([] { return false; }, 200);
-    EXPECT_EQ(handBack.remembered(), first) << "our own window is never the one handed back to";
-}
-
 } // namespace
 } // namespace zorvi::app

@@ -10,9 +10,6 @@
 #include <QWidget>
 #include <gmock/gmock.h>
 
-#include <memory>
-#include <optional>
-
 namespace zorvi::app {
 namespace {
 
@@ -101,7 +98,6 @@ protected:
     {
         return FocusHandBack::Desktop {
             .activeWindow = [this]() -> std::optional<std::pair<std::uint64_t, std::optional<long>>> {
-                ++reads;
                 if (activeWindow == 0)
                     return std::nullopt;
                 return std::pair {activeWindow, std::optional<long>(activePid)};
@@ -113,13 +109,6 @@ protected:
                 },
             .isActive = [this] { return appActive; },
             .hasFocusWindow = [this] { return focusWindow; },
-            .watchActiveWindow =
-                [this](std::function<void()> changed) {
-                    activeWindowChanged = std::move(changed);
-                    auto watch = std::make_shared<int>(0);
-                    watchToken = watch;
-                    return std::shared_ptr<void>(watch);
-                },
             .after
             = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
             .ownPid = 100,
@@ -140,70 +129,41 @@ protected:
     bool focusWindow {false};
     std::vector<std::uint64_t> activated;
     std::vector<std::pair<Seconds, std::function<void()>>> scheduled;
-    int reads {0};
-    std::function<void()> activeWindowChanged;
-    std::weak_ptr<void> watchToken;
-    std::optional<FocusHandBack> handBack {std::in_place, desktop()};
+    FocusHandBack handBack {desktop()};
 };
 
 TEST_F(FocusHandBackTest, givesTheFocusBackToTheLastForeignWindowOnlyWhenNoWindowOfOursCanTakeIt)
 {
     activeWindow = 0x400001;
     activePid = 42;
-    handBack->remember();
+    handBack.remember();
     activeWindow = 0x600001;
     activePid = 100;
-    handBack->remember();
-    EXPECT_EQ(handBack->remembered(), 0x400001U) << "our own windows are never handed back to";
+    handBack.remember();
+    EXPECT_EQ(handBack.remembered(), 0x400001U) << "our own windows are never handed back to";
 
-    handBack->checkSoon(Seconds(1));
+    handBack.checkSoon(Seconds(1));
     ASSERT_EQ(scheduled.size(), 1U);
     EXPECT_EQ(scheduled.front().first, Seconds(1));
     runScheduled();
     EXPECT_THAT(activated, ElementsAre(0x400001U));
 
     focusWindow = true;
-    handBack->checkSoon(Seconds(0.2));
+    handBack.checkSoon(Seconds(0.2));
     runScheduled();
     appActive = false;
     focusWindow = false;
-    handBack->checkSoon(Seconds(0.2));
+    handBack.checkSoon(Seconds(0.2));
     runScheduled();
     EXPECT_EQ(activated.size(), 1U) << "a visible focusable window, or another application in front, keeps the focus";
 }
 
-TEST_F(FocusHandBackTest, readsTheActiveWindowOnlyWhenTheDesktopSaysItChanged)
-{
-    ASSERT_TRUE(activeWindowChanged);
-    const int atStart = reads;
-    runScheduled();
-    EXPECT_EQ(reads, atStart) << "nothing is read while nothing changes";
-
-    // Just after another application took over, Qt may still call us active:
-    // the change is taken whatever it says.
-    activeWindow = 0x400001;
-    activePid = 42;
-    activeWindowChanged();
-    EXPECT_EQ(handBack->remembered(), 0x400001U);
-    activeWindow = 0x600001;
-    activePid = 100;
-    activeWindowChanged();
-    EXPECT_EQ(handBack->remembered(), 0x400001U) << "our own window coming to the front keeps the foreign one";
-    activeWindow = 0;
-    activeWindowChanged();
-    EXPECT_EQ(handBack->remembered(), 0x400001U) << "no active window forgets nothing";
-    EXPECT_EQ(reads, atStart + 3);
-
-    handBack.reset();
-    EXPECT_TRUE(watchToken.expired()) << "the watch ends with the hand-back";
-}
-
 TEST_F(FocusHandBackTest, withoutAnyForeignWindowKnownNothingIsSent)
 {
-    handBack->checkSoon(Seconds(1));
+    handBack.checkSoon(Seconds(1));
     runScheduled();
     EXPECT_TRUE(activated.empty());
-    EXPECT_FALSE(handBack->handBack());
+    EXPECT_FALSE(handBack.handBack());
 }
 
 TEST(FocusHandBackWindowsTest, onlyVisibleFocusableWindowsCount)
