@@ -317,6 +317,8 @@ private:
     // Work on the application the user works in: when this one is active it
     // hands the focus back first and the work follows 0.15 s later.
     void afterDeactivation(std::function<void()> work);
+    // Pastes the last transcript into the application the user was in.
+    void pasteLastWhereTheUserWas();
     void wireEngineCallbacks(); // 23: the updater, the indicator, capture, socket and key tap callbacks
 
 
@@ -353,6 +355,8 @@ private:
     std::vector<MicDevice> microphoneList();
     // The user chose a microphone (tray or indicator): every panel that lists them follows.
     void chooseMicrophone(const std::optional<std::string>& name);
+    // The microphone choice changed: the panels that list microphones follow.
+    void microphonesChanged();
     std::optional<Notice> permissionProblem();
     // This application is the active one; giving the focus back to the user's application.
     bool isActiveApplication() const;

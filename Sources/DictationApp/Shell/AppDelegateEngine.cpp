@@ -248,8 +248,7 @@ void AppDelegate::makeMicrophones()
     m_microphonePicker->observeDevices(m_alive.weakly([this] {
         m_microphoneList.reset();
         m_microphones->devicesChanged();
-        m_settingsStore->store().raiseMicRevision();
-        m_micTestSession->refresh();
+        microphonesChanged();
     }));
     m_audio->setOnWillStart(m_alive.weakly([this] { m_micTestSession->dictationStarted(); }));
     m_audio->setOnStopped(m_alive.weakly([this] { m_micTestSession->dictationEnded(); }));
@@ -537,6 +536,11 @@ void AppDelegate::chooseMicrophone(const std::optional<std::string>& name)
     if (!m_microphones)
         return;
     m_microphones->choose(name);
+    microphonesChanged();
+}
+
+void AppDelegate::microphonesChanged()
+{
     m_settingsStore->store().raiseMicRevision();
     if (m_micTestSession)
         m_micTestSession->refresh();

@@ -42,12 +42,7 @@ void AppDelegate::wireIndicator()
             m_controller->handle(ControllerEvent(ControllerEvent::ApplyChip {chip}));
     });
     // The idle character's context menu.
-    panel.onPasteLast = m_alive.weakly([this] {
-        afterDeactivation([this] {
-            if (m_controller)
-                m_controller->pasteLast();
-        });
-    });
+    panel.onPasteLast = m_alive.weakly([this] { pasteLastWhereTheUserWas(); });
     panel.onOpenHistory = m_alive.weakly([this] { showMainWindow(); });
     panel.onOpenSettings = m_alive.weakly([this] { showSettingsWindow(); });
     panel.microphoneOptions = [this, token = m_alive.token()] {
@@ -101,10 +96,7 @@ void AppDelegate::noticeAction(NoticeAction action, const std::optional<Notice>&
         else
             send();
     } else if (std::holds_alternative<NoticeActionRoute::PasteLast>(*step)) {
-        afterDeactivation([this] {
-            if (m_controller)
-                m_controller->pasteLast();
-        });
+        pasteLastWhereTheUserWas();
     } else if (const auto* main = std::get_if<NoticeActionRoute::OpenMain>(&*step)) {
         if (m_settingsStore)
             m_settingsStore->store().setPage(main->page);
@@ -115,9 +107,7 @@ void AppDelegate::noticeAction(NoticeAction action, const std::optional<Notice>&
         if (!m_microphones)
             return;
         m_microphones->answerSwitch(answer->name, answer->answer);
-        m_settingsStore->store().raiseMicRevision();
-        if (m_micTestSession)
-            m_micTestSession->refresh();
+        microphonesChanged();
     } else if (const auto* growth = std::get_if<NoticeActionRoute::OpenGrowth>(&*step)) {
         openGrowth(growth->destination, notice);
     }
@@ -148,6 +138,14 @@ void AppDelegate::openGrowth(const GrowthDestination& destination, const std::op
         fromMilestone ? notice->last30() : std::nullopt);
     // A deck without cards leaves the insights page without a sheet.
     store.openShare(std::move(deck), carousel.start, lang);
+}
+
+void AppDelegate::pasteLastWhereTheUserWas()
+{
+    afterDeactivation([this] {
+        if (m_controller)
+            m_controller->pasteLast();
+    });
 }
 
 void AppDelegate::afterDeactivation(std::function<void()> work)

@@ -93,15 +93,7 @@ void AppDelegate::observeWindowClosing()
 void AppDelegate::makeMenuBar()
 {
     m_menuBar = std::make_unique<MenuBar>(MenuBar::Fixed {
-        .onPasteAgain = m_alive.weakly([this] {
-            const auto paste = m_alive.weakly([this] { m_controller->pasteLast(); });
-            if (isActiveApplication()) {
-                deactivate();
-                later(Seconds(0.15), paste);
-            } else {
-                paste();
-            }
-        }),
+        .onPasteAgain = m_alive.weakly([this] { pasteLastWhereTheUserWas(); }),
         .onCopyLast = m_alive.weakly([this] { m_controller->copyLast(); }),
         .onOpenZorvi = m_alive.weakly([this] { showMainWindow(); }),
         .onSettings = m_alive.weakly([this] { showSettingsWindow(); }),
