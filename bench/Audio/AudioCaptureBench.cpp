@@ -124,9 +124,7 @@ struct Rig {
     Rig(const char* sink, const char* source)
         : feed(sink)
     {
-        const auto found = connection->sourceNamed(source);
-        const std::uint32_t device = found ? found->index : 0;
-        capture.setWantedDevice([device] { return device; });
+        capture.setWantedDevice([found = connection->sourceNamed(source)] { return found; });
     }
 
     Feed feed;
@@ -170,9 +168,7 @@ void clickAtKeyDown(benchmark::State& state)
     ClickPlayer player(QStringLiteral("mic_feed"));
     std::shared_ptr<PulseConnection> connection = std::make_shared<PulseConnection>();
     AudioCapture capture {connection, Diagnostics::silent()};
-    const auto found = connection->sourceNamed("usb_mic");
-    const std::uint32_t device = found ? found->index : 0;
-    capture.setWantedDevice([device] { return device; });
+    capture.setWantedDevice([found = connection->sourceNamed("usb_mic")] { return found; });
     // The player's stream settles before the first click.
     {
         QEventLoop settle;

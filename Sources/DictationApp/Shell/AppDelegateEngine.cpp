@@ -229,17 +229,17 @@ void AppDelegate::makeMicrophones()
         });
     m_settingsStore->store().setMicrophones(m_microphones);
     microphoneList();
-    m_audio->setWantedDevice([this, token = m_alive.token()]() -> std::optional<AudioCapture::DeviceIndex> {
+    m_audio->setWantedDevice([this, token = m_alive.token()]() -> std::optional<PulseDevice> {
         if (!token.alive())
             return std::nullopt;
         const auto pick = m_microphones->pick();
-        return pick ? m_microphonePicker->deviceID(pick->id) : std::nullopt;
+        return pick ? m_microphonePicker->source(pick->id) : std::nullopt;
     });
 
     auto testAudio = std::make_shared<MicTestAudio>(
         std::make_unique<AudioCapture>(m_pulse, m_diagnostics), [picker](const std::string& uid) {
             const auto held = picker.lock();
-            return held ? held->deviceID(uid) : std::nullopt;
+            return held ? held->source(uid) : std::nullopt;
         });
     m_micTestSession = std::make_shared<MicTestSession>(
         testAudio, [this, token = m_alive.token()] { return token.alive() ? m_microphones->pick() : std::nullopt; },

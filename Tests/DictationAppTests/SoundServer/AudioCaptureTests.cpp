@@ -39,11 +39,11 @@ struct Recorder {
     }
 };
 
-std::uint32_t sourceIndex(PulseConnection& connection, const std::string& name)
+PulseDevice sourceNamed(PulseConnection& connection, const std::string& name)
 {
     const auto source = connection.sourceNamed(name);
     EXPECT_TRUE(source.has_value()) << name;
-    return source ? source->index : 0;
+    return source.value_or(PulseDevice {});
 }
 
 class AudioCaptureTest : public ::testing::Test {
@@ -90,7 +90,7 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
 TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)
 {
     SoundServer::Feed feed("wide_feed");
-    const std::uint32_t wide = sourceIndex(*connection, "builtin_mic");
+    const PulseDevice wide = sourceNamed(*connection, "builtin_mic");
     capture.setWantedDevice([wide] { return wide; });
     capture.start();
     ASSERT_TRUE(awaitChunks(12));
@@ -152,8 +152,7 @@ TEST_F(AudioCaptureTest, ASourceThatDisappearsEndsTheRecordingWithAnError)
         "master=mic_feed.monitor", "source_properties=device.class=sound"});
     ASSERT_FALSE(module.isEmpty());
     SoundServer::Feed feed("mic_feed");
-    const std::uint32_t plugged = sourceIndex(*connection, "plug_mic");
-    std::optional<std::uint32_t> wanted = plugged;
+    std::optional<PulseDevice> wanted = sourceNamed(*connection, "plug_mic");
     capture.setWantedDevice([&] { return wanted; });
     capture.start();
     ASSERT_TRUE(awaitChunks(1));
@@ -169,6 +168,23 @@ TEST_F(AudioCaptureTest, ASourceThatDisappearsEndsTheRecordingWithAnError)
     capture.start();
     EXPECT_TRUE(log.contains("audio engine rebuilt (configuration changed)"));
     capture.stopNow();
+}
+
+// The microphone listing can name a source the server no longer has, for the
+// moment before its news arrives: the start asks the server and records.
+TEST_F(AudioCaptureTest, ASourceTheListingStillNamesButTheServerLostIsLookedUpAgain)
+{
+    SoundServer::Feed feed("mic_feed");
+    PulseDevice gone = sourceNamed(*connection, "builtin_mic");
+    gone.name = "unplugged_mic";
+    gone.index = 4242;
+    capture.setWantedDevice([gone] { return gone; });
+    capture.start();
+    ASSERT_TRUE(awaitChunks(8));
+    capture.stopNow();
+
+    EXPECT_TRUE(log.contains("(the source is looked up again)"));
+    EXPECT_GT(fixtures::rms(recorder.chunks[7]), 0.1);
 }
 
 TEST(AudioCapture, WithoutASoundServerThereIsNoMicrophone)

@@ -19,7 +19,7 @@ protected:
     std::shared_ptr<PulseConnection> connection {std::make_shared<PulseConnection>()};
     std::shared_ptr<MicrophonePicker> picker {std::make_shared<MicrophonePicker>(connection)};
     MicTestAudio micTest {std::make_unique<AudioCapture>(connection, Diagnostics::silent()),
-        [picker = picker](const std::string& uid) { return picker->deviceID(uid); }};
+        [picker = picker](const std::string& uid) { return picker->source(uid); }};
 };
 
 TEST_F(MicTestAudioTest, DeliversSlicesOfTheOpenDeviceOnly)

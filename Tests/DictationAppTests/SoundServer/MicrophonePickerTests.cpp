@@ -39,8 +39,10 @@ TEST(MicrophonePicker, ListsSourcesWithTheirKindAndMarksMonitorsVirtual)
     EXPECT_TRUE(usb->isSystemDefault);
     // Sinks are outputs: never listed, never found.
     EXPECT_EQ(named(devices, "speaker"), nullptr);
-    EXPECT_EQ(picker.deviceID("speaker"), std::nullopt);
-    EXPECT_TRUE(picker.deviceID("usb_mic").has_value());
+    EXPECT_EQ(picker.source("speaker"), std::nullopt);
+    ASSERT_TRUE(picker.source("usb_mic").has_value());
+    EXPECT_EQ(picker.source("usb_mic")->name, "usb_mic");
+    EXPECT_GT(picker.source("usb_mic")->rate, 0U);
 }
 
 TEST(MicrophonePicker, AClosedLidMakesOnlyTheBuiltInMicrophoneUnusable)
@@ -66,21 +68,24 @@ TEST(MicrophonePicker, PluggingAndUnpluggingASourceCallsTheObserver)
         "master=mic_feed.monitor", "source_properties=device.class=sound"});
     ASSERT_FALSE(module.isEmpty());
     ASSERT_TRUE(test::waitUntil([&] { return changes >= 1; }));
-    EXPECT_TRUE(picker.deviceID("headset_mic").has_value());
+    EXPECT_TRUE(picker.source("headset_mic").has_value());
 
     const int afterPlugging = changes;
     ASSERT_TRUE(SoundServer::pactlSucceeded({"unload-module", module}));
     ASSERT_TRUE(test::waitUntil([&] { return changes > afterPlugging; }));
-    EXPECT_EQ(picker.deviceID("headset_mic"), std::nullopt);
+    EXPECT_EQ(picker.source("headset_mic"), std::nullopt);
 }
 
-// Asked every few seconds while the application rests, the server is asked
-// again only after it told of a source coming or going.
-TEST(MicrophonePicker, AMicrophoneKnownIsAskedAgainOnlyAfterASourceCameOrWent)
+// Asked every few seconds while the application rests and at every
+// dictation's start, the server is listed again only after it told of a
+// source coming or going.
+TEST(MicrophonePicker, TheServerIsListedAgainOnlyAfterASourceCameOrWent)
 {
     MicrophonePicker picker(std::make_shared<PulseConnection>());
     EXPECT_TRUE(picker.hasMicrophone());
     EXPECT_TRUE(picker.hasMicrophone());
+    EXPECT_TRUE(picker.source("usb_mic").has_value());
+    EXPECT_NE(named(picker.devices(), "usb_mic"), nullptr);
     test::settle();
     EXPECT_TRUE(picker.hasMicrophone());
     EXPECT_EQ(picker.microphoneQuestions(), 1);
@@ -88,12 +93,12 @@ TEST(MicrophonePicker, AMicrophoneKnownIsAskedAgainOnlyAfterASourceCameOrWent)
     const QString module = SoundServer::pactl({"load-module", "module-remap-source", "source_name=spare_mic",
         "master=mic_feed.monitor", "source_properties=device.class=sound"});
     ASSERT_FALSE(module.isEmpty());
-    ASSERT_TRUE(test::waitUntil([&] {
-        picker.hasMicrophone();
-        return picker.microphoneQuestions() == 2;
-    }));
+    ASSERT_TRUE(test::waitUntil([&] { return picker.source("spare_mic").has_value(); }));
+    EXPECT_EQ(picker.microphoneQuestions(), 2);
     ASSERT_TRUE(SoundServer::pactlSucceeded({"unload-module", module}));
-    EXPECT_TRUE(test::waitUntil([&] { return picker.hasMicrophone() && picker.microphoneQuestions() == 3; }));
+    EXPECT_TRUE(test::waitUntil([&] { return !picker.source("spare_mic").has_value(); }));
+    EXPECT_TRUE(picker.hasMicrophone());
+    EXPECT_EQ(picker.microphoneQuestions(), 3);
 }
 
 } // namespace

@@ -186,17 +186,45 @@ void AudioCapture::start()
     }
 }
 
-void AudioCapture::startEngine()
+std::optional<PulseDevice> AudioCapture::serverSource(const std::optional<std::string>& name)
 {
     std::optional<PulseDevice> device;
-    if (const std::optional<DeviceIndex> wanted = m_wantedDevice())
-        device = m_connection->source(*wanted);
+    if (name)
+        device = m_connection->sourceNamed(*name);
     if (!device) {
-        const std::string name = m_connection->defaultSourceName();
-        if (!name.empty())
-            device = m_connection->sourceNamed(name);
+        const std::string defaultName = m_connection->defaultSourceName();
+        if (!defaultName.empty())
+            device = m_connection->sourceNamed(defaultName);
     }
+    return device;
+}
 
+void AudioCapture::startEngine()
+{
+    // The wanted source comes from the microphone listing, so a start asks the
+    // server nothing before opening the stream. The listing may be a moment
+    // behind the server: when that source cannot be opened, it is looked up
+    // afresh and opened once more.
+    std::optional<PulseDevice> device = m_wantedDevice();
+    const bool fromListing = device.has_value();
+    if (!device)
+        device = serverSource(std::nullopt);
+    std::optional<OpenFailure> failure = open(device);
+    if (failure && fromListing) {
+        m_diagnostics.log("audio start failed: " + failure->reason + " " + std::to_string(failure->code)
+            + " (the source is looked up again)");
+        device = serverSource(device->name);
+        failure = open(device);
+    }
+    if (failure) {
+        m_diagnostics.log("audio start failed: " + failure->reason + " " + std::to_string(failure->code));
+        throw std::runtime_error(failure->reason);
+    }
+    m_recording = true;
+}
+
+std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<PulseDevice>& device)
+{
     bool deviceChanged = false;
     if (device && m_device != device->index) {
         m_ignoreConfigChangesUntil = std::chrono::steady_clock::now() + deviceSwitchQuiet;
@@ -251,14 +279,13 @@ void AudioCapture::startEngine()
     spec.rate = device->rate;
     spec.channels = device->channels;
 
-    std::string failure;
-    int code = 0;
+    std::optional<OpenFailure> failure;
     {
         PulseConnection::Lock lock(*m_connection);
         pa_context* context = m_connection->context();
+        int code = 0;
         if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) {
-            failure = "sound server unreachable";
-            code = PA_ERR_CONNECTIONREFUSED;
+            failure = OpenFailure {"sound server unreachable", PA_ERR_CONNECTIONREFUSED};
         } else {
             tap->stream = pa_stream_new(context, "Dictation", &spec, nullptr);
             if (!tap->stream) {
@@ -287,16 +314,13 @@ void AudioCapture::startEngine()
                 }
             }
             if (code != 0)
-                failure = pa_strerror(code);
+                failure = OpenFailure {pa_strerror(code), code};
         }
     }
     m_tap = std::move(tap);
-    if (!failure.empty()) {
-        m_diagnostics.log("audio start failed: " + failure + " " + std::to_string(code));
+    if (failure)
         closeTap();
-        throw std::runtime_error(failure);
-    }
-    m_recording = true;
+    return failure;
 }
 
 void AudioCapture::closeTap()

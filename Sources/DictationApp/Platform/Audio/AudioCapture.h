@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Audio/PcmChunker.h"
+#include "Platform/Audio/PulseDevice.h"
 #include "Ports/AudioPort.h"
 #include "Support/AliveGuard.h"
 #include "Support/Bytes.h"
@@ -58,8 +59,8 @@ public:
 
     void setOnChunk(std::function<void(const Bytes&)> action) { m_onChunk = std::move(action); }
     void setOnLevel(std::function<void(float)> action) { m_onLevel = std::move(action); }
-    // None records the server's default source.
-    void setWantedDevice(std::function<std::optional<DeviceIndex>()> wanted) { m_wantedDevice = std::move(wanted); }
+    // The source as the microphone listing knows it; none records the server's default source.
+    void setWantedDevice(std::function<std::optional<PulseDevice>()> wanted) { m_wantedDevice = std::move(wanted); }
     // Receives "engine_config_change" when the source stopped delivering while recording.
     void setOnError(std::function<void(const std::string&)> action) { m_onError = std::move(action); }
     void setOnWillStart(std::function<void()> action) { m_onWillStart = std::move(action); }
@@ -78,7 +79,16 @@ private:
         bool operator==(const Format&) const = default;
     };
 
+    struct OpenFailure {
+        std::string reason;
+        int code {0};
+    };
+
     void startEngine();
+    // The named source as the server has it now, else its default source.
+    std::optional<PulseDevice> serverSource(const std::optional<std::string>& name);
+    // Throws AudioCaptureError without a usable format; a stream the server refused is a failure.
+    std::optional<OpenFailure> open(const std::optional<PulseDevice>& device);
     void closeTap();
     bool tapRunning();
     void delivered(int session, float level, const Bytes& bytes);
@@ -90,7 +100,7 @@ private:
     Diagnostics m_diagnostics;
     std::function<void(const Bytes&)> m_onChunk {};
     std::function<void(float)> m_onLevel {};
-    std::function<std::optional<DeviceIndex>()> m_wantedDevice {[] { return std::nullopt; }};
+    std::function<std::optional<PulseDevice>()> m_wantedDevice {[] { return std::nullopt; }};
     std::function<void(const std::string&)> m_onError {};
     std::function<void()> m_onWillStart {};
     std::function<void()> m_onStopped {};

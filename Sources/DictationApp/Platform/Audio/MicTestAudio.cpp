@@ -17,7 +17,7 @@ bool MicTestAudio::open(const std::string& deviceId, Samples onSamples)
         m_isOpen = false;
         m_capture->stopNow();
     }
-    const std::optional<std::uint32_t> device = m_lookup(deviceId);
+    const std::optional<PulseDevice> device = m_lookup(deviceId);
     if (!device)
         return false;
     m_capture->setWantedDevice([device] { return device; });

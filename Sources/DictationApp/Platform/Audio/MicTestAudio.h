@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Microphone/MicTestPort.h"
+#include "Platform/Audio/PulseDevice.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,8 @@ class AudioCapture;
 // own beside the dictation's, as 16 kHz mono samples in 100 ms slices.
 class MicTestAudio final : public MicTestPort {
 public:
-    // The server's index of the source with a unique id.
-    using DeviceLookup = std::function<std::optional<std::uint32_t>(const std::string&)>;
+    // The source with a unique id, as the microphone listing knows it.
+    using DeviceLookup = std::function<std::optional<PulseDevice>(const std::string&)>;
 
     MicTestAudio(std::unique_ptr<AudioCapture> capture, DeviceLookup lookup);
     ~MicTestAudio() override;

@@ -11,7 +11,27 @@ namespace zorvi::app {
 MicrophonePicker::MicrophonePicker(std::shared_ptr<PulseConnection> connection, std::filesystem::path lids)
     : m_connection(std::move(connection))
     , m_lids(std::move(lids))
-{ }
+{
+    // Before any listing and before any observer of the delegate's, so that no
+    // change goes unheard and an observer asking at once gets a fresh listing.
+    // The listener outlives a picker that goes before the connection: it holds only the flag.
+    m_connection->listen([changed = m_sourcesChanged](PulseFacility facility, PulseChange change, std::uint32_t) {
+        if ((facility == PulseFacility::source && change != PulseChange::changed) || facility == PulseFacility::server)
+            *changed = true;
+    });
+}
+
+const MicrophonePicker::Listing& MicrophonePicker::listing()
+{
+    // An empty listing may be a server not reached yet: it is asked again each time.
+    if (!*m_sourcesChanged && !m_listing.sources.empty())
+        return m_listing;
+    *m_sourcesChanged = false;
+    ++m_microphoneQuestions;
+    m_listing.defaultSource = m_connection->defaultSourceName();
+    m_listing.sources = m_connection->sources();
+    return m_listing;
+}
 
 MicDevice MicrophonePicker::deviceOf(const PulseDevice& source, const std::string& defaultSource)
 {
@@ -27,24 +47,8 @@ MicDevice MicrophonePicker::deviceOf(const PulseDevice& source, const std::strin
 
 bool MicrophonePicker::hasMicrophone()
 {
-    // Asked every few seconds while the application rests: only a change can
-    // turn a "yes" into a "no". A "no" is asked again each time.
-    if (m_hadMicrophone && !*m_sourcesChanged)
-        return true;
-    if (!m_listening) {
-        // Before the first question, so that no change goes unheard. The
-        // listener outlives a picker that goes before the connection: it holds only the flag.
-        m_listening = true;
-        m_connection->listen([changed = m_sourcesChanged](PulseFacility facility, PulseChange change, std::uint32_t) {
-            if ((facility == PulseFacility::source && change != PulseChange::changed)
-                || facility == PulseFacility::server)
-                *changed = true;
-        });
-    }
-    *m_sourcesChanged = false;
-    ++m_microphoneQuestions;
-    m_hadMicrophone = hasMicrophone(m_connection->sources());
-    return m_hadMicrophone;
+    // Asked every few seconds while the application rests.
+    return hasMicrophone(listing().sources);
 }
 
 bool MicrophonePicker::hasMicrophone(const std::vector<PulseDevice>& sources)
@@ -54,20 +58,20 @@ bool MicrophonePicker::hasMicrophone(const std::vector<PulseDevice>& sources)
 
 std::vector<MicDevice> MicrophonePicker::devices()
 {
-    const std::string defaultSource = m_connection->defaultSourceName();
+    const Listing& listed = listing();
     std::vector<MicDevice> devices;
-    for (const PulseDevice& source : m_connection->sources()) {
+    for (const PulseDevice& source : listed.sources) {
         if (!source.name.empty())
-            devices.push_back(deviceOf(source, defaultSource));
+            devices.push_back(deviceOf(source, listed.defaultSource));
     }
     return MicDevice::applyingLid(lidClosed(), std::move(devices));
 }
 
-std::optional<std::uint32_t> MicrophonePicker::deviceID(const std::string& uid)
+std::optional<PulseDevice> MicrophonePicker::source(const std::string& uid)
 {
-    for (const PulseDevice& source : m_connection->sources()) {
+    for (const PulseDevice& source : listing().sources) {
         if (source.name == uid)
-            return source.index;
+            return source;
     }
     return std::nullopt;
 }

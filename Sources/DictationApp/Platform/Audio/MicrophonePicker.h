@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Audio/MicDevice.h"
+#include "Platform/Audio/PulseDevice.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,13 +14,15 @@
 namespace zorvi::app {
 
 class PulseConnection;
-struct PulseDevice;
 
-// The sound server's sources as microphones: every call asks the server
-// afresh, except whether there is a microphone at all, whose "yes" holds until
-// the server tells of a source coming or going or of its own loss. Monitors of
-// sinks and sources that are not sound hardware count as virtual; a built-in
-// microphone is unusable while the laptop lid is closed. Main thread only.
+// The sound server's sources as microphones. The server is listed once and
+// listed again only after it told of a source coming or going, of a new
+// default or of its own loss (or when the last listing found nothing), so that
+// a dictation's start finds its microphone without asking the server. A
+// source's own changes (its volume, its state) are not followed: a format read
+// a moment late still records, the server converting. Monitors of sinks and
+// sources that are not sound hardware count as virtual; a built-in microphone
+// is unusable while the laptop lid is closed. Main thread only.
 class MicrophonePicker {
 public:
     static constexpr const char* lidFolder = "/proc/acpi/button/lid";
@@ -28,14 +31,14 @@ public:
 
     // In the server's order.
     std::vector<MicDevice> devices();
-    // The server's index of the source with this unique id (its name).
-    std::optional<std::uint32_t> deviceID(const std::string& uid);
+    // The source with this unique id (its name), as last listed.
+    std::optional<PulseDevice> source(const std::string& uid);
     // Called on the main thread whenever a source comes, goes, or the default source changes.
     void observeDevices(std::function<void()> changed);
     bool lidClosed() const { return lidClosed(m_lids); }
     // Whether the server offers anything to record from; false when it cannot be reached.
     bool hasMicrophone();
-    // How often `hasMicrophone` asked the server, for observers.
+    // How often the server was listed, for observers.
     int microphoneQuestions() const { return m_microphoneQuestions; }
 
     // Any source but a sink's monitor, which only echoes what is played.
@@ -46,12 +49,17 @@ public:
     static MicDevice deviceOf(const PulseDevice& source, const std::string& defaultSource);
 
 private:
+    struct Listing {
+        std::vector<PulseDevice> sources;
+        std::string defaultSource;
+    };
+    const Listing& listing();
+
     std::shared_ptr<PulseConnection> m_connection;
     std::filesystem::path m_lids;
-    // Set by the server's events (on the main thread), cleared by the next question.
+    // Set by the server's events (on the main thread), cleared by the next listing.
     std::shared_ptr<bool> m_sourcesChanged {std::make_shared<bool>(true)};
-    bool m_hadMicrophone {false};
-    bool m_listening {false};
+    Listing m_listing {};
     int m_microphoneQuestions {0};
 };
 
