@@ -166,18 +166,12 @@ struct AccessibleElement::Snapshot {
 
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
-    // The user's switch: while it is off, no field of theirs is read, even in
-    // applications that joined the bus anyway. Its answer comes over the
-    // session bus while the search runs over the accessibility bus; the
-    // search reads no text, and finds nothing unless the switch is on.
-    AccessibilityBus::SwitchQuestion switchedOn;
-    AtSpi::Lock lock;
-    if (!lock.connected())
-        return std::nullopt;
-    auto found = focusedIn(pid);
-    if (!found || !switchedOn.on())
-        return std::nullopt;
-    return found;
+    return search([pid] { return pid; }, false);
+}
+
+std::optional<AccessibleElement> AccessibleElement::focused(const std::function<std::optional<pid_t>()>& process)
+{
+    return search(process, true);
 }
 
 namespace {
@@ -335,6 +329,38 @@ std::optional<AtspiAccessible*> focusedAmong(
     return result;
 }
 
+struct DescriptionReads {
+    AccessibleCalls::Read role;
+    AccessibleCalls::Read identifier;
+    AccessibleCalls::Read process;
+};
+
+DescriptionReads askDescription(AccessibleCalls& calls)
+{
+    return {calls.method(accessibleInterface, "GetRole"), calls.property(accessibleInterface, "AccessibleId"),
+        calls.processId()};
+}
+
+AccessibleElement::Description describedBy(
+    const AccessibleCalls& calls, const DescriptionReads& reads, AtspiAccessible* object)
+{
+    AccessibleElement::Description description;
+    if (const auto number = calls.number(reads.role)) {
+        const auto known = static_cast<AtspiRole>(*number);
+        description.role.password = known == ATSPI_ROLE_PASSWORD_TEXT;
+        if (known >= 0 && known < ATSPI_ROLE_COUNT && known != ATSPI_ROLE_EXTENDED) {
+            description.role.name = takeString(atspi_role_get_name(known)).value_or("");
+        } else {
+            ErrorSink error;
+            description.role.name = takeString(atspi_accessible_get_role_name(object, &error)).value_or("");
+        }
+    }
+    description.identifier = calls.text(reads.identifier).value_or("");
+    if (const auto pid = calls.number(reads.process); pid && *pid != 0)
+        description.processId = static_cast<pid_t>(*pid);
+    return description;
+}
+
 // The element last found focused in a process, with the active window it was
 // found in: while the user dictates into one field, asking whether it still
 // is the one takes one round trip where a search takes several.
@@ -351,24 +377,59 @@ std::map<pid_t, FocusHint>& focusHints()
     return hints;
 }
 
+// The process whose hint was kept last: the one a dictation most likely
+// starts in again. Used under the bus lock only.
+std::optional<pid_t>& lastHintProcess()
+{
+    static std::optional<pid_t> process;
+    return process;
+}
+
+void forgetHint(pid_t pid)
+{
+    focusHints().erase(pid);
+    if (lastHintProcess() == pid)
+        lastHintProcess().reset();
+}
+
 // Whether the hint is still the focused element of its window, and that
 // window still the active one, as the application answers now. Both states
-// come in one round trip. Anything else (an object gone, a state missing, a
-// call that failed) refutes it: a field that was focused a moment ago is
-// never taken for the one focused now.
-bool stillFocused(const FocusHint& hint)
-{
-    AccessibleCalls element(hint.element.get());
-    AccessibleCalls window(hint.window.get());
-    const auto elementStates = element.method(accessibleInterface, "GetState");
-    const auto windowStates = window.method(accessibleInterface, "GetState");
-    element.wait();
-    window.wait();
-    const auto focused = element.states(elementStates);
-    const auto active = window.states(windowStates);
-    return focused && active && SearchFacts {*focused}.has(ATSPI_STATE_FOCUSED)
-        && SearchFacts {*active}.has(ATSPI_STATE_ACTIVE);
-}
+// come in one round trip, with what describes the element, for the caller's
+// first question. Anything else (an object gone, a state missing, a call that
+// failed) refutes it: a field that was focused a moment ago is never taken
+// for the one focused now. The hint must stay kept until answered.
+class HintCheck {
+public:
+    explicit HintCheck(const FocusHint& hint)
+        : m_object(hint.element.get())
+        , m_element(hint.element.get())
+        , m_window(hint.window.get())
+        , m_elementStates(m_element.method(accessibleInterface, "GetState"))
+        , m_described(askDescription(m_element))
+        , m_windowStates(m_window.method(accessibleInterface, "GetState"))
+    { }
+
+    // The element's description when the hint holds.
+    std::optional<AccessibleElement::Description> answer()
+    {
+        m_element.wait();
+        m_window.wait();
+        const auto focused = m_element.states(m_elementStates);
+        const auto active = m_window.states(m_windowStates);
+        if (!focused || !active || !SearchFacts {*focused}.has(ATSPI_STATE_FOCUSED)
+            || !SearchFacts {*active}.has(ATSPI_STATE_ACTIVE))
+            return std::nullopt;
+        return describedBy(m_element, m_described, m_object);
+    }
+
+private:
+    AtspiAccessible* m_object;
+    AccessibleCalls m_element;
+    AccessibleCalls m_window;
+    AccessibleCalls::Read m_elementStates;
+    DescriptionReads m_described;
+    AccessibleCalls::Read m_windowStates;
+};
 
 // Remembers what a search found in the process, or forgets the hint when it
 // found nothing in an active window.
@@ -376,27 +437,65 @@ void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
 {
     auto& hints = focusHints();
     if (!found || !window) {
-        hints.erase(pid);
+        forgetHint(pid);
         return;
     }
     if (hints.size() >= knownProcessesKept)
         hints.clear();
     hints[pid]
         = FocusHint {Owned<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(found))), std::move(window)};
+    lastHintProcess() = pid;
 }
 
 } // namespace
 
-std::optional<AccessibleElement> AccessibleElement::focusedIn(std::optional<pid_t> pid)
+// The check of the hint last kept, sent before the active window is known.
+struct AccessibleElement::EarlyCheck {
+    pid_t pid;
+    std::function<std::optional<Description>()> answer;
+};
+
+std::optional<AccessibleElement> AccessibleElement::search(
+    const std::function<std::optional<pid_t>()>& process, bool checkAhead)
+{
+    // The user's switch: while it is off, no field of theirs is read, even in
+    // applications that joined the bus anyway. Its answer comes over the
+    // session bus while the search runs over the accessibility bus; the
+    // search reads no text, and finds nothing unless the switch is on.
+    AccessibilityBus::SwitchQuestion switchedOn;
+    AtSpi::Lock lock;
+    if (!lock.connected())
+        return std::nullopt;
+    std::unique_ptr<EarlyCheck> early;
+    if (const auto last = checkAhead ? lastHintProcess() : std::nullopt) {
+        if (const auto hint = focusHints().find(*last); hint != focusHints().end())
+            early = std::make_unique<EarlyCheck>(EarlyCheck {
+                *last, [check = std::make_shared<HintCheck>(hint->second)] { return check->answer(); }});
+    }
+    auto found = focusedIn(process(), std::move(early));
+    if (!found || !switchedOn.on())
+        return std::nullopt;
+    return found;
+}
+
+std::optional<AccessibleElement> AccessibleElement::focusedIn(
+    std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early)
 {
     if (pid) {
         auto& hints = focusHints();
         if (const auto hint = hints.find(*pid); hint != hints.end()) {
-            if (stillFocused(hint->second))
-                return AccessibleElement(static_cast<AtspiAccessible*>(g_object_ref(hint->second.element.get())));
-            hints.erase(hint);
+            auto described = early && early->pid == *pid ? early->answer() : HintCheck(hint->second).answer();
+            early.reset();
+            if (described) {
+                AccessibleElement element(static_cast<AtspiAccessible*>(g_object_ref(hint->second.element.get())));
+                element.m_description = std::move(described);
+                return element;
+            }
+            forgetHint(*pid);
         }
     }
+    // An early check of another process is dropped before any hint changes.
+    early.reset();
     auto& known = applicationsByProcess();
     // Held until compared below, so that no other object can take their place.
     std::vector<KnownApplication> searched;
@@ -453,6 +552,7 @@ AccessibleElement::AccessibleElement(AtspiAccessible* adopted)
 
 AccessibleElement::AccessibleElement(const AccessibleElement& other)
     : m_object(static_cast<AtspiAccessible*>(g_object_ref(other.m_object)))
+    , m_description(other.m_description)
 { }
 
 AccessibleElement& AccessibleElement::operator=(const AccessibleElement& other)
@@ -462,6 +562,7 @@ AccessibleElement& AccessibleElement::operator=(const AccessibleElement& other)
         g_object_ref(other.m_object);
         g_object_unref(m_object);
         m_object = other.m_object;
+        m_description = other.m_description;
     }
     return *this;
 }
@@ -501,25 +602,13 @@ AccessibleElement::Role AccessibleElement::roleAndKind() const
 
 AccessibleElement::Description AccessibleElement::description() const
 {
+    if (m_description)
+        return *m_description;
     AtSpi::Lock lock;
     AccessibleCalls calls(m_object);
-    const auto role = calls.method(accessibleInterface, "GetRole");
-    const auto identifier = calls.property(accessibleInterface, "AccessibleId");
-    const auto process = calls.processId();
+    const DescriptionReads reads = askDescription(calls);
     calls.wait();
-    Description description;
-    if (const auto number = calls.number(role)) {
-        const auto known = static_cast<AtspiRole>(*number);
-        description.role.password = known == ATSPI_ROLE_PASSWORD_TEXT;
-        if (known >= 0 && known < ATSPI_ROLE_COUNT && known != ATSPI_ROLE_EXTENDED)
-            description.role.name = takeString(atspi_role_get_name(known)).value_or("");
-        else
-            description.role.name = this->role();
-    }
-    description.identifier = calls.text(identifier).value_or("");
-    if (const auto pid = calls.number(process); pid && *pid != 0)
-        description.processId = static_cast<pid_t>(*pid);
-    return description;
+    return describedBy(calls, reads, m_object);
 }
 
 std::string AccessibleElement::identifier() const
@@ -647,22 +736,29 @@ std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSel
     Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
     if (!iface)
         return std::nullopt;
-    // The length, the selection and the caret asked together, then the text:
-    // two round trips into the target where one question after another took five.
+    // The length, the selection, the caret and the text (to its end, -1)
+    // asked together: one round trip into the target where one question after
+    // another took five.
     AccessibleCalls first(m_object);
     const auto count = first.property(textInterface, "CharacterCount");
     const auto selections = first.method(textInterface, "GetNSelections");
     const auto selected = first.method(textInterface, "GetSelection", {0});
     const auto caret = first.property(textInterface, "CaretOffset");
+    const auto toEnd = first.method(textInterface, "GetText", {0, -1});
     first.wait();
     const auto characters = first.number(count);
     if (!characters || *characters < 0)
         return std::nullopt;
-    AccessibleCalls second(m_object);
-    const auto whole = second.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
-    second.wait();
+    std::optional<std::string> whole = first.text(toEnd);
+    if (*characters > 0 && whole.value_or("").empty()) {
+        // A toolkit that does not take -1 for the end is asked for the length it gave.
+        AccessibleCalls second(m_object);
+        const auto counted = second.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
+        second.wait();
+        whole = second.text(counted);
+    }
     // A text that cannot be read is empty, as the toolkit library gives it.
-    Snapshot text {Unicode::sanitized(second.text(whole).value_or("")), TextUnit::utf16, std::move(iface)};
+    Snapshot text {Unicode::sanitized(whole.value_or("")), TextUnit::utf16, std::move(iface)};
     text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
 
     // The first selection, else the caret, as `targetSelection` reads them.

@@ -3,6 +3,8 @@
 #include "Platform/TextRange.h"
 #include "Support/Rect.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,11 @@ public:
     // process id `pid` when given (the active window's), else in all. None
     // while the session's accessibility switch is off.
     static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
+    // The same where the process is known only after a read of its own (the
+    // active window's): whether the element last found focused still is, is
+    // asked before, so that the answer travels during that read. `process`
+    // runs once, unless the accessibility bus cannot be reached.
+    static std::optional<AccessibleElement> focused(const std::function<std::optional<pid_t>()>& process);
 
     // Takes over one reference.
     explicit AccessibleElement(AtspiAccessible* adopted);
@@ -50,6 +57,8 @@ public:
         std::string identifier;
         std::optional<pid_t> processId;
     };
+    // As answered with the question that found the element focused, when it was
+    // asked then; else asked now.
     Description description() const;
     std::optional<AccessibleElement> parent() const;
     // The address of a web document, where the browser gives one.
@@ -78,13 +87,17 @@ public:
     bool grabFocus() const;
 
 private:
-    // The search itself, the switch aside.
-    static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid);
+    struct EarlyCheck;
+    static std::optional<AccessibleElement> search(
+        const std::function<std::optional<pid_t>()>& process, bool checkAhead);
+    // The search itself, the switch aside; an early check of the same process stands for asking it now.
+    static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early);
 
     struct Snapshot;
     std::optional<Snapshot> snapshot() const;
 
     AtspiAccessible* m_object {nullptr};
+    std::optional<Description> m_description {};
 };
 
 } // namespace zorvi

@@ -24,9 +24,13 @@ std::optional<AccessibleElement> focusedIn(const std::optional<ActiveWindow>& ac
 std::optional<ContextField> ContextReader::focusedField()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    // One look at the active window serves the search and the application's name.
-    const auto active = ActiveWindow::current();
-    const auto element = focusedIn(active);
+    // One look at the active window serves the search and the application's
+    // name; the search asks what does not depend on it first.
+    std::optional<ActiveWindow> active;
+    const auto element = AccessibleElement::focused([&active]() -> std::optional<pid_t> {
+        active = ActiveWindow::current();
+        return active ? active->pid : std::nullopt;
+    });
     if (!element)
         return std::nullopt;
     ContextField field;
