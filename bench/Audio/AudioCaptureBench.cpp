@@ -13,8 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -63,8 +63,8 @@ public:
 
     explicit ClickPlayer(const QString& sink)
     {
-        m_player.start("pacat", {"--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1",
-                                    "--latency-msec=10", "-d", sink});
+        m_player.start("pacat",
+            {"--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=10", "-d", sink});
         m_player.waitForStarted(5000);
     }
     ~ClickPlayer()
@@ -78,8 +78,8 @@ public:
         std::vector<std::int16_t> samples(clickSamples);
         for (std::size_t index = 0; index < samples.size(); ++index)
             samples[index] = static_cast<std::int16_t>(clickBase + static_cast<int>(index));
-        m_player.write(reinterpret_cast<const char*>(samples.data()),
-            static_cast<qint64>(samples.size() * sizeof(std::int16_t)));
+        m_player.write(
+            reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size() * sizeof(std::int16_t)));
         m_player.waitForBytesWritten(1000);
     }
 
@@ -187,7 +187,8 @@ void clickAtKeyDown(benchmark::State& state)
         const auto started = std::chrono::steady_clock::now();
         capture.setOnChunk([&](const Bytes& chunk) {
             if (!firstChunk)
-                firstChunk = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                firstChunk
+                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             audio.insert(audio.end(), chunk.begin(), chunk.end());
             if (audio.size() >= 32 * 400)
                 loop.quit();

@@ -469,8 +469,8 @@ std::optional<AccessibleElement> AccessibleElement::search(
     std::unique_ptr<EarlyCheck> early;
     if (const auto last = checkAhead ? lastHintProcess() : std::nullopt) {
         if (const auto hint = focusHints().find(*last); hint != focusHints().end())
-            early = std::make_unique<EarlyCheck>(EarlyCheck {
-                *last, [check = std::make_shared<HintCheck>(hint->second)] { return check->answer(); }});
+            early = std::make_unique<EarlyCheck>(
+                EarlyCheck {*last, [check = std::make_shared<HintCheck>(hint->second)] { return check->answer(); }});
     }
     auto found = focusedIn(process(), std::move(early));
     if (!found || !switchedOn.on())

@@ -11,8 +11,7 @@ namespace zorvi {
 
 namespace {
 
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // A connection of our own, opened on first use and kept: Qt's may not be X11
 // at all. An XCB connection may be used from several threads at once, so a
@@ -44,8 +43,8 @@ struct Connection {
         constexpr std::array names {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"};
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies {};
         for (std::size_t index = 0; index < names.size(); ++index)
-            cookies[index] = xcb_intern_atom(
-                connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])), names[index]);
+            cookies[index]
+                = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[index])), names[index]);
         std::array<xcb_atom_t*, names.size()> into {&activeWindow, &wmPid, &wmName, &utf8String};
         for (std::size_t index = 0; index < names.size(); ++index) {
             const Owned<xcb_intern_atom_reply_t> reply(

@@ -39,6 +39,7 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Indicator/IndicatorPort.h"
 #include "Indicator/IndicatorState.h"
+#include "IndicatorPanel/IndicatorPanel.h"
 #include "Insights/InsightsFeed.h"
 #include "Insights/InsightsMemory.h"
 #include "Insights/MilestoneClaim.h"
@@ -58,7 +59,6 @@
 #include "Output/ContextSkipList.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
-#include "Shell/FocusHandBack.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/DesktopMediaControl.h"
 #include "Platform/Audio/MicTestAudio.h"
@@ -76,8 +76,8 @@
 #include "Settings/PermissionAnswers.h"
 #include "Settings/PermissionProbePort.h"
 #include "SettingsStore/CachedSettings.h"
+#include "Shell/FocusHandBack.h"
 #include "Shell/HistoryFactory.h"
-#include "IndicatorPanel/IndicatorPanel.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Styles/AutoApplyChoice.h"
@@ -502,8 +502,8 @@ void AppDelegate::tick()
         m_events->tick();
     // A ready update is installed once the application has been idle for a second.
     if (m_updater)
-        m_updater->restartWhenIdle(isIdle(),
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        m_updater->restartWhenIdle(
+            isIdle(), std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 // Starts the key tap in the mode the settings ask for; while it cannot start,

@@ -1,8 +1,8 @@
+#include "AppTestSupport/EventLoop.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
 #include "Support/CapturedDiagnostics.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
+#include "AppTestSupport/EventLoop.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/MicTestAudio.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "AppTestSupport/EventLoop.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <QTemporaryDir>
 #include <fstream>
