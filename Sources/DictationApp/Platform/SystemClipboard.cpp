@@ -97,6 +97,18 @@ ClipboardItem SystemClipboard::snapshot() const
     return item;
 }
 
+std::uint32_t SystemClipboard::owner() const
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !m_selectionAtom)
+        return 0;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, m_selectionAtom), nullptr),
+        &std::free);
+    return reply ? reply->owner : 0;
+}
+
 void SystemClipboard::write(const ClipboardItem& item)
 {
     if (item.empty()) {

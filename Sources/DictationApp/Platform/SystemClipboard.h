@@ -35,6 +35,10 @@ public:
     // Every form of the current content except the selection protocol's own
     // targets; empty when the clipboard is empty or unreadable.
     ClipboardItem snapshot() const;
+    // The window that owns the selection now, as the X server tells (0 for
+    // none, or without X11): another client's copy changes it at once, before
+    // its notice reaches the event loop.
+    std::uint32_t owner() const;
     // Replaces the content; an empty item leaves the clipboard empty.
     void write(const ClipboardItem& item);
     void clear();

@@ -414,6 +414,8 @@ void DictationController::finishListening()
     m_ports.muting->dictationEnded();
     play(UISound::stop);
     stopAudio(m_guard.weakly([this] { afterAudioStopped(); }));
+    // While the audio drains and the service writes.
+    m_ports.inserter->readAhead();
 }
 
 void DictationController::stopAudio(std::function<void()> continuation)

@@ -66,6 +66,12 @@ void PracticeTarget::copyToClipboard(const std::string& text)
         handToPractice(text);
 }
 
+void PracticeTarget::readAhead()
+{
+    if (!m_session)
+        m_inserter->readAhead();
+}
+
 AppContext PracticeTarget::current()
 {
     m_session = m_demo;

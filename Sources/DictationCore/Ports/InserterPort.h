@@ -23,6 +23,9 @@ public:
     }
     // Puts the text on the clipboard.
     virtual void copyToClipboard(const std::string& text) = 0;
+    // A dictation ended and its text follows: what the insertion would read
+    // while the user waits may be read now. By default nothing is.
+    virtual void readAhead() { }
 };
 
 } // namespace zorvi

@@ -22,11 +22,13 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode) override;
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override { m_copies.push_back(text); }
+    void readAhead() override { ++m_readsAhead; }
 
     void answer(InsertOutcome outcome) { m_outcome = outcome; }
 
     const std::vector<Insertion>& insertions() const { return m_insertions; }
     const std::vector<std::string>& copies() const { return m_copies; }
+    int readsAhead() const { return m_readsAhead; }
     // What the clipboard holds after the copies: the last one.
     std::optional<std::string> clipboard() const;
 
@@ -34,6 +36,7 @@ private:
     InsertOutcome m_outcome {InsertOutcome::inserted};
     std::vector<Insertion> m_insertions {};
     std::vector<std::string> m_copies {};
+    int m_readsAhead {0};
 };
 
 } // namespace zorvi

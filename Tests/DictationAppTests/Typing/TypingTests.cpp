@@ -357,6 +357,31 @@ TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)
     EXPECT_EQ(OtherClient::readClipboard(), "copied meanwhile");
 }
 
+// The user's clipboard is saved as the dictation ends, so that the paste need
+// not wait for its owner; a copy made after that is what comes back.
+TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
+{
+    TargetField field(Toolkit::qt);
+    ASSERT_TRUE(field.focused());
+    {
+        const OtherClient::Copy users("read ahead");
+        settle();
+        inserter.readAhead();
+        EXPECT_EQ(inserter.insert("kept", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(field.waitForText("kept")) << field.text();
+        settle();
+        EXPECT_EQ(OtherClient::readClipboard(), "read ahead");
+    }
+    const OtherClient::Copy earlier("stale");
+    settle();
+    inserter.readAhead();
+    const OtherClient::Copy users("copied after");
+    EXPECT_EQ(inserter.insert("again", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("kept again")) << field.text();
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "copied after");
+}
+
 TEST_F(Typing, RichPasteOffersHtmlAndRtfBesideThePlainText)
 {
     TargetField field(Toolkit::qt);

@@ -25,8 +25,10 @@ TEST_F(ListeningRoad, AHeldKeyStartsStreamsAndStopsIntoProcessing)
     EXPECT_EQ(server->audio().size(), 2U);
 
     audio->confirmStopsAtOnce(false);
+    EXPECT_EQ(inserter->readsAhead(), 0);
     release(1.0);
     EXPECT_EQ(controller().state(), State::stopping);
+    EXPECT_EQ(inserter->readsAhead(), 1) << "the release lets the inserter read ahead while the audio drains";
     chunk(1.05); // the capture may still deliver until it confirms
     EXPECT_EQ(server->audio().size(), 3U);
     EXPECT_EQ(sentTypes(), std::vector<std::string> {"start"});

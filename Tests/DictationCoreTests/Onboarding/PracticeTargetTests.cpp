@@ -22,6 +22,7 @@ protected:
     {
         target.setBusy(true);
         keyDown = target.current();
+        target.readAhead();
         deliveredTo = target.currentAppId();
         outcome = target.insert(text, InsertMode::paste);
         target.watch(text, keyDown);
@@ -46,6 +47,7 @@ TEST_F(PracticeTargetTest, OutsidePracticeEverythingReachesTheRealInterfaces)
     EXPECT_EQ(deliveredTo, "org.example.Editor");
     EXPECT_EQ(outcome, InsertOutcome::secureField);
     target.copyToClipboard("Hello");
+    EXPECT_EQ(inserter->readsAhead(), 1);
     EXPECT_EQ(inserter->insertions().size(), 1U);
     EXPECT_EQ(inserter->clipboard(), "Hello");
     EXPECT_EQ(watcher->watches().size(), 1U);
@@ -61,6 +63,7 @@ TEST_F(PracticeTargetTest, PracticeTextGoesToTheOnboardingWindow)
     EXPECT_EQ(deliveredTo, "org.gnome.Polari");
     EXPECT_EQ(outcome, InsertOutcome::inserted);
     EXPECT_TRUE(inserter->insertions().empty());
+    EXPECT_EQ(inserter->readsAhead(), 0) << "a practice never reads the user's clipboard";
     EXPECT_TRUE(watcher->watches().empty());
     target.stopWatching();
     EXPECT_EQ(watcher->stops(), 1);

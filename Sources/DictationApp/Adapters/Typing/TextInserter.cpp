@@ -55,6 +55,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode)
 InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets)
 {
     const LearningProbe::SharedFocus focus;
+    // The clipboard read ahead serves this insertion's paste at most, and is
+    // not kept past it, however it ends.
+    const struct Forget {
+        std::optional<ReadAhead>& readAhead;
+        ~Forget() { readAhead.reset(); }
+    } forget {m_readAhead};
     if (secureInput())
         return InsertOutcome::secureField;
     if (!trusted())
@@ -178,7 +184,8 @@ bool TextInserter::paste(const std::string& text, const std::optional<RichPasteF
 
     // Nested pastes all restore what the user had before the first of them.
     if (!pending.saved)
-        pending.saved = selection.snapshot();
+        pending.saved = primary ? selection.snapshot() : savedClipboard();
+    m_readAhead.reset();
     ++pending.generation;
     if (!primary)
         ++m_clipboardWrites;
@@ -229,6 +236,21 @@ bool TextInserter::landed(
         return true;
     m_diagnostics.log("inserter: the field did not change after the paste; the text stays on the clipboard");
     return false;
+}
+
+void TextInserter::readAhead()
+{
+    m_readAhead = ReadAhead {m_clipboard.changeCount(), m_clipboard.owner(), m_clipboard.snapshot()};
+}
+
+ClipboardItem TextInserter::savedClipboard()
+{
+    // A copy made since shows in the change count once its notice reached the
+    // event loop, and at once as a new owner when another client made it.
+    if (m_readAhead && m_readAhead->changeCount == m_clipboard.changeCount()
+        && m_readAhead->owner == m_clipboard.owner())
+        return std::move(m_readAhead->item);
+    return m_clipboard.snapshot();
 }
 
 void TextInserter::restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount)

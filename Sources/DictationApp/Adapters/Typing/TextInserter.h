@@ -53,6 +53,10 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode) override;
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override;
+    // Saves the user's clipboard now, for the paste that follows while the
+    // clipboard keeps its owner and content: saving it at the paste waits for
+    // its owner to hand every form over.
+    void readAhead() override;
 
     // Pastes the text as it is (no spacing), with the rich forms when given;
     // whether it landed. When it did not, the text stays on the clipboard
@@ -106,6 +110,15 @@ private:
     bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
     void restore(SystemClipboard& selection, PendingRestore& pending);
     void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
+    // The clipboard as read ahead while it still stands, else as it is now.
+    ClipboardItem savedClipboard();
+
+    // The user's clipboard as saved by `readAhead`, with what told it apart then.
+    struct ReadAhead {
+        std::int64_t changeCount {0};
+        std::uint32_t owner {0};
+        ClipboardItem item {};
+    };
 
     SystemClipboard& m_clipboard;
     SystemClipboard m_primary {SystemClipboard::Selection::primary};
@@ -113,6 +126,7 @@ private:
     Diagnostics m_diagnostics;
     PendingRestore m_clipboardRestore {};
     PendingRestore m_primaryRestore {};
+    std::optional<ReadAhead> m_readAhead {};
     RichSnippets m_richSnippets {};
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
