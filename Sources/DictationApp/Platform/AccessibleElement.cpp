@@ -582,6 +582,8 @@ std::string AccessibleElement::role() const
 
 bool AccessibleElement::isPassword() const
 {
+    if (m_description)
+        return m_description->role.password;
     AtSpi::Lock lock;
     ErrorSink error;
     return atspi_accessible_get_role(m_object, &error) == ATSPI_ROLE_PASSWORD_TEXT;
@@ -589,6 +591,8 @@ bool AccessibleElement::isPassword() const
 
 AccessibleElement::Role AccessibleElement::roleAndKind() const
 {
+    if (m_description)
+        return m_description->role;
     AtSpi::Lock lock;
     ErrorSink error;
     const AtspiRole role = atspi_accessible_get_role(m_object, &error);

@@ -42,8 +42,10 @@ public:
 
     // The role's name on the bus ("text", "password text", "document web"…).
     std::string role() const;
+    // From the description, when the element came with one.
     bool isPassword() const;
-    // Both of the above from one question, where the role is one the bus names.
+    // Both of the above from one question, where the role is one the bus names;
+    // from the description, when the element came with one.
     struct Role {
         std::string name;
         bool password {false};

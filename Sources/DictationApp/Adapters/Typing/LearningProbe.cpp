@@ -13,9 +13,11 @@ thread_local SharedFocus* sharedFocusScope = nullptr;
 
 std::optional<AccessibleElement> searchFocusedElement()
 {
-    const auto window = ActiveWindow::current();
     AtSpi::Call call(AtSpi::defaultTimeout);
-    return AccessibleElement::focused(window ? window->pid : std::nullopt);
+    return AccessibleElement::focused([]() -> std::optional<pid_t> {
+        const auto window = ActiveWindow::current();
+        return window ? window->pid : std::nullopt;
+    });
 }
 
 } // namespace
