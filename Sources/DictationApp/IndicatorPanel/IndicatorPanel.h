@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Audio/MicPickerOptions.h"
 #include "Character/CharacterIndicator.h"
 #include "Indicator/HideForAnHour.h"
 #include "Indicator/IndicatorDisplayWatch.h"
@@ -10,7 +11,6 @@
 #include "IndicatorPanel/PointerWatch.h"
 #include "IndicatorPlacement/IndicatorAnchor.h"
 #include "IndicatorPlacement/IndicatorPlacement.h"
-#include "Audio/MicPickerOptions.h"
 #include "Notices/NoticeAction.h"
 #include "Notices/NoticeAllowing.h"
 #include "Notices/NoticeQueue.h"
@@ -108,10 +108,7 @@ public:
     Point iconCentre() const { return m_iconCentre; }
     bool ticking() const { return m_tick.isActive(); }
     // Whether a timer of the panel would wake the process now.
-    bool timersRunning() const
-    {
-        return m_tick.isActive() || m_housekeeping.isActive() || m_displayLook.isActive();
-    }
+    bool timersRunning() const { return m_tick.isActive() || m_housekeeping.isActive() || m_displayLook.isActive(); }
     bool settling() const { return m_settling; }
     const HideForAnHour& hideState() const { return m_hide; }
     const NoticeQueue& notices() const { return *m_notices; }
@@ -171,6 +168,7 @@ private:
     void watchStyleMenu(bool open);
     void viewLaidOut();
     void updateInputRegion();
+    void updateInputRegionSoon();
     std::optional<IndicatorScreen> pointerScreen() const;
     bool isLive() const;
     IndicatorPlacement& placement();
@@ -201,6 +199,7 @@ private:
     QList<QRectF> m_hotRects;
     std::optional<QRectF> m_hoverRect;
     QList<QRect> m_inputRegion;
+    bool m_inputRegionDue {false};
     QList<QRect> m_visibleShape;
     std::optional<Drag> m_drag;
     bool m_dismissingPress {false};

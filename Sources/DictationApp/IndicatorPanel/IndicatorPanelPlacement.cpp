@@ -91,7 +91,8 @@ void IndicatorPanel::place()
     if (model.hiDPI() != (screen->scale > 1))
         model.setHiDPI(screen->scale > 1);
     const Rect area = screen->available;
-    const IndicatorPosition position = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
+    const IndicatorPosition position
+        = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
     const Point home = placement().home(area, position.edge, position.offset);
     const Point centre = anchor().avoided.value_or(home);
     const bool waveRight = IndicatorPlacement::waveSide(position.edge, area, centre) == IndicatorSide::right;
@@ -129,8 +130,25 @@ void IndicatorPanel::viewLaidOut()
     m_hotRects = hotRects;
     m_hoverRect = hoverRect;
     m_window->adjustSize();
-    updateInputRegion();
+    if (X11PanelHints::available() && !X11PanelHints::compositing())
+        updateInputRegionSoon();
+    else
+        updateInputRegion();
     relayout();
+}
+
+void IndicatorPanel::updateInputRegionSoon()
+{
+    // Without a compositor the shape is read from a rendering of the window,
+    // a few milliseconds of the main thread: taken after what already waits
+    // in the event loop (a result to type above all), once for a burst of layouts.
+    if (m_inputRegionDue)
+        return;
+    m_inputRegionDue = true;
+    postToMain(m_alive.weakly([this] {
+        m_inputRegionDue = false;
+        updateInputRegion();
+    }));
 }
 
 void IndicatorPanel::updateInputRegion()
@@ -285,8 +303,8 @@ bool IndicatorPanel::pointerIsHot(Point pointer) const
     for (const QRectF& rect : m_hotRects)
         controls.push_back(Rect {rect.x() + offset.x(), rect.y() + offset.y(), rect.width(), rect.height()});
     if (m_hoverRect)
-        controls.push_back(Rect {m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(),
-            m_hoverRect->height()});
+        controls.push_back(Rect {
+            m_hoverRect->x() + offset.x(), m_hoverRect->y() + offset.y(), m_hoverRect->width(), m_hoverRect->height()});
     return IndicatorHitTest::isHot(p, c, s, controls);
 }
 
@@ -327,14 +345,14 @@ void IndicatorPanel::readCaret(bool force)
     m_lastCaretRead = now;
     if (!m_caretQueue)
         m_caretQueue = std::make_unique<SerialQueue>("com.zorvi.indicator.caret");
-    m_caretQueue->async([read = m_setup.desktop.caret, done = m_alive.weakly([this](std::optional<Rect> caret,
-                                                                    TimePoint started) {
-        caretAnswered(caret, started);
-    }),
-                            now] {
-        std::optional<Rect> caret = read();
-        postToMain([done, caret, now] { done(caret, now); });
-    });
+    m_caretQueue->async(
+        [read = m_setup.desktop.caret, done = m_alive.weakly([this](std::optional<Rect> caret, TimePoint started) {
+            caretAnswered(caret, started);
+        }),
+            now] {
+            std::optional<Rect> caret = read();
+            postToMain([done, caret, now] { done(caret, now); });
+        });
 }
 
 void IndicatorPanel::caretAnswered(std::optional<Rect> caret, TimePoint started)
@@ -349,12 +367,13 @@ void IndicatorPanel::caretAnswered(std::optional<Rect> caret, TimePoint started)
     // Qt places in device-independent pixels.
     if (const double ratio = screen->scale; ratio > 0 && ratio != 1)
         caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
-    const IndicatorPosition position = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
+    const IndicatorPosition position
+        = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
     const Point home = placement().home(screen->available, position.edge, position.offset);
     IndicatorAnchor& memory = anchor();
     const Point current = memory.avoided.value_or(home);
-    const Point wanted = placement().avoiding(caret, IndicatorPlacement::iconFrame(current), screen->available,
-        position.edge);
+    const Point wanted
+        = placement().avoiding(caret, IndicatorPlacement::iconFrame(current), screen->available, position.edge);
     if (wanted == current)
         return;
     memory.avoided = wanted;
@@ -542,6 +561,5 @@ bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
-
 
 } // namespace zorvi::app
