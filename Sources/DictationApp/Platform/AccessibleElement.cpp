@@ -2,6 +2,7 @@
 
 #include "Platform/AccessibilityBus.h"
 #include "Platform/AccessibleCalls.h"
+#include "Platform/ActiveWindow.h"
 #include "Platform/AtSpi.h"
 #include "Platform/TextUnits.h"
 #include "Text/Unicode.h"
@@ -67,27 +68,50 @@ struct SearchFacts {
 };
 
 // The facts of each object, asked all at once: one round trip into the
-// application for all of them. An object that does not answer has no states
-// and no children, as the toolkit library reads it.
-std::vector<SearchFacts> searchFactsOf(const std::vector<AtspiAccessible*>& objects)
-{
-    std::vector<std::unique_ptr<AccessibleCalls>> calls;
-    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
-    for (AtspiAccessible* object : objects) {
-        calls.push_back(std::make_unique<AccessibleCalls>(object));
-        reads.emplace_back(calls.back()->method(accessibleInterface, "GetState"),
-            calls.back()->property(accessibleInterface, "ChildCount"));
+// application for all of them, answered by `answers` or `complete`.
+class FactsQuestion {
+public:
+    explicit FactsQuestion(const std::vector<AtspiAccessible*>& objects)
+    {
+        for (AtspiAccessible* object : objects) {
+            m_calls.push_back(std::make_unique<AccessibleCalls>(object));
+            m_reads.emplace_back(m_calls.back()->method(accessibleInterface, "GetState"),
+                m_calls.back()->property(accessibleInterface, "ChildCount"));
+        }
     }
-    std::vector<SearchFacts> facts;
-    for (std::size_t index = 0; index < calls.size(); ++index) {
-        calls[index]->wait();
-        SearchFacts fact;
-        fact.states = calls[index]->states(reads[index].first).value_or(0);
-        fact.children = static_cast<int>(calls[index]->number(reads[index].second).value_or(-1));
-        facts.push_back(fact);
+
+    // An object that does not answer has no states and no children, as the
+    // toolkit library reads it.
+    std::vector<SearchFacts> answers()
+    {
+        std::vector<SearchFacts> facts;
+        for (std::size_t index = 0; index < m_calls.size(); ++index) {
+            m_calls[index]->wait();
+            facts.push_back({m_calls[index]->states(m_reads[index].first).value_or(0),
+                static_cast<int>(m_calls[index]->number(m_reads[index].second).value_or(-1))});
+        }
+        return facts;
     }
-    return facts;
-}
+
+    // None unless every object gave both answers.
+    std::optional<std::vector<SearchFacts>> complete()
+    {
+        std::vector<SearchFacts> facts;
+        for (std::size_t index = 0; index < m_calls.size(); ++index) {
+            m_calls[index]->wait();
+            const auto states = m_calls[index]->states(m_reads[index].first);
+            const auto children = m_calls[index]->number(m_reads[index].second);
+            if (!states || !children)
+                return std::nullopt;
+            facts.push_back({*states, static_cast<int>(*children)});
+        }
+        return facts;
+    }
+
+private:
+    std::vector<std::unique_ptr<AccessibleCalls>> m_calls;
+    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> m_reads;
+};
 
 AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth);
 
@@ -95,7 +119,7 @@ AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
 {
     if (--budget < 0 || depth > searchDepth)
         return nullptr;
-    const SearchFacts facts = searchFactsOf({node}).front();
+    const SearchFacts facts = FactsQuestion({node}).answers().front();
     if (facts.has(ATSPI_STATE_FOCUSED))
         return static_cast<AtspiAccessible*>(g_object_ref(node));
     return focusedChildBelow(node, facts, budget, depth);
@@ -169,9 +193,16 @@ std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t>
     return search([pid] { return pid; }, false);
 }
 
-std::optional<AccessibleElement> AccessibleElement::focused(const std::function<std::optional<pid_t>()>& process)
+std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(std::optional<ActiveWindow>* active)
 {
-    return search(process, true);
+    return search(
+        [active]() -> std::optional<pid_t> {
+            const auto window = ActiveWindow::current();
+            if (active)
+                *active = window;
+            return window ? window->pid : std::nullopt;
+        },
+        true);
 }
 
 namespace {
@@ -204,51 +235,34 @@ bool sameObject(AtspiAccessible* object, const std::pair<std::string, std::strin
         && address.second == base->path;
 }
 
+std::vector<std::pair<AtspiAccessible*, SearchFacts>> paired(
+    const std::vector<AtspiAccessible*>& objects, const std::vector<SearchFacts>& facts)
+{
+    std::vector<std::pair<AtspiAccessible*, SearchFacts>> pairs;
+    for (std::size_t index = 0; index < objects.size(); ++index)
+        pairs.emplace_back(objects[index], facts[index]);
+    return pairs;
+}
+
 // The application's windows with their facts. The windows kept from the last
 // search serve while the application still lists the same ones: their facts
 // and that list come in one round trip. `gone` tells that it did not answer.
 std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
 {
     if (known.windows) {
-        std::vector<std::unique_ptr<AccessibleCalls>> calls;
-        calls.push_back(std::make_unique<AccessibleCalls>(known.app.get()));
-        const auto listed = calls.back()->method(accessibleInterface, "GetChildren");
+        AccessibleCalls app(known.app.get());
+        const auto listed = app.method(accessibleInterface, "GetChildren");
         std::vector<AtspiAccessible*> windows;
         for (const auto& window : *known.windows)
             windows.push_back(window.get());
         // Queued before the list is awaited, so that both travel together.
-        const auto facts = [&] {
-            std::vector<SearchFacts> all;
-            std::vector<std::unique_ptr<AccessibleCalls>> windowCalls;
-            std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> reads;
-            for (AtspiAccessible* window : windows) {
-                windowCalls.push_back(std::make_unique<AccessibleCalls>(window));
-                reads.emplace_back(windowCalls.back()->method(accessibleInterface, "GetState"),
-                    windowCalls.back()->property(accessibleInterface, "ChildCount"));
-            }
-            calls.front()->wait();
-            for (std::size_t index = 0; index < windowCalls.size(); ++index) {
-                windowCalls[index]->wait();
-                SearchFacts fact;
-                const auto states = windowCalls[index]->states(reads[index].first);
-                const auto children = windowCalls[index]->number(reads[index].second);
-                if (!states || !children)
-                    return std::optional<std::vector<SearchFacts>>();
-                fact.states = *states;
-                fact.children = static_cast<int>(*children);
-                all.push_back(fact);
-            }
-            return std::optional(all);
-        }();
-        const auto current = calls.front()->objects(listed);
-        const bool same = current && facts && current->size() == windows.size()
-            && std::equal(windows.begin(), windows.end(), current->begin(), sameObject);
-        if (same) {
-            std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
-            for (std::size_t index = 0; index < windows.size(); ++index)
-                found.emplace_back(windows[index], (*facts)[index]);
-            return found;
-        }
+        FactsQuestion question(windows);
+        app.wait();
+        const auto facts = question.complete();
+        const auto current = app.objects(listed);
+        if (current && facts && current->size() == windows.size()
+            && std::equal(windows.begin(), windows.end(), current->begin(), sameObject))
+            return paired(windows, *facts);
     }
     // Listed afresh, one window after another.
     ErrorSink error;
@@ -268,17 +282,12 @@ std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication
     std::vector<AtspiAccessible*> objects;
     for (const auto& window : windows)
         objects.push_back(window.get());
-    const std::vector<SearchFacts> facts = searchFactsOf(objects);
-    std::vector<std::pair<AtspiAccessible*, SearchFacts>> found;
-    for (std::size_t index = 0; index < objects.size(); ++index)
-        found.emplace_back(objects[index], facts[index]);
-    // Kept only when every window was listed: a missing one would never be searched.
+    auto found = paired(objects, FactsQuestion(objects).answers());
+    // Kept only when every window was listed: a missing one would never be
+    // searched. Windows not kept are held for this search only.
     if (static_cast<int>(windows.size()) == count)
         known.windows = std::move(windows);
     else
-        known.windows.reset();
-    // The found windows stay alive in `windows` only when kept; hold them otherwise.
-    if (!known.windows)
         for (auto& [window, facts] : found)
             g_object_ref(window);
     return found;
@@ -451,8 +460,13 @@ void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
 
 // The check of the hint last kept, sent before the active window is known.
 struct AccessibleElement::EarlyCheck {
+    EarlyCheck(pid_t process, const FocusHint& hint)
+        : pid(process)
+        , check(hint)
+    { }
+
     pid_t pid;
-    std::function<std::optional<Description>()> answer;
+    HintCheck check;
 };
 
 std::optional<AccessibleElement> AccessibleElement::search(
@@ -469,8 +483,7 @@ std::optional<AccessibleElement> AccessibleElement::search(
     std::unique_ptr<EarlyCheck> early;
     if (const auto last = checkAhead ? lastHintProcess() : std::nullopt) {
         if (const auto hint = focusHints().find(*last); hint != focusHints().end())
-            early = std::make_unique<EarlyCheck>(
-                EarlyCheck {*last, [check = std::make_shared<HintCheck>(hint->second)] { return check->answer(); }});
+            early = std::make_unique<EarlyCheck>(*last, hint->second);
     }
     auto found = focusedIn(process(), std::move(early));
     if (!found || !switchedOn.on())
@@ -484,7 +497,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     if (pid) {
         auto& hints = focusHints();
         if (const auto hint = hints.find(*pid); hint != hints.end()) {
-            auto described = early && early->pid == *pid ? early->answer() : HintCheck(hint->second).answer();
+            auto described = early && early->pid == *pid ? early->check.answer() : HintCheck(hint->second).answer();
             early.reset();
             if (described) {
                 AccessibleElement element(static_cast<AtspiAccessible*>(g_object_ref(hint->second.element.get())));
@@ -661,20 +674,33 @@ std::optional<std::string> AccessibleElement::documentUrl() const
 
 std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot() const
 {
-    Owned<AtspiText> text(atspi_accessible_get_text_iface(m_object));
-    if (!text)
+    AccessibleCalls calls(m_object);
+    return snapshot(calls);
+}
+
+std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(AccessibleCalls& calls) const
+{
+    Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
+    if (!iface)
         return std::nullopt;
-    ErrorSink countError;
-    const int count = atspi_text_get_character_count(text.get(), &countError);
-    if (countError.failed() || count < 0)
+    const auto count = calls.property(textInterface, "CharacterCount");
+    const auto toEnd = calls.method(textInterface, "GetText", {0, -1});
+    calls.wait();
+    const auto characters = calls.number(count);
+    if (!characters || *characters < 0)
         return std::nullopt;
-    ErrorSink textError;
-    auto whole = takeString(atspi_text_get_text(text.get(), 0, count, &textError));
-    if (!whole)
-        return std::nullopt;
-    Snapshot snapshot {Unicode::sanitized(*whole), TextUnit::utf16, std::move(text)};
-    snapshot.unit = TextUnits::detect(snapshot.text, count);
-    return snapshot;
+    std::optional<std::string> whole = calls.text(toEnd);
+    if (*characters > 0 && whole.value_or("").empty()) {
+        // A toolkit that does not take -1 for the end is asked for the length it gave.
+        AccessibleCalls again(m_object);
+        const auto counted = again.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
+        again.wait();
+        whole = again.text(counted);
+    }
+    // A text that cannot be read is empty, as the toolkit library gives it.
+    Snapshot text {Unicode::sanitized(whole.value_or("")), TextUnit::utf16, std::move(iface)};
+    text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
+    return text;
 }
 
 std::optional<std::string> AccessibleElement::value() const
@@ -695,93 +721,48 @@ std::optional<std::int64_t> AccessibleElement::characterCount() const
     return text->length();
 }
 
-namespace {
-
-// The first selection, else the caret, in the application's own units.
-std::optional<std::pair<int, int>> targetSelection(AtspiText* text)
-{
-    ErrorSink countError;
-    if (atspi_text_get_n_selections(text, &countError) > 0) {
-        ErrorSink error;
-        AtspiRange* range = atspi_text_get_selection(text, 0, &error);
-        if (range) {
-            // By value: the range is freed before the bounds are used.
-            const auto [start, end] = std::minmax({range->start_offset, range->end_offset});
-            g_free(range);
-            if (start >= 0)
-                return std::pair {start, end};
-        }
-    }
-    ErrorSink caretError;
-    const int caret = atspi_text_get_caret_offset(text, &caretError);
-    if (caretError.failed() || caret < 0)
-        return std::nullopt;
-    return std::pair {caret, caret};
-}
-
-} // namespace
-
 std::optional<TextRange> AccessibleElement::selectedRange() const
 {
-    AtSpi::Lock lock;
-    auto text = snapshot();
+    const auto state = textAndSelection();
+    if (!state)
+        return std::nullopt;
+    return state->selection;
+}
+
+std::optional<std::pair<AccessibleElement::Snapshot, std::pair<int, int>>> AccessibleElement::selection() const
+{
+    // The selection and the caret asked with the text and its length: one
+    // round trip into the target where one question after another took five.
+    AccessibleCalls calls(m_object);
+    const auto selections = calls.method(textInterface, "GetNSelections");
+    const auto selected = calls.method(textInterface, "GetSelection", {0});
+    const auto caret = calls.property(textInterface, "CaretOffset");
+    auto text = snapshot(calls);
     if (!text)
         return std::nullopt;
-    const auto selection = targetSelection(text->iface.get());
-    if (!selection)
+    if (calls.number(selections).value_or(-1) > 0) {
+        if (const auto range = calls.numbers(selected)) {
+            const auto [start, end] = std::minmax(range->first, range->second);
+            if (start >= 0)
+                return std::pair {std::move(*text), std::pair {start, end}};
+        }
+    }
+    const auto at = calls.number(caret);
+    if (!at || *at < 0)
         return std::nullopt;
-    const auto start = text->fromTarget(selection->first);
-    return TextRange {start, text->fromTarget(selection->second) - start};
+    const auto offset = static_cast<int>(*at);
+    return std::pair {std::move(*text), std::pair {offset, offset}};
 }
 
 std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection() const
 {
     AtSpi::Lock lock;
-    Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
-    if (!iface)
+    auto read = selection();
+    if (!read)
         return std::nullopt;
-    // The length, the selection, the caret and the text (to its end, -1)
-    // asked together: one round trip into the target where one question after
-    // another took five.
-    AccessibleCalls first(m_object);
-    const auto count = first.property(textInterface, "CharacterCount");
-    const auto selections = first.method(textInterface, "GetNSelections");
-    const auto selected = first.method(textInterface, "GetSelection", {0});
-    const auto caret = first.property(textInterface, "CaretOffset");
-    const auto toEnd = first.method(textInterface, "GetText", {0, -1});
-    first.wait();
-    const auto characters = first.number(count);
-    if (!characters || *characters < 0)
-        return std::nullopt;
-    std::optional<std::string> whole = first.text(toEnd);
-    if (*characters > 0 && whole.value_or("").empty()) {
-        // A toolkit that does not take -1 for the end is asked for the length it gave.
-        AccessibleCalls second(m_object);
-        const auto counted = second.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
-        second.wait();
-        whole = second.text(counted);
-    }
-    // A text that cannot be read is empty, as the toolkit library gives it.
-    Snapshot text {Unicode::sanitized(whole.value_or("")), TextUnit::utf16, std::move(iface)};
-    text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
-
-    // The first selection, else the caret, as `targetSelection` reads them.
-    std::optional<std::pair<int, int>> target;
-    if (first.number(selections).value_or(-1) > 0) {
-        if (const auto range = first.numbers(selected)) {
-            const auto [start, end] = std::minmax(range->first, range->second);
-            if (start >= 0)
-                target = std::pair {start, end};
-        }
-    }
-    if (!target) {
-        const auto at = first.number(caret);
-        if (!at || *at < 0)
-            return std::nullopt;
-        target = std::pair {static_cast<int>(*at), static_cast<int>(*at)};
-    }
-    const auto start = text.fromTarget(target->first);
-    const TextRange range {start, text.fromTarget(target->second) - start};
+    auto& [text, target] = *read;
+    const auto start = text.fromTarget(target.first);
+    const TextRange range {start, text.fromTarget(target.second) - start};
     return TextAndSelection {std::move(text.text), range};
 }
 
@@ -851,17 +832,15 @@ bool AccessibleElement::setSelectedRange(TextRange range) const
 bool AccessibleElement::replaceSelection(std::string_view replacement) const
 {
     AtSpi::Lock lock;
-    auto text = snapshot();
     Owned<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(m_object));
-    if (!text || !editable)
+    auto read = editable ? this->selection() : std::nullopt;
+    if (!read)
         return false;
-    const auto selection = targetSelection(text->iface.get());
-    if (!selection)
-        return false;
-    const std::int64_t insertedAt = text->fromTarget(selection->first);
-    if (selection->second > selection->first) {
+    const auto& [text, selection] = *read;
+    const std::int64_t insertedAt = text.fromTarget(selection.first);
+    if (selection.second > selection.first) {
         ErrorSink error;
-        if (!atspi_editable_text_delete_text(editable.get(), selection->first, selection->second, &error)
+        if (!atspi_editable_text_delete_text(editable.get(), selection.first, selection.second, &error)
             || error.failed())
             return false;
     }
@@ -872,7 +851,7 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     const int length = static_cast<int>(qt ? Unicode::utf16Length(inserted) : inserted.size());
     ErrorSink error;
     if (length > 0
-        && (!atspi_editable_text_insert_text(editable.get(), selection->first, inserted.c_str(), length, &error)
+        && (!atspi_editable_text_insert_text(editable.get(), selection.first, inserted.c_str(), length, &error)
             || error.failed()))
         return false;
     // Leave the caret after the new text, where typing would have left it.

@@ -9,10 +9,14 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace zorvi {
+
+class AccessibleCalls;
+struct ActiveWindow;
 
 // One object on the accessibility bus, such as a text field of another
 // application. Every read is one or more synchronous calls into that
@@ -25,11 +29,11 @@ public:
     // process id `pid` when given (the active window's), else in all. None
     // while the session's accessibility switch is off.
     static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
-    // The same where the process is known only after a read of its own (the
-    // active window's): whether the element last found focused still is, is
-    // asked before, so that the answer travels during that read. `process`
-    // runs once, unless the accessibility bus cannot be reached.
-    static std::optional<AccessibleElement> focused(const std::function<std::optional<pid_t>()>& process);
+    // The same in the active window's application. Whether the element last
+    // found focused still is, is asked before the active window is read, so
+    // that the answer travels during that read; `active` receives that window
+    // (none when the accessibility bus cannot be reached).
+    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr);
 
     // Takes over one reference.
     explicit AccessibleElement(AtspiAccessible* adopted);
@@ -71,8 +75,7 @@ public:
     std::optional<std::int64_t> characterCount() const;
     // The first selection, or the caret as an empty range.
     std::optional<TextRange> selectedRange() const;
-    // The whole text and its first selection (or caret) read together, in
-    // half the calls of `value` and `selectedRange` one after the other.
+    // The whole text and its first selection (or caret), read in one round trip.
     struct TextAndSelection {
         std::string text;
         TextRange selection;
@@ -96,7 +99,13 @@ private:
     static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early);
 
     struct Snapshot;
+    // The whole text and its length in one round trip; with them, whatever the
+    // caller queued on `calls`, which are all answered on return.
     std::optional<Snapshot> snapshot() const;
+    std::optional<Snapshot> snapshot(AccessibleCalls& calls) const;
+    // The text with its first selection, else its caret, in the application's
+    // own units, in one round trip.
+    std::optional<std::pair<Snapshot, std::pair<int, int>>> selection() const;
 
     AtspiAccessible* m_object {nullptr};
     std::optional<Description> m_description {};

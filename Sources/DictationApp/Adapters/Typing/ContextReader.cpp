@@ -12,25 +12,12 @@
 
 namespace zorvi {
 
-namespace {
-
-std::optional<AccessibleElement> focusedIn(const std::optional<ActiveWindow>& active)
-{
-    return AccessibleElement::focused(active ? active->pid : std::nullopt);
-}
-
-} // namespace
-
 std::optional<ContextField> ContextReader::focusedField()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    // One look at the active window serves the search and the application's
-    // name; the search asks what does not depend on it first.
+    // One look at the active window serves the search and the application's name.
     std::optional<ActiveWindow> active;
-    const auto element = AccessibleElement::focused([&active]() -> std::optional<pid_t> {
-        active = ActiveWindow::current();
-        return active ? active->pid : std::nullopt;
-    });
+    const auto element = AccessibleElement::focusedInActiveWindow(&active);
     if (!element)
         return std::nullopt;
     ContextField field;
@@ -102,7 +89,7 @@ std::optional<TextContext> ContextReader::text(const AccessibleElement& element)
 std::optional<Rect> ContextReader::caretRect()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    const auto element = focusedIn(ActiveWindow::current());
+    const auto element = AccessibleElement::focusedInActiveWindow();
     if (!element)
         return std::nullopt;
     const auto range = element->selectedRange();

@@ -1,7 +1,6 @@
 #include "Adapters/Typing/LearningProbe.h"
 
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Platform/ActiveWindow.h"
 #include "Platform/AtSpi.h"
 
 namespace zorvi::LearningProbe {
@@ -14,10 +13,7 @@ thread_local SharedFocus* sharedFocusScope = nullptr;
 std::optional<AccessibleElement> searchFocusedElement()
 {
     AtSpi::Call call(AtSpi::defaultTimeout);
-    return AccessibleElement::focused([]() -> std::optional<pid_t> {
-        const auto window = ActiveWindow::current();
-        return window ? window->pid : std::nullopt;
-    });
+    return AccessibleElement::focusedInActiveWindow();
 }
 
 } // namespace
