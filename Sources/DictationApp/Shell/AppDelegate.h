@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Auth/AuthState.h"
 #include "Audio/MicDevice.h"
+#include "Auth/AuthState.h"
 #include "History/LocalStorageMode.h"
 #include "InsightsPage/GrowthDestination.h"
-#include "Platform/BundleInfo.h"
-#include "Routing/AppMenuAccount.h"
 #include "Interface/Lang.h"
 #include "Notices/NoticeAction.h"
+#include "Platform/BundleInfo.h"
+#include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
@@ -321,7 +321,6 @@ private:
     void pasteLastWhereTheUserWas();
     void wireEngineCallbacks(); // 23: the updater, the indicator, capture, socket and key tap callbacks
 
-
     // --- The start-up sequence, steps 24 to 34 ---
     void startBuiltInServer(); // 24
     void scheduleFirstConnection(); // 25
@@ -352,7 +351,6 @@ private:
     bool contextEnabled() const;
     // The transform the dictation applies by itself, if any.
     std::optional<std::string> currentAutoApply() const;
-    std::vector<MicDevice> microphoneList();
     // The user chose a microphone (tray or indicator): every panel that lists them follows.
     void chooseMicrophone(const std::optional<std::string>& name);
     // The microphone choice changed: the panels that list microphones follow.
@@ -511,10 +509,6 @@ private:
     std::shared_ptr<MuteController> m_muting;
     std::shared_ptr<SoundPlayerPort> m_sounds;
     std::shared_ptr<MicrophoneManager> m_microphones;
-    // The sound server's microphones as last listed, and the lid's state then;
-    // listed again when the server reports a change or the lid moved.
-    std::optional<std::vector<MicDevice>> m_microphoneList;
-    bool m_microphoneListLidClosed {false};
     std::shared_ptr<MicTestSession> m_micTestSession;
     std::unique_ptr<MicTestsModel> m_micTests;
     std::shared_ptr<ContextCapture> m_context;

@@ -221,14 +221,18 @@ void AppDelegate::makeMicrophones()
     const std::weak_ptr<MicrophonePicker> picker = m_microphonePicker;
     m_microphones = std::make_shared<MicrophoneManager>(
         std::make_shared<UserDefaultsMicSettings>(m_defaults),
-        [this, token = m_alive.token()] { return token.alive() ? microphoneList() : std::vector<MicDevice>(); },
+        [picker] {
+            const auto held = picker.lock();
+            return held ? held->devices() : std::vector<MicDevice>();
+        },
         m_notices, std::make_shared<UserDefaultsMicAsked>(m_defaults), m_setup.now,
         MicrophoneManager::LegacyChoice {
             .chosenId = [defaults = m_defaults] { return defaults->string(legacyMicrophoneKey); },
             .clear = [defaults = m_defaults] { defaults->remove(legacyMicrophoneKey); },
         });
     m_settingsStore->store().setMicrophones(m_microphones);
-    microphoneList();
+    // Listed now, so that the first dictation finds its microphone without asking the server.
+    m_microphonePicker->devices();
     m_audio->setWantedDevice([this, token = m_alive.token()]() -> std::optional<PulseDevice> {
         if (!token.alive())
             return std::nullopt;
@@ -246,7 +250,6 @@ void AppDelegate::makeMicrophones()
         m_setup.now);
     m_micTests = std::make_unique<MicTestsModel>(m_micTestSession);
     m_microphonePicker->observeDevices(m_alive.weakly([this] {
-        m_microphoneList.reset();
         m_microphones->devicesChanged();
         microphonesChanged();
     }));
@@ -544,16 +547,6 @@ void AppDelegate::microphonesChanged()
     m_settingsStore->store().raiseMicRevision();
     if (m_micTestSession)
         m_micTestSession->refresh();
-}
-
-std::vector<MicDevice> AppDelegate::microphoneList()
-{
-    const bool lidClosed = m_microphonePicker->lidClosed();
-    if (!m_microphoneList || lidClosed != m_microphoneListLidClosed) {
-        m_microphoneList = m_microphonePicker->devices();
-        m_microphoneListLidClosed = lidClosed;
-    }
-    return *m_microphoneList;
 }
 
 std::optional<std::string> AppDelegate::currentAutoApply() const
