@@ -106,7 +106,7 @@ QString MenuBar::shown(const QString& title) const
 {
     if (m_lang != Lang::ar)
         return title;
-    return QChar(0x2067) + title + QChar(0x2069);
+    return QString::fromStdString(BidiText::isolateRTL(title.toStdString()));
 }
 
 void MenuBar::setLang(Lang lang)

@@ -51,6 +51,11 @@ std::string isolateLTR(std::string_view text)
     return std::string(lri) + std::string(text) + std::string(pdi);
 }
 
+std::string isolateRTL(std::string_view text)
+{
+    return std::string(rli) + std::string(text) + std::string(pdi);
+}
+
 std::string stripControls(std::string_view text)
 {
     std::string kept;

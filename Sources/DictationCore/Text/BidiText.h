@@ -12,9 +12,11 @@ namespace zorvi {
 // and counts words the one way the whole system counts them.
 namespace BidiText {
 
-// First strong isolate, left-to-right isolate and pop directional isolate.
+// First strong isolate, left-to-right isolate, right-to-left isolate and pop
+// directional isolate.
 inline constexpr std::string_view fsi = "\u2068";
 inline constexpr std::string_view lri = "\u2066";
+inline constexpr std::string_view rli = "\u2067";
 inline constexpr std::string_view pdi = "\u2069";
 
 // The marks, embeddings, overrides and isolates; joiners and the Arabic letter
@@ -25,6 +27,8 @@ bool isDirectionalControl(char32_t scalar);
 std::string isolate(std::string_view text);
 // The piece is laid out left to right whatever it holds.
 std::string isolateLTR(std::string_view text);
+// The piece is laid out right to left whatever it holds.
+std::string isolateRTL(std::string_view text);
 std::string stripControls(std::string_view text);
 
 // Right to left when the first letter or combining mark is Arabic script

@@ -52,6 +52,10 @@ TEST(BidiText, IsolatesAndStripping)
     EXPECT_EQ(BidiText::isolateLTR("Alt"),
         "\xE2\x81\xA6"
         "Alt\xE2\x81\xA9");
+    EXPECT_EQ(BidiText::isolateRTL("Alt"),
+        "\xE2\x81\xA7"
+        "Alt\xE2\x81\xA9");
+    EXPECT_EQ(BidiText::stripControls(BidiText::isolateRTL("Alt")), "Alt");
     EXPECT_EQ(BidiText::stripControls(BidiText::isolate("")), "");
     EXPECT_EQ(BidiText::stripControls(BidiText::isolate("Zorvi")), "Zorvi");
 
