@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvi {
 
@@ -185,7 +186,6 @@ bool TextInserter::paste(const std::string& text, const std::optional<RichPasteF
     // Nested pastes all restore what the user had before the first of them.
     if (!pending.saved)
         pending.saved = primary ? selection.snapshot() : savedClipboard();
-    m_readAhead.reset();
     ++pending.generation;
     if (!primary)
         ++m_clipboardWrites;
@@ -245,11 +245,11 @@ void TextInserter::readAhead()
 
 ClipboardItem TextInserter::savedClipboard()
 {
-    // A copy made since shows in the change count once its notice reached the
-    // event loop, and at once as a new owner when another client made it.
-    if (m_readAhead && m_readAhead->changeCount == m_clipboard.changeCount()
-        && m_readAhead->owner == m_clipboard.owner())
-        return std::move(m_readAhead->item);
+    // Taken once. A copy made since shows in the change count once its notice
+    // reached the event loop, and at once as a new owner when another client made it.
+    std::optional<ReadAhead> ahead = std::exchange(m_readAhead, std::nullopt);
+    if (ahead && ahead->changeCount == m_clipboard.changeCount() && ahead->owner == m_clipboard.owner())
+        return std::move(ahead->item);
     return m_clipboard.snapshot();
 }
 

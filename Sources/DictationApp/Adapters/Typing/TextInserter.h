@@ -110,7 +110,8 @@ private:
     bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
     void restore(SystemClipboard& selection, PendingRestore& pending);
     void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
-    // The clipboard as read ahead while it still stands, else as it is now.
+    // The clipboard as read ahead while it still stands, else as it is now;
+    // what was read ahead is let go either way.
     ClipboardItem savedClipboard();
 
     // The user's clipboard as saved by `readAhead`, with what told it apart then.
