@@ -1,5 +1,5 @@
-#include "Platform/Audio/BundledSoundPlayer.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Platform/Audio/BundledSoundPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,15 @@ namespace zorvi::app {
 namespace {
 
 using test::waitUntil;
+
+// Plays the sound and waits until its effect says it plays: the effect, or
+// none when it was not loaded or never played.
+const QSoundEffect* playing(BundledSoundPlayer& player, UISound sound)
+{
+    player.play(sound);
+    const QSoundEffect* effect = player.loaded(sound);
+    return effect && waitUntil([&] { return effect->isPlaying(); }) ? effect : nullptr;
+}
 
 TEST(BundledSoundPlayer, EveryShippedSoundLoadsAndPlays)
 {
@@ -42,10 +51,8 @@ TEST(BundledSoundPlayer, AMissingFileIsSilentUntilItAppears)
 TEST(BundledSoundPlayer, PlayingASoundAgainStartsItOver)
 {
     BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
-    player.play(UISound::achievement);
-    const QSoundEffect* effect = player.loaded(UISound::achievement);
+    const QSoundEffect* effect = playing(player, UISound::achievement);
     ASSERT_NE(effect, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
 
     std::vector<bool> states;
     // The effect still reports a change while the player destroys it: the
@@ -63,17 +70,11 @@ TEST(BundledSoundPlayer, PlayingASoundAgainStartsItOver)
 TEST(BundledSoundPlayer, ASoundThatEndedIsLetGoAndPlaysAgain)
 {
     BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
-    player.play(UISound::paste);
-    const QSoundEffect* effect = player.loaded(UISound::paste);
-    ASSERT_NE(effect, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+    ASSERT_NE(playing(player, UISound::paste), nullptr);
     EXPECT_TRUE(waitUntil([&] { return player.loaded(UISound::paste) == nullptr; },
         static_cast<int>(BundledSoundPlayer::longestSound.count()) + 1000));
 
-    player.play(UISound::paste);
-    effect = player.loaded(UISound::paste);
-    ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return effect->isPlaying(); }));
+    EXPECT_NE(playing(player, UISound::paste), nullptr);
 }
 
 } // namespace
