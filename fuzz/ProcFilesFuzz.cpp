@@ -1,4 +1,4 @@
-#include "Platform/ProcFiles.h"
+#include "Platform/System/ProcFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "Insights/InsightsResponse.h"
-#include "Insights/Milestone.h"
-#include "Insights/VoiceProfile.h"
+#include "Milestones/Milestone.h"
 #include "Profile/AccountInfo.h"
-#include "ProfileImport/ImportCounts.h"
 #include "Profile/ImportFileAnswer.h"
 #include "Profile/ItemCounts.h"
 #include "Profile/ProfileAPIError.h"
 #include "Profile/ProfileView.h"
+#include "ProfileImport/ImportCounts.h"
 #include "Service/ProfileEndpoints.h"
 #include "Settings/SpellingPresetLists.h"
 #include "Settings/UserSettings.h"
 #include "Support/JsonRead.h"
+#include "VoiceProfile/VoiceProfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "History/HistoryEntry.h"
-#include "Insights/CachedVoiceProfile.h"
-#include "Insights/VoiceSample.h"
 #include "Service/ProfileEndpoints.h"
 #include "Support/JsonRead.h"
 #include "Text/BidiText.h"
 #include "Text/Unicode.h"
+#include "VoiceProfile/CachedVoiceProfile.h"
+#include "VoiceProfile/VoiceSample.h"
 
 #include <cstddef>
 #include <cstdint>

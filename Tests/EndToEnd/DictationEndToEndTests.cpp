@@ -1,18 +1,18 @@
-#include "Audio/MuteControllerPort.h"
-#include "Dictation/DictationController.h"
 #include "Adapters/Service/ServerClient.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Audio/MuteControllerPort.h"
+#include "Dictation/DictationController.h"
 #include "EndToEndSupport/OneMicrophone.h"
 #include "EndToEndSupport/SupervisedStandIn.h"
 #include "EndToEndSupport/Tone.h"
 #include "EndToEndSupport/WavFileAudio.h"
+#include "StandIns/SilentSoundPlayer.h"
 #include "Twins/InMemoryFrontmostApp.h"
 #include "Twins/InMemoryIndicator.h"
 #include "Twins/InMemoryInserter.h"
 #include "Twins/InMemoryMetrics.h"
 #include "Twins/InMemoryNetwork.h"
 #include "Twins/InMemoryNotices.h"
-#include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Percentile.h"
-#include "Platform/X11KeyTap.h"
-#include "Platform/X11Keys.h"
+#include "Platform/KeyTap/X11KeyTap.h"
+#include "Platform/X11/X11Keys.h"
 #include "Shortcuts/KeyCode.h"
 
 #include <benchmark/benchmark.h>

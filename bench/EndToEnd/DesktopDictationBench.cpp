@@ -18,9 +18,9 @@
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
 #include "Percentile.h"
-#include "Platform/AccessibleElement.h"
-#include "Platform/ActiveWindow.h"
-#include "Platform/AtSpi.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 

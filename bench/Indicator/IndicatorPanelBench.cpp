@@ -1,7 +1,7 @@
-#include "IndicatorPanel/CharacterFrames.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPanel/IndicatorPanel.h"
-#include "Kit/FontLoader.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "Kit/Text/FontLoader.h"
+#include "Models/IndicatorModelObject.h"
 #include "Percentile.h"
 #include "QtBenchmarkMain.h"
 #include "Twins/InMemoryDefaults.h"
@@ -73,7 +73,9 @@ struct BenchPanel {
     QImage onScreen() const
     {
         const QRect area = panel->window().geometry();
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
     }
 };
 
@@ -94,8 +96,8 @@ struct LoadSample {
 LoadSample measureLoad(BenchClock::duration span)
 {
     int wakeups = 0;
-    const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
-        &QAbstractEventDispatcher::awake, [&wakeups] { ++wakeups; });
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&wakeups] { ++wakeups; });
     const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double mainBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const BenchClock::time_point start = BenchClock::now();
@@ -197,9 +199,8 @@ void BM_IndicatorListeningLoad(benchmark::State& state)
     int step = 0;
     QTimer levels;
     levels.setInterval(50);
-    QObject::connect(&levels, &QTimer::timeout, [&] {
-        bench.panel->setLevel(static_cast<float>(0.5 + 0.5 * std::sin(step++ * 0.7)));
-    });
+    QObject::connect(&levels, &QTimer::timeout,
+        [&] { bench.panel->setLevel(static_cast<float>(0.5 + 0.5 * std::sin(step++ * 0.7))); });
     levels.start();
     BenchPanel::runFor(std::chrono::milliseconds(500));
     for (auto _ : state) {

@@ -1,9 +1,9 @@
 #include "QtBenchmarkMain.h"
 
-#include "Kit/FontLoader.h"
-#include "Kit/SystemSymbol.h"
-#include "Kit/Themed.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"

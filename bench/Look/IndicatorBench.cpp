@@ -1,11 +1,11 @@
 #include "Character/CharacterIndicator.h"
-#include "IndicatorPanel/CharacterFrames.h"
-#include "IndicatorPanel/CharacterIndicatorView.h"
-#include "IndicatorPanel/IndicatorIcon.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPanel/VoiceWave.h"
-#include "Kit/FontLoader.h"
-#include "Kit/Themed.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
+#include "IndicatorPanel/Panel/CharacterIndicatorView.h"
+#include "IndicatorPanel/Pills/IndicatorIcon.h"
+#include "IndicatorPanel/Pills/VoiceWave.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/IndicatorModelObject.h"
 
 #include <QApplication>
 #include <QImage>

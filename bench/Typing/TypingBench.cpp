@@ -6,7 +6,7 @@
 #include "Adapters/Typing/TextInserter.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Percentile.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "QtBenchmarkMain.h"
 #include "Typing/CountingKeys.h"
 #include "Typing/TargetField.h"

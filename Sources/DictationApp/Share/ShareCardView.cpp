@@ -1,9 +1,9 @@
 #include "Share/ShareCardView.h"
 
-#include "Insights/ShareDeck.h"
-#include "Kit/Illustration.h"
-#include "Kit/Palette.h"
-#include "Kit/Typography.h"
+#include "Kit/Drawing/Illustration.h"
+#include "Kit/Text/Typography.h"
+#include "Kit/Theme/Palette.h"
+#include "ShareCards/ShareDeck.h"
 #include "Support/Url.h"
 #include "Text/Unicode.h"
 

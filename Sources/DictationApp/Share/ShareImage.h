@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Insights/ShareCard.h"
 #include "Interface/Lang.h"
+#include "ShareCards/ShareCard.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "Shell/AppDelegate.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Platform/Session/DesktopAppearance.h"
 #include "ViewChangesWindow/ViewChangesWindow.h"
-#include "Kit/AppTheme.h"
-#include "Kit/FontLoader.h"
-#include "Platform/DesktopAppearance.h"
 
 #include "Adapters/Service/DataExportAdapter.h"
 #include "Adapters/Service/LocalProfileImporter.h"
@@ -13,87 +13,87 @@
 #include "Adapters/Service/ServerSupervisor.h"
 #include "Adapters/Service/TokenStore.h"
 #include "Adapters/Settings/DesktopPermissionProbe.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Adapters/Settings/StoreSession.h"
 #include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/DesktopFieldProbe.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Audio/MuteController.h"
+#include "Audio/UserDefaultsSoundSettings.h"
 #include "Auth/AuthSession.h"
 #include "Auth/GatedTokens.h"
 #include "Auth/KeychainTokenStore.h"
+#include "Command/CommandController.h"
 #include "DataExport/DataExportFlow.h"
 #include "DataExport/ExportReadyWatch.h"
 #include "DataExport/UserDefaultsExportFlags.h"
 #include "Dictation/DictationController.h"
-#include "Command/CommandController.h"
+#include "History/HistoryFeed.h"
 #include "HistoryStore/HistoryQueue.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
-#include "Audio/MuteController.h"
+#include "Indicator/IndicatorState.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "InsightsPage/InsightsPageModel.h"
+#include "Interface/L10n.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Kit/Theme/AppTheme.h"
 #include "Metrics/MetricsLog.h"
-#include "Notices/Notice.h"
-#include "Output/LearningAvailability.h"
-#include "Output/SwitchAvailability.h"
-#include "Probes/AvailabilityProbes.h"
-#include "ProfileImport/ImportNotice.h"
-#include "Indicator/IndicatorState.h"
-#include "Interface/L10n.h"
-#include "Notices/NoticePolicy.h"
-#include "Platform/AppPaths.h"
-#include "Platform/Audio/AudioCapture.h"
-#include "Kit/AppTheme.h"
-#include "Shell/FocusHandBack.h"
-#include "Shell/MainMenu.h"
-#include "Shell/MenuBar.h"
-#include "Windows/MainWindowController.h"
-#include "Windows/SettingsWindowController.h"
-#include "Platform/Audio/BundledSoundPlayer.h"
-#include "Platform/Audio/MicrophonePicker.h"
-#include "Platform/Audio/PulseConnection.h"
-#include "Platform/LaunchAtLogin.h"
-#include "Platform/NetworkMonitor.h"
-#include "Platform/SleepWatch.h"
-#include "Platform/SystemClipboard.h"
-#include "Platform/X11KeyTap.h"
-#include "Platform/XTestKeyInjector.h"
-#include "Profile/ProfileAPIError.h"
-#include "Settings/SignOutGate.h"
-#include "SettingsStore/CachedSettings.h"
-#include "SettingsStore/SystemSettingsControl.h"
-#include "IndicatorPanel/CharacterFrames.h"
-#include "IndicatorPanel/IndicatorPanel.h"
-#include "Shell/Relauncher.h"
-#include "Adapters/Microphone/MicTestsModel.h"
-#include "Adapters/Typing/FrontmostApp.h"
-#include "Adapters/Typing/SelectionReader.h"
-#include "Audio/UserDefaultsSoundSettings.h"
-#include "History/HistoryFeed.h"
 #include "Microphone/MicTestSession.h"
 #include "Microphone/MicrophoneManager.h"
+#include "Models/MicTestsModel.h"
+#include "Models/SettingsStoreObject.h"
+#include "Models/StoreSession.h"
+#include "Notices/Notice.h"
+#include "Notices/NoticePolicy.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/PracticeTarget.h"
 #include "Output/ContextCapture.h"
+#include "Output/LearningAvailability.h"
+#include "Output/SwitchAvailability.h"
+#include "Platform/Audio/AudioCapture.h"
+#include "Platform/Audio/BundledSoundPlayer.h"
+#include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseAudioOutput.h"
+#include "Platform/Audio/PulseConnection.h"
+#include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/KeyTap/X11KeyTap.h"
+#include "Platform/Session/NetworkMonitor.h"
+#include "Platform/Session/SleepWatch.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/LaunchAtLogin.h"
+#include "Platform/X11/XTestKeyInjector.h"
+#include "Probes/AvailabilityProbes.h"
+#include "Profile/ProfileAPIError.h"
+#include "ProfileImport/ImportNotice.h"
 #include "Routing/EngineEvents.h"
-#include "InsightsPage/InsightsPageModel.h"
-#include "Transform/TransformRunner.h"
-#include "Settings/PermissionAnswers.h"
 #include "Routing/SessionFollower.h"
 #include "Routing/ShortcutHitRouter.h"
+#include "Settings/PermissionAnswers.h"
+#include "Settings/SignOutGate.h"
+#include "SettingsStore/CachedSettings.h"
+#include "SettingsStore/SystemSettingsControl.h"
+#include "Shell/FocusHandBack.h"
+#include "Shell/MainMenu.h"
+#include "Shell/Relauncher.h"
+#include "StandIns/MemoryTokenStore.h"
 #include "Support/Defaults.h"
-#include "Twins/MemoryTokenStore.h"
+#include "Transform/TransformRunner.h"
+#include "Tray/MenuBar.h"
+#include "Windows/MainWindowController.h"
+#include "Windows/SettingsWindowController.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QGuiApplication>
-#include <QSoundEffect>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSoundEffect>
 #include <QTimer>
 #include <chrono>
 #include <qcoro/qcorotask.h>
@@ -330,8 +330,7 @@ void AppDelegate::makeSignOutGate()
     m_signOutGate = std::make_shared<SignOutGate>(
         m_alive.weakly([this] { signOut(); }),
         [this, token = m_alive.token()] { return token.alive() ? m_auth->sessionEpoch() : -1; },
-        std::move(finishDeletion),
-        m_alive.weakly([this] { CachedSettings(m_defaults).clear(); }));
+        std::move(finishDeletion), m_alive.weakly([this] { CachedSettings(m_defaults).clear(); }));
     record("signOutGate");
 }
 
@@ -397,7 +396,8 @@ void AppDelegate::makeSettingsStore()
     store.onCheckLearning = m_alive.weakly([this] { m_probes->checkLearning(); });
     store.onCheckSwitching = m_alive.weakly([this] { m_probes->checkSwitching(); });
     m_exportDownload = std::make_unique<ExportDownload>(
-        m_setup.askExportDestination ? m_setup.askExportDestination : ExportDownload::Ask(ExportDownload::askWithFileDialog),
+        m_setup.askExportDestination ? m_setup.askExportDestination
+                                     : ExportDownload::Ask(ExportDownload::askWithFileDialog),
         [this, token = m_alive.token()] { return token.alive() ? m_profileClient : nullptr; },
         m_alive.weakly([this](K key) { showToastKey(key); }));
     store.onDownloadExport = m_alive.weakly([this] { m_exportDownload->start(); });
@@ -456,7 +456,8 @@ void AppDelegate::makeDataExport()
     m_settingsStore->store().setDataExport(m_dataExport);
     m_exportWatchApi = std::make_shared<DataExportAdapter>(m_profileClient);
     m_exportFlags = std::make_unique<UserDefaultsExportFlags>(*m_defaults);
-    m_exportWatch = std::make_shared<ExportReadyWatch>(*m_exportWatchApi, *m_exportFlags,
+    m_exportWatch = std::make_shared<ExportReadyWatch>(
+        *m_exportWatchApi, *m_exportFlags,
         [this, token = m_alive.token()]() -> std::optional<std::string> {
             if (!token.alive())
                 return std::nullopt;
@@ -501,9 +502,8 @@ void AppDelegate::observeActivation()
 void AppDelegate::makeCorrectionWatcher()
 {
     m_watcher = std::make_shared<CorrectionWatcher>(
-        *m_availability, [this, token = m_alive.token()] {
-            return token.alive() && m_settingsStore->store().cache().autoLearn();
-        },
+        *m_availability,
+        [this, token = m_alive.token()] { return token.alive() && m_settingsStore->store().cache().autoLearn(); },
         m_diagnostics);
     m_watcher->setOnPairs(m_alive.weakly([this](const std::vector<CorrectionPair>& pairs, const std::string& appId) {
         sendLearnedCorrections(pairs, appId);

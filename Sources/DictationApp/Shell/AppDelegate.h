@@ -6,7 +6,7 @@
 #include "InsightsPage/GrowthDestination.h"
 #include "Interface/Lang.h"
 #include "Notices/NoticeAction.h"
-#include "Platform/BundleInfo.h"
+#include "Platform/System/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "SettingsStore/SettingsPanel.h"

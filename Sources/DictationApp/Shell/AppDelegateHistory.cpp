@@ -10,7 +10,6 @@
 #include "Adapters/History/TranscriptClipboard.h"
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ServerClient.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Auth/AuthSession.h"
 #include "Command/CommandController.h"
 #include "Dictation/DictationController.h"
@@ -18,13 +17,14 @@
 #include "HistoryStore/HistoryStore.h"
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Indicator/IndicatorState.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "Interface/L10n.h"
+#include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
 #include "Onboarding/GettingStartedMemory.h"
 #include "Output/CorrectionPair.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "QtSupport/MainQueue.h"
-#include "IndicatorPanel/IndicatorPanel.h"
 
 #include <QThreadPool>
 #include <QTimeZone>

@@ -2,22 +2,22 @@
 // controllers, the windows and the microphones.
 #include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Audio/MicPickerOptions.h"
-#include "Microphone/MicrophoneManager.h"
 #include "Command/CommandController.h"
 #include "Dictation/ControllerEvent.h"
 #include "Dictation/DictationController.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPanel/IndicatorPanel.h"
 #include "Glyphs/BrandMark.h"
-#include "Insights/ShareDeck.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "Microphone/MicTestSession.h"
-#include "Shell/AppUpdater.h"
-#include "Shell/MenuBar.h"
-#include "Shell/NoticeActionRoute.h"
+#include "Microphone/MicrophoneManager.h"
+#include "Models/IndicatorModelObject.h"
+#include "Models/SettingsStoreObject.h"
 #include "SettingsStore/SettingsStore.h"
+#include "ShareCards/ShareDeck.h"
+#include "Shell/AppUpdater.h"
+#include "Shell/NoticeActionRoute.h"
+#include "Tray/MenuBar.h"
 
 namespace zorvi::app {
 
@@ -132,10 +132,10 @@ void AppDelegate::openGrowth(const GrowthDestination& destination, const std::op
     const InsightsModel model = m_insights->model(now, lang);
     const auto* ready = std::get_if<VoiceReady>(&model.voice);
     const bool fromMilestone = notice && notice->kind() == NoticeKind::milestone;
-    ShareDeck deck = ShareDeck::make(model, model.thisMonth,
-        ready ? std::optional<VoiceProfile>(ready->profile) : std::nullopt, lang == Lang::ar,
-        ShareDeck::month(now, currentTimeZoneId()), fromMilestone ? notice->reachedMilestone() : std::nullopt,
-        fromMilestone ? notice->last30() : std::nullopt);
+    ShareDeck deck
+        = ShareDeck::make(model, model.thisMonth, ready ? std::optional<VoiceProfile>(ready->profile) : std::nullopt,
+            lang == Lang::ar, ShareDeck::month(now, currentTimeZoneId()),
+            fromMilestone ? notice->reachedMilestone() : std::nullopt, fromMilestone ? notice->last30() : std::nullopt);
     // A deck without cards leaves the insights page without a sheet.
     store.openShare(std::move(deck), carousel.start, lang);
 }

@@ -4,7 +4,6 @@
 #include "Shell/AppUpdater.h"
 
 #include "Adapters/Service/ServerSupervisor.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Audio/MuteController.h"
 #include "DataExport/ExportReadyWatch.h"
 #include "HistoryStore/HistoryQueue.h"
@@ -12,8 +11,9 @@
 #include "HistoryStore/HistorySync.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "Launch/CommandLine.h"
+#include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
-#include "Platform/LaunchAtLogin.h"
+#include "Platform/System/LaunchAtLogin.h"
 #include "Settings/UserSettings.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
@@ -123,7 +123,7 @@ void AppDelegate::flushHistory()
 {
     // Writes already queued reach the disk before the process ends.
     if (m_historyIo)
-        m_historyIo->sync([] { });
+        m_historyIo->sync([] {});
 }
 
 } // namespace zorvi::app

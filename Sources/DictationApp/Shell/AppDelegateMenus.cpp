@@ -2,20 +2,20 @@
 // callbacks, the main and settings windows, and the focus hand-back.
 #include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Audio/MicPickerOptions.h"
 #include "Dictation/DictationController.h"
 #include "Glyphs/BrandMark.h"
 #include "InsightsPage/InsightsPageModel.h"
-#include "Kit/AppTheme.h"
+#include "Kit/Theme/AppTheme.h"
 #include "Launch/CommandLine.h"
 #include "Microphone/MicrophoneManager.h"
+#include "Models/SettingsStoreObject.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/MainMenu.h"
-#include "Shell/MenuBar.h"
 #include "Support/Defaults.h"
+#include "Tray/MenuBar.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
 

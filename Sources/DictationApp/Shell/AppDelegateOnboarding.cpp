@@ -4,12 +4,12 @@
 // built yet: the seam of AppDelegateSeams.cpp stands in for it.
 #include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Models/SettingsStoreObject.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingPresence.h"
 #include "Onboarding/UserDefaultsOnboardingStore.h"
-#include "Platform/AppPaths.h"
-#include "Platform/LaunchAtLogin.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/LaunchAtLogin.h"
 #include "Profile/AccountInfo.h"
 
 namespace zorvi::app {

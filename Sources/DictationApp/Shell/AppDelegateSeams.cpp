@@ -7,8 +7,8 @@
 #include "Auth/AuthSession.h"
 #include "History/HistoryFeed.h"
 #include "HomeHistory/HomeHistoryModel.h"
-#include "IndicatorPanel/IndicatorPanel.h"
 #include "Indicator/IndicatorState.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
 #include "Profile/ProfileAPIError.h"
@@ -73,12 +73,10 @@ bool AppDelegate::signInWindowVisible() const
 }
 
 void AppDelegate::showSignedInInSignInWindow(const std::optional<std::string>&)
-{
-}
+{ }
 
 void AppDelegate::tellSignInWindowFailed()
-{
-}
+{ }
 
 void AppDelegate::showOnboardingWindow()
 {
@@ -86,8 +84,7 @@ void AppDelegate::showOnboardingWindow()
 }
 
 void AppDelegate::closeOnboardingWindow()
-{
-}
+{ }
 
 void AppDelegate::setIndicatorSuppressed(bool suppressed)
 {

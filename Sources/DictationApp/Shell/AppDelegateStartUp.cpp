@@ -1,26 +1,26 @@
 // The start-up sequence: what the launch starts once everything is built.
 #include "Shell/AppDelegate.h"
 
+#include "Adapters/Service/LocalProfileImporter.h"
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/ServerSupervisor.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Adapters/Service/LocalProfileImporter.h"
 #include "Auth/AuthSession.h"
 #include "Interface/L10n.h"
 #include "KeyTap/HotkeyMonitor.h"
+#include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingPresence.h"
 #include "Onboarding/WelcomeWindowRule.h"
-#include "Platform/AppPaths.h"
+#include "Platform/Session/SleepWatch.h"
+#include "Platform/System/AppPaths.h"
 #include "Settings/PermissionProbePort.h"
-#include "Platform/SleepWatch.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QMetaObject>
+#include <algorithm>
 
 namespace zorvi::app {
 
@@ -63,7 +63,8 @@ void AppDelegate::readinessCheck()
         if (std::holds_alternative<AuthSignedOut>(m_auth->state()))
             return;
     } else {
-        setStatusLine(QString::fromUtf8(L10n::t(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage())));
+        setStatusLine(
+            QString::fromUtf8(L10n::t(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage())));
     }
     showNotice(NoticeKind::serverNotResponding);
 }

@@ -3,18 +3,18 @@
 // lost, and the release card shown once after an update.
 #include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Command/CommandController.h"
 #include "Dictation/DictationController.h"
-#include "Kit/AppTheme.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Models/SettingsStoreObject.h"
+#include "QtSupport/AppLog.h"
 #include "SettingsStore/SettingsStore.h"
-#include "Shell/AppLog.h"
 #include "Shell/AppUpdater.h"
 #include "Shell/MainMenu.h"
-#include "Shell/MenuBar.h"
 #include "Shell/WhatsNewLaunch.h"
 #include "Transform/TransformRunner.h"
+#include "Tray/MenuBar.h"
 #include "Updates/UpdateStatus.h"
 #include "Updates/WhatsNewTracker.h"
 #include "Windows/WhatsNewWindow.h"
@@ -71,8 +71,8 @@ void AppDelegate::showWhatsNewIfIdle()
     m_whatsNew->showIfIdle(isIdle(), signInOrOnboardingVisible(), [this](const WhatsNewEntry& entry) {
         if (!m_whatsNewWindow)
             m_whatsNewWindow = std::make_unique<WhatsNewWindow>();
-        m_whatsNewWindow->show(entry, m_settingsStore->store().lang(),
-            m_theme ? m_theme->appearance() : Appearance::light);
+        m_whatsNewWindow->show(
+            entry, m_settingsStore->store().lang(), m_theme ? m_theme->appearance() : Appearance::light);
     });
 }
 

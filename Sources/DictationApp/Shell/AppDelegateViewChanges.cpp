@@ -3,10 +3,10 @@
 // it speaks the interface language and follows the windows' appearance.
 #include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Command/CommandController.h"
 #include "Command/ViewChangesCommand.h"
-#include "Kit/AppTheme.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Models/SettingsStoreObject.h"
 #include "SettingsStore/SettingsStore.h"
 #include "Transform/TransformRunner.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
@@ -34,9 +34,7 @@ void AppDelegate::wireViewChanges()
                 return option.name;
         return std::string(id);
     };
-    const auto followLanguage = [this] {
-        m_viewChanges->setLang(m_settingsStore->store().lang());
-    };
+    const auto followLanguage = [this] { m_viewChanges->setLang(m_settingsStore->store().lang()); };
     followLanguage();
     connect(m_settingsStore.get(), &SettingsStoreObject::langChanged, this, followLanguage);
     m_viewChanges->setAppearance(m_theme->appearance());

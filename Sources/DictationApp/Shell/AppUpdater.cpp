@@ -2,9 +2,9 @@
 
 #include "Adapters/Updates/ReplacedExecutableWatch.h"
 #include "Adapters/Updates/SelfUpdate.h"
-#include "Platform/BundleInfo.h"
+#include "Platform/System/BundleInfo.h"
+#include "QtSupport/AppLog.h"
 #include "Shell/Relauncher.h"
-#include "Shell/AppLog.h"
 #include "Updates/AppVersion.h"
 #include "Updates/UpdaterSetup.h"
 

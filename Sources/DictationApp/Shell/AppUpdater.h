@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Adapters/Updates/UpdateSource.h"
-#include "Platform/InstallLocation.h"
+#include "Platform/System/InstallLocation.h"
 #include "Support/Diagnostics.h"
 #include "Updates/IdleDebounce.h"
 #include "Updates/RestartGate.h"

@@ -1,6 +1,6 @@
 #include "Shell/FocusHandBack.h"
 
-#include "Platform/ActiveWindow.h"
+#include "Platform/X11/ActiveWindow.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -3,13 +3,13 @@
 #include "Adapters/Settings/PreferencesSaveWatch.h"
 #include "Launch/CommandLine.h"
 #include "Launch/OnboardingSeed.h"
-#include "Platform/AppPaths.h"
-#include "Platform/BundleInfo.h"
-#include "Platform/LaunchAtLogin.h"
-#include "Platform/SecretServiceKeychain.h"
-#include "Platform/TerminationSignals.h"
+#include "Platform/Keyring/SecretServiceKeychain.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/BundleInfo.h"
+#include "Platform/System/LaunchAtLogin.h"
+#include "Platform/System/TerminationSignals.h"
+#include "QtSupport/AppLog.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/AppLog.h"
 #include "Shell/ImageModes.h"
 #include "Shell/SingleInstance.h"
 #include "Support/JsonFileDefaults.h"
@@ -94,8 +94,8 @@ int run(int argc, char** argv)
         diagnostics.log("application: quitting on signal " + std::to_string(number));
         QCoreApplication::quit();
     });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
-        [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(
+        &application, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 
     delegate.applicationWillFinishLaunching();
     QTimer::singleShot(0, &delegate, [&delegate, &arguments, diagnostics] {

@@ -1,6 +1,6 @@
 #include "Shell/Relauncher.h"
 
-#include "Platform/ProcessTable.h"
+#include "Platform/System/ProcessTable.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "Shell/WhatsNewLaunch.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/BundleInfo.h"
-#include "Platform/InstallLocation.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/BundleInfo.h"
+#include "Platform/System/InstallLocation.h"
 #include "Support/FileContents.h"
 #include "Updates/WhatsNew.h"
 

@@ -1,8 +1,8 @@
 #include "Snapshot/GalleryPage.h"
 
-#include "Kit/Palette.h"
-#include "Kit/TextLabel.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "Snapshot/IndicatorStates.h"
 
 #include "Character/CharacterIndicator.h"
-#include "IndicatorPanel/CharacterFrames.h"
-#include "IndicatorPanel/CharacterIndicatorView.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "Insights/Milestone.h"
-#include "Kit/Palette.h"
-#include "Kit/ThemeContext.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
+#include "IndicatorPanel/Panel/CharacterIndicatorView.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "Milestones/Milestone.h"
+#include "Models/IndicatorModelObject.h"
 #include "Snapshot/SnapshotClock.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "Snapshot/ShareStates.h"
 
 #include "Insights/InsightsModel.h"
-#include "Insights/ShareDeck.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/ThemeContext.h"
 #include "SettingsStore/ShareRequest.h"
 #include "Share/ShareCarousel.h"
 #include "Share/ShareImage.h"
+#include "ShareCards/ShareDeck.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "Snapshot/Snapshot.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Kit/Themed.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
-#include "Snapshot/ShareStates.h"
 #include "Snapshot/IndicatorStates.h"
+#include "Snapshot/ShareStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/TrayStates.h"
 #include "Snapshot/ViewChangesStates.h"

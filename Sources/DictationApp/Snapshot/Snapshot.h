@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Interface/Lang.h"
-#include "Kit/Appearance.h"
+#include "Platform/Session/Appearance.h"
 #include "Snapshot/SnapshotFailure.h"
 #include "Snapshot/SnapshotState.h"
 

@@ -1,8 +1,8 @@
 #include "Snapshot/SnapshotMode.h"
 
-#include "Kit/FontLoader.h"
-#include "Kit/SystemSymbol.h"
-#include "Kit/Typography.h"
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Text/Typography.h"
 #include "Snapshot/Snapshot.h"
 
 #include <QApplication>

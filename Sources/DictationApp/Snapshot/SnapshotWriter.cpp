@@ -1,6 +1,6 @@
 #include "Snapshot/SnapshotWriter.h"
 
-#include "Kit/Themed.h"
+#include "Kit/Theme/Themed.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/Appearance.h"
+#include "Platform/Session/Appearance.h"
 #include "Snapshot/SnapshotFailure.h"
 
 #include <QSize>

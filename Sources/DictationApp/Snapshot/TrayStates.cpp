@@ -2,13 +2,13 @@
 
 #include "Glyphs/BrandImages.h"
 #include "Glyphs/BrandMark.h"
-#include "Kit/Palette.h"
-#include "Kit/QtPalette.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/QtPalette.h"
+#include "Kit/Theme/ThemeContext.h"
 #include "Routing/StatusLine.h"
-#include "Shell/MenuBar.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Tray/MenuBar.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "ViewChangesWindow/ChangesChip.h"
 
-#include "Kit/Palette.h"
-#include "Kit/PointerLink.h"
-#include "Kit/TextBlock.h"
-#include "Kit/TextFace.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Controls/PointerLink.h"
+#include "Kit/Text/TextBlock.h"
+#include "Kit/Text/TextFace.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 #include <QPainterPath>

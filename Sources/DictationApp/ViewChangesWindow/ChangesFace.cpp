@@ -1,7 +1,7 @@
 #include "ViewChangesWindow/ChangesFace.h"
 
-#include "Kit/Illustration.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Drawing/Illustration.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ViewChangesWindow/ChangesGlyph.h"
 
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 #include <cmath>

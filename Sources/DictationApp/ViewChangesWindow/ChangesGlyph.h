@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Glyphs/StrokeGlyph.h"
-#include "Kit/ColourRole.h"
+#include "Kit/Theme/ColourRole.h"
 
 #include <QWidget>
 

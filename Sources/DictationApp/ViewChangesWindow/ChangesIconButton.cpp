@@ -1,8 +1,8 @@
 #include "ViewChangesWindow/ChangesIconButton.h"
 
 #include "Glyphs/DesignGlyph.h"
-#include "Kit/Palette.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 #include <QPainterPath>

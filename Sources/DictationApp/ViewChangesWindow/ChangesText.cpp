@@ -1,8 +1,8 @@
 #include "ViewChangesWindow/ChangesText.h"
 
-#include "Kit/Palette.h"
-#include "Kit/TextFace.h"
-#include "Kit/Themed.h"
+#include "Kit/Text/TextFace.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
 #include "Text/BidiText.h"
 
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "ViewChangesWindow/ChangesTextButton.h"
 
-#include "Kit/Palette.h"
-#include "Kit/PointerLink.h"
-#include "Kit/TextBlock.h"
-#include "Kit/Themed.h"
+#include "Kit/Controls/PointerLink.h"
+#include "Kit/Text/TextBlock.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
 
 #include <QPainter>
 #include <QPainterPath>

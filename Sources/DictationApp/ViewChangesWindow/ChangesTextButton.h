@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/TextFace.h"
+#include "Kit/Text/TextFace.h"
 
 #include <QAbstractButton>
 

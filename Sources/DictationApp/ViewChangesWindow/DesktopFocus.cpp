@@ -1,7 +1,7 @@
 #include "ViewChangesWindow/DesktopFocus.h"
 
-#include "Platform/ActiveWindow.h"
-#include "Platform/WindowActivation.h"
+#include "Platform/X11/ActiveWindow.h"
+#include "Platform/X11/WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

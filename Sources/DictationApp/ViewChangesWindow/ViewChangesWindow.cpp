@@ -1,7 +1,7 @@
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
 #include "Interface/L10n.h"
-#include "Kit/Themed.h"
+#include "Kit/Theme/Themed.h"
 #include "ViewChanges/ViewChangesPlacement.h"
 #include "ViewChangesWindow/ViewChangesKeys.h"
 #include "ViewChangesWindow/ViewChangesModel.h"

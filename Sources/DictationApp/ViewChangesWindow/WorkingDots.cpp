@@ -1,7 +1,7 @@
 #include "ViewChangesWindow/WorkingDots.h"
 
-#include "Kit/Palette.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 

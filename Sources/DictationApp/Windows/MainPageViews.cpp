@@ -1,7 +1,7 @@
 #include "Windows/MainPageViews.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Interface/L10n.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::MainPageViews {

@@ -1,15 +1,15 @@
 #include "Windows/MainView.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Interface/L10n.h"
-#include "Kit/SheetOverlay.h"
-#include "Kit/SheetView.h"
+#include "Kit/PageKit/SheetOverlay.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/DividerRule.h"
 #include "Windows/MainPageViews.h"
 #include "Windows/MainSidebar.h"
 #include "Windows/PageArea.h"
 #include "Windows/SheetFilter.h"
 #include "Windows/SheetPlaceholder.h"
+#include "Windows/SheetView.h"
 
 #include <QHBoxLayout>
 

@@ -1,11 +1,11 @@
 #include "Windows/PageArea.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Interface/L10n.h"
-#include "Kit/NoticeBar.h"
-#include "Kit/Palette.h"
-#include "Kit/Themed.h"
-#include "Kit/ToastView.h"
+#include "Kit/Status/NoticeBar.h"
+#include "Kit/Status/ToastView.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 
 #include <QEasingCurve>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Windows/PagePlaceholder.h"
 
-#include "Kit/PageTemplate.h"
+#include "Kit/PageKit/PageTemplate.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "Windows/SettingsPanelViews.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::SettingsPanelViews {

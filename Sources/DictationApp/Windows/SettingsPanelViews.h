@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/PanelHeader.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
 

@@ -1,8 +1,8 @@
 #include "Windows/SettingsSidebar.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Kit/Palette.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/SidebarRow.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Windows/SettingsView.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Interface/L10n.h"
-#include "Kit/SheetOverlay.h"
+#include "Kit/PageKit/SheetOverlay.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/DividerRule.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsPanelViews.h"

@@ -1,7 +1,7 @@
 #include "Windows/SettingsWindowController.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Kit/Themed.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/AppWindow.h"
 #include "Windows/WindowRoot.h"
 

@@ -1,10 +1,10 @@
 #include "Windows/SheetPlaceholder.h"
 
-#include "Kit/AppButton.h"
-#include "Kit/Palette.h"
-#include "Kit/SheetOverlay.h"
-#include "Kit/TextLabel.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Controls/AppButton.h"
+#include "Kit/PageKit/SheetOverlay.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

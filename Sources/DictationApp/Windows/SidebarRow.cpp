@@ -1,11 +1,11 @@
 #include "Windows/SidebarRow.h"
 
-#include "Kit/Palette.h"
-#include "Kit/ShadowPainter.h"
-#include "Kit/SystemSymbol.h"
-#include "Kit/TextBlock.h"
-#include "Kit/Themed.h"
-#include "Kit/Typography.h"
+#include "Kit/Drawing/ShadowPainter.h"
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/TextBlock.h"
+#include "Kit/Text/Typography.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
 
 #include <QEvent>
 #include <QPainter>

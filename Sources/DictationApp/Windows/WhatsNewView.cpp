@@ -2,11 +2,11 @@
 
 #include "Glyphs/BrandMark.h"
 #include "Interface/L10n.h"
-#include "Kit/AppButton.h"
-#include "Kit/ExactFont.h"
-#include "Kit/ShadowPainter.h"
-#include "Kit/TextLabel.h"
-#include "Kit/ThemeContext.h"
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Drawing/ShadowPainter.h"
+#include "Kit/Text/ExactFont.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

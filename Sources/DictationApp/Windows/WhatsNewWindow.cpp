@@ -1,8 +1,8 @@
 #include "Windows/WhatsNewWindow.h"
 
 #include "Interface/L10n.h"
-#include "Kit/AppButton.h"
-#include "Kit/Themed.h"
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Theme/Themed.h"
 #include "Windows/WhatsNewView.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "Windows/WindowRoot.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Kit/AppTheme.h"
-#include "Kit/Themed.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 #include "Windows/MainView.h"
 #include "Windows/SettingsView.h"
 

@@ -22,8 +22,8 @@
 #include "Ports/ReplacerPort.h"
 #include "Ports/ServerPort.h"
 #include "Service/ProtocolCodec.h"
+#include "StandIns/NoAudioEncoder.h"
 #include "Twins/InMemoryHistoryBackend.h"
-#include "Twins/NoAudioEncoder.h"
 
 #include <exception>
 #include <system_error>

@@ -2,9 +2,9 @@
 
 #include "Insights/CivilDay.h"
 #include "Insights/InsightsPort.h"
-#include "Insights/VoiceMilestones.h"
-#include "Insights/VoiceSample.h"
 #include "Support/Overloaded.h"
+#include "VoiceProfile/VoiceMilestones.h"
+#include "VoiceProfile/VoiceSample.h"
 
 namespace zorvi {
 

@@ -3,11 +3,11 @@
 #include "History/LocalStorageMode.h"
 #include "Insights/InsightsMemory.h"
 #include "Insights/InsightsModel.h"
-#include "Insights/VoiceGenerateResult.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
 #include "Support/Required.h"
+#include "VoiceProfile/VoiceGenerateResult.h"
 
 #include <cstdint>
 #include <functional>

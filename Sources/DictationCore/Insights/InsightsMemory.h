@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Insights/CachedVoiceProfile.h"
 #include "Insights/InsightsResponse.h"
 #include "Support/Bytes.h"
 #include "Support/Json.h"
+#include "VoiceProfile/CachedVoiceProfile.h"
 
 #include <cstdint>
 #include <functional>

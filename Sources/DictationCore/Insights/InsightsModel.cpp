@@ -2,8 +2,8 @@
 
 #include "History/HistoryEntry.h"
 #include "Insights/CivilDay.h"
-#include "Insights/VoiceMilestones.h"
 #include "Support/SaturatingAdd.h"
+#include "VoiceProfile/VoiceMilestones.h"
 
 #include <algorithm>
 #include <cmath>

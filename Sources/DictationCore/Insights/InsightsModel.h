@@ -1,14 +1,14 @@
 #pragma once
 
 #include "History/LocalStorageMode.h"
-#include "Insights/CachedVoiceProfile.h"
 #include "Insights/FixRow.h"
 #include "Insights/HeatBand.h"
 #include "Insights/InsightsResponse.h"
 #include "Insights/KindRow.h"
 #include "Insights/TypingSpeeds.h"
-#include "Insights/VoiceState.h"
 #include "Support/Clock.h"
+#include "VoiceProfile/CachedVoiceProfile.h"
+#include "VoiceProfile/VoiceState.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Insights/InsightsResponse.h"
-#include "Insights/VoiceProfileRequest.h"
-#include "Insights/VoiceProfileResult.h"
+#include "VoiceProfile/VoiceProfileRequest.h"
+#include "VoiceProfile/VoiceProfileResult.h"
 
 #include <functional>
 #include <optional>

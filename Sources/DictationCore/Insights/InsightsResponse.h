@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Insights/Milestone.h"
 #include "Insights/TypingSpeeds.h"
+#include "Milestones/Milestone.h"
 #include "Support/Json.h"
 
 #include <cstdint>

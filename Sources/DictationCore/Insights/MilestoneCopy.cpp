@@ -1,7 +1,7 @@
 #include "Insights/MilestoneCopy.h"
 
 #include "Insights/InsightsCopy.h"
-#include "Insights/Milestone.h"
+#include "Milestones/Milestone.h"
 #include "Text/CountText.h"
 
 #include <array>

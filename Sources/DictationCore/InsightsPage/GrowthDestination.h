@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Insights/LinkedInVariant.h"
-#include "Insights/ShareCardTag.h"
+#include "ShareCards/LinkedInVariant.h"
+#include "ShareCards/ShareCardTag.h"
 
 #include <variant>
 

@@ -6,12 +6,12 @@
 #include "Insights/InsightsModel.h"
 #include "Insights/InsightsRefreshPacer.h"
 #include "Insights/TypingSpeeds.h"
-#include "Insights/VoiceGenerateResult.h"
 #include "Interface/Lang.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Required.h"
 #include "Support/TimerLimits.h"
+#include "VoiceProfile/VoiceGenerateResult.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Insights/InsightsResponse.h"
-#include "Insights/MilestoneClaim.h"
+#include "Milestones/MilestoneClaim.h"
 #include "Support/AliveGuard.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Audio/UISound.h"
-#include "Insights/Milestone.h"
+#include "Milestones/Milestone.h"
 #include "Notices/NoticeAction.h"
 #include "Notices/NoticeKind.h"
 #include "ProfileImport/ImportCounts.h"

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "Insights/Milestone.h"
-#include "Insights/VoiceProfileResult.h"
+#include "DataExport/ExportRequestAnswer.h"
+#include "DataExport/ExportStatus.h"
+#include "Milestones/Milestone.h"
 #include "Output/AppContext.h"
 #include "Output/CorrectionPair.h"
 #include "Profile/ImportKind.h"
 #include "Profile/ProfileCollection.h"
 #include "Profile/RecentItem.h"
-#include "DataExport/ExportRequestAnswer.h"
-#include "DataExport/ExportStatus.h"
 #include "Settings/StyleTarget.h"
 #include "Support/Json.h"
 #include "Transform/RewriteOutcome.h"
 #include "Transform/RewriteRequest.h"
 #include "Transform/TransformOutcome.h"
 #include "Transform/TransformRequest.h"
+#include "VoiceProfile/VoiceProfileResult.h"
 
 #include <cstdint>
 #include <exception>

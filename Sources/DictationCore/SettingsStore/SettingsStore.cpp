@@ -3,13 +3,13 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Onboarding/GettingStartedMemory.h"
 
+#include "DataExport/DataExportFlow.h"
 #include "Profile/ProfileServicePort.h"
 #include "Profile/ProfileShortcuts.h"
-#include "DataExport/DataExportFlow.h"
 #include "Settings/SignOutGate.h"
-#include "SupportMessages/SupportSheet.h"
+#include "StandIns/NoPermissionProbe.h"
 #include "Support/Defaults.h"
-#include "Twins/NoPermissionProbe.h"
+#include "SupportMessages/SupportSheet.h"
 
 namespace zorvi {
 

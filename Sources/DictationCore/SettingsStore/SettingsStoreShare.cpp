@@ -1,6 +1,6 @@
-#include "Insights/ShareDeck.h"
 #include "SettingsStore/SettingsStore.h"
 #include "SettingsStore/ShareRequest.h"
+#include "ShareCards/ShareDeck.h"
 
 namespace zorvi {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Insights/LinkedInVariant.h"
 #include "Interface/Lang.h"
 #include "SettingsStore/SettingsPanel.h"
+#include "ShareCards/LinkedInVariant.h"
 
 #include <string_view>
 #include <variant>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Insights/ShareCard.h"
-#include "Insights/ShareCardTag.h"
-#include "Insights/ShareDeck.h"
-#include "Insights/ShareStrip.h"
 #include "Interface/K.h"
 #include "Interface/Lang.h"
 #include "SettingsStore/ShareAction.h"
 #include "SettingsStore/ShareEffects.h"
 #include "SettingsStore/Toast.h"
+#include "ShareCards/ShareCard.h"
+#include "ShareCards/ShareCardTag.h"
+#include "ShareCards/ShareDeck.h"
+#include "ShareCards/ShareStrip.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/TimerLimits.h"

@@ -2,7 +2,7 @@
 
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ProfileServiceAdapter.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
+#include "Models/SettingsStoreObject.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <QNetworkAccessManager>

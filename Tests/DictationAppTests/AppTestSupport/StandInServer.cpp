@@ -1,7 +1,7 @@
 #include "AppTestSupport/StandInServer.h"
 
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/AppPaths.h"
+#include "Platform/System/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

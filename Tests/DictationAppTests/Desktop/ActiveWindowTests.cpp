@@ -1,5 +1,5 @@
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/ActiveWindow.h"
+#include "Platform/X11/ActiveWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Kit/AppTheme.h"
-#include "Platform/DesktopAppearance.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Platform/Session/DesktopAppearance.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

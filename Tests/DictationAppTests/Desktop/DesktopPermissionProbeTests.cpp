@@ -1,11 +1,11 @@
 #include "Adapters/Settings/DesktopPermissionProbe.h"
 #include "Adapters/Typing/InjectorKeys.h"
 #include "KeyTap/InjectedKeys.h"
-#include "Platform/AccessibilityBus.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
-#include "Platform/X11KeyTap.h"
-#include "Platform/XTestKeyInjector.h"
+#include "Platform/KeyTap/X11KeyTap.h"
+#include "Platform/X11/XTestKeyInjector.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,8 +1,8 @@
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ProfileServiceAdapter.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/OfflineSettingsStore.h"
+#include "Models/SettingsStoreObject.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Windows/MainWindowController.h"
 
@@ -23,8 +23,7 @@ class MainWindowOnDesktopTest : public testing::Test {
 protected:
     MainWindowOnDesktopTest()
         : controller(std::make_unique<MainWindowController>(*store))
-    {
-    }
+    { }
 
     static bool active(const QWidget* window) { return QApplication::activeWindow() == window; }
 

@@ -1,6 +1,6 @@
 #include "Desktop/PhysicalKeyboard.h"
 
-#include "Platform/X11Keys.h"
+#include "Platform/X11/X11Keys.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>

@@ -1,8 +1,8 @@
-#include "Platform/PortalKeyTap.h"
+#include "Platform/KeyTap/PortalKeyTap.h"
 
+#include "AppTestSupport/EventLoop.h"
 #include "KeyTap/TapSink.h"
 #include "Shortcuts/ShortcutHit.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,10 +1,10 @@
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ProfileServiceAdapter.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/OfflineSettingsStore.h"
 #include "Desktop/StandInTrayWatcher.h"
-#include "Shell/MenuBar.h"
+#include "Models/SettingsStoreObject.h"
+#include "Tray/MenuBar.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Windows/MainWindowController.h"
 
@@ -65,8 +65,7 @@ class TrayMenuOnDesktopTest : public testing::Test {
 protected:
     TrayMenuOnDesktopTest()
         : windows(std::make_unique<MainWindowController>(*store))
-    {
-    }
+    { }
 
     // A call on the test's own connection that the event loop completes.
     std::optional<QDBusMessage> call(const QString& service, const QString& path, const QString& interface,

@@ -1,9 +1,9 @@
-#include "Platform/X11KeyTap.h"
+#include "Platform/KeyTap/X11KeyTap.h"
 
 #include "Adapters/Typing/DesktopFieldProbe.h"
 #include "Adapters/Typing/InjectorKeys.h"
 #include "Adapters/Typing/TextInserter.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
@@ -11,7 +11,7 @@
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
-#include "Platform/XTestKeyInjector.h"
+#include "Platform/X11/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
 
 #include <QApplication>

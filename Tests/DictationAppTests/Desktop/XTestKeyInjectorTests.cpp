@@ -1,11 +1,11 @@
-#include "Platform/XTestKeyInjector.h"
+#include "Platform/X11/XTestKeyInjector.h"
 
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FocusedField.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/InjectedKeys.h"
-#include "Platform/X11Keys.h"
+#include "Platform/X11/X11Keys.h"
 #include "Shortcuts/KeyCode.h"
 
 #include <QClipboard>

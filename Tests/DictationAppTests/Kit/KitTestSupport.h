@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kit/FontLoader.h"
-#include "Kit/Themed.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Themed.h"
 
 #include <QApplication>
 #include <QImage>

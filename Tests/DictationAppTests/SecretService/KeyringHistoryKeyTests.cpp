@@ -1,6 +1,6 @@
 #include "Auth/KeychainHistoryKey.h"
 #include "HistoryStore/DispatchHistoryQueue.h"
-#include "Platform/SecretServiceKeychain.h"
+#include "Platform/Keyring/SecretServiceKeychain.h"
 #include "Support/CapturedDiagnostics.h"
 
 #include <QDBusConnection>

@@ -1,5 +1,5 @@
 #include "Auth/KeychainTokenStore.h"
-#include "Platform/SecretServiceKeychain.h"
+#include "Platform/Keyring/SecretServiceKeychain.h"
 #include "Support/CapturedDiagnostics.h"
 
 #include <QCoreApplication>

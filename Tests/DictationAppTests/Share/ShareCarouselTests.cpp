@@ -1,14 +1,14 @@
 #include "Insights/InsightsModel.h"
-#include "Insights/ShareDeck.h"
-#include "Kit/AppButton.h"
+#include "Kit/Controls/AppButton.h"
 #include "Kit/KitTestSupport.h"
-#include "Kit/TextLabel.h"
-#include "Kit/ToastView.h"
+#include "Kit/Status/ToastView.h"
+#include "Kit/Text/TextLabel.h"
 #include "SettingsStore/ShareRequest.h"
 #include "Share/ShareCardView.h"
 #include "Share/ShareCarousel.h"
 #include "Share/ShareDots.h"
 #include "Share/ShareStripView.h"
+#include "ShareCards/ShareDeck.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "Insights/InsightsModel.h"
-#include "Insights/ShareDeck.h"
-#include "Kit/FontLoader.h"
-#include "Kit/Illustration.h"
-#include "Kit/Palette.h"
+#include "Kit/Drawing/Illustration.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Palette.h"
 #include "Share/ShareCardView.h"
 #include "Share/ShareImage.h"
+#include "ShareCards/ShareDeck.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

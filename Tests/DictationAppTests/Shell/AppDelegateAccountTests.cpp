@@ -2,18 +2,18 @@
 // callback handed over by a later start, silent and reported refusals, a
 // sign-in over a sign-in, the user's sign-out, the environment switch and
 // the onboarding hand-off. The sign-in provider is a loopback server.
-#include "Shell/AppDelegate.h"
 #include "HomeHistory/HomeHistoryModel.h"
+#include "Shell/AppDelegate.h"
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/LoopbackHttpServer.h"
 #include "Auth/AuthSession.h"
 #include "Auth/Base64URL.h"
 #include "HistoryStore/HistoryStore.h"
+#include "Models/SettingsStoreObject.h"
 #include "Onboarding/OnboardingFlow.h"
-#include "Platform/AppPaths.h"
-#include "Platform/LaunchAtLogin.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/LaunchAtLogin.h"
 #include "Ports/DeliveredDictation.h"
 #include "Support/Bytes.h"
 #include "Support/CapturedDiagnostics.h"

@@ -1,25 +1,25 @@
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "Models/IndicatorModelObject.h"
 #include "Shell/AppDelegate.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPanel/IndicatorPanel.h"
 
 #include "Shell/MainMenu.h"
-#include "Shell/MenuBar.h"
+#include "Tray/MenuBar.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
 
+#include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/ServerSupervisor.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
-#include "Adapters/Service/ProfileClient.h"
-#include "Platform/AppPaths.h"
-#include "Settings/SignOutGate.h"
+#include "AppTestSupport/EventLoop.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HomeHistory/HomeHistoryModel.h"
-#include "Probes/AvailabilityProbes.h"
+#include "Models/SettingsStoreObject.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/LaunchAtLogin.h"
 #include "Ports/DeliveredDictation.h"
 #include "Ports/SavedRecording.h"
-#include "Platform/LaunchAtLogin.h"
-#include "AppTestSupport/EventLoop.h"
+#include "Probes/AvailabilityProbes.h"
+#include "Settings/SignOutGate.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryKeychain.h"
@@ -49,14 +49,14 @@ const Steps creationSteps {
 // and leaves out the profile refresh, which its socket's readiness starts.
 Steps launchSteps(bool bundled)
 {
-    Steps steps {"mainMenu", "windowCloseObserver", "environment", "session", "signOutGate", "serviceClients",
-        "fonts", "settingsStore", "importer", "launchAtLogin", "systemSwitches", "dataExport", "activationObserver",
+    Steps steps {"mainMenu", "windowCloseObserver", "environment", "session", "signOutGate", "serviceClients", "fonts",
+        "settingsStore", "importer", "launchAtLogin", "systemSwitches", "dataExport", "activationObserver",
         "correctionWatcher", "history", "insights", "soundAndMuting", "microphones", "contextAndPractice",
         "dictationController", "commandAndTransforms", "statusMenuAndIndicator", "engineCallbacks"};
     if (bundled)
         steps.push_back("builtInServer");
-    for (const char* step : {"firstConnection", "readinessCheck", "wakeObserver", "shortcuts", "signInWindow",
-             "firstWindow"})
+    for (const char* step :
+        {"firstConnection", "readinessCheck", "wakeObserver", "shortcuts", "signInWindow", "firstWindow"})
         steps.push_back(step);
     if (!bundled)
         steps.push_back("profileRefresh");
@@ -99,14 +99,15 @@ protected:
             .launchAtLogin = std::make_shared<LaunchAtLogin>(
                 home.filePath(QStringLiteral("config/autostart/zorvi.desktop")), QStringLiteral("/usr/bin/zorvi")),
             .diagnostics = captured.diagnostics(),
-            .after = [this](Seconds delay, std::function<void()> work) {
-                scheduled.push_back({delay, std::move(work)});
-            },
+            .after =
+                [this](Seconds delay, std::function<void()> work) {
+                    scheduled.push_back({delay, std::move(work)});
+                },
             .recordStep = [this](std::string_view step) { steps.emplace_back(step); },
             // Nothing here opens a browser or starts the tests again.
             .openUrl = [](const QUrl&) { return true; },
             .relaunch = [] { return false; },
-            .quit = [] { },
+            .quit = [] {},
             .askExportDestination =
                 [this] {
                     ++exportAsks;
@@ -362,7 +363,8 @@ TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)
     delegate->handleArguments({"zorvi", "--action=format-disk"});
     EXPECT_EQ(captured.texts(),
         (std::vector<std::string> {"url handler: received zorvi://auth/callback", "window: main window requested",
-            "window: settings window requested", "window: main window requested", "desktop action: unknown format-disk"}));
+            "window: settings window requested", "window: main window requested",
+            "desktop action: unknown format-disk"}));
 }
 
 TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)

@@ -1,7 +1,7 @@
 #include "Shell/Relauncher.h"
 
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/ProcessTable.h"
+#include "Platform/System/ProcessTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Insights/InsightsModel.h"
-#include "Insights/ShareDeck.h"
-#include "Kit/FontLoader.h"
+#include "Kit/Text/FontLoader.h"
 #include "Share/ShareImage.h"
+#include "ShareCards/ShareDeck.h"
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/Snapshot.h"
 

@@ -1,12 +1,12 @@
-#include "Kit/FontLoader.h"
-#include "Kit/Palette.h"
-#include "Kit/ThemeContext.h"
-#include "Kit/Themed.h"
-#include "Adapters/Settings/SettingsStoreObject.h"
+#include "AppTestSupport/EventLoop.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "Kit/Theme/Themed.h"
+#include "Models/SettingsStoreObject.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/SnapshotWriter.h"
-#include "AppTestSupport/EventLoop.h"
 
 #include <QFile>
 #include <QImage>

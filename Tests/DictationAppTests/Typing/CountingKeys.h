@@ -2,7 +2,7 @@
 
 #include "Adapters/Typing/InjectorKeys.h"
 #include "KeyTap/InjectedKeys.h"
-#include "Platform/XTestKeyInjector.h"
+#include "Platform/X11/XTestKeyInjector.h"
 
 #include <chrono>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Dictation/DictationController.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "Support/Json.h"
 #include "TargetField.h"
 #include "Twins/InMemoryAudio.h"

@@ -2,13 +2,13 @@
 // application: it must never take the focus, and clicks beside its controls
 // must reach the window underneath.
 #include "AppTestSupport/EventLoop.h"
-#include "IndicatorPanel/CharacterFrames.h"
-#include "IndicatorPanel/IndicatorModelObject.h"
-#include "IndicatorPanel/IndicatorPanel.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "Models/IndicatorModelObject.h"
 #include "Notices/NoticeKind.h"
 #include "Notices/NoticePolicy.h"
-#include "Platform/AccessibleElement.h"
-#include "Platform/ActiveWindow.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -154,9 +154,11 @@ void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
         return;
     QDir().mkpath(QString::fromLocal8Bit(folder));
     const QRect area = panel.window().geometry().adjusted(-120, -160, 120, 20);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(
-        QStringLiteral("indicator-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
+    const QPixmap shot
+        = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(
+        shot.save(QDir(QString::fromLocal8Bit(folder))
+                      .filePath(QStringLiteral("indicator-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
 }
 
 // Whether the field's application is the active window and its field has the
@@ -265,7 +267,8 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
 
     const QPoint onCharacter(int(panel.iconCentre().x), int(panel.iconCentre().y));
     indicatorTestMove(onCharacter);
-    EXPECT_TRUE(test::waitUntil([&] { return model.overIcon() && model.hovering(); }, 3000)) << "entering the character";
+    EXPECT_TRUE(test::waitUntil([&] { return model.overIcon() && model.hovering(); }, 3000))
+        << "entering the character";
 
     const QRect frame = panel.window().geometry();
     indicatorTestMove(frame.topLeft() + QPoint(3, 3));

@@ -1,7 +1,7 @@
 #include "TargetField.h"
 
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/AccessibleElement.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "TerminalSession.h"
 
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/ActiveWindow.h"
+#include "Platform/X11/ActiveWindow.h"
 
 #include <QFile>
 #include <QProcessEnvironment>

@@ -3,7 +3,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "TargetField.h"
 #include "TerminalSession.h"
 

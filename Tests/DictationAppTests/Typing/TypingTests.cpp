@@ -10,9 +10,9 @@
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Output/LearningAvailability.h"
-#include "Platform/AccessibilityBus.h"
-#include "Platform/ActiveWindow.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
+#include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 

@@ -1,5 +1,5 @@
 #include "Kit/KitTestSupport.h"
-#include "Kit/Palette.h"
+#include "Kit/Theme/Palette.h"
 #include "ViewChangesWindow/ChangesIconButton.h"
 #include "ViewChangesWindow/ChangesText.h"
 #include "ViewChangesWindow/FlowRow.h"

@@ -1,10 +1,10 @@
-#include "Kit/SheetOverlay.h"
-#include "Kit/SheetView.h"
-#include "Kit/TextLabel.h"
+#include "Kit/PageKit/SheetOverlay.h"
+#include "Kit/Text/TextLabel.h"
 #include "Profile/AccountInfo.h"
 #include "Windows/MainSidebar.h"
 #include "Windows/MainView.h"
 #include "Windows/PageArea.h"
+#include "Windows/SheetView.h"
 #include "Windows/SidebarRow.h"
 #include "Windows/WindowsTestSupport.h"
 

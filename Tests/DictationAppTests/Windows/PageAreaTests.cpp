@@ -1,5 +1,5 @@
-#include "Kit/NoticeBar.h"
-#include "Kit/ToastView.h"
+#include "Kit/Status/NoticeBar.h"
+#include "Kit/Status/ToastView.h"
 #include "Windows/PageArea.h"
 #include "Windows/WindowsTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Kit/PanelHeader.h"
-#include "Kit/SheetOverlay.h"
-#include "Kit/TextLabel.h"
+#include "Kit/PageKit/SheetOverlay.h"
+#include "Kit/Text/TextLabel.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsSidebar.h"
 #include "Windows/SettingsView.h"
@@ -8,7 +8,7 @@
 #include "Windows/SidebarRow.h"
 #include "Windows/WindowsTestSupport.h"
 
-#include "Kit/AppButton.h"
+#include "Kit/Controls/AppButton.h"
 
 namespace zorvi::app {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Adapters/Settings/SettingsStoreObject.h"
 #include "Kit/KitTestSupport.h"
+#include "Models/SettingsStoreObject.h"
 #include "SettingsStore/FakeProfileService.h"
 #include "TestSupport/ManualTimers.h"
 #include "Twins/InMemoryDefaults.h"

@@ -1,8 +1,8 @@
 #include "Audio/SettingsSoundPlayer.h"
 #include "Audio/SoundSettingsControl.h"
 #include "Audio/UserDefaultsSoundSettings.h"
+#include "StandIns/SilentSoundPlayer.h"
 #include "Twins/InMemoryDefaults.h"
-#include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
 

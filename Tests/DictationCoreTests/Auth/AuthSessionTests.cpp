@@ -2,7 +2,7 @@
 #include "Auth/FixedToken.h"
 #include "Auth/GatedTokens.h"
 #include "Settings/SignOutGate.h"
-#include "Twins/MemoryTokenStore.h"
+#include "StandIns/MemoryTokenStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 #include "Output/ContextCapturePort.h"
 #include "Ports/AppMetric.h"
 #include "Ports/MicrophoneManagerPort.h"
+#include "StandIns/NoContextCapture.h"
+#include "StandIns/SilentSoundPlayer.h"
 #include "Support/Json.h"
 #include "Twins/InMemoryAudio.h"
 #include "Twins/InMemoryCorrectionWatch.h"
@@ -22,8 +24,6 @@
 #include "Twins/InMemoryReplacer.h"
 #include "Twins/InMemoryServer.h"
 #include "Twins/InMemoryTransformer.h"
-#include "Twins/NoContextCapture.h"
-#include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

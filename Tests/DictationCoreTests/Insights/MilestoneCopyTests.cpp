@@ -1,6 +1,6 @@
 #include "Insights/InsightsCopy.h"
-#include "Insights/Milestone.h"
 #include "Insights/MilestoneCopy.h"
+#include "Milestones/Milestone.h"
 #include "TestSupport/BidiMarks.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "Insights/InsightsFeed.h"
 #include "InsightsPage/InsightsPageModel.h"
 #include "InsightsPage/MilestoneAnnouncer.h"
+#include "StandIns/NoAudioEncoder.h"
 #include "Support/IsoDate.h"
 #include "TestSupport/HistoryEntries.h"
 #include "TestSupport/ScriptedInsights.h"
 #include "Twins/InMemoryHistoryBackend.h"
 #include "Twins/InMemoryNotices.h"
-#include "Twins/NoAudioEncoder.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,7 +1,7 @@
 #include "Notices/NoticeQueue.h"
+#include "StandIns/SilentSoundPlayer.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryNoticeCountersStore.h"
-#include "Twins/SilentSoundPlayer.h"
 
 #include <gtest/gtest.h>
 

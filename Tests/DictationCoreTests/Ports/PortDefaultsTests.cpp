@@ -1,8 +1,8 @@
 #include "Ports/HistoryPort.h"
 #include "Ports/InserterPort.h"
+#include "StandIns/NoAudioEncoder.h"
 #include "Twins/InMemoryHistory.h"
 #include "Twins/InMemoryServer.h"
-#include "Twins/NoAudioEncoder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "SettingsStore/LocalStorageConfirm.h"
 #include "SettingsStore/SettingsRows.h"
 #include "SettingsStore/SystemSettingsControl.h"
+#include "StandIns/SilentSoundPlayer.h"
 #include "Twins/InMemoryDefaults.h"
-#include "Twins/SilentSoundPlayer.h"
 
 #include <gmock/gmock.h>
 

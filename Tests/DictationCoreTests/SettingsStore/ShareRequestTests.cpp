@@ -1,10 +1,10 @@
 #include "Insights/InsightsModel.h"
-#include "Insights/ShareDeck.h"
 #include "SettingsStore/LinkOpenerPort.h"
 #include "SettingsStore/SaveFilePort.h"
 #include "SettingsStore/ShareImagePort.h"
 #include "SettingsStore/ShareRequest.h"
 #include "SettingsStore/StoreFixture.h"
+#include "ShareCards/ShareDeck.h"
 #include "TestSupport/ManualTimers.h"
 
 #include <gmock/gmock.h>

@@ -9,7 +9,7 @@
 #include "AppTestSupport/StandInServer.h"
 #include "Auth/KeychainTokenStore.h"
 #include "Auth/StoredSignIn.h"
-#include "Platform/SecretServiceKeychain.h"
+#include "Platform/Keyring/SecretServiceKeychain.h"
 
 #include <QDir>
 #include <QFile>

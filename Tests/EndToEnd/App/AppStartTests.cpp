@@ -3,7 +3,7 @@
 // stand-in service as its built-in server.
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
-#include "Platform/ProcessTable.h"
+#include "Platform/System/ProcessTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,7 +72,8 @@ std::string portHolders()
 
 bool processGone(int pid)
 {
-    return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)) || fileContents(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z ");
+    return !QFile::exists(QStringLiteral("/proc/%1").arg(pid))
+        || fileContents(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z ");
 }
 
 // Outputs of the sound server that are muted now.

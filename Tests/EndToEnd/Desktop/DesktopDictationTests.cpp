@@ -12,10 +12,10 @@
 #include "History/HistoryEntry.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
-#include "Platform/SecretServiceKeychain.h"
+#include "Platform/Keyring/SecretServiceKeychain.h"
 #include "Shortcuts/KeyCode.h"
+#include "StandIns/NoAudioEncoder.h"
 #include "Support/DiskFileSystem.h"
-#include "Twins/NoAudioEncoder.h"
 #include "Typing/TargetField.h"
 
 #include <QDir>

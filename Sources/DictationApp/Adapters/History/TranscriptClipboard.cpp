@@ -1,6 +1,6 @@
 #include "Adapters/History/TranscriptClipboard.h"
 
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 
 namespace zorvi {
 

@@ -1,6 +1,6 @@
 #include "Adapters/Service/ClientVersion.h"
 
-#include "Platform/BundleInfo.h"
+#include "Platform/System/BundleInfo.h"
 
 namespace zorvi::app::ClientVersion {
 

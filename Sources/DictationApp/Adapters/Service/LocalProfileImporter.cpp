@@ -1,10 +1,10 @@
 #include "Adapters/Service/LocalProfileImporter.h"
 
-#include "Platform/AppPaths.h"
-#include "ProfileImport/LocalProfileFile.h"
-#include "Profile/SettingsSessionPort.h"
 #include "Adapters/Service/CompleteOnMain.h"
 #include "Adapters/Service/ProfileClient.h"
+#include "Platform/System/AppPaths.h"
+#include "Profile/SettingsSessionPort.h"
+#include "ProfileImport/LocalProfileFile.h"
 #include "Support/Defaults.h"
 
 namespace zorvi::app {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Insights/Milestone.h"
+#include "Milestones/Milestone.h"
 
 #include <functional>
 #include <memory>

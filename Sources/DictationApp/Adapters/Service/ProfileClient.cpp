@@ -1,15 +1,15 @@
 #include "Adapters/Service/ProfileClient.h"
 
-#include "Auth/FixedToken.h"
-#include "Platform/DeviceIdentity.h"
-#include "Profile/ProfileAPIError.h"
 #include "Adapters/Service/ClientVersion.h"
 #include "Adapters/Service/RequestCancel.h"
+#include "Auth/FixedToken.h"
 #include "Dictation/RecordingLimits.h"
-#include "Service/RestAuthPolicy.h"
-#include "Support/Clock.h"
+#include "Platform/System/DeviceIdentity.h"
+#include "Profile/ProfileAPIError.h"
 #include "QtSupport/OffMainThread.h"
 #include "QtSupport/QtBytes.h"
+#include "Service/RestAuthPolicy.h"
+#include "Support/Clock.h"
 #include "Wire/ErrorBody.h"
 
 #include <QCoro/QCoroNetworkReply>

@@ -1,11 +1,11 @@
 #include "Adapters/Service/ServerClient.h"
 
+#include "Adapters/Service/ClientVersion.h"
+#include "Adapters/Service/WebSocketTransport.h"
 #include "Auth/FixedToken.h"
 #include "Auth/JWTClaims.h"
-#include "Platform/DeviceIdentity.h"
-#include "Adapters/Service/ClientVersion.h"
+#include "Platform/System/DeviceIdentity.h"
 #include "Service/ProtocolCodec.h"
-#include "Adapters/Service/WebSocketTransport.h"
 #include "Support/Bytes.h"
 
 #include <QMetaObject>

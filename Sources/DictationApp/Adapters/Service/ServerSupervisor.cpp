@@ -1,7 +1,7 @@
 #include "Adapters/Service/ServerSupervisor.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/ProcessTable.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/ProcessTable.h"
 #include "Service/ServerSupervisorPolicy.h"
 #include "Support/PrivateFolder.h"
 
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <sys/prctl.h>
 #include <filesystem>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Adapters/Service/TokenStore.h"
 
-#include "Platform/AppPaths.h"
+#include "Platform/System/AppPaths.h"
 #include "Service/ServerSupervisorPolicy.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileContents.h"

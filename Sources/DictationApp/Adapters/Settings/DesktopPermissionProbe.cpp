@@ -2,7 +2,7 @@
 
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "KeyTap/KeyTapPort.h"
-#include "Platform/AccessibilityBus.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Audio/MicrophonePicker.h"
 
 namespace zorvi::app {

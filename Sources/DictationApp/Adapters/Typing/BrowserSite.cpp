@@ -1,7 +1,7 @@
 #include "Adapters/Typing/BrowserSite.h"
 
+#include "Platform/Accessibility/AtSpi.h"
 #include "Styles/SiteHost.h"
-#include "Platform/AtSpi.h"
 
 #include <QUrl>
 

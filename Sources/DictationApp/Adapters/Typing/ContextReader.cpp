@@ -2,9 +2,9 @@
 
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Output/ContextPolicy.h"
-#include "Platform/ActiveWindow.h"
-#include "Platform/AtSpi.h"
-#include "Platform/TextUnits.h"
+#include "Platform/Accessibility/AtSpi.h"
+#include "Platform/Accessibility/TextUnits.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "Text/Unicode.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Output/ContextReaderPort.h"
-#include "Platform/AccessibleElement.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 #include "Support/Rect.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Output/CorrectionPair.h"
-#include "Platform/AccessibleElement.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 #include "Ports/CorrectionWatchPort.h"
 #include "Support/Diagnostics.h"
 

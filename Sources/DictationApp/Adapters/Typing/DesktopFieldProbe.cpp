@@ -5,7 +5,7 @@
 #include "Adapters/Typing/InPlaceReplacer.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/TextInserter.h"
-#include "Platform/AccessibilityBus.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
 
 #include <QCoreApplication>
 

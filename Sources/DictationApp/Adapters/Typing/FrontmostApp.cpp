@@ -2,8 +2,8 @@
 
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/LearningProbe.h"
-#include "Platform/ActiveWindow.h"
-#include "Platform/DesktopEntries.h"
+#include "Platform/System/DesktopEntries.h"
+#include "Platform/X11/ActiveWindow.h"
 
 #include <cstdio>
 

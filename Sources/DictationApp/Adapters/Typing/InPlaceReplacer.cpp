@@ -3,7 +3,7 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/TextInserter.h"
-#include "Platform/AtSpi.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Text/Unicode.h"
 
 namespace zorvi::InPlaceReplacer {

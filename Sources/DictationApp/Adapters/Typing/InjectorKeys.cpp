@@ -1,6 +1,6 @@
 #include "Adapters/Typing/InjectorKeys.h"
 
-#include "Platform/XTestKeyInjector.h"
+#include "Platform/X11/XTestKeyInjector.h"
 
 namespace zorvi {
 

@@ -1,7 +1,7 @@
 #include "Adapters/Typing/LandingCheck.h"
 
 #include "Adapters/Typing/LearningProbe.h"
-#include "Platform/AtSpi.h"
+#include "Platform/Accessibility/AtSpi.h"
 
 namespace zorvi {
 

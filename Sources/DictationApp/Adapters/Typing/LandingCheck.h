@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/AccessibleElement.h"
-#include "Platform/TextRange.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/TextRange.h"
 
 #include <optional>
 #include <string>

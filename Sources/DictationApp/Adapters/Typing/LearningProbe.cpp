@@ -1,7 +1,7 @@
 #include "Adapters/Typing/LearningProbe.h"
 
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Platform/AtSpi.h"
+#include "Platform/Accessibility/AtSpi.h"
 
 namespace zorvi::LearningProbe {
 

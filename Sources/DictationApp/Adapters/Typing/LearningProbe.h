@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AccessibleElement.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Output/SelectionPolicy.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "Text/Unicode.h"
 
 #include <QDeadlineTimer>

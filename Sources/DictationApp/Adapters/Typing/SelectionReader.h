@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Adapters/Typing/InPlaceReplacer.h"
-#include "Platform/ClipboardItem.h"
+#include "Platform/Clipboard/ClipboardItem.h"
 #include "Ports/FieldTextPort.h"
 #include "Ports/SelectionPort.h"
 

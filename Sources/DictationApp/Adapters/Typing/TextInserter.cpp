@@ -6,9 +6,9 @@
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/InsertSpacing.h"
 #include "Output/Terminals.h"
-#include "Platform/AccessibleElement.h"
-#include "Platform/SystemClipboard.h"
-#include "Platform/TextUnits.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/TextUnits.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 #include "Text/Unicode.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "Adapters/Updates/ReplacedExecutableWatch.h"
 
-#include "Platform/BundleInfo.h"
+#include "Platform/System/BundleInfo.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "Adapters/Updates/UpdateInstaller.h"
 
-#include "Platform/BundleInfo.h"
-#include "Platform/InstallLocation.h"
+#include "Platform/System/BundleInfo.h"
+#include "Platform/System/InstallLocation.h"
 
 #include <QString>
 #include <system_error>

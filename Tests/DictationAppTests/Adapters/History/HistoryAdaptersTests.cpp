@@ -5,7 +5,7 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/SystemClipboard.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Adapters/Updates/ReplacedExecutableWatch.h"
 #include "Adapters/Updates/UpdateInstaller.h"
-#include "Platform/InstallLocation.h"
+#include "Platform/System/InstallLocation.h"
 #include "Shell/WhatsNewLaunch.h"
 #include "TestSupport/TempFolder.h"
 

@@ -1,0 +1,109 @@
+#include "IndicatorPanel/Pills/ControlsCapsule.h"
+
+#include "Indicator/IndicatorControls.h"
+#include "IndicatorPanel/Look/GlyphView.h"
+#include "IndicatorPanel/Look/IndicatorGlyphs.h"
+#include "IndicatorPanel/Look/Ink.h"
+#include "IndicatorPanel/Pills/ControlDisc.h"
+#include "IndicatorPanel/Pills/ElapsedTime.h"
+#include "IndicatorPanel/Pills/StyleLabel.h"
+#include "Interface/L10n.h"
+#include "Models/IndicatorModelObject.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace zorvi::app {
+
+namespace {
+
+QString controlText(K key, Lang lang)
+{
+    const std::string_view text = L10n::t(key, lang);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The content of a disc: a glyph centred in a frame of the given side.
+ControlDisc::Content glyphContent(const char* path, double frame, double lineWidth, QColor colour)
+{
+    return [path, frame, lineWidth, colour](QPainter& painter, const QRectF& disc) {
+        const QRectF box(disc.center().x() - frame / 2, disc.center().y() - frame / 2, frame, frame);
+        GlyphView::stroke(painter, path, box, {.frame = frame, .lineWidth = lineWidth, .colour = colour});
+    };
+}
+
+} // namespace
+
+ControlsCapsule::ControlsCapsule(IndicatorModelObject& model, Now now, QWidget* parent)
+    : PillWidget(PillOutline {}, parent)
+    , m_model(model)
+{
+    const Lang lang = model.model().lang();
+    setLayoutDirection(lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(8);
+    for (const IndicatorControl control : IndicatorControls::items(model.model().state())) {
+        if (QWidget* item = makeItem(control, now)) {
+            row->addWidget(item, 0, Qt::AlignVCenter);
+            m_items.emplace(control, item);
+        }
+    }
+    setFixedSize(row->sizeHint().width(), 44);
+}
+
+QWidget* ControlsCapsule::makeItem(IndicatorControl control, Now now)
+{
+    IndicatorModel& model = m_model.model();
+    const Lang lang = model.lang();
+    switch (control) {
+    case IndicatorControl::timer:
+        return new ElapsedTime(model.listeningSince(), std::move(now), this);
+    case IndicatorControl::tone:
+        if (!model.toneText())
+            return nullptr;
+        return new StyleLabel(QString::fromStdString(*model.toneText()), lang, this);
+    case IndicatorControl::wand: {
+        const bool open = model.wandOpen();
+        auto* disc = new ControlDisc(open ? Ink::accentSoft() : Ink::control(), controlText(K::wandTooltip, lang),
+            glyphContent(IndicatorGlyphs::wand, 16, 19.0 / 15, open ? Ink::accentText() : Ink::text()), this);
+        connect(disc, &QAbstractButton::clicked, this, [this] { m_model.model().toggleWand(); });
+        return disc;
+    }
+    case IndicatorControl::cancel: {
+        auto* disc = new ControlDisc(Ink::control(), controlText(K::cancel, lang),
+            glyphContent(IndicatorGlyphs::cross, 11, 16.0 / 15, Ink::text()), this);
+        connect(disc, &QAbstractButton::clicked, this, [this] {
+            if (const auto& cancel = m_model.model().onCancel)
+                cancel();
+        });
+        return disc;
+    }
+    case IndicatorControl::stop: {
+        auto* group = new QWidget(this);
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(
+            new GlyphView(IndicatorGlyphs::padlock, {.frame = 14, .lineWidth = 5.0 / 3, .colour = Ink::label()}, group),
+            0, Qt::AlignVCenter);
+        auto* disc = new ControlDisc(
+            Ink::controlStrong(), controlText(K::pillStop, lang),
+            [](QPainter& painter, const QRectF& frame) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Ink::text());
+                painter.drawRoundedRect(QRectF(frame.center() - QPointF(5, 5), QSizeF(10, 10)), 2.5, 2.5);
+            },
+            group);
+        connect(disc, &QAbstractButton::clicked, this, [this] {
+            if (const auto& stop = m_model.model().onStopHandsFree)
+                stop();
+        });
+        row->addWidget(disc, 0, Qt::AlignVCenter);
+        return group;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,113 @@
+#include "Kit/Controls/ChoiceDropdown.h"
+
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/TextBlock.h"
+#include "Kit/Text/Typography.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr double dropdownHeight = 32;
+constexpr double dropdownPadding = 10;
+constexpr double dropdownCorner = 8;
+constexpr double dropdownChevron = 10;
+constexpr double dropdownGap = 8;
+
+QFont dropdownFont(Lang lang)
+{
+    return Typography::readexPro(lang == Lang::ar ? 14.5 : 13, FontWeight::regular);
+}
+
+} // namespace
+
+ChoiceDropdown::ChoiceDropdown(QStringList titles, int selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_titles(std::move(titles))
+    , m_selected(selected)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, &ChoiceDropdown::openMenu);
+}
+
+void ChoiceDropdown::setSelected(int index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    update();
+}
+
+QSize ChoiceDropdown::sizeHint() const
+{
+    const Lang lang = ThemeContext::of(this).lang;
+    double widest = 0;
+    for (const QString& title : m_titles)
+        widest = std::max(widest, TextBlock(title, dropdownFont(lang), {}).naturalSize().width());
+    return {static_cast<int>(std::ceil(widest + 2 * dropdownPadding + dropdownGap + dropdownChevron)),
+        static_cast<int>(dropdownHeight)};
+}
+
+QSize ChoiceDropdown::minimumSizeHint() const
+{
+    return {static_cast<int>(2 * dropdownPadding + dropdownChevron), static_cast<int>(dropdownHeight)};
+}
+
+void ChoiceDropdown::openMenu()
+{
+    QMenu menu(this);
+    menu.setLayoutDirection(layoutDirection());
+    for (int index = 0; index < m_titles.size(); ++index) {
+        QAction* action = menu.addAction(m_titles[index]);
+        action->setCheckable(true);
+        action->setChecked(index == m_selected);
+        connect(action, &QAction::triggered, this, [this, index] { Q_EMIT chosen(index); });
+    }
+    menu.exec(mapToGlobal(QPoint(0, height())));
+}
+
+void ChoiceDropdown::paintEvent(QPaintEvent*)
+{
+    const ThemeContext context = ThemeContext::of(this);
+    const Palette& palette = context.palette();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, dropdownCorner, dropdownCorner);
+    painter.fillPath(shape, isDown() ? palette.secondaryFill : palette.surface);
+    painter.strokePath(shape, QPen(palette.control, 1));
+
+    const bool rightToLeft = context.direction() == Qt::RightToLeft;
+    const double chevronX = rightToLeft ? dropdownPadding : width() - dropdownPadding - dropdownChevron;
+    SystemSymbol::paint(painter, QRectF(chevronX, (height() - dropdownChevron) / 2, dropdownChevron, dropdownChevron),
+        "chevron.down", palette.textSecondary);
+    if (m_selected < 0 || m_selected >= m_titles.size())
+        return;
+    const TextBlock text(m_titles[m_selected], dropdownFont(context.lang),
+        {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
+    const double textWidth = width() - 2 * dropdownPadding - dropdownGap - dropdownChevron;
+    const double textX = rightToLeft ? dropdownPadding + dropdownChevron + dropdownGap : dropdownPadding;
+    const double textHeight = text.naturalSize().height();
+    text.draw(painter, QRectF(textX, (height() - textHeight) / 2, textWidth, textHeight), palette.text);
+}
+
+void ChoiceDropdown::changeEvent(QEvent* event)
+{
+    if (Themed::isContextChange(event)) {
+        updateGeometry();
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,187 @@
+#include "Kit/Text/TextBlock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextOption>
+#include <cmath>
+
+namespace zorvi::app {
+
+namespace {
+
+constexpr double unboundedTextWidth = 1e6;
+
+// The characters a figure is written with besides its digits.
+bool isFigureSeparator(QChar character)
+{
+    return QStringLiteral(",.:%/+-\u066B\u066C ").contains(character);
+}
+
+double widestDigitAdvance(const QFontMetricsF& metrics)
+{
+    double widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
+} // namespace
+
+TextBlock::TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats)
+    : m_text(std::move(text))
+    , m_font(std::move(font))
+    , m_options(options)
+    , m_formats(std::move(formats))
+{
+    // Line breaks of any kind become the layout's own paragraph separator.
+    m_text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) const
+{
+    layout.setText(text);
+    layout.setFont(m_font);
+    QTextOption option;
+    option.setTextDirection(m_options.direction);
+    // The layout takes left and right literally: leading and trailing are resolved here.
+    option.setAlignment(QStyle::visualAlignment(m_options.direction, m_options.alignment));
+    option.setWrapMode(m_options.wrap == Wrap::words ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(m_formats);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + m_options.lineSpacing;
+    }
+    layout.endLayout();
+}
+
+QString TextBlock::shownText(double width) const
+{
+    if (m_options.overflow != Overflow::elideEnd || m_options.wrap == Wrap::words)
+        return m_text;
+    const QFontMetricsF metrics(m_font);
+    if (metrics.horizontalAdvance(m_text) <= width)
+        return m_text;
+    return metrics.elidedText(m_text, Qt::ElideRight, width);
+}
+
+bool TextBlock::drawsTabularFigure() const
+{
+    if (!m_options.tabularDigits || m_text.isEmpty())
+        return false;
+    bool digit = false;
+    for (const QChar character : m_text) {
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            digit = true;
+        else if (!isFigureSeparator(character))
+            return false;
+    }
+    return digit;
+}
+
+double TextBlock::tabularFigureWidth() const
+{
+    const QFontMetricsF metrics(m_font);
+    const double cell = widestDigitAdvance(metrics);
+    double width = 0;
+    for (const QChar character : m_text)
+        width += character.isDigit() ? cell : metrics.horizontalAdvance(character);
+    return width;
+}
+
+QSizeF TextBlock::naturalSize() const
+{
+    if (drawsTabularFigure())
+        return {std::ceil(tabularFigureWidth()), std::ceil(QFontMetricsF(m_font).height())};
+    QTextLayout layout;
+    TextBlock unwrapped = *this;
+    unwrapped.m_options.wrap = Wrap::none;
+    unwrapped.layOut(layout, m_text, unboundedTextWidth);
+    double width = 0;
+    double height = 0;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        width = std::max(width, line.naturalTextWidth());
+        height = line.y() + line.height();
+    }
+    if (layout.lineCount() == 0)
+        height = QFontMetricsF(m_font).height();
+    return {std::ceil(width), std::ceil(height)};
+}
+
+QSizeF TextBlock::sizeForWidth(double width) const
+{
+    QTextLayout layout;
+    layOut(layout, shownText(width), width);
+    double used = 0;
+    double height = 0;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        used = std::max(used, line.naturalTextWidth());
+        height = line.y() + line.height();
+    }
+    if (layout.lineCount() == 0)
+        height = QFontMetricsF(m_font).height();
+    return {std::min(width, std::ceil(used)), std::ceil(height)};
+}
+
+double TextBlock::firstBaseline() const
+{
+    return QFontMetricsF(m_font).ascent();
+}
+
+void TextBlock::draw(QPainter& painter, const QRectF& rect, const QColor& colour) const
+{
+    if (drawsTabularFigure()) {
+        // A figure reads left to right in both languages; each digit sits in the middle of its cell.
+        const QFontMetricsF metrics(m_font);
+        const double cell = widestDigitAdvance(metrics);
+        const double width = tabularFigureWidth();
+        const Qt::Alignment side = QStyle::visualAlignment(m_options.direction, m_options.alignment);
+        double x = rect.left();
+        if (side & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (side & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2;
+        painter.save();
+        painter.setFont(m_font);
+        painter.setPen(colour);
+        const double baseline = rect.top() + metrics.ascent();
+        for (const QChar character : m_text) {
+            const double advance = metrics.horizontalAdvance(character);
+            const double step = character.isDigit() ? cell : advance;
+            painter.drawText(QPointF(x + (step - advance) / 2, baseline), QString(character));
+            x += step;
+        }
+        painter.restore();
+        return;
+    }
+    QTextLayout layout;
+    const QString text = shownText(rect.width());
+    layOut(layout, text, rect.width());
+    painter.save();
+    painter.setPen(colour);
+    layout.draw(&painter, rect.topLeft());
+    if (m_options.line != Line::none) {
+        const QFontMetricsF metrics(m_font);
+        const double thickness = std::max(1.0, metrics.lineWidth());
+        painter.setPen(QPen(m_options.lineColour, thickness, Qt::SolidLine, Qt::FlatCap));
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine line = layout.lineAt(index);
+            const QRectF ink = line.naturalTextRect().translated(rect.topLeft());
+            const double baseline = ink.top() + line.ascent();
+            const double y = m_options.line == Line::strikeThrough ? baseline - metrics.strikeOutPos()
+                                                                   : baseline + metrics.underlinePos();
+            painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace zorvi::app

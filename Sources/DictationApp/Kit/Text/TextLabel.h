@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Kit/Text/TextBlock.h"
+#include "Kit/Text/TextFace.h"
+#include "Kit/Theme/ColourRole.h"
+
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+#include <QWidget>
+
+namespace zorvi::app {
+
+struct ThemeContext;
+
+// A text of the interface in a text face and a colour of its window tree.
+// Always plain text: whatever the text holds (user words, service messages)
+// is shown as written, never read as markup.
+class TextLabel final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Whose direction a text takes: the interface's, or (for a block of user
+    // text) that of its own first strong letter.
+    enum class Direction { interface, content };
+
+    TextLabel(QString text, TextFace face, ColourRole colour, QWidget* parent = nullptr);
+
+    void setText(QString text);
+    const QString& text() const { return m_text; }
+    void setFace(TextFace face);
+    void setColour(ColourRole colour);
+    void setAlignment(Qt::Alignment alignment);
+    void setWrap(TextBlock::Wrap wrap);
+    void setOverflow(TextBlock::Overflow overflow);
+    void setDirectionRule(Direction rule);
+    void setLine(TextBlock::Line line, ColourRole colour);
+    void setTabularDigits(bool tabular);
+    // Background marks over ranges of the text (UTF-16 positions).
+    void setFormats(QList<QTextLayout::FormatRange> formats);
+
+    // The block as it would be drawn in the given context.
+    TextBlock block(const ThemeContext& context) const;
+    // The distance from the label's top to its first baseline.
+    double firstBaseline() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void changed();
+
+    QString m_text;
+    TextFace m_face;
+    ColourRole m_colour;
+    Qt::Alignment m_alignment {Qt::AlignLeading};
+    TextBlock::Wrap m_wrap {TextBlock::Wrap::none};
+    TextBlock::Overflow m_overflow {TextBlock::Overflow::clip};
+    Direction m_direction {Direction::interface};
+    TextBlock::Line m_line {TextBlock::Line::none};
+    ColourRole m_lineColour;
+    bool m_tabularDigits {false};
+    QList<QTextLayout::FormatRange> m_formats;
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,74 @@
+#include "Platform/Accessibility/AccessibilityBus.h"
+
+#include "Platform/Accessibility/AtSpi.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+
+#include <optional>
+
+namespace zorvi::AccessibilityBus {
+
+namespace {
+
+constexpr int callTimeoutMs = 250;
+
+QDBusMessage statusCall(const QString& method)
+{
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), method);
+    call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    return call;
+}
+
+} // namespace
+
+bool switchedOn()
+{
+    return SwitchQuestion().on();
+}
+
+struct SwitchQuestion::Pending {
+    std::optional<QDBusPendingCall> call {};
+};
+
+SwitchQuestion::SwitchQuestion()
+    : m_pending(std::make_unique<Pending>())
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        m_pending->call = bus.asyncCall(statusCall(QStringLiteral("Get")), callTimeoutMs);
+}
+
+SwitchQuestion::~SwitchQuestion() = default;
+
+bool SwitchQuestion::on()
+{
+    if (!m_pending->call)
+        return false;
+    m_pending->call->waitForFinished();
+    const QDBusMessage reply = m_pending->call->reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+bool isEnabled()
+{
+    return switchedOn() && AtSpi::Lock().connected();
+}
+
+bool switchOn()
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    auto set = statusCall(QStringLiteral("Set"));
+    set << QVariant::fromValue(QDBusVariant(true));
+    const auto reply = bus.call(set, QDBus::Block, callTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && switchedOn();
+}
+
+} // namespace zorvi::AccessibilityBus

@@ -1,0 +1,207 @@
+#include "Platform/Accessibility/AccessibleCalls.h"
+
+#include "Platform/Accessibility/AtSpi.h"
+
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
+
+namespace zorvi {
+
+namespace {
+
+// The first argument of an answer, looked into when it is a variant.
+std::optional<DBusMessageIter> firstAnswer(DBusMessage* reply)
+{
+    if (!reply || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN)
+        return std::nullopt;
+    DBusMessageIter iter;
+    if (!dbus_message_iter_init(reply, &iter))
+        return std::nullopt;
+    if (dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        DBusMessageIter inner;
+        dbus_message_iter_recurse(&iter, &inner);
+        return inner;
+    }
+    return iter;
+}
+
+std::optional<std::int64_t> numberAt(DBusMessageIter& iter)
+{
+    switch (dbus_message_iter_get_arg_type(&iter)) {
+    case DBUS_TYPE_INT32: {
+        dbus_int32_t value = 0;
+        dbus_message_iter_get_basic(&iter, &value);
+        return value;
+    }
+    case DBUS_TYPE_UINT32: {
+        dbus_uint32_t value = 0;
+        dbus_message_iter_get_basic(&iter, &value);
+        return value;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+AccessibleCalls::AccessibleCalls(AtspiAccessible* object)
+{
+    const auto* base = ATSPI_OBJECT(object);
+    if (base && base->app && base->app->bus_name && base->path) {
+        m_busName = base->app->bus_name;
+        m_path = base->path;
+    }
+}
+
+AccessibleCalls::~AccessibleCalls()
+{
+    for (DBusPendingCall* pending : m_pending) {
+        if (pending) {
+            dbus_pending_call_cancel(pending);
+            dbus_pending_call_unref(pending);
+        }
+    }
+    for (DBusMessage* reply : m_replies) {
+        if (reply)
+            dbus_message_unref(reply);
+    }
+}
+
+AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
+{
+    DBusPendingCall* pending = nullptr;
+    DBusConnection* bus = atspi_get_a11y_bus();
+    if (message && bus && !m_busName.empty())
+        dbus_connection_send_with_reply(bus, message, &pending, AtSpi::timeoutMs());
+    if (message)
+        dbus_message_unref(message);
+    m_pending.push_back(pending);
+    m_replies.push_back(nullptr);
+    return m_pending.size() - 1;
+}
+
+AccessibleCalls::Read AccessibleCalls::method(
+    const char* interface, const char* name, std::initializer_list<std::int32_t> arguments)
+{
+    DBusMessage* message = m_busName.empty()
+        ? nullptr
+        : dbus_message_new_method_call(m_busName.c_str(), m_path.c_str(), interface, name);
+    if (message) {
+        for (const std::int32_t argument : arguments) {
+            const dbus_int32_t value = argument;
+            dbus_message_append_args(message, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID);
+        }
+    }
+    return send(message);
+}
+
+AccessibleCalls::Read AccessibleCalls::property(const char* interface, const char* name)
+{
+    DBusMessage* message = m_busName.empty()
+        ? nullptr
+        : dbus_message_new_method_call(m_busName.c_str(), m_path.c_str(), DBUS_INTERFACE_PROPERTIES, "Get");
+    if (message)
+        dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    return send(message);
+}
+
+AccessibleCalls::Read AccessibleCalls::processId()
+{
+    DBusMessage* message = m_busName.empty() ? nullptr
+                                             : dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                 DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
+    if (message) {
+        const char* name = m_busName.c_str();
+        dbus_message_append_args(message, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    }
+    return send(message);
+}
+
+void AccessibleCalls::wait()
+{
+    for (std::size_t read = 0; read < m_pending.size(); ++read) {
+        DBusPendingCall* pending = m_pending[read];
+        if (!pending || m_replies[read])
+            continue;
+        dbus_pending_call_block(pending);
+        m_replies[read] = dbus_pending_call_steal_reply(pending);
+        dbus_pending_call_unref(pending);
+        m_pending[read] = nullptr;
+    }
+}
+
+std::optional<std::int64_t> AccessibleCalls::number(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    return answer ? numberAt(*answer) : std::nullopt;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> AccessibleCalls::numbers(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer)
+        return std::nullopt;
+    const auto first = numberAt(*answer);
+    if (!first || !dbus_message_iter_next(&*answer))
+        return std::nullopt;
+    const auto second = numberAt(*answer);
+    if (!second)
+        return std::nullopt;
+    return std::pair {static_cast<std::int32_t>(*first), static_cast<std::int32_t>(*second)};
+}
+
+std::optional<std::string> AccessibleCalls::text(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_STRING)
+        return std::nullopt;
+    const char* value = nullptr;
+    dbus_message_iter_get_basic(&*answer, &value);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::optional<std::uint64_t> AccessibleCalls::states(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_ARRAY)
+        return std::nullopt;
+    DBusMessageIter words;
+    dbus_message_iter_recurse(&*answer, &words);
+    std::uint64_t bits = 0;
+    for (int word = 0; word < 2 && dbus_message_iter_get_arg_type(&words) == DBUS_TYPE_UINT32; ++word) {
+        dbus_uint32_t value = 0;
+        dbus_message_iter_get_basic(&words, &value);
+        bits |= std::uint64_t {value} << (32 * word);
+        dbus_message_iter_next(&words);
+    }
+    return bits;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> AccessibleCalls::objects(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_ARRAY)
+        return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> list;
+    DBusMessageIter items;
+    dbus_message_iter_recurse(&*answer, &items);
+    while (dbus_message_iter_get_arg_type(&items) == DBUS_TYPE_STRUCT) {
+        DBusMessageIter fields;
+        dbus_message_iter_recurse(&items, &fields);
+        const char* name = nullptr;
+        const char* path = nullptr;
+        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING)
+            return std::nullopt;
+        dbus_message_iter_get_basic(&fields, &name);
+        dbus_message_iter_next(&fields);
+        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH)
+            return std::nullopt;
+        dbus_message_iter_get_basic(&fields, &path);
+        list.emplace_back(name ? name : "", path ? path : "");
+        dbus_message_iter_next(&items);
+    }
+    return list;
+}
+
+} // namespace zorvi

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Platform/Accessibility/TextRange.h"
+#include "Support/Rect.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace zorvi {
+
+class AccessibleCalls;
+struct ActiveWindow;
+
+// One object on the accessibility bus, such as a text field of another
+// application. Every read is one or more synchronous calls into that
+// application, bounded by the time-out of the enclosing `AtSpi::Call` (the
+// default one when there is none); a failed call reads as a missing value.
+// Text offsets are converted between the application's units and UTF-16.
+class AccessibleElement {
+public:
+    // The element with the keyboard focus: searched in the application with
+    // process id `pid` when given (the active window's), else in all. None
+    // while the session's accessibility switch is off.
+    static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
+    // The same in the active window's application. Whether the element last
+    // found focused still is, is asked before the active window is read, so
+    // that the answer travels during that read; `active` receives that window
+    // (none when the accessibility bus cannot be reached).
+    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr);
+
+    // Takes over one reference.
+    explicit AccessibleElement(AtspiAccessible* adopted);
+    AccessibleElement(const AccessibleElement& other);
+    AccessibleElement& operator=(const AccessibleElement& other);
+    ~AccessibleElement();
+
+    // The same object of the same application.
+    bool operator==(const AccessibleElement& other) const { return m_object == other.m_object; }
+
+    // The role's name on the bus ("text", "password text", "document web"…).
+    std::string role() const;
+    // From the description, when the element came with one.
+    bool isPassword() const;
+    // Both of the above from one question, where the role is one the bus names;
+    // from the description, when the element came with one.
+    struct Role {
+        std::string name;
+        bool password {false};
+    };
+    Role roleAndKind() const;
+    std::string identifier() const;
+    std::optional<pid_t> processId() const;
+    // `roleAndKind`, `identifier` and `processId` from questions asked together.
+    struct Description {
+        Role role;
+        std::string identifier;
+        std::optional<pid_t> processId;
+    };
+    // As answered with the question that found the element focused, when it was
+    // asked then; else asked now.
+    Description description() const;
+    std::optional<AccessibleElement> parent() const;
+    // The address of a web document, where the browser gives one.
+    std::optional<std::string> documentUrl() const;
+
+    // The whole text, for an element with a text interface.
+    std::optional<std::string> value() const;
+    std::optional<std::int64_t> characterCount() const;
+    // The first selection, or the caret as an empty range.
+    std::optional<TextRange> selectedRange() const;
+    // The whole text and its first selection (or caret), read in one round trip.
+    struct TextAndSelection {
+        std::string text;
+        TextRange selection;
+    };
+    std::optional<TextAndSelection> textAndSelection() const;
+    std::optional<std::string> selectedText() const;
+    std::optional<std::string> stringForRange(TextRange range) const;
+    std::optional<Rect> boundsForRange(TextRange range) const;
+
+    // Selects the range, or puts the caret at its location when it is empty.
+    bool setSelectedRange(TextRange range) const;
+    // Types `text` over the selection, or at the caret.
+    bool replaceSelection(std::string_view text) const;
+    bool grabFocus() const;
+
+private:
+    struct EarlyCheck;
+    static std::optional<AccessibleElement> search(
+        const std::function<std::optional<pid_t>()>& process, bool checkAhead);
+    // The search itself, the switch aside; an early check of the same process stands for asking it now.
+    static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early);
+
+    struct Snapshot;
+    // The whole text and its length in one round trip; with them, whatever the
+    // caller queued on `calls`, which are all answered on return.
+    std::optional<Snapshot> snapshot() const;
+    std::optional<Snapshot> snapshot(AccessibleCalls& calls) const;
+    // The text with its first selection, else its caret, in the application's
+    // own units, in one round trip.
+    std::optional<std::pair<Snapshot, std::pair<int, int>>> selection() const;
+
+    AtspiAccessible* m_object {nullptr};
+    std::optional<Description> m_description {};
+};
+
+} // namespace zorvi

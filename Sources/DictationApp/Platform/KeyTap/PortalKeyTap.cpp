@@ -1,0 +1,190 @@
+#include "Platform/KeyTap/PortalKeyTap.h"
+
+#include "KeyTap/TapSink.h"
+#include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/ShortcutListItem.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QList>
+#include <QPair>
+
+namespace zorvi {
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+
+// The actions the portal can carry: the ones a user holds or toggles to talk.
+constexpr std::array portalActions {ShortcutAction::pushToTalk, ShortcutAction::handsFree};
+
+using Shortcut = QPair<QString, QVariantMap>;
+
+} // namespace
+
+PortalKeyTap::PortalKeyTap(Lang lang, QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_lang(lang)
+    , m_bus(std::move(bus))
+{
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
+}
+
+PortalKeyTap::~PortalKeyTap()
+{
+    stop();
+}
+
+bool PortalKeyTap::permitted(TapMode mode) const
+{
+    if (mode == TapMode::active || !m_bus.isConnected())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << shortcutsInterface << QStringLiteral("version");
+    const QDBusMessage reply = m_bus.call(get);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool PortalKeyTap::start(TapMode mode, TapSink& sink)
+{
+    stop();
+    if (!permitted(mode))
+        return false;
+    const QString token = nextToken();
+    if (!awaitResponse(token, SLOT(sessionCreated(uint, QVariantMap))))
+        return false;
+    QDBusMessage create = QDBusMessage::createMethodCall(
+        portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
+    create << QVariantMap {{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token}};
+    if (m_bus.call(create).type() != QDBusMessage::ReplyMessage) {
+        disconnectAll();
+        return false;
+    }
+    m_sink = &sink;
+    const auto own = [this](const char* member, const char* slot) {
+        m_bus.connect(portalService, portalPath, shortcutsInterface, QString::fromLatin1(member), this, slot);
+    };
+    own("Activated", SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    own("Deactivated", SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    return true;
+}
+
+void PortalKeyTap::stop()
+{
+    disconnectAll();
+    if (!m_session.isEmpty()) {
+        m_bus.call(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")),
+            QDBus::NoBlock);
+        m_session.clear();
+    }
+    m_sink = nullptr;
+}
+
+void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
+{
+    // The handle is a string in the portal's answer, an object path in later versions.
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
+    if (response != 0 || m_session.isEmpty()) {
+        if (m_sink)
+            m_sink->sourceLost();
+        return;
+    }
+    m_bus.connect(
+        portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(sessionClosed(QVariantMap)));
+
+    QList<Shortcut> shortcuts;
+    for (ShortcutAction action : portalActions) {
+        const QString description = QString::fromStdString(ShortcutList::title(ShortcutListItem {action}, m_lang));
+        shortcuts.append({QString::fromLatin1(toRaw(action).data(), static_cast<qsizetype>(toRaw(action).size())),
+            QVariantMap {{QStringLiteral("description"), description}}});
+    }
+    const QString token = nextToken();
+    if (!awaitResponse(token, SLOT(shortcutsBound(uint, QVariantMap))))
+        return;
+    QDBusMessage bind = QDBusMessage::createMethodCall(
+        portalService, portalPath, shortcutsInterface, QStringLiteral("BindShortcuts"));
+    bind << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts) << QString()
+         << QVariantMap {{QStringLiteral("handle_token"), token}};
+    m_bus.call(bind, QDBus::NoBlock);
+}
+
+void PortalKeyTap::shortcutsBound(uint response, const QVariantMap&)
+{
+    // Refused or cancelled: the session stays, the user can bind later in the desktop's settings.
+    if (response != 0 && m_sink)
+        m_sink->sourceLost();
+}
+
+void PortalKeyTap::activated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
+{
+    report(session, id, ShortcutPhase::down);
+}
+
+void PortalKeyTap::deactivated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
+{
+    report(session, id, ShortcutPhase::up);
+}
+
+void PortalKeyTap::sessionClosed(const QVariantMap&)
+{
+    m_session.clear();
+    if (m_sink)
+        m_sink->sourceLost();
+}
+
+void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase)
+{
+    if (!m_sink || session.path() != m_session)
+        return;
+    const std::optional<ShortcutAction> action = fromRaw<ShortcutAction>(id.toStdString());
+    if (action && std::find(portalActions.begin(), portalActions.end(), *action) != portalActions.end())
+        m_sink->activated(*action, phase);
+}
+
+QString PortalKeyTap::requestPath(const QString& token) const
+{
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+}
+
+QString PortalKeyTap::nextToken()
+{
+    return QStringLiteral("zorvi%1").arg(++m_tokens);
+}
+
+bool PortalKeyTap::awaitResponse(const QString& token, const char* slot)
+{
+    // Subscribed before the request is made, so the answer cannot come first.
+    return m_bus.connect(portalService, requestPath(token), requestInterface, QStringLiteral("Response"), this, slot);
+}
+
+void PortalKeyTap::disconnectAll()
+{
+    const auto drop = [this](const QString& path, const QString& interface, const char* member, const char* slot) {
+        m_bus.disconnect(portalService, path, interface, QString::fromLatin1(member), this, slot);
+    };
+    drop(portalPath, shortcutsInterface, "Activated",
+        SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    drop(portalPath, shortcutsInterface, "Deactivated",
+        SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (!m_session.isEmpty())
+        drop(m_session, sessionInterface, "Closed", SLOT(sessionClosed(QVariantMap)));
+    for (int token = 1; token <= m_tokens; ++token) {
+        const QString path = requestPath(QStringLiteral("zorvi%1").arg(token));
+        drop(path, requestInterface, "Response", SLOT(sessionCreated(uint, QVariantMap)));
+        drop(path, requestInterface, "Response", SLOT(shortcutsBound(uint, QVariantMap)));
+    }
+}
+
+} // namespace zorvi

@@ -1,0 +1,69 @@
+#include "Platform/System/DesktopEntries.h"
+
+#include "Output/DesktopEntryText.h"
+#include "Text/Unicode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zorvi {
+
+namespace {
+
+std::string startupClassOf(const QString& path)
+{
+    QFile file(path);
+    // Desktop files are a few kilobytes; a huge one is no application's.
+    constexpr qint64 largest = 1 << 20;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largest)
+        return {};
+    return DesktopEntryText::startupClass(file.readAll().toStdString());
+}
+
+} // namespace
+
+DesktopEntries DesktopEntries::installed()
+{
+    std::vector<std::string> folders;
+    const QString home = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    folders.push_back((home + QStringLiteral("/applications")).toStdString());
+    const QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts))
+        folders.push_back((dir + QStringLiteral("/applications")).toStdString());
+    return DesktopEntries(std::move(folders));
+}
+
+DesktopEntries::DesktopEntries(std::vector<std::string> folders)
+{
+    for (const auto& folder : folders) {
+        const QDir dir(QString::fromStdString(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+            std::string id = name.chopped(8).toStdString();
+            // An entry in an earlier folder hides one of the same id.
+            if (std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.id == id; }))
+                continue;
+            m_entries.push_back({std::move(id), startupClassOf(dir.filePath(name))});
+        }
+    }
+}
+
+std::optional<std::string> DesktopEntries::idFor(std::string_view className, std::string_view instanceName) const
+{
+    const std::string names[] = {Unicode::caseFold(className), Unicode::caseFold(instanceName)};
+    const auto matches = [&](std::string_view candidate) {
+        const auto folded = Unicode::caseFold(candidate);
+        return !folded.empty() && std::find(std::begin(names), std::end(names), folded) != std::end(names);
+    };
+    for (const auto& entry : m_entries)
+        if (matches(entry.startupClass))
+            return entry.id;
+    for (const auto& entry : m_entries)
+        if (matches(entry.id))
+            return entry.id;
+    return std::nullopt;
+}
+
+} // namespace zorvi

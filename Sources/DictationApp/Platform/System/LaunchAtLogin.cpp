@@ -1,0 +1,84 @@
+#include "Platform/System/LaunchAtLogin.h"
+
+#include "Platform/System/InstallLocation.h"
+
+#include "Launch/AutostartEntry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zorvi::app {
+
+namespace {
+
+// Autostart entries are small; anything larger is not one of ours to read whole.
+constexpr qint64 largestEntry = 64 * 1024;
+
+QString configHome()
+{
+    const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return QDir::home().filePath(QStringLiteral(".config"));
+}
+
+} // namespace
+
+LaunchAtLogin::LaunchAtLogin(QString entryPath, QString executable)
+    : m_entryPath(std::move(entryPath))
+    , m_executable(std::move(executable))
+{ }
+
+QString LaunchAtLogin::standardEntryPath()
+{
+    return QDir(configHome())
+        .filePath(QStringLiteral("autostart/%1")
+                      .arg(QString::fromLatin1(
+                          AutostartEntry::fileName.data(), static_cast<qsizetype>(AutostartEntry::fileName.size()))));
+}
+
+LaunchAtLogin LaunchAtLogin::standard()
+{
+    // A self-managed install starts through its "current" link: the version
+    // folder that runs now is removed two updates later.
+    const InstallLocation& location = InstallLocation::running();
+    const QString executable = location.kind == InstallLocation::Kind::selfManaged
+        ? QString::fromStdString(location.relaunchExecutable().string())
+        : QCoreApplication::applicationFilePath();
+    return LaunchAtLogin(standardEntryPath(), executable);
+}
+
+bool LaunchAtLogin::isEnabled() const
+{
+    QFile file(m_entryPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray contents = file.read(largestEntry);
+    return AutostartEntry::isEnabled(contents.toStdString());
+}
+
+std::optional<QString> LaunchAtLogin::setEnabled(bool enabled)
+{
+    if (!enabled) {
+        if (!QFileInfo::exists(m_entryPath) && !QFileInfo(m_entryPath).isSymLink())
+            return std::nullopt;
+        QFile file(m_entryPath);
+        if (!file.remove())
+            return file.errorString();
+        return std::nullopt;
+    }
+    if (!QDir().mkpath(QFileInfo(m_entryPath).absolutePath()))
+        return QStringLiteral("Could not create the folder %1").arg(QFileInfo(m_entryPath).absolutePath());
+    QSaveFile file(m_entryPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(QByteArray::fromStdString(AutostartEntry::contents(QFile::encodeName(m_executable).toStdString())));
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,272 @@
+#include "Tray/MenuBar.h"
+
+#include "Audio/MicPickerRow.h"
+#include "Text/BidiText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QUrl>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace zorvi::app {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A menu bar with every fixed callback counting and a clock the test moves.
+class MenuBarTest : public testing::Test {
+protected:
+    MenuBar::Fixed fixed()
+    {
+        return MenuBar::Fixed {
+            .onPasteAgain = [this] { chosen.push_back("paste"); },
+            .onCopyLast = [this] { chosen.push_back("copy"); },
+            .onOpenZorvi = [this] { chosen.push_back("open"); },
+            .onSettings = [this] { chosen.push_back("settings"); },
+            .onPermissions = [this] { chosen.push_back("permissions"); },
+            .onToggleLogin = [this] { chosen.push_back("login"); },
+        };
+    }
+
+    // The visible rows as names ("-" for a separator).
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> names;
+        for (QAction* action : bar.menu()->actions()) {
+            if (!action->isVisible())
+                continue;
+            names.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+        }
+        return names;
+    }
+
+    QAction* item(const char* name) const
+    {
+        for (QAction* action : bar.menu()->actions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+        return nullptr;
+    }
+
+    static MicPickerOptions oneMicrophone()
+    {
+        MicPickerOptions options;
+        options.physical.push_back(MicPickerRow {.name = "Desk mic"});
+        return options;
+    }
+
+    double uptime {0};
+    std::vector<std::string> chosen;
+    MenuBar bar {fixed(), [this] { return uptime; }};
+};
+
+TEST_F(MenuBarTest, arabicSignedInWithUpdateWordsAndMicrophoneShowsEveryRowRightToLeft)
+{
+    bar.wordsDictated = [] { return std::optional<std::int64_t>(12345); };
+    bar.setMicrophoneOptions(oneMicrophone);
+    bar.setAccount({AppMenuAccount::SignedIn {"sam@example.com"}});
+    bar.setUpdateStatus(UpdateStatus::ready("2.0"));
+    bar.setLang(Lang::ar);
+
+    EXPECT_THAT(rows(),
+        ElementsAre("update", "-", "status", "wordsDictated", "-", "openZorvi", "pasteLast", "copyLast", "microphone",
+            "-", "shortcuts", "helpCenter", "shareFeedback", "talkToSupport", "-", "signedInAs", "signOut", "-",
+            "startAtLogin", "-", "quit"));
+    EXPECT_EQ(bar.menu()->layoutDirection(), Qt::RightToLeft);
+    // Each row is a right-to-left isolate of its own (see the painted test below).
+    const auto rightToLeft = [](const std::string& text) { return "\u2067" + text + "\u2069"; };
+    EXPECT_EQ(
+        item("wordsDictated")->text().toStdString(), rightToLeft("كلمات أمليتها: " + BidiText::isolateLTR("12,345")));
+    EXPECT_FALSE(item("wordsDictated")->isEnabled());
+    EXPECT_EQ(item("signedInAs")->text().toStdString(),
+        rightToLeft("مسجّل الدخول باسم " + BidiText::isolateLTR("sam@example.com")));
+    EXPECT_EQ(item("update")->text().toStdString(), rightToLeft("التحديث جاهز — أعد التشغيل للإنهاء"));
+    EXPECT_TRUE(item("update")->font().bold());
+    EXPECT_EQ(item("openZorvi")->text().toStdString(), rightToLeft("افتح زورفي"));
+    ASSERT_NE(item("microphone")->menu(), nullptr);
+    EXPECT_EQ(item("microphone")->menu()->actions().size(), 2) << "automatic choice and the one microphone";
+
+    bar.setLang(Lang::en);
+    EXPECT_EQ(bar.menu()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(item("wordsDictated")->text(), QStringLiteral("Words dictated: 12,345"));
+    EXPECT_EQ(item("signedInAs")->text(), QStringLiteral("Signed in as sam@example.com"));
+}
+
+// Qt paints a menu's rows left to right even in a right-to-left menu: an
+// Arabic row with an address then showed the address on the right, read
+// first. A row of narrow bars for the address shows on which side it lands.
+TEST_F(MenuBarTest, anArabicRowShowsItsAddressOnTheLeft)
+{
+    bar.setAccount({AppMenuAccount::SignedIn {"IIIIIIIIIIII"}});
+    bar.setLang(Lang::ar);
+    QMenu* menu = bar.menu();
+    QFont large = menu->font();
+    large.setPixelSize(40);
+    menu->setFont(large);
+    menu->resize(menu->sizeHint());
+    const QRect row = menu->actionGeometry(item("signedInAs"));
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_TRUE(image.rect().contains(row));
+    // The row's background is its most common shade.
+    std::array<int, 256> shades {};
+    for (int x = row.left(); x <= row.right(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            ++shades[qGray(image.pixel(x, y))];
+    const int background = static_cast<int>(std::max_element(shades.begin(), shades.end()) - shades.begin());
+    // The widths of the ink runs across the row, left to right.
+    std::vector<int> runs;
+    int start = -1;
+    for (int x = row.left(); x <= row.right() + 1; ++x) {
+        bool ink = false;
+        for (int y = row.top() + row.height() / 4; x <= row.right() && y < row.bottom() - row.height() / 4; ++y)
+            ink = ink || std::abs(qGray(image.pixel(x, y)) - background) > 60;
+        if (ink && start < 0)
+            start = x;
+        if (!ink && start >= 0) {
+            runs.push_back(x - start);
+            start = -1;
+        }
+    }
+    ASSERT_GE(runs.size(), 14U);
+    // The twelve bars come first, each narrower than any Arabic word.
+    const int widest = *std::max_element(runs.begin(), runs.begin() + 12);
+    EXPECT_LT(widest, *std::max_element(runs.begin() + 12, runs.end()) / 2)
+        << "the address is not on the row's left side: " << ::testing::PrintToString(runs);
+}
+
+TEST_F(MenuBarTest, builtInServerHasNoAccountRowsAndChoicesReachTheirCallbacks)
+{
+    bar.canPasteLast = [] { return false; };
+    bar.menuAboutToShow();
+    EXPECT_THAT(rows(),
+        ElementsAre("status", "-", "openZorvi", "pasteLast", "copyLast", "-", "shortcuts", "helpCenter",
+            "shareFeedback", "talkToSupport", "-", "startAtLogin", "-", "quit"));
+    EXPECT_FALSE(item("pasteLast")->isEnabled());
+    EXPECT_FALSE(item("status")->isEnabled());
+    EXPECT_EQ(item("status")->text(), QString::fromUtf8("\u2026"));
+
+    item("openZorvi")->trigger();
+    item("copyLast")->trigger();
+    item("startAtLogin")->trigger();
+    // Callbacks installed after the rows were made still count; absent ones do nothing.
+    item("shortcuts")->trigger();
+    bar.onShortcuts = [this] { chosen.push_back("shortcuts"); };
+    item("shortcuts")->trigger();
+    EXPECT_THAT(chosen, ElementsAre("open", "copy", "login", "shortcuts"));
+
+    bar.setAccount({AppMenuAccount::SignedOut {}});
+    ASSERT_NE(item("signIn"), nullptr);
+    EXPECT_EQ(item("signOut"), nullptr);
+}
+
+TEST_F(MenuBarTest, equalValuesDoNotRebuildAndReusedRowsKeepTheirState)
+{
+    const int start = bar.rebuilds();
+    bar.setUpdateStatus(UpdateStatus::ready("2.0"));
+    bar.setUpdateStatus(UpdateStatus::ready("2.0"));
+    EXPECT_EQ(bar.rebuilds(), start + 1) << "the same ready status twice rebuilds once";
+    bar.setAccount({AppMenuAccount::NotNeeded {}});
+    bar.setServer(ApiEnvironment::production);
+    EXPECT_EQ(bar.rebuilds(), start + 1);
+    bar.setServer(ApiEnvironment::staging);
+    EXPECT_EQ(bar.rebuilds(), start + 2);
+
+    bar.setStatus(QStringLiteral("Ready: hold Fn to talk"));
+    bar.setLoginState(true);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.rebuilds(), start + 2) << "status and check mark change no rows";
+    bar.menuAboutToShow();
+    EXPECT_EQ(item("status")->text(), QStringLiteral("Ready: hold Fn to talk"));
+    EXPECT_TRUE(item("startAtLogin")->isChecked());
+}
+
+TEST_F(MenuBarTest, levelImageIsDrawnAtMostFifteenTimesASecondAndOnlyWhileRecording)
+{
+    const int start = bar.imageDraws();
+    uptime = 5;
+    bar.setLevel(0.5F);
+    EXPECT_EQ(bar.imageDraws(), start) << "idle ignores levels";
+
+    bar.setIcon(BrandMark::IconState::recording);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.iconState(), BrandMark::IconState::recording);
+    const int recording = bar.imageDraws();
+    EXPECT_EQ(recording, start + 1);
+    bar.setLevel(0.4F);
+    EXPECT_EQ(bar.imageDraws(), recording + 1);
+    EXPECT_FLOAT_EQ(bar.drawnLevel(), 0.4F);
+    uptime += 0.05;
+    bar.setLevel(0.9F);
+    EXPECT_EQ(bar.imageDraws(), recording + 1) << "sooner than 1/15 s after the last";
+    uptime += 0.02;
+    bar.setLevel(0.7F);
+    EXPECT_EQ(bar.imageDraws(), recording + 2);
+    EXPECT_FLOAT_EQ(bar.drawnLevel(), 0.7F);
+
+    bar.setIcon(BrandMark::IconState::problem);
+    QApplication::processEvents();
+    uptime += 1;
+    bar.setLevel(0.3F);
+    EXPECT_EQ(bar.imageDraws(), recording + 3) << "only the state change drew";
+    EXPECT_FLOAT_EQ(bar.drawnLevel(), 0);
+}
+
+TEST_F(MenuBarTest, developerItemsAreHiddenUnlessThePreferenceShowsThem)
+{
+    bool developer = false;
+    bar.showDeveloperItems = [&developer] { return developer; };
+    bar.menuAboutToShow();
+    for (const auto& hidden : bar.developerItems())
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(rows().back(), "quit");
+    EXPECT_EQ(item("checkForUpdates"), nullptr) << "no local update feed";
+
+    bar.setOnReplaySetup([this] { chosen.push_back("replay"); });
+    bar.setOnCheckForUpdates([this] { chosen.push_back("check"); });
+    bar.onChooseServer = [this](ApiEnvironment env) { chosen.push_back(std::string(toRaw(env))); };
+    developer = true;
+    bar.menuAboutToShow();
+    EXPECT_THAT(rows(),
+        ElementsAre("status", "-", "openZorvi", "pasteLast", "copyLast", "-", "shortcuts", "helpCenter",
+            "shareFeedback", "talkToSupport", "-", "startAtLogin", "-", "checkForUpdates", "-", "server-production",
+            "server-staging", "server-local", "replaySetup", "settings", "permissions", "-", "quit"));
+    EXPECT_TRUE(item("server-production")->isChecked());
+    EXPECT_FALSE(item("server-staging")->isChecked());
+    EXPECT_EQ(item("server-local")->text(), QStringLiteral("Server: Local"));
+
+    item("server-staging")->trigger();
+    item("replaySetup")->trigger();
+    item("settings")->trigger();
+    item("checkForUpdates")->trigger();
+    EXPECT_THAT(chosen, ElementsAre("staging", "replay", "settings", "check"));
+
+    developer = false;
+    bar.menuAboutToShow();
+    const auto hiddenAgain = rows();
+    EXPECT_EQ(hiddenAgain.back(), "quit");
+    EXPECT_EQ(std::count(hiddenAgain.begin(), hiddenAgain.end(), "server-local"), 0) << "hidden again";
+}
+
+TEST_F(MenuBarTest, helpCenterOpensThePageInTheMenusLanguage)
+{
+    std::vector<QUrl> opened;
+    bar.openUrl = [&opened](const QUrl& url) { opened.push_back(url); };
+    item("helpCenter")->trigger();
+    bar.setLang(Lang::ar);
+    item("helpCenter")->trigger();
+    EXPECT_THAT(opened,
+        ElementsAre(
+            QUrl(QStringLiteral("https://zorvi.app/en/help/")), QUrl(QStringLiteral("https://zorvi.app/help/"))));
+}
+
+} // namespace
+} // namespace zorvi::app

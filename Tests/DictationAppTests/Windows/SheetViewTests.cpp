@@ -1,0 +1,136 @@
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/Segmented.h"
+#include "Kit/Fields/NaturalTextField.h"
+#include "Kit/Fields/QField.h"
+#include "Kit/Fields/WebsiteField.h"
+#include "Windows/SheetView.h"
+#include "Windows/WindowsTestSupport.h"
+
+#include <QKeyEvent>
+
+namespace zorvi::app {
+namespace {
+
+class SheetViewTests : public test::WindowsFixture {
+protected:
+    std::unique_ptr<test::KitHost> host(SheetKind kind, Lang lang = Lang::en)
+    {
+        core().open(kind);
+        sheet = new SheetView(*object, kind);
+        return std::make_unique<test::KitHost>(sheet, ThemeContext {.lang = lang});
+    }
+
+    bool primaryEnabled() const
+    {
+        return sheet->primaryButton()->isEnabled() && sheet->primaryButton()->opacity() == 1.0;
+    }
+
+    SheetView* sheet {nullptr};
+};
+
+TEST_F(SheetViewTests, theWebsiteSheetHoldsItsButtonWithoutAWebsiteOrWithAnError)
+{
+    const auto shown = host(AddWebsiteSheet {});
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(sheet->primaryButton()->opacity(), 0.4);
+    QTest::keyClicks(sheet->websiteField()->field(), QStringLiteral("   "));
+    EXPECT_EQ(core().form().website, "   ");
+    QTest::keyClick(sheet->websiteField()->field(), Qt::Key_Return);
+    EXPECT_TRUE(service->calls.empty()) << "Return does nothing while the button is held";
+    EXPECT_TRUE(core().sheet());
+
+    core().editForm([](SheetForm& form) { form.website = "two words"; });
+    EXPECT_TRUE(primaryEnabled());
+    core().validateWebsiteField();
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    EXPECT_TRUE(sheet->websiteField()->hasError());
+    EXPECT_FALSE(sheet->websiteErrorLine()->isHidden());
+    EXPECT_TRUE(sheet->errorRow()->isHidden()) << "the website sheet shows its error under the field only";
+
+    QTest::keyClicks(sheet->websiteField()->field(), QStringLiteral("x"));
+    EXPECT_EQ(core().form().error, std::nullopt) << "typing clears the error";
+    EXPECT_TRUE(primaryEnabled());
+}
+
+TEST_F(SheetViewTests, anErrorMarksEveryFieldAndShowsTheRowAboveTheButtons)
+{
+    const auto shown = host(AddSpellingSheet {});
+    ASSERT_EQ(sheet->fields().size(), 2);
+    core().submitSheet();
+    EXPECT_EQ(core().form().error, "This can't be empty.");
+    for (QField* field : sheet->fields())
+        EXPECT_TRUE(field->hasError());
+    EXPECT_FALSE(sheet->errorRow()->isHidden());
+    EXPECT_GT(sheet->errorRow()->y(), sheet->fields().back()->mapTo(sheet, QPoint()).y());
+    EXPECT_LT(sheet->errorRow()->y(), sheet->primaryButton()->mapTo(sheet, QPoint()).y());
+    EXPECT_TRUE(primaryEnabled()) << "only the website sheet holds its button for an error";
+}
+
+TEST_F(SheetViewTests, switchingTheModeSwapsTheFieldsKeepsTheTextsAndClearsTheError)
+{
+    const auto shown = host(AddDictionarySheet {});
+    ASSERT_EQ(sheet->fields().size(), 1);
+    QTest::keyClicks(sheet->fields()[0]->field(), QStringLiteral("ROAS"));
+    core().editForm([](SheetForm& form) { form.from = "teh"; });
+    core().submitSheet();
+    core().setFormError("Something");
+    QTest::mouseClick(sheet->modePicker(), Qt::LeftButton, {}, sheet->modePicker()->segmentRect(1).center().toPoint());
+    QApplication::processEvents();
+    EXPECT_EQ(core().form().mode, SheetForm::Mode::correct);
+    EXPECT_EQ(core().form().error, std::nullopt);
+    ASSERT_EQ(sheet->fields().size(), 2);
+    EXPECT_EQ(sheet->fields()[0]->field()->text(), QStringLiteral("teh"));
+    EXPECT_EQ(core().form().term, "ROAS");
+    QTest::mouseClick(sheet->modePicker(), Qt::LeftButton, {}, sheet->modePicker()->segmentRect(0).center().toPoint());
+    QApplication::processEvents();
+    ASSERT_EQ(sheet->fields().size(), 1);
+    EXPECT_EQ(sheet->fields()[0]->field()->text(), QStringLiteral("ROAS"));
+}
+
+TEST_F(SheetViewTests, returnTwiceWhileTheAddIsOnItsWaySendsItOnce)
+{
+    loadProfile();
+    const auto shown = host(AddDictionarySheet {});
+    QTest::keyClicks(sheet->fields()[0]->field(), QStringLiteral("Zorvi"));
+    QTest::keyClick(sheet->fields()[0]->field(), Qt::Key_Return);
+    QTest::keyClick(sheet->fields()[0]->field(), Qt::Key_Return);
+    ASSERT_EQ(service->calls.size(), 1U);
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    service->answer(test::profileAt(6));
+    EXPECT_EQ(core().sheet(), std::nullopt);
+}
+
+TEST_F(SheetViewTests, escapeClosesEverySheetWithoutSavingAndKeepsTheTypedValues)
+{
+    DictionaryEntry entry;
+    entry.id = "w-1";
+    entry.term = "ROAS";
+    Replacement correction;
+    correction.id = "r-1";
+    for (const SheetKind& kind : std::vector<SheetKind> {EditWordSheet {entry}, EditReplacementSheet {correction},
+             AddDictionarySheet {}, AddSpellingSheet {}, AddWebsiteSheet {}}) {
+        const auto shown = host(kind);
+        core().editForm([](SheetForm& form) {
+            form.term = "typed";
+            form.website = "example.com";
+        });
+        // Pressed in the field that has the focus: the field passes Escape on to the sheet.
+        QWidget* focused = sheet->fields().isEmpty() ? static_cast<QWidget*>(sheet->websiteField()->field())
+                                                     : sheet->fields().front()->field();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(core().sheet(), std::nullopt);
+        EXPECT_EQ(core().form().term, "typed");
+        EXPECT_TRUE(service->calls.empty());
+    }
+}
+
+TEST_F(SheetViewTests, inArabicTheWebsiteFieldStillReadsLeftToRight)
+{
+    const auto shown = host(AddWebsiteSheet {}, Lang::ar);
+    EXPECT_EQ(sheet->websiteField()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(sheet->websiteField()->field()->contentDirection(), Qt::LeftToRight);
+    EXPECT_EQ(sheet->layoutDirection(), Qt::RightToLeft);
+}
+
+} // namespace
+} // namespace zorvi::app
