@@ -1,6 +1,5 @@
 #include "Share/ShareCarousel.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/SymbolView.h"
@@ -9,6 +8,7 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsStore/ShareRequest.h"
 #include "Share/ShareDots.h"
 #include "Share/ShareStripView.h"
@@ -22,12 +22,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString carouselText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A symbol centred in a square tap area.
 QWidget* carouselSymbolArea(SymbolView* symbol, int side)
@@ -60,15 +54,14 @@ ShareCarousel::ShareCarousel(std::shared_ptr<ShareRequest> model, QWidget* paren
     // Header: the title, and the close button at the trailing edge.
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    m_title
-        = new TextLabel(carouselText(m_model->deck().ledByMilestone() ? K::shareTitleMilestone : K::shareTitle, lang),
-            TextFace::fixed(18, FontWeight::semibold), ColourRole::of(&Palette::text));
+    m_title = new TextLabel(localText(m_model->deck().ledByMilestone() ? K::shareTitleMilestone : K::shareTitle, lang),
+        TextFace::fixed(18, FontWeight::semibold), ColourRole::of(&Palette::text));
     header->addWidget(m_title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     auto* closeSymbol = new SymbolView("xmark", 12, ColourRole::of(&Palette::textMuted));
     m_close = new UndimmedPlainButton(carouselSymbolArea(closeSymbol, 24));
     m_close->setFixedSize(24, 24);
-    m_close->setAccessibleName(carouselText(K::close, lang));
+    m_close->setAccessibleName(localText(K::close, lang));
     m_close->setCursor(Qt::PointingHandCursor);
     connect(m_close, &QAbstractButton::clicked, this, &ShareCarousel::closeRequested);
     header->addWidget(m_close, 0, Qt::AlignVCenter);
@@ -91,8 +84,8 @@ ShareCarousel::ShareCarousel(std::shared_ptr<ShareRequest> model, QWidget* paren
     arrows->addWidget(m_next, 0, Qt::AlignVCenter);
     arrows->addStretch(1);
     navigation->addLayout(arrows);
-    auto* note = new TextLabel(carouselText(K::shareCountsOnly, lang), TextFace::style(TextStyle::caption),
-        ColourRole::of(&Palette::textMuted));
+    auto* note = new TextLabel(
+        localText(K::shareCountsOnly, lang), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::textMuted));
     navigation->addWidget(note, 0, Qt::AlignHCenter);
     root->addLayout(navigation);
 
@@ -101,7 +94,7 @@ ShareCarousel::ShareCarousel(std::shared_ptr<ShareRequest> model, QWidget* paren
     actions->setSpacing(8);
     actions->addStretch(1);
     const auto addAction = [&](K key, AppButtonStyle::Kind kind, ShareAction action) {
-        auto* button = new AppButton(carouselText(key, lang), {.kind = kind, .height = 32});
+        auto* button = new AppButton(localText(key, lang), {.kind = kind, .height = 32});
         connect(button, &QAbstractButton::clicked, this, [this, action] { m_model->perform(action, dark()); });
         actions->addWidget(button);
         return button;
@@ -143,7 +136,7 @@ QAbstractButton* ShareCarousel::makeArrow(bool previous)
     (previous ? m_previousSymbol : m_nextSymbol) = symbol;
     auto* button = new UndimmedPlainButton(carouselSymbolArea(symbol, 26));
     button->setFixedSize(26, 26);
-    button->setAccessibleName(carouselText(previous ? K::sharePrevious : K::shareNext, m_model->lang()));
+    button->setAccessibleName(localText(previous ? K::sharePrevious : K::shareNext, m_model->lang()));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, this,
         [this, previous] { previous ? m_model->previous() : m_model->next(); });

@@ -1,6 +1,5 @@
 #include "Snapshot/GalleryStates.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/Segmented.h"
 #include "Kit/Controls/ToggleSwitch.h"
@@ -17,6 +16,7 @@
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Snapshot/GalleryPage.h"
 
 #include <QGridLayout>
@@ -30,12 +30,6 @@ namespace zorvi::app {
 namespace {
 
 using Kind = AppButtonStyle::Kind;
-
-QString galleryText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Sample words of the gallery, in the image's language.
 QString gallerySample(Lang lang, const char* english, const char* arabic)
@@ -62,13 +56,13 @@ QWidget* galleryButtons(Lang lang)
 {
     auto* page = new GalleryPage;
     for (const GalleryKind& kind : galleryKinds) {
-        auto* normal = new AppButton(galleryText(kind.title, lang), {.kind = kind.kind, .height = 32});
-        auto* pressed = new AppButton(galleryText(kind.title, lang), {.kind = kind.kind, .height = 32});
+        auto* normal = new AppButton(localText(kind.title, lang), {.kind = kind.kind, .height = 32});
+        auto* pressed = new AppButton(localText(kind.title, lang), {.kind = kind.kind, .height = 32});
         pressed->setDown(true);
-        auto* symbol = new AppButton(galleryText(K::add, lang), {.kind = kind.kind, .height = 32});
+        auto* symbol = new AppButton(localText(K::add, lang), {.kind = kind.kind, .height = 32});
         symbol->setSymbol("plus");
-        auto* tight = new AppButton(galleryText(kind.title, lang), {.kind = kind.kind, .height = 26, .hPadding = 0});
-        auto* wide = new AppButton(galleryText(kind.title, lang), {.kind = kind.kind, .height = 36, .hPadding = 16});
+        auto* tight = new AppButton(localText(kind.title, lang), {.kind = kind.kind, .height = 26, .hPadding = 0});
+        auto* wide = new AppButton(localText(kind.title, lang), {.kind = kind.kind, .height = 36, .hPadding = 16});
         page->addRow(
             QString::fromLatin1(kind.caption) + QStringLiteral(" · 32, pressed, symbol, 26 padding 0, 36 padding 16"),
             {normal, pressed, symbol, tight, wide});
@@ -84,20 +78,19 @@ QWidget* gallerySelection(Lang lang)
     page->addRow(
         QStringLiteral("switch · on, off, on with a tint"), {new ToggleSwitch(true), new ToggleSwitch(false), tinted});
 
-    const QList<QString> dialects {galleryText(K::egyptian, lang), galleryText(K::gulf, lang)};
+    const QList<QString> dialects {localText(K::egyptian, lang), localText(K::gulf, lang)};
     auto* first = new Segmented(dialects, 0);
     auto* second = new Segmented(dialects, 1);
     page->addRow(QStringLiteral("segmented · fit, first or second selected"), {first, second});
 
     const QList<QString> themes {
-        galleryText(K::themeSystem, lang), galleryText(K::themeLight, lang), galleryText(K::themeDark, lang)};
+        localText(K::themeSystem, lang), localText(K::themeLight, lang), localText(K::themeDark, lang)};
     auto* fill = new Segmented(themes, 2);
     fill->setWidth(Segmented::Width::fill);
     fill->setThumbHeight(30);
     page->addWide(QStringLiteral("segmented · fill, thumb 30"), fill);
 
-    auto* language
-        = new Segmented({galleryText(K::english, lang), galleryText(K::arabic, lang)}, lang == Lang::ar ? 1 : 0);
+    auto* language = new Segmented({localText(K::english, lang), localText(K::arabic, lang)}, lang == Lang::ar ? 1 : 0);
     // The language picker reads the same in both languages.
     language->setLayoutDirection(Qt::LeftToRight);
     page->addRow(QStringLiteral("segmented · always left to right"), {language});
@@ -107,21 +100,21 @@ QWidget* gallerySelection(Lang lang)
 QWidget* galleryFields(Lang lang)
 {
     auto* page = new GalleryPage;
-    auto* empty = new QField(galleryText(K::wordField, lang));
+    auto* empty = new QField(localText(K::wordField, lang));
     page->addWide(QStringLiteral("field · empty with its placeholder"), empty);
-    auto* latin = new QField(galleryText(K::wordField, lang));
+    auto* latin = new QField(localText(K::wordField, lang));
     latin->setBoundText(QStringLiteral("Figma"));
     page->addWide(QStringLiteral("field · a Latin word lays out left to right"), latin);
-    auto* arabic = new QField(galleryText(K::wordField, lang));
+    auto* arabic = new QField(localText(K::wordField, lang));
     arabic->setBoundText(QString::fromUtf8("ميتنج"));
     page->addWide(QStringLiteral("field · an Arabic word lays out right to left"), arabic);
-    auto* error = new QField(galleryText(K::wordField, lang));
+    auto* error = new QField(localText(K::wordField, lang));
     error->setBoundText(gallerySample(lang, "Figma", "فيجما"));
     error->setHasError(true);
     page->addWide(QStringLiteral("field · with an error"), error);
     auto* arabicPlaceholder = new QField(QString::fromUtf8("ابحث في الكلمات"));
     page->addWide(QStringLiteral("field · an Arabic placeholder"), arabicPlaceholder);
-    auto* fixed = new QField(galleryText(K::wordField, lang));
+    auto* fixed = new QField(localText(K::wordField, lang));
     fixed->field()->setFixedDirection(Qt::LeftToRight);
     fixed->setBoundText(QString::fromUtf8("ميتنج"));
     page->addWide(QStringLiteral("field · fixed left to right with Arabic text"), fixed);
@@ -133,20 +126,19 @@ QWidget* galleryNotices(Lang lang)
     auto* page = new GalleryPage;
     const auto nothing = [] {};
     page->addWide(QStringLiteral("notice bar · neutral"),
-        new NoticeBar(galleryText(K::learningOff, lang), NoticeBar::Tone::neutral));
+        new NoticeBar(localText(K::learningOff, lang), NoticeBar::Tone::neutral));
     page->addWide(QStringLiteral("notice bar · neutral with an action"),
-        new NoticeBar(
-            galleryText(K::learningOff, lang), NoticeBar::Tone::neutral, galleryText(K::turnOn, lang), nothing));
+        new NoticeBar(localText(K::learningOff, lang), NoticeBar::Tone::neutral, localText(K::turnOn, lang), nothing));
     page->addWide(QStringLiteral("notice bar · warning"),
-        new NoticeBar(galleryText(K::microphoneOffNotice, lang), NoticeBar::Tone::warning));
+        new NoticeBar(localText(K::microphoneOffNotice, lang), NoticeBar::Tone::warning));
     page->addWide(QStringLiteral("notice bar · warning with an action"),
-        new NoticeBar(galleryText(K::accessibilityOffNotice, lang), NoticeBar::Tone::warning,
-            galleryText(K::openDesktopSettings, lang), nothing));
+        new NoticeBar(localText(K::accessibilityOffNotice, lang), NoticeBar::Tone::warning,
+            localText(K::openDesktopSettings, lang), nothing));
     page->addWide(QStringLiteral("notice bar · a title without an action shows no button"),
-        new NoticeBar(galleryText(K::cantConnect, lang), NoticeBar::Tone::warning, galleryText(K::retry, lang)));
+        new NoticeBar(localText(K::cantConnect, lang), NoticeBar::Tone::warning, localText(K::retry, lang)));
     page->addWide(QStringLiteral("notice bar · a long message wraps"),
-        new NoticeBar(galleryText(K::learningWorksHelp, lang) + QLatin1Char(' ') + galleryText(K::nothingLearned, lang),
-            NoticeBar::Tone::warning, galleryText(K::turnOn, lang), nothing));
+        new NoticeBar(localText(K::learningWorksHelp, lang) + QLatin1Char(' ') + localText(K::nothingLearned, lang),
+            NoticeBar::Tone::warning, localText(K::turnOn, lang), nothing));
     return page;
 }
 
@@ -154,9 +146,9 @@ QWidget* galleryEmpty(Lang lang, EmptyExample example, bool withButton)
 {
     const bool correction = example.kind == EmptyExample::Kind::correction;
     EmptyState::Content content {
-        .title = galleryText(correction ? K::dictEmptyTitle : K::snipEmptyTitle, lang),
-        .message = galleryText(correction ? K::dictEmptyBody : K::snipEmptyBody, lang),
-        .button = galleryText(correction ? K::addWord : K::createSnippet, lang),
+        .title = localText(correction ? K::dictEmptyTitle : K::snipEmptyTitle, lang),
+        .message = localText(correction ? K::dictEmptyBody : K::snipEmptyBody, lang),
+        .button = localText(correction ? K::addWord : K::createSnippet, lang),
         .icon = "plus",
         .example = std::move(example),
     };
@@ -181,14 +173,14 @@ QWidget* galleryToasts(SettingsStoreObject& store, Lang lang)
 {
     auto* page = new GalleryPage;
     // The page area shows the store's toast: published the way pages publish one.
-    store.store().show(galleryToast({}, galleryText(K::removed, lang), false, false));
+    store.store().show(galleryToast({}, localText(K::removed, lang), false, false));
     page->addRow(QStringLiteral("toast · plain"), {new ToastView(*store.store().toast())});
     page->addRow(QStringLiteral("toast · with Undo"),
-        {new ToastView(galleryToast("undo", galleryText(K::toastRemovedNever, lang), true, false))});
+        {new ToastView(galleryToast("undo", localText(K::toastRemovedNever, lang), true, false))});
     page->addRow(QStringLiteral("toast · confirmation"),
-        {new ToastView(galleryToast("check", galleryText(K::supportSent, lang), false, true))});
-    Toast keys = galleryToast("keys", galleryText(K::supportSent, lang), true, true);
-    keys.hint = galleryText(K::pasteAgain, lang).toStdString();
+        {new ToastView(galleryToast("check", localText(K::supportSent, lang), false, true))});
+    Toast keys = galleryToast("keys", localText(K::supportSent, lang), true, true);
+    keys.hint = localText(K::pasteAgain, lang).toStdString();
     keys.keys = {"Ctrl", "Alt", "V"};
     page->addRow(QStringLiteral("toast · confirmation with a hint and key caps (Undo never shown)"),
         {new ToastView(std::move(keys))});
@@ -216,15 +208,14 @@ QWidget* galleryMarks(Lang lang)
     narrowRow->addStretch(1);
     page->addWide(QStringLiteral("correction · plain, too long for 300: the right form is cut"), narrow);
 
-    page->addWide(QStringLiteral("section header · title"), new SectionHeader(galleryText(K::wordsToRecognise, lang)));
+    page->addWide(QStringLiteral("section header · title"), new SectionHeader(localText(K::wordsToRecognise, lang)));
     page->addWide(QStringLiteral("section header · helper and trailing figure"),
-        new SectionHeader(
-            galleryText(K::learnedTitle, lang), galleryText(K::learnedHelper, lang), QStringLiteral("12")));
+        new SectionHeader(localText(K::learnedTitle, lang), localText(K::learnedHelper, lang), QStringLiteral("12")));
     page->addWide(QStringLiteral("section header · trailing figure only"),
-        new SectionHeader(galleryText(K::today, lang), std::nullopt, QStringLiteral("1,204")));
+        new SectionHeader(localText(K::today, lang), std::nullopt, QStringLiteral("1,204")));
     page->addRow(QStringLiteral("permission chip · allowed, not allowed"),
-        {new PermissionChip(galleryText(K::permMicrophone, lang), true),
-            new PermissionChip(galleryText(K::permAccessibility, lang), false)});
+        {new PermissionChip(localText(K::permMicrophone, lang), true),
+            new PermissionChip(localText(K::permAccessibility, lang), false)});
     return page;
 }
 
@@ -261,14 +252,14 @@ QWidget* galleryType(Lang lang)
     for (const GalleryStyle& style : galleryStyles) {
         const TextSpec spec = Typography::spec(style.style, lang);
         auto* sample = new TextLabel(
-            galleryText(K::dictEmptyTitle, lang) + QStringLiteral(" · ") + galleryText(K::welcomeTagline, lang),
+            localText(K::dictEmptyTitle, lang) + QStringLiteral(" · ") + localText(K::welcomeTagline, lang),
             TextFace::style(style.style), ColourRole::of(&Palette::text));
         page->addWide(
             QString::fromLatin1(style.name) + QStringLiteral(" · %1 / %2").arg(spec.size).arg(spec.line), sample);
     }
     // Two lines show the style's line height.
     auto* twoLines = new TextLabel(
-        galleryText(K::deleteBody, lang), TextFace::style(TextStyle::body), ColourRole::of(&Palette::textSecondary));
+        localText(K::deleteBody, lang), TextFace::style(TextStyle::body), ColourRole::of(&Palette::textSecondary));
     twoLines->setWrap(TextBlock::Wrap::words);
     page->addWide(QStringLiteral("body · wrapped"), twoLines);
     return page;

@@ -7,6 +7,7 @@
 #include "Kit/PageKit/PageTemplate.h"
 #include "Models/SettingsStoreObject.h"
 #include "Profile/AccountInfo.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/SettingsCard.h"
 #include "SettingsPanels/PanelKit/SettingsRow.h"
@@ -27,12 +28,6 @@ constexpr QSize windowStateSettings {760, 600};
 QString windowStateText(const char* english, const char* arabic, Lang lang)
 {
     return QString::fromUtf8(lang == Lang::ar ? arabic : english);
-}
-
-QString windowStateKey(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 using Setup = std::function<void(SettingsStore&)>;
@@ -125,9 +120,9 @@ QWidget* pageKitSample(Lang lang)
 
     column->addWidget(new PageTemplate(
         {
-            .title = windowStateKey(K::dictionary, lang),
+            .title = localText(K::dictionary, lang),
             .actions = {
-                {.title = windowStateKey(K::add, lang), .systemImage = "plus", .kind = PageAction::Kind::primary},
+                {.title = localText(K::add, lang), .systemImage = "plus", .kind = PageAction::Kind::primary},
                 {.title = windowStateText("Import", "استيراد", lang), .systemImage = "square.and.arrow.down",
                     .kind = PageAction::Kind::secondary},
             },

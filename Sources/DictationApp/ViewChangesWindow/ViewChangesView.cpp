@@ -5,6 +5,7 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
+#include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 #include "ViewChangesWindow/ChangesChip.h"
 #include "ViewChangesWindow/ChangesFace.h"
@@ -32,16 +33,6 @@ constexpr const char* changesGoodPath
 constexpr const char* changesBadPath
     = "M17 13V4h3v9zM17 13l-4 7c-1.5 0-2.5-1-2.5-2.5V14H5a1.5 1.5 0 0 1-1.5-1.8L5 5a1.5 1.5 0 0 1 1.5-1H17";
 constexpr const char* changesRetryPath = "M19 12a7 7 0 1 1-2.1-5M19 4.5V9h-4.5";
-
-QString changesQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString changesTableText(K key, Lang lang)
-{
-    return changesQString(L10n::t(key, lang));
-}
 
 TextLabel* changesLabel(const QString& text, TextFace face, QColor Palette::*colour, QWidget* parent)
 {
@@ -132,8 +123,8 @@ QWidget* ViewChangesView::header()
     auto* layout = changesHStack(10);
     header->setLayout(layout);
     const Lang lang = m_model.lang();
-    layout->addWidget(changesLabel(changesTableText(K::vcTitle, lang),
-                          TextFace::fixed(15.5, 16.5, FontWeight::semibold), &Palette::text, header),
+    layout->addWidget(changesLabel(localText(K::vcTitle, lang), TextFace::fixed(15.5, 16.5, FontWeight::semibold),
+                          &Palette::text, header),
         1, Qt::AlignVCenter);
     const ViewChangesState& state = m_model.state();
     std::optional<ViewChanges::Origin> origin;
@@ -144,7 +135,7 @@ QWidget* ViewChangesView::header()
     else if (std::holds_alternative<ViewChangesState::Failed>(state.value))
         origin = ViewChanges::Origin {ViewChanges::Origin::Command {}};
     if (origin) {
-        auto* text = changesLabel(changesQString(m_model.badge(*origin)),
+        auto* text = changesLabel(qtText(m_model.badge(*origin)),
             TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::accentInk, nullptr);
         auto* inner = changesHStack(0);
         inner->addWidget(text, 0, Qt::AlignVCenter);
@@ -173,8 +164,8 @@ QWidget* ViewChangesView::columns(const ViewChanges& changes)
     QBoxLayout* layout
         = stacked ? static_cast<QBoxLayout*>(changesVStack(10)) : static_cast<QBoxLayout*>(changesHStack(10));
     both->setLayout(layout);
-    layout->addWidget(column(changesTableText(K::changesOriginal, m_model.lang()), changes, false), 1);
-    layout->addWidget(column(changesTableText(K::changesRewritten, m_model.lang()), changes, true), 1);
+    layout->addWidget(column(localText(K::changesOriginal, m_model.lang()), changes, false), 1);
+    layout->addWidget(column(localText(K::changesRewritten, m_model.lang()), changes, true), 1);
     both->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     both->setObjectName(stacked ? QStringLiteral("stackedColumns") : QStringLiteral("sideBySideColumns"));
     return both;
@@ -224,7 +215,7 @@ QWidget* ViewChangesView::checkNote(const ViewChanges& changes)
                           ColourRole::of(&Palette::warningInk), result),
         0, Qt::AlignVCenter);
     TextLabel* text
-        = changesLabel(changesQString(note), TextFace::fixed(13, 14, FontWeight::medium), &Palette::warningInk, result);
+        = changesLabel(qtText(note), TextFace::fixed(13, 14, FontWeight::medium), &Palette::warningInk, result);
     text->setWrap(TextBlock::Wrap::words);
     layout->addWidget(text, 1, Qt::AlignVCenter);
     return result;
@@ -236,7 +227,7 @@ QWidget* ViewChangesView::chips()
     result->setObjectName(QStringLiteral("chips"));
     auto* flow = new FlowRow(6, result);
     for (const std::string_view id : ViewChanges::retransforms) {
-        auto* chip = new ChangesChip(changesQString(L10n::againName(id, m_model.lang())), result);
+        auto* chip = new ChangesChip(qtText(L10n::againName(id, m_model.lang())), result);
         connect(chip, &QAbstractButton::clicked, this,
             [this, id = std::string(id)] { m_model.act({ViewChangesAction::Transform {id}}); });
         flow->addWidget(chip);
@@ -257,17 +248,17 @@ QWidget* ViewChangesView::looksGood(const ViewChanges& changes)
     auto* face = new ChangesFace(result);
     layout->addWidget(face, 0, Qt::AlignHCenter);
     const Lang lang = m_model.lang();
-    layout->addWidget(changesLabel(changesTableText(K::changesLookGood, lang),
-                          TextFace::fixed(20, FontWeight::semibold), &Palette::text, result),
+    layout->addWidget(changesLabel(localText(K::changesLookGood, lang), TextFace::fixed(20, FontWeight::semibold),
+                          &Palette::text, result),
         0, Qt::AlignHCenter);
     QString line;
     if (const auto* transform = std::get_if<ViewChanges::Origin::Transform>(&changes.origin.value)) {
         const std::string name = transform->id == "polish" && lang == Lang::ar
             ? std::string("التحسين")
             : BidiText::isolate(m_model.badge(changes.origin));
-        line = changesQString(L10n::format(L10n::t(K::vcGoodLine, lang), name));
+        line = qtText(L10n::format(L10n::t(K::vcGoodLine, lang), name));
     } else {
-        line = changesTableText(K::vcGoodCommand, lang);
+        line = localText(K::vcGoodCommand, lang);
     }
     TextLabel* sentence
         = changesLabel(line, TextFace::fixed(14, 15, FontWeight::regular), &Palette::textSecondary, result);
@@ -286,7 +277,7 @@ QWidget* ViewChangesView::working()
     if (const auto* working = std::get_if<ViewChangesState::Working>(&m_model.state().value)) {
         const auto* command = std::get_if<ViewChanges::Origin::Command>(&working->origin.value);
         if (command != nullptr && !command->instruction.empty()) {
-            TextLabel* instruction = changesLabel(changesQString(L10n::quotedInstruction(command->instruction, lang)),
+            TextLabel* instruction = changesLabel(qtText(L10n::quotedInstruction(command->instruction, lang)),
                 TextFace::fixed(13, 14, FontWeight::regular), &Palette::textSecondary, result);
             instruction->setObjectName(QStringLiteral("instruction"));
             instruction->setWrap(TextBlock::Wrap::words);
@@ -300,7 +291,7 @@ QWidget* ViewChangesView::working()
     auto* status = changesHStack(10);
     auto* dots = new WorkingDots(m_model.animate, result);
     status->addWidget(dots, 0, Qt::AlignVCenter);
-    status->addWidget(changesLabel(changesTableText(K::workingOnIt, lang), TextFace::fixed(13, 14, FontWeight::regular),
+    status->addWidget(changesLabel(localText(K::workingOnIt, lang), TextFace::fixed(13, 14, FontWeight::regular),
                           &Palette::textSecondary, result),
         0, Qt::AlignVCenter);
     status->addStretch(1);
@@ -350,7 +341,7 @@ QWidget* ViewChangesView::footer()
     auto* iconRow = changesHStack(6);
     icons->setLayout(iconRow);
     const auto addIcon = [&](const char* path, K help, bool on, bool enabled, const char* name, auto press) {
-        auto* button = new ChangesIconButton(path, changesTableText(help, lang), on, icons);
+        auto* button = new ChangesIconButton(path, localText(help, lang), on, icons);
         button->setObjectName(QString::fromLatin1(name));
         button->setEnabled(enabled);
         connect(button, &QAbstractButton::clicked, this, press);
@@ -369,15 +360,14 @@ QWidget* ViewChangesView::footer()
     texts->setObjectName(QStringLiteral("textGroup"));
     auto* textRow = changesHStack(6);
     texts->setLayout(textRow);
-    auto* configure
-        = new ChangesTextButton(changesTableText(K::vcConfigure, lang), ChangesTextButton::Kind::link, texts);
+    auto* configure = new ChangesTextButton(localText(K::vcConfigure, lang), ChangesTextButton::Kind::link, texts);
     configure->setObjectName(QStringLiteral("configure"));
     connect(configure, &QAbstractButton::clicked, this, [this] { m_model.configure(); });
-    auto* undo = new ChangesTextButton(changesTableText(K::undo, lang), ChangesTextButton::Kind::secondary, texts);
+    auto* undo = new ChangesTextButton(localText(K::undo, lang), ChangesTextButton::Kind::secondary, texts);
     undo->setObjectName(QStringLiteral("undo"));
     undo->setEnabled(ready);
     connect(undo, &QAbstractButton::clicked, this, [this] { m_model.act({ViewChangesAction::Undo {}}); });
-    auto* accept = new ChangesTextButton(changesTableText(K::vcAccept, lang), ChangesTextButton::Kind::primary, texts);
+    auto* accept = new ChangesTextButton(localText(K::vcAccept, lang), ChangesTextButton::Kind::primary, texts);
     accept->setObjectName(QStringLiteral("accept"));
     accept->setEnabled(changes != nullptr && changes->canAccept());
     connect(accept, &QAbstractButton::clicked, this, [this] { m_model.act({ViewChangesAction::Accept {}}); });

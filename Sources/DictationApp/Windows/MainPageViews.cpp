@@ -1,7 +1,7 @@
 #include "Windows/MainPageViews.h"
 
 #include "Interface/L10n.h"
-#include "Models/SettingsStoreObject.h"
+#include "Models/PageModels.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::MainPageViews {
@@ -31,9 +31,9 @@ K mainPageTitle(MainPage page)
 
 } // namespace
 
-QWidget* make(MainPage page, SettingsStoreObject& store)
+QWidget* make(MainPage page, PageModels& models)
 {
-    const std::string_view title = L10n::t(mainPageTitle(page), store.store().lang());
+    const std::string_view title = L10n::t(mainPageTitle(page), models.lang());
     return PagePlaceholder::page(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
 

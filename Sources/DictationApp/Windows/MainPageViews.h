@@ -6,13 +6,14 @@ class QWidget;
 
 namespace zorvi::app {
 
-class SettingsStoreObject;
+class PageModels;
 
-// The view of each page of the main window, built over the store. Each page
-// comes with its own work; until then its slot shows a placeholder.
+// The view of each page of the main window, each handed its own model from
+// the window's models. Each page comes with its own work; until then its slot
+// shows a placeholder.
 namespace MainPageViews {
 
-QWidget* make(MainPage page, SettingsStoreObject& store);
+QWidget* make(MainPage page, PageModels& models);
 
 } // namespace MainPageViews
 

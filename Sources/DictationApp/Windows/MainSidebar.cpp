@@ -1,6 +1,5 @@
 #include "Windows/MainSidebar.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/PointerLink.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Text/TextLabel.h"
@@ -9,6 +8,7 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "Profile/AccountInitials.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/SidebarRow.h"
 
 #include <QEvent>
@@ -36,12 +36,6 @@ constexpr std::array<MainPageRow, 7> mainPageRows {{
     {MainPage::transforms, "arrow.left.arrow.right", K::transforms},
     {MainPage::writing, "pencil", K::writing},
 }};
-
-QString sidebarText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The warning's dot: a filled circle with a soft ring stroked over its edge.
 class HotkeyDot final : public QWidget {
@@ -125,9 +119,7 @@ void MainSidebar::choose(MainPage page)
 {
     SettingsStore& store = m_store.store();
     store.setPage(page);
-    // The home page shows fresh figures and history each time it is chosen.
-    if (page == MainPage::home)
-        store.refreshStats();
+    store.mainPageShown();
 }
 
 void MainSidebar::rebuild()
@@ -150,7 +142,7 @@ void MainSidebar::rebuild()
     auto* pages = new QVBoxLayout;
     pages->setSpacing(2);
     for (const MainPageRow& row : mainPageRows) {
-        auto* view = new SidebarRow(sidebarText(row.title, lang), row.icon, store.page() == row.page);
+        auto* view = new SidebarRow(localText(row.title, lang), row.icon, store.page() == row.page);
         const std::string_view raw = toRaw(row.page);
         view->setObjectName(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
         connect(view, &QAbstractButton::clicked, this, [this, page = row.page] { choose(page); });
@@ -168,7 +160,7 @@ void MainSidebar::rebuild()
         m_hotkeyWarning = makeHotkeyWarning();
         group->addWidget(m_hotkeyWarning);
     }
-    m_settingsRow = new SidebarRow(sidebarText(K::settingsTitle, lang), "gearshape", false);
+    m_settingsRow = new SidebarRow(localText(K::settingsTitle, lang), "gearshape", false);
     connect(m_settingsRow, &QAbstractButton::clicked, this, [this] { m_store.store().openSettings(std::nullopt); });
     group->addWidget(m_settingsRow);
     if (store.signedIn()) {
@@ -186,7 +178,7 @@ QWidget* MainSidebar::makeHotkeyWarning()
     row->setContentsMargins(10, 0, 10, 4);
     row->setSpacing(8);
     row->addWidget(new HotkeyDot, 0, Qt::AlignVCenter);
-    auto* text = new TextLabel(sidebarText(K::hotkeyNotActive, m_store.store().lang()),
+    auto* text = new TextLabel(localText(K::hotkeyNotActive, m_store.store().lang()),
         TextFace::style(TextStyle::caption), ColourRole::of(&Palette::text));
     row->addWidget(text, 1, Qt::AlignVCenter);
     return line;

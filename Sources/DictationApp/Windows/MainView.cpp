@@ -1,8 +1,8 @@
 #include "Windows/MainView.h"
 
-#include "Interface/L10n.h"
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/DividerRule.h"
 #include "Windows/MainPageViews.h"
 #include "Windows/MainSidebar.h"
@@ -20,17 +20,12 @@ namespace {
 constexpr int mainPageTop = 40;
 constexpr int mainPageSides = 32;
 
-QString mainViewText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 MainView::MainView(SettingsStoreObject& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_models(store)
     , m_sidebar(new MainSidebar(store))
     , m_pageArea(new PageArea(store, mainPageTop, mainPageSides))
     , m_supportSheet(nullptr)
@@ -62,7 +57,7 @@ MainView::MainView(SettingsStoreObject& store, QWidget* parent)
 
 void MainView::showPage()
 {
-    m_pageArea->setPage(MainPageViews::make(m_store.store().page(), m_store));
+    m_pageArea->setPage(MainPageViews::make(m_store.store().page(), m_models));
 }
 
 void MainView::showEditSheet(bool rebuild)
@@ -89,7 +84,7 @@ void MainView::showSupportSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_supportSheet->present(new SheetPlaceholder(mainViewText(K::menuHelp, lang), mainViewText(K::cancel, lang),
+    m_supportSheet->present(new SheetPlaceholder(localText(K::menuHelp, lang), localText(K::cancel, lang),
                                 [this] { m_store.store().closeSupport(); }),
         lang);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/PageModels.h"
 #include "SettingsStore/SheetKind.h"
 
 #include <QWidget>
@@ -32,6 +33,8 @@ private:
     void showSupportSheet(bool rebuild);
 
     SettingsStoreObject& m_store;
+    // What the page slot hands the page it shows.
+    PageModels m_models;
     MainSidebar* m_sidebar;
     PageArea* m_pageArea;
     SheetOverlay* m_supportSheet;

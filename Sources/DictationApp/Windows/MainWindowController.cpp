@@ -33,8 +33,7 @@ void MainWindowController::show(std::optional<MainPage> page)
         AppWindow::make(m_window, windowSize, minimumSize);
     }
     AppWindow::bringForward(m_window);
-    if (store.page() == MainPage::home)
-        store.refreshStats();
+    store.mainPageShown();
     // Every request loads the profile; the store merges overlapping loads.
     store.load();
 }

@@ -1,11 +1,11 @@
 #include "Windows/PageArea.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/ToastView.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -21,12 +21,6 @@ namespace {
 
 constexpr int pageBarGap = 16;
 constexpr int pageScrollMillis = 250;
-
-QString pageAreaText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -84,7 +78,7 @@ void PageArea::showUnreachable()
     }
     if (!m_store.store().unreachable())
         return;
-    m_bar = new NoticeBar(pageAreaText(K::serverUnreachable, m_store.store().lang()), NoticeBar::Tone::warning);
+    m_bar = new NoticeBar(localText(K::serverUnreachable, m_store.store().lang()), NoticeBar::Tone::warning);
     m_barSpace = new QWidget;
     m_barSpace->setFixedHeight(pageBarGap);
     m_column->insertWidget(0, m_bar);

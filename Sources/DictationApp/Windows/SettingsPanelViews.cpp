@@ -1,6 +1,6 @@
 #include "Windows/SettingsPanelViews.h"
 
-#include "Models/SettingsStoreObject.h"
+#include "Models/PageModels.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::SettingsPanelViews {
@@ -14,14 +14,14 @@ QString settingsViewTitle(std::string_view title)
 
 } // namespace
 
-QWidget* panel(SettingsPanel panel, SettingsStoreObject& store)
+QWidget* panel(SettingsPanel panel, PageModels& models)
 {
-    return PagePlaceholder::panel(settingsViewTitle(title(panel, store.store().lang())), std::nullopt);
+    return PagePlaceholder::panel(settingsViewTitle(title(panel, models.lang())), std::nullopt);
 }
 
-QWidget* subpanel(const SettingsSubpanel& subpanel, SettingsStoreObject& store, std::optional<PanelHeader::Link> back)
+QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::optional<PanelHeader::Link> back)
 {
-    return PagePlaceholder::panel(settingsViewTitle(title(subpanel, store.store().lang())), std::move(back));
+    return PagePlaceholder::panel(settingsViewTitle(title(subpanel, models.lang())), std::move(back));
 }
 
 } // namespace zorvi::app::SettingsPanelViews

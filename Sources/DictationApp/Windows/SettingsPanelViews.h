@@ -10,15 +10,16 @@ class QWidget;
 
 namespace zorvi::app {
 
-class SettingsStoreObject;
+class PageModels;
 
-// The view of each settings panel and sub-panel, built over the store; a
-// sub-panel shows the back link it is given in its header. Each comes with its
+// The view of each settings panel and sub-panel, each handed its own model
+// from the window's models; a sub-panel shows the back link it is given in its
+// header. Each comes with its
 // own work; until then its slot shows a placeholder with the panel's header.
 namespace SettingsPanelViews {
 
-QWidget* panel(SettingsPanel panel, SettingsStoreObject& store);
-QWidget* subpanel(const SettingsSubpanel& subpanel, SettingsStoreObject& store, std::optional<PanelHeader::Link> back);
+QWidget* panel(SettingsPanel panel, PageModels& models);
+QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::optional<PanelHeader::Link> back);
 
 } // namespace SettingsPanelViews
 

@@ -64,8 +64,7 @@ void SettingsSidebar::rebuild()
         connect(row, &QAbstractButton::clicked, this, [this, panel] {
             // Also on the current panel: a click closes every sub-panel.
             m_store.store().showPanel(panel);
-            if (panel == SettingsPanel::account)
-                m_store.store().refreshStats();
+            m_store.store().settingsPanelShown();
         });
         column->addWidget(row);
         m_rows.append(row);

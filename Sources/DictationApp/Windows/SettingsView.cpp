@@ -1,8 +1,8 @@
 #include "Windows/SettingsView.h"
 
-#include "Interface/L10n.h"
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/DividerRule.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsPanelViews.h"
@@ -18,12 +18,6 @@ namespace {
 
 constexpr int settingsPageTop = 40;
 constexpr int settingsPageSides = 28;
-
-QString settingsViewText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 K dataSheetTitle(DataSheet sheet)
 {
@@ -43,6 +37,7 @@ K dataSheetTitle(DataSheet sheet)
 SettingsView::SettingsView(SettingsStoreObject& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_models(store)
     , m_sidebar(new SettingsSidebar(store))
     , m_pageArea(new PageArea(store, settingsPageTop, settingsPageSides))
     , m_dataSheet(nullptr)
@@ -79,9 +74,9 @@ void SettingsView::showPanel()
     if (const std::optional<std::string> title = route.backTitle(store.lang()))
         back = PanelHeader::Link {QString::fromStdString(*title), [this] { m_store.store().pop(); }};
     if (const std::optional<SettingsSubpanel> top = route.top())
-        m_pageArea->setPage(SettingsPanelViews::subpanel(*top, m_store, std::move(back)));
+        m_pageArea->setPage(SettingsPanelViews::subpanel(*top, m_models, std::move(back)));
     else
-        m_pageArea->setPage(SettingsPanelViews::panel(route.panel, m_store));
+        m_pageArea->setPage(SettingsPanelViews::panel(route.panel, m_models));
 }
 
 void SettingsView::showDeletionSheet(bool rebuild)
@@ -95,9 +90,8 @@ void SettingsView::showDeletionSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_deletionSheet->present(
-        new SheetPlaceholder(settingsViewText(K::deleteTitle, lang), settingsViewText(K::cancel, lang),
-            [this] { SheetFilter::dismissInSettingsWindow(m_store.store()); }),
+    m_deletionSheet->present(new SheetPlaceholder(localText(K::deleteTitle, lang), localText(K::cancel, lang),
+                                 [this] { SheetFilter::dismissInSettingsWindow(m_store.store()); }),
         lang);
 }
 
@@ -112,8 +106,8 @@ void SettingsView::showDataSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_dataSheet->present(new SheetPlaceholder(settingsViewText(dataSheetTitle(*wanted), lang),
-                             settingsViewText(K::cancel, lang), [this] { m_store.store().setDataSheet(std::nullopt); }),
+    m_dataSheet->present(new SheetPlaceholder(localText(dataSheetTitle(*wanted), lang), localText(K::cancel, lang),
+                             [this] { m_store.store().setDataSheet(std::nullopt); }),
         lang);
 }
 

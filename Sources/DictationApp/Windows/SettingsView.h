@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/PageModels.h"
 #include "SettingsStore/DataSheet.h"
 
 #include <QWidget>
@@ -33,6 +34,8 @@ private:
     void showDataSheet(bool rebuild);
 
     SettingsStoreObject& m_store;
+    // What the panel slot hands the panel it shows.
+    PageModels m_models;
     SettingsSidebar* m_sidebar;
     PageArea* m_pageArea;
     SheetOverlay* m_dataSheet;

@@ -40,8 +40,7 @@ void SettingsWindowController::show(std::optional<SettingsPanel> panel, std::opt
     }
     store.setWindowOpen(true);
     AppWindow::bringForward(m_window);
-    if (store.settingsRoute().panel == SettingsPanel::account)
-        store.refreshStats();
+    store.settingsPanelShown();
     // The store runs a load asked for during another as its follow-up.
     store.load();
 }

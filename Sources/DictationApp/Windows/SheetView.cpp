@@ -1,6 +1,5 @@
 #include "Windows/SheetView.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/ChoiceDropdown.h"
 #include "Kit/Controls/Segmented.h"
@@ -12,6 +11,7 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Styles/StyleCategory.h"
 #include "Text/Unicode.h"
 
@@ -37,12 +37,6 @@ constexpr std::array<std::pair<StyleCategory, K>, 4> sheetCategories {{
     {StyleCategory::email, K::catEmail},
     {StyleCategory::other, K::catOther},
 }};
-
-QString sheetText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString sheetString(const std::string& text)
 {
@@ -131,14 +125,14 @@ void SheetView::rebuild()
     auto* column = sheetColumn(m_body, sheetSpacing);
     column->setContentsMargins(24, 22, 24, 18);
     column->addWidget(new TextLabel(
-        sheetText(look.title, lang), TextFace::style(TextStyle::sheetTitle), ColourRole::of(&Palette::text)));
+        localText(look.title, lang), TextFace::style(TextStyle::sheetTitle), ColourRole::of(&Palette::text)));
 
     if (std::holds_alternative<EditWordSheet>(m_kind)) {
         addWordField(column);
     } else if (std::holds_alternative<EditReplacementSheet>(m_kind)) {
         addCorrectionFields(column);
     } else if (std::holds_alternative<AddDictionarySheet>(m_kind)) {
-        m_mode = new Segmented({sheetText(K::recogniseWord, lang), sheetText(K::alwaysCorrectChoice, lang)},
+        m_mode = new Segmented({localText(K::recogniseWord, lang), localText(K::alwaysCorrectChoice, lang)},
             form.mode == SheetForm::Mode::recognise ? 0 : 1);
         m_mode->setThumbHeight(28);
         m_mode->setWidth(Segmented::Width::fit);
@@ -151,7 +145,7 @@ void SheetView::rebuild()
         });
         column->addWidget(m_mode, 0, Qt::AlignLeading);
         auto* help = new TextLabel(
-            sheetText(form.mode == SheetForm::Mode::recognise ? K::recogniseHelp : K::alwaysCorrectHelp, lang),
+            localText(form.mode == SheetForm::Mode::recognise ? K::recogniseHelp : K::alwaysCorrectHelp, lang),
             TextFace::style(TextStyle::caption), ColourRole::of(&Palette::textSecondary));
         help->setWrap(TextBlock::Wrap::words);
         column->addWidget(help);
@@ -161,8 +155,8 @@ void SheetView::rebuild()
             addCorrectionFields(column);
     } else if (std::holds_alternative<AddSpellingSheet>(m_kind)) {
         column->addWidget(
-            labelled(sheetText(K::whenItWrites, lang), field(K::whenItWrites, "عاوز", &SheetForm::from, true)));
-        column->addWidget(labelled(sheetText(K::writeItAs, lang), field(K::writeItAs, "عايز", &SheetForm::to, false)));
+            labelled(localText(K::whenItWrites, lang), field(K::whenItWrites, "عاوز", &SheetForm::from, true)));
+        column->addWidget(labelled(localText(K::writeItAs, lang), field(K::writeItAs, "عايز", &SheetForm::to, false)));
     } else if (website) {
         addWebsiteFields(column);
     }
@@ -173,8 +167,8 @@ void SheetView::rebuild()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new AppButton(sheetText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32});
-    m_primary = new AppButton(sheetText(look.primary, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32});
+    m_cancel = new AppButton(localText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32});
+    m_primary = new AppButton(localText(look.primary, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32});
     for (AppButton* button : {m_cancel, m_primary}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setFocusPolicy(Qt::NoFocus);
@@ -193,15 +187,15 @@ void SheetView::rebuild()
 void SheetView::addWordField(QVBoxLayout* column)
 {
     column->addWidget(
-        labelled(sheetText(K::wordField, m_store.store().lang()), field(K::wordField, "ROAS", &SheetForm::term, true)));
+        labelled(localText(K::wordField, m_store.store().lang()), field(K::wordField, "ROAS", &SheetForm::term, true)));
 }
 
 void SheetView::addCorrectionFields(QVBoxLayout* column)
 {
     const Lang lang = m_store.store().lang();
     column->addWidget(
-        labelled(sheetText(K::whenItWrites, lang), field(K::whenItWrites, "الروئس", &SheetForm::from, true)));
-    column->addWidget(labelled(sheetText(K::changeItTo, lang), field(K::changeItTo, "ROAS", &SheetForm::to, false)));
+        labelled(localText(K::whenItWrites, lang), field(K::whenItWrites, "الروئس", &SheetForm::from, true)));
+    column->addWidget(labelled(localText(K::changeItTo, lang), field(K::changeItTo, "ROAS", &SheetForm::to, false)));
 }
 
 void SheetView::addWebsiteFields(QVBoxLayout* column)
@@ -209,7 +203,7 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     const Lang lang = m_store.store().lang();
     auto* site = new QWidget;
     auto* siteColumn = sheetColumn(site, 6);
-    siteColumn->addWidget(new TextLabel(sheetText(K::websiteField, lang),
+    siteColumn->addWidget(new TextLabel(localText(K::websiteField, lang),
         TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
     m_website = new WebsiteField;
     m_website->setBoundText(sheetString(m_store.store().form().website));
@@ -231,12 +225,12 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
 
     auto* kind = new QWidget;
     auto* kindColumn = sheetColumn(kind, 6);
-    kindColumn->addWidget(new TextLabel(sheetText(K::appKindField, lang),
+    kindColumn->addWidget(new TextLabel(localText(K::appKindField, lang),
         TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
     QStringList titles;
     int selected = 0;
     for (std::size_t index = 0; index < sheetCategories.size(); ++index) {
-        titles.append(sheetText(sheetCategories[index].second, lang));
+        titles.append(localText(sheetCategories[index].second, lang));
         if (sheetCategories[index].first == m_store.store().form().websiteCategory)
             selected = static_cast<int>(index);
     }

@@ -1,12 +1,12 @@
 #include "Windows/WhatsNewView.h"
 
 #include "Glyphs/BrandMark.h"
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Drawing/ShadowPainter.h"
 #include "Kit/Text/ExactFont.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/ThemeContext.h"
+#include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,12 +16,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString whatsNewText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The application icon at 48 × 48 with its warm shadow; the icon image is
 // drawn larger than the frame so that its tile, not its margin, fills it.
@@ -95,10 +89,10 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     header->addWidget(new WhatsNewIcon(this), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new TextLabel(whatsNewText(K::whatsNewTitle, lang), TextFace::fixed(18, 19, FontWeight::semibold),
+    titles->addWidget(new TextLabel(localText(K::whatsNewTitle, lang), TextFace::fixed(18, 19, FontWeight::semibold),
         ColourRole::of(&Palette::text), this));
     titles->addWidget(
-        new TextLabel(whatsNewText(K::version, lang) + QLatin1Char(' ') + QString::fromStdString(entry.version),
+        new TextLabel(localText(K::version, lang) + QLatin1Char(' ') + QString::fromStdString(entry.version),
             TextFace::fixed(12.5, 14, FontWeight::regular), ColourRole::of(&Palette::textMuted), this));
     header->addLayout(titles, 1);
     stack->addLayout(header);
@@ -129,7 +123,7 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
     m_gotIt = new AppButton(
-        whatsNewText(K::gotIt, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
+        localText(K::gotIt, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
     connect(m_gotIt, &QAbstractButton::clicked, this, &WhatsNewView::closeRequested);
     buttons->addWidget(m_gotIt);
     stack->addLayout(buttons);

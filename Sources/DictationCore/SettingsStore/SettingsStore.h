@@ -218,6 +218,12 @@ public:
     std::vector<SettingsPanel> settingsPanels() const;
     void setPage(MainPage page);
     void showPanel(SettingsPanel panel);
+    // The main window shows the store's page, chosen or brought forward: home
+    // shows fresh figures and history each time.
+    void mainPageShown();
+    // The settings window shows the store's panel, chosen or brought forward:
+    // the account panel shows fresh figures each time.
+    void settingsPanelShown();
     void push(const SettingsSubpanel& subpanel);
     void pop();
     void closeAccountSubpanels();

@@ -25,6 +25,18 @@ void SettingsStore::showPanel(SettingsPanel panel)
     notify(StoreChange::settingsRoute);
 }
 
+void SettingsStore::mainPageShown()
+{
+    if (m_page == MainPage::home)
+        refreshStats();
+}
+
+void SettingsStore::settingsPanelShown()
+{
+    if (m_route.panel == SettingsPanel::account)
+        refreshStats();
+}
+
 void SettingsStore::push(const SettingsSubpanel& subpanel)
 {
     m_route.push(subpanel);

@@ -119,5 +119,29 @@ TEST_F(SettingsStoreNavigationTests, theThemeAndBannersOutliveTheStore)
     EXPECT_TRUE(store->banners().isClosed("privacy"));
 }
 
+TEST_F(SettingsStoreNavigationTests, homeAndTheAccountPanelShowFreshFiguresEachTimeTheyShow)
+{
+    const auto shownAt = [this](auto show) {
+        const TimePoint before = store->now();
+        clock += std::chrono::minutes(5);
+        show();
+        return store->now() == before ? "kept" : store->now() == clock ? "fresh" : "other";
+    };
+    const std::vector<std::pair<MainPage, const char*>> pages {
+        {MainPage::home, "fresh"}, {MainPage::insights, "kept"}, {MainPage::dictionary, "kept"}};
+    for (const auto& [page, expected] : pages) {
+        store->setPage(page);
+        EXPECT_STREQ(shownAt([this] { store->mainPageShown(); }), expected) << toRaw(page);
+        EXPECT_STREQ(shownAt([this] { store->mainPageShown(); }), expected) << "again on " << toRaw(page);
+    }
+    store->setAccountsEnabled(true);
+    const std::vector<std::pair<SettingsPanel, const char*>> panels {
+        {SettingsPanel::account, "fresh"}, {SettingsPanel::general, "kept"}, {SettingsPanel::dataPrivacy, "kept"}};
+    for (const auto& [panel, expected] : panels) {
+        store->showPanel(panel);
+        EXPECT_STREQ(shownAt([this] { store->settingsPanelShown(); }), expected) << toRaw(panel);
+    }
+}
+
 } // namespace
 } // namespace zorvi::test

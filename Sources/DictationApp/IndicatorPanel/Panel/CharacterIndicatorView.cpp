@@ -18,8 +18,8 @@
 #include "IndicatorPanel/Pills/VoiceWave.h"
 #include "IndicatorPanel/Pills/WandPickerView.h"
 #include "IndicatorPanel/Pills/WritingDots.h"
-#include "Interface/L10n.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include "Kit/Drawing/ShadowPainter.h"
 
@@ -31,12 +31,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString indicatorViewText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::LayoutDirection indicatorLangDirection(Lang lang)
 {
@@ -351,15 +345,13 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     case Kind::snippet:
         capsule->add(
             new GlyphView(IndicatorGlyphs::bolt, {.frame = 14, .lineWidth = 1.4, .colour = Ink::rec()}, capsule));
-        capsule->add(
-            capsuleText(indicatorViewText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(capsuleText(localText(K::pillSnippet, lang), lang, FontWeight::regular, Ink::label(), capsule));
         capsule->add(
             capsuleText(QString::fromStdString(*state.cue()), lang, FontWeight::semibold, Ink::text(), capsule, 200));
         break;
     case Kind::learned: {
         const IndicatorState::Learned& learned = *state.learnedCorrection();
-        capsule->add(
-            capsuleText(indicatorViewText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
+        capsule->add(capsuleText(localText(K::pillLearned, lang), lang, FontWeight::medium, Ink::label(), capsule));
         capsule->add(new CapsuleBar(capsule));
         capsule->add(new PillText(QString::fromStdString(learned.from), lang,
             {.englishSize = 13,
@@ -377,13 +369,11 @@ QWidget* CharacterIndicatorView::buildSmallCapsule(QWidget* parent)
     }
     case Kind::command:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(
-            capsuleText(indicatorViewText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
+        capsule->add(capsuleText(localText(K::sayWhatToChange, lang), lang, FontWeight::medium, Ink::text(), capsule));
         break;
     case Kind::preview:
         capsule->add(new InstructionDisc(capsule));
-        capsule->add(
-            capsuleText(indicatorViewText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
+        capsule->add(capsuleText(localText(K::preview, lang), lang, FontWeight::regular, Ink::label(), capsule));
         break;
     default:
         break;

@@ -7,8 +7,8 @@
 #include "IndicatorPanel/Pills/ControlDisc.h"
 #include "IndicatorPanel/Pills/ElapsedTime.h"
 #include "IndicatorPanel/Pills/StyleLabel.h"
-#include "Interface/L10n.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,12 +16,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString controlText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The content of a disc: a glyph centred in a frame of the given side.
 ControlDisc::Content glyphContent(const char* path, double frame, double lineWidth, QColor colour)
@@ -65,13 +59,13 @@ QWidget* ControlsCapsule::makeItem(IndicatorControl control, Now now)
         return new StyleLabel(QString::fromStdString(*model.toneText()), lang, this);
     case IndicatorControl::wand: {
         const bool open = model.wandOpen();
-        auto* disc = new ControlDisc(open ? Ink::accentSoft() : Ink::control(), controlText(K::wandTooltip, lang),
+        auto* disc = new ControlDisc(open ? Ink::accentSoft() : Ink::control(), localText(K::wandTooltip, lang),
             glyphContent(IndicatorGlyphs::wand, 16, 19.0 / 15, open ? Ink::accentText() : Ink::text()), this);
         connect(disc, &QAbstractButton::clicked, this, [this] { m_model.model().toggleWand(); });
         return disc;
     }
     case IndicatorControl::cancel: {
-        auto* disc = new ControlDisc(Ink::control(), controlText(K::cancel, lang),
+        auto* disc = new ControlDisc(Ink::control(), localText(K::cancel, lang),
             glyphContent(IndicatorGlyphs::cross, 11, 16.0 / 15, Ink::text()), this);
         connect(disc, &QAbstractButton::clicked, this, [this] {
             if (const auto& cancel = m_model.model().onCancel)
@@ -88,7 +82,7 @@ QWidget* ControlsCapsule::makeItem(IndicatorControl control, Now now)
             new GlyphView(IndicatorGlyphs::padlock, {.frame = 14, .lineWidth = 5.0 / 3, .colour = Ink::label()}, group),
             0, Qt::AlignVCenter);
         auto* disc = new ControlDisc(
-            Ink::controlStrong(), controlText(K::pillStop, lang),
+            Ink::controlStrong(), localText(K::pillStop, lang),
             [](QPainter& painter, const QRectF& frame) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Ink::text());

@@ -5,10 +5,10 @@
 #include "IndicatorPanel/Look/IndicatorGlyphs.h"
 #include "IndicatorPanel/Look/Ink.h"
 #include "IndicatorPanel/Look/PillText.h"
-#include "Interface/L10n.h"
 #include "Kit/Controls/PointerLink.h"
 #include "Kit/Drawing/Pill.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -18,12 +18,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString pickerText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The switch of the header, drawn only: 32 × 19 with a 15 × 15 knob, left to right.
 class PickerSwitch final : public QWidget {
@@ -131,7 +125,7 @@ WandPickerView::WandPickerView(IndicatorModelObject& model, QWidget* parent)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(10, 0, 10, 0);
     headerRow->setSpacing(10);
-    auto* title = new PillText(pickerText(K::wandAuto, lang), lang,
+    auto* title = new PillText(localText(K::wandAuto, lang), lang,
         {.englishSize = 13, .arabicSize = 14, .weight = FontWeight::semibold, .colour = Ink::text()}, header);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     headerRow->addWidget(title, 1, Qt::AlignVCenter);
@@ -142,7 +136,7 @@ WandPickerView::WandPickerView(IndicatorModelObject& model, QWidget* parent)
     IndicatorModelObject* owner = &model;
     for (const WandPicker::Row& row : picker.rows) {
         const bool off = !row.id.has_value();
-        auto* button = new PickerRow(off ? pickerText(K::wandOff, lang) : QString::fromStdString(row.name.value_or("")),
+        auto* button = new PickerRow(off ? localText(K::wandOff, lang) : QString::fromStdString(row.name.value_or("")),
             off, row.selected, lang, this);
         const std::optional<std::string> id = row.id;
         connect(button, &QAbstractButton::clicked, this, [owner, id] { owner->model().chooseAutoApply(id); });
@@ -150,7 +144,7 @@ WandPickerView::WandPickerView(IndicatorModelObject& model, QWidget* parent)
         m_rows.push_back(button);
     }
 
-    auto* footer = new PillText(pickerText(K::wandFoot, lang), lang,
+    auto* footer = new PillText(localText(K::wandFoot, lang), lang,
         {.englishSize = 11.5, .arabicSize = 12.5, .colour = Ink::muted(), .wraps = true}, this);
     auto* footerBox = new QWidget(this);
     auto* footerRow = new QHBoxLayout(footerBox);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Interface/Lang.h"
+
+namespace zorvi::app {
+
+class SettingsStoreObject;
+
+// What a window's page and panel slots hand their views. Each page or panel
+// view takes its own narrow model from here, never the store itself: the
+// model is made over the store on first use and lives as long as the window,
+// so it keeps its state while the user visits other pages. A new page adds
+// its model here (`HomePageModel& home();`, held in a `std::unique_ptr`).
+class PageModels final {
+public:
+    explicit PageModels(SettingsStoreObject& store);
+    PageModels(const PageModels&) = delete;
+    PageModels& operator=(const PageModels&) = delete;
+
+    // The interface language, for a slot that shows only its title.
+    Lang lang() const;
+
+private:
+    SettingsStoreObject& m_store;
+};
+
+} // namespace zorvi::app
