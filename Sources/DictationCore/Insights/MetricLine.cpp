@@ -1,5 +1,6 @@
 #include "Insights/MetricLine.h"
 
+#include "Support/HexDigit.h"
 #include "Support/IsoDate.h"
 #include "Support/Json.h"
 
@@ -222,24 +223,13 @@ private:
         return true;
     }
 
-    static int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     bool readHex4(char32_t* value)
     {
         if (m_end - m_at < 4)
             return false;
         char32_t result = 0;
         for (int index = 0; index < 4; ++index) {
-            const int digit = hexDigit(m_at[index]);
+            const int digit = hexDigitValue(m_at[index]);
             if (digit < 0)
                 return false;
             result = result * 16 + static_cast<char32_t>(digit);

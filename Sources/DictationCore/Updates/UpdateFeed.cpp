@@ -1,6 +1,7 @@
 #include "Updates/UpdateFeed.h"
 
 #include "Support/Base64.h"
+#include "Support/HexDigit.h"
 #include "Support/Json.h"
 #include "Support/JsonField.h"
 #include "Updates/AppVersion.h"
@@ -17,18 +18,9 @@ std::optional<Bytes> feedDigest(std::string_view hex)
         return std::nullopt;
     Bytes bytes;
     bytes.reserve(32);
-    const auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = nibble(hex[i]);
-        const int low = nibble(hex[i + 1]);
+        const int high = hexDigitValue(hex[i]);
+        const int low = hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
