@@ -468,8 +468,8 @@ void AppDelegate::makeDataExport()
         },
         m_setup.now, after, m_alive.weakly([this] {
             // The queue exists from the insights step on; a watch cannot fire before the launch ends.
-            if (m_notices)
-                m_notices->offer(NoticeKind::exportReady, NoticePolicy::always);
+            if (m_indicator)
+                m_indicator->offer(NoticeKind::exportReady, NoticePolicy::always);
             else
                 showNotice(NoticeKind::exportReady);
         }));

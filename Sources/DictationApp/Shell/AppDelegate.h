@@ -501,8 +501,6 @@ private:
     std::shared_ptr<HistoryFeed> m_historyFeed;
     // The settings store's home history model.
     HomeHistoryModel* m_home {nullptr};
-    // The panel again, as the notice queue the engine and the insights offer to.
-    std::shared_ptr<IndicatorPanel> m_notices;
     std::unique_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
     std::shared_ptr<PulseAudioOutput> m_output;

@@ -112,8 +112,8 @@ void AppDelegate::resetAccountState(bool disconnect, HistoryReset history)
     if (m_insights)
         m_insights->signedOut();
     // A celebration of the account that left goes from the screen at once.
-    if (m_notices)
-        m_notices->withdrawMilestones();
+    if (m_indicator)
+        m_indicator->withdrawMilestones();
     SettingsStore& store = m_settingsStore->store();
     store.closeAccountSubpanels();
     if (const auto account = store.accountUserId(); account && m_exportWatch)

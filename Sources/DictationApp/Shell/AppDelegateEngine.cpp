@@ -147,7 +147,6 @@ void AppDelegate::makeHistory()
 // and the milestones' claim and announcer; a reset history is told to the user.
 void AppDelegate::makeInsights()
 {
-    m_notices = m_indicator;
     const auto token = m_alive.token();
     const auto insightsKey
         = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device", "zorvi.insights.key", m_diagnostics);
@@ -186,12 +185,12 @@ void AppDelegate::makeInsights()
             });
             return [cancelled] { *cancelled = true; };
         });
-    m_insights->setMilestones(std::make_shared<MilestoneAnnouncer>(m_notices, claim));
-    m_insights->setNotices(m_notices);
+    m_insights->setMilestones(std::make_shared<MilestoneAnnouncer>(m_indicator, claim));
+    m_insights->setNotices(m_indicator);
     m_insights->startHourly();
     m_historyStore->setOnReset(m_alive.weakly([this] {
         m_settingsStore->store().setHistoryReset(true);
-        m_notices->offer(NoticeKind::historyReset, NoticePolicy::always);
+        m_indicator->offer(NoticeKind::historyReset, NoticePolicy::always);
     }));
     record("insights");
 }
@@ -225,7 +224,7 @@ void AppDelegate::makeMicrophones()
             const auto held = picker.lock();
             return held ? held->devices() : std::vector<MicDevice>();
         },
-        m_notices, std::make_shared<UserDefaultsMicAsked>(m_defaults), m_setup.now,
+        m_indicator, std::make_shared<UserDefaultsMicAsked>(m_defaults), m_setup.now,
         MicrophoneManager::LegacyChoice {
             .chosenId = [defaults = m_defaults] { return defaults->string(legacyMicrophoneKey); },
             .clear = [defaults = m_defaults] { defaults->remove(legacyMicrophoneKey); },
@@ -314,7 +313,7 @@ void AppDelegate::makeDictationController()
             [this, token](const std::vector<std::string>& cues) {
                 return token.alive() ? m_settingsStore->store().snippetTexts(cues) : std::vector<std::string>();
             },
-        .notices = m_notices,
+        .notices = m_indicator,
         .talkShortcut =
             [this, token] {
                 return token.alive() ? ShortcutLabel::talk(m_hotkey->set(), CachedSettings(m_defaults).uiLanguage())
@@ -505,8 +504,7 @@ void AppDelegate::tick()
         m_events->tick();
     // A ready update is installed once the application has been idle for a second.
     if (m_updater)
-        m_updater->restartWhenIdle(
-            isIdle(), std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        m_updater->restartWhenIdle(isIdle(), std::chrono::duration<double>(m_setup.now().time_since_epoch()).count());
 }
 
 // Starts the key tap in the mode the settings ask for; while it cannot start,
