@@ -78,13 +78,35 @@ DictationController::DictationController(Collaborators collaborators)
 
 DictationController::~DictationController() = default;
 
-void DictationController::setState(State state)
+DictationController::State DictationController::stateOf(Phase phase)
 {
-    if (m_state == state)
-        return;
-    m_state = state;
-    if (m_onStateChange)
-        m_onStateChange(state);
+    switch (phase) {
+    case Phase::idle:
+        return State::idle;
+    case Phase::listening:
+        return State::listening;
+    case Phase::stopping:
+    case Phase::stoppingCancelled:
+    case Phase::stoppingRefused:
+    case Phase::stoppingCancelledRefused:
+        return State::stopping;
+    case Phase::processing:
+        return State::processing;
+    }
+    return State::idle;
+}
+
+DictationController::State DictationController::state() const
+{
+    return stateOf(m_phase);
+}
+
+void DictationController::setPhase(Phase phase)
+{
+    const State before = state();
+    m_phase = phase;
+    if (state() != before && m_onStateChange)
+        m_onStateChange(state());
 }
 
 void DictationController::show(const IndicatorState& state)
@@ -159,9 +181,9 @@ void DictationController::recordCancelled()
 
 void DictationController::runAfterCancel(std::function<void()> action)
 {
-    if (m_state == State::idle)
+    if (state() == State::idle)
         action();
-    else if (m_state == State::stopping && m_cancelStopping)
+    else if (cancelled(m_phase))
         m_afterCancelActions.push_back(std::move(action));
 }
 
@@ -176,35 +198,35 @@ void DictationController::handle(const ControllerEvent& event)
 {
     const TimePoint now = m_ports.now();
     if (const auto* audio = std::get_if<ControllerEvent::AudioChunk>(&event.value)) {
-        if (m_state == State::listening) {
+        if (state() == State::listening) {
             m_recording.push_back(audio->chunk);
             m_limits.noteChunk(audio->chunk, now);
             m_ports.server->sendAudio(audio->chunk);
-        } else if (m_state == State::stopping) {
+        } else if (state() == State::stopping) {
             m_recording.push_back(audio->chunk);
             m_ports.server->sendAudio(audio->chunk);
         }
     } else if (std::holds_alternative<ControllerEvent::AudioError>(event.value)) {
-        if (m_state == State::listening)
+        if (state() == State::listening)
             endKeepingCapture(NoticeKind::micError);
     } else if (const auto* server = std::get_if<ControllerEvent::Server>(&event.value)) {
         const bool refusal = std::holds_alternative<ServerMessage::UpdateRequired>(server->message.value);
-        if (m_state == State::listening && refusal) {
+        if (state() == State::listening && refusal) {
             m_refusal = NoticeKind::updateRequired;
             refusedWhileListening();
-        } else if (m_state == State::stopping && refusal) {
+        } else if (state() == State::stopping && refusal) {
             m_refusal = NoticeKind::updateRequired;
-            m_refused = true;
-        } else if (m_state == State::processing && !m_pendingAuto) {
+            setPhase(cancelled(m_phase) ? Phase::stoppingCancelledRefused : Phase::stoppingRefused);
+        } else if (state() == State::processing && !m_pendingAuto) {
             handleServer(server->message);
         }
     } else if (const auto* chip = std::get_if<ControllerEvent::ApplyChip>(&event.value)) {
-        if (m_state == State::idle)
+        if (state() == State::idle)
             applyChip(chip->chip);
     } else if (const auto* finished = std::get_if<ControllerEvent::TransformFinished>(&event.value)) {
-        if (m_state == State::idle)
+        if (state() == State::idle)
             finishRewrite(finished->id, finished->outcome);
-        else if (m_state == State::processing)
+        else if (state() == State::processing)
             finishAutoApply(finished->id, finished->outcome);
     } else if (const auto* signal = std::get_if<Signal>(&event.value)) {
         handleSignal(*signal);
@@ -214,13 +236,14 @@ void DictationController::handle(const ControllerEvent& event)
 void DictationController::handleSignal(Signal signal)
 {
     const TimePoint now = m_ports.now();
-    const bool writing = (m_state == State::stopping && !m_cancelStopping) || m_state == State::processing;
+    const bool writing
+        = m_phase == Phase::stopping || m_phase == Phase::stoppingRefused || m_phase == Phase::processing;
     switch (signal) {
     case Signal::keyDown:
-        if (m_state == State::idle) {
+        if (state() == State::idle) {
             if (!transformCheck())
                 apply(m_hands.pushToTalk(ShortcutPhase::down, now));
-        } else if (m_state == State::listening) {
+        } else if (state() == State::listening) {
             apply(m_hands.pushToTalk(ShortcutPhase::down, now));
         } else if (writing) {
             showStillWriting();
@@ -229,23 +252,23 @@ void DictationController::handleSignal(Signal signal)
         }
         break;
     case Signal::keyUp:
-        if (m_state == State::listening)
+        if (state() == State::listening)
             apply(m_hands.pushToTalk(ShortcutPhase::up, now));
-        else if (m_state == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt)
+        else if (state() == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt)
             m_pressWhileStopping->releasedAt = now;
         break;
     case Signal::otherKeyWhileHeld:
         break;
     case Signal::shortcutWhileHeld:
-        if (m_state == State::listening && Seconds(now - m_startedAt) < HandsFreeTiming::shortcutCancelWindow)
+        if (state() == State::listening && Seconds(now - m_startedAt) < HandsFreeTiming::shortcutCancelWindow)
             abortListening(std::nullopt, CancelFrame::send, m_guard.weakly([this] { offerCancelledByShortcut(); }));
         break;
     case Signal::handsFreeShortcut:
     case Signal::handsFreeStart:
-        if (m_state == State::idle) {
+        if (state() == State::idle) {
             if (!transformCheck())
                 apply(signal == Signal::handsFreeShortcut ? m_hands.handsFreeShortcut(now) : m_hands.barClick(now));
-        } else if (m_state == State::listening) {
+        } else if (state() == State::listening) {
             if (signal == Signal::handsFreeShortcut)
                 apply(m_hands.handsFreeShortcut(now));
         } else if (writing) {
@@ -253,37 +276,37 @@ void DictationController::handleSignal(Signal signal)
         }
         break;
     case Signal::handsFreeStop:
-        if (m_state == State::listening && m_hands.isLocked())
+        if (state() == State::listening && m_hands.isLocked())
             apply(m_hands.barClick(now));
         break;
     case Signal::escape:
     case Signal::cancel: {
         const CancelledBy by = signal == Signal::escape ? CancelledBy::escape : CancelledBy::otherMeans;
-        if (m_state == State::listening)
+        if (state() == State::listening)
             cancelListening(by);
-        else if (m_state == State::stopping)
+        else if (state() == State::stopping)
             cancelWhileStopping(by);
-        else if (m_state == State::processing)
+        else if (state() == State::processing)
             cancelProcessing(by);
         break;
     }
     case Signal::undoCancel:
-        if (m_state == State::idle)
+        if (state() == State::idle)
             undoCancel();
         break;
     case Signal::pressEnterGreat:
     case Signal::pressEnterDisable:
-        if (m_state == State::idle)
+        if (state() == State::idle)
             answerPressEnter(signal == Signal::pressEnterGreat);
         break;
     case Signal::tick:
-        if (m_state == State::idle) {
+        if (state() == State::idle) {
             returnToChipsIfDue();
-        } else if (m_state == State::listening) {
+        } else if (state() == State::listening) {
             apply(m_hands.tick(now, m_ports.isKeyHeld));
-            if (m_state == State::listening)
+            if (state() == State::listening)
                 checkRecordingLimits();
-        } else if (m_state == State::stopping) {
+        } else if (state() == State::stopping) {
             onStopping();
         } else {
             onProcessing();
@@ -293,11 +316,11 @@ void DictationController::handleSignal(Signal signal)
         m_switchedAt.reset();
         break;
     case Signal::micDisconnected:
-        if (m_state == State::listening)
+        if (state() == State::listening)
             endKeepingCapture(NoticeKind::micDisconnected);
         break;
     case Signal::insertAfterDisconnect:
-        if (m_state == State::idle)
+        if (state() == State::idle)
             insertAfterDisconnect();
         break;
     case Signal::transformWhileWriting:
@@ -344,7 +367,7 @@ void DictationController::beginListening(UISound sound)
     m_ports.muting->recordingStarted();
     collectTextContext();
     sendStart();
-    setState(State::listening);
+    setPhase(Phase::listening);
     play(sound);
     showListening();
     if (chosenMissing)
@@ -375,7 +398,6 @@ void DictationController::startSession()
     m_retried = false;
     m_retryOf.reset();
     m_historyOnly = false;
-    m_refused = false;
     m_stoppedAtLimit = false;
     m_cancelAfterStop.reset();
     m_discardCapture = false;
@@ -405,12 +427,11 @@ void DictationController::finishListening()
         return;
     }
     m_hands.reset();
-    m_cancelStopping = false;
     m_pressWhileStopping.reset();
     m_cancelAfterStop.reset();
     m_releasedAt = now;
     m_recordedDuration = secondsBetween(m_startedAt, m_releasedAt);
-    setState(State::stopping);
+    setPhase(Phase::stopping);
     m_ports.muting->dictationEnded();
     play(UISound::stop);
     stopAudio(m_guard.weakly([this] { afterAudioStopped(); }));
@@ -447,18 +468,18 @@ void DictationController::onStopping()
 
 void DictationController::afterAudioStopped()
 {
-    if (m_state != State::stopping)
+    if (state() != State::stopping)
         return;
     if (m_discardCapture) {
         endAbort(std::nullopt, CancelFrame::send, nullptr);
-    } else if (m_refused) {
+    } else if (refused(m_phase)) {
         endRefused();
     } else if (!m_cancelAfterStop) {
         m_processingSince = m_ports.now();
         m_stillWritingSince.reset();
         sendStop();
         show(IndicatorState::processing());
-        setState(State::processing);
+        setPhase(Phase::processing);
     } else {
         const CancelAfterStop cancel = *m_cancelAfterStop;
         m_cancelAfterStop.reset();
@@ -487,9 +508,8 @@ void DictationController::onProcessing()
 void DictationController::abortListening(std::optional<Notice> notice, CancelFrame frame, std::function<void()> then)
 {
     m_hands.reset();
-    m_cancelStopping = true;
     m_pressWhileStopping.reset();
-    setState(State::stopping);
+    setPhase(Phase::stoppingCancelled);
     m_ports.muting->dictationEnded();
     stopAudio(m_guard.weakly(
         [this, notice = std::move(notice), frame, then = std::move(then)] { endAbort(notice, frame, then); }));
@@ -498,8 +518,9 @@ void DictationController::abortListening(std::optional<Notice> notice, CancelFra
 void DictationController::endAbort(
     const std::optional<Notice>& notice, CancelFrame frame, const std::function<void()>& then)
 {
-    if (m_state != State::stopping)
+    if (state() != State::stopping)
         return;
+    const bool refusedMeanwhile = refused(m_phase);
     if (frame == CancelFrame::send) {
         sendCancel();
         recordCancelled();
@@ -508,8 +529,7 @@ void DictationController::endAbort(
         showNotice(*notice);
     else
         show(IndicatorState::hidden());
-    setState(State::idle);
-    m_cancelStopping = false;
+    setPhase(Phase::idle);
     if (m_discardCapture) {
         m_discardCapture = false;
         m_recording.clear();
@@ -518,7 +538,7 @@ void DictationController::endAbort(
     }
     // An update demanded during the cancel still has to reach the user, and a
     // press seen meanwhile must not start a dictation the service refuses.
-    if (std::exchange(m_refused, false)) {
+    if (refusedMeanwhile) {
         showNotice(m_refusal);
         m_pressWhileStopping.reset();
     }
@@ -530,12 +550,11 @@ void DictationController::refusedWhileListening()
 {
     m_recordedDuration = secondsBetween(m_startedAt, m_ports.now());
     m_hands.reset();
-    m_cancelStopping = false;
     m_pressWhileStopping.reset();
-    setState(State::stopping);
+    setPhase(Phase::stopping);
     m_ports.muting->dictationEnded();
     stopAudio(m_guard.weakly([this] {
-        if (m_state == State::stopping)
+        if (state() == State::stopping)
             endRefused();
     }));
 }
@@ -550,13 +569,11 @@ void DictationController::endRefused()
         m_recording.clear();
     else
         keepFailedRecording();
-    m_refused = false;
-    m_cancelStopping = false;
     m_cancelAfterStop.reset();
     m_discardCapture = false;
     // A press seen during the refusal is not replayed.
     m_pressWhileStopping.reset();
-    setState(State::idle);
+    setPhase(Phase::idle);
     runAfterCancelActions();
 }
 

@@ -166,7 +166,7 @@ public:
     // The one entry point: handles the event to the end before returning.
     void handle(const ControllerEvent& event);
 
-    State state() const { return m_state; }
+    State state() const;
     // Told of every change of `state`, never of a write of the same value.
     void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
     const std::optional<LastDictation>& last() const { return m_last; }
@@ -229,7 +229,33 @@ private:
     // A recording sent again after its reply failed, or sent for the first time.
     enum class Attempt { first, retry };
 
-    void setState(State state);
+    // Every state of a dictation. A stop waits for the capture to confirm it;
+    // what follows was decided as it began (send the recording, end a cancel,
+    // or end with the service's refusal), and the stopping states record what
+    // came meanwhile. `State` folds the four into `stopping`.
+    enum class Phase {
+        idle,
+        listening,
+        stopping,
+        // The stop ends in a cancel: the user cancelled after the release (the
+        // cancel waits in `m_cancelAfterStop`), or the stop itself is a cancel.
+        stoppingCancelled,
+        // The service asked for an update meanwhile: its notice ends the dictation.
+        stoppingRefused,
+        stoppingCancelledRefused,
+        processing,
+    };
+    static State stateOf(Phase phase);
+    static bool cancelled(Phase phase)
+    {
+        return phase == Phase::stoppingCancelled || phase == Phase::stoppingCancelledRefused;
+    }
+    static bool refused(Phase phase)
+    {
+        return phase == Phase::stoppingRefused || phase == Phase::stoppingCancelledRefused;
+    }
+
+    void setPhase(Phase phase);
     void show(const IndicatorState& state);
     void showNotice(const Notice& notice);
     void showStillWriting();
@@ -314,11 +340,10 @@ private:
     // Callbacks handed to the ports do nothing once the controller is gone.
     AliveGuard m_guard;
 
-    State m_state {State::idle};
+    Phase m_phase {Phase::idle};
     std::function<void(State)> m_onStateChange;
 
     HandsFreeTracker m_hands;
-    bool m_cancelStopping {false};
     std::optional<PressWhileStopping> m_pressWhileStopping;
     std::vector<std::function<void()>> m_afterCancelActions;
     std::optional<StopWaiting> m_stopWaiting;
@@ -342,7 +367,6 @@ private:
     std::optional<RetryTarget> m_disconnectedCapture;
     std::optional<PendingEnter> m_pendingEnter;
     std::optional<TimePoint> m_stillWritingSince;
-    bool m_refused {false};
     Notice m_refusal {NoticeKind::updateRequired};
     std::optional<PendingRewrite> m_pendingRewrite;
     std::optional<PendingAuto> m_pendingAuto;

@@ -12,33 +12,33 @@ namespace zorvi {
 void DictationController::apply(const HandsFreeTracker::Outputs& outputs)
 {
     using Out = HandsFreeOutput;
-    if (outputs == HandsFreeTracker::Outputs {Out::cancelTapped, Out::startHold} && m_state == State::listening) {
+    if (outputs == HandsFreeTracker::Outputs {Out::cancelTapped, Out::startHold} && state() == State::listening) {
         restartAfterTap();
     } else {
         for (const Out output : outputs) {
             switch (output) {
             case Out::startHold:
-                if (m_state == State::idle)
+                if (state() == State::idle)
                     beginListening(UISound::start);
                 break;
             case Out::startLocked:
-                if (m_state == State::idle) {
+                if (state() == State::idle) {
                     beginListening(UISound::lock);
-                } else if (m_state == State::listening) {
+                } else if (state() == State::listening) {
                     play(UISound::lock);
                     showListening();
                 }
                 break;
             case Out::stopAndSend:
-                if (m_state == State::listening)
+                if (state() == State::listening)
                     finishListening();
                 break;
             case Out::cancelSilently:
-                if (m_state == State::listening)
+                if (state() == State::listening)
                     abortListening(std::nullopt, CancelFrame::send, nullptr);
                 break;
             case Out::cancelTapped:
-                if (m_state == State::listening)
+                if (state() == State::listening)
                     abortListening(std::nullopt, CancelFrame::send, m_guard.weakly([this] { offerDontTap(); }));
                 break;
             case Out::recoverStuckKey:
@@ -48,7 +48,7 @@ void DictationController::apply(const HandsFreeTracker::Outputs& outputs)
         }
     }
     // A start refused by a gate leaves no stale phase behind.
-    if (m_state != State::listening)
+    if (state() != State::listening)
         m_hands.reset();
 }
 
@@ -93,7 +93,7 @@ void DictationController::startPressedWhileStopping()
     const PressWhileStopping press = *m_pressWhileStopping;
     m_pressWhileStopping.reset();
     apply(m_hands.pushToTalk(ShortcutPhase::down, press.pressedAt));
-    if (m_state != State::listening)
+    if (state() != State::listening)
         return;
     if (press.releasedAt)
         apply(m_hands.pushToTalk(ShortcutPhase::up, *press.releasedAt));

@@ -31,9 +31,9 @@ void DictationController::cancelListening(CancelledBy by)
 
 void DictationController::cancelWhileStopping(CancelledBy by)
 {
-    if (m_cancelStopping || m_refused)
+    if (m_phase != Phase::stopping)
         return;
-    m_cancelStopping = true;
+    setPhase(Phase::stoppingCancelled);
     // The recording ended at the release, not at the cancel.
     m_cancelAfterStop = CancelAfterStop {by, secondsBetween(m_startedAt, m_releasedAt)};
 }
@@ -51,7 +51,7 @@ void DictationController::cancelProcessing(CancelledBy by)
     m_pendingAuto.reset();
     recordCancelled();
     m_currentId.clear();
-    setState(State::idle);
+    setPhase(Phase::idle);
     show(IndicatorState::hidden());
     m_undoResult = std::move(result);
     m_cancels->answerCancelled();
@@ -63,7 +63,7 @@ void DictationController::dropProcessing()
     sendCancel();
     recordCancelled();
     m_currentId.clear();
-    setState(State::idle);
+    setPhase(Phase::idle);
 }
 
 void DictationController::undoCancel()
@@ -153,7 +153,7 @@ void DictationController::resendSaved(
 
 void DictationController::retryLastRecording()
 {
-    if (m_state != State::idle)
+    if (state() != State::idle)
         return;
     const auto target = m_ports.history->latestFailed();
     if (!target)
@@ -167,13 +167,13 @@ void DictationController::retryLastRecording()
 void DictationController::pasteLast()
 {
     const LatestDictation latest = m_ports.history->latest();
-    if (m_state == State::processing) {
+    if (state() == State::processing) {
         const bool autoPending = m_pendingAuto.has_value();
         dropProcessing();
         if (!autoPending)
             m_cancels->keep(m_recording, m_recordedDuration, m_context, m_retryOf);
     }
-    if (m_state == State::stopping) {
+    if (state() == State::stopping) {
         cancelWhileStopping(CancelledBy::otherMeans);
         m_afterCancelActions.push_back(m_guard.weakly([this, latest] { paste(latest); }));
         return;
@@ -188,7 +188,7 @@ bool DictationController::canPasteLast() const
 
 void DictationController::paste(const LatestDictation& latest)
 {
-    if (m_state != State::idle)
+    if (state() != State::idle)
         return;
     if (latest.retry) {
         if (m_ports.server->isReady())
@@ -222,7 +222,7 @@ void DictationController::paste(const LatestDictation& latest)
 
 void DictationController::copyLast()
 {
-    if (m_state == State::listening)
+    if (state() == State::listening)
         return;
     if (const auto text = m_cancels->latestText()) {
         m_ports.inserter->copyToClipboard(*text);
@@ -234,7 +234,7 @@ void DictationController::copyLast()
 
 void DictationController::resendFromHistory(const RetryTarget& target, const AppContext& context)
 {
-    if (m_state != State::idle)
+    if (state() != State::idle)
         return;
     if (!m_ports.server->isReady()) {
         showNotice(m_ports.server->notReadyNotice());
@@ -252,7 +252,7 @@ void DictationController::signedOut()
     m_pendingEnter.reset();
     m_undoResult.reset();
     m_cancels->forget();
-    switch (m_state) {
+    switch (state()) {
     case State::listening:
         m_discardCapture = true;
         abortListening(std::nullopt, CancelFrame::send, nullptr);
@@ -260,7 +260,7 @@ void DictationController::signedOut()
     case State::stopping:
         m_discardCapture = true;
         m_cancelAfterStop.reset();
-        m_refused = false;
+        setPhase(cancelled(m_phase) ? Phase::stoppingCancelled : Phase::stopping);
         break;
     case State::processing:
         dropProcessing();

@@ -74,7 +74,7 @@ void DictationController::handleServer(const ServerMessage& message)
         keepFailedRecording();
         showNotice(NoticeKind::updateRequired);
         m_ports.metrics->record(metric(AppMetric::Outcome::updateRequired));
-        setState(State::idle);
+        setPhase(Phase::idle);
     }
 }
 
@@ -112,7 +112,7 @@ void DictationController::handleResult(const ServerMessage::Result& result)
         record.quality = result.quality;
         record.words = BidiText::wordCount(text);
         m_ports.metrics->record(record);
-        setState(State::idle);
+        setPhase(Phase::idle);
         return;
     }
 
@@ -142,7 +142,7 @@ void DictationController::handleError(const ServerMessage::Error& error)
     if (error.code == "no_speech") {
         showNotice(NoticeKind::didntCatch);
         m_ports.metrics->record(metric(AppMetric::Outcome::noSpeech));
-        setState(State::idle);
+        setPhase(Phase::idle);
         return;
     }
     keepFailedRecording();
@@ -155,7 +155,7 @@ void DictationController::handleError(const ServerMessage::Error& error)
     AppMetric record = metric(AppMetric::Outcome::error);
     record.errorCode = error.code;
     m_ports.metrics->record(record);
-    setState(State::idle);
+    setPhase(Phase::idle);
 }
 
 void DictationController::keepFailedRecording()
@@ -174,7 +174,7 @@ void DictationController::resend()
     sendStop();
     m_processingSince = m_ports.now();
     show(IndicatorState::processing());
-    setState(State::processing);
+    setPhase(Phase::processing);
 }
 
 void DictationController::deliverPractice(const std::string& text, InsertMode insert)
@@ -187,7 +187,7 @@ void DictationController::deliverPractice(const std::string& text, InsertMode in
     } else {
         show(IndicatorState::hidden());
     }
-    setState(State::idle);
+    setPhase(Phase::idle);
 }
 
 std::optional<std::string> DictationController::autoApplyTransform(const PendingResult& result) const
@@ -322,7 +322,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
             record.words = BidiText::wordCount(shown);
         m_ports.metrics->record(record);
     }
-    setState(State::idle);
+    setPhase(Phase::idle);
 }
 
 void DictationController::applyChip(const ResultChip& chip)
@@ -367,7 +367,7 @@ void DictationController::finishRewrite(const std::string& id, const TransformOu
 bool DictationController::applyReplacement(const std::string& text, const ResultChip& target)
 {
     const bool copied = m_ports.replacer->replaceLast(text) == ReplaceOutcome::copied;
-    if (m_state != State::idle || !m_last)
+    if (state() != State::idle || !m_last)
         return false;
     if (copied) {
         showNotice(NoticeKind::newVersionCopied);
