@@ -1,6 +1,7 @@
 // The indicator panel on a real X desktop while the user types into another
 // application: it must never take the focus, and clicks beside its controls
 // must reach the window underneath.
+#include "Adapters/Typing/ContextReader.h"
 #include "AppTestSupport/EventLoop.h"
 #include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -201,6 +203,14 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     EXPECT_TRUE(panel.ticking()) << "the character moves while listening";
     EXPECT_TRUE(fieldKeepsFocus(field)) << "listening";
     indicatorTestScreenshot(panel, "listening");
+    // While listening the panel reads the field's caret (as GTK answers, without
+    // a warning) and keeps clear of it.
+    const auto caret = ContextReader::caretRect();
+    ASSERT_TRUE(caret);
+    EXPECT_FALSE(panel.window().geometry().intersects(
+        QRect(int(caret->x), int(caret->y), std::max(1, int(caret->width)), int(caret->height))));
+    test::settle(600);
+    EXPECT_EQ(field.errors().find("extents"), std::string::npos);
 
     // Typing while the indicator listens lands in the field.
     indicatorTestType(XKeysymToKeycode(indicatorTestDisplay(), 'a'));

@@ -4,13 +4,14 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 
 #include <QByteArray>
+#include <cstdio>
 
 namespace zorvi::test {
 
 TargetField::TargetField(Toolkit toolkit, QStringList arguments)
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readReports(); });
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { errors(); });
     m_process.start(QString::fromUtf8(toolkit == Toolkit::qt ? ZORVI_QT_FIELD : ZORVI_GTK_FIELD), arguments);
 }
 
@@ -45,6 +46,14 @@ void TargetField::readReports()
             m_dropped.push_back(text);
         }
     }
+}
+
+std::string TargetField::errors()
+{
+    const QByteArray written = m_process.readAllStandardError();
+    std::fwrite(written.constData(), 1, static_cast<std::size_t>(written.size()), stderr);
+    m_errors += written.toStdString();
+    return m_errors;
 }
 
 bool TargetField::focusedAsItSays()

@@ -42,6 +42,9 @@ public:
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
     qint64 pid() const { return m_process.processId(); }
+    // What it wrote on its error output so far (also passed on to ours): the
+    // toolkit's warnings about calls we made.
+    std::string errors();
 
 private:
     void readReports();
@@ -53,6 +56,7 @@ private:
     std::string m_rich {};
     int m_returns {0};
     std::vector<std::string> m_dropped {};
+    std::string m_errors {};
 };
 
 // The clipboard and the primary selection as another client sees them, read

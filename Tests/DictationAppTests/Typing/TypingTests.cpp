@@ -239,6 +239,29 @@ TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
     EXPECT_TRUE(field.waitForText("Dear Sam, see you tomorrow")) << field.text();
 }
 
+TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
+{
+    const std::string text = "Dear Sam, see you";
+    const auto caretAt = [&](const QString& offset) {
+        TargetField field(GetParam(), {"--text", QString::fromStdString(text), "--select", offset, "0"});
+        EXPECT_TRUE(field.focused());
+        const auto caret = ContextReader::caretRect();
+        test::settle(200);
+        EXPECT_EQ(field.errors().find("extents"), std::string::npos) << "the toolkit refused a question";
+        return caret;
+    };
+    const auto start = caretAt(QStringLiteral("0"));
+    const auto middle = caretAt(QStringLiteral("5"));
+    const auto end = caretAt(QString::number(text.size()));
+    ASSERT_TRUE(start && middle && end);
+    for (const auto& caret : {*start, *middle, *end})
+        EXPECT_GT(caret.height, 0);
+    // The box follows the caret along the line.
+    EXPECT_LT(start->x, middle->x);
+    EXPECT_LT(middle->x, end->x);
+    EXPECT_NEAR(start->y, end->y, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, TypingInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
 TEST_F(Typing, OneSearchForTheFocusedFieldServesEverythingWithinItsScope)

@@ -95,12 +95,9 @@ std::optional<Rect> ContextReader::caretRect()
     const auto range = element->selectedRange();
     if (!range || range->location < 0)
         return std::nullopt;
-    // Some toolkits give an empty box for a bare caret but a real one for the character after it.
-    for (const std::int64_t length : {0, 1}) {
-        const auto bounds = element->boundsForRange({range->location, length});
-        if (bounds && bounds->height > 0 && std::isfinite(bounds->x) && std::isfinite(bounds->y))
-            return bounds;
-    }
+    const auto bounds = element->caretBounds(range->location);
+    if (bounds && std::isfinite(bounds->x) && std::isfinite(bounds->y))
+        return bounds;
     return std::nullopt;
 }
 

@@ -784,25 +784,36 @@ std::optional<std::string> AccessibleElement::stringForRange(TextRange range) co
     return TextUnits::sliceUtf16(text->text, range.location, range.length);
 }
 
-std::optional<Rect> AccessibleElement::boundsForRange(TextRange range) const
+std::optional<Rect> AccessibleElement::caretBounds(std::int64_t offset) const
 {
     AtSpi::Lock lock;
     auto text = snapshot();
-    if (!text)
+    if (!text || offset < 0 || offset > text->length())
         return std::nullopt;
-    // Toolkits give no box for part of a character (half a surrogate pair is
-    // nothing at all in code points): ask for whole ones.
-    const auto whole = range.length > 0 ? TextUnits::composedRange(text->text, range.location, range.length) : range;
-    ErrorSink error;
-    AtspiRect* bounds
-        = atspi_text_get_range_extents(text->iface.get(), static_cast<int>(text->toTarget(whole.location)),
-            static_cast<int>(text->toTarget(whole.end())), ATSPI_COORD_TYPE_SCREEN, &error);
-    if (!bounds)
-        return std::nullopt;
-    const Rect rect {static_cast<double>(bounds->x), static_cast<double>(bounds->y), static_cast<double>(bounds->width),
-        static_cast<double>(bounds->height)};
-    g_free(bounds);
-    return rect;
+    const auto characterBox = [&text](std::int64_t at) -> std::optional<Rect> {
+        ErrorSink error;
+        AtspiRect* box = atspi_text_get_character_extents(
+            text->iface.get(), static_cast<int>(text->toTarget(at)), ATSPI_COORD_TYPE_SCREEN, &error);
+        if (!box)
+            return std::nullopt;
+        const Rect rect {static_cast<double>(box->x), static_cast<double>(box->y), static_cast<double>(box->width),
+            static_cast<double>(box->height)};
+        g_free(box);
+        if (error.failed() || rect.height <= 0)
+            return std::nullopt;
+        return rect;
+    };
+    if (offset < text->length()) {
+        if (auto box = characterBox(offset))
+            return box;
+    }
+    // At the end of the text there is no character at the caret: the one
+    // before it (whole, not half a surrogate pair) stands beside it.
+    if (offset > 0) {
+        if (auto box = characterBox(TextUnits::composedRange(text->text, offset - 1, 1).location))
+            return box;
+    }
+    return offset == text->length() ? characterBox(offset) : std::nullopt;
 }
 
 bool AccessibleElement::setSelectedRange(TextRange range) const
