@@ -8,7 +8,8 @@
 //   the service to its text readable in a Qt field; median and p95 of each;
 //   beside the last, its floor: the same field showing a text pasted by
 //   Ctrl+V with the clipboard already ours, which no inserter can beat;
-// - the processor time the idle program uses over 60 s, in % of one core;
+// - the processor time the idle program uses over 60 s, in % of one core,
+//   and how often its main thread wakes meanwhile;
 // - its resident memory after 100 dictations, against the memory after one.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
@@ -219,6 +220,19 @@ double residentKiB(qint64 pid)
     return 0;
 }
 
+// How many times the main thread went to sleep so far: each is one wake-up after it.
+double mainThreadSleeps(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(24).trimmed().toDouble();
+    }
+    return 0;
+}
+
 void idleProcessorTime(benchmark::State& state)
 {
     Desk& d = desk();
@@ -230,10 +244,14 @@ void idleProcessorTime(benchmark::State& state)
         // The last dictation's correction window (up to 60 s) ends first.
         waitUntil([] { return false; }, 61000);
         const double before = processorSeconds(d.app.processId());
+        const double sleptBefore = mainThreadSleeps(d.app.processId());
         const auto start = std::chrono::steady_clock::now();
         waitUntil([] { return false; }, 60000);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["idle_cpu_percent_of_a_core"] = 100 * (processorSeconds(d.app.processId()) - before) / wall;
+        state.counters["idle_main_thread_wakeups_per_second"]
+            = (mainThreadSleeps(d.app.processId()) - sleptBefore) / wall;
+        state.counters["idle_wakeups_target_per_second"] = 2;
     }
 }
 BENCHMARK(idleProcessorTime)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,9 +1,11 @@
 #include "Shell/FocusHandBack.h"
 
 #include "Platform/X11/ActiveWindow.h"
+#include "Platform/X11/ActiveWindowWatch.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <unistd.h>
@@ -34,6 +36,11 @@ FocusHandBack::Desktop FocusHandBack::standard()
             [](Seconds delay, std::function<void()> work) {
                 QTimer::singleShot(static_cast<int>(TimerLimits::clamp(delay).count() * 1000), qApp, std::move(work));
             },
+        .watchActiveWindow =
+            [watch = std::shared_ptr<ActiveWindowWatch>()](std::function<void()> changed) mutable {
+                if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                    watch = std::make_shared<ActiveWindowWatch>(std::move(changed));
+            },
         .ownPid = static_cast<long>(::getpid()),
     };
 }
@@ -42,13 +49,16 @@ FocusHandBack::FocusHandBack(Desktop desktop, QObject* parent)
     : QObject(parent)
     , m_desktop(std::move(desktop))
 {
-    // While another application is in front its window is the one to hand back to.
-    m_watch.setInterval(watchMilliseconds);
-    connect(&m_watch, &QTimer::timeout, this, [this] {
+    // While another application is in front its window is the one to hand back
+    // to: read once now, then each time the window manager activates another.
+    if (!m_desktop.watchActiveWindow)
+        return;
+    m_desktop.watchActiveWindow([this] {
         if (!m_desktop.isActive())
             remember();
     });
-    m_watch.start();
+    if (!m_desktop.isActive())
+        remember();
 }
 
 bool FocusHandBack::hasFocusWindow()

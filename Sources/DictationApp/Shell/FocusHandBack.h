@@ -3,7 +3,6 @@
 #include "Support/TimerLimits.h"
 
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,8 +13,9 @@ namespace zorvi::app {
 // application is active without a window that can take the focus (a second
 // after launch, 0.2 s after one of its focusable windows closed). Under X11
 // it remembers the last foreign active window (`_NET_ACTIVE_WINDOW` owned by
-// another process) and hands it back with an EWMH client message; our own
-// panels never count. Without X11 (Wayland alone) it does nothing. Main thread.
+// another process, read when the window manager says it changed) and hands
+// it back with an EWMH client message; our own panels never count. Without
+// X11 (Wayland alone) it does nothing. Main thread.
 class FocusHandBack final : public QObject {
     Q_OBJECT
 
@@ -31,11 +31,11 @@ public:
         std::function<bool()> hasFocusWindow;
         // Runs work later on the main thread.
         std::function<void(Seconds, std::function<void()>)> after;
+        // Calls back each time the active window may have changed, as long as
+        // the desktop lives; none = the active window is read only when asked.
+        std::function<void(std::function<void()>)> watchActiveWindow {};
         long ownPid {0};
     };
-
-    // How often the active window is read while this application is not active.
-    static constexpr int watchMilliseconds {500};
 
     // The X11 desktop and this process's windows.
     static Desktop standard();
@@ -61,7 +61,6 @@ private:
 
     Desktop m_desktop;
     std::optional<std::uint64_t> m_remembered;
-    QTimer m_watch;
 };
 
 } // namespace zorvi::app

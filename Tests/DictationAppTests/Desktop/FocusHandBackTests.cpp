@@ -95,5 +95,25 @@ TEST(FocusHandBackOnDesktopTest, onlyAForeignWindowIsRememberedAndHandedBackTo)
     EXPECT_TRUE(waitUntil([&] { return activeWindowId() == theirs; }));
 }
 
+TEST(FocusHandBackOnDesktopTest, followsTheActiveWindowAsTheWindowManagerChangesIt)
+{
+    ForeignWindows foreign;
+    ASSERT_TRUE(foreign.ready());
+    const std::uint64_t first = foreign.open("first");
+    ASSERT_TRUE(waitUntil([&] { return activeWindowId() == first; }));
+
+    // Another application is in front all along (whatever an earlier test left
+    // of this process's own state).
+    FocusHandBack::Desktop desktop = FocusHandBack::standard();
+    desktop.isActive = [] { return false; };
+    FocusHandBack handBack(std::move(desktop));
+    EXPECT_EQ(handBack.remembered(), first) << "read once as it starts";
+    const std::uint64_t second = foreign.open("second");
+    ASSERT_TRUE(waitUntil([&] { return activeWindowId() == second; }));
+    EXPECT_TRUE(waitUntil([&] { return handBack.remembered() == second; }));
+    ASSERT_TRUE(ActiveWindow::activate(first));
+    EXPECT_TRUE(waitUntil([&] { return handBack.remembered() == first; }));
+}
+
 } // namespace
 } // namespace zorvi::app
