@@ -10,6 +10,7 @@ for program in Xvfb openbox dbus-run-session dbus-send xprop; do
         exit 1
     fi
 done
+. "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -17,6 +18,7 @@ cleanup() {
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
     fi
+    unmount_below "$work"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,4 +87,4 @@ desktop_session='
     wait "$wm" 2>/dev/null || true
     exit "$status"
 '
-dbus-run-session -- sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$work/openbox.log" "$@"
+private_session_bus "$work/bus" sh -c "$desktop_session" with-desktop "$work/openbox.xml" "$work/openbox.log" "$@"

@@ -9,8 +9,9 @@ if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon
     echo "with-keyring: needs dbus-run-session and gnome-keyring-daemon" >&2
     exit 1
 fi
+. "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+trap 'unmount_below "$home"; rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -42,11 +43,11 @@ keyring_session='
 
 # A first daemon writes the login keyring; a copy of it under another name is
 # a password-protected keyring that the second daemon does not unlock.
-dbus-run-session -- sh -c "$keyring_session" with-keyring "the login keyring was not written" \
+private_session_bus "$home/bus" sh -c "$keyring_session" with-keyring "the login keyring was not written" \
     '[ -s "$XDG_DATA_HOME/keyrings/login.keyring" ]' true
 cp "$XDG_DATA_HOME/keyrings/login.keyring" "$XDG_DATA_HOME/keyrings/other.keyring"
 
-dbus-run-session -- sh -c "$keyring_session" with-keyring "the Secret Service did not start" \
+private_session_bus "$home/bus" sh -c "$keyring_session" with-keyring "the Secret Service did not start" \
     'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"' \
     "$@"

@@ -13,8 +13,9 @@ for tool in pulseaudio pactl paplay dbus-run-session; do
         exit 1
     fi
 done
+. "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+trap 'unmount_below "$dir"; rm -rf "$dir"' EXIT
 export HOME="$dir" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config"
 export PULSE_RUNTIME_PATH="$dir/run/pulse" PULSE_STATE_PATH="$dir/state" PULSE_SERVER="unix:$dir/run/pulse/native"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$PULSE_STATE_PATH"
@@ -33,7 +34,7 @@ set-default-source usb_mic
 PA
 export SOUND_SERVER_LOG="$dir/pulse.log"
 
-dbus-run-session -- sh -c '
+private_session_bus "$dir/bus" sh -c '
     # Without the CPU limit: on a loaded machine the daemon would otherwise end itself mid-test.
     # Without shared memory: its memfd block import can abort the daemon when a client leaves.
     pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit --no-cpu-limit --disable-shm=yes -n -F "$1" \
