@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QThread>
+#include <atomic>
 #include <gmock/gmock.h>
 #include <mutex>
 
@@ -66,6 +67,12 @@ public:
             return false;
         if (message.member() == QStringLiteral("CreateSession")) {
             const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
+            if (const uint failure = sessionFailure.load(); failure != 0) {
+                // Accepted, then refused in the answer: what the portal does
+                // when its back end has no global shortcuts.
+                respond(message, connection, sender, options, {}, failure);
+                return true;
+            }
             {
                 const std::lock_guard lock(m_mutex);
                 m_session = QStringLiteral("/org/freedesktop/portal/desktop/session/") + sender + QLatin1Char('/')
@@ -96,7 +103,7 @@ public:
 
 private:
     void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
-        const QVariantMap& options, const QVariantMap& results)
+        const QVariantMap& options, const QVariantMap& results, uint response = 0)
     {
         const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/')
             + options.value(QStringLiteral("handle_token")).toString();
@@ -104,9 +111,14 @@ private:
         // The answer follows the reply, as the portal's does.
         connection.send(QDBusMessage::createSignal(
                             path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
-            << uint {0} << results);
+            << response << results);
     }
 
+public:
+    // The answer to a session request when not 0: 1 cancelled, 2 failed.
+    std::atomic<uint> sessionFailure {0};
+
+private:
     const QString portalPath {QStringLiteral("/org/freedesktop/portal/desktop")};
     const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
     QDBusConnection m_bus;
@@ -172,6 +184,16 @@ TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
     tap.stop();
     portal.press(QStringLiteral("handsFree"), true, portal.session());
     EXPECT_FALSE(waitUntil([&] { return sink.hits.size() > 2; }, 300));
+}
+
+TEST_F(PortalKeyTapTest, ASessionThePortalRefusesIsAFailureAndTheTapIsNoLongerPermitted)
+{
+    portal.sessionFailure = 2;
+    ASSERT_TRUE(tap.permitted(TapMode::listenOnly));
+    EXPECT_FALSE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_FALSE(tap.permitted(TapMode::listenOnly)) << "the next tap in line is tried";
+    EXPECT_EQ(sink.lost, 0) << "a tap that never started loses no source";
+    EXPECT_TRUE(portal.bound().isEmpty());
 }
 
 TEST(PortalKeyTapWithoutPortal, IsNotPermittedAndDoesNotStart)

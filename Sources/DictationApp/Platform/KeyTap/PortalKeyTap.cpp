@@ -9,8 +9,10 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QEventLoop>
 #include <QList>
 #include <QPair>
+#include <QTimer>
 
 namespace zorvi {
 
@@ -26,6 +28,11 @@ const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session"
 constexpr std::array portalActions {ShortcutAction::pushToTalk, ShortcutAction::handsFree};
 
 using Shortcut = QPair<QString, QVariantMap>;
+
+// How long `start` waits for the portal to say whether it created the
+// session: it answers at once when it can, and a portal that is stuck must
+// not hold the application's start for long.
+constexpr int sessionAnswerDeadlineMs = 5000;
 
 } // namespace
 
@@ -45,7 +52,7 @@ PortalKeyTap::~PortalKeyTap()
 
 bool PortalKeyTap::permitted(TapMode mode) const
 {
-    if (mode == TapMode::active || !m_bus.isConnected())
+    if (mode == TapMode::active || !m_bus.isConnected() || m_sessionRefused)
         return false;
     QDBusMessage get = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
@@ -66,6 +73,20 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
         portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
     create << QVariantMap {{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token}};
     if (m_bus.call(create).type() != QDBusMessage::ReplyMessage) {
+        disconnectAll();
+        return false;
+    }
+    // The portal accepts the request before its back end is asked: whether
+    // there is a session comes in its answer.
+    m_sessionAnswered = false;
+    QEventLoop awaiting;
+    QTimer::singleShot(sessionAnswerDeadlineMs, &awaiting, &QEventLoop::quit);
+    m_awaitingSession = &awaiting;
+    if (!m_sessionAnswered)
+        awaiting.exec(QEventLoop::ExcludeUserInputEvents);
+    m_awaitingSession = nullptr;
+    if (m_session.isEmpty()) {
+        m_sessionRefused = m_sessionAnswered;
         disconnectAll();
         return false;
     }
@@ -91,10 +112,14 @@ void PortalKeyTap::stop()
 
 void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
 {
+    m_sessionAnswered = true;
+    if (m_awaitingSession)
+        m_awaitingSession->quit();
     // The handle is a string in the portal's answer, an object path in later versions.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
     if (response != 0 || m_session.isEmpty()) {
+        m_session.clear();
         if (m_sink)
             m_sink->sourceLost();
         return;

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class QDBusObjectPath;
+class QEventLoop;
 
 namespace zorvi {
 
@@ -26,10 +27,13 @@ public:
     explicit PortalKeyTap(Lang lang, QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~PortalKeyTap() override;
 
-    // Listen-only only; true once the portal accepted the session request.
+    // Listen-only only; true once the portal has created the session. A
+    // failure the portal reports (its back end offering no global shortcuts,
+    // say) or no answer within a few seconds is a failure.
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
-    // Listen-only: the portal offers global shortcuts. Active: never.
+    // Listen-only: the portal offers global shortcuts and has not refused a
+    // session since. Active: never.
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return std::nullopt; }
     std::string_view name() const override { return "portal"; }
@@ -55,6 +59,10 @@ private:
     TapSink* m_sink {nullptr};
     QString m_session {};
     int m_tokens {0};
+    // While `start` waits for the portal's answer to its session request.
+    QEventLoop* m_awaitingSession {nullptr};
+    bool m_sessionAnswered {false};
+    bool m_sessionRefused {false};
 };
 
 } // namespace zorvi
