@@ -50,20 +50,29 @@ std::vector<HistoryEntry> page(const std::vector<HistoryEntry>& entries, std::op
 namespace {
 
 // Newest first, equal dates by id descending, cut to `limit`: only the kept
-// ones are put in order.
-std::vector<HistoryEntry> newestFirst(std::vector<const HistoryEntry*> entries, int limit)
+// ones are put in order. A partial sort is not stable, so entries equal in
+// date and id are told apart by where they stood, as a stable sort would keep
+// them (a store may hold one id twice after an import or a retry).
+std::vector<HistoryEntry> newestFirst(const std::vector<const HistoryEntry*>& entries, int limit)
 {
-    const auto newer = [](const HistoryEntry* left, const HistoryEntry* right) {
-        if (left->createdAt != right->createdAt)
-            return left->createdAt > right->createdAt;
-        return left->id > right->id;
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t index = 0; index < order.size(); ++index)
+        order[index] = index;
+    const auto newer = [&](std::size_t left, std::size_t right) {
+        const HistoryEntry& a = *entries[left];
+        const HistoryEntry& b = *entries[right];
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        if (a.id != b.id)
+            return a.id > b.id;
+        return left < right;
     };
     const auto kept = std::min(entries.size(), static_cast<std::size_t>(limit));
-    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end(), newer);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(), newer);
     std::vector<HistoryEntry> result;
     result.reserve(kept);
     for (std::size_t index = 0; index < kept; ++index)
-        result.push_back(*entries[index]);
+        result.push_back(*entries[order[index]]);
     return result;
 }
 
@@ -78,7 +87,7 @@ std::vector<HistoryEntry> page(std::vector<const HistoryEntry*> entries, std::op
     std::erase_if(entries, [&](const HistoryEntry* entry) {
         return (before && entry->createdAt >= *before) || (composed && !HistorySearchText(*entry).holds(*composed));
     });
-    return newestFirst(std::move(entries), limit);
+    return newestFirst(entries, limit);
 }
 
 std::vector<HistoryEntry> pageAfter(
@@ -91,7 +100,7 @@ std::vector<HistoryEntry> pageAfter(
             return entry->createdAt > after->createdAt
                 || (entry->createdAt == after->createdAt && entry->id >= after->id);
         });
-    return newestFirst(std::move(entries), limit);
+    return newestFirst(entries, limit);
 }
 
 } // namespace zorvi::HistoryQuery

@@ -104,6 +104,33 @@ TEST(HistoryQuery, PagesNewestFirstStrictlyBeforeWithTiesByIdDescending)
         EXPECT_EQ(ids(HistoryQuery::page(entries, c.before, c.limit, std::nullopt)), c.ids) << c.limit;
 }
 
+TEST(HistoryQuery, EntriesEqualInDateAndIdKeepTheirOrderOnEveryPage)
+{
+    // One id twice or more at one date: a page keeps them as they stood, so
+    // paging the same list twice shows the same rows.
+    std::vector<HistoryEntry> entries;
+    for (int index = 0; index < 40; ++index) {
+        entries.push_back(historyEntry(index % 3 == 0 ? "x" : "y", historyEpoch()));
+        entries.back().final = std::to_string(index);
+    }
+    entries.push_back(historyEntry("z", historyEpoch() + std::chrono::minutes(1)));
+    entries.back().final = "newest";
+    std::vector<std::string> expected {"newest"};
+    for (const char* id : {"y", "x"})
+        for (const HistoryEntry& entry : entries)
+            if (entry.id == id)
+                expected.push_back(entry.final);
+    for (int limit : {1, 5, 17, 41, 60}) {
+        std::vector<std::string> texts;
+        for (const HistoryEntry& entry : HistoryQuery::page(entries, std::nullopt, limit, std::nullopt))
+            texts.push_back(entry.final);
+        const auto kept = std::min<std::size_t>(expected.size(), static_cast<std::size_t>(limit));
+        EXPECT_EQ(
+            texts, std::vector<std::string>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept)))
+            << limit;
+    }
+}
+
 TEST(HistoryQuery, PagesOnlyMatchingEntries)
 {
     std::vector<HistoryEntry> entries;
