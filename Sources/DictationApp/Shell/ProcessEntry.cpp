@@ -4,6 +4,7 @@
 #include "Launch/CommandLine.h"
 #include "Launch/OnboardingSeed.h"
 #include "Platform/Keyring/SecretServiceKeychain.h"
+#include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/BundleInfo.h"
 #include "Platform/System/LaunchAtLogin.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 namespace zorvi::app::ProcessEntry {
@@ -40,6 +42,27 @@ int runImageMode(int argc, char** argv, const CommandLine::Mode& mode)
     return 0;
 }
 
+// The modes that only print: they need no display and touch no file.
+std::optional<int> runTextMode(int argc, char** argv, const CommandLine::Mode& mode)
+{
+    if (std::holds_alternative<CommandLine::Help>(mode)) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (std::holds_alternative<CommandLine::Version>(mode)) {
+        // The bundle's keys are looked for beside the executable first.
+        QCoreApplication application(argc, argv);
+        std::printf("Zorvi %s\n", BundleInfo::main().shortVersion().value_or("?").c_str());
+        return 0;
+    }
+    if (const auto* unknown = std::get_if<CommandLine::UnknownFlag>(&mode)) {
+        std::fprintf(
+            stderr, "zorvi: unknown option %s\nTry \"zorvi --help\" for the options.\n", unknown->flag.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void seedOnboardingStep(Defaults& defaults)
@@ -53,8 +76,14 @@ int run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
     const CommandLine::Mode mode = CommandLine::mode(arguments);
+    if (const std::optional<int> status = runTextMode(argc, argv, mode))
+        return *status;
     if (!std::holds_alternative<CommandLine::Run>(mode))
         return runImageMode(argc, argv, mode);
+    if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
+        std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", problem->c_str());
+        return 1;
+    }
 
     QApplication application(argc, argv);
     nameApplication();

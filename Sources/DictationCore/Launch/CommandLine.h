@@ -27,12 +27,34 @@ struct MakeIcon {
 struct Run {
     bool operator==(const Run&) const = default;
 };
-using Mode = std::variant<Snapshot, MakeIcon, Run>;
+// "--help" or "-h": print how to start the application, then end.
+struct Help {
+    bool operator==(const Help&) const = default;
+};
+// "--version": print the version, then end.
+struct Version {
+    bool operator==(const Version&) const = default;
+};
+// A flag that neither this application nor its toolkit takes: said on
+// standard error, and the process ends with a failing status.
+struct UnknownFlag {
+    std::string flag;
+    bool operator==(const UnknownFlag&) const = default;
+};
+using Mode = std::variant<Snapshot, MakeIcon, Run, Help, Version, UnknownFlag>;
 
-// The first "--snapshot" followed by an argument wins; else the first
-// "--make-icon" followed by one; a flag that ends the list starts the
-// application as usual.
+inline constexpr std::string_view helpFlag = "--help";
+inline constexpr std::string_view versionFlag = "--version";
+
+// "--help" (or "-h") anywhere wins, then "--version", then the first flag
+// nobody takes. Otherwise the first "--snapshot" followed by an argument
+// wins; else the first "--make-icon" followed by one; either flag ending the
+// list starts the application as usual. The argument after "--snapshot" or
+// "--make-icon", or after a toolkit flag that takes a value ("-platform
+// xcb"), is that flag's value, never a flag of its own.
 Mode mode(const std::vector<std::string>& arguments);
+// What "--help" prints.
+std::string usage();
 
 // What a running instance is asked to do by a later start's arguments.
 struct Reopen {

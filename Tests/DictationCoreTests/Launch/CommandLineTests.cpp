@@ -28,9 +28,9 @@ TEST(CommandLine, ChoosesTheModeFromTheFirstFlagThatHasAValue)
         // The first occurrence counts; whatever follows it is its value.
         {{"zorvi", "--snapshot", "a", "--snapshot", "b"}, CommandLine::Snapshot {"a"}},
         {{"zorvi", "--snapshot", "--make-icon", "x"}, CommandLine::Snapshot {"--make-icon"}},
-        // Flags are exact: no other spelling selects a mode.
-        {{"zorvi", "--snapshot=shots"}, CommandLine::Run {}},
-        {{"zorvi", "--SNAPSHOT", "shots"}, CommandLine::Run {}},
+        // Flags are exact: no other spelling selects a mode, and a flag nobody takes is refused.
+        {{"zorvi", "--snapshot=shots"}, CommandLine::UnknownFlag {"--snapshot=shots"}},
+        {{"zorvi", "--SNAPSHOT", "shots"}, CommandLine::UnknownFlag {"--SNAPSHOT"}},
         // The executable's own path is not an argument.
         {{"--snapshot", "shots"}, CommandLine::Run {}},
         {{}, CommandLine::Run {}},
@@ -43,6 +43,42 @@ TEST(CommandLine, ChoosesTheModeFromTheFirstFlagThatHasAValue)
     }
 }
 
+TEST(CommandLine, HelpAndVersionComeFirstAndAFlagNobodyTakesIsRefused)
+{
+    struct Case {
+        Arguments arguments;
+        CommandLine::Mode expected;
+    };
+    const std::vector<Case> cases {
+        {{"zorvi", "--help"}, CommandLine::Help {}},
+        {{"zorvi", "-h"}, CommandLine::Help {}},
+        {{"zorvi", "--version", "--help"}, CommandLine::Help {}},
+        {{"zorvi", "--bogus", "--version"}, CommandLine::Version {}},
+        {{"zorvi", "--snapshot", "shots", "--version"}, CommandLine::Version {}},
+        // A value is no flag, even when it looks like one.
+        {{"zorvi", "--snapshot", "--help"}, CommandLine::Snapshot {"--help"}},
+        {{"zorvi", "--make-icon", "--bogus"}, CommandLine::MakeIcon {"--bogus"}},
+        {{"zorvi", "-platform", "--bogus"}, CommandLine::Run {}},
+        // The first flag nobody takes is the one said.
+        {{"zorvi", "--bogus", "-x"}, CommandLine::UnknownFlag {"--bogus"}},
+        {{"zorvi", "--snapshot", "shots", "--bogus"}, CommandLine::UnknownFlag {"--bogus"}},
+        {{"zorvi", "--action="}, CommandLine::UnknownFlag {"--action="}},
+        {{"zorvi", "-platformx"}, CommandLine::UnknownFlag {"-platformx"}},
+        // What the desktop, the toolkit and the updater pass starts the application.
+        {{"zorvi", "zorvi://auth/callback?code=1"}, CommandLine::Run {}},
+        {{"zorvi", "--action=settings"}, CommandLine::Run {}},
+        {{"zorvi", "-platform", "xcb", "--reverse", "-style=fusion", "-session", "1a2b"}, CommandLine::Run {}},
+        {{"zorvi", "--debug-skip-welcome", "-"}, CommandLine::Run {}},
+    };
+    for (const Case& test : cases) {
+        std::string joined;
+        for (const std::string& argument : test.arguments)
+            joined += argument + " ";
+        EXPECT_EQ(CommandLine::mode(test.arguments), test.expected) << joined;
+    }
+    EXPECT_NE(CommandLine::usage().find("--snapshot FOLDER"), std::string::npos);
+}
+
 TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
 {
     struct Case {
@@ -52,7 +88,8 @@ TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
     const std::vector<Case> cases {
         {{"zorvi"}, CommandLine::Reopen {}},
         {{}, CommandLine::Reopen {}},
-        {{"zorvi", "zorvi://auth/callback?code=1&state=2"}, CommandLine::OpenUrl {"zorvi://auth/callback?code=1&state=2"}},
+        {{"zorvi", "zorvi://auth/callback?code=1&state=2"},
+            CommandLine::OpenUrl {"zorvi://auth/callback?code=1&state=2"}},
         // The scheme compares without case, and the address is handed on as it came.
         {{"zorvi", "ZORVI://auth/callback"}, CommandLine::OpenUrl {"ZORVI://auth/callback"}},
         {{"zorvi", "--action=open-settings"}, CommandLine::DesktopAction {"open-settings"}},
@@ -66,7 +103,8 @@ TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
         {{"zorvi://x"}, CommandLine::Reopen {}},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(CommandLine::request(test.arguments), test.expected) << (test.arguments.size() > 1 ? test.arguments[1] : "");
+        EXPECT_EQ(CommandLine::request(test.arguments), test.expected)
+            << (test.arguments.size() > 1 ? test.arguments[1] : "");
 }
 
 } // namespace

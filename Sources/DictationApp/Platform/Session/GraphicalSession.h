@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi::app {
+
+// Whether the windowing toolkit will find a display to open: without one it
+// ends the process with an abort and a message about reinstalling. Asked
+// before the application object is made, from the environment and the
+// arguments that choose the toolkit's platform.
+namespace GraphicalSession {
+
+// What to tell the user when no display can be reached; none when one can,
+// or when the platform asked for draws without one (offscreen).
+std::optional<std::string> unreachable(const std::vector<std::string>& arguments);
+
+} // namespace GraphicalSession
+
+} // namespace zorvi::app
