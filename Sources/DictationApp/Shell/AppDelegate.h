@@ -191,6 +191,9 @@ public:
     static constexpr Seconds readinessCheckDelay {20.0};
     static constexpr Seconds tickInterval {0.5};
     static constexpr Seconds focusHandBackDelay {1.0};
+    // At quit, how long the history's queued writes may take: a keyring that
+    // no longer answers must not keep the process from ending.
+    static constexpr Seconds quitWaitLimit {5.0};
 
     explicit AppDelegate(Setup setup, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -215,8 +218,11 @@ public:
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     // The process is ending (quit, SIGTERM, SIGINT, SIGHUP): ends any muting,
     // stops the built-in server without waiting for it, and writes what the
-    // history still holds. Runs once.
+    // history still holds, waiting for that at most `quitWaitLimit`. Runs once.
     void applicationWillTerminate();
+    // Whether work was still waiting when the process was told to end: then
+    // the process must end without waiting for it (its queue would).
+    bool leftWorkWaiting() const { return m_leftWorkWaiting; }
     // The machine woke from sleep: the key tap restarts and the socket
     // reconnects at once with its back-off reset.
     void applicationDidWake();
@@ -261,6 +267,8 @@ public:
     DictationController* controller() const { return m_controller.get(); }
     CommandController* command() const { return m_command.get(); }
     HistoryStore* historyStore() const { return m_historyStore.get(); }
+    // Where the history's file work runs.
+    std::shared_ptr<HistoryQueue> historyQueue() const { return m_historyIo; }
     ShortcutHitRouter* shortcutHits() const { return m_hits.get(); }
     // The home page's history: its entries, playback and row actions.
     HomeHistoryModel* homeHistory() const { return m_home; }
@@ -495,6 +503,7 @@ private:
     std::shared_ptr<ReplacerPort> m_replacer;
     std::shared_ptr<AudioEncoderPort> m_encoder;
     std::shared_ptr<HistoryQueue> m_historyIo;
+    bool m_leftWorkWaiting {false};
     std::shared_ptr<HistoryStore> m_historyStore;
     std::shared_ptr<HistorySync> m_historySync;
     // The service's rows of the account; the home model lists them.

@@ -121,9 +121,14 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::flushHistory()
 {
-    // Writes already queued reach the disk before the process ends.
-    if (m_historyIo)
-        m_historyIo->sync([] {});
+    // Writes already queued reach the disk before the process ends, unless
+    // they wait on something that does not answer.
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(quitWaitLimit);
+    if (m_historyIo && !m_historyIo->drain(limit)) {
+        m_leftWorkWaiting = true;
+        m_diagnostics.log("application: history writes still waiting after " + std::to_string(limit.count() / 1000)
+            + " s; quitting without them");
+    }
 }
 
 } // namespace zorvi::app

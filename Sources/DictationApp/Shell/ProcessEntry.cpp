@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <variant>
 
@@ -136,6 +137,12 @@ int run(int argc, char** argv)
     });
     const int status = QApplication::exec();
     defaults->flush();
+    if (delegate.leftWorkWaiting()) {
+        // Ending the objects would wait for that work for ever; everything
+        // else is written.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 

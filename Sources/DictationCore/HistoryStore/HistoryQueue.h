@@ -1,6 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -29,6 +33,28 @@ public:
             runAndWait([&] { result.emplace(work()); });
             return std::move(*result);
         }
+    }
+
+    // Waits until the work queued so far has run, but no longer than
+    // `within`; answers whether it has. Work that is still waiting (on a
+    // keyring that does not answer, say) stays queued; what it wrote so far
+    // stays written. Not for the queue's own work.
+    bool drain(std::chrono::milliseconds within)
+    {
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable signal;
+            bool done {false};
+        };
+        // Shared: the marker may run after this wait has given up.
+        const auto done = std::make_shared<Done>();
+        async([done] {
+            const std::lock_guard lock(done->mutex);
+            done->done = true;
+            done->signal.notify_all();
+        });
+        std::unique_lock lock(done->mutex);
+        return done->signal.wait_for(lock, within, [&] { return done->done; });
     }
 
 protected:

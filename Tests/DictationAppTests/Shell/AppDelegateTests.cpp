@@ -16,6 +16,7 @@
 #include "Models/SettingsStoreObject.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/LaunchAtLogin.h"
+#include "HistoryStore/HistoryQueue.h"
 #include "Ports/DeliveredDictation.h"
 #include "Ports/SavedRecording.h"
 #include "Probes/AvailabilityProbes.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -372,10 +374,26 @@ TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)
     launch(localWithRuntime);
     delegate->applicationWillTerminate();
     EXPECT_TRUE(delegate->hasTerminated());
+    EXPECT_FALSE(delegate->leftWorkWaiting()) << "the history had nothing left to write";
     EXPECT_EQ(delegate->supervisor()->serverProcessId(), std::nullopt);
     captured.clear();
     delegate->applicationWillTerminate();
     EXPECT_TRUE(captured.lines().empty());
+}
+
+TEST_F(AppDelegateTest, QuittingGivesUpOnHistoryWorkThatWaitsOnSomethingThatDoesNotAnswer)
+{
+    launch(localWithRuntime);
+    const std::shared_ptr<HistoryQueue> io = delegate->historyQueue();
+    ASSERT_NE(io, nullptr);
+    // A history write waiting on a keyring that no longer answers.
+    std::promise<void> answer;
+    io->async([waiting = answer.get_future().share()] { waiting.wait(); });
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(delegate->hasTerminated());
+    EXPECT_TRUE(delegate->leftWorkWaiting());
+    EXPECT_TRUE(captured.contains("application: history writes still waiting after 5 s; quitting without them"));
+    answer.set_value();
 }
 
 TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhileOneIsMissing)
