@@ -9,7 +9,11 @@
 namespace zorvi::test {
 
 // Runs the event loop until `done` holds or the deadline passes; answers `done`.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+// What a test waits for comes as soon as it can, so the default deadline only
+// bounds a wait for something that never comes: it is long, as a loaded
+// machine (or one under the sanitizers) may take many seconds to map a window
+// or start a program. A wait that expects nothing to come passes its own.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {

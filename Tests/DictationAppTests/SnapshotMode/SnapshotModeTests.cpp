@@ -26,7 +26,8 @@ SnapshotModeRun runSnapshotMode(const QStringList& arguments, const QString& onl
         environment.insert(QStringLiteral("SNAPSHOT_ONLY"), only);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZORVI_EXECUTABLE), arguments);
-    if (!process.waitForFinished(120000))
+    // However long the states take to draw: the test's own time limit bounds it.
+    if (!process.waitForFinished(-1))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
