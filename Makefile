@@ -35,7 +35,8 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-# Every libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS each over its seeds.
+# Every libFuzzer target (clang, ASan + UBSan) for FUZZ_SECONDS each over its seeds,
+# as many side by side as there are cores.
 # The M4A decoder runs on an FFmpeg built for fuzzing from Debian's source of the
 # system's own (scripts/build-fuzz-ffmpeg, cached between runs), so the fuzzer
 # sees its coverage and the sanitizers its faults.
@@ -44,7 +45,7 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON \
 		-DZORVI_FFMPEG_PREFIX="$$prefix"
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+	JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Benchmarks need an optimised build of their own, which must build as cleanly as the debug one.
 BENCH_DIR ?= build-bench
