@@ -20,6 +20,7 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
 import { createRewriteService } from './rewrite.mjs';
+import { bearerMatches } from './secrets.mjs';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
@@ -70,7 +71,8 @@ function keepDictation(id) {
 }
 const sockets = new Set();
 
-const authorized = (req) => req.headers.authorization === `Bearer ${token}`;
+// In constant time: the answer's timing must not tell how much of a guessed token was right.
+const authorized = (req) => bearerMatches(req.headers.authorization, token);
 const pathOf = (req) => new URL(req.url, 'http://127.0.0.1').pathname;
 
 function sendJson(res, status, body) {

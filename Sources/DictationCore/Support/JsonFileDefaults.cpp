@@ -50,13 +50,16 @@ bool isUsableSuiteName(std::string_view name)
         && name.find('\0') == std::string_view::npos;
 }
 
+// The file's own entry in its resolved folder: a link planted at the file's
+// name is never followed, so that nothing the store does reaches its target.
 fs::path registryKey(const fs::path& file)
 {
     std::error_code error;
-    fs::path canonical = fs::weakly_canonical(file, error);
-    if (error)
-        canonical = fs::absolute(file, error).lexically_normal();
-    return canonical;
+    const fs::path absolute = fs::absolute(file, error).lexically_normal();
+    if (error || !absolute.has_filename())
+        return absolute;
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    return error ? absolute : folder / absolute.filename();
 }
 
 std::string homeFolder()
@@ -164,7 +167,8 @@ void JsonFileDefaults::load()
 {
     // Interrupted writes of an earlier run left these; the file itself is whole.
     AtomicFile::removeLeftovers(m_file);
-    const FileContents::RegularFile contents = FileContents::readRegular(m_file, maxPreferencesBytes);
+    const FileContents::RegularFile contents
+        = FileContents::readRegular(m_file, maxPreferencesBytes, FileContents::FinalLink::refuse);
     switch (contents.status) {
     case FileContents::RegularFile::Status::read:
         break;
@@ -178,7 +182,8 @@ void JsonFileDefaults::load()
         setAside("larger than " + std::to_string(maxPreferencesBytes) + " bytes");
         return;
     case FileContents::RegularFile::Status::failed:
-        setAside(errnoText(contents.error));
+        // The link itself goes aside (a rename never follows it); its target stays as it is.
+        setAside(contents.error == ELOOP ? "a symbolic link" : errnoText(contents.error));
         return;
     }
     auto decoded = DefaultsDocument::decode(contents.bytes);

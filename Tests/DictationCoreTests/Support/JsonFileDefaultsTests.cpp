@@ -5,8 +5,8 @@
 #include "TestSupport/ScopedUmask.h"
 #include "TestSupport/TempFolder.h"
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 namespace zorvi {
@@ -185,6 +186,60 @@ TEST_F(JsonFileDefaultsTest, APipeOrAFolderAtTheFileIsSetAsideWithoutReading)
     fs::create_directory(other / "defaults.json");
     EXPECT_TRUE(JsonFileDefaults::openStandard(other.path(), log.diagnostics(), fixedNow)->keys().empty());
     EXPECT_TRUE(fs::is_directory(other / "defaults.json.corrupt-20240501T093000Z"));
+}
+
+// A link planted at the preferences file must never lead the store to the
+// link's target: the link is set aside as it stands and the target is not
+// renamed, truncated or written, whatever it is.
+TEST_F(JsonFileDefaultsTest, ALinkAtTheFileIsSetAsideAndItsTargetLeftAlone)
+{
+    enum class Target { deviceNode, fifo, foreignFile };
+    for (const Target kind : {Target::deviceNode, Target::fifo, Target::foreignFile}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ::zorvi::fixtures::TempFolder own;
+        ::zorvi::fixtures::TempFolder elsewhere;
+        const fs::path target = elsewhere / "target";
+        switch (kind) {
+        case Target::deviceNode:
+            // The null device's numbers, on a private node: only root may make one.
+            if (::mknod(target.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0)
+                ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+            break;
+        case Target::fifo:
+            ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+            break;
+        case Target::foreignFile:
+            writeText(target, "someone else's notes");
+            break;
+        }
+        struct stat before { };
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        fs::create_symlink(target, own / "defaults.json");
+
+        CapturedDiagnostics captured;
+        {
+            auto store = JsonFileDefaults::openStandard(own.path(), captured.diagnostics(), fixedNow);
+            EXPECT_TRUE(store->keys().empty());
+            store->set("theme", "dark");
+            store->flush();
+        }
+        EXPECT_TRUE(captured.contains("a symbolic link")) << ::testing::PrintToString(captured.texts());
+
+        struct stat after { };
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0) << "the link's target was moved";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        if (kind == Target::foreignFile)
+            EXPECT_EQ(readText(target), "someone else's notes");
+        EXPECT_EQ(folderEntries(elsewhere.path()), std::vector<std::string> {"target"});
+
+        const fs::path aside = own / "defaults.json.corrupt-20240501T093000Z";
+        ASSERT_TRUE(fs::is_symlink(aside));
+        EXPECT_EQ(fs::read_symlink(aside), target);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(own / "defaults.json")));
+        EXPECT_EQ(JsonFileDefaults::openStandard(own.path())->string("theme"), "dark");
+    }
 }
 
 TEST_F(JsonFileDefaultsTest, ItsFoldersArePrivateUnderTheCommonUmask)
