@@ -2,6 +2,7 @@
 
 #include "Insights/HomeStats.h"
 #include "Ports/AppMetric.h"
+#include "Support/AtomicFile.h"
 #include "Support/FileContents.h"
 #include "Support/Json.h"
 #include "Text/Unicode.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -112,19 +112,10 @@ MetricsLog::MetricsLog(const fs::path& logsDir, Now now)
 void MetricsLog::record(const AppMetric& metric)
 {
     rotateIfNeeded();
-    std::string line = metric.jsonLine(m_now()) + "\n";
-    std::error_code error;
-    const auto size = fs::file_size(m_url, error);
-    if (!error && size > 0) {
-        // An append cut short (a crash, a full disk) leaves a line without its
-        // line feed; start on a fresh line so that only the torn one is lost.
-        std::ifstream existing(m_url, std::ios::binary);
-        char last = '\n';
-        if (existing.seekg(-1, std::ios::end) && existing.get(last) && last != '\n')
-            line.insert(line.begin(), '\n');
-    }
-    std::ofstream file(m_url, std::ios::binary | std::ios::app);
-    file << line;
+    // An append cut short (a crash, a full disk) leaves a line without its
+    // line feed; a fresh line keeps the loss to the torn one. Anything but a
+    // regular file at the name (a pipe, a device, a link) is never written.
+    FileContents::appendRegular(m_url, metric.jsonLine(m_now()) + "\n", FileContents::LineStart::fresh);
 }
 
 std::vector<std::string> MetricsLog::readLines() const
@@ -169,15 +160,13 @@ void MetricsLog::rotateIfNeeded() const
     // crash in between counts them twice rather than never.
     if (const auto older = FileContents::read(m_older)) {
         const std::int64_t words = carriedWords() + HomeStats::totalWords(decodeLines(*older));
-        const fs::path temporary = m_carried.string() + ".tmp";
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file << words;
-        }
-        fs::rename(temporary, m_carried, error);
+        AtomicFile::replace(m_carried, std::to_string(words));
     }
     fs::remove(m_older, error);
     fs::rename(m_url, m_older, error);
+    // The lines are the user's alone, even in a file an older version made readable by others.
+    fs::permissions(m_older, fs::perms::owner_read | fs::perms::owner_write,
+        fs::perm_options::replace | fs::perm_options::nofollow, error);
 }
 
 std::int64_t MetricsLog::carriedWords() const

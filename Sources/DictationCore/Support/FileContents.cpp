@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,15 +38,12 @@ RegularFile failedWith(RegularFile::Status status, int error = 0)
 
 } // namespace
 
-std::optional<std::string> read(const std::filesystem::path& file)
+std::optional<std::string> read(const std::filesystem::path& file, std::size_t maxBytes)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    RegularFile contents = readRegular(file, maxBytes);
+    if (contents.status != RegularFile::Status::read)
         return std::nullopt;
-    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad())
-        return std::nullopt;
-    return contents;
+    return std::move(contents.bytes);
 }
 
 RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink)
@@ -117,6 +112,47 @@ std::variant<std::string, ReadFailure> readAtMost(const std::filesystem::path& f
         break;
     }
     return ReadFailure::unreadable;
+}
+
+Appended appendRegular(const std::filesystem::path& file, std::string_view text, LineStart start)
+{
+    using Status = Appended::Status;
+    // Read and write, so that the last byte can be looked at; O_NONBLOCK keeps a
+    // FIFO from waiting for a reader, O_NOFOLLOW keeps a link from being followed.
+    const OpenDescriptor descriptor(::open(
+        file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (descriptor.get() < 0) {
+        const int error = errno;
+        const bool special = error == ELOOP || error == ENXIO || error == EISDIR;
+        return Appended {.status = special ? Status::notRegular : Status::failed, .error = error};
+    }
+    struct stat info { };
+    if (::fstat(descriptor.get(), &info) != 0)
+        return Appended {.status = Status::failed, .error = errno};
+    if (!S_ISREG(info.st_mode))
+        return Appended {.status = Status::notRegular, .error = 0};
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::fchmod(descriptor.get(), info.st_mode & S_IRWXU);
+
+    std::string line;
+    if (start == LineStart::fresh && info.st_size > 0) {
+        char last = '\n';
+        if (::pread(descriptor.get(), &last, 1, info.st_size - 1) == 1 && last != '\n') {
+            line.reserve(text.size() + 1);
+            line.push_back('\n');
+            line.append(text);
+            text = line;
+        }
+    }
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor.get(), text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return Appended {.status = Status::failed, .error = count < 0 ? errno : EIO};
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return Appended {};
 }
 
 } // namespace zorvi::FileContents

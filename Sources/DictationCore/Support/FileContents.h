@@ -4,14 +4,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zorvi {
 
 namespace FileContents {
 
-// The whole file as bytes; nothing when it is missing or cannot be read.
-std::optional<std::string> read(const std::filesystem::path& file);
+// Far beyond any file of the application's own that is read whole.
+inline constexpr std::size_t defaultMaxBytes = 64 * 1024 * 1024;
+
+// The whole regular file as bytes, read as `readRegular` reads; nothing when
+// it is missing, not a regular file, unreadable or longer than `maxBytes`.
+std::optional<std::string> read(const std::filesystem::path& file, std::size_t maxBytes = defaultMaxBytes);
 
 enum class ReadFailure {
     // Missing, not a regular file, or not readable.
@@ -52,6 +57,30 @@ enum class FinalLink { follow, refuse };
 // most `maxBytes`.
 RegularFile readRegular(
     const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
+
+// Whether an append that finds the file not ending in a line feed starts a
+// fresh line first, so that a line an earlier append left torn stays alone.
+enum class LineStart { asGiven, fresh };
+
+// How an append ended.
+struct Appended {
+    enum class Status {
+        written,
+        // A link, folder, pipe, socket or device at the path: never opened to write.
+        notRegular,
+        // Opening or writing failed otherwise; `error` holds the errno.
+        failed,
+    };
+
+    Status status {Status::written};
+    int error {0};
+};
+
+// Appends `text` to the regular file at the path, made private (0600) when
+// missing and made so when an older version left it readable by others.
+// Opens without blocking and without following a link at the path itself,
+// so that a FIFO, device or link planted there is refused, never written.
+Appended appendRegular(const std::filesystem::path& file, std::string_view text, LineStart start = LineStart::asGiven);
 
 } // namespace FileContents
 

@@ -10,6 +10,7 @@
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
 #include "QtSupport/MainQueue.h"
+#include "TestSupport/PlantedFifo.h"
 #include "Twins/InMemoryHistoryKey.h"
 
 #include <QTemporaryDir>
@@ -172,6 +173,22 @@ TEST_F(HistoryFactoryTest, DeletionsOwedToTheServiceSurviveARestart)
     next.sync->tick();
     ASSERT_TRUE(waitUntil([&] { return !service->deleted.empty(); }));
     EXPECT_EQ(service->deleted, std::vector<std::string> {"server-row-1"});
+}
+
+// A pipe planted at the deletions file is not waited for: the sync starts
+// with no deletions owed and replaces the pipe with its own file.
+TEST_F(HistoryFactoryTest, APipeAtTheDeletionsFileIsNotWaitedFor)
+{
+    fixtures::PlantedFifo pipe(support / "history-deletes.json");
+    {
+        auto parts = make();
+        parts.sync->tick();
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung()) << "reading the deletions waited for a writer";
+        parts.sync->deleteOnServer("server-row-3");
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(support / "history-deletes.json")));
+    EXPECT_NE(fileText(support / "history-deletes.json").find("server-row-3"), std::string::npos);
 }
 
 // The feed hides the rows the sync deleted, and only while the sync exists.

@@ -2,10 +2,13 @@
 
 #include "Ports/AppMetric.h"
 #include "Support/FileContents.h"
+#include "TestSupport/PlantedFifo.h"
+#include "TestSupport/ScopedUmask.h"
 #include "TestSupport/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace zorvi {
 namespace {
@@ -150,6 +153,54 @@ TEST_F(MetricsLogTest, AMetricThatCannotBeWrittenIsLostQuietly)
     nowhere.record(delivered(1));
     EXPECT_TRUE(nowhere.readLines().empty());
     EXPECT_EQ(nowhere.lifetimeWords(), 0);
+}
+
+std::uint32_t modeOf(const fs::path& file)
+{
+    struct stat info { };
+    return ::lstat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(MetricsLogTest, ItsFilesArePrivateUnderTheCommonUmask)
+{
+    const fixtures::ScopedUmask umask(022);
+    write("metrics.1.jsonl", delivered(4).jsonLine(at) + "\n");
+    log.record(delivered(1));
+    EXPECT_EQ(modeOf(folder / "metrics.jsonl"), 0600u);
+
+    // A file an older version left readable by others is made private too.
+    fs::permissions(folder / "metrics.jsonl",
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fill(MetricsLog::rotationSize + 1);
+    log.record(delivered(2));
+    for (const char* name : {"metrics.jsonl", "metrics.1.jsonl", "metrics.words"})
+        EXPECT_EQ(modeOf(folder / name), 0600u) << name;
+    EXPECT_EQ(contents("metrics.words"), "4");
+    EXPECT_EQ(std::vector<std::string>(fs::directory_iterator(folder.path()), fs::directory_iterator()).size(), 3u)
+        << "a temporary was left behind";
+}
+
+// A pipe at any of the log's files must not stop the dictation that records
+// a metric, nor the pages that count words; a link is never written through.
+TEST_F(MetricsLogTest, APipeOrALinkAtItsFilesIsNeitherWaitedForNorWritten)
+{
+    for (const char* name : {"metrics.jsonl", "metrics.1.jsonl", "metrics.words"}) {
+        SCOPED_TRACE(name);
+        fixtures::TempFolder own;
+        MetricsLog planted(own.path(), [this] { return at; });
+        fixtures::PlantedFifo pipe(own / name);
+        planted.record(delivered(3));
+        EXPECT_EQ(planted.lifetimeWords(), std::string_view(name) == "metrics.jsonl" ? 0 : 3);
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung());
+        EXPECT_TRUE(fs::is_fifo(own / name));
+    }
+
+    write("notes.txt", "someone else's notes");
+    fs::create_symlink(folder / "notes.txt", folder / "metrics.jsonl");
+    log.record(delivered(3));
+    EXPECT_EQ(contents("notes.txt"), "someone else's notes");
+    EXPECT_TRUE(fs::is_symlink(folder / "metrics.jsonl"));
 }
 
 } // namespace

@@ -14,9 +14,10 @@
 namespace zorvi::fixtures {
 
 // A named pipe planted where a store expects a file. Code that opens it to
-// read would wait for a writer for ever; should the code under test not have
-// called `returned()` within the patience, the pipe plays the writer once and
-// notes it, so that a hang shows as a failed check instead of a stuck test.
+// read would wait for a writer for ever, code that opens it to write for a
+// reader; should the code under test not have called `returned()` within the
+// patience, the pipe plays both and notes it, so that a hang shows as a
+// failed check instead of a stuck test.
 class PlantedFifo {
 public:
     explicit PlantedFifo(std::filesystem::path path, std::chrono::seconds patience = std::chrono::seconds(5))
@@ -56,15 +57,22 @@ private:
             return;
         m_rescued = true;
         // A non-blocking writer opens only once a reader waits: then the
-        // reader's open completes, and its read ends at once.
+        // reader's open completes, and its read ends at once. The reader stays
+        // open and drained, so that a waiting writer opens and never meets a
+        // closed pipe.
+        const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         while (!m_returned) {
             lock.unlock();
             const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
+            char drained[4096];
+            while (reader >= 0 && ::read(reader, drained, sizeof drained) > 0) { }
             lock.lock();
             m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_returned; });
         }
+        if (reader >= 0)
+            ::close(reader);
     }
 
     std::filesystem::path m_path;

@@ -20,11 +20,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <gmock/gmock.h>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 namespace zorvi::test {
 namespace {
@@ -399,6 +401,61 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     }
     for (const std::string& transcript : transcripts)
         EXPECT_THAT(kept, Contains(transcript));
+}
+
+// Named pipes planted at the metrics log and at the history's deletions
+// file: the program must neither wait on them nor write into them. Before,
+// the first dictation was typed, then the main loop stopped in the metrics
+// log's open and even SIGTERM went unheard.
+class PlantedPipes : public ::testing::Test {
+protected:
+    static QString logsDir()
+    {
+        const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        const QString home = state.isEmpty() ? QDir::home().filePath(QStringLiteral(".local/state")) : state;
+        return QDir(home).filePath(QStringLiteral("Zorvi/Logs"));
+    }
+    static void plant(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    }
+    static bool isPipe(const QString& path)
+    {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    }
+};
+
+TEST_F(PlantedPipes, DictationsGoOnAndTheProgramStillEndsWhenAsked)
+{
+    const QString metrics = QDir(logsDir()).filePath(QStringLiteral("metrics.jsonl"));
+    const QString deletions = QDir(RunningZorvi::supportDir()).filePath(QStringLiteral("history-deletes.json"));
+    plant(metrics);
+    plant(deletions);
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    TargetField field(Toolkit::gtk);
+    ASSERT_TRUE(field.focused());
+    const Speech::Playing speech;
+    {
+        RunningZorvi app;
+        ASSERT_TRUE(app.ready()) << app.output();
+        app.post(QStringLiteral("/test/answers"),
+            {{QStringLiteral("answers"), QJsonArray {QStringLiteral("First one."), QStringLiteral("Second one.")}}});
+        for (const std::string typed : {"First one.", "First one. Second one."}) {
+            hands.press(KeyCode::rightAlt);
+            pause(900);
+            hands.release(KeyCode::rightAlt);
+            ASSERT_TRUE(field.waitForText(typed, 20000)) << field.text() << "; " << app.output();
+            pause(1500);
+        }
+        EXPECT_TRUE(app.terminate()) << app.output();
+    }
+    EXPECT_TRUE(isPipe(metrics)) << "the metrics log was replaced or followed";
+    QFile::remove(metrics);
+    QFile::remove(deletions);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Dictation/RecordingLimits.h"
 #include "Platform/System/DeviceIdentity.h"
 #include "Profile/ProfileAPIError.h"
+#include "QtSupport/LocalFile.h"
 #include "QtSupport/OffMainThread.h"
 #include "QtSupport/QtBytes.h"
 #include "Service/RestAuthPolicy.h"
@@ -133,12 +134,12 @@ void removeFile(const QString& file)
         QFile::remove(file);
 }
 
+// An error body is a few hundred bytes; a file of answers holds nothing larger worth reading for one.
+constexpr std::size_t largestErrorFile = 1 << 20;
+
 QByteArray readFile(const QString& file)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        return {};
-    return input.readAll();
+    return LocalFile::read(file, largestErrorFile).value_or(QByteArray());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/ProcessTable.h"
+#include "QtSupport/LocalFile.h"
 #include "Service/ServerSupervisorPolicy.h"
+#include "Support/FileContents.h"
 #include "Support/PrivateFolder.h"
 
 #include <QDir>
@@ -25,12 +27,15 @@ namespace {
 
 constexpr int portTakenStatus {3};
 
+// A process id is a few digits; anything longer is not the server's.
+constexpr std::size_t largestPidFile = 64;
+
 std::optional<int> pidFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = LocalFile::read(path, largestPidFile);
+    if (!bytes)
         return std::nullopt;
-    return ServerSupervisorPolicy::processId(file.readAll().toStdString());
+    return ServerSupervisorPolicy::processId(bytes->toStdString());
 }
 
 } // namespace
@@ -170,16 +175,12 @@ void ServerSupervisor::launch()
     PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(m_config.profilesDir).toStdString()));
 
     rotateLog();
-    QFile log(m_config.logFile);
-    // Only a log we can open takes the output; otherwise the server still runs,
-    // and its output goes nowhere rather than into pipes nobody reads.
+    // Only a private regular file of ours takes the output (made so when an
+    // older version left it readable by others); otherwise the server still
+    // runs, and its output goes nowhere rather than into a pipe or a link.
     QString output = m_config.logFile;
-    const auto privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (log.open(QIODevice::Append, privateFile)) {
-        // A log an older version made readable by others becomes private too.
-        log.setPermissions(privateFile);
-        log.close();
-    } else {
+    if (FileContents::appendRegular(LocalFile::pathOf(m_config.logFile), {}).status
+        != FileContents::Appended::Status::written) {
         m_diagnostics.error("server supervisor: cannot open the server log, its output is discarded");
         output = QProcess::nullDevice();
     }

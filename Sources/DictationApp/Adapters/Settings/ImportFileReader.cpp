@@ -1,6 +1,8 @@
 #include "Adapters/Settings/ImportFileReader.h"
 
 #include "ProfileImport/ImportPreview.h"
+#include "QtSupport/LocalFile.h"
+#include "Support/FileContents.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +16,13 @@ std::optional<Bytes> ImportFileReader::read(const QString& path)
     if (info.exists())
         size = static_cast<std::uint64_t>(info.size());
     return ImportPreview::readBounded(size, [&path](std::size_t maxBytes) -> std::optional<Bytes> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // A pipe or device the user picked is refused rather than waited on.
+        FileContents::RegularFile file = FileContents::readRegular(LocalFile::pathOf(path), maxBytes);
+        if (file.status == FileContents::RegularFile::Status::tooLarge)
+            return Bytes(maxBytes);
+        if (file.status != FileContents::RegularFile::Status::read)
             return std::nullopt;
-        const QByteArray data = file.read(static_cast<qint64>(maxBytes));
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return Bytes(data.begin(), data.end());
+        return bytesOf(file.bytes);
     });
 }
 

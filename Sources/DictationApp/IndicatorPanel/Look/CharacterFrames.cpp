@@ -1,6 +1,7 @@
 #include "IndicatorPanel/Look/CharacterFrames.h"
 
 #include "QtSupport/AppLog.h"
+#include "QtSupport/LocalFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,13 +24,11 @@ QString characterFolderCandidate()
 
 std::optional<CharacterManifest> readManifest(const QString& root)
 {
-    QFile file(QDir(root).filePath(QStringLiteral("manifest.json")));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestManifest)
+    const std::optional<QByteArray> bytes = LocalFile::read(
+        QDir(root).filePath(QStringLiteral("manifest.json")), static_cast<std::size_t>(largestManifest));
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.read(largestManifest + 1);
-    if (bytes.size() > largestManifest)
-        return std::nullopt;
-    return CharacterManifest::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return CharacterManifest::decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/System/BundleInfo.h"
 
+#include "QtSupport/LocalFile.h"
 #include "QtSupport/QtBytes.h"
 #include "Support/JsonField.h"
 
@@ -21,11 +22,12 @@ BundleInfo::BundleInfo(Json keys)
 
 BundleInfo BundleInfo::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // The bundle keys are a few hundred bytes.
+    constexpr std::size_t largest = 1 << 20;
+    const std::optional<QByteArray> bytes = LocalFile::read(path, largest);
+    if (!bytes)
         return {};
-    const QByteArray bytes = file.readAll();
-    auto keys = parseJson(textOf(bytes));
+    auto keys = parseJson(textOf(*bytes));
     return keys ? BundleInfo(std::move(*keys)) : BundleInfo();
 }
 

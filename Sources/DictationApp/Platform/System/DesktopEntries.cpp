@@ -1,6 +1,7 @@
 #include "Platform/System/DesktopEntries.h"
 
 #include "Output/DesktopEntryText.h"
+#include "QtSupport/LocalFile.h"
 #include "Text/Unicode.h"
 
 #include <QDir>
@@ -15,12 +16,12 @@ namespace {
 
 std::string startupClassOf(const QString& path)
 {
-    QFile file(path);
     // Desktop files are a few kilobytes; a huge one is no application's.
-    constexpr qint64 largest = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largest)
+    constexpr std::size_t largest = 1 << 20;
+    const std::optional<QByteArray> bytes = LocalFile::read(path, largest);
+    if (!bytes)
         return {};
-    return DesktopEntryText::startupClass(file.readAll().toStdString());
+    return DesktopEntryText::startupClass(bytes->toStdString());
 }
 
 } // namespace

@@ -3,19 +3,21 @@
 #include "Platform/System/InstallLocation.h"
 
 #include "Launch/AutostartEntry.h"
+#include "QtSupport/LocalFile.h"
+#include "Support/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <system_error>
 
 namespace zorvi::app {
 
 namespace {
 
 // Autostart entries are small; anything larger is not one of ours to read whole.
-constexpr qint64 largestEntry = 64 * 1024;
+constexpr std::size_t largestEntry = 64 * 1024;
 
 QString configHome()
 {
@@ -53,11 +55,8 @@ LaunchAtLogin LaunchAtLogin::standard()
 
 bool LaunchAtLogin::isEnabled() const
 {
-    QFile file(m_entryPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray contents = file.read(largestEntry);
-    return AutostartEntry::isEnabled(contents.toStdString());
+    const std::optional<QByteArray> contents = LocalFile::read(m_entryPath, largestEntry);
+    return contents && AutostartEntry::isEnabled(contents->toStdString());
 }
 
 std::optional<QString> LaunchAtLogin::setEnabled(bool enabled)
@@ -72,12 +71,11 @@ std::optional<QString> LaunchAtLogin::setEnabled(bool enabled)
     }
     if (!QDir().mkpath(QFileInfo(m_entryPath).absolutePath()))
         return QStringLiteral("Could not create the folder %1").arg(QFileInfo(m_entryPath).absolutePath());
-    QSaveFile file(m_entryPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(QByteArray::fromStdString(AutostartEntry::contents(QFile::encodeName(m_executable).toStdString())));
-    if (!file.commit())
-        return file.errorString();
+    // Replaced whole, never written through a link or into a pipe at its name.
+    const int error = AtomicFile::replace(
+        LocalFile::pathOf(m_entryPath), AutostartEntry::contents(QFile::encodeName(m_executable).toStdString()));
+    if (error != 0)
+        return QString::fromStdString(std::error_code(error, std::generic_category()).message());
     return std::nullopt;
 }
 
