@@ -23,6 +23,7 @@ public:
     // False once more bytes arrived than expected: the download can stop.
     bool add(std::string_view bytes);
     std::int64_t received() const { return m_received; }
+    std::int64_t expectedSize() const { return m_expectedSize; }
     // Once, after the last byte.
     Verdict finish();
 

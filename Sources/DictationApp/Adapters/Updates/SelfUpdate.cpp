@@ -11,11 +11,16 @@
 #include <QNetworkRequest>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace zorvi::app {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the network thread holds of a download before the main thread takes it.
+constexpr qint64 downloadReadBuffer = 256 * 1024;
 
 // Only addresses the updater may use, judged on the text and again on what Qt parsed.
 bool selfUpdateAllowed(const QUrl& url)
@@ -145,25 +150,31 @@ void SelfUpdate::download(UpdateCheckKind kind, UpdateFeed feed)
     auto writeFailed = std::make_shared<bool>(false);
     QNetworkReply* reply = m_config.network->get(selfUpdateRequest(url, m_config.downloadStallTimeout));
     reply->setParent(this);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, file, check, writeFailed] {
-        const QByteArray piece = reply->readAll();
-        // Past the signed size the rest is not read at all.
-        if (!check->add(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())))) {
-            reply->abort();
-            return;
-        }
+    // The network thread stops reading from the mirror while this much waits
+    // for the main thread, so a mirror sending on cannot fill the memory.
+    reply->setReadBufferSize(downloadReadBuffer);
+    // At most one byte past the signed size is ever taken: that byte tells a
+    // longer archive, and the download ends on it.
+    const auto take = [reply, file, check, writeFailed] {
+        const qint64 remaining = std::max<qint64>(0, check->expectedSize() - check->received());
+        const QByteArray piece = reply->read(std::min(reply->bytesAvailable(), remaining + 1));
+        if (!check->add(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size()))))
+            return false;
         if (file->write(piece) != piece.size()) {
             *writeFailed = true;
-            reply->abort();
+            return false;
         }
+        return true;
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, take] {
+        if (!take())
+            reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this,
-        [this, kind, reply, file, check, writeFailed, archive, feed = std::move(feed)] {
+        [this, kind, reply, file, check, writeFailed, archive, take, feed = std::move(feed)] {
             reply->deleteLater();
-            const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-            if (!rest.isEmpty()
-                && check->add(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size()))))
-                *writeFailed = *writeFailed || file->write(rest) != rest.size();
+            if (reply->isOpen() && reply->bytesAvailable() > 0)
+                take();
             file->close();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             std::optional<UpdateError> error;

@@ -67,6 +67,19 @@ public:
                     return true;
                 });
         });
+        // The archive, then zeros for as long as the client reads.
+        m_server.Get("/endless.tar.gz", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_archiveRequests;
+            response.set_chunked_content_provider("application/gzip",
+                [this, zeros = std::string(64 * 1024, '\0')](std::size_t offset, httplib::DataSink& sink) {
+                    const std::string_view piece
+                        = offset < m_archive.size() ? std::string_view(m_archive).substr(offset) : zeros;
+                    if (!m_server.is_running() || !sink.write(piece.data(), piece.size()))
+                        return false;
+                    m_endlessSent += static_cast<std::int64_t>(piece.size());
+                    return true;
+                });
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -85,6 +98,7 @@ public:
     }
     std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int archiveRequests() const { return m_archiveRequests; }
+    std::int64_t endlessSent() const { return m_endlessSent; }
 
 private:
     httplib::Server m_server;
@@ -92,6 +106,7 @@ private:
     std::mutex m_mutex;
     std::string m_feed;
     std::atomic<int> m_archiveRequests {0};
+    std::atomic<std::int64_t> m_endlessSent {0};
     int m_port {0};
     std::thread m_thread;
 };
@@ -283,6 +298,26 @@ TEST_F(SelfUpdateTest, AnythingUnverifiedNeverBecomesReadyAndLeavesTheInstallAlo
     }
     // The bad signature was refused before any download.
     EXPECT_EQ(server->archiveRequests(), 4);
+}
+
+// A mirror that sends on past the signed size is cut off there, and while
+// the main thread is busy the download waits for it rather than piling up
+// in memory.
+TEST_F(SelfUpdateTest, ADownloadRunningPastTheSignedSizeStopsThere)
+{
+    server->setFeed(key.feed("1.5.0", server->url("/endless.tar.gz"), archive));
+    auto updater = makeUpdater();
+    updater->checkNow(true);
+    ASSERT_TRUE(test::waitUntil([&] { return server->endlessSent() > 0; }));
+    // A main thread busy for a moment, as after a long dictation's paste.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(cycleFinished());
+    EXPECT_TRUE(log.contains("archive longer than the feed says")) << testing::PrintToString(log.texts());
+    // The signed size, what the read buffer and the kernel's socket buffers hold, and no more.
+    EXPECT_LT(server->endlessSent(), static_cast<std::int64_t>(archive.size()) + 32 * 1024 * 1024);
+    EXPECT_FALSE(fs::exists(staging / "zorvi-1.5.0.tar.gz"));
+    EXPECT_FALSE(fs::exists(root / "1.5.0"));
+    EXPECT_EQ(current(), "1.4.0");
 }
 
 TEST_F(SelfUpdateTest, AFeedOfTheRunningVersionIsUpToDate)
