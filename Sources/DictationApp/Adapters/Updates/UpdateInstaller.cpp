@@ -29,7 +29,8 @@ std::optional<UpdateError> UpdateInstaller::checkUnpacked(
 {
     std::error_code error;
     const fs::path executable = folder / executableName;
-    if (!fs::is_regular_file(executable, error) || ::access(executable.c_str(), X_OK) != 0)
+    // The program itself, never a link: the link's target is outside the signed archive's say.
+    if (!fs::is_regular_file(fs::symlink_status(executable, error)) || ::access(executable.c_str(), X_OK) != 0)
         return UpdateError {"archive", 1, "no executable " + executableName + " in the archive"};
     const BundleInfo info = BundleInfo::fromFile(QString::fromStdString((folder / "Info.json").string()));
     const auto shipped = info.shortVersion();

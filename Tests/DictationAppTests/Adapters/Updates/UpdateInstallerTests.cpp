@@ -58,6 +58,22 @@ TEST(UpdateInstaller, RefusesAnArchiveThatIsNotTheSignedVersion)
     EXPECT_TRUE(UpdateInstaller::checkUnpacked(temp / "empty", AppVersion {1, 5, 0}, "zorvi"));
 }
 
+// A signed archive still may not bring a link where the program belongs:
+// the installed version would run whatever the link names.
+TEST(UpdateInstaller, RefusesAnArchiveWhoseExecutableIsALink)
+{
+    for (const char* target : {"/bin/true", "zorvi-real"}) {
+        SCOPED_TRACE(target);
+        fixtures::TempFolder temp;
+        writeVersionFolder(temp / "staged", "1.5.0");
+        fs::rename(temp / "staged" / "zorvi", temp / "staged" / "zorvi-real");
+        fs::create_symlink(target, temp / "staged" / "zorvi");
+        const auto refused = UpdateInstaller::checkUnpacked(temp / "staged", AppVersion {1, 5, 0}, "zorvi");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->detail, "no executable zorvi in the archive");
+    }
+}
+
 TEST(InstallLocation, TellsBuildSelfManagedAndDistributionInstallsApart)
 {
     fixtures::TempFolder temp;
