@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ bool privateFolder(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat status {};
+    struct stat status { };
     if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
         return false;
     return (status.st_mode & 0077) == 0 || ::chmod(native.constData(), 0700) == 0;
@@ -99,7 +100,8 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments, int tim
         if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
             return false;
         QByteArray answer;
-        while (!answer.contains('\n') && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+        while (!answer.contains('\n')
+            && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
             answer += socket.readAll();
         return answer.toStdString() == InstanceMessage::acknowledgement;
     }
@@ -110,6 +112,15 @@ void SingleInstance::accept()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
+        std::erase_if(m_peers, [](const QPointer<QLocalSocket>& peer) { return peer.isNull(); });
+        while (static_cast<int>(m_peers.size()) >= maxPeers) {
+            if (QLocalSocket* oldest = m_peers.front())
+                oldest->abort();
+            m_peers.pop_front();
+        }
+        m_peers.emplace_back(socket);
+        // A peer that connects and says nothing would hold its descriptor for ever.
+        QTimer::singleShot(peerPatience, socket, [socket] { socket->abort(); });
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
@@ -121,14 +132,15 @@ void SingleInstance::accept()
                     socket->abort();
                 return;
             }
-            const auto arguments = InstanceMessage::decode(std::string_view(buffer->constData(), static_cast<std::size_t>(end)));
+            const auto arguments
+                = InstanceMessage::decode(std::string_view(buffer->constData(), static_cast<std::size_t>(end)));
             buffer->clear();
             if (!arguments) {
                 socket->abort();
                 return;
             }
-            socket->write(InstanceMessage::acknowledgement.data(),
-                static_cast<qint64>(InstanceMessage::acknowledgement.size()));
+            socket->write(
+                InstanceMessage::acknowledgement.data(), static_cast<qint64>(InstanceMessage::acknowledgement.size()));
             socket->disconnectFromServer();
             if (onArguments)
                 onArguments(*arguments);

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +34,12 @@ public:
     };
 
     // `folder` is made private to the user when it is missing.
+    // Peers held at once: a later start needs one, a burst of them a few.
+    // Beyond it the oldest goes, so that a start that speaks still gets in.
+    static constexpr int maxPeers {8};
+    // How long a peer may take to send its whole message.
+    static constexpr std::chrono::seconds peerPatience {3};
+
     explicit SingleInstance(QString folder = runtimeFolder(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -52,6 +62,8 @@ private:
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    // The connected peers, oldest first.
+    std::deque<QPointer<QLocalSocket>> m_peers;
 };
 
 } // namespace zorvi::app

@@ -12,7 +12,6 @@
 
 using namespace zorvi::app;
 
-
 TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
 {
     QTemporaryDir runtime;
@@ -22,7 +21,7 @@ TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
     first.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
     ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
 
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
@@ -44,7 +43,8 @@ TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], (std::vector<std::string> {QStringLiteral(ZORVI_EXECUTABLE).toStdString(), "zorvi://auth/callback?code=1"}));
+    EXPECT_EQ(received[0],
+        (std::vector<std::string> {QStringLiteral(ZORVI_EXECUTABLE).toStdString(), "zorvi://auth/callback?code=1"}));
     // It handed over before touching any preference or folder of its own.
     for (const char* folder : {"config/Zorvi", "data/Zorvi", "state/Zorvi"})
         EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath(QString::fromLatin1(folder)))) << folder;
@@ -103,10 +103,56 @@ TEST(SingleInstance, AMalformedMessageIsRefusedAndTheInstanceKeepsListening)
     ASSERT_TRUE(sender.waitForConnected(2000));
     sender.write("{\"arguments\":[\"zorvi\"]}\n");
     QByteArray answer;
-    ASSERT_TRUE(zorvi::test::waitUntil([&] {
-        answer += sender.readAll();
-        return answer.endsWith('\n');
-    }, 5000));
+    ASSERT_TRUE(zorvi::test::waitUntil(
+        [&] {
+            answer += sender.readAll();
+            return answer.endsWith('\n');
+        },
+        5000));
     EXPECT_EQ(answer, "ok\n");
     EXPECT_EQ(calls, 1);
+}
+
+// Peers that connect and say nothing hold no descriptors for long: the
+// oldest give way to newer ones beyond a few, and each goes after a short
+// patience; a start that speaks still gets through meanwhile.
+TEST(SingleInstance, IdlePeersAreDroppedAndTheirNumberBounded)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    SingleInstance first(folder);
+    int calls = 0;
+    first.onArguments = [&](const std::vector<std::string>&) { ++calls; };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 3 * SingleInstance::maxPeers; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(first.socketPath());
+        ASSERT_TRUE(idle.back()->waitForConnected(2000));
+    }
+    const auto connected = [&] {
+        return std::count_if(idle.begin(), idle.end(),
+            [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
+    };
+    EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() <= SingleInstance::maxPeers; }, 2000))
+        << connected() << " idle peers kept";
+
+    QLocalSocket sender;
+    sender.connectToServer(first.socketPath());
+    ASSERT_TRUE(sender.waitForConnected(2000));
+    sender.write("{\"arguments\":[\"zorvi\"]}\n");
+    QByteArray answer;
+    ASSERT_TRUE(zorvi::test::waitUntil(
+        [&] {
+            answer += sender.readAll();
+            return answer.endsWith('\n');
+        },
+        5000));
+    EXPECT_EQ(answer, "ok\n");
+    EXPECT_EQ(calls, 1);
+
+    const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(SingleInstance::peerPatience);
+    EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() == 0; }, static_cast<int>(patience.count()) + 2000))
+        << connected() << " idle peers still held";
 }
