@@ -69,28 +69,46 @@ TEST(ServerHistoryPage, DatesBeyondTheClocksRangeNeverBecomeOtherDates)
         const auto page = ServerHistoryPage::fromJson(body);
         ASSERT_EQ(page.rows.size(), 1U) << createdAt;
         EXPECT_EQ(page.rows[0].id, "r2");
-        EXPECT_EQ(page.skipped, (std::vector<std::string> {"r1", "r3"}));
+        ASSERT_EQ(page.skipped.size(), 2U);
+        EXPECT_EQ(page.skipped[0].id, "r1");
+        EXPECT_EQ(page.skipped[1].id, "r3");
         EXPECT_EQ(page.next, "cursor-2");
-    }
-    // Without an id the row is no row at all.
-    try {
-        ServerHistoryPage::fromJson(Json {{"rows", {{{"id", 7}, {"createdAt", "9999-12-31T23:59:59Z"}}}}});
-        ADD_FAILURE() << "a row without a readable id was read";
-    } catch (const JsonDecodeError& error) {
-        EXPECT_EQ(error.path(), "rows[0].id");
     }
 }
 
-TEST(ServerHistoryPage, OneBadRowOrAMistypedCursorFailsThePage)
+// One row the service got wrong costs that row alone: the rest of the page,
+// and the pages after it, still arrive.
+TEST(ServerHistoryPage, ARowThatCannotBeReadIsLeftOutAndThePageKept)
 {
-    const char* bodies[] = {
-        R"({})",
-        R"({"rows": [{"createdAt": "2025-05-14T08:00:00Z"}]})",
-        R"({"rows": [{"id": "r1", "createdAt": "yesterday"}]})",
-        R"({"rows": [{"id": "r1"}]})",
-        R"({"rows": [], "next": 5})",
+    const struct {
+        const char* row;
+        const char* id;
+    } bad[] = {
+        {R"({"createdAt": "2025-05-14T08:00:00Z"})", ""},
+        {R"({"id": 7, "createdAt": "2025-05-14T08:00:00Z"})", ""},
+        {R"({"id": "r1", "createdAt": "yesterday"})", "r1"},
+        {R"({"id": "r1", "createdAt": 1747209600000})", "r1"},
+        {R"({"id": "r1", "createdAt": "2025-02-30T08:00:00Z"})", "r1"},
+        {R"({"id": "r1"})", "r1"},
+        {R"("r1")", ""},
+        {R"(null)", ""},
     };
-    for (const char* body : bodies)
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.row);
+        const auto page = ServerHistoryPage::fromJson(Json::parse(std::string(R"({"rows": [)") + c.row
+            + R"(, {"id": "r2", "createdAt": "2025-05-14T08:00:00Z"}], "next": "cursor-2"})"));
+        ASSERT_EQ(page.rows.size(), 1U);
+        EXPECT_EQ(page.rows[0].id, "r2");
+        ASSERT_EQ(page.skipped.size(), 1U);
+        EXPECT_EQ(page.skipped[0].id, c.id);
+        EXPECT_FALSE(page.skipped[0].problem.empty());
+        EXPECT_EQ(page.next, "cursor-2");
+    }
+}
+
+TEST(ServerHistoryPage, APageWithoutRowsOrWithAMistypedCursorFails)
+{
+    for (const char* body : {R"({})", R"({"rows": {}})", R"({"rows": [], "next": 5})"})
         EXPECT_THROW(ServerHistoryPage::fromJson(Json::parse(body)), JsonDecodeError) << body;
     EXPECT_EQ(ServerHistoryPage::fromJson(Json::parse(R"({"rows": [], "next": null})")), ServerHistoryPage {});
 }

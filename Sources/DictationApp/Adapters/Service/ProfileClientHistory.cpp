@@ -1,9 +1,9 @@
 #include "Adapters/Service/ProfileClient.h"
 
 #include "Profile/ProfileAPIError.h"
-#include "Service/HistoryEndpoints.h"
 #include "QtSupport/OffMainThread.h"
 #include "QtSupport/QtBytes.h"
+#include "Service/HistoryEndpoints.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,9 +63,9 @@ QCoro::Task<std::pair<HistoryApiResult, std::optional<ServerHistoryPage>>> Profi
         OffMainThread reading([&answer] { return HistoryEndpoints::listAnswer(answer.status, textOf(answer.data)); });
         auto listed = co_await reading;
         if (listed.second) {
-            for (const std::string& skipped : listed.second->skipped)
-                m_options.diagnostics.error(
-                    "history: row " + skipped + " left out, its creation date lies beyond the clock's range");
+            for (const ServerHistoryPage::SkippedRow& skipped : listed.second->skipped)
+                m_options.diagnostics.error("history: row " + (skipped.id.empty() ? "without an id" : skipped.id)
+                    + " left out: " + skipped.problem);
         }
         co_return listed;
     } catch (const ProfileAPIError&) {
