@@ -1,5 +1,7 @@
 #include "Windows/WhatsNewView.h"
 
+#include "Windows/WhatsNewLines.h"
+
 #include "Glyphs/BrandMark.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Drawing/ShadowPainter.h"
@@ -7,6 +9,7 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "QtSupport/LocalText.h"
+#include "Interface/L10n.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,36 +50,11 @@ private:
     QImage m_image;
 };
 
-// The accent dot of a line, moved down to sit on the first line of text.
-class WhatsNewDot final : public QWidget {
-public:
-    WhatsNewDot(double drop, QWidget* parent)
-        : QWidget(parent)
-        , m_drop(drop)
-    {
-        setFixedSize(14, static_cast<int>(drop) + 6);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeContext::of(this).palette().accent);
-        painter.drawEllipse(QRectF((width() - 6) / 2.0, m_drop, 6, 6));
-    }
-
-private:
-    double m_drop;
-};
-
 } // namespace
 
 WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* parent)
     : QWidget(parent)
 {
-    const bool arabic = lang == Lang::ar;
     setFixedWidth(cardWidth);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -97,27 +75,11 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     header->addLayout(titles, 1);
     stack->addLayout(header);
 
-    const double size = arabic ? 15.5 : 14;
-    // 1.55 × the size from line to line, whatever the face's natural height.
-    const double spacing = std::max(0.0, 1.55 * size - ExactFont::naturalLine(size));
-    const TextSpec spec {size, FontWeight::regular, 1.25 * size + spacing};
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(12);
-    for (const std::string& line : entry.lines(lang)) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(new WhatsNewDot(arabic ? 11 : 8, this), 0, Qt::AlignTop);
-        auto* text
-            = new TextLabel(QString::fromStdString(line), TextFace {spec, spec}, ColourRole::of(&Palette::text), this);
-        text->setWrap(TextBlock::Wrap::words);
-        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto* inset = new QVBoxLayout;
-        inset->setContentsMargins(0, static_cast<int>(spacing / 2), 0, static_cast<int>(spacing / 2));
-        inset->addWidget(text);
-        row->addLayout(inset, 1);
-        lines->addLayout(row);
-    }
-    stack->addLayout(lines);
+    std::vector<QString> lines;
+    for (const std::string& line : entry.lines(lang))
+        lines.push_back(QString::fromStdString(line));
+    auto* list = new WhatsNewLines(std::move(lines), lang, this);
+    stack->addWidget(list);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);

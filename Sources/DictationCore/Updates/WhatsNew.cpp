@@ -1,6 +1,7 @@
 #include "Updates/WhatsNew.h"
 
 #include "Support/Json.h"
+#include "Text/Unicode.h"
 #include "Updates/AppVersion.h"
 
 #include <nlohmann/json.hpp>
@@ -12,14 +13,17 @@ namespace {
 std::optional<std::vector<std::string>> whatsNewLines(const Json& entry, const char* key)
 {
     const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_array())
+    if (found == entry.end() || !found->is_array() || found->size() > maxLines)
         return std::nullopt;
     std::vector<std::string> lines;
     lines.reserve(found->size());
     for (const Json& line : *found) {
         if (!line.is_string())
             return std::nullopt;
-        lines.push_back(line.get<std::string>());
+        const auto& text = line.get_ref<const std::string&>();
+        if (text.size() > 4 * maxLineScalars || Unicode::scalarCount(text) > maxLineScalars)
+            return std::nullopt;
+        lines.push_back(text);
     }
     return lines;
 }

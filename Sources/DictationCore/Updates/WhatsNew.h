@@ -16,9 +16,14 @@ namespace WhatsNew {
 // The resource's largest size read.
 inline constexpr std::size_t maxResourceBytes = 1024 * 1024;
 
+// The most lines an entry holds per language, and the most Unicode scalars
+// in a line: the card shows them all at once, in a window of its own size.
+inline constexpr std::size_t maxLines = 12;
+inline constexpr std::size_t maxLineScalars = 300;
+
 // The entries of a JSON array of complete entries; nothing when the text is
-// not one. A single entry that lacks a key or holds a value of the wrong type
-// fails the whole list.
+// not one. A single entry that lacks a key, holds a value of the wrong type,
+// or more or longer lines than the bounds fails the whole list.
 std::optional<std::vector<WhatsNewEntry>> load(std::string_view text);
 // The same, empty for anything that does not load.
 std::vector<WhatsNewEntry> decode(std::string_view text);

@@ -1,11 +1,13 @@
 #include "Support/CapturedDiagnostics.h"
 #include "Support/FileContents.h"
+#include "Support/Json.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Updates/AppVersion.h"
 #include "Updates/WhatsNew.h"
 #include "Updates/WhatsNewTracker.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvi {
 namespace {
@@ -43,6 +45,30 @@ TEST(WhatsNew, DecodesOnlyAnArrayOfCompleteEntries)
         EXPECT_FALSE(WhatsNew::load(broken)) << broken;
         EXPECT_TRUE(WhatsNew::decode(broken).empty()) << broken;
     }
+}
+
+// The card shows every line at once: a list longer or wider than it can
+// hold is refused whole, as a damaged one is.
+TEST(WhatsNew, LinesBeyondTheCardsBoundsFailTheList)
+{
+    const auto withLines = [](const std::vector<std::string>& en) {
+        Json entry {{"version", "1.4"}, {"en", en}, {"ar", Json::array({"سطر"})}};
+        return Json::array({entry}).dump();
+    };
+    std::string arabicLine;
+    for (std::size_t i = 0; i < WhatsNew::maxLineScalars; ++i)
+        arabicLine += "ي";
+    const std::vector<std::string> most(WhatsNew::maxLines, arabicLine);
+    const auto loaded = WhatsNew::load(withLines(most));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ((*loaded)[0].lines(Lang::en), most);
+
+    std::vector<std::string> tooMany = most;
+    tooMany.push_back("one more");
+    EXPECT_FALSE(WhatsNew::load(withLines(tooMany)));
+    EXPECT_FALSE(WhatsNew::load(withLines({arabicLine + "ي"})));
+    EXPECT_FALSE(WhatsNew::load(withLines({std::string(1'000'000, 'a')})));
+    EXPECT_FALSE(WhatsNew::load(withLines(std::vector<std::string>(20'000, "a"))));
 }
 
 TEST(WhatsNew, DueOnlyForTheRunningVersionAfterAnOlderOne)
