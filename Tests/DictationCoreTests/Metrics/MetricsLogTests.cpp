@@ -176,7 +176,7 @@ TEST_F(MetricsLogTest, ItsFilesArePrivateUnderTheCommonUmask)
     for (const char* name : {"metrics.jsonl", "metrics.1.jsonl", "metrics.words"})
         EXPECT_EQ(modeOf(folder / name), 0600u) << name;
     EXPECT_EQ(contents("metrics.words"), "4");
-    EXPECT_EQ(std::vector<std::string>(fs::directory_iterator(folder.path()), fs::directory_iterator()).size(), 3u)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
         << "a temporary was left behind";
 }
 
