@@ -95,6 +95,40 @@ double TextBlock::tabularFigureWidth() const
     return width;
 }
 
+double TextBlock::inkBelow(const QTextLayout& layout) const
+{
+    if (layout.lineCount() == 0)
+        return 0;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    const QString text = layout.text().mid(last.textStart(), last.textLength());
+    // Ink is measured on the glyphs as shaped; the box's bottom is the descent under the baseline.
+    const double below = QFontMetricsF(m_font).tightBoundingRect(text).bottom() - last.descent();
+    return below > 0 ? std::ceil(below) : 0;
+}
+
+double TextBlock::inkBelow(double width) const
+{
+    if (drawsTabularFigure())
+        return 0;
+    QTextLayout layout;
+    if (m_options.wrap == Wrap::words)
+        layOut(layout, shownText(width), width);
+    else
+        layOut(layout, shownText(width), unboundedTextWidth);
+    return inkBelow(layout);
+}
+
+double TextBlock::centredTop(double frameHeight, double width) const
+{
+    const double ink = inkBelow(width);
+    const double boxes = sizeForWidth(width).height() - ink;
+    const double centred = std::floor((frameHeight - boxes) / 2);
+    if (centred + boxes + ink <= frameHeight)
+        return centred;
+    // Raised as far as the ink needs, never above the frame's top while it fits at all.
+    return std::min(centred, std::max(0.0, frameHeight - boxes - ink));
+}
+
 QSizeF TextBlock::naturalSize() const
 {
     if (drawsTabularFigure())
@@ -112,7 +146,7 @@ QSizeF TextBlock::naturalSize() const
     }
     if (layout.lineCount() == 0)
         height = QFontMetricsF(m_font).height();
-    return {std::ceil(width), std::ceil(height)};
+    return {std::ceil(width), std::ceil(height) + inkBelow(layout)};
 }
 
 QSizeF TextBlock::sizeForWidth(double width) const
@@ -128,7 +162,7 @@ QSizeF TextBlock::sizeForWidth(double width) const
     }
     if (layout.lineCount() == 0)
         height = QFontMetricsF(m_font).height();
-    return {std::min(width, std::ceil(used)), std::ceil(height)};
+    return {std::min(width, std::ceil(used)), std::ceil(height) + inkBelow(layout)};
 }
 
 double TextBlock::firstBaseline() const

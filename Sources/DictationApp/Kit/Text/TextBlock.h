@@ -46,7 +46,14 @@ public:
     // The size of the text on one line per paragraph, unwrapped.
     QSizeF naturalSize() const;
     // The size when laid out in `width` (wrapped when the options say so).
+    // Both sizes hold the ink that reaches below the last line's box (the
+    // dots under a final Arabic yeh), so that a label of this size shows it.
     QSizeF sizeForWidth(double width) const;
+    // How far the last line's ink reaches below its line box; 0 when it stays inside.
+    double inkBelow(double width) const;
+    // Where the block's top goes to sit in the middle of a frame of this
+    // height, by its line boxes, raised as far as its ink below needs.
+    double centredTop(double frameHeight, double width) const;
     // The distance from the top of the block to the first line's baseline.
     double firstBaseline() const;
 
@@ -55,6 +62,7 @@ public:
 
 private:
     void layOut(QTextLayout& layout, const QString& text, double width) const;
+    double inkBelow(const QTextLayout& layout) const;
     QString shownText(double width) const;
     bool drawsTabularFigure() const;
     double tabularFigureWidth() const;

@@ -147,10 +147,8 @@ void TextLabel::paintEvent(QPaintEvent*)
     const TextBlock text = block(context);
     // A single line sits in the middle of a taller frame.
     QRectF area = rect();
-    if (m_wrap == TextBlock::Wrap::none) {
-        const double height = text.naturalSize().height();
-        area.setTop(std::floor((area.height() - height) / 2));
-    }
+    if (m_wrap == TextBlock::Wrap::none)
+        area.setTop(text.centredTop(area.height(), area.width()));
     text.draw(painter, area, m_colour.resolve(context.palette()));
 }
 
