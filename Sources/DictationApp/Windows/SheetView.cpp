@@ -12,6 +12,9 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
+#include "SettingsStore/SheetRules.h"
+
+#include "Interface/L10n.h"
 #include "Styles/StyleCategory.h"
 #include "Text/Unicode.h"
 
@@ -85,16 +88,6 @@ SheetView::SheetView(SettingsStoreObject& store, SheetKind kind, QWidget* parent
     connect(&m_store, &SettingsStoreObject::langChanged, this, [this] { rebuild(); });
 }
 
-bool SheetView::primaryDisabled(const SheetKind& kind, const SheetForm& form)
-{
-    // A save on its way holds every sheet's button, so Return twice sends once.
-    if (form.saving)
-        return true;
-    if (!std::holds_alternative<AddWebsiteSheet>(kind))
-        return false;
-    return Unicode::trimWhitespaceAndNewlines(form.website).empty() || form.error.has_value();
-}
-
 QSize SheetView::sizeHint() const
 {
     return {sheetWidth, layout()->sizeHint().height()};
@@ -109,6 +102,7 @@ void SheetView::rebuild()
     }
     m_fields.clear();
     m_fieldValues.clear();
+    m_fieldNames.clear();
     m_website = nullptr;
     m_mode = nullptr;
     m_category = nullptr;
@@ -154,9 +148,8 @@ void SheetView::rebuild()
         else
             addCorrectionFields(column);
     } else if (std::holds_alternative<AddSpellingSheet>(m_kind)) {
-        column->addWidget(
-            labelled(localText(K::whenItWrites, lang), field(K::whenItWrites, "عاوز", &SheetForm::from, true)));
-        column->addWidget(labelled(localText(K::writeItAs, lang), field(K::writeItAs, "عايز", &SheetForm::to, false)));
+        column->addWidget(labelled(localText(K::whenItWrites, lang), field(SheetForm::Field::from, true)));
+        column->addWidget(labelled(localText(K::writeItAs, lang), field(SheetForm::Field::to, false)));
     } else if (website) {
         addWebsiteFields(column);
     }
@@ -186,16 +179,14 @@ void SheetView::rebuild()
 
 void SheetView::addWordField(QVBoxLayout* column)
 {
-    column->addWidget(
-        labelled(localText(K::wordField, m_store.store().lang()), field(K::wordField, "ROAS", &SheetForm::term, true)));
+    column->addWidget(labelled(localText(K::wordField, m_store.store().lang()), field(SheetForm::Field::term, true)));
 }
 
 void SheetView::addCorrectionFields(QVBoxLayout* column)
 {
     const Lang lang = m_store.store().lang();
-    column->addWidget(
-        labelled(localText(K::whenItWrites, lang), field(K::whenItWrites, "الروئس", &SheetForm::from, true)));
-    column->addWidget(labelled(localText(K::changeItTo, lang), field(K::changeItTo, "ROAS", &SheetForm::to, false)));
+    column->addWidget(labelled(localText(K::whenItWrites, lang), field(SheetForm::Field::from, true)));
+    column->addWidget(labelled(localText(K::changeItTo, lang), field(SheetForm::Field::to, false)));
 }
 
 void SheetView::addWebsiteFields(QVBoxLayout* column)
@@ -253,9 +244,14 @@ QWidget* SheetView::labelled(const QString& label, QWidget* input)
     return group;
 }
 
-QField* SheetView::field(K, const char* placeholder, std::string SheetForm::*value, bool focused)
+QField* SheetView::field(SheetForm::Field which, bool focused)
 {
-    auto* input = new QField(QString::fromUtf8(placeholder));
+    const SheetForm& form = m_store.store().form();
+    const std::optional<K> placeholder = SheetRules::placeholder(m_kind, form.mode, which);
+    auto* input = new QField(placeholder ? sheetText(*placeholder, m_store.store().lang()) : QString());
+    std::string SheetForm::*value = which == SheetForm::Field::term ? &SheetForm::term
+        : which == SheetForm::Field::from                           ? &SheetForm::from
+                                                                    : &SheetForm::to;
     input->setBoundText(sheetString(m_store.store().form().*value));
     input->setFocusOnAppear(focused);
     connect(input->field(), &NaturalTextField::textTyped, this, [this, value](const QString& text) {
@@ -263,6 +259,7 @@ QField* SheetView::field(K, const char* placeholder, std::string SheetForm::*val
     });
     m_fields.append(input);
     m_fieldValues.append(value);
+    m_fieldNames.append(which);
     return input;
 }
 
@@ -292,13 +289,13 @@ void SheetView::refresh()
     const QString error = form.error ? sheetString(*form.error) : QString();
     for (int index = 0; index < m_fields.size(); ++index) {
         m_fields[index]->setBoundText(sheetString(form.*m_fieldValues[index]));
-        m_fields[index]->setHasError(form.error.has_value());
+        m_fields[index]->setHasError(form.marks(m_fieldNames[index]));
     }
     if (m_mode != nullptr)
         m_mode->setSelected(form.mode == SheetForm::Mode::recognise ? 0 : 1);
     if (m_website != nullptr) {
         m_website->setBoundText(sheetString(form.website));
-        m_website->setHasError(form.error.has_value());
+        m_website->setHasError(form.marks(SheetForm::Field::website));
         m_website->setFocused(form.websiteFocused);
         m_websiteErrorText->setText(error);
         m_websiteError->setVisible(form.error.has_value());
@@ -312,7 +309,7 @@ void SheetView::refresh()
     m_errorText->setText(error);
     m_errorRow->setVisible(form.error.has_value() && !website);
 
-    const bool disabled = primaryDisabled(m_kind, form);
+    const bool disabled = SheetRules::primaryDisabled(m_kind, form);
     m_primary->setEnabled(!disabled);
     m_primary->setOpacity(disabled ? sheetDisabledOpacity : 1.0);
 }

@@ -44,8 +44,6 @@ public:
     QWidget* errorRow() const { return m_errorRow; }
     // The website sheet's error line under its field.
     QWidget* websiteErrorLine() const { return m_websiteError; }
-    // Only the website sheet disables its button: no website typed, or an error shown.
-    static bool primaryDisabled(const SheetKind& kind, const SheetForm& form);
 
     QSize sizeHint() const override;
 
@@ -60,7 +58,7 @@ private:
     void cancel();
     void submit();
     QWidget* labelled(const QString& label, QWidget* field);
-    QField* field(K label, const char* placeholder, std::string SheetForm::*value, bool focused);
+    QField* field(SheetForm::Field which, bool focused);
     void addWordField(QVBoxLayout* column);
     void addCorrectionFields(QVBoxLayout* column);
     void addWebsiteFields(QVBoxLayout* column);
@@ -72,6 +70,7 @@ private:
     QWidget* m_body {nullptr};
     QList<QField*> m_fields;
     QList<std::string SheetForm::*> m_fieldValues;
+    QList<SheetForm::Field> m_fieldNames;
     WebsiteField* m_website {nullptr};
     Segmented* m_mode {nullptr};
     ChoiceDropdown* m_category {nullptr};

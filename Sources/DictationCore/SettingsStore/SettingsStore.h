@@ -237,7 +237,8 @@ public:
     // Presenting or closing a sheet; closing the delete-account sheet while no
     // deletion runs releases the sign-out gate.
     void setSheet(std::optional<SheetKind> sheet);
-    void setFormError(std::optional<std::string> error);
+    // The error under the form, and the fields it is about.
+    void setFormError(std::optional<std::string> error, std::vector<SheetForm::Field> fields = {});
     void setFormMode(SheetForm::Mode mode);
     // The views' edits of the form's fields.
     void editForm(const std::function<void(SheetForm&)>& edit);

@@ -3,23 +3,12 @@
 #include "Interface/L10n.h"
 #include "Profile/ProfileServicePort.h"
 #include "Settings/SpellingMap.h"
+#include "SettingsStore/SheetRules.h"
 #include "Text/Unicode.h"
 
 #include <nlohmann/json.hpp>
 
 namespace zorvi {
-
-namespace {
-
-// Words and both sides of a correction are counted in user-perceived characters.
-constexpr std::size_t maxWordLength = 50;
-
-bool fits(std::string_view text)
-{
-    return Unicode::graphemeCount(text) <= maxWordLength;
-}
-
-} // namespace
 
 void SettingsStore::editForm(const std::function<void(SheetForm&)>& edit)
 {
@@ -96,25 +85,8 @@ void SettingsStore::submitSheet()
     const std::string term = Unicode::trimWhitespaceAndNewlines(m_form.term);
     const std::string from = Unicode::trimWhitespaceAndNewlines(m_form.from);
     const std::string to = Unicode::trimWhitespaceAndNewlines(m_form.to);
-
-    std::optional<K> error;
-    if (std::holds_alternative<AddSpellingSheet>(sheet)) {
-        if (from.empty() || to.empty())
-            error = K::errRequired;
-        else if (from == to)
-            error = K::errSameSides;
-    } else if (mode == SheetForm::Mode::correct) {
-        if (from.empty() || to.empty())
-            error = K::errRequired;
-        else if (!fits(from) || !fits(to))
-            error = K::errTooLongWord;
-    } else if (term.empty()) {
-        error = K::errRequired;
-    } else if (!fits(term)) {
-        error = K::errTooLongWord;
-    }
-    if (error) {
-        setFormError(std::string(L10n::t(*error, m_lang)));
+    if (const auto problem = SheetRules::check(sheet, m_form)) {
+        setFormError(std::string(L10n::t(problem->message, m_lang)), problem->fields);
         return;
     }
 

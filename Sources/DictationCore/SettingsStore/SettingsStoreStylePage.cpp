@@ -78,7 +78,7 @@ void SettingsStore::submitWebsite()
     setFormError(std::nullopt);
     const std::optional<std::string> host = WebsiteInput::normalize(m_form.website);
     if (!host) {
-        setFormError(std::string(L10n::t(K::errWebsite, m_lang)));
+        setFormError(std::string(L10n::t(K::errWebsite, m_lang)), {SheetForm::Field::website});
         return;
     }
     StyleModel model = style();
@@ -94,7 +94,8 @@ void SettingsStore::submitWebsite()
                 return;
             if (const auto* refused = std::get_if<WriteInvalid>(&outcome)) {
                 setFormError(
-                    refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText());
+                    refused->code == "invalid" ? std::string(L10n::t(K::errWebsite, m_lang)) : couldNotSaveText(),
+                    {SheetForm::Field::website});
                 return;
             }
             // A change not sent now stays pending and goes with a later flush.
@@ -108,7 +109,7 @@ void SettingsStore::validateWebsiteField()
 {
     const std::string typed = Unicode::trimWhitespaceAndNewlines(m_form.website);
     if (!typed.empty() && !WebsiteInput::normalize(typed))
-        setFormError(std::string(L10n::t(K::errWebsite, m_lang)));
+        setFormError(std::string(L10n::t(K::errWebsite, m_lang)), {SheetForm::Field::website});
 }
 
 void SettingsStore::removeWebsite(const std::string& host)

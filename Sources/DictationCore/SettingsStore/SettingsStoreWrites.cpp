@@ -65,8 +65,9 @@ void SettingsStore::showKey(K key)
     showText(std::string(L10n::t(key, m_lang)));
 }
 
-void SettingsStore::setFormError(std::optional<std::string> error)
+void SettingsStore::setFormError(std::optional<std::string> error, std::vector<SheetForm::Field> fields)
 {
+    m_form.errorFields = error ? std::move(fields) : std::vector<SheetForm::Field> {};
     m_form.error = std::move(error);
     notify(StoreChange::form);
 }
@@ -132,8 +133,9 @@ WriteOutcome SettingsStore::report(Flavour flavour, Offline offline, const std::
     case Failure::Kind::validation:
         // Without an open sheet no form would show the refusal, so a toast does.
         if (flavour != Flavour::item && !quiet) {
+            // The service names no field: every field of the sheet is marked.
             if (m_sheet)
-                setFormError(validationMessage(failure.code));
+                setFormError(validationMessage(failure.code), SheetRules::fields(*m_sheet, m_form.mode));
             else
                 showText(couldNotSaveText());
         }

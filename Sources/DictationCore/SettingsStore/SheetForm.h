@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvi {
 
@@ -18,8 +19,13 @@ struct SheetForm {
     std::string from;
     // The right form of a correction, or the preferred spelling.
     std::string to;
+    // The form's text fields.
+    enum class Field { term, from, to, website };
+
     // The message under the form; none = no error.
     std::optional<std::string> error;
+    // The fields the error is about, drawn as wrong; none for an error of the whole form.
+    std::vector<Field> errorFields;
     std::string website;
     StyleCategory websiteCategory {StyleCategory::personal};
     bool websiteFocused {false};
@@ -32,6 +38,7 @@ struct SheetForm {
     bool saving {false};
 
     void reset() { *this = SheetForm {}; }
+    bool marks(Field field) const;
 
     bool operator==(const SheetForm&) const = default;
 };

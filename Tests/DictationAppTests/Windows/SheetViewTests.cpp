@@ -66,6 +66,34 @@ TEST_F(SheetViewTests, anErrorMarksEveryFieldAndShowsTheRowAboveTheButtons)
     EXPECT_TRUE(primaryEnabled()) << "only the website sheet holds its button for an error";
 }
 
+// Only the field that is wrong turns red: the one left empty, not its twin.
+TEST_F(SheetViewTests, anEmptySideOfACorrectionMarksThatSideAlone)
+{
+    const auto shown = host(AddDictionarySheet {});
+    core().setFormMode(SheetForm::Mode::correct);
+    ASSERT_EQ(sheet->fields().size(), 2);
+    EXPECT_EQ(sheet->fields()[0]->field()->placeholderText(), QStringLiteral("الروئس"));
+    EXPECT_EQ(sheet->fields()[1]->field()->placeholderText(), QStringLiteral("ROAS"));
+    const struct {
+        const char* from;
+        const char* to;
+        bool fromMarked;
+        bool toMarked;
+    } cases[] = {{"الروئس", "", false, true}, {"", "ROAS", true, false}, {" ", "  ", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+        core().editForm([&c](SheetForm& form) {
+            form.from = c.from;
+            form.to = c.to;
+        });
+        core().submitSheet();
+        EXPECT_EQ(core().form().error, "This can't be empty.");
+        EXPECT_EQ(sheet->fields()[0]->hasError(), c.fromMarked);
+        EXPECT_EQ(sheet->fields()[1]->hasError(), c.toMarked);
+    }
+    EXPECT_TRUE(service->calls.empty());
+}
+
 TEST_F(SheetViewTests, switchingTheModeSwapsTheFieldsKeepsTheTextsAndClearsTheError)
 {
     const auto shown = host(AddDictionarySheet {});
