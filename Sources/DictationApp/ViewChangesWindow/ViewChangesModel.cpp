@@ -1,5 +1,7 @@
 #include "ViewChangesWindow/ViewChangesModel.h"
 
+#include "Text/BidiText.h"
+
 #include "Interface/L10n.h"
 
 namespace zorvi::app {
@@ -95,6 +97,17 @@ std::string ViewChangesModel::badge(const ViewChanges::Origin& origin) const
     if (id == "list")
         return std::string(L10n::t(K::againList, m_lang));
     return transformName ? transformName(id) : id;
+}
+
+std::string ViewChangesModel::goodLine(const ViewChanges::Origin& origin) const
+{
+    const auto* transform = std::get_if<ViewChanges::Origin::Transform>(&origin.value);
+    if (transform == nullptr)
+        return std::string(L10n::t(K::vcGoodCommand, m_lang));
+    const std::string name = transform->id == "polish" && m_lang == Lang::ar
+        ? std::string(L10n::t(K::vcPolishInSentence, m_lang))
+        : BidiText::isolate(badge(origin));
+    return L10n::format(L10n::t(K::vcGoodLine, m_lang), name);
 }
 
 } // namespace zorvi::app

@@ -49,6 +49,9 @@ public:
 
     // The header badge: what produced the text.
     std::string badge(const ViewChanges::Origin& origin) const;
+    // The line under "looks good": what had nothing to change. In an Arabic
+    // sentence polish goes by its noun, not by its badge.
+    std::string goodLine(const ViewChanges::Origin& origin) const;
     // The ready result, when the state is ready.
     const ViewChanges* result() const;
 

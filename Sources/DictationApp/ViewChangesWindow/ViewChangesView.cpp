@@ -251,15 +251,7 @@ QWidget* ViewChangesView::looksGood(const ViewChanges& changes)
     layout->addWidget(changesLabel(localText(K::changesLookGood, lang), TextFace::fixed(20, FontWeight::semibold),
                           &Palette::text, result),
         0, Qt::AlignHCenter);
-    QString line;
-    if (const auto* transform = std::get_if<ViewChanges::Origin::Transform>(&changes.origin.value)) {
-        const std::string name = transform->id == "polish" && lang == Lang::ar
-            ? std::string("التحسين")
-            : BidiText::isolate(m_model.badge(changes.origin));
-        line = qtText(L10n::format(L10n::t(K::vcGoodLine, lang), name));
-    } else {
-        line = localText(K::vcGoodCommand, lang);
-    }
+    const QString line = qtText(m_model.goodLine(changes.origin));
     TextLabel* sentence
         = changesLabel(line, TextFace::fixed(14, 15, FontWeight::regular), &Palette::textSecondary, result);
     sentence->setAlignment(Qt::AlignHCenter);
@@ -308,9 +300,7 @@ QWidget* ViewChangesView::failed()
     layout->addWidget(new ChangesGlyph({.kind = Glyph24::Kind::info, .size = 22, .stroke = 1.8},
                           ColourRole::of(&Palette::textMuted), result),
         0, Qt::AlignHCenter);
-    const QString sentence = m_model.lang() == Lang::ar
-        ? QStringLiteral("تعذّر تغيير النص. نصّك كما هو.")
-        : QStringLiteral("Couldn't change the text. Your text is unchanged.");
+    const QString sentence = localText(K::vcFailed, m_model.lang());
     TextLabel* text = changesLabel(sentence, TextFace::fixed(14, 15.5, FontWeight::regular), &Palette::text, result);
     text->setAlignment(Qt::AlignHCenter);
     text->setWrap(TextBlock::Wrap::words);

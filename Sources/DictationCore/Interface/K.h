@@ -413,6 +413,8 @@ enum class K {
     vcConfigure,
     vcAccept,
     vcGoodLine,
+    vcFailed,
+    vcPolishInSentence,
     vcGoodCommand,
     vcThumbsUp,
     vcThumbsDown,

@@ -83,6 +83,19 @@ TEST(ViewChangesModel, TheBadgeNamesWhatProducedTheText)
     EXPECT_EQ(model.badge({ViewChanges::Origin::Command {""}}), "تعليمات");
 }
 
+// What had nothing to change, as the sentence names it: polish by its Arabic
+// noun, any other transform by its isolated badge, an instruction plainly.
+TEST(ViewChangesModel, TheLooksGoodLineNamesWhatHadNothingToChange)
+{
+    ViewChangesModel model;
+    model.transformName = [](std::string_view id) { return id == "polish" ? "تحسين" : "Emoji"; };
+    EXPECT_EQ(model.goodLine({ViewChanges::Origin::Command {"shorter"}}), "Nothing needed changing.");
+    EXPECT_EQ(model.goodLine({ViewChanges::Origin::Transform {"emoji"}}), "\u2068Emoji\u2069 had nothing to change.");
+    model.setLang(Lang::ar);
+    EXPECT_EQ(model.goodLine({ViewChanges::Origin::Transform {"polish"}}), "لم يجد التحسين ما يغيّره.");
+    EXPECT_EQ(model.goodLine({ViewChanges::Origin::Transform {"emoji"}}), "لم يجد \u2068Emoji\u2069 ما يغيّره.");
+}
+
 TEST(ViewChangesModel, TellsItsViewOfEveryChangeButNotOfTheSameValue)
 {
     ViewChangesModel model;
