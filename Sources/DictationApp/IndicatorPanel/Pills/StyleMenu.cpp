@@ -7,9 +7,9 @@
 #include "Kit/Drawing/Pill.h"
 #include "Kit/Text/Typography.h"
 #include "Models/IndicatorModelObject.h"
+#include "Kit/Text/TextBlock.h"
 
 #include <QAbstractButton>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -66,11 +66,13 @@ protected:
         constexpr int check = 13;
         const QRect title = rtl ? QRect(inset + check + 10, 0, width() - 2 * inset - check - 10, height())
                                 : QRect(inset, 0, width() - 2 * inset - check - 10, height());
-        painter.setFont(font);
-        painter.setPen(Pill::text());
-        const QString name = QString::fromStdString(m_model.model().chipName(m_chip));
-        painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeading,
-            QFontMetricsF(font).elidedText(name, Qt::ElideRight, title.width()));
+        // Through the kit's text block, which places the leading side by the row's direction.
+        const TextBlock name(QString::fromStdString(m_model.model().chipName(m_chip)), font,
+            {.alignment = Qt::AlignLeading, .direction = layoutDirection(), .overflow = TextBlock::Overflow::elideEnd});
+        name.draw(painter,
+            QRectF(title.x(), name.centredTop(height(), title.width()), title.width(),
+                name.sizeForWidth(title.width()).height()),
+            Pill::text());
         const double checkX = rtl ? inset : width() - inset - check;
         GlyphView::stroke(painter, IndicatorGlyphs::check, QRectF(checkX, (height() - check) / 2.0, check, check),
             {.frame = check, .lineWidth = 91.0 / 60, .colour = Ink::accentText(), .opacity = m_applied ? 1.0 : 0.0});

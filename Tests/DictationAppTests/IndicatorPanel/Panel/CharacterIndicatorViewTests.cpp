@@ -321,5 +321,39 @@ TEST(CharacterIndicatorView, IconPressesReportOnlyOnTheEllipse)
     EXPECT_EQ(presses, (std::vector<bool> {false, true}));
 }
 
+// The style menu reads from its leading side: in Arabic its names sit at
+// the right, the check mark at the left.
+TEST(CharacterIndicatorView, TheStyleMenuIsMirroredInArabic)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        IndicatorUnderTest test(lang);
+        test.model().setState(IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready()));
+        test.model().startChips();
+        test.settle();
+        test.model().toggleStyleMenu();
+        test.settle();
+        ASSERT_NE(test.view->popover(), nullptr);
+        QWidget& menu = *test.view->popover();
+        const QImage image = test.host.imageOf(menu);
+        // Where the light text of the names lies across the menu.
+        double inkX = 0;
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (QColor(image.pixel(x, y)).lightness() > 200 && qAlpha(image.pixel(x, y)) > 200) {
+                    inkX += x;
+                    ++ink;
+                }
+            }
+        }
+        ASSERT_GT(ink, 0);
+        const double centre = inkX / ink / image.width();
+        if (lang == Lang::ar)
+            EXPECT_GT(centre, 0.5) << "the Arabic names hug the left edge";
+        else
+            EXPECT_LT(centre, 0.5);
+    }
+}
+
 } // namespace
 } // namespace zorvi::app
