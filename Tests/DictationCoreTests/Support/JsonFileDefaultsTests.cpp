@@ -202,8 +202,9 @@ TEST_F(JsonFileDefaultsTest, ALinkAtTheFileIsSetAsideAndItsTargetLeftAlone)
         switch (kind) {
         case Target::deviceNode:
             // The null device's numbers, on a private node: only root may make one.
-            if (::mknod(target.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0)
+            if (::mknod(target.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
                 ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+            }
             break;
         case Target::fifo:
             ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
@@ -230,8 +231,9 @@ TEST_F(JsonFileDefaultsTest, ALinkAtTheFileIsSetAsideAndItsTargetLeftAlone)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_rdev, before.st_rdev);
-        if (kind == Target::foreignFile)
+        if (kind == Target::foreignFile) {
             EXPECT_EQ(readText(target), "someone else's notes");
+        }
         EXPECT_EQ(folderEntries(elsewhere.path()), std::vector<std::string> {"target"});
 
         const fs::path aside = own / "defaults.json.corrupt-20240501T093000Z";

@@ -24,11 +24,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QTimer>
 #include <memory>
 #include <optional>
 
 class QWidget;
+
+class QImage;
 
 namespace zorvi {
 class Defaults;
@@ -115,6 +118,10 @@ public:
     const NoticeQueue& notices() const { return *m_notices; }
     // The window's regions that take the pointer, in its own coordinates.
     const QList<QRect>& inputRegion() const { return m_inputRegion; }
+    // What the window paints now, as its shape where no compositor blends it:
+    // the pixels at least half covered.
+    QRegion visibleShape() const;
+    static QRegion paintedShape(const QImage& painted);
 
     // Operations of the event handlers, timers and menu, reachable for tests.
     // `tellNotice`: the notice's words still go to the log (`show` wrote them already).

@@ -171,26 +171,43 @@ void IndicatorPanel::updateInputRegion()
         return;
     }
     // Without a compositor the empty parts of a translucent window show black:
-    // then the window's visible shape is what it paints now, plus the moving
-    // wave and dots, whose bars grow and shrink between two layouts.
+    // then the window's visible shape is what it paints now, and nothing more.
+    // The clickable region may reach beyond it; what shows may not.
     QList<QRect> visible;
     if (!X11PanelHints::compositing()) {
-        QImage painted = m_window->grab().toImage();
-        if (painted.size() != m_window->size())
-            painted = painted.scaled(m_window->size());
-        const QRegion shape(QBitmap::fromImage(painted.createAlphaMask()));
-        for (const QRect& rect : shape)
+        for (const QRect& rect : visibleShape())
             visible.append(rect);
-        for (QWidget* part : {static_cast<QWidget*>(m_view->wave()), static_cast<QWidget*>(m_view->dots())})
-            if (part && part->isVisible())
-                visible.append(QRect(part->mapTo(m_window.get(), QPoint(0, 0)), part->size()));
-        visible.append(region);
     }
     if (region == m_inputRegion && visible == m_visibleShape)
         return;
     m_inputRegion = region;
     m_visibleShape = visible;
     X11PanelHints::setInputRegion(*handle, region, visible);
+}
+
+QRegion IndicatorPanel::visibleShape() const
+{
+    QImage painted = m_window->grab().toImage();
+    if (painted.size() != m_window->size())
+        painted = painted.scaled(m_window->size());
+    return paintedShape(painted);
+}
+
+QRegion IndicatorPanel::paintedShape(const QImage& painted)
+{
+    // Half-covered pixels (the soft edge of a shadow) would show as a dark
+    // halo over black; those at least half covered keep the outline whole.
+    const QImage alpha = painted.convertToFormat(QImage::Format_ARGB32);
+    QImage mask(alpha.size(), QImage::Format_MonoLSB);
+    mask.setColorCount(2);
+    mask.setColor(0, qRgb(255, 255, 255));
+    mask.setColor(1, qRgb(0, 0, 0));
+    for (int y = 0; y < alpha.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+        for (int x = 0; x < alpha.width(); ++x)
+            mask.setPixel(x, y, qAlpha(row[x]) >= 128 ? 1 : 0);
+    }
+    return QRegion(QBitmap::fromImage(mask));
 }
 
 // --- Pointer -----------------------------------------------------------------

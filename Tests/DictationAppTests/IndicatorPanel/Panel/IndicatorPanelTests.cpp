@@ -258,6 +258,40 @@ TEST(IndicatorPanelTest, onlyTheCharacterAndItsControlsTakeThePointer)
     EXPECT_FALSE(taken(centre + QPoint(0, 30))) << "below the character";
 }
 
+// Without a compositor the window shows exactly its shape, so the shape is
+// the painted pixels' outline: no clickable band, wave box or card corner
+// beyond the ink, which would show black.
+TEST(IndicatorPanelTest, theVisibleShapeIsWhatThePanelPaints)
+{
+    PanelUnderTest t;
+    t.panel->present(IndicatorState::listening());
+    t.model().setHovering(true);
+    IndicatorFrame frame = t.model().frame();
+    frame.atRest = false;
+    frame.opacity = 1;
+    frame.wave = {0.2F, 0.9F, 0.5F};
+    t.model().setFrame(frame);
+    test::settle(20);
+    const std::vector<IndicatorState> states {
+        IndicatorState::listening(), IndicatorState::notice(Notice::server("The service is busy right now."))};
+    for (const IndicatorState& state : states) {
+        t.panel->present(state);
+        test::settle(20);
+        const QImage painted = t.panel->window().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(painted.size(), t.panel->window().size());
+        const QRegion shape = t.panel->visibleShape();
+        int shown = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const bool ink = qAlpha(painted.pixel(x, y)) >= 128;
+                ASSERT_EQ(shape.contains(QPoint(x, y)), ink) << "at " << x << "," << y;
+                shown += ink ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shown, 400) << "the character at least";
+    }
+}
+
 TEST(IndicatorPanelTest, aRestingPanelSleepsUntilThePointerMovesAndFollowsItToAnotherDisplay)
 {
     PanelUnderTest t;
