@@ -348,10 +348,7 @@ TEST(CharacterIndicatorView, TheStyleMenuIsMirroredInArabic)
         }
         ASSERT_GT(ink, 0);
         const double centre = inkX / ink / image.width();
-        if (lang == Lang::ar)
-            EXPECT_GT(centre, 0.5) << "the Arabic names hug the left edge";
-        else
-            EXPECT_LT(centre, 0.5);
+        EXPECT_EQ(centre > 0.5, lang == Lang::ar) << "the names' ink centres at " << centre << " of the width";
     }
 }
 
