@@ -35,14 +35,21 @@ ControlsCapsule::ControlsCapsule(IndicatorModelObject& model, Now now, QWidget* 
     const Lang lang = model.model().lang();
     setLayoutDirection(lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(8);
-    for (const IndicatorControl control : IndicatorControls::items(model.model().state())) {
+    const std::vector<IndicatorControl> items = IndicatorControls::items(model.model().state());
+    for (const IndicatorControl control : items) {
         if (QWidget* item = makeItem(control, now)) {
             row->addWidget(item, 0, Qt::AlignVCenter);
             m_items.emplace(control, item);
         }
     }
+    // A round button sits in the capsule's round end; the elapsed time, a
+    // text, keeps clear of the curve.
+    const auto inset = [&items](std::optional<IndicatorControl> end) {
+        return end == IndicatorControl::timer ? textEndInset : discEndInset;
+    };
+    row->setContentsMargins(inset(items.empty() ? std::nullopt : std::optional(items.front())), 0,
+        inset(items.empty() ? std::nullopt : std::optional(items.back())), 0);
     setFixedSize(row->sizeHint().width(), 44);
 }
 

@@ -11,13 +11,17 @@ namespace zorvi::app {
 class IndicatorModelObject;
 
 // The controls beside the dictating character, in the order the state lists
-// them (wand, timer, tone, cancel or stop): a row 8 apart, padded 6 at both
-// ends, 44 high, on a fully rounded pill. In Arabic the row runs right to
-// left; the glyphs and the time never turn.
+// them (wand, timer, tone, cancel or stop): a row 8 apart, padded 6 at an end
+// with a round button and 14 at an end with the elapsed time, 44 high, on a
+// fully rounded pill. In Arabic the row runs right to left; the glyphs and
+// the time never turn.
 class ControlsCapsule final : public PillWidget {
     Q_OBJECT
 
 public:
+    static constexpr int discEndInset {6};
+    static constexpr int textEndInset {14};
+
     ControlsCapsule(IndicatorModelObject& model, Now now, QWidget* parent = nullptr);
 
     // The view of each control shown, for tests and the panel's hit areas.

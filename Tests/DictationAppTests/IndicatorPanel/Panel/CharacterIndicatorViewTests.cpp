@@ -219,6 +219,23 @@ TEST(CharacterIndicatorView, ControlsRunInTheLanguagesDirection)
     }
 }
 
+// In command mode the elapsed time stands at the capsule's end: it keeps
+// clear of the round end there, in both directions.
+TEST(CharacterIndicatorView, TheTimerKeepsClearOfTheCapsulesRoundEnd)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        IndicatorUnderTest test(lang);
+        test.model().setHovering(true);
+        test.model().setState(IndicatorState::command());
+        test.settle();
+        auto* controls = static_cast<ControlsCapsule*>(test.view->controls());
+        ASSERT_NE(controls, nullptr);
+        const QWidget* timer = controls->items().at(IndicatorControl::timer);
+        const int fromEnd = lang == Lang::ar ? controls->width() - timer->geometry().right() - 1 : timer->x();
+        EXPECT_GE(fromEnd, ControlsCapsule::textEndInset) << (lang == Lang::ar ? "ar" : "en");
+    }
+}
+
 TEST(CharacterIndicatorView, TheTimerTicksOnlyWhileShown)
 {
     IndicatorUnderTest test;
