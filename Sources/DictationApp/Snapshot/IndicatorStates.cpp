@@ -1,5 +1,7 @@
 #include "Snapshot/IndicatorStates.h"
 
+#include "Interface/L10n.h"
+
 #include "Character/CharacterIndicator.h"
 #include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/CharacterIndicatorView.h"
@@ -53,7 +55,8 @@ struct IndicatorSample {
     bool waveRight {true};
     bool overIcon {false};
     bool creatorMode {false};
-    std::optional<std::string> tone {};
+    // The tone label, in the image's language as the running application words it.
+    std::optional<std::pair<Tone, StyleCategory>> tone {};
     bool wandOpen {false};
     bool menuOpen {false};
     std::optional<std::string> autoApply {};
@@ -81,7 +84,8 @@ QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
     model.setListeningSince(indicatorSampleAt(0));
     model.setWaveRight(sample.waveRight);
     model.setCreatorMode(sample.creatorMode);
-    model.setToneText(sample.tone);
+    model.setToneText(
+        sample.tone ? std::optional(L10n::toneLabel(sample.tone->first, sample.tone->second, lang)) : std::nullopt);
     model.setTransforms(sampleTransforms(lang));
     model.transformsSource = [lang] { return sampleTransforms(lang); };
     model.autoApplySource = [autoApply = sample.autoApply] { return autoApply; };
@@ -137,13 +141,16 @@ std::vector<SnapshotState> IndicatorStates::states()
         indicatorState("indicator-listening-medium", {.state = IndicatorState::listening(), .level = 0.45F}),
         indicatorState("indicator-listening-loud", {.state = IndicatorState::listening(), .level = 1}),
         indicatorState("indicator-listening-controls",
-            {.state = IndicatorState::listening(), .level = 0.6F, .hovering = true, .tone = "Casual · Messages"}),
+            {.state = IndicatorState::listening(),
+                .level = 0.6F,
+                .hovering = true,
+                .tone = std::pair(Tone::casual, StyleCategory::personal)}),
         indicatorState("indicator-listening-left",
             {.state = IndicatorState::listening(),
                 .level = 0.6F,
                 .hovering = true,
                 .waveRight = false,
-                .tone = "Formal · Email"}),
+                .tone = std::pair(Tone::formal, StyleCategory::email)}),
         indicatorState(
             "indicator-listening-late", {.state = IndicatorState::listening(), .level = 0.3F, .listeningFor = 1205}),
         indicatorState("indicator-listening-picker",

@@ -64,6 +64,13 @@ SnapshotState changesState(std::string name, int width, std::function<ViewChange
     };
 }
 
+// A built-in transform that rewrites a text of the sample's language within
+// that language: classical Arabic for Arabic, polish for English.
+std::string sampleTransformFor(Lang textLang)
+{
+    return textLang == Lang::ar ? "fusha" : "polish";
+}
+
 ViewChangesState readyState(Lang lang, ViewChanges::Origin origin, std::vector<std::string> missing = {})
 {
     const ChangesSample sample = changesSample(lang);
@@ -83,7 +90,8 @@ std::vector<SnapshotState> ViewChangesStates::states()
                 return ViewChangesState {ViewChangesState::Working {
                     commandOrigin(lang == Lang::ar ? "خليه أكثر رسمية" : "make it more formal")}};
             }),
-        changesState("viewchanges-ready", 620, [](Lang lang) { return readyState(lang, transformOrigin("fusha")); }),
+        changesState("viewchanges-ready", 620,
+            [](Lang lang) { return readyState(lang, transformOrigin(sampleTransformFor(lang))); }),
         changesState(
             "viewchanges-ready-540", 540, [](Lang lang) { return readyState(lang, commandOrigin("make it formal")); }),
         changesState(
@@ -100,7 +108,9 @@ std::vector<SnapshotState> ViewChangesStates::states()
                     ViewChangesState::Ready {ViewChanges(sample.original, rewritten, transformOrigin("list"), {name})}};
             }),
         changesState("viewchanges-ready-other-script", 620,
-            [](Lang lang) { return readyState(otherLang(lang), transformOrigin("english")); }),
+            [](Lang lang) {
+                return readyState(otherLang(lang), transformOrigin(sampleTransformFor(otherLang(lang))));
+            }),
         changesState(
             "viewchanges-ready-good-verdict", 620,
             [](Lang lang) { return readyState(lang, transformOrigin("polish")); }, true),
