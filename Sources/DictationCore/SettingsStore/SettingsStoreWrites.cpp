@@ -3,6 +3,7 @@
 #include "Interface/L10n.h"
 #include "Profile/ProfileAPIError.h"
 #include "Profile/ProfileServicePort.h"
+#include "SettingsStore/SheetRules.h"
 #include "Support/Defaults.h"
 
 #include <nlohmann/json.hpp>
