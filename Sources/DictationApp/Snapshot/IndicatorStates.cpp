@@ -10,6 +10,8 @@
 #include "Milestones/Milestone.h"
 #include "Models/IndicatorModelObject.h"
 #include "Snapshot/SnapshotClock.h"
+#include "Styles/StyleCategory.h"
+#include "Styles/Tone.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -322,7 +322,7 @@ void SheetView::cancel()
 
 void SheetView::submit()
 {
-    if (primaryDisabled(m_kind, m_store.store().form()))
+    if (SheetRules::primaryDisabled(m_kind, m_store.store().form()))
         return;
     m_store.store().submitSheet();
 }

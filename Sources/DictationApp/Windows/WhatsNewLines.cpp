@@ -4,6 +4,7 @@
 #include "Kit/Text/TextBlock.h"
 #include "Kit/Text/TextFace.h"
 #include "Kit/Theme/ThemeContext.h"
+#include "Kit/Theme/Palette.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "IndicatorPanel/PillText.h"
-#include "Insights/Milestone.h"
+#include "IndicatorPanel/Look/PillText.h"
+#include "Milestones/Milestone.h"
 #include "Insights/MilestoneCopy.h"
-#include "Kit/ColourRole.h"
+#include "Kit/Theme/ColourRole.h"
 #include "Kit/KitTestSupport.h"
-#include "Kit/TextFace.h"
-#include "Kit/TextLabel.h"
+#include "Kit/Text/TextFace.h"
+#include "Kit/Text/TextLabel.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -58,8 +58,8 @@ QImage unclipped(const QString& text, const QFont& font)
 // line high must still show them, the product's own Arabic name included.
 TEST(TextInk, AnArabicLabelEndingInYehShowsItsDots)
 {
-    const app::ThemeContext context {.appearance = Appearance::light, .lang = Lang::ar};
-    for (const QString text : {QStringLiteral("زورفي"), QStringLiteral("الجديد في زورفي")}) {
+    const app::ThemeContext context {.appearance = app::Appearance::light, .lang = Lang::ar};
+    for (const QString& text : {QStringLiteral("زورفي"), QStringLiteral("الجديد في زورفي")}) {
         for (const double size : {14.0, 16.0, 20.0, 28.0}) {
             SCOPED_TRACE(text.toStdString() + " at " + std::to_string(size));
             const app::TextFace face = app::TextFace::fixed(size, app::FontWeight::regular);

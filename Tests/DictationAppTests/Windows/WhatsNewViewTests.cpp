@@ -24,7 +24,7 @@ TEST(WhatsNewView, TheLinesAreOneDrawnListHoweverManyTheyAre)
         widest += i % 2 == 0 ? "زورفي " : "words ";
     for (const Lang lang : {Lang::en, Lang::ar}) {
         SCOPED_TRACE(lang == Lang::ar ? "ar" : "en");
-        const app::ThemeContext context {.appearance = Appearance::light, .lang = lang};
+        const app::ThemeContext context {.appearance = app::Appearance::light, .lang = lang};
         KitHost one(new app::WhatsNewView(entryOf(1, "Faster start"), lang), context);
         KitHost most(new app::WhatsNewView(entryOf(WhatsNew::maxLines, widest), lang), context);
         EXPECT_EQ(most.view().findChildren<QWidget*>().size(), one.view().findChildren<QWidget*>().size());

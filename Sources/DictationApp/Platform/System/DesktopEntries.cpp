@@ -18,7 +18,7 @@ std::string startupClassOf(const QString& path)
 {
     // Desktop files are a few kilobytes; a huge one is no application's.
     constexpr std::size_t largest = 1 << 20;
-    const std::optional<QByteArray> bytes = LocalFile::read(path, largest);
+    const std::optional<QByteArray> bytes = app::LocalFile::read(path, largest);
     if (!bytes)
         return {};
     return DesktopEntryText::startupClass(bytes->toStdString());
