@@ -4,6 +4,7 @@
 #include "Platform/Session/DesktopAppearance.h"
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
+#include "Models/MicTestsModel.h"
 #include "Adapters/Service/DataExportAdapter.h"
 #include "Adapters/Service/LocalProfileImporter.h"
 #include "Adapters/Service/OAuthClient.h"
@@ -54,6 +55,7 @@
 #include "Output/ContextCapture.h"
 #include "Output/LearningAvailability.h"
 #include "Output/SwitchAvailability.h"
+#include "Platform/System/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/MicrophonePicker.h"
@@ -363,6 +365,11 @@ void AppDelegate::registerFonts()
     FontLoader::registerBundledFonts(m_diagnostics);
     m_desktopAppearance = std::make_unique<DesktopAppearance>();
     m_theme = std::make_unique<AppTheme>(m_desktopAppearance.get());
+    // The main menu, made in step 1, draws its menus in this appearance.
+    if (m_mainMenu) {
+        m_mainMenu->setAppearance(m_theme->appearance());
+        connect(m_theme.get(), &AppTheme::appearanceChanged, m_mainMenu.get(), &MainMenu::setAppearance);
+    }
     record("fonts");
 }
 

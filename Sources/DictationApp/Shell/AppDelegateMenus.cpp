@@ -105,6 +105,8 @@ void AppDelegate::makeMenuBar()
     });
     const Lang lang = CachedSettings(m_defaults).uiLanguage();
     m_menuBar->setLang(lang);
+    m_menuBar->setAppearance(m_theme->appearance());
+    connect(m_theme.get(), &AppTheme::appearanceChanged, m_menuBar.get(), &MenuBar::setAppearance);
     m_menuBar->setLoginState(loginEnabled());
     m_menuBar->setServer(m_env);
     m_menuBar->setAccount(m_menuAccount);

@@ -1,5 +1,7 @@
 #include "Shell/MainMenu.h"
 
+#include "Kit/MenuLook.h"
+
 #include "Interface/K.h"
 #include "Interface/L10n.h"
 #include "Menus/HelpCenter.h"
@@ -127,6 +129,14 @@ void MainMenu::setLang(Lang lang)
     install();
 }
 
+void MainMenu::setAppearance(Appearance appearance)
+{
+    if (appearance == m_appearance)
+        return;
+    m_appearance = appearance;
+    install();
+}
+
 void MainMenu::setOnCheckForUpdates(Action action)
 {
     m_onCheckForUpdates = std::move(action);
@@ -143,7 +153,7 @@ MainMenu::Built MainMenu::build()
     QPointer<MainMenu> self(this);
     for (const auto& section : MainMenuModel::sections(static_cast<bool>(m_onCheckForUpdates))) {
         QMenu* menu = built.bar->addMenu(mainMenuSectionTitle(section.section, m_lang));
-        menu->setLayoutDirection(direction);
+        MenuLook::apply(*menu, m_appearance, m_lang);
         for (MainMenuItem item : section.items) {
             if (item == MainMenuItem::separator) {
                 menu->addSeparator();
@@ -194,7 +204,7 @@ void MainMenu::attach(QWidget* window)
 std::unique_ptr<QMenu> MainMenu::dockMenu()
 {
     auto menu = std::make_unique<QMenu>();
-    menu->setLayoutDirection(m_lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    MenuLook::apply(*menu, m_appearance, m_lang);
     QPointer<MainMenu> self(this);
     for (DockMenuItem item : MainMenuModel::dockItems()) {
         const bool open = item == DockMenuItem::openZorvi;

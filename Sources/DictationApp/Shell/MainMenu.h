@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interface/Lang.h"
+#include "Platform/Session/Appearance.h"
 #include "Menus/MainMenuModel.h"
 
 #include <QObject>
@@ -49,6 +50,8 @@ public:
     Lang lang() const { return m_lang; }
     // A different language builds and installs the menus again.
     void setLang(Lang lang);
+    // The look of the window's menus as they open.
+    void setAppearance(Appearance appearance);
     // Installed only with a local update feed; installs the menus again.
     void setOnCheckForUpdates(Action action);
 
@@ -70,6 +73,7 @@ private:
     void perform(MainMenuItem item);
 
     Lang m_lang {Lang::en};
+    Appearance m_appearance {Appearance::light};
     Action m_onCheckForUpdates;
     QPointer<QWidget> m_window;
     QPointer<QMenuBar> m_installed;

@@ -76,14 +76,7 @@ protected:
         if (!m_withMenu)
             return;
         QMenu* menu = m_bar.menu();
-        const Palette& colours = Palette::of(context.appearance);
-        QPalette palette = qtPalette(colours);
-        // Rows that only inform (status, counts, account) read as secondary text.
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(QPalette::Disabled, role, colours.textSecondary);
-        // No embossed shadow under disabled text: it would read as bold on a dark menu.
-        palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
-        menu->setPalette(palette);
+        m_bar.setAppearance(context.appearance);
         menu->adjustSize();
         const QPixmap opened = menu->grab();
         const int x = rightToLeft ? width() - margin - menu->width() : margin;

@@ -1,5 +1,7 @@
 #include "Tray/MenuBar.h"
 
+#include "Kit/MenuLook.h"
+
 #include "Indicator/MicrophoneMenu.h"
 #include "Interface/L10n.h"
 #include "Kit/Drawing/SystemSymbol.h"
@@ -112,6 +114,14 @@ QString MenuBar::shown(const QString& title) const
 void MenuBar::setLang(Lang lang)
 {
     m_lang = lang;
+    rebuild();
+}
+
+void MenuBar::setAppearance(Appearance appearance)
+{
+    if (appearance == m_appearance)
+        return;
+    m_appearance = appearance;
     rebuild();
 }
 
@@ -252,7 +262,7 @@ void MenuBar::rebuild()
         if (action != m_statusLine && action != m_loginItem && action != m_microphoneItem)
             action->deleteLater();
     }
-    m_menu->setLayoutDirection(m_lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    MenuLook::apply(*m_menu, m_appearance, m_lang);
     m_developerItems.clear();
 
     const bool arabic = m_lang == Lang::ar;
@@ -352,7 +362,7 @@ void MenuBar::addMicrophoneSubmenu()
 {
     m_microphoneItem->setText(shown(text(K::menuMicrophone)));
     auto submenu = std::make_unique<QMenu>();
-    submenu->setLayoutDirection(m_menu->layoutDirection());
+    MenuLook::apply(*submenu, m_appearance, m_lang);
     const MicPickerOptions options = m_microphoneOptions();
     QPointer<MenuBar> self(this);
     for (const MicMenuRow& row : MicrophoneMenu::rows(options)) {

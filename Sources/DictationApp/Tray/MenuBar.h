@@ -4,6 +4,7 @@
 #include "Glyphs/BrandMark.h"
 #include "Interface/K.h"
 #include "Interface/Lang.h"
+#include "Platform/Session/Appearance.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "Updates/UpdateStatus.h"
@@ -83,6 +84,9 @@ public:
 
     // Fields whose change rebuilds the menu (some only on a different value).
     void setLang(Lang lang);
+    // The look of the menu drawn here (under X11; a panel that shows the
+    // menu over D-Bus draws it in its own).
+    void setAppearance(Appearance appearance);
     void setServer(ApiEnvironment server);
     void setAccount(const AppMenuAccount& account);
     void setUpdateStatus(const UpdateStatus& status);
@@ -139,6 +143,7 @@ private:
     Action m_onReplaySetup;
     Action m_onCheckForUpdates;
     Lang m_lang {Lang::en};
+    Appearance m_appearance {Appearance::light};
     bool m_loginState {false};
     AppMenuAccount m_account {};
     ApiEnvironment m_server {ApiEnvironment::production};
