@@ -1,6 +1,7 @@
 #include "Tray/MenuBar.h"
 
 #include "Audio/MicPickerRow.h"
+#include "Kit/Palette.h"
 #include "Text/BidiText.h"
 
 #include <QAction>
@@ -141,6 +142,35 @@ TEST_F(MenuBarTest, anArabicRowShowsItsAddressOnTheLeft)
     const int widest = *std::max_element(runs.begin(), runs.begin() + 12);
     EXPECT_LT(widest, *std::max_element(runs.begin() + 12, runs.end()) / 2)
         << "the address is not on the row's left side: " << ::testing::PrintToString(runs);
+}
+
+// The menu drawn here has the application's look, and in Arabic the quit
+// row reads from the right: its name at the right edge, its keys inside the
+// menu at the left.
+TEST_F(MenuBarTest, theMenuHasTheApplicationsLookAndAnArabicRowReadsFromTheRight)
+{
+    bar.setLang(Lang::ar);
+    bar.setAppearance(Appearance::dark);
+    QMenu* menu = bar.menu();
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(menu->font().family(), QStringLiteral("Readex Pro"));
+    menu->resize(menu->sizeHint());
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 2)), Palette::of(Appearance::dark).window)
+        << "the menu's background";
+    const QRect row = menu->actionGeometry(item("quit"));
+    ASSERT_FALSE(row.isEmpty());
+    const QRgb background = image.pixel(row.center().x(), row.top() + 1);
+    const auto inkIn = [&](int from, int to) {
+        int ink = 0;
+        for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                ink += std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 60 ? 1 : 0;
+        return ink;
+    };
+    const int third = row.width() / 3;
+    EXPECT_GT(inkIn(row.right() - third, row.right() + 1), 0) << "the name is not at the right";
+    EXPECT_GT(inkIn(row.left(), row.left() + third), 0) << "the keys are not inside the menu at the left";
 }
 
 TEST_F(MenuBarTest, builtInServerHasNoAccountRowsAndChoicesReachTheirCallbacks)
