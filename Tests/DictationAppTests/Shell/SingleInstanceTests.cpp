@@ -12,6 +12,28 @@
 
 using namespace zorvi::app;
 
+namespace {
+
+// A later start's message sent from here; the instance's answer line, or what came of it in time.
+QByteArray handOverByHand(const QString& socketPath)
+{
+    QLocalSocket sender;
+    sender.connectToServer(socketPath);
+    if (!sender.waitForConnected(2000))
+        return "not connected";
+    sender.write("{\"arguments\":[\"zorvi\"]}\n");
+    QByteArray answer;
+    zorvi::test::waitUntil(
+        [&] {
+            answer += sender.readAll();
+            return answer.endsWith('\n');
+        },
+        5000);
+    return answer;
+}
+
+} // namespace
+
 TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
 {
     QTemporaryDir runtime;
@@ -98,18 +120,7 @@ TEST(SingleInstance, AMalformedMessageIsRefusedAndTheInstanceKeepsListening)
     ASSERT_TRUE(zorvi::test::waitUntil([&] { return rogue.state() == QLocalSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(calls, 0);
 
-    QLocalSocket sender;
-    sender.connectToServer(first.socketPath());
-    ASSERT_TRUE(sender.waitForConnected(2000));
-    sender.write("{\"arguments\":[\"zorvi\"]}\n");
-    QByteArray answer;
-    ASSERT_TRUE(zorvi::test::waitUntil(
-        [&] {
-            answer += sender.readAll();
-            return answer.endsWith('\n');
-        },
-        5000));
-    EXPECT_EQ(answer, "ok\n");
+    EXPECT_EQ(handOverByHand(first.socketPath()), "ok\n");
     EXPECT_EQ(calls, 1);
 }
 
@@ -138,18 +149,7 @@ TEST(SingleInstance, IdlePeersAreDroppedAndTheirNumberBounded)
     EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() <= SingleInstance::maxPeers; }, 2000))
         << connected() << " idle peers kept";
 
-    QLocalSocket sender;
-    sender.connectToServer(first.socketPath());
-    ASSERT_TRUE(sender.waitForConnected(2000));
-    sender.write("{\"arguments\":[\"zorvi\"]}\n");
-    QByteArray answer;
-    ASSERT_TRUE(zorvi::test::waitUntil(
-        [&] {
-            answer += sender.readAll();
-            return answer.endsWith('\n');
-        },
-        5000));
-    EXPECT_EQ(answer, "ok\n");
+    EXPECT_EQ(handOverByHand(first.socketPath()), "ok\n");
     EXPECT_EQ(calls, 1);
 
     const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(SingleInstance::peerPatience);
