@@ -54,7 +54,7 @@ void ChangesChip::paintEvent(QPaintEvent*)
     const TextBlock block(
         text(), changesChipFont(context.lang), {.alignment = Qt::AlignHCenter, .direction = layoutDirection()});
     const double height = block.naturalSize().height();
-    block.draw(painter, QRectF(0, (changesChipHeight - height) / 2, width(), height), palette.text);
+    block.draw(painter, QRectF(0, block.centredTop(changesChipHeight, width()), width(), height), palette.text);
 }
 
 } // namespace zorvi::app

@@ -55,7 +55,7 @@ void ChangesTextButton::paintEvent(QPaintEvent*)
     const TextBlock block(
         text(), face().font(context.lang), {.alignment = Qt::AlignHCenter, .direction = layoutDirection()});
     const double height = block.naturalSize().height();
-    block.draw(painter, QRectF(0, (32 - height) / 2, width(), height), foreground);
+    block.draw(painter, QRectF(0, block.centredTop(32, width()), width(), height), foreground);
 }
 
 void ChangesTextButton::changeEvent(QEvent* event)

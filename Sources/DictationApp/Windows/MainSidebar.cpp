@@ -81,7 +81,7 @@ protected:
         const TextBlock text(m_initials, Typography::readexPro(12, FontWeight::semibold),
             {.alignment = Qt::AlignHCenter, .direction = Qt::LeftToRight});
         const double textHeight = text.naturalSize().height();
-        text.draw(painter, QRectF(0, (height() - textHeight) / 2, width(), textHeight), palette.accentInk);
+        text.draw(painter, QRectF(0, text.centredTop(height(), width()), width(), textHeight), palette.accentInk);
     }
 
 private:

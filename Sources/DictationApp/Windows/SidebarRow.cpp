@@ -97,7 +97,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const double room = titleWidth();
     const double titleX = rightToLeft ? sidebarRowPadding : sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing;
     const double textHeight = title.naturalSize().height();
-    title.draw(painter, QRectF(titleX, (height() - textHeight) / 2, room, textHeight), palette.text);
+    title.draw(painter, QRectF(titleX, title.centredTop(height(), room), room, textHeight), palette.text);
 }
 
 void SidebarRow::changeEvent(QEvent* event)

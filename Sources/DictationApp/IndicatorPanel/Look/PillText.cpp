@@ -134,7 +134,8 @@ void PillText::paintEvent(QPaintEvent*)
                 .line = m_look.strikeThrough ? TextBlock::Line::strikeThrough : TextBlock::Line::none,
                 .lineColour = m_look.strikeColour});
     const double height = drawn.sizeForWidth(width()).height();
-    drawn.draw(painter, QRectF(0, drawn.centredTop(this->height(), width()), width(), height), m_look.colour);
+    drawn.draw(
+        painter, QRectF(0, std::round(drawn.centredTop(this->height(), width())), width(), height), m_look.colour);
 }
 
 } // namespace zorvi::app

@@ -144,7 +144,7 @@ void AppButton::paintEvent(QPaintEvent*)
         const QRectF box(symbolX, (frame.height() - symbol) / 2, symbol, symbol);
         SystemSymbol::paint(painter, box, m_symbol, foreground);
     }
-    const double titleY = std::round((frame.height() - label.height()) / 2);
+    const double titleY = std::round(title.centredTop(frame.height(), label.width() + 1));
     title.draw(painter, QRectF(titleX, titleY, label.width() + 1, label.height()), foreground);
 }
 

@@ -98,7 +98,7 @@ void ChoiceDropdown::paintEvent(QPaintEvent*)
     const double textWidth = width() - 2 * dropdownPadding - dropdownGap - dropdownChevron;
     const double textX = rightToLeft ? dropdownPadding + dropdownChevron + dropdownGap : dropdownPadding;
     const double textHeight = text.naturalSize().height();
-    text.draw(painter, QRectF(textX, (height() - textHeight) / 2, textWidth, textHeight), palette.text);
+    text.draw(painter, QRectF(textX, text.centredTop(height(), textWidth), textWidth, textHeight), palette.text);
 }
 
 void ChoiceDropdown::changeEvent(QEvent* event)

@@ -65,7 +65,7 @@ void KeyCapView::paintEvent(QPaintEvent*)
     painter.strokePath(outline, QPen(palette.control, 1));
     const TextBlock text = block(context);
     const double textHeight = text.naturalSize().height();
-    text.draw(painter, QRectF(0, (keyCapHeight - textHeight) / 2, width(), textHeight), palette.text);
+    text.draw(painter, QRectF(0, text.centredTop(keyCapHeight, width()), width(), textHeight), palette.text);
 }
 
 void KeyCapView::changeEvent(QEvent* event)

@@ -160,8 +160,9 @@ void Segmented::paintEvent(QPaintEvent*)
         }
         const TextBlock label = segmentBlock(m_labels[index], selected, context.lang, layoutDirection());
         const QSizeF size = label.naturalSize();
-        const QRectF area(frame.left() + segmentPadding, std::round(frame.center().y() - size.height() / 2),
-            std::max(0.0, frame.width() - 2 * segmentPadding), size.height());
+        const double room = std::max(0.0, frame.width() - 2 * segmentPadding);
+        const QRectF area(frame.left() + segmentPadding,
+            std::round(frame.top() + label.centredTop(frame.height(), room)), room, size.height());
         label.draw(painter, area, selected ? palette.text : palette.textSecondary);
     }
 }

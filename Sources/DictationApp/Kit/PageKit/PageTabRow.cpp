@@ -77,7 +77,8 @@ void PageTabRow::paintEvent(QPaintEvent*)
         const QRectF frame = tabRect(at);
         const TextBlock block(m_tabs.titles[at], tabFont(at), {.direction = context.direction()});
         const double textHeight = block.naturalSize().height();
-        block.draw(painter, QRectF(frame.x(), frame.y() + (frame.height() - textHeight) / 2, frame.width(), textHeight),
+        block.draw(painter,
+            QRectF(frame.x(), frame.y() + block.centredTop(frame.height(), frame.width()), frame.width(), textHeight),
             selected ? palette.text : palette.textMuted);
         if (selected)
             painter.fillRect(

@@ -51,7 +51,7 @@ protected:
         QPainter painter(this);
         const TextBlock title = block();
         const QSizeF size = title.naturalSize();
-        title.draw(painter, QRectF(0, std::round((height() - size.height()) / 2), width(), size.height()),
+        title.draw(painter, QRectF(0, std::round(title.centredTop(height(), width())), width(), size.height()),
             ThemeContext::of(this).palette().toastAction);
     }
 

@@ -122,7 +122,7 @@ double TextBlock::centredTop(double frameHeight, double width) const
 {
     const double ink = inkBelow(width);
     const double boxes = sizeForWidth(width).height() - ink;
-    const double centred = std::floor((frameHeight - boxes) / 2);
+    const double centred = (frameHeight - boxes) / 2;
     if (centred + boxes + ink <= frameHeight)
         return centred;
     // Raised as far as the ink needs, never above the frame's top while it fits at all.

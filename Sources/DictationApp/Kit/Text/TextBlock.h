@@ -52,7 +52,8 @@ public:
     // How far the last line's ink reaches below its line box; 0 when it stays inside.
     double inkBelow(double width) const;
     // Where the block's top goes to sit in the middle of a frame of this
-    // height, by its line boxes, raised as far as its ink below needs.
+    // height, by its line boxes, raised as far as its ink below needs; not
+    // rounded, so that each caller keeps its own rounding.
     double centredTop(double frameHeight, double width) const;
     // The distance from the top of the block to the first line's baseline.
     double firstBaseline() const;

@@ -148,7 +148,7 @@ void TextLabel::paintEvent(QPaintEvent*)
     // A single line sits in the middle of a taller frame.
     QRectF area = rect();
     if (m_wrap == TextBlock::Wrap::none)
-        area.setTop(text.centredTop(area.height(), area.width()));
+        area.setTop(std::floor(text.centredTop(area.height(), area.width())));
     text.draw(painter, area, m_colour.resolve(context.palette()));
 }
 
