@@ -34,8 +34,8 @@ QWidget* carouselSymbolArea(SymbolView* symbol, int side)
     return area;
 }
 
-// The message sits this far above the sheet's bottom edge.
-constexpr int carouselToastLift = 64;
+// The least room between the pager dots and the message.
+constexpr int carouselToastGap = 6;
 
 } // namespace
 
@@ -172,6 +172,8 @@ void ShareCarousel::refreshToast()
         m_toast = new ToastView(*toast, this);
         // The message lets clicks through to the sheet under it.
         m_toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Its size follows its texts, measured again once the sheet joins its window.
+        m_toast->installEventFilter(this);
         m_toast->show();
         m_toast->raise();
         placeToast();
@@ -183,8 +185,20 @@ void ShareCarousel::placeToast()
     if (m_toast == nullptr)
         return;
     const QSize size = m_toast->sizeHint();
-    m_toast->setGeometry(
-        (width() - size.width()) / 2, height() - carouselToastLift - size.height(), size.width(), size.height());
+    const QMargins shadow = m_toast->shadowMargins();
+    const int box = size.height() - shadow.top() - shadow.bottom();
+    // Between the pager dots and the buttons, over the note: never over the dots.
+    const int dotsBottom = m_dots->mapTo(this, QPoint(0, m_dots->height())).y();
+    const int buttonsTop = m_copy->mapTo(this, QPoint(0, 0)).y();
+    const int boxTop = std::max(dotsBottom + carouselToastGap, (dotsBottom + buttonsTop - box) / 2);
+    m_toast->setGeometry((width() - size.width()) / 2, boxTop - shadow.top(), size.width(), size.height());
+}
+
+bool ShareCarousel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toast && event->type() == QEvent::LayoutRequest)
+        placeToast();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShareCarousel::paintEvent(QPaintEvent*)

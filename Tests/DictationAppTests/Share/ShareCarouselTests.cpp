@@ -117,10 +117,33 @@ TEST_F(ShareCarouselTests, OneCardDisablesBothArrowsAndAMessageAppearsOverTheShe
     request->show(K::shareImageCopied, true);
     ASSERT_NE(carousel.toastView(), nullptr);
     EXPECT_TRUE(carousel.toastView()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(carousel.toastView()->geometry().bottom() + 1, carousel.height() - 64);
+    // Below the pager dots, above the buttons.
+    const QRect box = carousel.toastView()->geometry() - carousel.toastView()->shadowMargins();
+    EXPECT_GT(box.top(), carousel.dots()->mapTo(&carousel, QPoint(0, carousel.dots()->height())).y());
+    EXPECT_LT(box.bottom(), carousel.copyButton()->mapTo(&carousel, QPoint()).y());
     ASSERT_EQ(pending.size(), 1U);
     pending.front()();
     EXPECT_EQ(carousel.toastView(), nullptr);
+}
+
+// A message already up when the sheet opens is measured in the sheet's
+// language: the Arabic one was cut mid-word, measured in the English face.
+TEST_F(ShareCarouselTests, AMessageShownBeforeTheSheetOpensFitsItsWords)
+{
+    request = std::make_shared<ShareRequest>(
+        carouselDeck(std::nullopt, true), ShareCardTag::timeSaved, Lang::ar,
+        [this](Seconds, std::function<void()> work) { pending.push_back(std::move(work)); },
+        [] { return std::string("toast"); });
+    request->show(K::shareImageCopied, true);
+    auto* carousel = new ShareCarousel(request);
+    host = std::make_unique<test::KitHost>(carousel, ThemeContext {.lang = Lang::ar});
+    QApplication::processEvents();
+    ASSERT_NE(carousel->toastView(), nullptr);
+    const auto labels = carousel->toastView()->findChildren<TextLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const TextLabel* label : labels)
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    EXPECT_EQ(carousel->toastView()->size(), carousel->toastView()->sizeHint());
 }
 
 TEST_F(ShareCarouselTests, WithoutACardTheButtonsAreDisabled)
