@@ -89,8 +89,11 @@ std::string badge(std::int64_t month, bool arabic)
     // The remainder keeps the sign, so a negative month names no month.
     const std::int64_t number = month % 100;
     std::string text = arabic ? "من الأوائل" : "Top user";
+    // No-break spaces round the dot: a card that wraps the badge breaks
+    // between words, never leaving the dot at a line's end or start.
     if (number >= 1 && number <= 12)
-        text += " · " + std::string((arabic ? arabicMonths : englishMonths)[static_cast<std::size_t>(number - 1)]);
+        text += "\u00A0·\u00A0"
+            + std::string((arabic ? arabicMonths : englishMonths)[static_cast<std::size_t>(number - 1)]);
     return text;
 }
 

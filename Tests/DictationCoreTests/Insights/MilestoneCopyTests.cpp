@@ -83,8 +83,8 @@ TEST(MilestoneCopy, SecondLinesBadgesAndTheVoiceProfileNotice)
         "كتبت " + lri + "12,000" + pdi + " كلمة بصوتك في آخر " + lri + "30" + pdi + " يومًا. أضفها إلى ملفك الشخصي على "
             + fsi + "LinkedIn" + pdi + ".");
 
-    EXPECT_EQ(MilestoneCopy::badge(202505, false), "Top user · May");
-    EXPECT_EQ(MilestoneCopy::badge(202512, true), "من الأوائل · ديسمبر");
+    EXPECT_EQ(MilestoneCopy::badge(202505, false), "Top user\u00A0·\u00A0May");
+    EXPECT_EQ(MilestoneCopy::badge(202512, true), "من الأوائل\u00A0·\u00A0ديسمبر");
     EXPECT_EQ(MilestoneCopy::badge(202500, false), "Top user");
     EXPECT_EQ(MilestoneCopy::badge(202513, false), "Top user");
     EXPECT_EQ(MilestoneCopy::badge(-202505, false), "Top user");

@@ -218,7 +218,7 @@ TEST(ShareDeck, MilestoneCards)
 
     const Milestone top {MilestoneKind::topUser, 202505};
     const ShareCard shortTop = milestoneCard(top, std::nullopt, false);
-    EXPECT_EQ(shortTop.value, "Top user · May");
+    EXPECT_EQ(shortTop.value, "Top user\u00A0·\u00A0May");
     EXPECT_EQ(shortTop.label, "Zorvi top user");
     EXPECT_EQ(shortTop.shareText, "I'm a Zorvi top user.");
     const ShareCard countedTop = milestoneCard(top, 48210, false);
