@@ -192,10 +192,19 @@ void SheetView::addCorrectionFields(QVBoxLayout* column)
 void SheetView::addWebsiteFields(QVBoxLayout* column)
 {
     const Lang lang = m_store.store().lang();
+    // The field's focus ring reaches beyond its box: the group stands out by
+    // that much, so that the box lines up with the dropdown below and the
+    // label and error line with the other labels.
     auto* site = new QWidget;
     auto* siteColumn = sheetColumn(site, 6);
-    siteColumn->addWidget(new TextLabel(localText(K::websiteField, lang),
-        TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
+    const auto inset = [siteColumn](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(WebsiteField::ringReach, 0, WebsiteField::ringReach, 0);
+        row->addWidget(widget);
+        siteColumn->addLayout(row);
+    };
+    inset(new TextLabel(localText(K::websiteField, lang), TextFace::style(TextStyle::label, FontWeight::medium),
+        ColourRole::of(&Palette::text)));
     m_website = new WebsiteField;
     m_website->setBoundText(sheetString(m_store.store().form().website));
     m_website->field()->setFocusOnAppear(true);
@@ -211,8 +220,11 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     connect(m_website, &WebsiteField::editingEnded, this, [this] { m_store.store().validateWebsiteField(); });
     siteColumn->addWidget(m_website);
     m_websiteError = errorLine(TextFace::fixed(12, 13, FontWeight::regular), 12, m_websiteErrorText);
-    siteColumn->addWidget(m_websiteError);
-    column->addWidget(site);
+    inset(m_websiteError);
+    auto* outset = new QHBoxLayout;
+    outset->setContentsMargins(-WebsiteField::ringReach, 0, -WebsiteField::ringReach, 0);
+    outset->addWidget(site);
+    column->addLayout(outset);
 
     auto* kind = new QWidget;
     auto* kindColumn = sheetColumn(kind, 6);

@@ -4,6 +4,7 @@
 #include "Kit/Fields/QField.h"
 #include "Kit/Fields/WebsiteField.h"
 #include "Windows/SheetView.h"
+#include "Kit/Controls/ChoiceDropdown.h"
 #include "Windows/WindowsTestSupport.h"
 
 #include <QKeyEvent>
@@ -149,6 +150,22 @@ TEST_F(SheetViewTests, escapeClosesEverySheetWithoutSavingAndKeepsTheTypedValues
         EXPECT_EQ(core().sheet(), std::nullopt);
         EXPECT_EQ(core().form().term, "typed");
         EXPECT_TRUE(service->calls.empty());
+    }
+}
+
+// The website box lines up with the dropdown under it; only its focus ring
+// reaches beyond, and its label starts where the dropdown's does.
+TEST_F(SheetViewTests, theWebsiteBoxLinesUpWithTheDropdown)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        const auto shown = host(AddWebsiteSheet {}, lang);
+        const auto* dropdown = sheet->findChild<ChoiceDropdown*>();
+        ASSERT_NE(dropdown, nullptr);
+        const QRect box = QRect(sheet->websiteField()->mapTo(sheet, QPoint()), sheet->websiteField()->size())
+                              .adjusted(WebsiteField::ringReach, 0, -WebsiteField::ringReach, 0);
+        const QRect below(dropdown->mapTo(sheet, QPoint()), dropdown->size());
+        EXPECT_EQ(box.left(), below.left()) << (lang == Lang::ar ? "ar" : "en");
+        EXPECT_EQ(box.right(), below.right()) << (lang == Lang::ar ? "ar" : "en");
     }
 }
 
