@@ -4,7 +4,6 @@
 #include "Platform/Session/DesktopAppearance.h"
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
-#include "Models/MicTestsModel.h"
 #include "Adapters/Service/DataExportAdapter.h"
 #include "Adapters/Service/LocalProfileImporter.h"
 #include "Adapters/Service/OAuthClient.h"
@@ -55,7 +54,6 @@
 #include "Output/ContextCapture.h"
 #include "Output/LearningAvailability.h"
 #include "Output/SwitchAvailability.h"
-#include "Platform/System/AppPaths.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/MicrophonePicker.h"

@@ -1,6 +1,6 @@
 #include "Shell/MainMenu.h"
 
-#include "Kit/MenuLook.h"
+#include "Kit/Controls/MenuLook.h"
 
 #include "Interface/K.h"
 #include "Interface/L10n.h"

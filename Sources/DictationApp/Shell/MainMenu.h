@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Interface/Lang.h"
-#include "Platform/Session/Appearance.h"
 #include "Menus/MainMenuModel.h"
+#include "Platform/Session/Appearance.h"
 
 #include <QObject>
 #include <QPointer>

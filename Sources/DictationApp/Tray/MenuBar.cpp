@@ -1,6 +1,6 @@
 #include "Tray/MenuBar.h"
 
-#include "Kit/MenuLook.h"
+#include "Kit/Controls/MenuLook.h"
 
 #include "Indicator/MicrophoneMenu.h"
 #include "Interface/L10n.h"

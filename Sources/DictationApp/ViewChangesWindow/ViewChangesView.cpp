@@ -135,8 +135,8 @@ QWidget* ViewChangesView::header()
     else if (std::holds_alternative<ViewChangesState::Failed>(state.value))
         origin = ViewChanges::Origin {ViewChanges::Origin::Command {}};
     if (origin) {
-        auto* text = changesLabel(qtText(m_model.badge(*origin)),
-            TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::accentInk, nullptr);
+        auto* text = changesLabel(qtText(m_model.badge(*origin)), TextFace::fixed(12.5, 13.5, FontWeight::semibold),
+            &Palette::accentInk, nullptr);
         auto* inner = changesHStack(0);
         inner->addWidget(text, 0, Qt::AlignVCenter);
         RoundedBox* badge = changesBox(&Palette::accentSoft, 12, {9, 0, 9, 0}, inner, header);

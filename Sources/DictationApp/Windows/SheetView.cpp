@@ -260,7 +260,7 @@ QField* SheetView::field(SheetForm::Field which, bool focused)
 {
     const SheetForm& form = m_store.store().form();
     const std::optional<K> placeholder = SheetRules::placeholder(m_kind, form.mode, which);
-    auto* input = new QField(placeholder ? sheetText(*placeholder, m_store.store().lang()) : QString());
+    auto* input = new QField(placeholder ? localText(*placeholder, m_store.store().lang()) : QString());
     std::string SheetForm::*value = which == SheetForm::Field::term ? &SheetForm::term
         : which == SheetForm::Field::from                           ? &SheetForm::from
                                                                     : &SheetForm::to;

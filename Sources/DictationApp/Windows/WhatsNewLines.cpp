@@ -3,8 +3,8 @@
 #include "Kit/Text/ExactFont.h"
 #include "Kit/Text/TextBlock.h"
 #include "Kit/Text/TextFace.h"
-#include "Kit/Theme/ThemeContext.h"
 #include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -3,13 +3,13 @@
 #include "Windows/WhatsNewLines.h"
 
 #include "Glyphs/BrandMark.h"
+#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Drawing/ShadowPainter.h"
 #include "Kit/Text/ExactFont.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "QtSupport/LocalText.h"
-#include "Interface/L10n.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "IndicatorPanel/Look/PillText.h"
-#include "Milestones/Milestone.h"
 #include "Insights/MilestoneCopy.h"
-#include "Kit/Theme/ColourRole.h"
 #include "Kit/KitTestSupport.h"
 #include "Kit/Text/TextFace.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/ColourRole.h"
+#include "Milestones/Milestone.h"
 
 #include <QGlyphRun>
 #include <QPainter>

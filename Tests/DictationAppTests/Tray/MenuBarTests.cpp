@@ -1,7 +1,7 @@
 #include "Tray/MenuBar.h"
 
 #include "Audio/MicPickerRow.h"
-#include "Kit/Palette.h"
+#include "Kit/Theme/Palette.h"
 #include "Text/BidiText.h"
 
 #include <QAction>

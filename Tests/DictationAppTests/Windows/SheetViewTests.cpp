@@ -1,10 +1,10 @@
 #include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/ChoiceDropdown.h"
 #include "Kit/Controls/Segmented.h"
 #include "Kit/Fields/NaturalTextField.h"
 #include "Kit/Fields/QField.h"
 #include "Kit/Fields/WebsiteField.h"
 #include "Windows/SheetView.h"
-#include "Kit/Controls/ChoiceDropdown.h"
 #include "Windows/WindowsTestSupport.h"
 
 #include <QKeyEvent>

@@ -5,9 +5,9 @@
 #include "IndicatorPanel/Look/Ink.h"
 #include "Kit/Controls/PointerLink.h"
 #include "Kit/Drawing/Pill.h"
+#include "Kit/Text/TextBlock.h"
 #include "Kit/Text/Typography.h"
 #include "Models/IndicatorModelObject.h"
-#include "Kit/Text/TextBlock.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "Kit/MenuLook.h"
+#include "Kit/Controls/MenuLook.h"
 
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/QtPalette.h"
 #include "Kit/Text/Typography.h"
-#include "Kit/MenuStyle.h"
+#include "Kit/Controls/MenuStyle.h"
 
 #include <QMenu>
 

@@ -1,4 +1,4 @@
-#include "Kit/MenuStyle.h"
+#include "Kit/Controls/MenuStyle.h"
 
 #include "Kit/Theme/Palette.h"
 #include "Kit/Drawing/SystemSymbol.h"
