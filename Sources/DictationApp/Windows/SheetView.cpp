@@ -192,19 +192,10 @@ void SheetView::addCorrectionFields(QVBoxLayout* column)
 void SheetView::addWebsiteFields(QVBoxLayout* column)
 {
     const Lang lang = m_store.store().lang();
-    // The field's focus ring reaches beyond its box: the group stands out by
-    // that much, so that the box lines up with the dropdown below and the
-    // label and error line with the other labels.
     auto* site = new QWidget;
     auto* siteColumn = sheetColumn(site, 6);
-    const auto inset = [siteColumn](QWidget* widget) {
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(WebsiteField::ringReach, 0, WebsiteField::ringReach, 0);
-        row->addWidget(widget);
-        siteColumn->addLayout(row);
-    };
-    inset(new TextLabel(localText(K::websiteField, lang), TextFace::style(TextStyle::label, FontWeight::medium),
-        ColourRole::of(&Palette::text)));
+    siteColumn->addWidget(new TextLabel(localText(K::websiteField, lang),
+        TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
     m_website = new WebsiteField;
     m_website->setBoundText(sheetString(m_store.store().form().website));
     m_website->field()->setFocusOnAppear(true);
@@ -220,11 +211,8 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     connect(m_website, &WebsiteField::editingEnded, this, [this] { m_store.store().validateWebsiteField(); });
     siteColumn->addWidget(m_website);
     m_websiteError = errorLine(TextFace::fixed(12, 13, FontWeight::regular), 12, m_websiteErrorText);
-    inset(m_websiteError);
-    auto* outset = new QHBoxLayout;
-    outset->setContentsMargins(-WebsiteField::ringReach, 0, -WebsiteField::ringReach, 0);
-    outset->addWidget(site);
-    column->addLayout(outset);
+    siteColumn->addWidget(m_websiteError);
+    column->addWidget(site);
 
     auto* kind = new QWidget;
     auto* kindColumn = sheetColumn(kind, 6);
@@ -242,7 +230,12 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
         const StyleCategory category = sheetCategories.at(static_cast<std::size_t>(index)).first;
         m_store.store().editForm([category](SheetForm& form) { form.websiteCategory = category; });
     });
-    kindColumn->addWidget(m_category);
+    // The website field's focus ring reaches beyond its box: the dropdown
+    // stands in by as much, so that the two boxes line up.
+    auto* dropdownRow = new QHBoxLayout;
+    dropdownRow->setContentsMargins(WebsiteField::ringReach, 0, WebsiteField::ringReach, 0);
+    dropdownRow->addWidget(m_category);
+    kindColumn->addLayout(dropdownRow);
     column->addWidget(kind);
 }
 

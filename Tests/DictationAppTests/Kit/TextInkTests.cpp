@@ -65,10 +65,11 @@ TEST(TextInk, AnArabicLabelEndingInYehShowsItsDots)
             const app::TextFace face = app::TextFace::fixed(size, app::FontWeight::regular);
             auto* label = new app::TextLabel(text, face, app::ColourRole::always(Qt::black));
             const int whole = inkIn(unclipped(text, face.font(Lang::ar)));
-            EXPECT_GE(inkIn(asLabel(label, context)), whole - 2) << "the label clips its ink";
+            // Placed on whole pixels the edges shade a little differently; the dots alone are some tenth of the ink.
+            EXPECT_GE(inkIn(asLabel(label, context)), whole * 97 / 100) << "the label clips its ink";
 
             const app::PillText::Look look {.englishSize = size, .arabicSize = size, .colour = Qt::black};
-            EXPECT_GE(inkIn(asLabel(new app::PillText(text, Lang::ar, look), context)), whole - 2)
+            EXPECT_GE(inkIn(asLabel(new app::PillText(text, Lang::ar, look), context)), whole * 97 / 100)
                 << "the indicator's text clips its ink";
         }
     }

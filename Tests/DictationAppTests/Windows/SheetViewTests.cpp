@@ -154,7 +154,7 @@ TEST_F(SheetViewTests, escapeClosesEverySheetWithoutSavingAndKeepsTheTypedValues
 }
 
 // The website box lines up with the dropdown under it; only its focus ring
-// reaches beyond, and its label starts where the dropdown's does.
+// reaches beyond it.
 TEST_F(SheetViewTests, theWebsiteBoxLinesUpWithTheDropdown)
 {
     for (const Lang lang : {Lang::en, Lang::ar}) {

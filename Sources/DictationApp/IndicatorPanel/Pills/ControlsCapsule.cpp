@@ -48,8 +48,11 @@ ControlsCapsule::ControlsCapsule(IndicatorModelObject& model, Now now, QWidget* 
     const auto inset = [&items](std::optional<IndicatorControl> end) {
         return end == IndicatorControl::timer ? textEndInset : discEndInset;
     };
-    row->setContentsMargins(inset(items.empty() ? std::nullopt : std::optional(items.front())), 0,
-        inset(items.empty() ? std::nullopt : std::optional(items.back())), 0);
+    // Margins are left and right, not leading and trailing: the first item stands at the right in Arabic.
+    const int leading = inset(items.empty() ? std::nullopt : std::optional(items.front()));
+    const int trailing = inset(items.empty() ? std::nullopt : std::optional(items.back()));
+    const bool rightToLeft = lang == Lang::ar;
+    row->setContentsMargins(rightToLeft ? trailing : leading, 0, rightToLeft ? leading : trailing, 0);
     setFixedSize(row->sizeHint().width(), 44);
 }
 

@@ -117,7 +117,13 @@ TEST_F(HistoryEndpointsTest, AnswersBecomeResults)
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
         [](const std::string& line) { return line.find("history: row r1 left out") != std::string::npos; }));
 
+    // A row without its date is left out alone; a page that is no page fails.
     service.answer(200, R"({"rows": [{"id": "r1"}]})");
+    auto [rowLeftOut, emptyPage] = awaitTask(client->listHistory("device-1", 50));
+    EXPECT_EQ(rowLeftOut, HistoryApiResult::ok);
+    ASSERT_TRUE(emptyPage);
+    EXPECT_TRUE(emptyPage->rows.empty());
+    service.answer(200, R"({"rows": 7})");
     auto [undecodable, noPage] = awaitTask(client->listHistory("device-1", 50));
     EXPECT_EQ(undecodable, HistoryApiResult::failed);
     EXPECT_EQ(noPage, std::nullopt);
