@@ -10,6 +10,8 @@
 #include "Kit/Status/EmptyState.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/PermissionChip.h"
+#include "Kit/Status/RingSpinner.h"
+#include "Kit/Status/TeachingBanner.h"
 #include "Kit/Status/SectionHeader.h"
 #include "Kit/Status/ToastView.h"
 #include "Kit/Text/TextLabel.h"
@@ -370,6 +372,33 @@ QWidget* galleryPalette()
     return page;
 }
 
+// Teaching banners from the fullest to the plainest, and the ring spinner at its sizes.
+QWidget* galleryBanners(Lang lang)
+{
+    auto* page = new GalleryPage;
+    page->addWide(QStringLiteral("teaching banner · title, chips, link, action"),
+        new TeachingBanner({.title = gallerySample(lang, "Make it sound like you", "خلّيه يشبهك"),
+            .message = gallerySample(lang, "Pick a tone for each kind of app, and Zorvi writes that way.",
+                "اختر نبرة لكل نوع من التطبيقات، وزورفي يكتب بها."),
+            .chips = {gallerySample(lang, "Casual", "عادي"), gallerySample(lang, "Formal", "رسمي")},
+            .link = gallerySample(lang, "How it works", "كيف يعمل"),
+            .action = gallerySample(lang, "Set up styles", "اضبط الأساليب")}));
+    page->addWide(QStringLiteral("teaching banner · message alone"),
+        new TeachingBanner({.title = {},
+            .message = gallerySample(lang, "Speak at your normal volume: Zorvi hears you even when you talk quietly.",
+                "تكلّم بصوتك العادي: زورفي يسمعك حتى لو تكلّمت بهدوء.")}));
+    page->addRow(QStringLiteral("ring spinner · 16, 30, still"),
+        {new RingSpinner(
+             {.size = 16, .line = 2, .track = ColourRole::of(&Palette::divider), .arc = ColourRole::of(&Palette::accent)},
+             false),
+            new RingSpinner({.size = 30,
+                                .line = 2.5,
+                                .track = ColourRole::of(&Palette::divider),
+                                .arc = ColourRole::of(&Palette::accent)},
+                false)});
+    return page;
+}
+
 SnapshotState galleryState(std::string name, std::function<QWidget*(SettingsStoreObject&, Lang)> build, int height = 0)
 {
     return SnapshotState {
@@ -408,6 +437,7 @@ std::vector<SnapshotState> GalleryStates::states()
         galleryState("gallery-marks", [](SettingsStoreObject&, Lang lang) { return galleryMarks(lang); }),
         galleryState("gallery-type", [](SettingsStoreObject&, Lang lang) { return galleryType(lang); }),
         galleryState("gallery-palette", [](SettingsStoreObject&, Lang) { return galleryPalette(); }),
+        galleryState("gallery-banners", [](SettingsStoreObject&, Lang lang) { return galleryBanners(lang); }),
     };
 }
 

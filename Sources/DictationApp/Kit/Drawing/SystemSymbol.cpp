@@ -51,6 +51,8 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"flask", "applications-science-symbolic"},
     {"person", "avatar-default-symbolic"},
     {"checkmark.shield", "security-high-symbolic"},
+    {"envelope", "mail-unread-symbolic"},
+    {"accessibility", "preferences-desktop-accessibility-symbolic"},
 });
 
 // Adwaita has no straight arrows, bars, sliders or bolt: these are drawn
@@ -83,6 +85,20 @@ std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
         path.lineTo(12.5, 7);
         path.lineTo(8, 7);
         path.closeSubpath();
+        return path;
+    }
+    if (symbol == "arrow.up.forward.square") {
+        // A page opened elsewhere: a square open at its top right, an arrow leaving through the gap.
+        path.moveTo(7, 2.5);
+        path.lineTo(2.5, 2.5);
+        path.lineTo(2.5, 13.5);
+        path.lineTo(13.5, 13.5);
+        path.lineTo(13.5, 9);
+        path.moveTo(7.5, 8.5);
+        path.lineTo(13.5, 2.5);
+        path.moveTo(9, 2.5);
+        path.lineTo(13.5, 2.5);
+        path.lineTo(13.5, 7);
         return path;
     }
     if (symbol == "chart.bar") {
