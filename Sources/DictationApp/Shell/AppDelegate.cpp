@@ -2,6 +2,8 @@
 #include "Kit/Text/FontLoader.h"
 #include "Kit/Theme/AppTheme.h"
 #include "Platform/Session/DesktopAppearance.h"
+#include "PermissionsWindow/PermissionsWindow.h"
+#include "SignInWindow/SignInWindow.h"
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
 #include "Adapters/Service/DataExportAdapter.h"
@@ -158,7 +160,9 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         .diagnostics = m_diagnostics,
     });
     record("indicator");
-    // The permissions and sign-in windows are made where they are first shown.
+    // Both live as long as the delegate; each makes its window when first shown.
+    m_signInWindow = std::make_unique<SignInWindow>(m_setup.now);
+    m_permissionsWindow = std::make_unique<PermissionsWindow>();
     m_pulse = std::make_shared<PulseConnection>();
     m_audio = std::make_shared<AudioCapture>(m_pulse, m_diagnostics);
     record("audio");

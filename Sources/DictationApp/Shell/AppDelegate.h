@@ -9,6 +9,7 @@
 #include "Platform/System/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
+#include "Settings/Permission.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
 #include "Shell/ExportDownload.h"
@@ -128,7 +129,9 @@ class ProfileClient;
 class PulseConnection;
 class ServerClient;
 class ServerSupervisor;
+class PermissionsWindow;
 class SettingsStoreObject;
+class SignInWindow;
 class SleepWatch;
 class StoreSession;
 
@@ -285,6 +288,8 @@ public:
     IndicatorPanel* indicator() const { return m_indicator.get(); }
     bool onboardingFinished() const { return m_onboardingFinished; }
     AuthSession* session() const { return m_auth.get(); }
+    SignInWindow* signInWindow() const { return m_signInWindow.get(); }
+    PermissionsWindow* permissionsWindow() const { return m_permissionsWindow.get(); }
 
 private:
     // --- Creation ---
@@ -404,6 +409,11 @@ private:
     void audioLevel(float level);
     void showSignInWindow();
     void showPermissionsWindow();
+    // Part of step 29: what the permissions window reads and asks for.
+    void wirePermissionsWindow();
+    void requestPermission(Permission permission);
+    // Any grant the permissions window lists is missing now.
+    bool permissionMissing() const;
     bool signInOrOnboardingVisible() const;
     void setStatusLine(const QString& text);
     // The indicator's switches changed: it reads them again and shows or hides itself.
@@ -453,6 +463,10 @@ private:
     std::unique_ptr<HotkeyMonitor> m_hotkey;
     // The indicator and the notice queue the engine reports to.
     std::shared_ptr<IndicatorPanel> m_indicator;
+    std::unique_ptr<SignInWindow> m_signInWindow;
+    std::unique_ptr<PermissionsWindow> m_permissionsWindow;
+    // The user turned the accessibility bus on from the permissions window in this run.
+    bool m_accessibilitySwitchedOn {false};
     std::shared_ptr<PulseConnection> m_pulse;
     std::shared_ptr<AudioCapture> m_audio;
     std::unique_ptr<SystemClipboard> m_clipboard;

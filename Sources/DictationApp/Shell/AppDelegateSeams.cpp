@@ -58,26 +58,6 @@ void AppDelegate::performDesktopAction(const std::string& name)
         m_diagnostics.log("desktop action: unknown " + name);
 }
 
-// Until the sign-in window exists, its one way forward is taken at once:
-// the provider's page opens in the browser (the pending one again, if any).
-void AppDelegate::showSignInWindow()
-{
-    m_diagnostics.log("window: sign-in window requested");
-    if (!m_usesBundledServer)
-        reopenSignInPage();
-}
-
-bool AppDelegate::signInWindowVisible() const
-{
-    return false;
-}
-
-void AppDelegate::showSignedInInSignInWindow(const std::optional<std::string>&)
-{ }
-
-void AppDelegate::tellSignInWindowFailed()
-{ }
-
 void AppDelegate::showOnboardingWindow()
 {
     m_diagnostics.log("window: onboarding window requested");
@@ -89,16 +69,6 @@ void AppDelegate::closeOnboardingWindow()
 void AppDelegate::setIndicatorSuppressed(bool suppressed)
 {
     m_indicator->setSuppressed(suppressed);
-}
-
-void AppDelegate::showPermissionsWindow()
-{
-    m_diagnostics.log("window: permissions window requested");
-}
-
-bool AppDelegate::signInOrOnboardingVisible() const
-{
-    return false;
 }
 
 void AppDelegate::indicatorPreferencesChanged()

@@ -11,12 +11,16 @@
 #include "Auth/AuthSession.h"
 #include "Auth/OAuthCallbackError.h"
 #include "Models/SettingsStoreObject.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Models/WelcomeModel.h"
 #include "Notices/Notice.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingPresence.h"
+#include "Onboarding/SignInMethod.h"
 #include "Onboarding/WelcomeStep.h"
 #include "Platform/Session/NetworkMonitor.h"
 #include "Settings/PermissionProbePort.h"
+#include "SignInWindow/SignInWindow.h"
 #include "Support/Url.h"
 
 #include <algorithm>
@@ -43,6 +47,52 @@ QUrl atProvider(const QUrl& page, ApiEnvironment env, const QUrl& provider)
 }
 
 } // namespace
+
+// The window's operations reach the sign-in client, the browser and the
+// onboarding through the delegate, which may be gone when an answer comes.
+void AppDelegate::wireSignInWindow()
+{
+    SignInWindow::Operations& operations = m_signInWindow->operations;
+    operations.checkConnection
+        = m_alive.weakly([this](std::function<void(bool)> completion) { checkConnection(std::move(completion)); });
+    operations.openNewSignInPage = [this, token = m_alive.token()] { return token.alive() && openSignInPage(); };
+    operations.reopenSignInPage = m_alive.weakly([this] { reopenSignInPage(); });
+    operations.cancelSignIn = m_alive.weakly([this] { cancelSignIn(); });
+    operations.signInExpiresAt
+        = [this, token = m_alive.token()] { return token.alive() ? signInExpiresAt() : std::optional<TimePoint> {}; };
+    operations.onClosed = m_alive.weakly([this] {
+        signInWindowClosed();
+        showWhatsNewIfIdle();
+    });
+    operations.onStepChanged = m_alive.weakly([this](const WelcomeStep& step) { signInStepChanged(step); });
+    operations.openLink = m_alive.weakly([this](const QUrl& url) { openInBrowser(url); });
+    m_signInWindow->model().setMethods(signInMethods(m_env));
+    m_signInWindow->setAppearance(m_theme->appearance());
+    connect(m_theme.get(), &AppTheme::appearanceChanged, m_signInWindow.get(), &SignInWindow::setAppearance);
+    wirePermissionsWindow();
+    record("signInWindow");
+}
+
+void AppDelegate::showSignInWindow()
+{
+    m_diagnostics.log("window: sign-in window requested");
+    m_signInWindow->show(m_settingsStore->store().cache().uiLanguage());
+}
+
+bool AppDelegate::signInWindowVisible() const
+{
+    return m_signInWindow->isVisible();
+}
+
+void AppDelegate::showSignedInInSignInWindow(const std::optional<std::string>& email)
+{
+    m_signInWindow->showSignedIn(email);
+}
+
+void AppDelegate::tellSignInWindowFailed()
+{
+    m_signInWindow->send({WelcomeEvent::SignInFailed {}});
+}
 
 bool AppDelegate::openInBrowser(const QUrl& url)
 {
@@ -106,13 +156,13 @@ void AppDelegate::checkConnection(std::function<void(bool)> completion)
 
 void AppDelegate::signInWindowClosed()
 {
+    m_diagnostics.log("window: sign-in window closed");
     if (m_onboardingFlow && !m_onboardingFlow->isFinished()) {
         if (!std::holds_alternative<AuthSignedOut>(m_auth->state()))
             continueOnboarding();
         if (m_onboardingPresence)
             m_onboardingPresence->setWelcomeShowing(false);
-    } else if (std::any_of(allPermissions.begin(), allPermissions.end(),
-                   [this](Permission permission) { return !m_permissions->granted(permission); })) {
+    } else if (permissionMissing()) {
         showPermissionsWindow();
     }
 }

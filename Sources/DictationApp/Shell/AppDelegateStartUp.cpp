@@ -94,12 +94,6 @@ void AppDelegate::loadShortcutsAndStartTap()
     record("shortcuts");
 }
 
-// 29. The sign-in window's callbacks.
-void AppDelegate::wireSignInWindow()
-{
-    record("signInWindow");
-}
-
 // 30. The onboarding, sign-in or permissions window, whichever the state
 // calls for: onboarding that is not finished continues once someone is
 // signed in (or no one needs to be); signed out without the built-in server,
@@ -118,8 +112,7 @@ void AppDelegate::showFirstWindow()
         }
     } else if (WelcomeWindowRule::showsAtLaunch(m_usesBundledServer, m_auth->state())) {
         showSignInWindow();
-    } else if (std::any_of(allPermissions.begin(), allPermissions.end(),
-                   [this](Permission permission) { return !m_permissions->granted(permission); })) {
+    } else if (permissionMissing()) {
         showPermissionsWindow();
     }
     record("firstWindow");

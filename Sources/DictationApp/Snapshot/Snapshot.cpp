@@ -4,7 +4,9 @@
 #include "Models/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/IndicatorStates.h"
+#include "Snapshot/PermissionStates.h"
 #include "Snapshot/ShareStates.h"
+#include "Snapshot/SignInStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/TrayStates.h"
 #include "Snapshot/ViewChangesStates.h"
@@ -118,6 +120,8 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"indicator", [] { return IndicatorStates::states(); }},
         {"viewchanges", [] { return ViewChangesStates::states(); }},
         {"tray", [] { return TrayStates::states(); }},
+        {"permissions", [] { return PermissionStates::states(); }},
+        {"welcome", [] { return SignInStates::states(); }},
     };
 }
 

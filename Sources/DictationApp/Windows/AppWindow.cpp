@@ -20,6 +20,13 @@ void make(QWidget* root, QSize size, QSize minimum)
     }
 }
 
+void makeFixed(QWidget* root, QSize size)
+{
+    make(root, size, size);
+    root->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    root->setFixedSize(size);
+}
+
 void bringForward(QWidget* window)
 {
     if (window->isMinimized())

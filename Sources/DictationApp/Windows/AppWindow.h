@@ -14,6 +14,8 @@ namespace AppWindow {
 
 // Makes `root` such a window (not shown yet).
 void make(QWidget* root, QSize size, QSize minimum);
+// The same for a small window of one size that can only be closed (sign-in, permissions).
+void makeFixed(QWidget* root, QSize size);
 // Shows the window, raises it and gives it the keyboard focus.
 void bringForward(QWidget* window);
 

@@ -1,5 +1,6 @@
 #include "Onboarding/OnboardingPermissions.h"
 
+#include "Onboarding/PermissionSetup.h"
 #include "Settings/PermissionProbePort.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ bool canContinue(const PermissionProbePort& probe)
 {
     const std::vector<Permission> rows = awaited();
     // In display order, stopping at the first that is missing.
-    return std::all_of(rows.begin(), rows.end(), [&](Permission permission) { return probe.granted(permission); });
+    return std::all_of(
+        rows.begin(), rows.end(), [&](Permission permission) { return PermissionSetup::granted(probe, permission); });
 }
 
 bool hasPermissionsStep(const PermissionProbePort& probe)

@@ -14,11 +14,18 @@
 #include "Onboarding/OnboardingFlow.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/LaunchAtLogin.h"
+#include "Kit/Controls/PlainButton.h"
+#include "PermissionsWindow/PermissionsWindow.h"
+#include "Platform/System/AppPaths.h"
+#include "Platform/System/LaunchAtLogin.h"
 #include "Ports/DeliveredDictation.h"
+#include "SignInWindow/SignInWindow.h"
+#include "SignInWindow/WelcomeView.h"
 #include "Support/Bytes.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryKeychain.h"
+#include <QTest>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,7 +155,12 @@ private:
 TEST_F(AppDelegateAccountTest, ACallbackHandedOverByALaterStartSignsIn)
 {
     launch(localWithProvider());
-    // Signed out: the launch sends the user to the provider's page in the browser.
+    // Signed out: the sign-in window shows; closed at its choice, it leaves nothing pending.
+    ASSERT_TRUE(delegate->signInWindow()->isVisible());
+    EXPECT_TRUE(opened.empty());
+    delegate->signInWindow()->window()->close();
+    // The tray's "Sign in" goes to the provider's page in the browser.
+    ASSERT_TRUE(delegate->openSignInPage());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].host(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(opened[0].port(), provider.base().port());
@@ -184,6 +196,7 @@ TEST_F(AppDelegateAccountTest, ACallbackHandedOverByALaterStartSignsIn)
 TEST_F(AppDelegateAccountTest, CallbacksThatAreNotOursChangeNothingAndSayNothing)
 {
     launch(localWithProvider());
+    ASSERT_TRUE(delegate->openSignInPage());
     const std::optional<QUrl> page = delegate->signInPageURL();
     captured.clear();
     callBack("code=one-time&state=not-the-state");
@@ -207,6 +220,7 @@ TEST_F(AppDelegateAccountTest, CallbacksThatAreNotOursChangeNothingAndSayNothing
 TEST_F(AppDelegateAccountTest, ADenialOrAFailedExchangeIsReported)
 {
     launch(localWithProvider());
+    ASSERT_TRUE(delegate->openSignInPage());
     captured.clear();
     callBack("error=access_denied&state=" + stateOfLastPage());
     EXPECT_TRUE(captured.contains("indicator: signInFailed"));
@@ -330,6 +344,10 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/autostart/zorvi.desktop"))));
 
     signInAs("sara@example.com");
+    // The sign-in window says who signed in; onboarding goes on once the user leaves it.
+    EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::welcome);
+    EXPECT_FALSE(captured.contains("window: onboarding window requested"));
+    QTest::keyClick(delegate->signInWindow()->view(), Qt::Key_Return);
     EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::permissions);
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
 
@@ -351,6 +369,36 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::permissions);
     EXPECT_EQ(defaults->string("onboarding.step"), "permissions");
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
+}
+
+TEST_F(AppDelegateAccountTest, TheSignInWindowSignsInThroughTheBrowserAndClosesWhenTheUserContinues)
+{
+    launch(localWithProvider());
+    SignInWindow& window = *delegate->signInWindow();
+    ASSERT_TRUE(window.isVisible()) << "signed out at launch, without the built-in server";
+    EXPECT_TRUE(opened.empty()) << "the browser waits for the user's choice";
+
+    provider.answer(200, "{}");
+    QTest::mouseClick(window.view()->methodButtons().back(), Qt::LeftButton);
+    // The provider answers the reachability check: the page opens, the window waits.
+    ASSERT_TRUE(waitUntil([&] { return window.flow().step == WelcomeStep::waiting(); }));
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened.front().path(), QStringLiteral("/oauth/authorize"));
+    EXPECT_TRUE(window.watchingExpiry());
+
+    provider.answer(200, tokensFor("sara@example.com"));
+    callBack("code=one-time&state=" + stateOfLastPage());
+    ASSERT_TRUE(waitUntil([&] { return window.flow().step == WelcomeStep::signedIn("sara@example.com"); }));
+    EXPECT_TRUE(signedIn());
+    EXPECT_FALSE(captured.contains("indicator: signedIn")) << "the window says it; no notice";
+
+    captured.clear();
+    QTest::keyClick(window.view(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.flow().step, WelcomeStep::welcome());
+    // Onboarding is over: what is missing on this desktop is asked for next.
+    EXPECT_TRUE(captured.contains("window: permissions window requested"));
+    EXPECT_TRUE(delegate->permissionsWindow()->isVisible());
 }
 
 TEST_F(AppDelegateAccountTest, AfterOnboardingClosingTheSignInWindowAsksForMissingPermissions)

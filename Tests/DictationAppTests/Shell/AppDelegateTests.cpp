@@ -1,6 +1,13 @@
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "Models/IndicatorModelObject.h"
 #include "Shell/AppDelegate.h"
+#include "Models/WelcomeModel.h"
+#include "Onboarding/SignInMethod.h"
+#include "PermissionsWindow/PermissionsWindow.h"
+#include "PermissionsWindow/SetupView.h"
+#include "SignInWindow/SignInWindow.h"
+#include "Models/IndicatorModelObject.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
 
 #include "Shell/MainMenu.h"
 #include "Tray/MenuBar.h"
@@ -401,6 +408,9 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     launch(Json {{"ZorviDefaultEnvironment", "staging"}});
     EXPECT_TRUE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: permissions window requested"));
+    EXPECT_TRUE(delegate->signInWindow()->isVisible());
+    EXPECT_FALSE(delegate->permissionsWindow()->isVisible());
+    EXPECT_EQ(delegate->signInWindow()->model().methods(), signInMethods(ApiEnvironment::staging));
 
     // Onboarding not finished, and no sign-in needed: onboarding continues instead.
     delegate.reset();
@@ -418,6 +428,11 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     EXPECT_FALSE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: onboarding window requested"));
     EXPECT_TRUE(captured.contains("window: permissions window requested"));
+    EXPECT_FALSE(delegate->signInWindow()->isVisible());
+    ASSERT_TRUE(delegate->permissionsWindow()->isVisible());
+    // No sound server here: the microphone row says so.
+    EXPECT_FALSE(delegate->permissionsWindow()->view()->shownRows().front().granted);
+    EXPECT_EQ(delegate->permissionsWindow()->view()->shownRows().front().reason, K::setupMicMissing);
 }
 
 TEST_F(AppDelegateTest, WakingFromSleepConnectsTheSocketAtOnce)

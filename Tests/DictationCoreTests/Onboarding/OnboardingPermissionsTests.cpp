@@ -12,19 +12,23 @@ TEST(OnboardingPermissions, TheStepWaitsForTheAccessibilityBusAndTheKeyTap)
 {
     struct Case {
         std::set<Permission> granted;
+        bool busOn;
         bool canContinue;
     };
     const std::vector<Case> cases {
-        {{}, false},
-        {{Permission::microphone}, false},
-        {{Permission::microphone, Permission::accessibility}, false},
-        {{Permission::microphone, Permission::inputMonitoring}, false},
-        {{Permission::accessibility, Permission::inputMonitoring}, true},
-        {{Permission::microphone, Permission::accessibility, Permission::inputMonitoring}, true},
+        {{}, true, false},
+        {{Permission::microphone}, true, false},
+        {{Permission::microphone, Permission::accessibility}, true, false},
+        {{Permission::microphone, Permission::inputMonitoring}, true, false},
+        {{Permission::accessibility, Permission::inputMonitoring}, true, true},
+        {{Permission::microphone, Permission::accessibility, Permission::inputMonitoring}, true, true},
+        // Keys can be typed, but the field at the cursor cannot be read.
+        {{Permission::microphone, Permission::accessibility, Permission::inputMonitoring}, false, false},
     };
     for (const Case& c : cases) {
         InMemoryPermissions probe;
         probe.grantedNow = c.granted;
+        probe.readable = c.busOn;
         EXPECT_EQ(OnboardingPermissions::canContinue(probe), c.canContinue) << c.granted.size();
         EXPECT_EQ(OnboardingPermissions::hasPermissionsStep(probe), !c.canContinue) << c.granted.size();
     }
@@ -34,6 +38,7 @@ TEST(OnboardingPermissions, ADesktopThatAllowsEverythingPassesTheStep)
 {
     InMemoryPermissions probe;
     probe.grantedNow = {Permission::accessibility, Permission::inputMonitoring};
+    probe.readable = true;
     auto store = std::make_shared<InMemoryOnboardingStore>();
     OnboardingFlow::begin(*store, false);
     OnboardingFlow flow(store, {OnboardingPermissions::hasPermissionsStep(probe), std::nullopt}, false);

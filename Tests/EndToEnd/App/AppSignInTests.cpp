@@ -1,10 +1,13 @@
 // Browser sign-in through the real `zorvi` program on a private desktop with
-// a keyring: the running application opens the provider's page in the
-// "browser" (a stand-in `xdg-open` that writes the address down), a second
+// a keyring: signed out, the application shows its sign-in window; a press of
+// "Continue with email" (through the accessibility bus, as assistive
+// technology would) opens the provider's page in the "browser" (a stand-in
+// `xdg-open` that writes the address down), a second
 // `zorvi zorvi://auth/callback?...` hands the redirect over and ends, and the
 // first signs in against the stand-in service, which is also the sign-in
-// provider here: the refresh token lands in the keyring and the dictation
-// socket connects with the issued access token.
+// provider here: the window says who is signed in and closes on Continue, the
+// refresh token lands in the keyring and the dictation socket connects with
+// the issued access token.
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
 #include "Auth/KeychainTokenStore.h"
@@ -23,6 +26,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <atspi/atspi.h>
 #include <unistd.h>
 
 using namespace zorvi;
@@ -135,6 +139,89 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The buttons of a running application, as the accessibility bus shows them.
+class AccessibleApp {
+public:
+    explicit AccessibleApp(std::string name)
+        : m_name(std::move(name))
+    {
+        atspi_init();
+    }
+
+    // Presses the button of that name in any showing window of the application; false when there is none.
+    bool press(const std::string& button)
+    {
+        AtspiAccessible* found = find(button);
+        if (!found)
+            return false;
+        AtspiAction* action = atspi_accessible_get_action_iface(found);
+        const bool pressed = action && atspi_action_do_action(action, 0, nullptr);
+        if (action)
+            g_object_unref(action);
+        g_object_unref(found);
+        return pressed;
+    }
+    bool shows(const std::string& button)
+    {
+        AtspiAccessible* found = find(button);
+        if (found)
+            g_object_unref(found);
+        return found != nullptr;
+    }
+
+private:
+    AtspiAccessible* find(const std::string& button)
+    {
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        AtspiAccessible* result = nullptr;
+        const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int index = 0; index < apps && !result; ++index) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, index, nullptr);
+            if (!app)
+                continue;
+            gchar* name = atspi_accessible_get_name(app, nullptr);
+            if (name && m_name == name)
+                result = search(app, button, 0);
+            g_free(name);
+            g_object_unref(app);
+        }
+        g_object_unref(desktop);
+        return result;
+    }
+    // Showing buttons only: a closed window's views stay in the tree.
+    static AtspiAccessible* search(AtspiAccessible* node, const std::string& button, int depth)
+    {
+        if (depth > 40)
+            return nullptr;
+        AtspiStateSet* states = atspi_accessible_get_state_set(node);
+        const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+        if (states)
+            g_object_unref(states);
+        if (depth > 0 && !showing)
+            return nullptr;
+        if (atspi_accessible_get_role(node, nullptr) == ATSPI_ROLE_PUSH_BUTTON) {
+            gchar* name = atspi_accessible_get_name(node, nullptr);
+            const bool match = name && button == name;
+            g_free(name);
+            if (match)
+                return static_cast<AtspiAccessible*>(g_object_ref(node));
+        }
+        const int children = atspi_accessible_get_child_count(node, nullptr);
+        for (int index = 0; index < children; ++index) {
+            AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, nullptr);
+            if (!child)
+                continue;
+            AtspiAccessible* found = search(child, button, depth + 1);
+            g_object_unref(child);
+            if (found)
+                return found;
+        }
+        return nullptr;
+    }
+
+    std::string m_name;
+};
+
 } // namespace
 
 TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
@@ -152,7 +239,13 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     ASSERT_TRUE(app.waitForStarted(10000));
     const auto logged = [&](const char* line) { return output.contains(line); };
 
-    // Signed out: the provider's page opens in the browser.
+    // Signed out: the sign-in window offers the methods; the browser waits for the user's choice.
+    AccessibleApp zorvi("Zorvi");
+    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue with email"); }, 30000)) << output.toStdString();
+    EXPECT_TRUE(logged("window: sign-in window requested"));
+    EXPECT_TRUE(build.opened().empty());
+    ASSERT_TRUE(zorvi.press("Continue with email"));
+    // The provider answers its reachability check: the page opens in the browser.
     ASSERT_TRUE(waitUntil([&] { return !build.opened().empty(); }, 30000)) << output.toStdString();
     EXPECT_TRUE(logged("server environment: local bundled=false"));
     const QUrl page = build.opened().front();
@@ -175,7 +268,12 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     ASSERT_TRUE(waitUntil([&] { return logged("sign-in: tokens received"); }, 15000)) << output.toStdString();
     EXPECT_TRUE(waitUntil([&] { return logged("dictation socket: ready"); }, 15000)) << output.toStdString();
     EXPECT_TRUE(logged("url handler: received zorvi://auth/callback"));
-    EXPECT_TRUE(logged("indicator: signedIn"));
+    // The window says who signed in, in place of a notice, and closes on Continue.
+    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue"); }, 15000)) << output.toStdString();
+    EXPECT_FALSE(logged("indicator: signedIn"));
+    ASSERT_TRUE(zorvi.press("Continue"));
+    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window closed"); }, 15000)) << output.toStdString();
+    EXPECT_FALSE(zorvi.shows("Continue"));
     EXPECT_FALSE(logged("one-time-code")) << "the code stays out of the log";
 
     // The provider saw the code with the verifier of the page's challenge.

@@ -1,0 +1,69 @@
+// The permissions window: the three grants as this desktop answers them, and
+// what asking for each does here.
+#include "Shell/AppDelegate.h"
+
+#include "Models/SettingsStoreObject.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "KeyTap/KeyTapPort.h"
+#include "Kit/Theme/AppTheme.h"
+#include "Onboarding/PermissionSetup.h"
+#include "PermissionsWindow/PermissionsWindow.h"
+#include "Settings/PermissionProbePort.h"
+
+namespace zorvi::app {
+
+void AppDelegate::wirePermissionsWindow()
+{
+    PermissionsWindow::Operations& operations = m_permissionsWindow->operations;
+    operations.rows = [this, token = m_alive.token()] {
+        if (!token.alive())
+            return std::vector<PermissionRow> {};
+        return PermissionSetup::rows(
+            *m_permissions, PermissionSetup::keySource(m_keyTap->name()), m_accessibilitySwitchedOn);
+    };
+    operations.request = m_alive.weakly([this](Permission permission) { requestPermission(permission); });
+    operations.shortcuts
+        = [this, token = m_alive.token()] { return token.alive() ? m_hotkey->set() : ShortcutSet::defaults(); };
+    m_permissionsWindow->setAppearance(m_theme->appearance());
+    connect(m_theme.get(), &AppTheme::appearanceChanged, m_permissionsWindow.get(), &PermissionsWindow::setAppearance);
+}
+
+void AppDelegate::showPermissionsWindow()
+{
+    m_diagnostics.log("window: permissions window requested");
+    m_permissionsWindow->show(m_settingsStore->store().cache().uiLanguage());
+}
+
+// There is no dialog to ask on Linux: the microphone is read again (the
+// sound server is listed afresh when a source came), the accessibility bus is
+// switched on for this session, and the key tap tries to start again, which
+// through the desktop portal asks the user.
+void AppDelegate::requestPermission(Permission permission)
+{
+    switch (permission) {
+    case Permission::microphone:
+        m_diagnostics.log("permissions: looking for a microphone again");
+        break;
+    case Permission::accessibility:
+        m_accessibilitySwitchedOn = m_permissions->allowFieldReading();
+        m_diagnostics.log(m_accessibilitySwitchedOn ? "permissions: accessibility bus switched on"
+                                                    : "permissions: the accessibility bus could not be switched on");
+        break;
+    case Permission::inputMonitoring:
+        if (!m_hotkeyActive)
+            startHotkey();
+        break;
+    }
+}
+
+bool AppDelegate::permissionMissing() const
+{
+    return PermissionSetup::anyMissing(*m_permissions);
+}
+
+bool AppDelegate::signInOrOnboardingVisible() const
+{
+    return m_signInWindow->isVisible();
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,44 @@
+#include "Snapshot/PermissionStates.h"
+
+#include "Models/PermissionsRefresh.h"
+#include "PermissionsWindow/SetupView.h"
+#include "Twins/InMemoryPermissions.h"
+
+namespace zorvi::app {
+
+namespace {
+
+SnapshotState setupState(std::string name, std::set<Permission> granted, bool busOn, KeySource keys, bool switchedOn)
+{
+    return {std::move(name), SetupView::windowSize, [=](SettingsStoreObject&, Lang lang) -> QWidget* {
+                auto probe = std::make_shared<InMemoryPermissions>();
+                probe->grantedNow = granted;
+                probe->readable = busOn;
+                auto* refresh = new PermissionsRefresh;
+                auto* view = new SetupView(refresh, lang,
+                    {.rows = [probe, keys, switchedOn] { return PermissionSetup::rows(*probe, keys, switchedOn); },
+                        .shortcuts = ShortcutSet::defaults(),
+                        .doneTitle = K::done});
+                refresh->setParent(view);
+                return view;
+            }};
+}
+
+const std::set<Permission> everything {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
+
+} // namespace
+
+std::vector<SnapshotState> PermissionStates::states()
+{
+    return {
+        setupState("setup-missing", {}, false, KeySource::display, false),
+        setupState("setup-allowed", everything, true, KeySource::display, false),
+        // Linux's own cases: the bus just switched on from here, and a key source that needs the user.
+        setupState("setup-accessibility-on", everything, true, KeySource::display, true),
+        setupState(
+            "setup-keys-portal", {Permission::microphone, Permission::accessibility}, true, KeySource::portal, false),
+        setupState("setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false),
+    };
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,60 @@
+#include "Onboarding/PermissionSetup.h"
+
+#include "Onboarding/OnboardingPermissions.h"
+#include "Settings/PermissionProbePort.h"
+
+#include <algorithm>
+
+namespace zorvi::PermissionSetup {
+
+KeySource keySource(std::string_view tapName)
+{
+    if (tapName == "portal")
+        return KeySource::portal;
+    if (tapName == "evdev")
+        return KeySource::inputDevices;
+    return KeySource::display;
+}
+
+bool granted(const PermissionProbePort& probe, Permission permission)
+{
+    if (permission == Permission::accessibility)
+        return probe.granted(permission) && probe.fieldsReadable();
+    return probe.granted(permission);
+}
+
+std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, bool switchedOn)
+{
+    const bool microphone = granted(probe, Permission::microphone);
+    const bool accessibility = granted(probe, Permission::accessibility);
+    const bool listening = granted(probe, Permission::inputMonitoring);
+    K keyReason = K::setupIMReason;
+    if (!listening && keys == KeySource::portal)
+        keyReason = K::setupIMPortal;
+    else if (!listening && keys == KeySource::inputDevices)
+        keyReason = K::setupIMInputGroup;
+    return {
+        // No microphone is a missing device, not a refusal: the row says so.
+        {Permission::microphone, microphone, microphone ? K::setupMicReason : K::setupMicMissing, K::checkAgain},
+        {Permission::accessibility, accessibility, accessibility && switchedOn ? K::setupAXTurnedOn : K::setupAXReason,
+            K::turnOn},
+        {Permission::inputMonitoring, listening, keyReason, K::checkAgain},
+    };
+}
+
+bool canFinish(const std::vector<PermissionRow>& rows)
+{
+    const std::vector<Permission> awaited = OnboardingPermissions::awaited();
+    return std::all_of(awaited.begin(), awaited.end(), [&](Permission permission) {
+        return std::any_of(rows.begin(), rows.end(),
+            [&](const PermissionRow& row) { return row.permission == permission && row.granted; });
+    });
+}
+
+bool anyMissing(const PermissionProbePort& probe)
+{
+    return std::any_of(allPermissions.begin(), allPermissions.end(),
+        [&](Permission permission) { return !granted(probe, permission); });
+}
+
+} // namespace zorvi::PermissionSetup

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Interface/K.h"
+#include "Settings/Permission.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zorvi {
+
+class PermissionProbePort;
+
+// Where the key tap reads the keys from, which decides what a user must do
+// when it cannot: the display (nothing to do), the desktop portal's global
+// shortcuts (allow them when the desktop asks), or the input devices (join
+// the group that may read them).
+enum class KeySource { display, portal, inputDevices };
+
+// One row of the permission setup as this desktop answers now.
+struct PermissionRow {
+    Permission permission {Permission::microphone};
+    bool granted {false};
+    // The line under the row's name.
+    K reason {K::setupMicReason};
+    // The button's title while the row is not granted.
+    K button {K::checkAgain};
+    bool operator==(const PermissionRow&) const = default;
+};
+
+// The rows of the permission setup and what they wait for.
+namespace PermissionSetup {
+
+// The source of a key tap by its name ("x11", "portal", "evdev").
+KeySource keySource(std::string_view tapName);
+
+// Whether a row reads granted. Typing alone is not enough for the
+// accessibility row: reading the field at the cursor needs the accessibility
+// bus switched on too.
+bool granted(const PermissionProbePort& probe, Permission permission);
+
+// The rows in the order shown: microphone, accessibility, keyboard access.
+// `switchedOn` says that the user turned the accessibility bus on from here in
+// this run, which the accessibility row then says.
+std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, bool switchedOn);
+
+// The rows the done button waits for are granted: a missing microphone is a
+// device to connect, not something to wait for here.
+bool canFinish(const std::vector<PermissionRow>& rows);
+
+// Any row not granted: the setup is worth showing.
+bool anyMissing(const PermissionProbePort& probe);
+
+} // namespace PermissionSetup
+
+} // namespace zorvi

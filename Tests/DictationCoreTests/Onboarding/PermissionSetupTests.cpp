@@ -1,0 +1,56 @@
+#include "Onboarding/PermissionSetup.h"
+#include "Twins/InMemoryPermissions.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
+{
+    InMemoryPermissions probe;
+    probe.grantedNow = {Permission::accessibility};
+    const std::vector<PermissionRow> missing = PermissionSetup::rows(probe, KeySource::display, false);
+    ASSERT_EQ(missing.size(), 3U);
+    EXPECT_EQ(missing[0], (PermissionRow {Permission::microphone, false, K::setupMicMissing, K::checkAgain}));
+    // Typing works, but the bus is off: the row waits for it to be turned on.
+    EXPECT_EQ(missing[1], (PermissionRow {Permission::accessibility, false, K::setupAXReason, K::turnOn}));
+    EXPECT_EQ(missing[2], (PermissionRow {Permission::inputMonitoring, false, K::setupIMReason, K::checkAgain}));
+    EXPECT_TRUE(PermissionSetup::anyMissing(probe));
+    EXPECT_FALSE(PermissionSetup::canFinish(missing));
+
+    probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
+    probe.readable = true;
+    const std::vector<PermissionRow> granted = PermissionSetup::rows(probe, KeySource::display, true);
+    EXPECT_EQ(granted[0].reason, K::setupMicReason);
+    // Turned on from here: the row tells that it holds for this session.
+    EXPECT_EQ(granted[1].reason, K::setupAXTurnedOn);
+    EXPECT_TRUE(granted[1].granted && granted[2].granted);
+    EXPECT_FALSE(PermissionSetup::anyMissing(probe));
+    EXPECT_TRUE(PermissionSetup::canFinish(granted));
+    // Without a microphone the setup can still be finished: the row says how to get one.
+    probe.grantedNow.erase(Permission::microphone);
+    EXPECT_TRUE(PermissionSetup::canFinish(PermissionSetup::rows(probe, KeySource::display, false)));
+}
+
+TEST(PermissionSetup, TheKeyRowNamesWhatTheKeySourceNeeds)
+{
+    struct Case {
+        const char* tap;
+        KeySource source;
+        K missingReason;
+    };
+    for (const Case& c :
+        {Case {"x11", KeySource::display, K::setupIMReason}, Case {"portal", KeySource::portal, K::setupIMPortal},
+            Case {"evdev", KeySource::inputDevices, K::setupIMInputGroup}}) {
+        EXPECT_EQ(PermissionSetup::keySource(c.tap), c.source) << c.tap;
+        InMemoryPermissions probe;
+        EXPECT_EQ(PermissionSetup::rows(probe, c.source, false)[2].reason, c.missingReason) << c.tap;
+        // Once keys are heard, every source gives the plain reason.
+        probe.grantedNow = {Permission::inputMonitoring};
+        EXPECT_EQ(PermissionSetup::rows(probe, c.source, false)[2].reason, K::setupIMReason) << c.tap;
+    }
+}
+
+} // namespace
+} // namespace zorvi
