@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace zorvi::app {
 
@@ -166,11 +168,13 @@ QWidget* WelcomeView::welcomeScreen()
     lockBox->addWidget(lock);
     lockBox->addStretch(1);
     privacy->addLayout(lockBox);
-    auto* privacyText = centredText(localText(K::welcomePrivacy, m_lang),
-        TextFace::fixed(12.5, 14, FontWeight::regular), ColourRole::of(&Palette::textMuted), screen);
-    privacyText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    privacyText->setMaximumWidth(windowSize.width() - 2 * 44 - 20);
-    privacy->addWidget(privacyText, 1);
+    const QString privacyLine = localText(K::welcomePrivacy, m_lang);
+    const TextFace privacyFace = TextFace::fixed(12.5, 14, FontWeight::regular);
+    auto* privacyText = centredText(privacyLine, privacyFace, ColourRole::of(&Palette::textMuted), screen);
+    // As wide as the line needs, up to the room beside the lock: the lock stays beside the text.
+    const double natural = TextBlock(privacyLine, privacyFace.font(m_lang), {}).naturalSize().width();
+    privacyText->setFixedWidth(std::min(static_cast<int>(std::ceil(natural)) + 1, windowSize.width() - 2 * 44 - 20));
+    privacy->addWidget(privacyText);
     privacy->addStretch(1);
     stack->addLayout(privacy);
     return screen;
