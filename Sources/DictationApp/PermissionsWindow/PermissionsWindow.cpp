@@ -3,7 +3,7 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/PermissionsRefresh.h"
 #include "PermissionsWindow/SetupView.h"
-#include "Windows/AppWindow.h"
+#include "QtSupport/AppWindow.h"
 
 namespace zorvi::app {
 

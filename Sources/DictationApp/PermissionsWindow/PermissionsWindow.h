@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Interface/Lang.h"
-#include "Platform/Session/Appearance.h"
 #include "Onboarding/PermissionSetup.h"
+#include "Platform/Session/Appearance.h"
 #include "Shortcuts/ShortcutSet.h"
 
 #include <QObject>

@@ -1,15 +1,15 @@
 #include "PermissionsWindow/SetupView.h"
 
-#include "Kit/Drawing/AppIconView.h"
 #include "Kit/Controls/AppButton.h"
-#include "QtSupport/LocalText.h"
 #include "Kit/Controls/KeyCapView.h"
-#include "Kit/Status/PermissionChip.h"
+#include "Kit/Drawing/AppIconView.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Status/PermissionChip.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/PermissionsRefresh.h"
+#include "QtSupport/LocalText.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "ShortcutDisplay/ShortcutList.h"
 
@@ -68,8 +68,8 @@ SetupView::SetupView(PermissionsRefresh* refresh, Lang lang, Inputs inputs, QWid
 
     stack->addWidget(new AppIconView(56, std::nullopt, this), 0, Qt::AlignHCenter);
     stack->addSpacing(14);
-    auto* title = new TextLabel(localText(K::setupTitle, lang), TextFace::style(TextStyle::windowTitle),
-        ColourRole::of(&Palette::text), this);
+    auto* title = new TextLabel(
+        localText(K::setupTitle, lang), TextFace::style(TextStyle::windowTitle), ColourRole::of(&Palette::text), this);
     title->setAlignment(Qt::AlignHCenter);
     stack->addWidget(title);
     stack->addSpacing(26);

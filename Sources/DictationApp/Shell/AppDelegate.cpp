@@ -1,8 +1,8 @@
 #include "Shell/AppDelegate.h"
 #include "Kit/Text/FontLoader.h"
 #include "Kit/Theme/AppTheme.h"
-#include "Platform/Session/DesktopAppearance.h"
 #include "PermissionsWindow/PermissionsWindow.h"
+#include "Platform/Session/DesktopAppearance.h"
 #include "SignInWindow/SignInWindow.h"
 #include "ViewChangesWindow/ViewChangesWindow.h"
 

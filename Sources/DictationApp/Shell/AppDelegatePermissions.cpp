@@ -2,10 +2,10 @@
 // what asking for each does here.
 #include "Shell/AppDelegate.h"
 
-#include "Models/SettingsStoreObject.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/KeyTapPort.h"
 #include "Kit/Theme/AppTheme.h"
+#include "Models/SettingsStoreObject.h"
 #include "Onboarding/PermissionSetup.h"
 #include "PermissionsWindow/PermissionsWindow.h"
 #include "Settings/PermissionProbePort.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Interface/K.h"
-#include "Kit/Theme/ColourRole.h"
 #include "Kit/Text/TextFace.h"
+#include "Kit/Theme/ColourRole.h"
 #include "Onboarding/SignInMethod.h"
 
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "Kit/Theme/Themed.h"
 #include "Models/WelcomeModel.h"
+#include "QtSupport/AppWindow.h"
 #include "SignInWindow/WelcomeView.h"
-#include "Windows/AppWindow.h"
 
 #include <QCloseEvent>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Interface/Lang.h"
-#include "Platform/Session/Appearance.h"
 #include "Onboarding/WelcomeEvent.h"
 #include "Onboarding/WelcomeFlow.h"
+#include "Platform/Session/Appearance.h"
 #include "Support/Clock.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "SignInWindow/TermsLine.h"
 
-#include "QtSupport/LocalText.h"
-#include "Kit/Theme/Palette.h"
 #include "Kit/Text/TextFace.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
+#include "QtSupport/LocalText.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,15 +1,15 @@
 #include "SignInWindow/WelcomeView.h"
 
-#include "Kit/Drawing/AppIconView.h"
-#include "QtSupport/LocalText.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/PointerLink.h"
-#include "Kit/Status/RingSpinner.h"
+#include "Kit/Drawing/AppIconView.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Status/RingSpinner.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
 #include "Models/WelcomeModel.h"
+#include "QtSupport/LocalText.h"
 #include "SignInWindow/ProviderMark.h"
 #include "SignInWindow/SignInButtonLook.h"
 #include "SignInWindow/TermsLine.h"
@@ -125,8 +125,8 @@ QWidget* WelcomeView::welcomeScreen()
     stack->addWidget(centredText(localText(K::welcomeTitle, m_lang), TextFace::fixed(24, 25, FontWeight::semibold),
         ColourRole::of(&Palette::text), screen));
     stack->addSpacing(6);
-    stack->addWidget(centredText(localText(K::welcomeTagline, m_lang),
-        TextFace::fixed(15, 16.5, FontWeight::semibold), ColourRole::of(&Palette::accentInk), screen));
+    stack->addWidget(centredText(localText(K::welcomeTagline, m_lang), TextFace::fixed(15, 16.5, FontWeight::semibold),
+        ColourRole::of(&Palette::accentInk), screen));
     stack->addSpacing(m_lang == Lang::ar ? 13 : 12);
     auto* line = centredText(localText(K::welcomeLine, m_lang), spacedFace(14, 15, FontWeight::regular, 4.9, 5.25),
         ColourRole::of(&Palette::textSecondary), screen);

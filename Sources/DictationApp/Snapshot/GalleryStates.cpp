@@ -11,8 +11,8 @@
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/PermissionChip.h"
 #include "Kit/Status/RingSpinner.h"
-#include "Kit/Status/TeachingBanner.h"
 #include "Kit/Status/SectionHeader.h"
+#include "Kit/Status/TeachingBanner.h"
 #include "Kit/Status/ToastView.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Text/Typography.h"
@@ -388,8 +388,10 @@ QWidget* galleryBanners(Lang lang)
             .message = gallerySample(lang, "Speak at your normal volume: Zorvi hears you even when you talk quietly.",
                 "تكلّم بصوتك العادي: زورفي يسمعك حتى لو تكلّمت بهدوء.")}));
     page->addRow(QStringLiteral("ring spinner · 16, 30, still"),
-        {new RingSpinner(
-             {.size = 16, .line = 2, .track = ColourRole::of(&Palette::divider), .arc = ColourRole::of(&Palette::accent)},
+        {new RingSpinner({.size = 16,
+                             .line = 2,
+                             .track = ColourRole::of(&Palette::divider),
+                             .arc = ColourRole::of(&Palette::accent)},
              false),
             new RingSpinner({.size = 30,
                                 .line = 2.5,

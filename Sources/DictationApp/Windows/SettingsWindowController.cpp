@@ -2,7 +2,7 @@
 
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
-#include "Windows/AppWindow.h"
+#include "QtSupport/AppWindow.h"
 #include "Windows/WindowRoot.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
-#include "Kit/KitTestSupport.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/KitTestSupport.h"
 #include "Kit/Status/RingSpinner.h"
 #include "Kit/Text/TextLabel.h"
 #include "Models/WelcomeModel.h"

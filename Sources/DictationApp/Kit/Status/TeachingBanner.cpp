@@ -1,13 +1,13 @@
 #include "Kit/Status/TeachingBanner.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Drawing/Illustration.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/PointerLink.h"
+#include "Kit/Drawing/Illustration.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -123,8 +123,7 @@ TeachingBanner::TeachingBanner(Content content, QWidget* parent)
     }
 
     // Over the card, not in its row: the close button keeps its corner whatever the texts do.
-    const std::string_view closeTitle = L10n::t(K::closeBanner, Lang::en);
-    m_close = new PlainButton(QString::fromUtf8(closeTitle.data(), static_cast<qsizetype>(closeTitle.size())), this);
+    m_close = new PlainButton(localText(K::closeBanner, Lang::en), this);
     m_close->row()->setAlignment(Qt::AlignCenter);
     m_close->add(new SymbolView("xmark", 10.5, ColourRole::of(&Palette::textMuted), m_close), Qt::AlignCenter);
     m_close->setFixedSize(closeSide, closeSide);
@@ -151,8 +150,7 @@ void TeachingBanner::changeEvent(QEvent* event)
 {
     if (Themed::isContextChange(event)) {
         // The close button's spoken name follows the window's language.
-        const std::string_view closeTitle = L10n::t(K::closeBanner, ThemeContext::of(this).lang);
-        m_close->setAccessibleName(QString::fromUtf8(closeTitle.data(), static_cast<qsizetype>(closeTitle.size())));
+        m_close->setAccessibleName(localText(K::closeBanner, ThemeContext::of(this).lang));
         placeCloseButton();
     }
     RoundedBox::changeEvent(event);

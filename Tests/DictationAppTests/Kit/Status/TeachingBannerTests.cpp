@@ -1,6 +1,6 @@
 #include "Kit/Controls/AppButton.h"
-#include "Kit/KitTestSupport.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/KitTestSupport.h"
 #include "Kit/Status/RingSpinner.h"
 #include "Kit/Status/TeachingBanner.h"
 #include "Kit/Text/TextLabel.h"

@@ -1,4 +1,4 @@
-#include "Windows/AppWindow.h"
+#include "QtSupport/AppWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
