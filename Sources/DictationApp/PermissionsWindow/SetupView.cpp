@@ -130,8 +130,10 @@ QWidget* SetupView::makeRow(Permission permission)
     RowWidgets& widgets = m_rows[rowIndex(permission)];
     auto* box = new RoundedBox(ColourRole::always(Qt::transparent), 14, this);
     box->setOutline(ColourRole::of(&Palette::divider), 1);
-    box->setPadding({.leading = 14, .top = 0, .trailing = 14, .bottom = 0});
-    box->setFixedHeight(68);
+    // 68 high, taller only when a reason needs a second line.
+    box->setPadding({.leading = 14, .top = 8, .trailing = 14, .bottom = 8});
+    box->setMinimumHeight(68);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* row = new QHBoxLayout(box);
     row->setSpacing(14);
 
