@@ -242,7 +242,7 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     // Signed out: the sign-in window offers the methods; the browser waits for the user's choice.
     AccessibleApp zorvi("Zorvi");
     ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue with email"); }, 30000)) << output.toStdString();
-    EXPECT_TRUE(logged("window: sign-in window requested"));
+    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window requested"); }, 5000)) << output.toStdString();
     EXPECT_TRUE(build.opened().empty());
     ASSERT_TRUE(zorvi.press("Continue with email"));
     // The provider answers its reachability check: the page opens in the browser.
