@@ -45,6 +45,7 @@ const QStringList galleryStates {
     QStringLiteral("gallery-marks"),
     QStringLiteral("gallery-type"),
     QStringLiteral("gallery-palette"),
+    QStringLiteral("gallery-banners"),
 };
 
 // The windows' states with their frames: the main window at its default and its
