@@ -9,7 +9,7 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "Milestones/Milestone.h"
 #include "Models/IndicatorModelObject.h"
-#include "Snapshot/SnapshotClock.h"
+#include "Samples/SampleClock.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
 
@@ -43,7 +43,7 @@ protected:
 
 TimePoint indicatorSampleAt(double seconds)
 {
-    return SnapshotClock::sampleNow() + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
+    return Samples::sampleNow() + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
 }
 
 // The sample's model: its frame comes from the real animation, driven for a

@@ -3,8 +3,8 @@
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ProfileServiceAdapter.h"
 #include "Models/SettingsStoreObject.h"
+#include "Samples/SampleClock.h"
 #include "SettingsStore/CachedSettings.h"
-#include "Snapshot/SnapshotClock.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <QNetworkAccessManager>
@@ -26,7 +26,7 @@ SnapshotSession::SnapshotSession()
     ProfileClientOptions options;
     options.deviceId = [] { return std::string("snapshot-device"); };
     options.version = [] { return std::string("0.0.0"); };
-    options.timeZone = [] { return std::string(SnapshotClock::timeZone); };
+    options.timeZone = [] { return std::string(Samples::cairoZone); };
     options.diagnostics = Diagnostics::silent();
     m_client = ProfileClient::forLocalServer(unreachablePort, placeholderToken, m_network.get(), std::move(options));
     m_service = std::make_shared<ProfileServiceAdapter>(m_client);
@@ -41,7 +41,7 @@ std::unique_ptr<SettingsStoreObject> SnapshotSession::freshStore(Lang lang)
     SettingsStore::Collaborators collaborators {
         .client = m_service,
         .defaults = defaults,
-        .now = [] { return SnapshotClock::sampleNow(); },
+        .now = [] { return Samples::sampleNow(); },
         .newId = [this] { return "snapshot-" + std::to_string(++m_nextId); },
         .schedule = [](Seconds, std::function<void()>) {},
         .permissions = {},

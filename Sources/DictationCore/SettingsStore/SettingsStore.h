@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Audio/MicDevice.h"
+#include "Insights/HomeStats.h"
 #include "Interface/K.h"
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
@@ -187,6 +188,21 @@ public:
     void refreshStats();
     void didSignOut();
     void settingsWindowClosed();
+    // The home page's figures of today and the week.
+    const HomeStats& stats() const { return m_stats; }
+
+    // --- The snapshot mode's samples ---
+    // Installs a sample profile without a request: the profile, the spelling
+    // presets, the statistics and the clock's value; the language of the
+    // profile; the style targets; no pending style change; the sign-off draft
+    // from the profile; the system appearance; and a banner memory of its own
+    // in which nothing is closed yet.
+    void loadSample(const ProfileView& profile, const SpellingPresetLists& presets, const HomeStats& stats,
+        TimePoint now, const std::vector<StyleTarget>& styleTargets);
+    // A signed-in account as fetched, with the sync chip shown as it is; spinners stand still.
+    void loadSampleAccount(const AccountInfo& account, SyncChip chip);
+    // Spinners turn, except in the snapshot mode's still images.
+    bool animateSpinners() const { return m_animateSpinners; }
     // The application's regular tick: ends a toast or a row highlight whose time is up.
     void tick();
     // Whether `tick` has anything to end or retry: a toast, a row highlight,
@@ -311,6 +327,8 @@ public:
     void wizardNext();
     void wizardSkip();
     void wizardBack();
+    // Shows the wizard at a step (none closes it) without saving anything.
+    void setWizard(std::optional<StyleWizard> wizard);
     // Writes the trimmed draft as the sign-off name, unless it is unchanged
     // and the sign-off does not point at a snippet.
     void commitSignOffName();
@@ -341,6 +359,8 @@ public:
     // Uploads the open preview, once at a time.
     void confirmImport();
     void closeImport();
+    // Shows a preview made elsewhere, against another reference than the profile's.
+    void showImport(ImportPreview preview, std::string fileName);
 
     // --- Spelling and custom transforms ---
     // The presets of the profile's dialect.
@@ -407,6 +427,8 @@ public:
     // The application became active: the permission rows ask again.
     void raisePermissionTick();
     bool permissionGranted(Permission permission) const;
+    // Another answer to the permission rows; the rows ask again.
+    void setPermissions(std::shared_ptr<PermissionProbePort> permissions);
     bool loginEnabled() const { return m_loginEnabled; }
     void setLoginEnabled(bool enabled);
     // The launch-at-login switch.
@@ -493,7 +515,6 @@ private:
     void writeSpelling(SpellingChange change, Saved done);
     void setPendingStyle(StyleChange change);
     void sendPendingStyle(int session, bool toastIfRefused, Finished done);
-    void setWizard(std::optional<StyleWizard> wizard);
     // Runs a wizard step on the current style model and saves its change.
     void stepWizard(const std::function<StyleChange(StyleWizard&, StyleModel&)>& step);
     WriteBody addItem(ProfileCollection collection, Json::object_t fields) const;
@@ -545,6 +566,8 @@ private:
     TimePoint m_now;
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
     std::vector<StyleTarget> m_styleTargets;
+    HomeStats m_stats;
+    bool m_animateSpinners {true};
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
     bool m_flushingStyle {false};
