@@ -54,7 +54,7 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
 		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench
 	$(BENCH_DIR)/bench/zorvi-bench
-	$(BENCH_DIR)/bench/zorvi-look-bench
+	taskset -c 0,1 $(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-indicator-bench
@@ -69,9 +69,12 @@ bench-typing: deps
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-typing-bench
 
 # Every named screen state as PNG files, in English and Arabic, light and dark:
-# <state>-<en|ar>-<light|dark>.png. SNAPSHOT_ONLY=prefix,prefix limits the states.
-# The indicator over a real window on a private desktop joins them
-# (indicator-desktop-<state>-en-light.png).
+# <state>-<en|ar>-<light|dark>.png (and app-icon.png, menubar-…@<scale>x.png).
+# SNAPSHOT_ONLY=prefix,prefix limits the states: home, icon, changes-, share-png,
+# main-menu, menu-bar, gallery (the developers' own states), …. The indicator
+# over a real window on a private desktop joins them
+# (gallery-icon-desktop-<state>-en-light.png). `make test` draws only a few
+# states of each kind; this draws them all.
 SNAPSHOT_DIR ?= $(BUILD_DIR)/snapshots
 snapshots: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvi TypingTests

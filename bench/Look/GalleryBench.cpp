@@ -61,7 +61,9 @@ void BM_GalleryDraw(benchmark::State& state)
 }
 BENCHMARK(BM_GalleryDraw)->Unit(benchmark::kMillisecond);
 
-// Every gallery sheet in both languages and both appearances.
+// The whole snapshot run: every named state and gallery sheet in both
+// languages and both appearances, with the files its groups draw themselves.
+// `make bench` runs it on two cores; it should stay under a minute there.
 void BM_WholeGallery(benchmark::State& state)
 {
     prepareGalleryBench();
@@ -72,6 +74,7 @@ void BM_WholeGallery(benchmark::State& state)
         written = run.written;
     }
     state.counters["images"] = written;
+    state.counters["notYetRendered"] = static_cast<double>(Snapshot::notYetRendered().size());
 }
 BENCHMARK(BM_WholeGallery)->Unit(benchmark::kMillisecond);
 

@@ -79,7 +79,7 @@
 #include "SettingsStore/CachedSettings.h"
 #include "SettingsStore/SystemSettingsControl.h"
 #include "Shell/FocusHandBack.h"
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 #include "Shell/Relauncher.h"
 #include "StandIns/MemoryTokenStore.h"
 #include "Support/Defaults.h"

@@ -13,7 +13,7 @@
 #include "Platform/Audio/AudioCapture.h"
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/FocusHandBack.h"
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 #include "Support/Defaults.h"
 #include "Tray/MenuBar.h"
 #include "Windows/MainWindowController.h"

@@ -11,7 +11,7 @@
 #include "QtSupport/AppLog.h"
 #include "SettingsStore/SettingsStore.h"
 #include "Shell/AppUpdater.h"
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 #include "Shell/WhatsNewLaunch.h"
 #include "Transform/TransformRunner.h"
 #include "Tray/MenuBar.h"

@@ -1,206 +1,258 @@
 #include "Snapshot/IndicatorStates.h"
 
-#include "Interface/L10n.h"
-
-#include "Character/CharacterIndicator.h"
 #include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/CharacterIndicatorView.h"
-#include "Kit/Theme/Palette.h"
-#include "Kit/Theme/ThemeContext.h"
+#include "Interface/L10n.h"
 #include "Milestones/Milestone.h"
 #include "Models/IndicatorModelObject.h"
 #include "Samples/SampleClock.h"
+#include "Samples/SampleWindowRows.h"
+#include "ShortcutDisplay/ShortcutLabel.h"
+#include "Shortcuts/ShortcutSet.h"
+#include "Snapshot/IndicatorCell.h"
+#include "Snapshot/Samples/SampleFrames.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 #include <functional>
 
 namespace zorvi::app {
 
 namespace {
 
-// A quiet stand-in for the desktop under the indicator, in the image's appearance.
-class IndicatorBackdrop final : public QWidget {
-public:
-    IndicatorBackdrop()
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-    }
+using IndicatorSetup = std::function<void(IndicatorModel& model)>;
 
-    void setView(QWidget* view) { layout()->addWidget(view); }
+// Seconds the dictation of the images has run: the same on every run.
+constexpr double listeningFor = 7;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const bool dark = ThemeContext::of(this).isDark();
-        painter.fillRect(rect(), dark ? QColor(46, 50, 56) : QColor(214, 220, 228));
-    }
-};
-
-TimePoint indicatorSampleAt(double seconds)
+TimePoint indicatorNow()
 {
-    return Samples::sampleNow() + std::chrono::duration_cast<TimePoint::duration>(Seconds(seconds));
+    return Samples::sampleNow();
 }
 
-// The sample's model: its frame comes from the real animation, driven for a
-// while at the given level so that the character and the wave have settled.
-struct IndicatorSample {
-    IndicatorState state {IndicatorState::hidden()};
-    float level {0};
-    // How long the animation has run in the state when the image is taken.
-    double seconds {0.6};
-    bool hovering {false};
-    bool waveRight {true};
-    bool overIcon {false};
-    bool creatorMode {false};
-    // The tone label, in the image's language as the running application words it.
-    std::optional<std::pair<Tone, StyleCategory>> tone {};
-    bool wandOpen {false};
-    bool menuOpen {false};
-    std::optional<std::string> autoApply {};
-    // Seconds since the dictation started.
-    double listeningFor {7};
-};
-
-const std::vector<IndicatorModel::Transform>& sampleTransforms(Lang lang)
+SnapshotState indicatorState(std::string name, IndicatorSetup setup)
 {
-    static const std::vector<IndicatorModel::Transform> english {{"polish", "Polish"}, {"prompt_engineer", "Prompt"},
-        {"list", "Turn into a list"}, {"custom-1", "Friendly reply"}};
-    static const std::vector<IndicatorModel::Transform> arabic {
-        {"polish", "تحسين"}, {"prompt_engineer", "موجّه"}, {"list", "قائمة"}, {"custom-1", "رد ودود"}};
-    return lang == Lang::ar ? arabic : english;
+    return {std::move(name), QSize(0, 0), [setup = std::move(setup)](SettingsStoreObject&, Lang lang) -> QWidget* {
+                auto* object = new IndicatorModelObject(CharacterFrames::shared(), [] { return indicatorNow(); });
+                IndicatorModel& model = object->model();
+                model.setLang(lang);
+                model.setListeningSince(
+                    indicatorNow() - std::chrono::duration_cast<TimePoint::duration>(Seconds(listeningFor)));
+                setup(model);
+                auto* view = new CharacterIndicatorView(*object, [] { return indicatorNow(); });
+                // The model goes after the view that reads it.
+                object->setParent(view);
+                return new IndicatorCell(view);
+            }};
 }
 
-QWidget* buildIndicator(const IndicatorSample& sample, Lang lang)
+void listeningAt(IndicatorModel& model, float level)
 {
-    auto* backdrop = new IndicatorBackdrop;
-    const TimePoint now = indicatorSampleAt(sample.listeningFor);
-    auto* object = new IndicatorModelObject(CharacterFrames::shared(), [now] { return now; });
-    IndicatorModel& model = object->model();
-    model.setLang(lang);
-    model.refreshRestHint();
-    model.setListeningSince(indicatorSampleAt(0));
-    model.setWaveRight(sample.waveRight);
-    model.setCreatorMode(sample.creatorMode);
-    model.setToneText(
-        sample.tone ? std::optional(L10n::toneLabel(sample.tone->first, sample.tone->second, lang)) : std::nullopt);
-    model.setTransforms(sampleTransforms(lang));
-    model.transformsSource = [lang] { return sampleTransforms(lang); };
-    model.autoApplySource = [autoApply = sample.autoApply] { return autoApply; };
-
-    CharacterIndicator animation(CharacterFrames::shared().manifest());
-    const TimePoint start = now - std::chrono::duration_cast<TimePoint::duration>(Seconds(sample.seconds));
-    animation.update(sample.state, sample.level, start);
-    IndicatorFrame frame;
-    for (double at = 0; at <= sample.seconds + 1e-9; at += 1.0 / 60)
-        frame = animation.update(
-            sample.state, sample.level, start + std::chrono::duration_cast<TimePoint::duration>(Seconds(at)));
-    model.setFrame(frame);
-    model.setState(sample.state);
-    model.setHovering(sample.hovering);
-    model.setOverIcon(sample.overIcon);
-    if (sample.wandOpen)
-        model.toggleWand();
-    if (const IndicatorState::ResultChips* chips = sample.state.chips(); chips && chips->phase == ChipPhase::ready()) {
-        model.startChips();
-        if (sample.menuOpen)
-            model.toggleStyleMenu();
-    }
-    auto* view = new CharacterIndicatorView(*object, [now] { return now; });
-    // The model goes after the views that read it.
-    object->setParent(view);
-    backdrop->setView(view);
-    return backdrop;
+    model.setState(IndicatorState::listening());
+    model.setFrame(sampleCharacterFrame(IndicatorState::listening(), level, 1.0));
 }
 
-SnapshotState indicatorState(std::string name, IndicatorSample sample)
+void frameOf(IndicatorModel& model, const IndicatorState& state, double seconds)
 {
-    return {std::move(name), QSize(0, 0),
-        [sample = std::move(sample)](SettingsStoreObject&, Lang lang) { return buildIndicator(sample, lang); }};
+    model.setFrame(sampleCharacterFrame(state, 0, seconds));
 }
 
-Notice sampleServerNotice()
+void sampleTransforms(IndicatorModel& model)
 {
-    return Notice::server("The speech service is taking longer than usual to answer. Your recording is safe and "
-                          "will be written as soon as it is back.");
+    model.transformsSource = [lang = model.lang()] { return Samples::sampleTransformOptions(lang); };
+    model.setTransforms(model.transformsSource());
+}
+
+// The chips as they wait for a choice, their countdown full, the menu closed or open.
+void chips(IndicatorModel& model, ResultChip applied, bool menuOpen = false)
+{
+    sampleTransforms(model);
+    model.setState(IndicatorState::resultChips(std::move(applied), ChipPhase::ready()));
+    model.startChips();
+    if (menuOpen)
+        model.toggleStyleMenu();
+}
+
+void notice(IndicatorModel& model, Notice value)
+{
+    model.setState(IndicatorState::notice(std::move(value)));
+}
+
+std::string text(K key, const IndicatorModel& model)
+{
+    return std::string(L10n::t(key, model.lang()));
+}
+
+void handsFreeControls(IndicatorModel& model)
+{
+    listeningAt(model, 0.5F);
+    model.setState(IndicatorState::listeningLocked());
+    model.setHovering(true);
+}
+
+SnapshotState milestoneState(
+    std::string name, MilestoneKind kind, std::int64_t value, std::optional<std::int64_t> last30 = std::nullopt)
+{
+    return indicatorState(std::move(name), [kind, value, last30](IndicatorModel& model) {
+        notice(model, Notice::milestone({kind, value}, last30));
+    });
+}
+
+std::vector<SnapshotState> namedStates()
+{
+    return {
+        indicatorState("icon-rest", [](IndicatorModel& model) { model.refreshRestHint(); }),
+        indicatorState("icon-rest-hover",
+            [](IndicatorModel& model) {
+                model.refreshRestHint();
+                model.setOverIcon(true);
+            }),
+        indicatorState("icon-listening-0", [](IndicatorModel& model) { listeningAt(model, 0); }),
+        indicatorState("icon-listening-10", [](IndicatorModel& model) { listeningAt(model, 0.1F); }),
+        indicatorState("icon-listening-50", [](IndicatorModel& model) { listeningAt(model, 0.5F); }),
+        indicatorState("icon-listening-90", [](IndicatorModel& model) { listeningAt(model, 0.9F); }),
+        indicatorState("icon-listening-controls",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.5F);
+                model.setToneText(L10n::toneLabel(Tone::casual, StyleCategory::work, model.lang()));
+                model.setHovering(true);
+            }),
+        indicatorState("icon-listening-controls-notone",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.5F);
+                model.setHovering(true);
+            }),
+        indicatorState("icon-handsfree-controls", handsFreeControls),
+        indicatorState("icon-wand",
+            [](IndicatorModel& model) {
+                handsFreeControls(model);
+                sampleTransforms(model);
+                model.autoApplySource = [] { return std::optional<std::string>("polish"); };
+                model.toggleWand();
+            }),
+        indicatorState("icon-wave-left",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.9F);
+                model.setWaveRight(false);
+            }),
+        indicatorState("icon-1900",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.5F);
+                model.setState(IndicatorState::listeningLockedWarning());
+            }),
+        indicatorState("icon-writing",
+            [](IndicatorModel& model) {
+                model.setState(IndicatorState::processing());
+                frameOf(model, IndicatorState::processing(), 1.2);
+            }),
+        indicatorState("icon-done",
+            [](IndicatorModel& model) {
+                model.setState(IndicatorState::done(false));
+                frameOf(model, IndicatorState::done(false), 1.55);
+            }),
+        // The state stays hidden while the character plays the oops of a notice.
+        indicatorState("icon-oops",
+            [](IndicatorModel& model) { frameOf(model, IndicatorState::notice(NoticeKind::noInternet), 1.4); }),
+        indicatorState("icon-notice-tap",
+            [](IndicatorModel& model) {
+                notice(model, Notice::dontTap(ShortcutLabel::talk(ShortcutSet::defaults(), model.lang())));
+            }),
+        indicatorState(
+            "icon-notice-recover", [](IndicatorModel& model) { notice(model, NoticeKind::recoverCancelled); }),
+        indicatorState("icon-notice-micoff", [](IndicatorModel& model) { notice(model, NoticeKind::micDisconnected); }),
+        indicatorState(
+            "icon-notice-copied", [](IndicatorModel& model) { notice(model, NoticeKind::newVersionCopied); }),
+        indicatorState("icon-notice-hidden", [](IndicatorModel& model) { notice(model, NoticeKind::hiddenForAnHour); }),
+        indicatorState(
+            "icon-notice-export-ready", [](IndicatorModel& model) { notice(model, NoticeKind::exportReady); }),
+        milestoneState("icon-milestone-words-1k", MilestoneKind::words, 1000),
+        milestoneState("icon-milestone-words-10k", MilestoneKind::words, 10000),
+        milestoneState("icon-milestone-words-100k", MilestoneKind::words, 100000),
+        milestoneState("icon-milestone-streak-7", MilestoneKind::streak, 7),
+        milestoneState("icon-milestone-streak-30", MilestoneKind::streak, 30),
+        milestoneState("icon-milestone-streak-100", MilestoneKind::streak, 100),
+        milestoneState("icon-milestone-topuser", MilestoneKind::topUser, 202610, 21400),
+        indicatorState(
+            "icon-milestone-voice", [](IndicatorModel& model) { notice(model, NoticeKind::voiceProfileUpdated); }),
+        indicatorState("icon-chips", [](IndicatorModel& model) { chips(model, ResultChip::asSpoken()); }),
+        indicatorState(
+            "icon-chips-polish", [](IndicatorModel& model) { chips(model, ResultChip::transform("polish")); }),
+        indicatorState("icon-chips-menu", [](IndicatorModel& model) { chips(model, ResultChip::asSpoken(), true); }),
+        indicatorState("icon-chips-menu-polish",
+            [](IndicatorModel& model) { chips(model, ResultChip::transform("polish"), true); }),
+        indicatorState("icon-chips-rewriting",
+            [](IndicatorModel& model) {
+                sampleTransforms(model);
+                const IndicatorState state = IndicatorState::resultChips(
+                    ResultChip::asSpoken(), ChipPhase::rewriting(ResultChip::transform("fusha")));
+                model.setState(state);
+                frameOf(model, state, 1.2);
+            }),
+        indicatorState("icon-chips-switched",
+            [](IndicatorModel& model) {
+                sampleTransforms(model);
+                model.setState(IndicatorState::resultChips(ResultChip::transform("fusha"), ChipPhase::switched()));
+            }),
+        indicatorState("icon-creator",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.5F);
+                model.setCreatorMode(true);
+            }),
+        indicatorState("icon-command",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.5F);
+                model.setState(IndicatorState::command());
+            }),
+        indicatorState(
+            "icon-learned", [](IndicatorModel& model) { model.setState(IndicatorState::learned("الروئس", "ROAS")); }),
+    };
+}
+
+// States the developers review besides the named ones.
+std::vector<SnapshotState> galleryStates()
+{
+    return {
+        indicatorState(
+            "gallery-icon-preview", [](IndicatorModel& model) { model.setState(IndicatorState::preview()); }),
+        indicatorState("gallery-icon-warning",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.2F);
+                model.setState(IndicatorState::warning(NoticeKind::micMuted));
+                model.setHovering(true);
+            }),
+        indicatorState("gallery-icon-snippet",
+            [](IndicatorModel& model) { model.setState(IndicatorState::snippet("my address")); }),
+        indicatorState("gallery-icon-wand-off",
+            [](IndicatorModel& model) {
+                listeningAt(model, 0.3F);
+                model.setHovering(true);
+                sampleTransforms(model);
+                model.autoApplySource = [] { return std::optional<std::string>("unknown"); };
+                model.toggleWand();
+            }),
+        indicatorState("gallery-icon-notice-long",
+            [](IndicatorModel& model) {
+                notice(model,
+                    Notice::server("The speech service is taking longer than usual to answer. Your recording is "
+                                   "safe and will be written as soon as it is back."));
+            }),
+        indicatorState("gallery-icon-notice-still-writing",
+            [](IndicatorModel& model) { notice(model, NoticeKind::stillWriting); }),
+        indicatorState(
+            "gallery-icon-notice-update", [](IndicatorModel& model) { notice(model, NoticeKind::updateRequired); }),
+        indicatorState(
+            "gallery-icon-notice-microphone", [](IndicatorModel& model) { notice(model, NoticeKind::micError); }),
+    };
 }
 
 } // namespace
 
 std::vector<SnapshotState> IndicatorStates::states()
 {
-    const auto chips = [](ChipPhase phase) {
-        return IndicatorState::resultChips(ResultChip::transform("polish"), std::move(phase));
-    };
-    return {
-        indicatorState("indicator-rest", {}),
-        indicatorState("indicator-rest-hover", {.overIcon = true}),
-        indicatorState("indicator-listening-silent", {.state = IndicatorState::listening(), .level = 0}),
-        indicatorState("indicator-listening-medium", {.state = IndicatorState::listening(), .level = 0.45F}),
-        indicatorState("indicator-listening-loud", {.state = IndicatorState::listening(), .level = 1}),
-        indicatorState("indicator-listening-controls",
-            {.state = IndicatorState::listening(),
-                .level = 0.6F,
-                .hovering = true,
-                .tone = std::pair(Tone::casual, StyleCategory::personal)}),
-        indicatorState("indicator-listening-left",
-            {.state = IndicatorState::listening(),
-                .level = 0.6F,
-                .hovering = true,
-                .waveRight = false,
-                .tone = std::pair(Tone::formal, StyleCategory::email)}),
-        indicatorState(
-            "indicator-listening-late", {.state = IndicatorState::listening(), .level = 0.3F, .listeningFor = 1205}),
-        indicatorState("indicator-listening-picker",
-            {.state = IndicatorState::listening(),
-                .level = 0.3F,
-                .hovering = true,
-                .wandOpen = true,
-                .autoApply = "prompt_engineer"}),
-        indicatorState("indicator-listening-picker-off",
-            {.state = IndicatorState::listening(),
-                .level = 0.3F,
-                .hovering = true,
-                .wandOpen = true,
-                .autoApply = "unknown"}),
-        indicatorState("indicator-creator", {.state = IndicatorState::listening(), .level = 0.5F, .creatorMode = true}),
-        indicatorState(
-            "indicator-locked", {.state = IndicatorState::listeningLocked(), .level = 0.4F, .hovering = true}),
-        indicatorState("indicator-locked-warning",
-            {.state = IndicatorState::listeningLockedWarning(), .level = 0.4F, .listeningFor = 1150}),
-        indicatorState("indicator-command", {.state = IndicatorState::command(), .level = 0.5F, .hovering = true}),
-        indicatorState("indicator-warning",
-            {.state = IndicatorState::warning(NoticeKind::micMuted), .level = 0.2F, .hovering = true}),
-        indicatorState("indicator-preview", {.state = IndicatorState::preview()}),
-        indicatorState("indicator-processing", {.state = IndicatorState::processing(), .seconds = 0.7}),
-        indicatorState("indicator-done", {.state = IndicatorState::done(false), .seconds = 0.3}),
-        indicatorState(
-            "indicator-oops", {.state = IndicatorState::notice(NoticeKind::couldntTranscribe), .seconds = 0.3}),
-        indicatorState("indicator-chips-ready", {.state = chips(ChipPhase::ready())}),
-        indicatorState("indicator-chips-menu", {.state = chips(ChipPhase::ready()), .menuOpen = true}),
-        indicatorState("indicator-chips-rewriting",
-            {.state = chips(ChipPhase::rewriting(ResultChip::transform("prompt_engineer")))}),
-        indicatorState("indicator-chips-switched", {.state = chips(ChipPhase::switched())}),
-        indicatorState("indicator-snippet", {.state = IndicatorState::snippet("my address")}),
-        indicatorState("indicator-learned", {.state = IndicatorState::learned("Zorvey", "Zorvi")}),
-        indicatorState("indicator-notice-update", {.state = IndicatorState::notice(NoticeKind::updateRequired)}),
-        indicatorState("indicator-notice-recover", {.state = IndicatorState::notice(NoticeKind::recoverCancelled)}),
-        indicatorState("indicator-notice-still-writing", {.state = IndicatorState::notice(NoticeKind::stillWriting)}),
-        indicatorState("indicator-notice-new-version", {.state = IndicatorState::notice(NoticeKind::newVersionCopied)}),
-        indicatorState("indicator-notice-long", {.state = IndicatorState::notice(sampleServerNotice())}),
-        indicatorState("indicator-notice-microphone", {.state = IndicatorState::notice(NoticeKind::micError)}),
-        indicatorState("indicator-milestone-words",
-            {.state = IndicatorState::notice(Notice::milestone({MilestoneKind::words, 10000}))}),
-        indicatorState("indicator-milestone-streak",
-            {.state = IndicatorState::notice(Notice::milestone({MilestoneKind::streak, 7}))}),
-        indicatorState("indicator-milestone-top-user",
-            {.state = IndicatorState::notice(Notice::milestone({MilestoneKind::topUser, 202609}, 48210))}),
-        indicatorState("indicator-voice-profile", {.state = IndicatorState::notice(NoticeKind::voiceProfileUpdated)}),
-    };
+    std::vector<SnapshotState> all = namedStates();
+    for (SnapshotState& state : galleryStates())
+        all.push_back(std::move(state));
+    return all;
 }
 
 } // namespace zorvi::app

@@ -6,11 +6,12 @@
 
 namespace zorvi::app {
 
-// Every state of the floating indicator drawn from sample models on a plain
-// desktop backdrop: resting, listening at several levels, locked, command,
-// writing, done and oops, the result chips with their menu, the transform
-// picker, the small capsules, notice and milestone cards, the creator tag.
-// Their names all begin with "indicator-".
+// The floating indicator's named states ("icon-…"): resting, listening at
+// several levels and with its controls, hands-free, the transform picker,
+// writing, done and oops, the notice and milestone cards, the result chips
+// with their menu, creator mode, command mode and a learned word; each drawn
+// in a cell of a card over a backdrop. The developers' extra states follow
+// under "gallery-icon-".
 namespace IndicatorStates {
 
 std::vector<SnapshotState> states();

@@ -2,6 +2,7 @@
 
 #include "Models/PermissionsRefresh.h"
 #include "PermissionsWindow/SetupView.h"
+#include "Samples/SampleGroupRows.h"
 #include "Twins/InMemoryPermissions.h"
 
 namespace zorvi::app {
@@ -30,15 +31,17 @@ const std::set<Permission> everything {Permission::microphone, Permission::acces
 
 std::vector<SnapshotState> PermissionStates::states()
 {
-    return {
-        setupState("setup-missing", {}, false, KeySource::display, false),
-        setupState("setup-allowed", everything, true, KeySource::display, false),
-        // Linux's own cases: the bus just switched on from here, and a key source that needs the user.
-        setupState("setup-accessibility-on", everything, true, KeySource::display, true),
-        setupState(
-            "setup-keys-portal", {Permission::microphone, Permission::accessibility}, true, KeySource::portal, false),
-        setupState("setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false),
-    };
+    std::vector<SnapshotState> states;
+    for (const Samples::SetupRow& row : Samples::setupStates())
+        states.push_back(row.granted ? setupState(row.name, everything, true, KeySource::display, false)
+                                     : setupState(row.name, {}, false, KeySource::display, false));
+    // Linux's own cases: the bus just switched on from here, and a key source that needs the user.
+    states.push_back(setupState("gallery-setup-accessibility-on", everything, true, KeySource::display, true));
+    states.push_back(setupState("gallery-setup-keys-portal", {Permission::microphone, Permission::accessibility}, true,
+        KeySource::portal, false));
+    states.push_back(
+        setupState("gallery-setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false));
+    return states;
 }
 
 } // namespace zorvi::app

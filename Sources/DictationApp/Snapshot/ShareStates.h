@@ -6,12 +6,17 @@
 
 namespace zorvi::app {
 
-// The share cards as the pictures that are shared (540 points, 1080 pixels,
-// in the image's appearance) and the share sheet over sample decks. Their
-// state names all begin with "share-".
+// The share sheet over the sample deck, opened on each kind of card
+// ("share-carousel-words", "-time", "-streak", "-voice") and on each
+// milestone ("share-carousel-milestone", "-milestone-streak",
+// "-milestone-topuser"); the developers' extra sheets under "gallery-share-".
 namespace ShareStates {
 
 std::vector<SnapshotState> states();
+
+// The same cards as the pictures a user saves ("share-png-…"), 1080 pixels
+// square, written as the share sheet writes them.
+std::vector<SnapshotFiles> cardImages();
 
 } // namespace ShareStates
 

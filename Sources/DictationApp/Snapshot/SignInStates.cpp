@@ -1,6 +1,7 @@
 #include "Snapshot/SignInStates.h"
 
 #include "Models/WelcomeModel.h"
+#include "Samples/SampleGroupRows.h"
 #include "SignInWindow/WelcomeView.h"
 
 namespace zorvi::app {
@@ -23,15 +24,12 @@ SnapshotState welcomeState(std::string name, WelcomeStep step)
 
 std::vector<SnapshotState> SignInStates::states()
 {
-    return {
-        welcomeState("welcome-a1-welcome", WelcomeStep::welcome()),
-        welcomeState("welcome-a2-loading", WelcomeStep::loading(SignInMethod::google)),
-        welcomeState("welcome-a3-waiting", WelcomeStep::waiting()),
-        welcomeState("welcome-a4-offline", WelcomeStep::offline(false)),
-        welcomeState("welcome-a4-offline-checking", WelcomeStep::offline(true)),
-        welcomeState("welcome-a5-signedin", WelcomeStep::signedIn("sara.hassan@example.com")),
-        welcomeState("welcome-a5-signedin-noemail", WelcomeStep::signedIn(std::nullopt)),
-    };
+    std::vector<SnapshotState> states;
+    for (const Samples::WelcomeRow& row : Samples::welcomeStates())
+        states.push_back(welcomeState(row.name, row.step));
+    states.push_back(welcomeState("gallery-welcome-offline-checking", WelcomeStep::offline(true)));
+    states.push_back(welcomeState("gallery-welcome-signedin-noemail", WelcomeStep::signedIn(std::nullopt)));
+    return states;
 }
 
 } // namespace zorvi::app

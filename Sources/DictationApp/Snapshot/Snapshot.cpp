@@ -2,12 +2,17 @@
 
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
+#include "Samples/SampleGroupRows.h"
+#include "Samples/SampleWindowRows.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/PermissionStates.h"
+#include "Snapshot/MenuIconStates.h"
 #include "Snapshot/ShareStates.h"
+#include "Snapshot/SheetStates.h"
 #include "Snapshot/SignInStates.h"
 #include "Snapshot/SnapshotSession.h"
+#include "Snapshot/StateTable.h"
 #include "Snapshot/TrayStates.h"
 #include "Snapshot/ViewChangesStates.h"
 #include "Snapshot/WhatsNewStates.h"
@@ -15,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -24,9 +30,6 @@
 namespace zorvi::app {
 
 namespace {
-
-constexpr std::array<Lang, 2> snapshotLangs {Lang::en, Lang::ar};
-constexpr std::array<Appearance, 2> snapshotAppearances {Appearance::light, Appearance::dark};
 
 constexpr std::array<std::string_view, 4> settingsWindowPrefixes {"general", "account", "settings-", "linkedin-"};
 
@@ -47,6 +50,17 @@ constexpr std::array<std::string_view, 13> statesScrolledToEnd {
 };
 
 constexpr std::array<std::string_view, 1> statesInNarrowestWindow {"home-privacy-notice-880"};
+
+// Written aside, then renamed over an older file of the name.
+std::optional<SnapshotFailure> writeFile(const QString& path, const std::optional<QByteArray>& bytes)
+{
+    if (!bytes)
+        return SnapshotFailure {path, QStringLiteral("could not be drawn")};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return SnapshotFailure {path, file.errorString()};
+    return std::nullopt;
+}
 
 bool snapshotNameListed(std::string_view name, std::span<const std::string_view> names)
 {
@@ -113,16 +127,34 @@ QSize Snapshot::mainTableFrame(std::string_view name)
 std::vector<Snapshot::Group> Snapshot::groups()
 {
     return {
-        {"gallery", [] { return GalleryStates::states(); }},
-        {"share", [] { return ShareStates::states(); }},
-        {"windows", [] { return WindowStates::states(); }},
-        {"whats-new", [] { return WhatsNewStates::states(); }},
+        {"main table", [] { return StateTable::states(); }},
+        {"sheets", [] { return SheetStates::states(); }},
+        {"share", [] { return ShareStates::states(); }, [] { return ShareStates::cardImages(); }},
         {"indicator", [] { return IndicatorStates::states(); }},
         {"viewchanges", [] { return ViewChangesStates::states(); }},
-        {"tray", [] { return TrayStates::states(); }},
-        {"permissions", [] { return PermissionStates::states(); }},
+        {"whats-new", [] { return WhatsNewStates::states(); }},
+        {"menus-and-icons", [] { return MenuIconStates::states(); }, [] { return MenuIconStates::files(); }},
+        {"setup", [] { return PermissionStates::states(); }},
         {"welcome", [] { return SignInStates::states(); }},
+        {"gallery", [] { return GalleryStates::states(); }},
+        {"gallery windows", [] { return WindowStates::states(); }},
+        {"gallery tray", [] { return TrayStates::states(); }},
     };
+}
+
+std::vector<std::string> Snapshot::notYetRendered()
+{
+    std::vector<std::string> names = StateTable::notYetRendered();
+    const auto add = [&names](const auto& rows) {
+        for (const auto& row : rows)
+            names.push_back(row.name);
+    };
+    names.insert(names.end(), {"home-sheet-delete", "home-sheet-flag"});
+    add(Samples::supportSheetStates());
+    names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
+    add(Samples::deleteSheetStates());
+    add(Samples::onboardingStates());
+    return names;
 }
 
 SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string_view> filter,
@@ -139,11 +171,26 @@ SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string
     }
     SnapshotSession session;
     for (const Group& group : groups) {
+        if (group.files) {
+            for (const SnapshotFiles& files : group.files()) {
+                if (!wanted(files.name, filter))
+                    continue;
+                for (const SnapshotFile& file : files.make()) {
+                    const QString path = directory.filePath(file.fileName);
+                    if (auto failure = writeFile(path, file.bytes))
+                        run.failures.push_back(std::move(*failure));
+                    else
+                        ++run.written;
+                    if (progress)
+                        progress(path);
+                }
+            }
+        }
         for (const SnapshotState& state : group.states()) {
             if (!wanted(state.name, filter))
                 continue;
-            for (const Lang lang : snapshotLangs) {
-                for (const Appearance appearance : snapshotAppearances) {
+            for (const Lang lang : langs) {
+                for (const Appearance appearance : appearances) {
                     // A store of its own for every image, dropped once it is written.
                     const std::unique_ptr<SettingsStoreObject> store = session.freshStore(lang);
                     auto root = std::make_unique<Themed>(ThemeContext {.appearance = appearance, .lang = lang});

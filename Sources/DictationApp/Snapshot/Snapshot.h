@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -26,11 +27,16 @@ struct SnapshotRun {
 // "<state>-<en|ar>-<light|dark>.png", straight into one folder.
 class Snapshot {
 public:
-    // A group of states drawn one after another; later view work adds groups.
+    // A group of states drawn one after another, and the files it draws itself.
     struct Group {
         const char* title;
         std::function<std::vector<SnapshotState>()> states;
+        std::function<std::vector<SnapshotFiles>()> files {};
     };
+
+    // Every state is drawn in English, then Arabic; light, then dark.
+    static constexpr std::array<Lang, 2> langs {Lang::en, Lang::ar};
+    static constexpr std::array<Appearance, 2> appearances {Appearance::light, Appearance::dark};
 
     // The filter: "SNAPSHOT_ONLY" holds comma-separated name prefixes; empty
     // pieces are dropped, nothing is trimmed, case counts. Unset or empty
@@ -52,6 +58,8 @@ public:
 
     // The groups in the order they are drawn.
     static std::vector<Group> groups();
+    // The named states whose views are not built yet: listed here, drawn by no group.
+    static std::vector<std::string> notYetRendered();
 
     // Draws every wanted state of the groups into `folder` (made when
     // missing). A folder that cannot be made ends the run at once; an image

@@ -3,9 +3,13 @@
 #include "Interface/Lang.h"
 #include "Snapshot/SnapshotWriter.h"
 
+#include <QByteArray>
 #include <QSize>
+#include <QString>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -21,6 +25,20 @@ struct SnapshotState {
     QSize size;
     std::function<QWidget*(SettingsStoreObject& store, Lang lang)> build;
     SnapshotWriter::ScrollToEnd scroll {SnapshotWriter::ScrollToEnd::no};
+};
+
+// A file a group draws itself, not through the view writer (the pictures a
+// user saves, the icons): its name in the folder and its bytes, none when it
+// could not be drawn.
+struct SnapshotFile {
+    QString fileName;
+    std::optional<QByteArray> bytes;
+};
+
+// Files chosen together by one name of the filter, drawn only when it is wanted.
+struct SnapshotFiles {
+    std::string name;
+    std::function<std::vector<SnapshotFile>()> make;
 };
 
 } // namespace zorvi::app

@@ -99,8 +99,7 @@ private:
 std::vector<SnapshotState> TrayStates::states()
 {
     return {
-        {"tray-images", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, false); }},
-        {"tray-menu", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, true); }},
+        {"gallery-tray-menu", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, true); }},
     };
 }
 

@@ -6,8 +6,8 @@
 
 namespace zorvi::app {
 
-// The tray item as a panel shows it: its idle, recording and problem images
-// on the panel's colour, and its menu opened below. State names begin with "tray".
+// The tray's menu as a panel opens it, in the developers' gallery
+// ("gallery-tray-menu"); the tray images themselves are the menu-bar files.
 namespace TrayStates {
 
 std::vector<SnapshotState> states();

@@ -1,9 +1,12 @@
 #include "Snapshot/ViewChangesStates.h"
 
 #include "Interface/L10n.h"
+#include "Samples/SampleWindowRows.h"
+#include "Styles/BuiltinTransform.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
 #include "ViewChangesWindow/ViewChangesView.h"
 
+#include <array>
 #include <optional>
 
 namespace zorvi::app {
@@ -39,6 +42,22 @@ ViewChanges::Origin commandOrigin(std::string instruction)
     return {ViewChanges::Origin::Command {std::move(instruction)}};
 }
 
+// A built-in transform by its title in the language; any other id as it is.
+std::string changesTransformName(std::string_view id, Lang lang)
+{
+    static constexpr std::array<std::pair<BuiltinTransform, K>, 5> titles {{
+        {BuiltinTransform::polish, K::tfPolish},
+        {BuiltinTransform::promptEngineer, K::tfPromptEngineer},
+        {BuiltinTransform::fusha, K::tfFusha},
+        {BuiltinTransform::english, K::tfEnglish},
+        {BuiltinTransform::professional, K::tfProfessional},
+    }};
+    for (const auto& [transform, title] : titles)
+        if (toRaw(transform) == id)
+            return std::string(L10n::t(title, lang));
+    return std::string(id);
+}
+
 SnapshotState changesState(std::string name, int width, std::function<ViewChangesState(Lang)> state,
     std::optional<bool> feedback = std::nullopt)
 {
@@ -50,11 +69,7 @@ SnapshotState changesState(std::string name, int width, std::function<ViewChange
             model->setLang(lang);
             model->setWidth(width);
             model->animate = false;
-            model->transformName = [lang](std::string_view id) {
-                if (id == "polish")
-                    return std::string(lang == Lang::ar ? "تحسين" : "Polish");
-                return L10n::againName(id, lang);
-            };
+            model->transformName = [lang](std::string_view id) { return changesTransformName(id, lang); };
             model->setState(state(lang));
             model->setFeedback(feedback);
             auto* view = new ViewChangesView(*model);
@@ -82,21 +97,25 @@ ViewChangesState readyState(Lang lang, ViewChanges::Origin origin, std::vector<s
 
 std::vector<SnapshotState> ViewChangesStates::states()
 {
-    return {
-        changesState("viewchanges-working", 620,
+    std::vector<SnapshotState> states;
+    for (const Samples::ViewChangesRow& row : Samples::viewChangesStates())
+        states.push_back(changesState(row.name, row.width, [state = row.state](Lang) { return state; }));
+    // States the developers review besides the named ones.
+    std::vector<SnapshotState> gallery {
+        changesState("gallery-changes-working", 620,
             [](Lang) { return ViewChangesState {ViewChangesState::Working {transformOrigin("polish")}}; }),
-        changesState("viewchanges-working-command", 620,
+        changesState("gallery-changes-working-command", 620,
             [](Lang lang) {
                 return ViewChangesState {ViewChangesState::Working {
                     commandOrigin(lang == Lang::ar ? "خليه أكثر رسمية" : "make it more formal")}};
             }),
-        changesState("viewchanges-ready", 620,
+        changesState("gallery-changes-ready", 620,
             [](Lang lang) { return readyState(lang, transformOrigin(sampleTransformFor(lang))); }),
+        changesState("gallery-changes-ready-540", 540,
+            [](Lang lang) { return readyState(lang, commandOrigin("make it formal")); }),
         changesState(
-            "viewchanges-ready-540", 540, [](Lang lang) { return readyState(lang, commandOrigin("make it formal")); }),
-        changesState(
-            "viewchanges-ready-470", 470, [](Lang lang) { return readyState(lang, transformOrigin("polish")); }),
-        changesState("viewchanges-ready-missing", 620,
+            "gallery-changes-ready-470", 470, [](Lang lang) { return readyState(lang, transformOrigin("polish")); }),
+        changesState("gallery-changes-ready-missing", 620,
             [](Lang lang) {
                 const ChangesSample sample = changesSample(lang);
                 const std::string name = lang == Lang::ar ? "سارة" : "Sara";
@@ -107,28 +126,31 @@ std::vector<SnapshotState> ViewChangesStates::states()
                 return ViewChangesState {
                     ViewChangesState::Ready {ViewChanges(sample.original, rewritten, transformOrigin("list"), {name})}};
             }),
-        changesState("viewchanges-ready-other-script", 620,
+        changesState("gallery-changes-other-script", 620,
             [](Lang lang) {
                 return readyState(otherLang(lang), transformOrigin(sampleTransformFor(otherLang(lang))));
             }),
         changesState(
-            "viewchanges-ready-good-verdict", 620,
-            [](Lang lang) { return readyState(lang, transformOrigin("polish")); }, true),
-        changesState("viewchanges-failed", 620,
+            "gallery-changes-good-verdict", 620, [](Lang lang) { return readyState(lang, transformOrigin("polish")); },
+            true),
+        changesState("gallery-changes-failed", 620,
             [](Lang) { return ViewChangesState {ViewChangesState::Failed {"make it formal"}}; }),
-        changesState("viewchanges-looksgood", 620,
+        changesState("gallery-changes-looksgood", 620,
             [](Lang lang) {
                 const std::string text = changesSample(lang).rewritten;
                 return ViewChangesState {
                     ViewChangesState::Ready {ViewChanges(text, text + "\n", transformOrigin("polish"), {})}};
             }),
-        changesState("viewchanges-looksgood-command", 470,
+        changesState("gallery-changes-looksgood-command", 470,
             [](Lang lang) {
                 const std::string text = changesSample(lang).rewritten;
                 return ViewChangesState {
                     ViewChangesState::Ready {ViewChanges(" " + text, text, commandOrigin("fix it"), {})}};
             }),
     };
+    for (SnapshotState& state : gallery)
+        states.push_back(std::move(state));
+    return states;
 }
 
 } // namespace zorvi::app

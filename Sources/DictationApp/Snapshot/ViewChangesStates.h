@@ -6,10 +6,10 @@
 
 namespace zorvi::app {
 
-// The View Changes window in each of its states: working on a transform or a
-// spoken instruction, a result at the widths where the columns and then the
-// footer stack, words the rewrite lost, texts of the other script, a failure
-// and a result that needed no change. State names begin with "viewchanges-".
+// The View Changes window in its named states ("changes-…": the columns at
+// three widths, an English rewrite, one that changed nothing, a spoken
+// instruction working and done with a lost time, a failure), then the
+// developers' extra states under "gallery-changes-".
 namespace ViewChangesStates {
 
 std::vector<SnapshotState> states();

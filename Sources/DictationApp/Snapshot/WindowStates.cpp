@@ -139,22 +139,22 @@ QWidget* pageKitSample(Lang lang)
 std::vector<SnapshotState> WindowStates::states()
 {
     return {
-        mainState("main-window", windowStateMain),
-        mainState("main-window-880", windowStateNarrow),
-        mainState("main-window-signed-in", windowStateMain, signedInWithWarning),
-        mainState("main-window-toast", windowStateNarrow,
+        mainState("gallery-main-window", windowStateMain),
+        mainState("gallery-main-window-880", windowStateNarrow),
+        mainState("gallery-main-window-signed-in", windowStateMain, signedInWithWarning),
+        mainState("gallery-main-window-toast", windowStateNarrow,
             [](SettingsStore& store) {
                 store.setPage(MainPage::style);
                 store.show(
                     Toast {"t-1", std::string(L10n::t(K::removed, store.lang())), [] {}, false, std::nullopt, {}});
             }),
-        mainState("main-sheet-edit-word", windowStateMain,
+        mainState("gallery-main-sheet-edit-word", windowStateMain,
             [](SettingsStore& store) { store.open(EditWordSheet {sampleEntry()}); }),
-        mainState("main-sheet-edit-correction", windowStateMain,
+        mainState("gallery-main-sheet-edit-correction", windowStateMain,
             [](SettingsStore& store) { store.open(EditReplacementSheet {sampleCorrection()}); }),
         mainState(
-            "main-sheet-add-word", windowStateMain, [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
-        mainState("main-sheet-add-correction-error", windowStateNarrow,
+            "gallery-main-sheet-add-word", windowStateMain, [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
+        mainState("gallery-main-sheet-add-correction-error", windowStateNarrow,
             [](SettingsStore& store) {
                 store.open(AddDictionarySheet {});
                 store.editForm([](SheetForm& form) {
@@ -164,27 +164,27 @@ std::vector<SnapshotState> WindowStates::states()
                 store.submitSheet();
             }),
         mainState(
-            "main-sheet-add-spelling", windowStateMain, [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
-        mainState("main-sheet-add-website", windowStateMain,
+            "gallery-main-sheet-add-spelling", windowStateMain, [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
+        mainState("gallery-main-sheet-add-website", windowStateMain,
             [](SettingsStore& store) { store.openAddWebsite(StyleCategory::work); }),
-        mainState("main-sheet-add-website-error", windowStateNarrow,
+        mainState("gallery-main-sheet-add-website-error", windowStateNarrow,
             [](SettingsStore& store) {
                 store.openAddWebsite(StyleCategory::email);
                 store.editForm([](SheetForm& form) { form.website = "two words"; });
                 store.validateWebsiteField();
             }),
-        settingsState("settings-window"),
-        settingsState("settings-window-subpanels",
+        settingsState("gallery-settings-window"),
+        settingsState("gallery-settings-window-subpanels",
             [](SettingsStore& store) {
                 store.push(ShortcutsSubpanel {});
                 store.push(MicrophoneSubpanel {});
             }),
         settingsState(
-            "settings-sheet-delete-account", [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
+            "gallery-settings-sheet-delete-account", [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
         settingsState(
-            "settings-sheet-data-delete-all", [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
+            "gallery-settings-sheet-data-delete-all", [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
         SnapshotState {
-            .name = "page-kit",
+            .name = "gallery-page-kit",
             .size = windowStateNarrow,
             .build = [](SettingsStoreObject&, Lang lang) -> QWidget* { return pageKitSample(lang); },
         },

@@ -6,9 +6,10 @@
 
 namespace zorvi::app {
 
-// The states of the main window (at its default and its narrowest width),
-// of the settings window, and of every sheet either window presents, with
-// the page kit's own sheet of samples.
+// The developers' own states of the windows ("gallery-…"): the main window
+// at its default and its narrowest width with page placeholders, the settings
+// window, the sheets as either window presents them over its content, and the
+// page kit's sheet of samples.
 namespace WindowStates {
 
 std::vector<SnapshotState> states();

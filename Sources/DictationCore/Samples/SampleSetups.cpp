@@ -106,7 +106,7 @@ void grantPermissions(SettingsStore& store, std::vector<Permission> missing)
         if (std::find(missing.begin(), missing.end(), permission) == missing.end())
             permissions->grantedNow.insert(permission);
     permissions->readable = true;
-    store.setPermissions(std::move(permissions));
+    store.setPermissionProbe(std::move(permissions));
 }
 
 void generalShortcuts(SettingsStore& store, const ProfileView& profile, ShortcutSet shortcuts)

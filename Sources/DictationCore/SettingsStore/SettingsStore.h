@@ -428,7 +428,7 @@ public:
     void raisePermissionTick();
     bool permissionGranted(Permission permission) const;
     // Another answer to the permission rows; the rows ask again.
-    void setPermissions(std::shared_ptr<PermissionProbePort> permissions);
+    void setPermissionProbe(std::shared_ptr<PermissionProbePort> permissions);
     bool loginEnabled() const { return m_loginEnabled; }
     void setLoginEnabled(bool enabled);
     // The launch-at-login switch.

@@ -48,7 +48,7 @@ void SettingsStore::showImport(ImportPreview preview, std::string fileName)
     notify(StoreChange::importScreen);
 }
 
-void SettingsStore::setPermissions(std::shared_ptr<PermissionProbePort> permissions)
+void SettingsStore::setPermissionProbe(std::shared_ptr<PermissionProbePort> permissions)
 {
     m_permissions = std::move(permissions);
     raisePermissionTick();

@@ -7,7 +7,7 @@
 #include "Shell/AppDelegate.h"
 #include "SignInWindow/SignInWindow.h"
 
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 #include "Tray/MenuBar.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"

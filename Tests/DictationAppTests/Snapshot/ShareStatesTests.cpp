@@ -1,5 +1,5 @@
-#include "Insights/InsightsModel.h"
 #include "Kit/Text/FontLoader.h"
+#include "Samples/SampleInsights.h"
 #include "Share/ShareImage.h"
 #include "ShareCards/ShareDeck.h"
 #include "Snapshot/ShareStates.h"
@@ -12,29 +12,18 @@
 namespace zorvi::app {
 namespace {
 
-TEST(ShareStates, EveryCardIsWrittenAsTheExportedPictureInBothLanguagesAndAppearances)
+TEST(ShareStates, TheCardPicturesAreThePicturesUsersSave)
 {
     FontLoader::registerBundledFonts(Diagnostics::silent());
-    std::vector<std::string> cards;
-    for (const SnapshotState& state : ShareStates::states()) {
-        EXPECT_TRUE(state.name.starts_with("share-")) << state.name;
-        if (state.name.starts_with("share-card-")) {
-            EXPECT_EQ(state.size, QSize(540, 540)) << state.name;
-            cards.push_back(state.name);
-        }
-    }
-    EXPECT_GE(cards.size(), 5U) << "words, time saved, streak, voice and milestone cards";
-
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const SnapshotRun run = Snapshot::renderAll(folder.path(), "share-card-month-words", Snapshot::groups());
+    // Chosen by the prefix of the pictures: no carousel comes with them.
+    const SnapshotRun run = Snapshot::renderAll(folder.path(), "share-png-words", Snapshot::groups());
     ASSERT_TRUE(run.succeeded());
     EXPECT_EQ(run.written, 4);
-    InsightsModel model;
-    model.wpm = 142;
-    model.streak = 12;
-    const ShareCard arabic = ShareDeck::make(model, 12345, std::nullopt, true, "2025-05").cards.at(0);
-    const QImage written(folder.filePath(QStringLiteral("share-card-month-words-ar-dark.png")));
+    const ShareDeck deck = Samples::shareDeck(Lang::ar);
+    const ShareCard arabic = deck.cards.at(deck.index(ShareCardTag::monthWords).value());
+    const QImage written(folder.filePath(QStringLiteral("share-png-words-ar-dark.png")));
     const QImage exported = ShareImage::image(arabic, Lang::ar, true);
     ASSERT_EQ(written.size(), QSize(1080, 1080));
     int different = 0;
@@ -43,6 +32,21 @@ TEST(ShareStates, EveryCardIsWrittenAsTheExportedPictureInBothLanguagesAndAppear
             different += written.pixel(x, y) != exported.pixel(x, y) ? 1 : 0;
     }
     EXPECT_EQ(different, 0) << "the snapshot is the picture users save";
+}
+
+TEST(ShareStates, EveryKindAndMilestoneHasACarouselAndAPicture)
+{
+    std::vector<std::string> carousels;
+    for (const SnapshotState& state : ShareStates::states())
+        if (state.name.starts_with("share-carousel-"))
+            carousels.push_back(state.name.substr(std::string_view("share-carousel-").size()));
+    std::vector<std::string> pictures;
+    for (const SnapshotFiles& files : ShareStates::cardImages())
+        pictures.push_back(files.name.substr(std::string_view("share-png-").size()));
+    const std::vector<std::string> rows {
+        "words", "time", "streak", "voice", "milestone", "milestone-streak", "milestone-topuser"};
+    EXPECT_EQ(carousels, rows);
+    EXPECT_EQ(pictures, rows);
 }
 
 } // namespace

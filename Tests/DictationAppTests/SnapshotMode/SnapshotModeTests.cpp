@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 // Runs the application's snapshot mode as a user would, and checks what it
 // leaves in the folder.
@@ -17,13 +19,15 @@ struct SnapshotModeRun {
     QString err;
 };
 
-SnapshotModeRun runSnapshotMode(const QStringList& arguments, const QString& only = {})
+SnapshotModeRun runSnapshotMode(
+    const QStringList& arguments, const QString& only = {}, const QString& timeZone = QStringLiteral("UTC"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("SNAPSHOT_ONLY"));
     if (!only.isNull())
         environment.insert(QStringLiteral("SNAPSHOT_ONLY"), only);
+    environment.insert(QStringLiteral("TZ"), timeZone);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZORVI_EXECUTABLE), arguments);
     // However long the states take to draw: the test's own time limit bounds it.
@@ -32,43 +36,6 @@ SnapshotModeRun runSnapshotMode(const QStringList& arguments, const QString& onl
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
         QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
-
-const QStringList galleryStates {
-    QStringLiteral("gallery-buttons"),
-    QStringLiteral("gallery-selection"),
-    QStringLiteral("gallery-fields"),
-    QStringLiteral("gallery-notices"),
-    QStringLiteral("gallery-empty-correction"),
-    QStringLiteral("gallery-empty-cue"),
-    QStringLiteral("gallery-empty-plain"),
-    QStringLiteral("gallery-toasts"),
-    QStringLiteral("gallery-marks"),
-    QStringLiteral("gallery-type"),
-    QStringLiteral("gallery-palette"),
-    QStringLiteral("gallery-banners"),
-};
-
-// The windows' states with their frames: the main window at its default and its
-// narrowest width, the settings window, and the page kit's sample page.
-const QList<std::pair<QString, QSize>> windowStates {
-    {QStringLiteral("main-window"), {1000, 700}},
-    {QStringLiteral("main-window-880"), {880, 700}},
-    {QStringLiteral("main-window-signed-in"), {1000, 700}},
-    {QStringLiteral("main-window-toast"), {880, 700}},
-    {QStringLiteral("main-sheet-edit-word"), {1000, 700}},
-    {QStringLiteral("main-sheet-edit-correction"), {1000, 700}},
-    {QStringLiteral("main-sheet-add-word"), {1000, 700}},
-    {QStringLiteral("main-sheet-add-correction-error"), {880, 700}},
-    {QStringLiteral("main-sheet-add-spelling"), {1000, 700}},
-    {QStringLiteral("main-sheet-add-website"), {1000, 700}},
-    {QStringLiteral("main-sheet-add-website-error"), {880, 700}},
-    {QStringLiteral("settings-window"), {760, 600}},
-    {QStringLiteral("settings-window-subpanels"), {760, 600}},
-    {QStringLiteral("settings-sheet-delete-account"), {760, 600}},
-    {QStringLiteral("settings-sheet-data-delete-all"), {760, 600}},
-    {QStringLiteral("page-kit"), {880, 700}},
-};
-const QStringList whatsNewStates {QStringLiteral("whats-new"), QStringLiteral("whats-new-one-line")};
 
 const QStringList snapshotVariants {QStringLiteral("-en-light.png"), QStringLiteral("-en-dark.png"),
     QStringLiteral("-ar-light.png"), QStringLiteral("-ar-dark.png")};
@@ -92,75 +59,59 @@ double snapshotColourCentre(const QImage& image, QColor colour)
     return count == 0 ? -1 : sum / count / image.width();
 }
 
-TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
+// A few states of every kind of group: the whole gallery is `make snapshots`.
+TEST(SnapshotModeTests, WritesTheChosenStatesInBothLanguagesAndAppearancesAsPngs)
 {
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     // A folder that does not exist yet, two levels down.
     const QString folder = temporary.filePath(QStringLiteral("out/snapshots"));
-    const SnapshotModeRun run = runSnapshotMode({QStringLiteral("--snapshot"), folder});
+    const SnapshotModeRun run = runSnapshotMode({QStringLiteral("--snapshot"), folder},
+        QStringLiteral("gallery-buttons,gallery-main-window,gallery-tray-menu,icon-rest,changes-narrow,sheet-duplicate,"
+                       "share-png-words,whatsnew,main-menu,app-icon"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Snapshots written to ") + QDir(folder).absolutePath() + QLatin1Char('\n'));
+    const QDir written(folder);
 
-    const QStringList files = QDir(folder).entryList(QDir::Files);
-    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^gallery-"))).size(),
-        galleryStates.size() * snapshotVariants.size());
-    // Every share card is the exported picture: 1080 pixels square, in every language and appearance.
-    const QStringList cards = files.filter(QRegularExpression(QStringLiteral("^share-card-")));
-    EXPECT_GE(cards.size(), 5 * snapshotVariants.size());
-    EXPECT_EQ(cards.size() % snapshotVariants.size(), 0);
-    for (const QString& card : cards)
-        EXPECT_EQ(QImage(QDir(folder).filePath(card)).size(), QSize(1080, 1080)) << card.toStdString();
-    for (const auto& [state, frame] : windowStates) {
+    const QList<std::pair<QString, QSize>> frames {
+        {QStringLiteral("gallery-main-window"), {2000, 1400}},
+        {QStringLiteral("changes-narrow"), {648, 920}},
+        {QStringLiteral("sheet-duplicate"), {880, 840}},
+        // The picture a user saves, whatever the pixel ratio of the views.
+        {QStringLiteral("share-png-words"), {1080, 1080}},
+    };
+    for (const auto& [state, frame] : frames) {
         for (const QString& variant : snapshotVariants) {
-            const QImage image(QDir(folder).filePath(state + variant));
-            EXPECT_EQ(image.size(), frame * 2) << (state + variant).toStdString();
+            QImageReader reader(written.filePath(state + variant));
+            EXPECT_EQ(reader.format(), QByteArray("png")) << (state + variant).toStdString();
+            EXPECT_EQ(reader.read().size(), frame) << (state + variant).toStdString();
         }
     }
+    for (const QString& state : {QStringLiteral("gallery-buttons"), QStringLiteral("gallery-tray-menu"),
+             QStringLiteral("icon-rest"), QStringLiteral("whatsnew"), QStringLiteral("main-menu")}) {
+        for (const QString& variant : snapshotVariants) {
+            const QImage image(written.filePath(state + variant));
+            EXPECT_FALSE(image.isNull()) << (state + variant).toStdString();
+            EXPECT_EQ(image.width() % 2, 0) << (state + variant).toStdString();
+        }
+    }
+    EXPECT_EQ(QImage(written.filePath(QStringLiteral("app-icon.png"))).size(), QSize(1024, 1024));
+    // Nothing but what the prefixes chose (the main window's four gallery states,
+    // the resting icon with and without the pointer), each in 4 variants, and the icon.
+    EXPECT_EQ(written.entryList(QDir::Files).size(), 13 * 4 + 1);
+
     // The main window's sidebar leads: on the left in English, on the right in Arabic.
-    const QImage englishWindow(QDir(folder).filePath(QStringLiteral("main-window-en-light.png")));
-    const QImage arabicWindow(QDir(folder).filePath(QStringLiteral("main-window-ar-light.png")));
+    const QImage englishWindow(written.filePath(QStringLiteral("gallery-main-window-en-light.png")));
+    const QImage arabicWindow(written.filePath(QStringLiteral("gallery-main-window-ar-light.png")));
     EXPECT_EQ(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(1979, 1300));
     EXPECT_NE(englishWindow.pixelColor(20, 1300), arabicWindow.pixelColor(20, 1300));
-    // The What's New card is 420 wide, as tall as its lines need.
-    for (const QString& state : whatsNewStates) {
-        for (const QString& variant : snapshotVariants) {
-            const QImage image(QDir(folder).filePath(state + variant));
-            ASSERT_FALSE(image.isNull()) << (state + variant).toStdString();
-            EXPECT_EQ(image.width(), 840) << (state + variant).toStdString();
-        }
-    }
-    // The indicator's states follow the gallery, each in the same four variants.
-    const QStringList indicator = files.filter(QRegularExpression(QStringLiteral("^indicator-")));
-    EXPECT_GT(indicator.size(), 0);
-    EXPECT_EQ(indicator.size() % snapshotVariants.size(), 0);
-    for (const QString& state : galleryStates) {
-        for (const QString& variant : snapshotVariants) {
-            const QString path = QDir(folder).filePath(state + variant);
-            QImageReader reader(path);
-            EXPECT_EQ(reader.format(), QByteArray("png")) << path.toStdString();
-            const QImage image = reader.read();
-            ASSERT_FALSE(image.isNull()) << path.toStdString();
-            // 720 wide at two pixels each; the empty states are drawn in a fixed 720 × 420.
-            EXPECT_EQ(image.width(), 1440) << path.toStdString();
-            if (state.startsWith(QStringLiteral("gallery-empty-"))) {
-                EXPECT_EQ(image.height(), 840) << path.toStdString();
-            }
-            EXPECT_EQ(image.height() % 2, 0) << path.toStdString();
-        }
-    }
 
-    // The tray's images and its opened menu, each in the four variants; the
-    // menu's update arrow leads, so it sits on the right in Arabic.
-    for (const QString& state : {QStringLiteral("tray-images"), QStringLiteral("tray-menu")}) {
-        for (const QString& variant : snapshotVariants)
-            EXPECT_FALSE(QImage(QDir(folder).filePath(state + variant)).isNull()) << (state + variant).toStdString();
-    }
+    // The tray menu's update arrow leads, so it sits on the right in Arabic.
     const QColor updateArrow(199, 62, 29);
     const double englishTray
-        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("tray-menu-en-light.png"))), updateArrow);
+        = snapshotColourCentre(QImage(written.filePath(QStringLiteral("gallery-tray-menu-en-light.png"))), updateArrow);
     const double arabicTray
-        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("tray-menu-ar-light.png"))), updateArrow);
+        = snapshotColourCentre(QImage(written.filePath(QStringLiteral("gallery-tray-menu-ar-light.png"))), updateArrow);
     EXPECT_GT(englishTray, 0);
     EXPECT_LT(englishTray, 0.3);
     EXPECT_GT(arabicTray, 0.7);
@@ -168,29 +119,60 @@ TEST(SnapshotModeTests, WritesTheGalleryInBothLanguagesAndAppearancesAsPngs)
     // The buttons start at the leading edge: the left in English, the right in Arabic.
     const QColor accent(0xC7, 0x3E, 0x1D);
     const double english
-        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("gallery-buttons-en-light.png"))), accent);
+        = snapshotColourCentre(QImage(written.filePath(QStringLiteral("gallery-buttons-en-light.png"))), accent);
     const double arabic
-        = snapshotColourCentre(QImage(QDir(folder).filePath(QStringLiteral("gallery-buttons-ar-light.png"))), accent);
+        = snapshotColourCentre(QImage(written.filePath(QStringLiteral("gallery-buttons-ar-light.png"))), accent);
     ASSERT_GT(english, 0);
     ASSERT_GT(arabic, 0);
     EXPECT_LT(english, 0.4);
     EXPECT_GT(arabic, 0.6);
     // Dark is not light: the window colour differs.
-    const QImage dark(QDir(folder).filePath(QStringLiteral("gallery-buttons-en-dark.png")));
+    const QImage dark(written.filePath(QStringLiteral("gallery-buttons-en-dark.png")));
     EXPECT_EQ(dark.pixelColor(2, 2), QColor(0x1C, 0x1A, 0x18));
 }
 
-TEST(SnapshotModeTests, WritesTheViewChangesWindowAtItsThreeWidths)
+// Dates are drawn in the samples' own zone: a machine a day ahead of it
+// writes the same bytes, and so does a second run.
+TEST(SnapshotModeTests, TheSameStatesGiveTheSameBytesOnEveryRunAndInEveryTimeZone)
+{
+    const QString only = QStringLiteral(
+        "share-png-words,share-carousel-streak,icon-listening-50,icon-chips,changes-columns,sheet-correct,main-menu");
+    std::vector<QTemporaryDir> folders(3);
+    const std::array<QString, 3> zones {
+        QStringLiteral("UTC"), QStringLiteral("Pacific/Kiritimati"), QStringLiteral("Pacific/Kiritimati")};
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        ASSERT_TRUE(folders[index].isValid());
+        const SnapshotModeRun run
+            = runSnapshotMode({QStringLiteral("--snapshot"), folders[index].path()}, only, zones[index]);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    const QStringList files = QDir(folders[0].path()).entryList(QDir::Files);
+    // The six result-chips states come with "icon-chips".
+    EXPECT_EQ(files.size(), 12 * 4);
+    for (const QString& name : files) {
+        QFile first(QDir(folders[0].path()).filePath(name));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = first.readAll();
+        for (std::size_t index = 1; index < folders.size(); ++index) {
+            QFile other(QDir(folders[index].path()).filePath(name));
+            ASSERT_TRUE(other.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_EQ(other.readAll(), bytes) << name.toStdString() << " in " << zones[index].toStdString();
+        }
+    }
+}
+
+TEST(SnapshotModeTests, WritesTheViewChangesWindowAtItsRowsWidths)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const SnapshotModeRun run = runSnapshotMode({QStringLiteral("--snapshot"), folder.path()},
-        QStringLiteral("viewchanges-ready,viewchanges-working,viewchanges-failed,viewchanges-looksgood"));
+    const SnapshotModeRun run
+        = runSnapshotMode({QStringLiteral("--snapshot"), folder.path()}, QStringLiteral("changes-"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const std::vector<std::pair<QString, int>> widths {{QStringLiteral("viewchanges-ready"), 620},
-        {QStringLiteral("viewchanges-ready-540"), 540}, {QStringLiteral("viewchanges-ready-470"), 470},
-        {QStringLiteral("viewchanges-working"), 620}, {QStringLiteral("viewchanges-failed"), 620},
-        {QStringLiteral("viewchanges-looksgood"), 620}};
+    const std::vector<std::pair<QString, int>> widths {{QStringLiteral("changes-columns"), 620},
+        {QStringLiteral("changes-stacked"), 520}, {QStringLiteral("changes-narrow"), 324},
+        {QStringLiteral("changes-english"), 620}, {QStringLiteral("changes-good"), 620},
+        {QStringLiteral("changes-command-working"), 620}, {QStringLiteral("changes-command-ready"), 620},
+        {QStringLiteral("changes-failed"), 620}};
     for (const auto& [state, width] : widths) {
         for (const QString& variant : snapshotVariants) {
             const QImage image(QDir(folder.path()).filePath(state + variant));
@@ -198,6 +180,7 @@ TEST(SnapshotModeTests, WritesTheViewChangesWindowAtItsThreeWidths)
             EXPECT_EQ(image.size(), QSize(2 * width, 2 * 460)) << (state + variant).toStdString();
         }
     }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), widths.size() * 4);
 }
 
 TEST(SnapshotModeTests, TheFilterLimitsTheStatesAndTheClosingLineStillComes)

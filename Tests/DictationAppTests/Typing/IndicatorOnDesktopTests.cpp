@@ -147,7 +147,7 @@ Window indicatorTestWindowAt(QPoint at)
 }
 
 // With ZORVI_DESKTOP_SNAPSHOT_DIR set, the screen around the panel goes to
-// that folder as "indicator-desktop-<state>-en-light.png", beside the
+// that folder as "gallery-icon-desktop-<state>-en-light.png", beside the
 // snapshot mode's images: the panel as it looks over a real window.
 void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
 {
@@ -160,7 +160,7 @@ void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
         = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     EXPECT_TRUE(
         shot.save(QDir(QString::fromLocal8Bit(folder))
-                      .filePath(QStringLiteral("indicator-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
+                      .filePath(QStringLiteral("gallery-icon-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
 }
 
 // Whether the field's application is the active window and its field has the

@@ -1,5 +1,5 @@
 #include "Shell/FocusHandBack.h"
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Shell/MainMenu.h"
+#include "Tray/MainMenu.h"
 
 #include "Kit/Controls/MenuLook.h"
 
