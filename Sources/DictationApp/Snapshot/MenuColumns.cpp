@@ -97,11 +97,11 @@ void MenuColumns::paintEvent(QPaintEvent*)
         const Qt::Alignment leading = m_rtl ? Qt::AlignRight : Qt::AlignLeft;
         painter.setFont(menuFont(true));
         painter.setPen(palette.text);
-        painter.drawText(QRect(left + 12, outerInset, measured.width - 24, titleHeight), leading | Qt::AlignVCenter,
-            column.title);
+        painter.drawText(
+            QRect(left + 12, outerInset, measured.width - 24, titleHeight), leading | Qt::AlignVCenter, column.title);
 
-        const QRectF card(left + 0.5, outerInset + titleHeight + 0.5, measured.width - 1,
-            measured.height - titleHeight - 1);
+        const QRectF card(
+            left + 0.5, outerInset + titleHeight + 0.5, measured.width - 1, measured.height - titleHeight - 1);
         QPainterPath path;
         path.addRoundedRect(card, 8, 8);
         painter.fillPath(path, palette.window);

@@ -1,9 +1,9 @@
 #include "Snapshot/MenuIconStates.h"
 
 #include "Glyphs/BrandMark.h"
-#include "Tray/MainMenu.h"
 #include "Snapshot/MenuColumns.h"
 #include "Snapshot/Snapshot.h"
+#include "Tray/MainMenu.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -53,8 +53,8 @@ std::optional<QByteArray> trayImage(const TrayVariant& variant, Appearance appea
     const int grey = static_cast<int>(std::lround((dark ? 0.16 : 0.93) * 255));
     image.fill(QColor(grey, grey, grey));
     QPainter painter(&image);
-    painter.drawImage(QPoint(0, 0),
-        BrandMark::menuBarImage(variant.state, variant.level, dark ? Qt::white : Qt::black, pixels));
+    painter.drawImage(
+        QPoint(0, 0), BrandMark::menuBarImage(variant.state, variant.level, dark ? Qt::white : Qt::black, pixels));
     painter.end();
     return pngOf(image);
 }
@@ -90,7 +90,10 @@ std::vector<SnapshotState> MenuIconStates::states()
 std::vector<SnapshotFiles> MenuIconStates::files()
 {
     return {
-        {"app-icon", [] { return std::vector<SnapshotFile> {{QStringLiteral("app-icon.png"), BrandMark::appIconPNG(1024)}}; }},
+        {"app-icon",
+            [] {
+                return std::vector<SnapshotFile> {{QStringLiteral("app-icon.png"), BrandMark::appIconPNG(1024)}};
+            }},
         {"menu-bar",
             [] {
                 std::vector<SnapshotFile> written;

@@ -1,12 +1,12 @@
 #include "Snapshot/ShareStates.h"
 
 #include "Insights/InsightsModel.h"
-#include "ShareCards/ShareDeck.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Samples/SampleInsights.h"
 #include "SettingsStore/ShareRequest.h"
 #include "Share/ShareCarousel.h"
 #include "Share/ShareImage.h"
+#include "ShareCards/ShareDeck.h"
 #include "Snapshot/Snapshot.h"
 
 #include <QPainter>
@@ -99,13 +99,15 @@ std::vector<SnapshotState> ShareStates::states()
 {
     std::vector<SnapshotState> states;
     for (const ShareRow& row : shareRows())
-        states.push_back(carousel("share-carousel-" + row.name, [row](Lang lang) { return rowDeck(row, lang); }, row.start));
+        states.push_back(carousel(
+            "share-carousel-" + row.name, [row](Lang lang) { return rowDeck(row, lang); }, row.start));
     // States the developers review besides the named ones.
-    states.push_back({"gallery-share-voice-long", QSize(static_cast<int>(ShareImage::side), static_cast<int>(ShareImage::side)),
-        [](SettingsStoreObject&, Lang lang) -> QWidget* {
-            const ShareDeck deck = longArchetypeDeck(lang);
-            return new SharePictureSample(deck.cards.at(deck.index(ShareCardTag::voiceProfile).value()), lang);
-        }});
+    states.push_back(
+        {"gallery-share-voice-long", QSize(static_cast<int>(ShareImage::side), static_cast<int>(ShareImage::side)),
+            [](SettingsStoreObject&, Lang lang) -> QWidget* {
+                const ShareDeck deck = longArchetypeDeck(lang);
+                return new SharePictureSample(deck.cards.at(deck.index(ShareCardTag::voiceProfile).value()), lang);
+            }});
     states.push_back(carousel(
         "gallery-share-copied", [](Lang lang) { return Samples::shareDeck(lang); }, ShareCardTag::timeSaved,
         [](ShareRequest& request) { request.show(K::shareImageCopied, true); }));

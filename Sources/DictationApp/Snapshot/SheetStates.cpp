@@ -12,8 +12,8 @@ namespace {
 
 constexpr QSize sheetSize {440, 420};
 
-SnapshotState sheetState(std::string name, SheetKind kind, std::function<void(SheetForm&)> setup = {},
-    std::optional<K> error = std::nullopt)
+SnapshotState sheetState(
+    std::string name, SheetKind kind, std::function<void(SheetForm&)> setup = {}, std::optional<K> error = std::nullopt)
 {
     return {std::move(name), sheetSize,
         [kind = std::move(kind), setup = std::move(setup), error](SettingsStoreObject& object, Lang lang) -> QWidget* {

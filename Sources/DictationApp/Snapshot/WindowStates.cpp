@@ -152,8 +152,8 @@ std::vector<SnapshotState> WindowStates::states()
             [](SettingsStore& store) { store.open(EditWordSheet {sampleEntry()}); }),
         mainState("gallery-main-sheet-edit-correction", windowStateMain,
             [](SettingsStore& store) { store.open(EditReplacementSheet {sampleCorrection()}); }),
-        mainState(
-            "gallery-main-sheet-add-word", windowStateMain, [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
+        mainState("gallery-main-sheet-add-word", windowStateMain,
+            [](SettingsStore& store) { store.open(AddDictionarySheet {}); }),
         mainState("gallery-main-sheet-add-correction-error", windowStateNarrow,
             [](SettingsStore& store) {
                 store.open(AddDictionarySheet {});
@@ -163,8 +163,8 @@ std::vector<SnapshotState> WindowStates::states()
                 });
                 store.submitSheet();
             }),
-        mainState(
-            "gallery-main-sheet-add-spelling", windowStateMain, [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
+        mainState("gallery-main-sheet-add-spelling", windowStateMain,
+            [](SettingsStore& store) { store.open(AddSpellingSheet {}); }),
         mainState("gallery-main-sheet-add-website", windowStateMain,
             [](SettingsStore& store) { store.openAddWebsite(StyleCategory::work); }),
         mainState("gallery-main-sheet-add-website-error", windowStateNarrow,
@@ -179,10 +179,10 @@ std::vector<SnapshotState> WindowStates::states()
                 store.push(ShortcutsSubpanel {});
                 store.push(MicrophoneSubpanel {});
             }),
-        settingsState(
-            "gallery-settings-sheet-delete-account", [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
-        settingsState(
-            "gallery-settings-sheet-data-delete-all", [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
+        settingsState("gallery-settings-sheet-delete-account",
+            [](SettingsStore& store) { store.setSheet(DeleteAccountSheet {}); }),
+        settingsState("gallery-settings-sheet-data-delete-all",
+            [](SettingsStore& store) { store.setDataSheet(DataSheet::deleteAll); }),
         SnapshotState {
             .name = "gallery-page-kit",
             .size = windowStateNarrow,

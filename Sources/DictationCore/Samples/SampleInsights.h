@@ -1,11 +1,11 @@
 #pragma once
 
-#include "VoiceProfile/CachedVoiceProfile.h"
 #include "Insights/InsightsModel.h"
 #include "Insights/InsightsResponse.h"
+#include "Interface/Lang.h"
 #include "Milestones/Milestone.h"
 #include "ShareCards/ShareDeck.h"
-#include "Interface/Lang.h"
+#include "VoiceProfile/CachedVoiceProfile.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "Samples/SampleClock.h"
 #include "Samples/SampleSignals.h"
-#include "Twins/InMemoryMicSettings.h"
 #include "StandIns/NoNotices.h"
+#include "Twins/InMemoryMicSettings.h"
 
 namespace zorvi::Samples {
 

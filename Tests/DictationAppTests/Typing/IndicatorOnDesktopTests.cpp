@@ -158,9 +158,9 @@ void indicatorTestScreenshot(IndicatorPanel& panel, const char* state)
     const QRect area = panel.window().geometry().adjusted(-120, -160, 120, 20);
     const QPixmap shot
         = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    EXPECT_TRUE(
-        shot.save(QDir(QString::fromLocal8Bit(folder))
-                      .filePath(QStringLiteral("gallery-icon-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
+    EXPECT_TRUE(shot.save(
+        QDir(QString::fromLocal8Bit(folder))
+            .filePath(QStringLiteral("gallery-icon-desktop-%1-en-light.png").arg(QString::fromLatin1(state)))));
 }
 
 // Whether the field's application is the active window and its field has the
