@@ -2,8 +2,11 @@
 
 #include "Interface/Lang.h"
 
+#include <memory>
+
 namespace zorvi::app {
 
+class HomePageModel;
 class SettingsStoreObject;
 
 // What a window's page and panel slots hand their views. Each page or panel
@@ -14,14 +17,17 @@ class SettingsStoreObject;
 class PageModels final {
 public:
     explicit PageModels(SettingsStoreObject& store);
+    ~PageModels();
     PageModels(const PageModels&) = delete;
     PageModels& operator=(const PageModels&) = delete;
 
     // The interface language, for a slot that shows only its title.
     Lang lang() const;
+    HomePageModel& home();
 
 private:
     SettingsStoreObject& m_store;
+    std::unique_ptr<HomePageModel> m_home;
 };
 
 } // namespace zorvi::app

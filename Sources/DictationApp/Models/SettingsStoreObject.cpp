@@ -1,5 +1,7 @@
 #include "Models/SettingsStoreObject.h"
 
+#include "Adapters/History/AppIcons.h"
+
 #include "Adapters/Share/DesktopShareEffects.h"
 
 #include <QCoreApplication>
@@ -86,6 +88,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::now:
         Q_EMIT nowChanged();
         return;
+    case StoreChange::stats:
+        Q_EMIT statsChanged();
+        return;
     case StoreChange::signedIn:
         Q_EMIT signedInChanged();
         return;
@@ -171,6 +176,16 @@ void SettingsStoreObject::emitChange(StoreChange change)
         Q_EMIT hotkeyActiveChanged();
         return;
     }
+}
+
+AppIcons* SettingsStoreObject::appIcons() const
+{
+    return m_appIcons.data();
+}
+
+void SettingsStoreObject::setAppIcons(AppIcons* icons)
+{
+    m_appIcons = icons;
 }
 
 } // namespace zorvi::app

@@ -3,6 +3,7 @@
 #include "SettingsStore/SettingsStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -12,6 +13,8 @@ namespace zorvi::app {
 // with a change signal for each observable value. Operations are the core
 // store's (`store()`); this object runs its clocks: the refresh tick and the
 // short tick that lets toasts expire, which runs only while the store awaits it.
+class AppIcons;
+
 class SettingsStoreObject final : public QObject {
     Q_OBJECT
 
@@ -29,6 +32,10 @@ public:
     // Whether the short tick runs.
     bool ticking() const { return m_toastTimer.isActive(); }
 
+    // The applications' icons the history rows show; none draws initials only.
+    AppIcons* appIcons() const;
+    void setAppIcons(AppIcons* icons);
+
 Q_SIGNALS:
     void profileChanged();
     void presetListsChanged();
@@ -42,6 +49,7 @@ Q_SIGNALS:
     void toastChanged();
     void unreachableChanged();
     void nowChanged();
+    void statsChanged();
     void signedInChanged();
     void signInEmailChanged();
     void fetchedAccountChanged();
@@ -77,6 +85,7 @@ private:
     SettingsStore m_store;
     QTimer m_refreshTimer;
     QTimer m_toastTimer;
+    QPointer<AppIcons> m_appIcons;
 };
 
 } // namespace zorvi::app

@@ -71,6 +71,7 @@
 #include "Probes/AvailabilityProbes.h"
 #include "Profile/ProfileAPIError.h"
 #include "ProfileImport/ImportNotice.h"
+#include "QtSupport/MainQueue.h"
 #include "Routing/EngineEvents.h"
 #include "Routing/SessionFollower.h"
 #include "Routing/ShortcutHitRouter.h"
@@ -96,6 +97,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSoundEffect>
+#include <QThreadPool>
+#include <QTimeZone>
 #include <QTimer>
 #include <chrono>
 #include <qcoro/qcorotask.h>
@@ -388,6 +391,10 @@ void AppDelegate::makeSettingsStore()
         .schedule = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
         .permissions = m_permissions,
         .diagnostics = m_diagnostics,
+        .metricsLines = [metrics = m_metrics] { return metrics->readLines(); },
+        .calendar = HistoryCalendar {QTimeZone::systemTimeZoneId().toStdString()},
+        .background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); },
+        .onMain = postToMain,
     });
     SettingsStore& store = m_settingsStore->store();
     store.onAccountNoted = m_alive.weakly([this] {

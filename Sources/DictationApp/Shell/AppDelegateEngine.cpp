@@ -46,6 +46,7 @@
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/KeyTapPort.h"
 #include "Metrics/MetricsLog.h"
+#include "Metrics/NotifyingMetrics.h"
 #include "Microphone/MicTestSession.h"
 #include "Microphone/MicrophoneManager.h"
 #include "Microphone/UserDefaultsMicSettings.h"
@@ -294,7 +295,8 @@ void AppDelegate::makeDictationController()
         .indicator = m_indicator,
         .frontmost = m_practice,
         .network = m_network,
-        .metrics = m_metrics,
+        .metrics = std::make_shared<NotifyingMetrics>(
+            m_metrics, m_alive.weakly([this] { m_settingsStore->store().refreshStats(); })),
         .now = m_setup.now,
         .newId = uuidGenerator(),
         .isKeyHeld =

@@ -4,6 +4,7 @@
 // corrections the user made after a dictation.
 #include "Shell/AppDelegate.h"
 
+#include "Adapters/History/AppIcons.h"
 #include "Adapters/History/AudioSaveDialog.h"
 #include "Adapters/History/HistoryAudioCodec.h"
 #include "Adapters/History/QtHistoryPlayer.h"
@@ -97,6 +98,8 @@ void AppDelegate::makeHomeHistory()
     m_home->setOnResend(m_alive.weakly(
         [this](const RetryTarget& target, const AppContext& context) { resendFromHistory(target, context); }));
     m_historyStore->setOnChange(m_alive.weakly([this] { m_home->historyChanged(); }));
+    // The rows' application icons, looked up on the desktop once per application.
+    m_settingsStore->setAppIcons(new AppIcons(m_settingsStore.get()));
 }
 
 void AppDelegate::resendFromHistory(const RetryTarget& target, const AppContext& context)

@@ -5,6 +5,7 @@
 #include "Samples/SampleGroupRows.h"
 #include "Samples/SampleWindowRows.h"
 #include "Snapshot/GalleryStates.h"
+#include "Snapshot/HomeStates.h"
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/PermissionStates.h"
 #include "Snapshot/MenuIconStates.h"
@@ -139,6 +140,8 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery", [] { return GalleryStates::states(); }},
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
+        {"home", [] { return HomeStates::states(); }},
+        {"history-sheets", [] { return HomeStates::sheetStates(); }},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "Windows/MainPageViews.h"
 
 #include "Interface/L10n.h"
+#include "MainPages/Home/HomePage.h"
 #include "Models/PageModels.h"
 #include "Windows/PagePlaceholder.h"
 
@@ -33,6 +34,8 @@ K mainPageTitle(MainPage page)
 
 QWidget* make(MainPage page, PageModels& models)
 {
+    if (page == MainPage::home)
+        return new HomePage(models.home());
     const std::string_view title = L10n::t(mainPageTitle(page), models.lang());
     return PagePlaceholder::page(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }

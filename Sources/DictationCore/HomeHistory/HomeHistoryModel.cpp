@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace zorvi {
 
@@ -104,6 +105,12 @@ void HomeHistoryModel::setMenuRow(std::optional<std::string> rowId)
     notify();
 }
 
+void HomeHistoryModel::setPlayback(HistoryPlayback playback)
+{
+    m_playback = std::move(playback);
+    notify();
+}
+
 // --- Page life and data ---
 
 void HomeHistoryModel::appeared()
@@ -127,14 +134,26 @@ void HomeHistoryModel::historyChanged()
 void HomeHistoryModel::loadEntries()
 {
     const int session = m_session;
+    const bool wasLoading = std::exchange(m_loading, true);
     m_store->listAsync(
         std::nullopt, entryLimit, std::nullopt, m_alive.weakly([this, session](std::vector<HistoryEntry> entries) {
             // A sign-out since the request: those entries belong to nobody now.
             if (session != m_session)
                 return;
+            m_loading = false;
             m_entries = std::move(entries);
             notify();
         }));
+    // An answer that came at once has cleared it already.
+    if (m_loading && !wasLoading)
+        notify();
+}
+
+void HomeHistoryModel::setEntries(std::vector<HistoryEntry> entries)
+{
+    m_loading = false;
+    m_entries = std::move(entries);
+    notify();
 }
 
 HistoryList HomeHistoryModel::list(TimePoint now, bool arabic) const
@@ -154,6 +173,7 @@ void HomeHistoryModel::signedOut()
     stopTimer();
     m_playback = HistoryPlayback {};
     m_entries.clear();
+    m_loading = false;
     m_query.clear();
     m_sheet.reset();
     m_guideOpen = false;
@@ -172,6 +192,20 @@ void HomeHistoryModel::handsFreeUsed()
 {
     if (!m_ports.checklistMemory.markDone(ChecklistItem::handsFree, m_account()))
         return;
+    ++m_cardRevision;
+    notify();
+}
+
+void HomeHistoryModel::skipChecklistItem(ChecklistItem item)
+{
+    m_ports.checklistMemory.skip(item, m_account());
+    ++m_cardRevision;
+    notify();
+}
+
+void HomeHistoryModel::closeChecklist()
+{
+    m_ports.checklistMemory.close(m_account());
     ++m_cardRevision;
     notify();
 }

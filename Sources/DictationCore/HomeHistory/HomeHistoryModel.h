@@ -105,6 +105,10 @@ public:
     // --- Published state ---
     const std::string& query() const { return m_query; }
     const std::vector<HistoryEntry>& entries() const { return m_entries; }
+    // Entries given as they are, without the store (the snapshot mode's samples).
+    void setEntries(std::vector<HistoryEntry> entries);
+    // A load of the entries is under way and none has answered since the page appeared.
+    bool loading() const { return m_loading; }
     int serverRevision() const { return m_serverRevision; }
     const HistoryPlayback& playback() const { return m_playback; }
     const std::optional<HistorySheet>& sheet() const { return m_sheet; }
@@ -117,6 +121,8 @@ public:
     void setGuideOpen(bool open);
     void setHovered(std::optional<std::string> rowId);
     void setMenuRow(std::optional<std::string> rowId);
+    // Playback state given as it is, without a player (the snapshot mode's samples).
+    void setPlayback(HistoryPlayback playback);
 
     // --- Page life and data ---
     // The page came on screen: the entries load and the service's rows refresh.
@@ -132,6 +138,9 @@ public:
     // The account's checklist; a profile adds what it shows was done already.
     GettingStarted checklist(const ProfileView* profile) const;
     void handsFreeUsed();
+    // The card's Skip and close buttons, recorded for the current account.
+    void skipChecklistItem(ChecklistItem item);
+    void closeChecklist();
 
     // --- Playback ---
     void togglePlay(const HistoryRow& row, Lang lang);
@@ -184,6 +193,7 @@ private:
     std::optional<std::string> m_hovered {};
     std::optional<std::string> m_menuRow {};
     int m_cardRevision {0};
+    bool m_loading {false};
 
     std::unique_ptr<HistoryAudioPlayer> m_player {};
     std::optional<std::string> m_playerRow {};

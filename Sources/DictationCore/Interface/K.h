@@ -286,6 +286,8 @@ enum class K {
     historyOff,
     openDataPrivacy,
     historyNoMatches,
+    historyResetBar,
+    yourDictationKey,
     transcriptDeleted,
     flagSent,
     flagFailed,

@@ -24,6 +24,10 @@ SettingsStore::SettingsStore(Collaborators collaborators)
     , m_banners(m_defaults)
     , m_theme(ThemeChoices::load(*m_defaults))
     , m_now(m_clock())
+    , m_metricsLines(std::move(collaborators.metricsLines))
+    , m_statsCalendar(std::move(collaborators.calendar))
+    , m_background(std::move(collaborators.background))
+    , m_onMain(std::move(collaborators.onMain))
     , m_styleTargets(m_cache.styleTargets())
     , m_pendingStyle(m_cache.pendingStyle())
     , m_diagnostics(std::move(collaborators.diagnostics))
@@ -276,6 +280,33 @@ void SettingsStore::refreshStats()
 {
     m_now = m_clock();
     notify(StoreChange::now);
+    if (!m_metricsLines)
+        return;
+    const int asked = ++m_statsAsked;
+    auto publish = m_alive.weakly([this, asked](const HomeStats& stats) {
+        if (asked <= m_statsApplied)
+            return;
+        m_statsApplied = asked;
+        setStats(stats);
+    });
+    auto onMain = m_onMain ? m_onMain : [](std::function<void()> work) { work(); };
+    auto count = [lines = m_metricsLines, now = m_now, calendar = m_statsCalendar, publish = std::move(publish),
+                     onMain = std::move(onMain)] {
+        HomeStats stats = HomeStats::compute(lines(), now, calendar);
+        onMain([publish, stats = std::move(stats)] { publish(stats); });
+    };
+    if (m_background)
+        m_background(std::move(count));
+    else
+        count();
+}
+
+void SettingsStore::setStats(HomeStats stats)
+{
+    if (stats == m_stats)
+        return;
+    m_stats = std::move(stats);
+    notify(StoreChange::stats);
 }
 
 void SettingsStore::didSignOut()

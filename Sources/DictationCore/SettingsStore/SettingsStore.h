@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Audio/MicDevice.h"
+#include "History/HistoryCalendar.h"
 #include "Insights/HomeStats.h"
 #include "Interface/K.h"
 #include "Profile/AccountDeletion.h"
@@ -106,6 +107,13 @@ public:
         // Answers the general page's permission rows; none = nothing counts as granted.
         std::shared_ptr<PermissionProbePort> permissions {};
         Diagnostics diagnostics {};
+        // The home figures: the metrics log's lines, read and counted through
+        // `background` and published through `onMain` (both inline when
+        // absent); without lines the figures stay empty.
+        std::function<std::vector<std::string>()> metricsLines {};
+        HistoryCalendar calendar {};
+        std::function<void(std::function<void()>)> background {};
+        std::function<void(std::function<void()>)> onMain {};
     };
 
     // How long a toast stays unless a newer one replaces it.
@@ -140,6 +148,8 @@ public:
     Lang lang() const { return m_lang; }
     bool unreachable() const { return m_unreachable; }
     TimePoint now() const { return m_now; }
+    // Today's and this week's figures of this computer, as last counted.
+    const HomeStats& stats() const { return m_stats; }
     const std::optional<Toast>& toast() const { return m_toast; }
     SyncChip syncChip() const { return m_syncChip; }
     const std::vector<StyleTarget>& styleTargets() const { return m_styleTargets; }
@@ -185,11 +195,14 @@ public:
     void refreshIfDue();
     void reloadAccount();
     void noteAccount(const AccountInfo& account) override;
+    // Renews `now` and counts the figures again from the metrics log: when
+    // the home page shows and after each delivered dictation. Of counts that
+    // overlap, the last one asked wins.
     void refreshStats();
+    // Figures given as they are (the snapshot mode's samples).
+    void setStats(HomeStats stats);
     void didSignOut();
     void settingsWindowClosed();
-    // The home page's figures of today and the week.
-    const HomeStats& stats() const { return m_stats; }
 
     // --- The snapshot mode's samples ---
     // Installs a sample profile without a request: the profile, the spelling
@@ -564,9 +577,15 @@ private:
     TimePoint m_highlightedAt;
     bool m_unreachable {false};
     TimePoint m_now;
+    HomeStats m_stats {};
+    std::function<std::vector<std::string>()> m_metricsLines;
+    HistoryCalendar m_statsCalendar;
+    std::function<void(std::function<void()>)> m_background;
+    std::function<void(std::function<void()>)> m_onMain;
+    int m_statsAsked {0};
+    int m_statsApplied {0};
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
     std::vector<StyleTarget> m_styleTargets;
-    HomeStats m_stats;
     bool m_animateSpinners {true};
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;

@@ -13,7 +13,7 @@ void SettingsStore::loadSample(const ProfileView& profile, const SpellingPresetL
     closeGoneSnippetEditor();
     m_presetLists = presets;
     notify(StoreChange::presetLists);
-    m_stats = stats;
+    setStats(stats);
     m_now = now;
     notify(StoreChange::now);
     m_lang = profile.settings.uiLanguage == "ar" ? Lang::ar : Lang::en;

@@ -16,6 +16,8 @@ enum class StoreChange {
     toast,
     unreachable,
     now,
+    // The home figures were counted again.
+    stats,
     signedIn,
     signInEmail,
     fetchedAccount,

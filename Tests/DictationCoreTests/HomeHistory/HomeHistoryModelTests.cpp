@@ -520,6 +520,44 @@ TEST_F(HomeHistoryModelTest, TheChecklistCountsHandsFreeOnceAndWhatTheProfileSho
     EXPECT_FALSE(model->checklist(nullptr).done.contains(ChecklistItem::dictionaryWord)) << "not saved";
 }
 
+TEST_F(HomeHistoryModelTest, TheListIsLoadingOnlyUntilTheFirstAnswerArrives)
+{
+    backend->write(fixtures::historyEntry("A"), std::nullopt);
+    EXPECT_FALSE(model->loading()) << "nothing asked yet";
+    holdMain = true;
+    model->appeared();
+    EXPECT_TRUE(model->loading());
+    EXPECT_TRUE(model->entries().empty());
+    for (auto& job : mainJobs)
+        job();
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(model->entries().size(), 1U);
+
+    // A sign-out while loading ends it: the answer will be dropped.
+    mainJobs.clear();
+    model->appeared();
+    model->signedOut();
+    EXPECT_FALSE(model->loading());
+}
+
+TEST_F(HomeHistoryModelTest, SkippingAndClosingTheChecklistAreKeptPerAccount)
+{
+    int changes = 0;
+    model->onChange = [&] { ++changes; };
+    model->skipChecklistItem(ChecklistItem::tones);
+    EXPECT_EQ(model->cardRevision(), 1);
+    EXPECT_TRUE(model->checklist(nullptr).skipped.contains(ChecklistItem::tones));
+    EXPECT_EQ(defaults->stringArray("checklist.local.skipped"), std::vector<std::string> {"tones"});
+
+    model->setAccount([] { return std::optional<std::string>("user-1"); });
+    EXPECT_FALSE(model->checklist(nullptr).skipped.contains(ChecklistItem::tones)) << "another account";
+    model->closeChecklist();
+    EXPECT_EQ(model->cardRevision(), 2);
+    EXPECT_TRUE(model->checklist(nullptr).closed);
+    EXPECT_FALSE(model->checklist(nullptr).visible());
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(HomeHistoryModelTest, FlaggingWithoutAFeedDoesNothing)
 {
     add(fixtures::historyEntry("A"), std::nullopt);

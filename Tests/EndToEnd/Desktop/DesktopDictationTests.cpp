@@ -5,6 +5,7 @@
 // program's log, the stand-in service's test hooks and the files it keeps.
 #include "AppTestSupport/EventLoop.h"
 #include "Auth/KeychainHistoryKey.h"
+#include "Desktop/AppTree.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
@@ -63,6 +64,23 @@ void pause(int ms)
 int transcribedMs(const std::string& transcript)
 {
     return std::atoi(transcript.c_str() + std::string("Recording of ").size());
+}
+
+// The history the program keeps in its data folder, read over the keyring's key, its file work done in place.
+HistoryStore programHistory()
+{
+    const QString folder = QDir(RunningZorvi::supportDir()).filePath(QStringLiteral("history"));
+    return HistoryStore(HistoryStore::Collaborators {
+        .backend
+        = std::make_shared<EncryptedFileHistoryBackend>(std::filesystem::path(QFile::encodeName(folder).toStdString()),
+            std::make_shared<KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(), "device",
+                "zorvi.history.key", Diagnostics::standardError()),
+            std::make_shared<DiskFileSystem>()),
+        .mode = [] { return std::optional<LocalStorageMode>(LocalStorageMode::store); },
+        .encoder = std::make_shared<NoAudioEncoder>(),
+        .io = std::make_shared<InlineHistoryQueue>(),
+        .encodeQueue = std::make_shared<InlineHistoryQueue>(),
+    });
 }
 
 // One program for the suite: starting it (and its built-in server) takes seconds.
@@ -378,17 +396,7 @@ TEST_F(HistoryAcrossRestarts, EveryDeliveredDictationIsKeptEncryptedAndSurvivesA
     }
 
     // The store over the program's folder and the keyring's key, its file work done in place.
-    HistoryStore store(HistoryStore::Collaborators {
-        .backend
-        = std::make_shared<EncryptedFileHistoryBackend>(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-            std::make_shared<KeychainHistoryKey>(std::make_shared<app::SecretServiceKeychain>(), "device",
-                "zorvi.history.key", Diagnostics::standardError()),
-            std::make_shared<DiskFileSystem>()),
-        .mode = [] { return std::optional<LocalStorageMode>(LocalStorageMode::store); },
-        .encoder = std::make_shared<NoAudioEncoder>(),
-        .io = std::make_shared<InlineHistoryQueue>(),
-        .encodeQueue = std::make_shared<InlineHistoryQueue>(),
-    });
+    HistoryStore store = programHistory();
     store.start();
     std::vector<std::string> kept;
     for (const HistoryEntry& entry : store.list(std::nullopt, 100, std::nullopt)) {
@@ -456,6 +464,75 @@ TEST_F(PlantedPipes, DictationsGoOnAndTheProgramStillEndsWhenAsked)
     EXPECT_TRUE(isPipe(metrics)) << "the metrics log was replaced or followed";
     QFile::remove(metrics);
     QFile::remove(deletions);
+}
+
+// The history as a user finds it again: dictate into a field, open the home
+// page from the desktop's "Open Zorvi" action, find the dictation among the
+// rows, copy it with Return, delete it through its menu and the sheet, and it
+// stays gone after a restart.
+class HomePageOnDesktop : public ::testing::Test { };
+
+TEST_F(HomePageOnDesktop, ADictationIsFoundCopiedAndDeletedForGood)
+{
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    const std::string transcript = "Find this one in the history.";
+    {
+        TargetField field(Toolkit::gtk);
+        ASSERT_TRUE(field.focused());
+        const Speech::Playing speech;
+        RunningZorvi app;
+        ASSERT_TRUE(app.ready()) << app.output();
+        app.post(QStringLiteral("/test/answers"),
+            {{QStringLiteral("answers"), QJsonArray {QString::fromStdString(transcript)}}});
+        hands.press(KeyCode::rightAlt);
+        pause(900);
+        hands.release(KeyCode::rightAlt);
+        ASSERT_TRUE(field.waitForText(transcript, 20000)) << field.text() << "; " << app.output();
+        pause(1500);
+
+        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+        const AppTree tree(app.processId());
+        const auto row = tree.find(transcript, 15000);
+        ASSERT_TRUE(row) << "no history row with the transcript; " << app.output();
+
+        // Return on the focused row copies it.
+        {
+            const OtherClient::Copy before("something else");
+            ASSERT_TRUE(row->focus());
+            pause(300);
+            hands.tap(KeyCode::enter);
+            EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }, 5000))
+                << OtherClient::readClipboard();
+        }
+
+        const auto more = row->find("More");
+        ASSERT_TRUE(more) << "the row's menu button";
+        ASSERT_TRUE(more->act("Press"));
+        const auto remove = tree.find("Delete transcript");
+        ASSERT_TRUE(remove) << "the menu's delete entry";
+        EXPECT_TRUE(remove->act("Press") || remove->act("Trigger"));
+        const auto yes = tree.find("Yes, delete it");
+        ASSERT_TRUE(yes) << "the confirmation sheet";
+        ASSERT_TRUE(yes->act("Press"));
+        EXPECT_TRUE(tree.gone(transcript)) << "the row is gone from the page";
+        pause(500);
+        ASSERT_TRUE(app.terminate()) << app.output();
+    }
+
+    RunningZorvi again;
+    ASSERT_TRUE(again.ready()) << again.output();
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const AppTree tree(again.processId());
+    ASSERT_TRUE(tree.find("Search your dictations", 15000)) << "the home page shows";
+    pause(1000);
+    EXPECT_FALSE(tree.find(transcript, 1000)) << "deleted for good";
+    ASSERT_TRUE(again.terminate()) << again.output();
+
+    HistoryStore store = programHistory();
+    store.start();
+    for (const HistoryEntry& entry : store.list(std::nullopt, 100, std::nullopt))
+        EXPECT_NE(entry.final, transcript) << "still in the store";
 }
 
 } // namespace

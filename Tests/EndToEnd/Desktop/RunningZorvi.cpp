@@ -90,6 +90,23 @@ bool RunningZorvi::ready(int timeoutMs)
         timeoutMs);
 }
 
+bool RunningZorvi::hand(const QStringList& arguments, int timeoutMs)
+{
+    QProcess second;
+    second.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+    second.setArguments(arguments);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start();
+    if (!second.waitForStarted(timeoutMs))
+        return false;
+    const bool ended = waitUntil([&] { return second.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(2000);
+    }
+    return ended && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+}
+
 bool RunningZorvi::terminate(int timeoutMs)
 {
     if (m_process.state() == QProcess::NotRunning)

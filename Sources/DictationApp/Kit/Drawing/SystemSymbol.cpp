@@ -53,6 +53,10 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"checkmark.shield", "security-high-symbolic"},
     {"envelope", "mail-unread-symbolic"},
     {"accessibility", "preferences-desktop-accessibility-symbolic"},
+    {"ellipsis", "view-more-horizontal-symbolic"},
+    {"flag", "emoji-flags-symbolic"},
+    {"xmark.circle", "process-stop-symbolic"},
+    {"xmark.circle.fill", "edit-clear-symbolic"},
 });
 
 // Adwaita has no straight arrows, bars, sliders or bolt: these are drawn

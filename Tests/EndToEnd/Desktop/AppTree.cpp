@@ -1,0 +1,160 @@
+#include "Desktop/AppTree.h"
+
+#include "AppTestSupport/EventLoop.h"
+
+#include <atspi/atspi.h>
+
+#include <vector>
+
+namespace zorvi::test {
+
+namespace {
+
+std::string takeString(gchar* text)
+{
+    std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
+// Depth-first, bounded: a program's windows hold a few thousand elements at most.
+AtspiAccessible* findUnder(AtspiAccessible* node, const std::string& text, int depth, int& budget)
+{
+    if (!node || depth > 40 || --budget < 0)
+        return nullptr;
+    const std::string name = takeString(atspi_accessible_get_name(node, nullptr));
+    if (!name.empty() && name.find(text) != std::string::npos) {
+        g_object_ref(node);
+        return node;
+    }
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, nullptr);
+        AtspiAccessible* found = findUnder(child, text, depth + 1, budget);
+        if (child)
+            g_object_unref(child);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppTree::Element::Element(AtspiAccessible* accessible)
+    : m_accessible(accessible)
+{ }
+
+AppTree::Element::~Element()
+{
+    if (m_accessible)
+        g_object_unref(m_accessible);
+}
+
+AppTree::Element::Element(const Element& other)
+    : m_accessible(other.m_accessible ? static_cast<AtspiAccessible*>(g_object_ref(other.m_accessible)) : nullptr)
+{ }
+
+AppTree::Element& AppTree::Element::operator=(const Element& other)
+{
+    if (this != &other) {
+        if (m_accessible)
+            g_object_unref(m_accessible);
+        m_accessible = other.m_accessible ? static_cast<AtspiAccessible*>(g_object_ref(other.m_accessible)) : nullptr;
+    }
+    return *this;
+}
+
+std::string AppTree::Element::name() const
+{
+    return takeString(atspi_accessible_get_name(m_accessible, nullptr));
+}
+
+std::string AppTree::Element::role() const
+{
+    return takeString(atspi_accessible_get_role_name(m_accessible, nullptr));
+}
+
+bool AppTree::Element::act(const std::string& action) const
+{
+    AtspiAction* actions = atspi_accessible_get_action_iface(m_accessible);
+    if (!actions)
+        return false;
+    bool done = false;
+    const gint count = atspi_action_get_n_actions(actions, nullptr);
+    for (gint index = 0; index < count && !done; ++index) {
+        if (takeString(atspi_action_get_action_name(actions, index, nullptr)) == action)
+            done = atspi_action_do_action(actions, index, nullptr);
+    }
+    g_object_unref(actions);
+    return done;
+}
+
+bool AppTree::Element::focus() const
+{
+    AtspiComponent* component = atspi_accessible_get_component_iface(m_accessible);
+    if (!component)
+        return false;
+    const bool focused = atspi_component_grab_focus(component, nullptr);
+    g_object_unref(component);
+    return focused;
+}
+
+std::optional<AppTree::Element> AppTree::Element::find(const std::string& text) const
+{
+    int budget = 20000;
+    const gint count = atspi_accessible_get_child_count(m_accessible, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, index, nullptr);
+        AtspiAccessible* found = findUnder(child, text, 0, budget);
+        if (child)
+            g_object_unref(child);
+        if (found)
+            return Element(found);
+    }
+    return std::nullopt;
+}
+
+AppTree::AppTree(qint64 processId)
+    : m_processId(processId)
+{
+    atspi_init();
+}
+
+std::optional<AppTree::Element> AppTree::findOnce(const std::string& text) const
+{
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return std::nullopt;
+    std::optional<Element> found;
+    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint index = 0; index < count && !found; ++index) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, index, nullptr);
+        if (!app)
+            continue;
+        if (atspi_accessible_get_process_id(app, nullptr) == static_cast<guint>(m_processId))
+            found = Element(static_cast<AtspiAccessible*>(g_object_ref(app))).find(text);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return found;
+}
+
+std::optional<AppTree::Element> AppTree::find(const std::string& text, int timeoutMs) const
+{
+    std::optional<Element> found;
+    waitUntil(
+        [&] {
+            found = findOnce(text);
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
+bool AppTree::gone(const std::string& text, int timeoutMs) const
+{
+    return waitUntil([&] { return !findOnce(text).has_value(); }, timeoutMs);
+}
+
+} // namespace zorvi::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace zorvi::test {
+
+// One program's windows as assistive tools see them on the accessibility
+// bus: elements found by name, pressed through their actions and focused,
+// as a screen reader user would reach them.
+class AppTree {
+public:
+    // One element, kept alive while held.
+    class Element {
+    public:
+        explicit Element(AtspiAccessible* accessible);
+        ~Element();
+        Element(const Element& other);
+        Element& operator=(const Element& other);
+
+        std::string name() const;
+        std::string role() const;
+        // Runs the named action ("Press", "SetFocus", …); false when it has none.
+        bool act(const std::string& action) const;
+        // Moves the keyboard focus to it.
+        bool focus() const;
+        // The first element under this one whose name contains `text`.
+        std::optional<Element> find(const std::string& text) const;
+
+    private:
+        AtspiAccessible* m_accessible;
+    };
+
+    explicit AppTree(qint64 processId);
+
+    // The first element of the program's windows whose name contains `text`,
+    // looked for until `timeoutMs` passes.
+    std::optional<Element> find(const std::string& text, int timeoutMs = 10000) const;
+    // Whether no element of the program holds `text` any more, within `timeoutMs`.
+    bool gone(const std::string& text, int timeoutMs = 10000) const;
+
+private:
+    std::optional<Element> findOnce(const std::string& text) const;
+
+    qint64 m_processId;
+};
+
+} // namespace zorvi::test

@@ -1,0 +1,155 @@
+// The home page over a heavy user's history: 100,000 saved dictations. It
+// must show its first rows within 100 ms of opening, scroll to the end of
+// what it lists with every frame under 16 ms, and grow the process by less
+// than 50 MiB: only the rows on screen exist as widgets.
+#include "HistoryStore/HistoryStore.h"
+#include "HistoryStore/InlineHistoryQueue.h"
+#include "HomeHistory/HomeHistoryModel.h"
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Themed.h"
+#include "MainPages/Home/HistoryListView.h"
+#include "MainPages/Home/HomePage.h"
+#include "Models/SettingsStoreObject.h"
+#include "Ports/AudioEncoderPort.h"
+#include "Snapshot/SnapshotSession.h"
+#include "Twins/InMemoryDefaults.h"
+#include "Twins/InMemoryHistoryBackend.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace zorvi::app {
+namespace {
+
+constexpr int heavyHistory = 100'000;
+
+class BenchNoEncoder final : public AudioEncoderPort {
+public:
+    Bytes encodeAAC(const Bytes&) override { return {}; }
+};
+
+// Every fourth dictation Arabic, every seventh a short paragraph pair.
+HistoryEntry homeBenchEntry(int index, TimePoint now)
+{
+    const std::string number = std::to_string(index);
+    std::string text = index % 4 == 0
+        ? "محتاجين نراجع الأرقام بتاعة الحملة رقم " + number + " قبل الاجتماع بكرة الصبح."
+        : "Dictation " + number + ": send the quarterly numbers to the team before Thursday's review.";
+    if (index % 7 == 0)
+        text += "\nAnd remind everyone to bring the updated forecast.";
+    return HistoryEntry {
+        .id = "entry-" + number,
+        .createdAt = now - std::chrono::minutes(7 * index + 1),
+        .appName = index % 3 == 0 ? "org.gnome.TextEditor" : "org.mozilla.firefox",
+        .raw = text,
+        .cleaned = text,
+        .final = text,
+        .words = 12,
+        .durationMs = 4'000,
+        .status = index % 29 == 0 ? HistoryStatus::cancelled : HistoryStatus::done,
+    };
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const double pages = fields.size() > 1 ? fields[1].toDouble() : 0;
+    return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_HomePageOverAHeavyHistory(benchmark::State& state)
+{
+    FontLoader::registerBundledFonts(Diagnostics::silent());
+    SystemSymbol::useAdwaitaTheme();
+    const TimePoint now = std::chrono::system_clock::now();
+    auto backend = std::make_shared<InMemoryHistoryBackend>();
+    for (int index = 0; index < heavyHistory; ++index)
+        backend->write(homeBenchEntry(index, now), std::nullopt);
+    auto history = std::make_shared<HistoryStore>(HistoryStore::Collaborators {
+        .backend = backend,
+        .mode = [] { return std::optional(LocalStorageMode::store); },
+        .now = [now] { return now; },
+        .encoder = std::make_shared<BenchNoEncoder>(),
+        .io = std::make_shared<InlineHistoryQueue>(),
+        .encodeQueue = std::make_shared<InlineHistoryQueue>(),
+        .onMain = [](std::function<void()> work) { work(); },
+    });
+    history->start();
+    SnapshotSession session;
+
+    double firstRows = 0;
+    double worstFrame = 0;
+    double growth = 0;
+    int frames = 0;
+    int listed = 0;
+    for (auto _ : state) {
+        const auto store = session.freshStore(Lang::en);
+        HomeHistoryModel& home = store->store().home();
+        home.setCollaborators({.now = [now] { return now; },
+            .calendar = HistoryCalendar {"UTC"},
+            .checklistMemory = GettingStartedMemory::inDefaults(std::make_shared<InMemoryDefaults>())});
+        home.setStore(history);
+        const double before = residentMiB();
+
+        QElapsedTimer opening;
+        opening.start();
+        HomePageModel model(*store);
+        Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::en});
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* page = new HomePage(model);
+        area->setWidget(page);
+        root.setContent(area);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(1000, 700);
+        root.show();
+        QApplication::processEvents();
+        QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
+        root.render(&frame);
+        firstRows = elapsedMs(opening);
+        if (!page->listView() || page->listView()->rowViews().empty())
+            state.SkipWithError("no rows shown");
+        listed = page->listView() ? page->listView()->rowCount() : 0;
+
+        // Down to the end a wheel step at a time, each step drawn.
+        QScrollBar* bar = area->verticalScrollBar();
+        worstFrame = 0;
+        frames = 0;
+        while (bar->value() < bar->maximum()) {
+            QElapsedTimer step;
+            step.start();
+            bar->setValue(std::min(bar->maximum(), bar->value() + 120));
+            QApplication::processEvents();
+            root.render(&frame);
+            worstFrame = std::max(worstFrame, elapsedMs(step));
+            ++frames;
+        }
+        growth = residentMiB() - before;
+        root.hide();
+    }
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["frames"] = frames;
+    state.counters["rows_listed"] = listed;
+    state.counters["rss_growth_mib"] = growth;
+}
+BENCHMARK(BM_HomePageOverAHeavyHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace zorvi::app
