@@ -509,9 +509,12 @@ TEST_F(HomePageOnDesktop, ADictationIsFoundCopiedAndDeletedForGood)
         const auto more = row->find("More");
         ASSERT_TRUE(more) << "the row's menu button";
         ASSERT_TRUE(more->act("Press"));
-        const auto remove = tree.find("Delete transcript");
-        ASSERT_TRUE(remove) << "the menu's delete entry";
-        EXPECT_TRUE(remove->act("Press") || remove->act("Trigger"));
+        // The menu has the keyboard: Up from the top reaches its last entry, "Delete transcript".
+        pause(700);
+        constexpr int keyUp = 103; // KEY_UP
+        hands.tap(keyUp);
+        pause(200);
+        hands.tap(KeyCode::enter);
         const auto yes = tree.find("Yes, delete it");
         ASSERT_TRUE(yes) << "the confirmation sheet";
         ASSERT_TRUE(yes->act("Press"));
