@@ -127,8 +127,12 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
             state.SkipWithError("no rows shown");
         listed = page->listView() ? page->listView()->rowCount() : 0;
 
-        // Down to the end a wheel step at a time, each step drawn.
+        // Down to the end a wheel step at a time, each step drawn, once the page has its height.
         QScrollBar* bar = area->verticalScrollBar();
+        QElapsedTimer settling;
+        settling.start();
+        while (bar->maximum() == 0 && settling.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         worstFrame = 0;
         frames = 0;
         while (bar->value() < bar->maximum()) {
