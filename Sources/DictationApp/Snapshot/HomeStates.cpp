@@ -7,19 +7,19 @@
 #include "Onboarding/GettingStartedMemory.h"
 #include "Onboarding/HomeBanner.h"
 #include "Profile/AccountInfo.h"
-#include "Snapshot/HomeSamples.h"
-#include "Snapshot/SnapshotClock.h"
-#include "Windows/MainView.h"
+#include "Samples/SampleCatalogues.h"
+#include "Samples/SampleClock.h"
+#include "Samples/SampleHistory.h"
+#include "Samples/SampleProfile.h"
+#include "Samples/SampleSetups.h"
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace zorvi::app {
 
 namespace {
-
-constexpr QSize homeWindow {1000, 700};
-constexpr QSize homeWindowNarrow {880, 700};
 
 struct HomeSetup {
     std::vector<HistoryEntry> entries {};
@@ -36,14 +36,11 @@ const std::vector<HomeBanner> allHomeBanners {
 // Fills a fresh store as a home state needs it; nothing reaches the preferences.
 void homeSetup(SettingsStore& store, Lang lang, const HomeSetup& setup)
 {
-    HomeSamples::loadProfile(store, lang, setup.newUser);
-    store.setStats(setup.newUser ? HomeStats::empty : HomeSamples::stats());
+    Samples::loadSample(store, Samples::sampleProfile(lang, {.empty = setup.newUser}), Samples::WithTargets::no,
+        setup.newUser ? HomeStats::empty : Samples::sampleStats());
     if (setup.privacyNotice) {
         store.setSignedIn(true);
-        store.noteAccount(AccountInfo {.userId = "user_sample",
-            .email = "layla.hassan@example.com",
-            .name = "Layla Hassan",
-            .features = setup.privacyNotice});
+        store.noteAccount(Samples::sampleAccount(setup.privacyNotice));
     }
     auto memory = std::make_shared<std::map<std::string, std::vector<std::string>>>();
     if (!setup.newUser)
@@ -52,8 +49,8 @@ void homeSetup(SettingsStore& store, Lang lang, const HomeSetup& setup)
         (*memory)["checklist.local.closed"] = {"1"};
     HomeHistoryModel& home = store.home();
     home.setCollaborators({
-        .now = [] { return SnapshotClock::sampleNow(); },
-        .calendar = HistoryCalendar {std::string(SnapshotClock::timeZone)},
+        .now = [] { return Samples::sampleNow(); },
+        .calendar = Samples::cairo(),
         .checklistMemory = GettingStartedMemory(
             [memory](const std::string& key) -> std::optional<std::vector<std::string>> {
                 const auto found = memory->find(key);
@@ -70,27 +67,19 @@ void homeSetup(SettingsStore& store, Lang lang, const HomeSetup& setup)
 
 using Further = std::function<void(SettingsStore&, Lang)>;
 
-SnapshotState homeState(std::string name, HomeSetup setup, Further further = {}, QSize size = homeWindow,
-    SnapshotWriter::ScrollToEnd scroll = SnapshotWriter::ScrollToEnd::no)
+TableSetup homeState(HomeSetup setup, Further further = {})
 {
-    return SnapshotState {
-        .name = std::move(name),
-        .size = size,
-        .build
-        = [setup = std::move(setup), further = std::move(further)](SettingsStoreObject& store, Lang lang) -> QWidget* {
-            homeSetup(store.store(), lang, setup);
-            if (further)
-                further(store.store(), lang);
-            return new MainView(store);
-        },
-        .scroll = scroll,
+    return [setup = std::move(setup), further = std::move(further)](SettingsStoreObject& store, Lang lang) {
+        homeSetup(store.store(), lang, setup);
+        if (further)
+            further(store.store(), lang);
     };
 }
 
 HomeSetup sampleHistory(bool checklistOpen, std::vector<HomeBanner> closed = {})
 {
     return HomeSetup {
-        .entries = HomeSamples::historyEntries(false),
+        .entries = Samples::historyEntries(false),
         .checklistOpen = checklistOpen,
         .closed = std::move(closed),
     };
@@ -104,7 +93,7 @@ SnapshotState sheetState(std::string name, HistorySheet::Kind kind)
         .build = [kind](SettingsStoreObject& store, Lang lang) -> QWidget* {
             homeSetup(store.store(), lang, sampleHistory(true));
             HomeHistoryModel& home = store.store().home();
-            const HistoryList list = home.list(SnapshotClock::sampleNow(), lang == Lang::ar);
+            const HistoryList list = home.list(Samples::sampleNow(), lang == Lang::ar);
             HistoryRow row;
             for (const HistoryRow& candidate : list.rows())
                 if (candidate.id == "d")
@@ -116,53 +105,58 @@ SnapshotState sheetState(std::string name, HistorySheet::Kind kind)
 
 } // namespace
 
-std::vector<SnapshotState> HomeStates::states()
+TableSetup HomeStates::setup(std::string_view name)
 {
     const AccountFeatures allOn {.cloudStorage = true, .context = true, .improve = true};
-    return {
-        homeState("home-history-top", sampleHistory(true),
-            [](SettingsStore& store, Lang) {
-                HomeHistoryModel& home = store.home();
-                home.setHovered("b");
-                HistoryPlayback playback = home.playback();
-                (void)playback.toggle("b");
-                playback.progress("b", 2.3, 6.0);
-                home.setPlayback(playback);
-            }),
-        homeState("home-history-older", sampleHistory(false, allHomeBanners), {}, homeWindow,
-            SnapshotWriter::ScrollToEnd::yes),
-        homeState(
-            "home-history-menu", sampleHistory(false, allHomeBanners),
-            [](SettingsStore& store, Lang) { store.home().setMenuRow("d"); }, homeWindow,
-            SnapshotWriter::ScrollToEnd::yes),
-        homeState("home-history-undo",
-            HomeSetup {.entries = HomeSamples::historyEntries(true), .checklistOpen = false, .closed = allHomeBanners},
-            [](SettingsStore& store, Lang lang) {
-                const HistoryToast copied = HistoryCopy::copiedToast(true, ShortcutSet::defaults(), lang == Lang::ar);
-                store.show(Toast {"snapshot-copied", copied.title, {}, true, copied.hintLead, copied.keys});
-            }),
-        homeState("home-history-empty", HomeSetup {.newUser = true}),
-        homeState("home-checklist-4", sampleHistory(true)),
-        homeState("home-history-disabled",
-            HomeSetup {.entries = HomeSamples::historyEntries(false),
+    const std::map<std::string_view, TableSetup> setups {
+        {"home-history-top",
+            homeState(sampleHistory(true),
+                [](SettingsStore& store, Lang) {
+                    HomeHistoryModel& home = store.home();
+                    home.setHovered("b");
+                    HistoryPlayback playback = home.playback();
+                    (void)playback.toggle("b");
+                    playback.progress("b", 2.3, 6.0);
+                    home.setPlayback(playback);
+                })},
+        {"home-history-older", homeState(sampleHistory(false, allHomeBanners))},
+        {"home-history-menu",
+            homeState(sampleHistory(false, allHomeBanners),
+                [](SettingsStore& store, Lang) { store.home().setMenuRow("d"); })},
+        {"home-history-undo",
+            homeState(
+                HomeSetup {.entries = Samples::historyEntries(true), .checklistOpen = false, .closed = allHomeBanners},
+                [](SettingsStore& store, Lang lang) {
+                    const HistoryToast copied
+                        = HistoryCopy::copiedToast(true, ShortcutSet::defaults(), lang == Lang::ar);
+                    store.show(Toast {"snapshot-copied", copied.title, {}, true, copied.hintLead, copied.keys});
+                })},
+        {"home-history-empty", homeState(HomeSetup {.newUser = true})},
+        {"home-checklist-4", homeState(sampleHistory(true))},
+        {"home-history-disabled",
+            homeState(HomeSetup {.entries = Samples::historyEntries(false),
                 .checklistOpen = false,
                 .closed = allHomeBanners,
-                .mode = LocalStorageMode::never}),
-        homeState("home-banner-quiet", sampleHistory(false, {HomeBanner::stylesNotice, HomeBanner::soundLikeYou})),
-        homeState("home-banner-soundlikeyou", sampleHistory(false, {HomeBanner::stylesNotice})),
-        homeState("home-banner-styles", sampleHistory(false)),
-        homeState(
-            "home-privacy-notice", HomeSetup {.entries = HomeSamples::historyEntries(false), .privacyNotice = allOn}),
-        homeState("home-privacy-notice-880",
-            HomeSetup {.entries = HomeSamples::historyEntries(false), .privacyNotice = allOn}, {}, homeWindowNarrow),
-        homeState("home-privacy-notice-improve-only",
-            HomeSetup {.entries = HomeSamples::historyEntries(false),
-                .privacyNotice = AccountFeatures {.cloudStorage = false, .context = true, .improve = true}}),
-        homeState("home-guide", sampleHistory(false, {HomeBanner::stylesNotice, HomeBanner::soundLikeYou}),
-            [](SettingsStore& store, Lang) { store.home().setGuideOpen(true); }),
-        homeState("home-search", sampleHistory(false, allHomeBanners),
-            [](SettingsStore& store, Lang) { store.home().setQuery("budget"); }),
+                .mode = LocalStorageMode::never})},
+        {"home-banner-quiet", homeState(sampleHistory(false, {HomeBanner::stylesNotice, HomeBanner::soundLikeYou}))},
+        {"home-banner-soundlikeyou", homeState(sampleHistory(false, {HomeBanner::stylesNotice}))},
+        {"home-banner-styles", homeState(sampleHistory(false))},
+        {"home-privacy-notice",
+            homeState(HomeSetup {.entries = Samples::historyEntries(false), .privacyNotice = allOn})},
+        {"home-privacy-notice-880",
+            homeState(HomeSetup {.entries = Samples::historyEntries(false), .privacyNotice = allOn})},
+        {"home-privacy-notice-improve-only",
+            homeState(HomeSetup {.entries = Samples::historyEntries(false),
+                .privacyNotice = AccountFeatures {.cloudStorage = false, .context = true, .improve = true}})},
+        {"home-guide",
+            homeState(sampleHistory(false, {HomeBanner::stylesNotice, HomeBanner::soundLikeYou}),
+                [](SettingsStore& store, Lang) { store.home().setGuideOpen(true); })},
+        {"home-search",
+            homeState(sampleHistory(false, allHomeBanners),
+                [](SettingsStore& store, Lang) { store.home().setQuery("budget"); })},
     };
+    const auto found = setups.find(name);
+    return found == setups.end() ? TableSetup {} : found->second;
 }
 
 std::vector<SnapshotState> HomeStates::sheetStates()

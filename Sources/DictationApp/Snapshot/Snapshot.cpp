@@ -140,7 +140,6 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery", [] { return GalleryStates::states(); }},
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
-        {"home", [] { return HomeStates::states(); }},
         {"history-sheets", [] { return HomeStates::sheetStates(); }},
     };
 }
@@ -152,7 +151,6 @@ std::vector<std::string> Snapshot::notYetRendered()
         for (const auto& row : rows)
             names.push_back(row.name);
     };
-    names.insert(names.end(), {"home-sheet-delete", "home-sheet-flag"});
     add(Samples::supportSheetStates());
     names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
     add(Samples::deleteSheetStates());

@@ -1,10 +1,22 @@
 #include "Snapshot/StateTable.h"
 
+#include "Snapshot/HomeStates.h"
+
 namespace zorvi::app {
+
+namespace {
+
+// The setup a page's or panel's own states give the row of that name.
+TableSetup setupFor(std::string_view name)
+{
+    return HomeStates::setup(name);
+}
+
+} // namespace
 
 std::vector<StateTable::Row> StateTable::rows()
 {
-    return {
+    std::vector<Row> rows {
         {"home-history-top", {}},
         {"home-history-older", {}},
         {"home-history-menu", {}},
@@ -102,6 +114,10 @@ std::vector<StateTable::Row> StateTable::rows()
         {"general-version-ready", {}},
         {"general-permission", {}},
     };
+    for (Row& row : rows)
+        if (!row.setup)
+            row.setup = setupFor(row.name);
+    return rows;
 }
 
 std::vector<SnapshotState> StateTable::states()

@@ -4,6 +4,7 @@
 #include "Kit/PageKit/PageTemplate.h"
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Status/NoticeBar.h"
+#include "Kit/Status/TeachingBanner.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "MainPages/Home/ChecklistCard.h"
@@ -11,7 +12,6 @@
 #include "MainPages/Home/HistoryEmptyView.h"
 #include "MainPages/Home/HistoryListView.h"
 #include "MainPages/Home/HistoryOffCard.h"
-#include "MainPages/Home/HomeBannerCard.h"
 #include "MainPages/Home/HomeSearchField.h"
 #include "MainPages/Home/QuietGuideView.h"
 #include "MainPages/Home/StatsStrip.h"
@@ -161,28 +161,30 @@ QWidget* HomePage::makeTeaching()
     const HomePageModel::Teaching teaching = m_model->teaching();
     if (const auto* privacy = std::get_if<HomePageModel::PrivacySlot>(&teaching)) {
         const std::string userId = privacy->userId;
-        return new HomeBannerCard({
+        auto* card = new TeachingBanner({
             .title = qtText(PrivacyNotice::title(lang)),
             .message = qtText(PrivacyNotice::message(lang)),
-            .action = HomeBannerCard::Link {qtText(PrivacyNotice::action(lang)),
-                [this, userId] { m_model->openPrivacyNotice(userId); }},
-            .onClose = [this, userId] { m_model->closePrivacyNotice(userId); },
-            .closeLabel = localText(K::closeBanner, lang),
+            .action = qtText(PrivacyNotice::action(lang)),
         });
+        connect(card, &TeachingBanner::actionClicked, this, [this, userId] { m_model->openPrivacyNotice(userId); });
+        connect(card, &TeachingBanner::closeClicked, this, [this, userId] { m_model->closePrivacyNotice(userId); });
+        return card;
     }
     if (const auto* banner = std::get_if<HomeBanner>(&teaching)) {
         const HomeBanner shown = *banner;
-        HomeBannerCard::Parts parts {
+        TeachingBanner::Content content {
             .title = qtText(HomeBanners::title(shown, lang)),
             .message = qtText(HomeBanners::message(shown, lang)),
-            .onClose = [this, shown] { m_model->closeBanner(shown); },
-            .closeLabel = localText(K::closeBanner, lang),
         };
         if (const auto link = HomeBanners::link(shown, lang))
-            parts.link = HomeBannerCard::Link {qtText(*link), [this, shown] { m_model->actOn(shown); }};
+            content.link = qtText(*link);
         if (const auto action = HomeBanners::action(shown, lang))
-            parts.action = HomeBannerCard::Link {qtText(*action), [this, shown] { m_model->actOn(shown); }};
-        return new HomeBannerCard(std::move(parts));
+            content.action = qtText(*action);
+        auto* card = new TeachingBanner(std::move(content));
+        connect(card, &TeachingBanner::linkClicked, this, [this, shown] { m_model->actOn(shown); });
+        connect(card, &TeachingBanner::actionClicked, this, [this, shown] { m_model->actOn(shown); });
+        connect(card, &TeachingBanner::closeClicked, this, [this, shown] { m_model->closeBanner(shown); });
+        return card;
     }
     if (const auto* checklist = std::get_if<GettingStarted>(&teaching)) {
         return new ChecklistCard(*checklist, lang,

@@ -3,12 +3,12 @@
 #include "Kit/Fields/NaturalTextField.h"
 #include "Kit/PageKit/PageTemplate.h"
 #include "Kit/Status/NoticeBar.h"
+#include "Kit/Status/TeachingBanner.h"
 #include "Kit/Text/TextLabel.h"
 #include "MainPages/Home/ChecklistCard.h"
 #include "MainPages/Home/HistoryEmptyView.h"
 #include "MainPages/Home/HistoryListView.h"
 #include "MainPages/Home/HistoryOffCard.h"
-#include "MainPages/Home/HomeBannerCard.h"
 #include "MainPages/Home/HomeSearchField.h"
 #include "MainPages/Home/QuietGuideView.h"
 #include "MainPages/Home/StatsStrip.h"
@@ -85,7 +85,7 @@ TEST_F(HomePageTest, SkippingAndClosingTheChecklistGiveWayToTheBannersInTurn)
     click(card->closeButton());
     QApplication::processEvents();
     EXPECT_EQ(teaching<app::ChecklistCard>(), nullptr);
-    auto* banner = teaching<app::HomeBannerCard>();
+    auto* banner = teaching<app::TeachingBanner>();
     ASSERT_NE(banner, nullptr) << "styles banner";
     ASSERT_NE(banner->actionButton(), nullptr);
 
@@ -97,7 +97,7 @@ TEST_F(HomePageTest, SkippingAndClosingTheChecklistGiveWayToTheBannersInTurn)
     QApplication::processEvents();
 
     // "Start now" opens the wizard but keeps its banner.
-    banner = teaching<app::HomeBannerCard>();
+    banner = teaching<app::TeachingBanner>();
     ASSERT_NE(banner, nullptr);
     click(banner->actionButton());
     EXPECT_EQ(core().page(), MainPage::style);
@@ -115,7 +115,7 @@ TEST_F(HomePageTest, ThePrivacyNoticeTakesTheChecklistsPlaceUntilClosed)
     std::optional<SettingsPanel> opened;
     core().onOpenSettings = [&](std::optional<SettingsPanel> panel) { opened = panel; };
     auto host = showPage();
-    auto* notice = teaching<app::HomeBannerCard>();
+    auto* notice = teaching<app::TeachingBanner>();
     ASSERT_NE(notice, nullptr);
     click(notice->actionButton());
     EXPECT_EQ(opened, SettingsPanel::dataPrivacy);
@@ -129,7 +129,7 @@ TEST_F(HomePageTest, ThePrivacyNoticeNeedsAnAccountWithCloudStorage)
     // Opening the notice without a settings action still closes it.
     signInWith({.cloudStorage = true, .context = true, .improve = true});
     auto host = showPage();
-    auto* notice = teaching<app::HomeBannerCard>();
+    auto* notice = teaching<app::TeachingBanner>();
     ASSERT_NE(notice, nullptr);
     click(notice->actionButton());
     QApplication::processEvents();
@@ -210,7 +210,7 @@ TEST_F(HomePageTest, TheGuideReplacesTheContentAndOutlivesAPageSwitch)
     core().closeBanner(HomeBanners::key(HomeBanner::soundLikeYou));
     home().closeChecklist();
     auto host = showPage();
-    auto* banner = teaching<app::HomeBannerCard>();
+    auto* banner = teaching<app::TeachingBanner>();
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->linkButton(), nullptr) << "the quiet-speaking banner has a link";
     click(banner->linkButton());
