@@ -1,15 +1,64 @@
 #include "Models/PageModels.h"
 
 #include "Models/HomePageModel.h"
+#include "Models/DataPrivacyPanelModel.h"
+#include "Models/DevicePanelModel.h"
+#include "Models/GeneralPanelModel.h"
+#include "Models/MicrophonePanelModel.h"
 #include "Models/SettingsStoreObject.h"
+#include "Models/ShortcutsPanelModel.h"
 
 namespace zorvi::app {
+
+namespace {
+
+template <typename Model, typename... Args>
+Model& madeOnce(std::unique_ptr<Model>& held, Args&... args)
+{
+    if (!held)
+        held = std::make_unique<Model>(args...);
+    return *held;
+}
+
+} // namespace
 
 PageModels::PageModels(SettingsStoreObject& store)
     : m_store(store)
 { }
 
 PageModels::~PageModels() = default;
+
+GeneralPanelModel& PageModels::general()
+{
+    return madeOnce(m_general, m_store);
+}
+
+DevicePanelModel& PageModels::system()
+{
+    SettingsPanel panel = SettingsPanel::system;
+    return madeOnce(m_system, m_store, panel);
+}
+
+DevicePanelModel& PageModels::experimental()
+{
+    SettingsPanel panel = SettingsPanel::experimental;
+    return madeOnce(m_experimental, m_store, panel);
+}
+
+DataPrivacyPanelModel& PageModels::dataPrivacy()
+{
+    return madeOnce(m_dataPrivacy, m_store);
+}
+
+ShortcutsPanelModel& PageModels::shortcuts()
+{
+    return madeOnce(m_shortcuts, m_store);
+}
+
+MicrophonePanelModel& PageModels::microphone()
+{
+    return madeOnce(m_microphone, m_store);
+}
 
 Lang PageModels::lang() const
 {

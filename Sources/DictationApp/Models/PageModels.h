@@ -8,6 +8,11 @@ namespace zorvi::app {
 
 class HomePageModel;
 class SettingsStoreObject;
+class DataPrivacyPanelModel;
+class DevicePanelModel;
+class GeneralPanelModel;
+class MicrophonePanelModel;
+class ShortcutsPanelModel;
 
 // What a window's page and panel slots hand their views. Each page or panel
 // view takes its own narrow model from here, never the store itself: the
@@ -25,9 +30,22 @@ public:
     Lang lang() const;
     HomePageModel& home();
 
+    GeneralPanelModel& general();
+    DevicePanelModel& system();
+    DevicePanelModel& experimental();
+    DataPrivacyPanelModel& dataPrivacy();
+    ShortcutsPanelModel& shortcuts();
+    MicrophonePanelModel& microphone();
+
 private:
     SettingsStoreObject& m_store;
     std::unique_ptr<HomePageModel> m_home;
+    std::unique_ptr<GeneralPanelModel> m_general;
+    std::unique_ptr<DevicePanelModel> m_system;
+    std::unique_ptr<DevicePanelModel> m_experimental;
+    std::unique_ptr<DataPrivacyPanelModel> m_dataPrivacy;
+    std::unique_ptr<ShortcutsPanelModel> m_shortcuts;
+    std::unique_ptr<MicrophonePanelModel> m_microphone;
 };
 
 } // namespace zorvi::app

@@ -175,6 +175,12 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::hotkeyActive:
         Q_EMIT hotkeyActiveChanged();
         return;
+    case StoreChange::updateStatus:
+        Q_EMIT updateStatusChanged();
+        return;
+    case StoreChange::shortcuts:
+        Q_EMIT shortcutsChanged();
+        return;
     }
 }
 

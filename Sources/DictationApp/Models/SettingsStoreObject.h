@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/MicTestsModel.h"
 #include "SettingsStore/SettingsStore.h"
 
 #include <QObject>
@@ -22,6 +23,10 @@ public:
     SettingsStoreObject(SettingsStore::Collaborators collaborators, QObject* parent = nullptr);
 
     SettingsStore& store() { return m_store; }
+
+    // The microphone panel's test model; a silent one until the application gives its own.
+    MicTestsModel& micTests() const { return m_micTests ? *m_micTests : *m_silentMicTests; }
+    void setMicTests(MicTestsModel* tests) { m_micTests = tests; }
     const SettingsStore& store() const { return m_store; }
 
     // Delayed work on the main thread, for the store's `schedule`.
@@ -78,11 +83,15 @@ Q_SIGNALS:
     void snippetEditorChanged();
     void shareChanged();
     void hotkeyActiveChanged();
+    void updateStatusChanged();
+    void shortcutsChanged();
 
 private:
     void emitChange(StoreChange change);
 
     SettingsStore m_store;
+    std::unique_ptr<MicTestsModel> m_silentMicTests {MicTestsModel::silent()};
+    QPointer<MicTestsModel> m_micTests;
     QTimer m_refreshTimer;
     QTimer m_toastTimer;
     QPointer<AppIcons> m_appIcons;

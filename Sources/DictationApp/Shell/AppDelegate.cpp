@@ -55,6 +55,7 @@
 #include "Onboarding/PracticeTarget.h"
 #include "Output/ContextCapture.h"
 #include "Output/LearningAvailability.h"
+#include "Platform/System/DesktopSettingsPanes.h"
 #include "Output/SwitchAvailability.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
@@ -181,7 +182,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     m_viewChanges = std::make_shared<ViewChangesWindow>();
     m_changesWindow = m_viewChanges;
     record("changesWindow");
-    m_availability = std::make_unique<LearningAvailability>(learningAvailabilityKey, *m_defaults);
+    m_availability = std::make_shared<LearningAvailability>(learningAvailabilityKey, *m_defaults);
     m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);
     m_fieldProbe = std::make_shared<DesktopFieldProbe>(*m_inserter, m_setup.bundle.bundleIdentifier(),
         // Recorded by the injector as ours: our own key tap skips it.
@@ -411,6 +412,10 @@ void AppDelegate::makeSettingsStore()
     });
     store.onCheckLearning = m_alive.weakly([this] { m_probes->checkLearning(); });
     store.onCheckSwitching = m_alive.weakly([this] { m_probes->checkSwitching(); });
+    store.setAvailability(m_availability);
+    store.setAppVersion(m_setup.bundle.shortVersion().value_or("dev"));
+    store.refreshSystemState = m_alive.weakly([this] { refreshSystemState(); });
+    store.onRequestPermission = [](Permission permission) { DesktopSettingsPanes::open(permission); };
     m_exportDownload = std::make_unique<ExportDownload>(
         m_setup.askExportDestination ? m_setup.askExportDestination
                                      : ExportDownload::Ask(ExportDownload::askWithFileDialog),
@@ -457,8 +462,9 @@ void AppDelegate::wireLaunchAtLogin()
 // 11. The switches kept on this machine: sounds, spoken Enter, the indicator.
 void AppDelegate::makeSystemSwitches()
 {
-    m_systemSettings = std::make_unique<SystemSettingsControl>(
+    m_systemSettings = std::make_shared<SystemSettingsControl>(
         m_defaults, std::make_shared<BundledSoundPlayer>(), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
+    m_settingsStore->store().setSystem(m_systemSettings);
     record("systemSwitches");
 }
 

@@ -477,7 +477,7 @@ private:
     std::shared_ptr<MetricsLog> m_metrics;
     std::shared_ptr<ViewChangesWindow> m_viewChanges;
     std::shared_ptr<ViewChangesPort> m_changesWindow;
-    std::unique_ptr<LearningAvailability> m_availability;
+    std::shared_ptr<LearningAvailability> m_availability;
     std::unique_ptr<SwitchAvailability> m_switchAvailability;
     std::shared_ptr<FieldProbePort> m_fieldProbe;
     std::unique_ptr<AvailabilityProbes> m_probes;
@@ -502,7 +502,7 @@ private:
     std::unique_ptr<SettingsStoreObject> m_settingsStore;
     std::unique_ptr<StoreSession> m_storeSession;
     std::unique_ptr<LocalProfileImporter> m_importer;
-    std::unique_ptr<SystemSettingsControl> m_systemSettings;
+    std::shared_ptr<SystemSettingsControl> m_systemSettings;
     std::shared_ptr<DataExportPort> m_exportApi;
     std::shared_ptr<DataExportFlow> m_dataExport;
     std::shared_ptr<DataExportPort> m_exportWatchApi;

@@ -249,6 +249,7 @@ void AppDelegate::makeMicrophones()
         testAudio, [this, token = m_alive.token()] { return token.alive() ? m_microphones->pick() : std::nullopt; },
         m_setup.now);
     m_micTests = std::make_unique<MicTestsModel>(m_micTestSession);
+    m_settingsStore->setMicTests(m_micTests.get());
     m_microphonePicker->observeDevices(m_alive.weakly([this] {
         m_microphones->devicesChanged();
         microphonesChanged();
@@ -484,6 +485,7 @@ void AppDelegate::wireEngineCallbacks()
             m_hotkeyActive = false;
             startHotkey();
         }),
+        .onInput = m_alive.weakly([this](const TapInput& input) { m_settingsStore->store().recordInput(input); }),
     });
     makeUpdater();
     record("engineCallbacks");

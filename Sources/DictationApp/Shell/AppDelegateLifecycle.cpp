@@ -81,6 +81,8 @@ void AppDelegate::applyShortcuts(const ShortcutSet& set)
 // While a shortcut is being recorded no shortcut may fire: the tap matches an empty set.
 void AppDelegate::recordShortcut(bool recording)
 {
+    // What is recorded is what the tap sees, so the recorder reads the tap's own keys.
+    m_hotkey->setForwardInputs(recording);
     m_hotkey->install(recording ? ShortcutSet {} : m_settingsStore->store().shortcuts());
 }
 

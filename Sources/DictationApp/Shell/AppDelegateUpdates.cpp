@@ -37,6 +37,7 @@ void AppDelegate::makeUpdater()
         [this](const UpdateStatus& status) { updateStatusChanged(status); });
     updateStatusChanged(m_updater->status());
     const auto checkNow = m_alive.weakly([this] { m_updater->checkNow(isIdle()); });
+    m_settingsStore->store().onRestartNow = m_alive.weakly([this] { m_updater->restartNow(isIdle()); });
     if (m_menuBar) {
         m_menuBar->onRestartUpdate = m_alive.weakly([this] { m_updater->restartNow(isIdle()); });
         m_menuBar->setOnCheckForUpdates(checkNow);
@@ -47,6 +48,7 @@ void AppDelegate::makeUpdater()
 
 void AppDelegate::updateStatusChanged(const UpdateStatus& status)
 {
+    m_settingsStore->store().setUpdateStatus(status);
     if (m_menuBar)
         m_menuBar->setUpdateStatus(status);
     // The debug switch restarts into a ready update as soon as the application is idle.

@@ -1,6 +1,14 @@
 #include "Windows/SettingsPanelViews.h"
 
 #include "Models/PageModels.h"
+#include "Models/DataPrivacyPanelModel.h"
+#include "Models/DevicePanelModel.h"
+#include "Models/GeneralPanelModel.h"
+#include "Models/ShortcutsPanelModel.h"
+#include "SettingsPanels/DataPrivacy/DataPrivacyPanel.h"
+#include "SettingsPanels/General/GeneralPanel.h"
+#include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
+#include "SettingsPanels/System/SystemPanel.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::SettingsPanelViews {
@@ -16,11 +24,25 @@ QString settingsViewTitle(std::string_view title)
 
 QWidget* panel(SettingsPanel panel, PageModels& models)
 {
+    switch (panel) {
+    case SettingsPanel::general:
+        return new GeneralPanel(models.general());
+    case SettingsPanel::system:
+        return new SystemPanel(models.system());
+    case SettingsPanel::experimental:
+        return new SystemPanel(models.experimental());
+    case SettingsPanel::dataPrivacy:
+        return new DataPrivacyPanel(models.dataPrivacy());
+    case SettingsPanel::account:
+        break;
+    }
     return PagePlaceholder::panel(settingsViewTitle(title(panel, models.lang())), std::nullopt);
 }
 
 QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::optional<PanelHeader::Link> back)
 {
+    if (std::holds_alternative<ShortcutsSubpanel>(subpanel))
+        return new ShortcutsPanel(models.shortcuts(), std::move(back));
     return PagePlaceholder::panel(settingsViewTitle(title(subpanel, models.lang())), std::move(back));
 }
 

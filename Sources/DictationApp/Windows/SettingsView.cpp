@@ -3,6 +3,7 @@
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
+#include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 #include "Windows/DividerRule.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsPanelViews.h"
@@ -19,17 +20,6 @@ namespace {
 constexpr int settingsPageTop = 40;
 constexpr int settingsPageSides = 28;
 
-K dataSheetTitle(DataSheet sheet)
-{
-    switch (sheet) {
-    case DataSheet::deleteAll:
-        return K::deleteAllTitle;
-    case DataSheet::autoDelete:
-        return K::autoDeleteTitle;
-    case DataSheet::never:
-        return K::neverTitle;
-    }
-    return K::deleteAllTitle;
 }
 
 } // namespace
@@ -106,8 +96,6 @@ void SettingsView::showDataSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_dataSheet->present(new SheetPlaceholder(localText(dataSheetTitle(*wanted), lang), localText(K::cancel, lang),
-                             [this] { m_store.store().setDataSheet(std::nullopt); }),
         lang);
 }
 

@@ -120,6 +120,8 @@ enum class K {
     version,
     inputMonitoringOffNotice,
     microphoneOffNotice,
+    openSystemSettings,
+    restartNow,
     accessibilityOffNotice,
     openDesktopSettings,
     pillWriting,

@@ -136,6 +136,11 @@ Swallow HotkeyMonitor::handle(const TapInput& input)
     // triggers nor ends a shortcut, nor changes what the user holds.
     if (input.kind == TapInput::Kind::key && m_injected->consume(input.code, input.change))
         return Swallow::no;
+    if (m_forwardInputs)
+        postCallback([input](const Callbacks& callbacks) {
+            if (callbacks.onInput)
+                callbacks.onInput(input);
+        });
     const std::optional<TapEvent> event = m_keyboard.event(input);
     return event ? handle(*event) : Swallow::no;
 }

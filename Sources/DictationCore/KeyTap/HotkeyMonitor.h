@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "KeyTap/KeyboardState.h"
 #include "KeyTap/TapEvent.h"
 #include "KeyTap/TapSink.h"
@@ -39,6 +41,8 @@ public:
         std::function<void()> onOtherKey {};
         // The source was lost and the permission its mode needs is gone.
         std::function<void()> onBlocked {};
+        // Every key and button of the user while inputs are forwarded (a shortcut is being recorded).
+        std::function<void(const TapInput&)> onInput {};
     };
 
     // The tap and the injected-event record outlive the monitor; `post` runs
@@ -63,6 +67,8 @@ public:
     ShortcutSet set() const;
     // Forgets every held key, keeping the set.
     void forgetHeldKeys();
+    // Whether every key and button goes to `onInput` too.
+    void setForwardInputs(bool forward) { m_forwardInputs = forward; }
     // Whether the dictation engine is other than idle: shortcuts swallow more then.
     void setDictationBusy(bool busy);
     bool dictationBusy() const;
@@ -93,6 +99,7 @@ private:
     Diagnostics m_diagnostics;
     Callbacks m_callbacks {};
     bool m_running {false};
+    std::atomic<bool> m_forwardInputs {false};
     // Tap thread only; cleared while no tap runs.
     KeyboardState m_keyboard {};
 

@@ -36,6 +36,8 @@ public:
 
     const MicLevelMeter& meter() const { return m_meter; }
     const MicQuiz& quiz() const { return m_quiz; }
+    // Back to no quiz; the microphone settings stay as they are.
+    void cancelQuiz() { m_quiz.cancel(); }
     // The meter should run but no device could be opened.
     bool meterUnavailable() const { return m_meterUnavailable; }
     void setOnChange(std::function<void()> action) { m_onChange = std::move(action); }

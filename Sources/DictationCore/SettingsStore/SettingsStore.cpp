@@ -1,5 +1,8 @@
 #include "SettingsStore/SettingsStore.h"
 
+#include "SettingsStore/SystemSettingsControl.h"
+#include "StandIns/SilentSoundPlayer.h"
+
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Onboarding/GettingStartedMemory.h"
 
@@ -37,7 +40,9 @@ SettingsStore::SettingsStore(Collaborators collaborators)
           .now = m_clock,
           .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),
       }))
-{ }
+{
+    m_system = std::make_shared<SystemSettingsControl>(m_defaults, std::make_shared<SilentSoundPlayer>());
+}
 
 void SettingsStore::notify(StoreChange change)
 {

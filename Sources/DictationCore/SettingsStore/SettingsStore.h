@@ -3,7 +3,9 @@
 #include "Audio/MicDevice.h"
 #include "History/HistoryCalendar.h"
 #include "Insights/HomeStats.h"
+#include "History/LocalStorageMode.h"
 #include "Interface/K.h"
+#include "KeyTap/TapInput.h"
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryFilter.h"
@@ -28,6 +30,7 @@
 #include "SettingsStore/DataSheet.h"
 #include "SettingsStore/MainPage.h"
 #include "SettingsStore/SettingsRoute.h"
+#include "SettingsStore/SettingsRows.h"
 #include "SettingsStore/ShareEffects.h"
 #include "SettingsStore/SheetForm.h"
 #include "SettingsStore/SheetKind.h"
@@ -35,7 +38,9 @@
 #include "SettingsStore/ThemeChoice.h"
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
+#include "ShortcutDisplay/ChordRecorder.h"
 #include "ShortcutDisplay/ShortcutPanelRow.h"
+#include "Shortcuts/HotkeyChoice.h"
 #include "Shortcuts/ShortcutSet.h"
 #include "SnippetEditor/ClosingSnippetEditors.h"
 #include "SnippetEditor/SnippetEditorState.h"
@@ -55,6 +60,7 @@
 #include "Support/TimerLimits.h"
 #include "SupportMessages/SupportEntry.h"
 #include "TransformsPage/TransformsPageState.h"
+#include "Updates/UpdateStatus.h"
 
 #include <chrono>
 #include <cstdint>
@@ -79,6 +85,8 @@ class ProfileServicePort;
 class ShortcutEditor;
 class SignOutGate;
 class SupportPort;
+class SystemSettingsControl;
+class LearningAvailability;
 class SupportSheet;
 class SnippetEditorModel;
 class ShareRequest;
@@ -175,7 +183,7 @@ public:
     void setSignInEmail(std::optional<std::string> email);
     void setSignOutGate(std::shared_ptr<SignOutGate> gate) { m_signOutGate = std::move(gate); }
     // The shortcut set the application installed.
-    void setShortcuts(ShortcutSet shortcuts) { m_shortcuts = std::move(shortcuts); }
+    void setShortcuts(ShortcutSet shortcuts);
     void setWindowOpen(bool open) { m_windowOpen = open; }
     bool windowOpen() const { return m_windowOpen; }
     // Whether the global shortcut tap runs; the main sidebar warns while it does not.
@@ -214,8 +222,6 @@ public:
         TimePoint now, const std::vector<StyleTarget>& styleTargets);
     // A signed-in account as fetched, with the sync chip shown as it is; spinners stand still.
     void loadSampleAccount(const AccountInfo& account, SyncChip chip);
-    // Spinners turn, except in the snapshot mode's still images.
-    bool animateSpinners() const { return m_animateSpinners; }
     // The application's regular tick: ends a toast or a row highlight whose time is up.
     void tick();
     // Whether `tick` has anything to end or retry: a toast, a row highlight,
@@ -440,8 +446,8 @@ public:
     // The application became active: the permission rows ask again.
     void raisePermissionTick();
     bool permissionGranted(Permission permission) const;
-    // Another answer to the permission rows; the rows ask again.
-    void setPermissionProbe(std::shared_ptr<PermissionProbePort> permissions);
+    // Another answer to the permission rows (none = nothing counts as granted); the rows ask again.
+    void setPermissionProbe(std::shared_ptr<PermissionProbePort> probe);
     bool loginEnabled() const { return m_loginEnabled; }
     void setLoginEnabled(bool enabled);
     // The launch-at-login switch.
@@ -463,11 +469,73 @@ public:
     // The keyboard-shortcuts panel's recorder, made at the first use.
     ShortcutEditor& shortcutEditor();
     void setMicrophones(std::shared_ptr<MicrophoneManager> microphones) { m_microphones = std::move(microphones); }
+    // None where there are no microphones.
+    MicrophoneManager* microphones() const { return m_microphones.get(); }
     // The first device of the manager with exactly this name (not id).
     std::optional<MicDevice> microphoneDevice(const std::string& name) const;
 
     // The general failure text, in the store's language.
     std::string couldNotSaveText() const;
+
+    // --- Settings panels ---
+    // Which rows each panel shows: the fetched account's features and whether the account is known.
+    SettingsRows settingsRows() const;
+    // Accounts are in use, the user is signed in and a user id is known.
+    bool accountKnown() const;
+    // The synced data switches: the loaded profile's, else the cached ones (improve: on).
+    bool profileSwitch(SettingsRowId row) const;
+    // Writes a synced switch as a one-key settings patch; other rows are ignored.
+    void setProfileSwitch(SettingsRowId row, bool on);
+    // The switches kept on this machine; the store makes its own over its
+    // preferences (without sounds) until the application gives it one.
+    SystemSettingsControl& system() const { return *m_system; }
+    void setSystem(std::shared_ptr<SystemSettingsControl> system);
+    // Writes a device switch and raises `deviceRevision`, so every switch row reads again.
+    void setSwitch(SettingsRowId row, bool on);
+    // The caps of the command action's first chord in the store's language; empty when unbound.
+    std::vector<std::string> commandKeyCaps() const;
+    void setCommandKey(bool on);
+    void chooseCommandKey(HotkeyChoice choice);
+    // A set chosen by a panel: to the application when it listens, else kept here.
+    void applyShortcutSet(const ShortcutSet& set);
+    // Whether the keyboard has a globe key (never on this desktop unless told).
+    bool hasFnKey() const { return m_hasFnKey; }
+    void setHasFnKey(bool hasFnKey) { m_hasFnKey = hasFnKey; }
+    // The general panel's one-line description of the microphone choice.
+    std::string microphoneSummary() const;
+    LocalStorageMode localStorageMode() const;
+    // Writes the mode at once, or raises the confirmation it needs.
+    void chooseLocalStorage(LocalStorageMode mode);
+    // The confirm button of the data sheet: closes it, then does what it asked.
+    void confirmDataSheet();
+    // The data-export row's button: download a ready copy, or request one.
+    void exportAction();
+    // Whether spinners turn; off while snapshots are drawn.
+    bool animateSpinners() const { return m_animateSpinners; }
+    void setAnimateSpinners(bool animate) { m_animateSpinners = animate; }
+    // The general panel's version row.
+    const std::string& appVersion() const { return m_appVersion; }
+    void setAppVersion(std::string version) { m_appVersion = std::move(version); }
+    const UpdateStatus& updateStatus() const { return m_updateStatus; }
+    void setUpdateStatus(UpdateStatus status);
+    // The applications the learning check has met; none = nothing recorded.
+    LearningAvailability* availability() const { return m_availability.get(); }
+    void setAvailability(std::shared_ptr<LearningAvailability> availability)
+    {
+        m_availability = std::move(availability);
+    }
+    // Reads the globe-key flag and the launch-at-login state again.
+    std::function<void()> refreshSystemState;
+    // Opens the desktop's own settings where the permission is given.
+    std::function<void(Permission)> onRequestPermission;
+    // The general panel came on screen: the system state and the permissions are read again.
+    void generalPanelShown();
+    // While a shortcut is being recorded, each key or button of the key tap goes
+    // here; a finished chord goes to the editor, a plain Escape cancels.
+    void recordInput(const TapInput& input);
+    // The shortcuts panel's reset and preset switch.
+    void resetShortcuts();
+    void setAlternativeKeys(bool on);
 
     // --- Snippets ---
     // For each cue, in order, the text of the first snippet with exactly that
@@ -586,7 +654,6 @@ private:
     int m_statsApplied {0};
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
     std::vector<StyleTarget> m_styleTargets;
-    bool m_animateSpinners {true};
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;
     bool m_flushingStyle {false};
@@ -631,6 +698,13 @@ private:
     std::shared_ptr<PermissionProbePort> m_permissions;
     std::shared_ptr<MicrophoneManager> m_microphones;
     std::shared_ptr<ShortcutEditor> m_shortcutEditor;
+    ChordRecorder m_chordRecorder;
+    std::shared_ptr<SystemSettingsControl> m_system;
+    bool m_hasFnKey {false};
+    bool m_animateSpinners {true};
+    std::string m_appVersion {"dev"};
+    UpdateStatus m_updateStatus;
+    std::shared_ptr<LearningAvailability> m_availability;
     int m_micRevision {0};
     int m_deviceRevision {0};
     int m_exportRevision {0};

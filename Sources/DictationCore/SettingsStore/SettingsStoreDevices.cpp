@@ -104,16 +104,10 @@ ShortcutEditor& SettingsStore::shortcutEditor()
     if (!m_shortcutEditor) {
         m_shortcutEditor = std::make_shared<ShortcutEditor>(
             [this, token = m_alive.token()] { return token.alive() ? m_shortcuts : ShortcutSet {}; },
-            m_alive.weakly([this](const ShortcutSet& set) {
-                if (onApplyShortcuts) {
-                    onApplyShortcuts(set);
-                    return;
-                }
-                m_shortcuts = set;
-                notify(StoreChange::shortcutEditor);
-            }));
+            m_alive.weakly([this](const ShortcutSet& set) { applyShortcutSet(set); }));
         m_shortcutEditor->onChange = m_alive.weakly([this] { notify(StoreChange::shortcutEditor); });
         m_shortcutEditor->onRecordingChanged = m_alive.weakly([this](ShortcutEditor::Recording recording) {
+            m_chordRecorder.reset();
             if (onRecordShortcut)
                 onRecordShortcut(recording == ShortcutEditor::Recording::started);
         });

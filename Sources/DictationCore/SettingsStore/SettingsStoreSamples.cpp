@@ -39,19 +39,13 @@ void SettingsStore::loadSampleAccount(const AccountInfo& account, SyncChip chip)
     notify(StoreChange::fetchedAccount);
     m_syncChip = chip;
     notify(StoreChange::syncChip);
-    m_animateSpinners = false;
+    setAnimateSpinners(false);
 }
 
 void SettingsStore::showImport(ImportPreview preview, std::string fileName)
 {
     m_importScreen = ImportScreen {std::move(preview), std::move(fileName), false, ++m_importPreviews};
     notify(StoreChange::importScreen);
-}
-
-void SettingsStore::setPermissionProbe(std::shared_ptr<PermissionProbePort> permissions)
-{
-    m_permissions = std::move(permissions);
-    raisePermissionTick();
 }
 
 } // namespace zorvi

@@ -48,6 +48,9 @@ enum class StoreChange {
     share,
     // Whether the global shortcut tap runs.
     hotkeyActive,
+    updateStatus,
+    // The installed shortcut set.
+    shortcuts,
 };
 
 } // namespace zorvi

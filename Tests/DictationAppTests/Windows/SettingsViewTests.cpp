@@ -1,6 +1,7 @@
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
+#include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsSidebar.h"
 #include "Windows/SettingsView.h"
@@ -138,11 +139,32 @@ TEST_F(SettingsViewTests, theDataSheetFollowsTheStoreBothWays)
     core().setSheet(DeleteAccountSheet {});
     core().setSheet(std::nullopt);
     EXPECT_FALSE(view->sidebar()->isEnabled()) << "inert while the data sheet is still up";
-    auto* sheet = qobject_cast<SheetPlaceholder*>(view->dataSheet()->sheet());
+    auto* sheet = qobject_cast<DataConfirmSheet*>(view->dataSheet()->sheet());
     ASSERT_NE(sheet, nullptr);
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_EQ(core().dataSheet(), std::nullopt);
     EXPECT_TRUE(view->sidebar()->isEnabled());
+}
+
+TEST_F(SettingsViewTests, returnCancelsTheDataSheetAndOnlyTheConfirmButtonActs)
+{
+    loadProfile();
+    const auto shown = host();
+    core().setDataSheet(DataSheet::never);
+    auto* sheet = qobject_cast<DataConfirmSheet*>(view->dataSheet()->sheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("Delete all data"));
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(core().dataSheet(), std::nullopt);
+    EXPECT_TRUE(service->calls.empty()) << "cancelled: nothing written";
+
+    core().setDataSheet(DataSheet::never);
+    sheet = qobject_cast<DataConfirmSheet*>(view->dataSheet()->sheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->confirmButton()->click();
+    EXPECT_EQ(core().dataSheet(), std::nullopt);
+    ASSERT_EQ(service->calls.size(), 1u);
+    EXPECT_EQ(service->calls.front().body.at("localStorage"), "never");
 }
 
 } // namespace

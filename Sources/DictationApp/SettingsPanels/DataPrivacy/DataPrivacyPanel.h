@@ -1,0 +1,37 @@
+#pragma once
+
+#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "SettingsStore/SettingsRowId.h"
+
+namespace zorvi::app {
+
+class DataPrivacyPanelModel;
+
+// The data and privacy panel: how long dictations stay on this computer, the
+// synced data switches the account offers, the data export and deleting every
+// transcript (the last two only for a known account).
+class DataPrivacyPanel final : public RebuildingPanel {
+    Q_OBJECT
+
+public:
+    // The model belongs to the window's page models.
+    explicit DataPrivacyPanel(DataPrivacyPanelModel& model, QWidget* parent = nullptr);
+    ~DataPrivacyPanel() override;
+
+    DataPrivacyPanelModel& model() const { return *m_model; }
+
+protected:
+    QWidget* build() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* localStorageRows();
+    QWidget* switchRow(SettingsRowId row, bool last);
+    QWidget* exportRow(bool last);
+    QWidget* deleteRow();
+
+    DataPrivacyPanelModel* m_model;
+};
+
+} // namespace zorvi::app

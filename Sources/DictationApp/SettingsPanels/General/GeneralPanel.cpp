@@ -1,0 +1,345 @@
+#include "SettingsPanels/General/GeneralPanel.h"
+
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/KeyCapView.h"
+#include "Kit/Status/NoticeBar.h"
+#include "Kit/Theme/Palette.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
+#include "Kit/Status/PermissionChip.h"
+#include "Kit/Controls/Segmented.h"
+#include "SettingsPanels/PanelKit/SettingsCard.h"
+#include "SettingsPanels/PanelKit/SettingsRow.h"
+#include "Kit/Drawing/SymbolView.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Themed.h"
+#include "Kit/Controls/ToggleSwitch.h"
+#include "Kit/Controls/UndimmedPlainButton.h"
+#include "Models/GeneralPanelModel.h"
+#include "SettingsPanels/PanelKit/PanelSwitch.h"
+#include "SettingsPanels/PanelKit/PanelText.h"
+#include "SettingsStore/SettingsPanel.h"
+#include "SettingsStore/SettingsSubpanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zorvi::app {
+
+namespace {
+
+TextFace generalRowText()
+{
+    TextFace face = TextFace::fixed(14, 15.5, FontWeight::regular);
+    face.english.line = 21;
+    face.arabic.line = 26;
+    return face;
+}
+
+TextFace generalSmallText()
+{
+    TextFace face = TextFace::fixed(12.5, 14, FontWeight::regular);
+    face.english.line = 18;
+    face.arabic.line = 22;
+    return face;
+}
+
+// The accent dot before the version line of a waiting update.
+class GeneralVersionDot final : public QWidget {
+public:
+    GeneralVersionDot() { setFixedSize(7, 7); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ThemeContext::of(this).palette().accent);
+        painter.drawEllipse(rect());
+    }
+};
+
+// One line of the check rows: a plain button whose whole rectangle clicks,
+// with a divider under it unless it is the card's last.
+class GeneralQuietRow final : public QAbstractButton {
+public:
+    GeneralQuietRow(QWidget* content, bool last)
+        : m_last(last)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->addWidget(content);
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(44);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override { return {layout()->sizeHint().width(), 44}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_last)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), ThemeContext::of(this).palette().divider);
+    }
+
+private:
+    bool m_last;
+};
+
+QWidget* leftToRight(QWidget* widget)
+{
+    widget->setLayoutDirection(Qt::LeftToRight);
+    return widget;
+}
+
+} // namespace
+
+GeneralPanel::GeneralPanel(GeneralPanelModel& model, QWidget* parent)
+    : RebuildingPanel(parent)
+    , m_model(&model)
+{
+    connect(m_model, &GeneralPanelModel::changed, this, &GeneralPanel::rebuild);
+    rebuild();
+}
+
+void GeneralPanel::showEvent(QShowEvent* event)
+{
+    RebuildingPanel::showEvent(event);
+    m_model->shown();
+}
+
+QWidget* GeneralPanel::build()
+{
+    const Lang lang = m_model->lang();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(new PanelHeader(panelText(title(SettingsPanel::general, lang))));
+
+    if (const std::optional<Permission> missing = m_model->missingPermission()) {
+        const K text = *missing == Permission::microphone ? K::microphoneOffNotice
+            : *missing == Permission::accessibility       ? K::accessibilityOffNotice
+                                                          : K::inputMonitoringOffNotice;
+        column->addWidget(
+            new NoticeBar(panelText(text, lang), NoticeBar::Tone::warning, panelText(K::openSystemSettings, lang),
+                [model = m_model, permission = *missing] { model->requestPermission(permission); }));
+    }
+
+    for (const SettingsSection& section : m_model->sections()) {
+        std::vector<QWidget*> rows;
+        for (std::size_t index = 0; index < section.rows.size(); ++index) {
+            if (QWidget* row = rowView(section.rows[index], index + 1 == section.rows.size()))
+                rows.push_back(row);
+        }
+        if (rows.empty())
+            continue;
+        auto* card = new SettingsCard;
+        for (QWidget* row : rows)
+            card->addRow(row);
+        column->addWidget(card);
+    }
+    column->addSpacing(28 - column->spacing());
+    column->addStretch(1);
+    column->addWidget(versionRow());
+    return body;
+}
+
+QWidget* GeneralPanel::rowView(SettingsRowId row, bool last)
+{
+    const Lang lang = m_model->lang();
+    const auto position = last ? SettingsRow::Position::last : SettingsRow::Position::inside;
+    switch (row) {
+    case SettingsRowId::shortcuts: {
+        auto* trailing = new QWidget;
+        auto* line = new QHBoxLayout(trailing);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        line->addWidget(pushToTalkCaps());
+        line->addWidget(changeButton([model = m_model] { model->openShortcuts(); }));
+        return new SettingsRow(
+            panelText(title(ShortcutsSubpanel {}, lang)), panelText(K::holdToTalkSub, lang), position, trailing);
+    }
+    case SettingsRowId::microphone:
+        return new SettingsRow(panelText(title(MicrophoneSubpanel {}, lang)), m_model->microphoneSummary(), position,
+            changeButton([model = m_model] { model->openMicrophone(); }));
+    case SettingsRowId::appLanguage: {
+        auto* picker = new Segmented({QStringLiteral("English"), QStringLiteral("العربية")}, lang == Lang::ar ? 1 : 0);
+        picker->setThumbHeight(26);
+        leftToRight(picker);
+        connect(picker, &Segmented::segmentClicked, m_model,
+            [model = m_model](int index) { model->chooseLanguage(index == 1 ? Lang::ar : Lang::en); });
+        return new SettingsRow(panelText(K::appLanguage, lang), std::nullopt, position, picker);
+    }
+    case SettingsRowId::theme: {
+        const std::array choices {ThemeChoice::system, ThemeChoice::light, ThemeChoice::dark};
+        const auto selected
+            = static_cast<int>(std::find(choices.begin(), choices.end(), m_model->theme()) - choices.begin());
+        auto* picker = new Segmented(
+            {panelText(K::themeSystem, lang), panelText(K::themeLight, lang), panelText(K::themeDark, lang)}, selected);
+        picker->setThumbHeight(26);
+        connect(picker, &Segmented::segmentClicked, m_model, [model = m_model, choices](int index) {
+            if (index >= 0 && index < static_cast<int>(choices.size()))
+                model->chooseTheme(choices[static_cast<std::size_t>(index)]);
+        });
+        return new SettingsRow(panelText(K::theme, lang), std::nullopt, position, picker);
+    }
+    case SettingsRowId::launchAtLogin:
+        // The switch shows the state the desktop reports once the toggle is done.
+        return new SettingsRow(panelText(K::launchAtLogin, lang), std::nullopt, position,
+            PanelSwitch::make(m_model->loginEnabled(), [model = m_model](bool) { model->toggleLogin(); }));
+    case SettingsRowId::learnFromCorrections:
+        return new SettingsRow(panelText(K::learnFromCorrections, lang), panelText(K::learnHelp, lang), position,
+            PanelSwitch::make(m_model->autoLearn(), [model = m_model](bool on) { model->setAutoLearn(on); }));
+    case SettingsRowId::permissions:
+        return permissionsRow();
+    case SettingsRowId::checkLearning: {
+        auto* block = new QWidget;
+        auto* stack = new QVBoxLayout(block);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(quietRow(K::checkLearningRow, last, [model = m_model] { model->checkLearning(); }));
+        if (QWidget* learning = learningRow())
+            stack->addWidget(learning);
+        return block;
+    }
+    case SettingsRowId::checkSwitching:
+        return quietRow(K::checkSwitchingRow, last, [model = m_model] { model->checkSwitching(); });
+    default:
+        return nullptr;
+    }
+}
+
+QWidget* GeneralPanel::pushToTalkCaps()
+{
+    auto* caps = new QWidget;
+    auto* row = new QHBoxLayout(caps);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (const QString& cap : m_model->pushToTalkCaps())
+        row->addWidget(new KeyCapView(cap));
+    return leftToRight(caps);
+}
+
+QWidget* GeneralPanel::changeButton(std::function<void()> action)
+{
+    auto* button = new AppButton(panelText(K::change, m_model->lang()),
+        AppButtonStyle {.kind = AppButtonStyle::Kind::secondary, .height = 28, .hPadding = 12});
+    connect(button, &QAbstractButton::clicked, button, std::move(action));
+    return button;
+}
+
+QWidget* GeneralPanel::permissionsRow()
+{
+    const Lang lang = m_model->lang();
+    auto* block = new QWidget;
+    auto* stack = new QVBoxLayout(block);
+    stack->setContentsMargins(16, 12, 16, 12);
+    stack->setSpacing(8);
+    stack->addWidget(new TextLabel(panelText(K::permissions, lang), generalRowText(), ColourRole::of(&Palette::text)));
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    const std::array<std::pair<K, Permission>, 3> rows {{
+        {K::permMicrophone, Permission::microphone},
+        {K::permAccessibility, Permission::accessibility},
+        {K::permInputMonitoring, Permission::inputMonitoring},
+    }};
+    for (const auto& [key, permission] : rows)
+        chips->addWidget(new PermissionChip(panelText(key, lang), m_model->granted(permission)));
+    chips->addStretch(1);
+    stack->addLayout(chips);
+    return block;
+}
+
+QWidget* GeneralPanel::quietRow(K titleKey, bool last, std::function<void()> action)
+{
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(
+        new TextLabel(panelText(titleKey, m_model->lang()), generalRowText(), ColourRole::of(&Palette::textSecondary)));
+    line->addStretch(1);
+    auto* chevron = new SymbolView(
+        m_model->lang() == Lang::ar ? "chevron.left" : "chevron.right", 11, ColourRole::of(&Palette::placeholder));
+    line->addWidget(leftToRight(chevron));
+    auto* button = new GeneralQuietRow(content, last);
+    connect(button, &QAbstractButton::clicked, button, std::move(action));
+    return button;
+}
+
+QWidget* GeneralPanel::learningRow()
+{
+    const std::vector<LearningAvailability::Entry> apps = m_model->learningApps();
+    if (apps.empty())
+        return nullptr;
+    const Lang lang = m_model->lang();
+    auto* block = new QWidget;
+    auto* stack = new QVBoxLayout(block);
+    stack->setContentsMargins(16, 12, 16, 12);
+    stack->setSpacing(10);
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(
+        new TextLabel(panelText(K::whereLearningWorks, lang), generalRowText(), ColourRole::of(&Palette::text)));
+    auto* help
+        = new TextLabel(panelText(K::learningWorksHelp, lang), generalSmallText(), ColourRole::of(&Palette::textMuted));
+    help->setWrap(TextBlock::Wrap::words);
+    heading->addWidget(help);
+    stack->addLayout(heading);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(4);
+    for (std::size_t index = 0; index < apps.size(); ++index) {
+        const LearningAvailability::Entry& app = apps[index];
+        auto* cell = new QWidget;
+        cell->setMinimumWidth(150);
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addWidget(new TextLabel(panelText(app.name), generalSmallText(), ColourRole::of(&Palette::text)));
+        line->addStretch(1);
+        if (app.readable)
+            line->addWidget(new SymbolView("checkmark", 11, ColourRole::of(&Palette::success)));
+        else
+            line->addWidget(new TextLabel(
+                panelText(K::notAvailable, lang), generalSmallText(), ColourRole::of(&Palette::textMuted)));
+        grid->addWidget(cell, static_cast<int>(index / 2), static_cast<int>(index % 2));
+    }
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addLayout(grid);
+    gridRow->addStretch(1);
+    stack->addLayout(gridRow);
+    return block;
+}
+
+QWidget* GeneralPanel::versionRow()
+{
+    const bool ready = m_model->updateReady();
+    auto* row = new QWidget;
+    row->setMinimumHeight(30);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    if (ready)
+        line->addWidget(new GeneralVersionDot, 0, Qt::AlignVCenter);
+    line->addWidget(new TextLabel(m_model->versionText(),
+        TextFace::fixed(12.5, 13.5, ready ? FontWeight::medium : FontWeight::regular),
+        ColourRole::of(ready ? &Palette::text : &Palette::textMuted)));
+    if (ready) {
+        auto* restart = new AppButton(panelText(K::restartNow, m_model->lang()),
+            AppButtonStyle {.kind = AppButtonStyle::Kind::primary, .height = 28, .hPadding = 12});
+        connect(restart, &QAbstractButton::clicked, m_model, [model = m_model] { model->restartNow(); });
+        line->addWidget(restart);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+} // namespace zorvi::app

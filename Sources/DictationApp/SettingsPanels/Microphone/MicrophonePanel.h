@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SettingsPanels/PanelKit/PanelHeader.h"
+#include "Microphone/MicQuizStep.h"
+#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+
+#include <functional>
+#include <optional>
+
+namespace zorvi::app {
+
+class MicrophonePanelModel;
+class WindowKeyObserver;
+struct MicPickerRow;
+struct MicRankingRow;
+
+// The microphone sub-panel: auto-detect or a chosen microphone with a live
+// meter on the chosen row, the other (virtual) devices on request, the
+// ranking with drag and drop, and the quiz that finds the clearest
+// microphone, which replaces the list while it runs.
+class MicrophonePanel final : public RebuildingPanel {
+    Q_OBJECT
+
+public:
+    // The model belongs to the window's page models.
+    MicrophonePanel(MicrophonePanelModel& model, std::optional<PanelHeader::Link> back, QWidget* parent = nullptr);
+    ~MicrophonePanel() override;
+
+    MicrophonePanelModel& model() const { return *m_model; }
+
+protected:
+    QWidget* build() override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* list();
+    QWidget* quizView(const MicQuizStep& step);
+    QWidget* micRow(const QString& title, const std::optional<QString>& sub, bool selected, bool unusable,
+        bool recommended, bool last, std::function<void()> action);
+    QWidget* rankingRow(const MicRankingRow& row, std::size_t index, bool last);
+    QWidget* findCard();
+    QWidget* results(const MicQuizOutcome& outcome);
+    QWidget* againButton();
+
+    MicrophonePanelModel* m_model;
+    std::optional<PanelHeader::Link> m_back;
+    WindowKeyObserver* m_windowKey {nullptr};
+};
+
+} // namespace zorvi::app

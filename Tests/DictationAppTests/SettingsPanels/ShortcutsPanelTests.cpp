@@ -1,0 +1,178 @@
+#include "../../DictationCoreTests/Shortcuts/Chords.h"
+#include "Interface/L10n.h"
+#include "Kit/Text/TextLabel.h"
+#include "Models/ShortcutsPanelModel.h"
+#include "SettingsPanels/PanelKit/ShortcutRecorder.h"
+#include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
+#include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
+#include "ShortcutDisplay/ShortcutEditor.h"
+#include "ShortcutDisplay/ShortcutListCopy.h"
+#include "Models/PageModels.h"
+#include "Windows/WindowsTestSupport.h"
+
+namespace zorvi::app {
+namespace {
+
+// What a panel shows now: a rebuilt panel's earlier content waits hidden until it is deleted.
+QWidget* shownContent(QWidget* widget)
+{
+    auto* panel = qobject_cast<RebuildingPanel*>(widget);
+    return panel != nullptr ? panel->content() : widget;
+}
+
+using namespace testing_chords;
+using test::qs;
+
+class ShortcutsPanelTests : public test::WindowsFixture {
+protected:
+    // The window's page models over the store of the moment.
+    PageModels& pages()
+    {
+        if (!m_pages || m_pagesFor != object.get()) {
+            m_pages = std::make_unique<PageModels>(*object);
+            m_pagesFor = object.get();
+        }
+        return *m_pages;
+    }
+    std::unique_ptr<PageModels> m_pages;
+    const SettingsStoreObject* m_pagesFor {nullptr};
+
+    std::unique_ptr<test::KitHost> host(Lang lang = Lang::en)
+    {
+        panel = new ShortcutsPanel(pages().shortcuts(), std::nullopt);
+        return std::make_unique<test::KitHost>(panel, ThemeContext {.lang = lang}, QSize(640, 1000));
+    }
+
+    ShortcutPanelRowView* row(ShortcutAction action) const
+    {
+        QApplication::processEvents();
+        for (auto* view : shownContent(panel)->findChildren<ShortcutPanelRowView*>()) {
+            if (view->row().target == ShortcutRowTarget {action})
+                return view;
+        }
+        return nullptr;
+    }
+
+    QStringList texts(QWidget* widget) const
+    {
+        QApplication::processEvents();
+        QStringList found;
+        for (TextLabel* label : shownContent(widget)->findChildren<TextLabel*>())
+            found.push_back(label->text());
+        return found;
+    }
+
+    void press(int code) { core().recordInput({TapInput::Kind::key, code, KeyChange::press}); }
+    void release(int code) { core().recordInput({TapInput::Kind::key, code, KeyChange::release}); }
+
+    QAbstractButton* button(ShortcutPanelRowView* view, const char* name) const
+    {
+        return view->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    ShortcutsPanel* panel {nullptr};
+};
+
+TEST_F(ShortcutsPanelTests, aRecordedModifierChordBecomesTheTalkKeyAtOnce)
+{
+    std::vector<ShortcutSet> applied;
+    core().onApplyShortcuts = [&](const ShortcutSet& set) {
+        applied.push_back(set);
+        core().setShortcuts(set);
+    };
+    const auto shown = host();
+    button(row(ShortcutAction::pushToTalk), "pencil")->click();
+    ASSERT_TRUE(row(ShortcutAction::pushToTalk)->isRecording());
+    EXPECT_NE(row(ShortcutAction::pushToTalk)->recorder(), nullptr);
+    EXPECT_TRUE(texts(row(ShortcutAction::pushToTalk)).contains(qs(ShortcutListCopy::pressKeys(Lang::en))));
+
+    press(KeyCode::leftCtrl);
+    press(KeyCode::leftAlt);
+    release(KeyCode::leftAlt);
+    release(KeyCode::leftCtrl);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.front().chords(ShortcutAction::pushToTalk), std::vector {chord({M::leftControl, M::leftAlt})});
+    EXPECT_FALSE(row(ShortcutAction::pushToTalk)->isRecording());
+}
+
+TEST_F(ShortcutsPanelTests, escapeCancelsAndAChordInUseIsRefusedWithItsMessage)
+{
+    const auto shown = host();
+    const ShortcutSet before = core().shortcuts();
+    button(row(ShortcutAction::pasteLast), "plus")->click();
+    press(KeyCode::escape);
+    EXPECT_FALSE(row(ShortcutAction::pasteLast)->isRecording());
+    EXPECT_EQ(core().shortcuts(), before);
+
+    button(row(ShortcutAction::pasteLast), "plus")->click();
+    press(KeyCode::leftCtrl);
+    press(KeyCode::leftMeta);
+    press(KeyCode::c);
+    ASSERT_TRUE(row(ShortcutAction::pasteLast)->isRecording()) << "copy last's chord is refused";
+    EXPECT_TRUE(texts(row(ShortcutAction::pasteLast)).contains(qs(L10n::t(K::shortcutInUse, Lang::en))));
+    EXPECT_EQ(core().shortcuts(), before);
+}
+
+TEST_F(ShortcutsPanelTests, resetAndLeavingThePanelEndTheRecording)
+{
+    core().setShortcuts(ShortcutSet::alternativePreset(FnKey::absent));
+    const auto shown = host();
+    button(row(ShortcutAction::handsFree), "pencil")->click();
+    ASSERT_TRUE(core().shortcutEditor().editing());
+    shownContent(panel)->findChild<PanelHeader*>()->actionButton()->click();
+    EXPECT_FALSE(core().shortcutEditor().editing());
+    EXPECT_EQ(core().shortcuts(), ShortcutSet::defaults());
+
+    button(row(ShortcutAction::handsFree), "pencil")->click();
+    ASSERT_TRUE(core().shortcutEditor().editing());
+    panel->hide();
+    EXPECT_FALSE(core().shortcutEditor().editing()) << "a recording never outlives the panel";
+}
+
+TEST_F(ShortcutsPanelTests, theCancelRowCannotAddASecondChord)
+{
+    const auto shown = host();
+    QAbstractButton* plus = button(row(ShortcutAction::cancel), "plus");
+    ASSERT_NE(plus, nullptr);
+    EXPECT_FALSE(plus->isEnabled());
+    plus->click();
+    EXPECT_FALSE(core().shortcutEditor().editing());
+}
+
+TEST_F(ShortcutsPanelTests, aLateLeaveOfTheRowBeforeKeepsTheNewHover)
+{
+    const auto shown = host();
+    ShortcutsPanelModel& model = panel->model();
+    model.setHovered("shortcut-3");
+    model.leave("shortcut-2");
+    EXPECT_EQ(core().hovered(), std::optional<std::string>("shortcut-3"));
+    model.leave("shortcut-3");
+    EXPECT_EQ(core().hovered(), std::nullopt);
+}
+
+TEST_F(ShortcutsPanelTests, theWindowsKeysCountOnlyWithoutTheKeyTap)
+{
+    const auto shown = host();
+    button(row(ShortcutAction::pressEnter), "plus")->click();
+    ShortcutsPanelModel& model = panel->model();
+    model.windowInput({TapInput::Kind::key, KeyCode::escape, KeyChange::press});
+    EXPECT_TRUE(core().shortcutEditor().editing()) << "the tap runs: it alone is heard";
+    core().setHotkeyActive(false);
+    model.windowInput({TapInput::Kind::key, KeyCode::escape, KeyChange::press});
+    EXPECT_FALSE(core().shortcutEditor().editing());
+}
+
+TEST_F(ShortcutsPanelTests, rowsReadInBothLanguages)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        object = makeStore(lang);
+        const auto shown = host(lang);
+        const QStringList all = texts(panel);
+        EXPECT_TRUE(all.contains(qs(ShortcutListCopy::notSet(lang)))) << "press Enter has no chord";
+        EXPECT_TRUE(all.contains(qs(ShortcutListCopy::alternativeKeys(lang))));
+        EXPECT_FALSE(all.contains(qs(ShortcutListCopy::fnHint(lang)))) << "no fn on this keyboard";
+    }
+}
+
+} // namespace
+} // namespace zorvi::app
