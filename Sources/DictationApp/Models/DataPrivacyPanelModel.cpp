@@ -1,7 +1,7 @@
 #include "Models/DataPrivacyPanelModel.h"
 
-#include "Models/SettingsStoreObject.h"
 #include "DataExport/DataExportFlow.h"
+#include "Models/SettingsStoreObject.h"
 
 namespace zorvi::app {
 

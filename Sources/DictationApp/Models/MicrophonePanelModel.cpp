@@ -1,10 +1,10 @@
 #include "Models/MicrophonePanelModel.h"
 
-#include "Models/MicTestsModel.h"
-#include "Models/SettingsStoreObject.h"
 #include "Audio/MicRanking.h"
 #include "Microphone/MicTestSession.h"
 #include "Microphone/MicrophoneManager.h"
+#include "Models/MicTestsModel.h"
+#include "Models/SettingsStoreObject.h"
 
 namespace zorvi::app {
 

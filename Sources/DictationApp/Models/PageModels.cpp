@@ -12,8 +12,7 @@ namespace zorvi::app {
 
 namespace {
 
-template <typename Model, typename... Args>
-Model& madeOnce(std::unique_ptr<Model>& held, Args&... args)
+template <typename Model, typename... Args> Model& madeOnce(std::unique_ptr<Model>& held, Args&... args)
 {
     if (!held)
         held = std::make_unique<Model>(args...);

@@ -1,7 +1,7 @@
 #include "Models/ShortcutsPanelModel.h"
 
-#include "Models/SettingsStoreObject.h"
 #include "Interface/L10n.h"
+#include "Models/SettingsStoreObject.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "ShortcutDisplay/ShortcutPanel.h"

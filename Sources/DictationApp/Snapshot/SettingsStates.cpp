@@ -1,17 +1,24 @@
 #include "Snapshot/SettingsStates.h"
 
-#include "Models/SettingsStoreObject.h"
 #include "DataExport/DataExportFlow.h"
 #include "DataExport/DataExportPort.h"
+#include "Microphone/MicTestSession.h"
+#include "Microphone/MicrophoneManager.h"
+#include "Models/MicTestsModel.h"
+#include "Models/SettingsStoreObject.h"
 #include "Output/LearningAvailability.h"
 #include "Profile/AccountInfo.h"
 #include "SettingsStore/CommandKeyRow.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "Shortcuts/KeyCode.h"
 #include "Snapshot/SnapshotClock.h"
+#include "StandIns/SilentMicTest.h"
 #include "Twins/InMemoryDefaults.h"
+#include "Twins/InMemoryMicSettings.h"
 #include "Twins/InMemoryPermissions.h"
 #include "Windows/SettingsView.h"
+
+#include <cmath>
 
 namespace zorvi::app {
 
@@ -114,12 +121,124 @@ void shortcutsSetup(SettingsStoreObject& store, const ShortcutSet& set, std::opt
     store.store().push(ShortcutsSubpanel {});
 }
 
+// The synthetic voice: noise alone during the lead, then a 220 Hz tone that
+// swells and fades over it; the same samples on every run.
+std::vector<std::int16_t> settingsVoice(double seconds, double speech, double noise, double lead)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 16000));
+    std::uint32_t state = 7;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        const double n = static_cast<double>((state >> 8) & 0xFFFF) / 32767.5 - 1;
+        const double t = static_cast<double>(i) / 16000;
+        const double envelope = t < lead ? 0 : std::abs(std::sin(5.3 * t) * std::cos(1.7 * t)) * 0.65 + 0.35;
+        const double value = (noise * n + speech * std::sin(t * 1382.300767579509) * envelope) * 32767;
+        samples[i] = static_cast<std::int16_t>(std::clamp(value, -32767.0, 32767.0));
+    }
+    return samples;
+}
+
+// Five microphones: built in, wired, wireless, a display's and a virtual loopback.
+std::vector<MicDevice> settingsMics(bool lidClosed)
+{
+    std::vector<MicDevice> mics {
+        {"builtin", "Built-in Microphone", true, true, false, std::nullopt},
+        {"wired", "External Microphone", false, false, false, std::nullopt},
+        {"airpods", "Wireless Earbuds", false, false, false, std::nullopt},
+        {"display", "Monitor Microphone", false, false, false, std::nullopt},
+        {"blackhole", "Loopback 2ch", false, false, true, std::nullopt},
+    };
+    if (lidClosed)
+        mics.front().unusable = MicUnusable::lidClosed;
+    return mics;
+}
+
+struct MicStateParts {
+    std::shared_ptr<SilentMicTest> port;
+    MicTestsModel* tests;
+};
+
+MicStateParts micSetup(SettingsStoreObject& store, std::vector<MicDevice> devices, std::vector<std::string> order,
+    std::optional<std::string> chosen, bool meter)
+{
+    panelSetup(store, SettingsPanel::general, true);
+    auto saved = std::make_shared<InMemoryMicSettings>();
+    MicSettings settings;
+    settings.ranking.order = std::move(order);
+    settings.chosenName = std::move(chosen);
+    saved->save(settings);
+    auto manager = std::make_shared<MicrophoneManager>(
+        saved, [devices] { return devices; }, nullptr, std::make_shared<InMemoryMicAsked>(),
+        [] { return SnapshotClock::sampleNow(); });
+    store.store().setMicrophones(manager);
+    auto port = std::make_shared<SilentMicTest>(MicTestOpening::opens);
+    auto session = std::make_shared<MicTestSession>(
+        port, [manager] { return manager->pick(); }, [] { return SnapshotClock::sampleNow(); });
+    auto* tests = new MicTestsModel(session, &store);
+    tests->followsWindow = false;
+    store.setMicTests(tests);
+    if (meter) {
+        session->setVisible(true);
+        port->feed(settingsVoice(0.1, 0.0098, 0, 0));
+    }
+    store.store().push(MicrophoneSubpanel {});
+    return {port, tests};
+}
+
+void quizSetup(SettingsStoreObject& store, bool done)
+{
+    std::vector<MicDevice> mics = settingsMics(false);
+    const std::vector<MicDevice> quiz {mics[0], mics[1], mics[2], mics[4]};
+    const MicStateParts parts = micSetup(store, quiz, {}, std::nullopt, false);
+    parts.tests->session().startQuiz(quiz);
+    if (done) {
+        parts.port->feed(settingsVoice(3, 0.3, 0.01, 0.4));
+        parts.port->feed(settingsVoice(3, 0.32, 0.07, 0.4));
+        parts.port->feed(settingsVoice(3, 0.2, 0.025, 0.4));
+    } else {
+        parts.port->feed(settingsVoice(1.6, 0.04, 0.002, 0.1));
+    }
+}
+
 } // namespace
 
 std::vector<SnapshotState> SettingsStates::states()
 {
     using Scroll = SnapshotWriter::ScrollToEnd;
     return {
+        settingsWindowState("settings-microphone",
+            [](SettingsStoreObject& store, Lang) { micSetup(store, settingsMics(false), {}, std::nullopt, true); }),
+        settingsWindowState("settings-microphone-lid",
+            [](SettingsStoreObject& store, Lang) { micSetup(store, settingsMics(true), {}, std::nullopt, true); }),
+        settingsWindowState("settings-microphone-chosen-other",
+            [](SettingsStoreObject& store, Lang) {
+                micSetup(store, settingsMics(false), {}, settingsMics(false)[2].name, true).tests->setShowOther(true);
+            }),
+        settingsWindowState("settings-microphone-ranking",
+            [](SettingsStoreObject& store, Lang) {
+                const std::vector<MicDevice> mics = settingsMics(false);
+                micSetup(store, mics, {mics[0].name, mics[2].name, "Studio Headset", mics[1].name}, std::nullopt, false)
+                    .tests->setRanking(true);
+            }),
+        settingsWindowState(
+            "settings-microphone-quiz-reading", [](SettingsStoreObject& store, Lang) { quizSetup(store, false); }),
+        settingsWindowState(
+            "settings-microphone-quiz-results", [](SettingsStoreObject& store, Lang) { quizSetup(store, true); }),
+        settingsWindowState("settings-microphone-quiz-single",
+            [](SettingsStoreObject& store, Lang) {
+                const std::vector<MicDevice> mics = settingsMics(false);
+                const std::vector<MicDevice> two {mics[0], mics[4]};
+                micSetup(store, two, {}, std::nullopt, false).tests->session().startQuiz(two);
+            }),
+        settingsWindowState("settings-microphone-quiz-unheard",
+            [](SettingsStoreObject& store, Lang) {
+                const std::vector<MicDevice> mics = settingsMics(false);
+                const std::vector<MicDevice> two {mics[0], mics[1]};
+                const MicStateParts parts = micSetup(store, two, {}, std::nullopt, false);
+                parts.tests->session().startQuiz(two);
+                parts.port->feed(settingsVoice(3, 0, 0.001, 0.4));
+                parts.port->feed(settingsVoice(3, 0, 0.002, 0.4));
+            }),
         settingsWindowState("settings-shortcuts",
             [](SettingsStoreObject& store, Lang) { shortcutsSetup(store, ShortcutSet::defaults(), 0); }),
         settingsWindowState(

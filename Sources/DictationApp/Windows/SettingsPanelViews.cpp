@@ -1,12 +1,14 @@
 #include "Windows/SettingsPanelViews.h"
 
-#include "Models/PageModels.h"
 #include "Models/DataPrivacyPanelModel.h"
 #include "Models/DevicePanelModel.h"
 #include "Models/GeneralPanelModel.h"
+#include "Models/MicrophonePanelModel.h"
+#include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
 #include "SettingsPanels/DataPrivacy/DataPrivacyPanel.h"
 #include "SettingsPanels/General/GeneralPanel.h"
+#include "SettingsPanels/Microphone/MicrophonePanel.h"
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 #include "SettingsPanels/System/SystemPanel.h"
 #include "Windows/PagePlaceholder.h"
@@ -43,6 +45,8 @@ QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::opt
 {
     if (std::holds_alternative<ShortcutsSubpanel>(subpanel))
         return new ShortcutsPanel(models.shortcuts(), std::move(back));
+    if (std::holds_alternative<MicrophoneSubpanel>(subpanel))
+        return new MicrophonePanel(models.microphone(), std::move(back));
     return PagePlaceholder::panel(settingsViewTitle(title(subpanel, models.lang())), std::move(back));
 }
 

@@ -20,8 +20,6 @@ namespace {
 constexpr int settingsPageTop = 40;
 constexpr int settingsPageSides = 28;
 
-}
-
 } // namespace
 
 SettingsView::SettingsView(SettingsStoreObject& store, QWidget* parent)
@@ -96,6 +94,9 @@ void SettingsView::showDataSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
+    m_dataSheet->present(new DataConfirmSheet(
+                             *wanted, lang, [this] { m_store.store().setDataSheet(std::nullopt); },
+                             [this] { m_store.store().confirmDataSheet(); }),
         lang);
 }
 

@@ -10,9 +10,9 @@
 #include "SettingsStore/SystemSettingsControl.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "ShortcutDisplay/ShortcutList.h"
-#include "Text/BidiText.h"
 #include "StandIns/NoPermissionProbe.h"
 #include "StandIns/SilentSoundPlayer.h"
+#include "Text/BidiText.h"
 
 namespace zorvi {
 

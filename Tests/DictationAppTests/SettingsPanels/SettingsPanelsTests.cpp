@@ -2,13 +2,14 @@
 #include "DataExport/DataExportPort.h"
 #include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/PermissionChip.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Controls/ToggleSwitch.h"
 #include "Models/DataPrivacyPanelModel.h"
 #include "Models/DevicePanelModel.h"
 #include "Models/GeneralPanelModel.h"
+#include "Models/PageModels.h"
 #include "Output/LearningAvailability.h"
 #include "SettingsPanels/DataPrivacy/DataPrivacyPanel.h"
 #include "SettingsPanels/General/GeneralPanel.h"
@@ -19,7 +20,6 @@
 #include "SettingsStore/SystemSettingsControl.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Twins/InMemoryPermissions.h"
-#include "Models/PageModels.h"
 #include "Windows/WindowsTestSupport.h"
 
 namespace zorvi::app {

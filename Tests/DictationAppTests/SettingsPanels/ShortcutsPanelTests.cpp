@@ -1,13 +1,13 @@
 #include "../../DictationCoreTests/Shortcuts/Chords.h"
 #include "Interface/L10n.h"
 #include "Kit/Text/TextLabel.h"
+#include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
 #include "SettingsPanels/PanelKit/ShortcutRecorder.h"
 #include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
-#include "Models/PageModels.h"
 #include "Windows/WindowsTestSupport.h"
 
 namespace zorvi::app {

@@ -1,7 +1,7 @@
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
-#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsSidebar.h"
 #include "Windows/SettingsView.h"

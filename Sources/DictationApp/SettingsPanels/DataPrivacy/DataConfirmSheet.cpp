@@ -1,13 +1,13 @@
 #include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Theme/Palette.h"
 #include "Kit/Drawing/RoundedBox.h"
-#include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
+#include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,9 +52,9 @@ DataConfirmSheet::DataConfirmSheet(
     DataSheet sheet, Lang lang, std::function<void()> cancel, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent)
     , m_onCancel(std::move(cancel))
-    , m_cancel(new AppButton(panelText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32}))
+    , m_cancel(new AppButton(localText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32}))
     , m_confirm(new AppButton(
-          panelText(dataSheetTexts(sheet).confirm, lang), {.kind = AppButtonStyle::Kind::danger, .height = 32}))
+          localText(dataSheetTexts(sheet).confirm, lang), {.kind = AppButtonStyle::Kind::danger, .height = 32}))
 {
     const DataSheetTexts texts = dataSheetTexts(sheet);
     setFixedWidth(440);
@@ -69,11 +69,11 @@ DataConfirmSheet::DataConfirmSheet(
     iconLayout->addWidget(new SymbolView("trash", 17, ColourRole::of(&Palette::dangerInk)), 0, Qt::AlignCenter);
     column->addWidget(icon);
 
-    auto* title = new TextLabel(panelText(texts.title, lang), sheetFace(17, 18.5, FontWeight::semibold, 22, 28),
+    auto* title = new TextLabel(localText(texts.title, lang), sheetFace(17, 18.5, FontWeight::semibold, 22, 28),
         ColourRole::of(&Palette::text));
     title->setWrap(TextBlock::Wrap::words);
     column->addWidget(title);
-    auto* body = new TextLabel(panelText(texts.body, lang), sheetFace(14, 15.5, FontWeight::regular, 21, 26),
+    auto* body = new TextLabel(localText(texts.body, lang), sheetFace(14, 15.5, FontWeight::regular, 21, 26),
         ColourRole::of(&Palette::textSecondary));
     body->setWrap(TextBlock::Wrap::words);
     column->addWidget(body);

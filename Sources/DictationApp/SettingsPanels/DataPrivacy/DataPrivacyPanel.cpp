@@ -2,17 +2,17 @@
 
 #include "DataExport/DataExportCopy.h"
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Theme/Palette.h"
-#include "Kit/Drawing/RoundedBox.h"
-#include "Kit/Text/TextLabel.h"
 #include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
+#include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Models/DataPrivacyPanelModel.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelGroup.h"
 #include "SettingsPanels/PanelKit/PanelPage.h"
 #include "SettingsPanels/PanelKit/PanelRow.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
 #include "SettingsPanels/PanelKit/RadioRow.h"
 #include "SettingsPanels/PanelKit/RingSpinner.h"
 #include "SettingsStore/SettingsPanel.h"
@@ -46,15 +46,15 @@ DataSwitchTexts dataSwitchTexts(SettingsRowId row)
 std::optional<QString> dataHeading(const std::optional<SettingsHeading>& heading, Lang lang)
 {
     if (heading == SettingsHeading::localStorage)
-        return panelText(K::localStorageHeading, lang);
+        return localText(K::localStorageHeading, lang);
     if (heading == SettingsHeading::yourData)
-        return panelText(K::yourDataHeading, lang);
+        return localText(K::yourDataHeading, lang);
     return std::nullopt;
 }
 
 AppButton* exportButton(K title, AppButtonStyle::Kind kind, Lang lang)
 {
-    auto* button = new AppButton(panelText(title, lang), {.kind = kind, .height = 28, .hPadding = 12});
+    auto* button = new AppButton(localText(title, lang), {.kind = kind, .height = 28, .hPadding = 12});
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
@@ -128,7 +128,7 @@ QWidget* DataPrivacyPanel::build()
         }
         column->addWidget(new PanelGroup(dataHeading(section.heading, lang), rows));
     }
-    return new PanelPage(panelText(title(SettingsPanel::dataPrivacy, lang)), groups);
+    return new PanelPage(qtText(title(SettingsPanel::dataPrivacy, lang)), groups);
 }
 
 QWidget* DataPrivacyPanel::localStorageRows()
@@ -150,7 +150,7 @@ QWidget* DataPrivacyPanel::localStorageRows()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     for (const Mode& mode : modes) {
-        auto* row = new RadioRow(panelText(mode.title, lang), panelText(mode.sub, lang), mode.mode == current,
+        auto* row = new RadioRow(localText(mode.title, lang), localText(mode.sub, lang), mode.mode == current,
             mode.mode == LocalStorageMode::never);
         row->setObjectName(QString::fromLatin1(toRaw(mode.mode).data()));
         connect(row, &QAbstractButton::clicked, m_model,
@@ -166,7 +166,7 @@ QWidget* DataPrivacyPanel::switchRow(SettingsRowId row, bool last)
     const DataSwitchTexts texts = dataSwitchTexts(row);
     return new PanelRow(
         PanelRow::Spec {
-            .title = panelText(texts.title, lang), .sub = panelText(texts.sub, lang), .last = last, .alignTop = true},
+            .title = localText(texts.title, lang), .sub = localText(texts.sub, lang), .last = last, .alignTop = true},
         PanelSwitch::make(
             m_model->profileSwitch(row), [model = m_model, row](bool on) { model->setProfileSwitch(row, on); }));
 }
@@ -184,7 +184,7 @@ QWidget* DataPrivacyPanel::exportRow(bool last)
             = DataExportCopy::dayMonth(ready->expiresAt, QTimeZone::systemTimeZoneId().toStdString(), lang == Lang::ar);
         if (lang == Lang::ar)
             date = BidiText::isolate(date);
-        sub = panelText(K::exportReadyUntil, lang).replace(QStringLiteral("%@"), panelText(date));
+        sub = localText(K::exportReadyUntil, lang).replace(QStringLiteral("%@"), qtText(date));
         subColour = ColourRole::of(&Palette::successInk);
         button = exportButton(K::exportDownload, AppButtonStyle::Kind::primary, lang);
     } else if (std::holds_alternative<ExportBuilding>(state)) {
@@ -194,11 +194,11 @@ QWidget* DataPrivacyPanel::exportRow(bool last)
         line->setSpacing(6);
         line->addWidget(new RingSpinner(
             12, 2, ColourRole::of(&Palette::divider), ColourRole::of(&Palette::accent), m_model->animateSpinners()));
-        line->addWidget(new TextLabel(panelText(K::exportBuilding, lang),
+        line->addWidget(new TextLabel(localText(K::exportBuilding, lang),
             TextFace::fixed(12.5, 13.5, FontWeight::semibold), ColourRole::of(&Palette::text)));
         trailing = quietChip(content);
     } else if (std::holds_alternative<ExportFailed>(state) || std::holds_alternative<ExportLimited>(state)) {
-        sub = panelText(std::holds_alternative<ExportFailed>(state) ? K::exportFailedSub : K::exportLimitSub, lang);
+        sub = localText(std::holds_alternative<ExportFailed>(state) ? K::exportFailedSub : K::exportLimitSub, lang);
         subColour = ColourRole::of(&Palette::dangerInk);
         button = exportButton(K::exportTryAgain, AppButtonStyle::Kind::secondary, lang);
     } else {
@@ -209,7 +209,7 @@ QWidget* DataPrivacyPanel::exportRow(bool last)
         trailing = button;
     }
     return new PanelRow(
-        PanelRow::Spec {.title = panelText(K::downloadData, lang), .sub = sub, .subColour = subColour, .last = last},
+        PanelRow::Spec {.title = localText(K::downloadData, lang), .sub = sub, .subColour = subColour, .last = last},
         trailing);
 }
 
@@ -219,7 +219,7 @@ QWidget* DataPrivacyPanel::deleteRow()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(14, 12, 14, 12);
     line->addStretch(1);
-    auto* face = quietChip(new TextLabel(panelText(K::deleteAllTranscripts, m_model->lang()),
+    auto* face = quietChip(new TextLabel(localText(K::deleteAllTranscripts, m_model->lang()),
         TextFace::fixed(12.5, 13.5, FontWeight::semibold), ColourRole::of(&Palette::dangerInk)));
     auto* button = new UndimmedPlainButton(face);
     button->setCursor(Qt::PointingHandCursor);

@@ -2,21 +2,21 @@
 
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/KeyCapView.h"
-#include "Kit/Status/NoticeBar.h"
-#include "Kit/Theme/Palette.h"
-#include "SettingsPanels/PanelKit/PanelHeader.h"
-#include "Kit/Status/PermissionChip.h"
 #include "Kit/Controls/Segmented.h"
-#include "SettingsPanels/PanelKit/SettingsCard.h"
-#include "SettingsPanels/PanelKit/SettingsRow.h"
-#include "Kit/Drawing/SymbolView.h"
-#include "Kit/Text/TextLabel.h"
-#include "Kit/Theme/Themed.h"
 #include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
+#include "Kit/Drawing/SymbolView.h"
+#include "Kit/Status/NoticeBar.h"
+#include "Kit/Status/PermissionChip.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/Themed.h"
 #include "Models/GeneralPanelModel.h"
+#include "QtSupport/LocalText.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
+#include "SettingsPanels/PanelKit/SettingsCard.h"
+#include "SettingsPanels/PanelKit/SettingsRow.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
 
@@ -120,14 +120,14 @@ QWidget* GeneralPanel::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(new PanelHeader(panelText(title(SettingsPanel::general, lang))));
+    column->addWidget(new PanelHeader(qtText(title(SettingsPanel::general, lang))));
 
     if (const std::optional<Permission> missing = m_model->missingPermission()) {
         const K text = *missing == Permission::microphone ? K::microphoneOffNotice
             : *missing == Permission::accessibility       ? K::accessibilityOffNotice
                                                           : K::inputMonitoringOffNotice;
         column->addWidget(
-            new NoticeBar(panelText(text, lang), NoticeBar::Tone::warning, panelText(K::openSystemSettings, lang),
+            new NoticeBar(localText(text, lang), NoticeBar::Tone::warning, localText(K::openSystemSettings, lang),
                 [model = m_model, permission = *missing] { model->requestPermission(permission); }));
     }
 
@@ -163,10 +163,10 @@ QWidget* GeneralPanel::rowView(SettingsRowId row, bool last)
         line->addWidget(pushToTalkCaps());
         line->addWidget(changeButton([model = m_model] { model->openShortcuts(); }));
         return new SettingsRow(
-            panelText(title(ShortcutsSubpanel {}, lang)), panelText(K::holdToTalkSub, lang), position, trailing);
+            qtText(title(ShortcutsSubpanel {}, lang)), localText(K::holdToTalkSub, lang), position, trailing);
     }
     case SettingsRowId::microphone:
-        return new SettingsRow(panelText(title(MicrophoneSubpanel {}, lang)), m_model->microphoneSummary(), position,
+        return new SettingsRow(qtText(title(MicrophoneSubpanel {}, lang)), m_model->microphoneSummary(), position,
             changeButton([model = m_model] { model->openMicrophone(); }));
     case SettingsRowId::appLanguage: {
         auto* picker = new Segmented({QStringLiteral("English"), QStringLiteral("العربية")}, lang == Lang::ar ? 1 : 0);
@@ -174,27 +174,27 @@ QWidget* GeneralPanel::rowView(SettingsRowId row, bool last)
         leftToRight(picker);
         connect(picker, &Segmented::segmentClicked, m_model,
             [model = m_model](int index) { model->chooseLanguage(index == 1 ? Lang::ar : Lang::en); });
-        return new SettingsRow(panelText(K::appLanguage, lang), std::nullopt, position, picker);
+        return new SettingsRow(localText(K::appLanguage, lang), std::nullopt, position, picker);
     }
     case SettingsRowId::theme: {
         const std::array choices {ThemeChoice::system, ThemeChoice::light, ThemeChoice::dark};
         const auto selected
             = static_cast<int>(std::find(choices.begin(), choices.end(), m_model->theme()) - choices.begin());
         auto* picker = new Segmented(
-            {panelText(K::themeSystem, lang), panelText(K::themeLight, lang), panelText(K::themeDark, lang)}, selected);
+            {localText(K::themeSystem, lang), localText(K::themeLight, lang), localText(K::themeDark, lang)}, selected);
         picker->setThumbHeight(26);
         connect(picker, &Segmented::segmentClicked, m_model, [model = m_model, choices](int index) {
             if (index >= 0 && index < static_cast<int>(choices.size()))
                 model->chooseTheme(choices[static_cast<std::size_t>(index)]);
         });
-        return new SettingsRow(panelText(K::theme, lang), std::nullopt, position, picker);
+        return new SettingsRow(localText(K::theme, lang), std::nullopt, position, picker);
     }
     case SettingsRowId::launchAtLogin:
         // The switch shows the state the desktop reports once the toggle is done.
-        return new SettingsRow(panelText(K::launchAtLogin, lang), std::nullopt, position,
+        return new SettingsRow(localText(K::launchAtLogin, lang), std::nullopt, position,
             PanelSwitch::make(m_model->loginEnabled(), [model = m_model](bool) { model->toggleLogin(); }));
     case SettingsRowId::learnFromCorrections:
-        return new SettingsRow(panelText(K::learnFromCorrections, lang), panelText(K::learnHelp, lang), position,
+        return new SettingsRow(localText(K::learnFromCorrections, lang), localText(K::learnHelp, lang), position,
             PanelSwitch::make(m_model->autoLearn(), [model = m_model](bool on) { model->setAutoLearn(on); }));
     case SettingsRowId::permissions:
         return permissionsRow();
@@ -228,7 +228,7 @@ QWidget* GeneralPanel::pushToTalkCaps()
 
 QWidget* GeneralPanel::changeButton(std::function<void()> action)
 {
-    auto* button = new AppButton(panelText(K::change, m_model->lang()),
+    auto* button = new AppButton(localText(K::change, m_model->lang()),
         AppButtonStyle {.kind = AppButtonStyle::Kind::secondary, .height = 28, .hPadding = 12});
     connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
@@ -241,7 +241,7 @@ QWidget* GeneralPanel::permissionsRow()
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(16, 12, 16, 12);
     stack->setSpacing(8);
-    stack->addWidget(new TextLabel(panelText(K::permissions, lang), generalRowText(), ColourRole::of(&Palette::text)));
+    stack->addWidget(new TextLabel(localText(K::permissions, lang), generalRowText(), ColourRole::of(&Palette::text)));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     const std::array<std::pair<K, Permission>, 3> rows {{
@@ -250,7 +250,7 @@ QWidget* GeneralPanel::permissionsRow()
         {K::permInputMonitoring, Permission::inputMonitoring},
     }};
     for (const auto& [key, permission] : rows)
-        chips->addWidget(new PermissionChip(panelText(key, lang), m_model->granted(permission)));
+        chips->addWidget(new PermissionChip(localText(key, lang), m_model->granted(permission)));
     chips->addStretch(1);
     stack->addLayout(chips);
     return block;
@@ -263,7 +263,7 @@ QWidget* GeneralPanel::quietRow(K titleKey, bool last, std::function<void()> act
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     line->addWidget(
-        new TextLabel(panelText(titleKey, m_model->lang()), generalRowText(), ColourRole::of(&Palette::textSecondary)));
+        new TextLabel(localText(titleKey, m_model->lang()), generalRowText(), ColourRole::of(&Palette::textSecondary)));
     line->addStretch(1);
     auto* chevron = new SymbolView(
         m_model->lang() == Lang::ar ? "chevron.left" : "chevron.right", 11, ColourRole::of(&Palette::placeholder));
@@ -286,9 +286,9 @@ QWidget* GeneralPanel::learningRow()
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
     heading->addWidget(
-        new TextLabel(panelText(K::whereLearningWorks, lang), generalRowText(), ColourRole::of(&Palette::text)));
+        new TextLabel(localText(K::whereLearningWorks, lang), generalRowText(), ColourRole::of(&Palette::text)));
     auto* help
-        = new TextLabel(panelText(K::learningWorksHelp, lang), generalSmallText(), ColourRole::of(&Palette::textMuted));
+        = new TextLabel(localText(K::learningWorksHelp, lang), generalSmallText(), ColourRole::of(&Palette::textMuted));
     help->setWrap(TextBlock::Wrap::words);
     heading->addWidget(help);
     stack->addLayout(heading);
@@ -303,13 +303,13 @@ QWidget* GeneralPanel::learningRow()
         auto* line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        line->addWidget(new TextLabel(panelText(app.name), generalSmallText(), ColourRole::of(&Palette::text)));
+        line->addWidget(new TextLabel(qtText(app.name), generalSmallText(), ColourRole::of(&Palette::text)));
         line->addStretch(1);
         if (app.readable)
             line->addWidget(new SymbolView("checkmark", 11, ColourRole::of(&Palette::success)));
         else
             line->addWidget(new TextLabel(
-                panelText(K::notAvailable, lang), generalSmallText(), ColourRole::of(&Palette::textMuted)));
+                localText(K::notAvailable, lang), generalSmallText(), ColourRole::of(&Palette::textMuted)));
         grid->addWidget(cell, static_cast<int>(index / 2), static_cast<int>(index % 2));
     }
     auto* gridRow = new QHBoxLayout;
@@ -333,7 +333,7 @@ QWidget* GeneralPanel::versionRow()
         TextFace::fixed(12.5, 13.5, ready ? FontWeight::medium : FontWeight::regular),
         ColourRole::of(ready ? &Palette::text : &Palette::textMuted)));
     if (ready) {
-        auto* restart = new AppButton(panelText(K::restartNow, m_model->lang()),
+        auto* restart = new AppButton(localText(K::restartNow, m_model->lang()),
             AppButtonStyle {.kind = AppButtonStyle::Kind::primary, .height = 28, .hPadding = 12});
         connect(restart, &QAbstractButton::clicked, m_model, [model = m_model] { model->restartNow(); });
         line->addWidget(restart);

@@ -1,26 +1,27 @@
 #include "SettingsPanels/Microphone/MicrophonePanel.h"
 
-#include "Models/MicTestsModel.h"
-#include "QtSupport/WindowKeyObserver.h"
 #include "Audio/MicLevelMeter.h"
 #include "Audio/MicTakeScore.h"
 #include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/Illustration.h"
-#include "Kit/Theme/Palette.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
-#include "Kit/Controls/UndimmedPlainButton.h"
 #include "Microphone/MicQuiz.h"
+#include "Microphone/MicTestSession.h"
+#include "Models/MicTestsModel.h"
 #include "Models/MicrophonePanelModel.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
+#include "QtSupport/LocalText.h"
+#include "QtSupport/WindowKeyObserver.h"
 #include "SettingsStore/SettingsSubpanel.h"
 #include "Text/BidiText.h"
 
 #include <QAction>
-#include <QGraphicsOpacityEffect>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -38,7 +39,7 @@ TextFace micFace(double english, double arabic, FontWeight weight = FontWeight::
 
 QString micName(const std::string& name, Lang lang)
 {
-    return panelText(lang == Lang::ar ? BidiText::isolate(name) : name);
+    return qtText(lang == Lang::ar ? BidiText::isolate(name) : name);
 }
 
 RoundedBox* micCard()
@@ -127,7 +128,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         for (int bar = 0; bar < 12; ++bar) {
-            QColor colour = bar < m_lit ? (bar < 6 ? QColor(27, 127, 69) : QColor(217, 138, 0)) : QColor::fromRgbF(0.5, 0.47, 0.44, 0.25);
+            QColor colour = bar < m_lit ? (bar < 6 ? QColor(27, 127, 69) : QColor(217, 138, 0))
+                                        : QColor::fromRgbF(0.5, 0.47, 0.44, 0.25);
             painter.setBrush(colour);
             painter.drawRoundedRect(QRectF(bar * 6, 0, 4, 12), 1, 1);
         }
@@ -174,7 +176,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(26, 23, 20));
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        std::vector<double> bars(MicQuiz::waveLength > m_levels.size() ? MicQuiz::waveLength - m_levels.size() : 0, 0.0);
+        std::vector<double> bars(
+            MicQuiz::waveLength > m_levels.size() ? MicQuiz::waveLength - m_levels.size() : 0, 0.0);
         bars.insert(bars.end(), m_levels.begin(), m_levels.end());
         const double count = static_cast<double>(bars.size());
         const double span = count * 3 + (count - 1) * 3;
@@ -275,7 +278,7 @@ class MicRankingDrop final : public MicCardRow {
 public:
     MicRankingDrop(MicrophonePanelModel& model, std::string name, bool last)
         : MicCardRow(last)
-        , m_model(&model)
+        , m_model(model)
         , m_name(std::move(name))
     {
         setAcceptDrops(true);
@@ -365,9 +368,9 @@ QWidget* MicrophonePanel::list()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new PanelHeader(panelText(title(MicrophoneSubpanel {}, lang)), m_back,
-        PanelHeader::Link {panelText(ranking ? K::micDone : K::micEditRanking, lang),
-            [model = m_model] { model->toggleRanking(); }}));
+    column->addWidget(new PanelHeader(qtText(title(MicrophoneSubpanel {}, lang)), m_back,
+        PanelHeader::Link {
+            localText(ranking ? K::micDone : K::micEditRanking, lang), [model = m_model] { model->toggleRanking(); }}));
 
     const MicPickerOptions options = m_model->options();
     auto* card = micCard();
@@ -378,13 +381,13 @@ QWidget* MicrophonePanel::list()
     } else {
         std::optional<QString> using_;
         if (options.autoDetectSelected && options.inUse)
-            using_ = panelText(K::micUsing, lang).replace(QStringLiteral("{0}"), micName(*options.inUse, lang));
-        card->layout()->addWidget(micRow(panelText(K::autoDetect, lang), using_, options.autoDetectSelected, false,
+            using_ = localText(K::micUsing, lang).replace(QStringLiteral("{0}"), micName(*options.inUse, lang));
+        card->layout()->addWidget(micRow(localText(K::autoDetect, lang), using_, options.autoDetectSelected, false,
             false, options.physical.empty(), [model = m_model] { model->choose(std::nullopt); }));
         for (std::size_t index = 0; index < options.physical.size(); ++index) {
             const MicPickerRow& row = options.physical[index];
             card->layout()->addWidget(micRow(micName(row.name, lang),
-                row.reason ? std::optional(panelText(K::lidClosed, lang)) : std::nullopt, row.selected,
+                row.reason ? std::optional(localText(K::lidClosed, lang)) : std::nullopt, row.selected,
                 row.reason.has_value(), m_model->recommended(row.name), index + 1 == options.physical.size(),
                 [model = m_model, name = row.name] { model->choose(name); }));
         }
@@ -397,13 +400,13 @@ QWidget* MicrophonePanel::list()
             for (std::size_t index = 0; index < options.other.size(); ++index) {
                 const MicPickerRow& row = options.other[index];
                 other->layout()->addWidget(micRow(micName(row.name, lang),
-                    row.reason ? std::optional(panelText(K::lidClosed, lang)) : std::nullopt, row.selected,
+                    row.reason ? std::optional(localText(K::lidClosed, lang)) : std::nullopt, row.selected,
                     row.reason.has_value(), false, index + 1 == options.other.size(),
                     [model = m_model, name = row.name] { model->choose(name); }));
             }
             column->addWidget(other);
         } else {
-            auto* label = new TextLabel(panelText(K::showOtherDevices, lang), micFace(11.5, 12.5, FontWeight::semibold),
+            auto* label = new TextLabel(localText(K::showOtherDevices, lang), micFace(11.5, 12.5, FontWeight::semibold),
                 ColourRole::of(&Palette::accentInk));
             label->setContentsMargins(2, 0, 2, 0);
             auto* show = new UndimmedPlainButton(label);
@@ -436,11 +439,11 @@ QWidget* MicrophonePanel::micRow(const QString& titleText, const std::optional<Q
     texts->setSpacing(2);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(new TextLabel(titleText, micFace(13, 14, selected ? FontWeight::semibold : FontWeight::regular),
-        ColourRole::of(&Palette::text)));
+    titleLine->addWidget(new TextLabel(titleText,
+        micFace(13, 14, selected ? FontWeight::semibold : FontWeight::regular), ColourRole::of(&Palette::text)));
     if (recommended)
-        titleLine->addWidget(
-            new TextLabel(panelText(K::micRecommended, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::successInk)));
+        titleLine->addWidget(new TextLabel(
+            localText(K::micRecommended, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::successInk)));
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
     if (sub)
@@ -481,7 +484,8 @@ QWidget* MicrophonePanel::rankingRow(const MicRankingRow& rankingRow, std::size_
         : rankingRow.reason                            ? std::optional(K::lidClosed)
                                                        : std::nullopt;
     if (sub)
-        column->addWidget(new TextLabel(panelText(*sub, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
+        column->addWidget(
+            new TextLabel(localText(*sub, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
     if (!rankingRow.connected || rankingRow.reason) {
         auto* dim = new QGraphicsOpacityEffect(texts);
         dim->setOpacity(0.5);
@@ -489,8 +493,8 @@ QWidget* MicrophonePanel::rankingRow(const MicRankingRow& rankingRow, std::size_
     }
     line->addWidget(texts, 1);
     if (!rankingRow.connected) {
-        auto* forget = new UndimmedPlainButton(new TextLabel(
-            panelText(K::micForget, lang), micFace(11.5, 12.5, FontWeight::semibold), ColourRole::of(&Palette::dangerInk)));
+        auto* forget = new UndimmedPlainButton(new TextLabel(localText(K::micForget, lang),
+            micFace(11.5, 12.5, FontWeight::semibold), ColourRole::of(&Palette::dangerInk)));
         forget->setObjectName(QStringLiteral("micForget"));
         forget->setCursor(Qt::PointingHandCursor);
         connect(forget, &QAbstractButton::clicked, m_model,
@@ -498,9 +502,9 @@ QWidget* MicrophonePanel::rankingRow(const MicRankingRow& rankingRow, std::size_
         line->addWidget(forget);
     }
     // The accessibility actions "Move up" and "Move down".
-    auto* up = new QAction(panelText(K::micMoveUp, lang), row);
+    auto* up = new QAction(localText(K::micMoveUp, lang), row);
     connect(up, &QAction::triggered, m_model, [model = m_model, index] { model->moveUp(index); });
-    auto* down = new QAction(panelText(K::micMoveDown, lang), row);
+    auto* down = new QAction(localText(K::micMoveDown, lang), row);
     connect(down, &QAction::triggered, m_model, [model = m_model, index] { model->moveDown(index); });
     row->addAction(up);
     row->addAction(down);
@@ -521,12 +525,13 @@ QWidget* MicrophonePanel::findCard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new TextLabel(
-        panelText(K::micFindTitle, lang), micFace(13, 14, FontWeight::semibold), ColourRole::of(&Palette::text)));
-    auto* body = new TextLabel(panelText(K::micFindBody, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textSecondary));
+        localText(K::micFindTitle, lang), micFace(13, 14, FontWeight::semibold), ColourRole::of(&Palette::text)));
+    auto* body
+        = new TextLabel(localText(K::micFindBody, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textSecondary));
     body->setWrap(TextBlock::Wrap::words);
     texts->addWidget(body);
     line->addLayout(texts, 1);
-    auto* start = micButton(panelText(K::micStart, lang), AppButtonStyle::Kind::primary, 28, 12);
+    auto* start = micButton(localText(K::micStart, lang), AppButtonStyle::Kind::primary, 28, 12);
     start->setObjectName(QStringLiteral("micStart"));
     connect(start, &QAbstractButton::clicked, m_model, [model = m_model] { model->startQuiz(); });
     line->addWidget(start);
@@ -540,25 +545,25 @@ QWidget* MicrophonePanel::quizView(const MicQuizStep& step)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new PanelHeader(panelText(K::micFindTitle, lang),
-        PanelHeader::Link {panelText(title(MicrophoneSubpanel {}, lang)), [model = m_model] { model->cancelQuiz(); }}));
+    column->addWidget(new PanelHeader(localText(K::micFindTitle, lang),
+        PanelHeader::Link {qtText(title(MicrophoneSubpanel {}, lang)), [model = m_model] { model->cancelQuiz(); }}));
     if (const auto* reading = std::get_if<MicQuizStep::Reading>(&step.value)) {
         column->addWidget(new MicDashes(reading->index + 1, reading->total));
-        column->addWidget(new TextLabel(panelText(K::micStep, lang)
+        column->addWidget(new TextLabel(localText(K::micStep, lang)
                                             .replace(QStringLiteral("{0}"), QString::number(reading->index + 1))
                                             .replace(QStringLiteral("{1}"), QString::number(reading->total))
                                             .replace(QStringLiteral("{2}"), micName(reading->name, lang)),
             micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
         column->addWidget(new TextLabel(
-            panelText(K::micReadTitle, lang), micFace(15, 16, FontWeight::semibold), ColourRole::of(&Palette::text)));
+            localText(K::micReadTitle, lang), micFace(15, 16, FontWeight::semibold), ColourRole::of(&Palette::text)));
         auto* sentence = new RoundedBox(ColourRole::of(&Palette::sidebar), 12);
         auto* inside = new QVBoxLayout(sentence);
         sentence->setPadding({18, 18, 18, 18});
         TextFace face = TextFace::fixed(20, 20, FontWeight::medium);
         face.english.line = 1.25 * 20 + 7;
         face.arabic.line = 1.25 * 20 + 7;
-        auto* line = new TextLabel(QStringLiteral("«") + panelText(MicQuiz::line) + QStringLiteral("»"), face,
-            ColourRole::of(&Palette::text));
+        auto* line = new TextLabel(
+            QStringLiteral("«") + qtText(MicQuiz::line) + QStringLiteral("»"), face, ColourRole::of(&Palette::text));
         line->setWrap(TextBlock::Wrap::words);
         inside->addWidget(line);
         // The sentence is Arabic whatever the interface language.
@@ -573,7 +578,7 @@ QWidget* MicrophonePanel::quizView(const MicQuizStep& step)
         TextFace face = TextFace::fixed(14, 15.5, FontWeight::regular);
         face.english.line = 21;
         face.arabic.line = 26;
-        column->addWidget(new TextLabel(panelText(K::micNone, lang), face, ColourRole::of(&Palette::textSecondary)));
+        column->addWidget(new TextLabel(localText(K::micNone, lang), face, ColourRole::of(&Palette::textSecondary)));
         auto* line = new QHBoxLayout;
         line->addStretch(1);
         line->addWidget(againButton());
@@ -592,14 +597,14 @@ QWidget* MicrophonePanel::results(const MicQuizOutcome& outcome)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new TextLabel(
-        panelText(K::micResultsTitle, lang), micFace(15, 16, FontWeight::semibold), ColourRole::of(&Palette::text)));
+        localText(K::micResultsTitle, lang), micFace(15, 16, FontWeight::semibold), ColourRole::of(&Palette::text)));
     if (outcome.compared) {
         auto* header = new QHBoxLayout;
         header->setContentsMargins(12, 0, 12, 0);
         header->setSpacing(12);
         header->addStretch(1);
         for (const K key : {K::micLevel, K::micNoise}) {
-            auto* label = new TextLabel(panelText(key, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted));
+            auto* label = new TextLabel(localText(key, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted));
             label->setFixedWidth(110);
             header->addWidget(label);
         }
@@ -610,8 +615,8 @@ QWidget* MicrophonePanel::results(const MicQuizOutcome& outcome)
         const MicQuizResult& result = outcome.results[index];
         const bool winner = outcome.recommended == result.name;
         auto* row = new MicCardRow(index + 1 == outcome.results.size());
-        auto* background = new RoundedBox(
-            winner ? ColourRole::of(&Palette::successSoft) : ColourRole::always(Qt::transparent), 0);
+        auto* background
+            = new RoundedBox(winner ? ColourRole::of(&Palette::successSoft) : ColourRole::always(Qt::transparent), 0);
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(background);
@@ -623,7 +628,7 @@ QWidget* MicrophonePanel::results(const MicQuizOutcome& outcome)
         texts->addWidget(new TextLabel(micName(result.name, lang),
             micFace(13, 14, winner ? FontWeight::semibold : FontWeight::regular), ColourRole::of(&Palette::text)));
         if (winner)
-            texts->addWidget(new TextLabel(panelText(K::micWinner, lang), micFace(11.5, 12.5, FontWeight::semibold),
+            texts->addWidget(new TextLabel(localText(K::micWinner, lang), micFace(11.5, 12.5, FontWeight::semibold),
                 ColourRole::of(&Palette::successInk)));
         line->addLayout(texts, 1);
         if (outcome.compared) {
@@ -634,16 +639,18 @@ QWidget* MicrophonePanel::results(const MicQuizOutcome& outcome)
     }
     column->addWidget(card);
     if (outcome.compared && !outcome.recommended)
-        column->addWidget(new TextLabel(panelText(K::micNotHeard, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::dangerInk)));
+        column->addWidget(
+            new TextLabel(localText(K::micNotHeard, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::dangerInk)));
     if (!outcome.compared)
-        column->addWidget(new TextLabel(panelText(K::micOnlyOne, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
+        column->addWidget(
+            new TextLabel(localText(K::micOnlyOne, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
     if (outcome.compared)
         buttons->addWidget(againButton());
     if (outcome.recommended) {
-        auto* use = micButton(panelText(K::micUseThis, lang), AppButtonStyle::Kind::primary, 32, 16);
+        auto* use = micButton(localText(K::micUseThis, lang), AppButtonStyle::Kind::primary, 32, 16);
         use->setObjectName(QStringLiteral("micUseThis"));
         connect(use, &QAbstractButton::clicked, m_model,
             [model = m_model, name = *outcome.recommended] { model->useWinner(name); });
@@ -655,7 +662,7 @@ QWidget* MicrophonePanel::results(const MicQuizOutcome& outcome)
 
 QWidget* MicrophonePanel::againButton()
 {
-    auto* again = micButton(panelText(K::micTryAgain, m_model->lang()), AppButtonStyle::Kind::secondary, 32, 14);
+    auto* again = micButton(localText(K::micTryAgain, m_model->lang()), AppButtonStyle::Kind::secondary, 32, 14);
     again->setObjectName(QStringLiteral("micTryAgain"));
     connect(again, &QAbstractButton::clicked, m_model, [model = m_model] { model->startQuiz(); });
     return again;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "SettingsPanels/PanelKit/PanelHeader.h"
+#include "Audio/MicRankingRow.h"
 #include "Microphone/MicQuizStep.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
 #include <functional>
@@ -11,8 +12,6 @@ namespace zorvi::app {
 
 class MicrophonePanelModel;
 class WindowKeyObserver;
-struct MicPickerRow;
-struct MicRankingRow;
 
 // The microphone sub-panel: auto-detect or a chosen microphone with a live
 // meter on the chosen row, the other (virtual) devices on request, the

@@ -1,8 +1,8 @@
 #include "SettingsPanels/PanelKit/PanelGroup.h"
 
+#include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "SettingsPanels/PanelKit/SettingsCard.h"
-#include "Kit/Text/TextLabel.h"
 
 #include <QVBoxLayout>
 

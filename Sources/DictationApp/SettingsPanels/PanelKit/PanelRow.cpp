@@ -1,7 +1,7 @@
 #include "SettingsPanels/PanelKit/PanelRow.h"
 
-#include "Kit/Theme/Palette.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
 #include "SettingsPanels/PanelKit/CreatorTagPreview.h"
 

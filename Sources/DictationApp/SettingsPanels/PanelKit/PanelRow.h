@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kit/Theme/ColourRole.h"
 #include "Kit/Text/FontWeight.h"
+#include "Kit/Theme/ColourRole.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
 
+#include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
-#include "Kit/Controls/ToggleSwitch.h"
 
 #include <QEvent>
 

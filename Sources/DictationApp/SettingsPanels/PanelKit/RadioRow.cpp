@@ -1,7 +1,7 @@
 #include "SettingsPanels/PanelKit/RadioRow.h"
 
-#include "Kit/Theme/Palette.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
 
 #include <QHBoxLayout>

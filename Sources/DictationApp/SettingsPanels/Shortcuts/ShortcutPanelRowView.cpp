@@ -1,14 +1,14 @@
 #include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
 
 #include "Kit/Controls/KeyCapView.h"
-#include "Kit/Theme/Palette.h"
+#include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
-#include "Kit/Controls/UndimmedPlainButton.h"
 #include "Models/ShortcutsPanelModel.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/ShortcutRecorder.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
 
@@ -51,7 +51,7 @@ QStringList shortcutCapTexts(const std::vector<std::string>& caps)
 {
     QStringList texts;
     for (const std::string& cap : caps)
-        texts.push_back(panelText(cap));
+        texts.push_back(qtText(cap));
     return texts;
 }
 
@@ -111,7 +111,7 @@ ShortcutPanelRowView::ShortcutPanelRowView(
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     line->addWidget(
-        new TextLabel(panelText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
+        new TextLabel(qtText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
     line->addStretch(1);
     if (mine)
         line->addWidget(listening(*mine));
@@ -121,7 +121,7 @@ ShortcutPanelRowView::ShortcutPanelRowView(
     }
     if (m_row.combos.empty() && !mine)
         line->addWidget(new TextLabel(
-            panelText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder)));
+            qtText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder)));
     line->addWidget(actions());
     column->addWidget(lineWidget);
     if (mine && mine->error) {
@@ -143,8 +143,8 @@ QWidget* ShortcutPanelRowView::listening(const ShortcutEditing& editing)
         auto* pressed = shortcutCaps(caps);
         line->addWidget(pressed);
     }
-    line->addWidget(new TextLabel(panelText(ShortcutListCopy::pressKeys(m_model.lang())), shortcutSmallFace(),
-        ColourRole::of(&Palette::accentInk)));
+    line->addWidget(new TextLabel(
+        qtText(ShortcutListCopy::pressKeys(m_model.lang())), shortcutSmallFace(), ColourRole::of(&Palette::accentInk)));
     m_recorder = new ShortcutRecorder(capsule);
     m_recorder->move(0, 0);
     connect(m_recorder, &ShortcutRecorder::windowInput, &m_model, &ShortcutsPanelModel::windowInput);
@@ -166,7 +166,7 @@ QWidget* ShortcutPanelRowView::comboView(const ShortcutPanelCombo& combo)
         symbol->setFixedSize(16, 16);
         auto* remove = new UndimmedPlainButton(symbol);
         remove->setFixedSize(16, 16);
-        remove->setAccessibleName(panelText(K::remove, m_model.lang()));
+        remove->setAccessibleName(localText(K::remove, m_model.lang()));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QAbstractButton::clicked, &m_model,
             [model = &m_model, chord = *combo.chord, target = m_row.target] { model->remove(chord, target); });
@@ -200,7 +200,7 @@ QWidget* ShortcutPanelRowView::iconButton(const char* symbol, K label, bool enab
     auto* button = new UndimmedPlainButton(glyph);
     button->setFixedSize(24, 24);
     button->setObjectName(QString::fromLatin1(symbol));
-    button->setAccessibleName(panelText(label, m_model.lang()) + QStringLiteral(" · ") + panelText(m_row.title));
+    button->setAccessibleName(localText(label, m_model.lang()) + QStringLiteral(" · ") + qtText(m_row.title));
     button->setEnabled(enabled);
     if (!enabled) {
         auto* dim = new QGraphicsOpacityEffect(button);

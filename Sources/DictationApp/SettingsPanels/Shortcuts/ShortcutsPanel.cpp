@@ -1,13 +1,13 @@
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 
-#include "Kit/Theme/Palette.h"
+#include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Controls/ToggleSwitch.h"
+#include "Kit/Theme/Palette.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
 #include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
 #include "SettingsStore/SettingsSubpanel.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
@@ -64,8 +64,8 @@ QWidget* ShortcutsPanel::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new PanelHeader(panelText(title(ShortcutsSubpanel {}, lang)), m_back,
-        PanelHeader::Link {panelText(ShortcutListCopy::reset(lang)), [model = m_model] { model->reset(); }}));
+    column->addWidget(new PanelHeader(qtText(title(ShortcutsSubpanel {}, lang)), m_back,
+        PanelHeader::Link {qtText(ShortcutListCopy::reset(lang)), [model = m_model] { model->reset(); }}));
 
     auto* card = shortcutsCard();
     auto* rows = new QVBoxLayout(card);
@@ -92,8 +92,8 @@ QWidget* ShortcutsPanel::alternativeCard()
     card->setPadding({12, 10, 12, 10});
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    line->addWidget(new TextLabel(panelText(ShortcutListCopy::alternativeKeys(lang)),
-        shortcutsPanelFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
+    line->addWidget(new TextLabel(qtText(ShortcutListCopy::alternativeKeys(lang)), shortcutsPanelFace(14, 15.5, 21, 26),
+        ColourRole::of(&Palette::text)));
     line->addStretch(1);
     line->addWidget(
         PanelSwitch::make(m_model->alternativeOn(), [model = m_model](bool on) { model->setAlternative(on); }));
@@ -105,13 +105,12 @@ QWidget* ShortcutsPanel::alternativeCard()
     triangle->setContentsMargins(0, 2, 0, 0);
     warning->addWidget(triangle, 0, Qt::AlignTop);
     auto* warningText = new TextLabel(
-        panelText(ShortcutListCopy::alternativeWarning(lang)), small, ColourRole::of(&Palette::warningInk));
+        qtText(ShortcutListCopy::alternativeWarning(lang)), small, ColourRole::of(&Palette::warningInk));
     warningText->setWrap(TextBlock::Wrap::words);
     warning->addWidget(warningText, 1);
     column->addLayout(warning);
     if (m_model->usesFn()) {
-        auto* hint
-            = new TextLabel(panelText(ShortcutListCopy::fnHint(lang)), small, ColourRole::of(&Palette::textMuted));
+        auto* hint = new TextLabel(qtText(ShortcutListCopy::fnHint(lang)), small, ColourRole::of(&Palette::textMuted));
         hint->setWrap(TextBlock::Wrap::words);
         column->addWidget(hint);
     }

@@ -1,16 +1,16 @@
 #include "SettingsPanels/System/SystemPanel.h"
 
-#include "Kit/Theme/Palette.h"
-#include "Kit/Drawing/RoundedBox.h"
-#include "Kit/Text/TextLabel.h"
 #include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
+#include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Models/DevicePanelModel.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelGroup.h"
 #include "SettingsPanels/PanelKit/PanelPage.h"
 #include "SettingsPanels/PanelKit/PanelRow.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
-#include "SettingsPanels/PanelKit/PanelText.h"
 #include "ShortcutDisplay/ShortcutList.h"
 
 #include <QHBoxLayout>
@@ -58,15 +58,15 @@ std::optional<QString> headingText(const std::optional<SettingsHeading>& heading
         return std::nullopt;
     switch (*heading) {
     case SettingsHeading::sound:
-        return panelText(K::soundHeading, lang);
+        return localText(K::soundHeading, lang);
     case SettingsHeading::notifications:
-        return panelText(K::notificationsHeading, lang);
+        return localText(K::notificationsHeading, lang);
     case SettingsHeading::extras:
-        return panelText(K::extrasHeading, lang);
+        return localText(K::extrasHeading, lang);
     case SettingsHeading::localStorage:
-        return panelText(K::localStorageHeading, lang);
+        return localText(K::localStorageHeading, lang);
     case SettingsHeading::yourData:
-        return panelText(K::yourDataHeading, lang);
+        return localText(K::yourDataHeading, lang);
     }
     return std::nullopt;
 }
@@ -94,7 +94,7 @@ QWidget* SystemPanel::build()
             rows.push_back(switchRow(section.rows[index], index + 1 == section.rows.size()));
         column->addWidget(new PanelGroup(headingText(section.heading, lang), rows));
     }
-    return new PanelPage(panelText(title(m_model->panel(), lang)), groups);
+    return new PanelPage(qtText(title(m_model->panel(), lang)), groups);
 }
 
 QWidget* SystemPanel::switchRow(SettingsRowId row, bool last)
@@ -103,8 +103,8 @@ QWidget* SystemPanel::switchRow(SettingsRowId row, bool last)
     if (row == SettingsRowId::commandKey) {
         return new PanelRow(
             PanelRow::Spec {
-                .title = panelText(ShortcutList::title(ShortcutListItem {ShortcutAction::command}, lang)),
-                .sub = panelText(K::commandKeySub, lang),
+                .title = qtText(ShortcutList::title(ShortcutListItem {ShortcutAction::command}, lang)),
+                .sub = localText(K::commandKeySub, lang),
                 .last = last,
                 .alignTop = true,
             },
@@ -114,9 +114,9 @@ QWidget* SystemPanel::switchRow(SettingsRowId row, bool last)
     const bool experimental = m_model->panel() == SettingsPanel::experimental;
     return new PanelRow(
         PanelRow::Spec {
-            .title = panelText(texts.title, lang),
-            .sub = texts.sub ? std::optional(panelText(*texts.sub, lang)) : std::nullopt,
-            .tag = row == SettingsRowId::creatorMode ? std::optional(panelText(K::creatorTag, lang)) : std::nullopt,
+            .title = localText(texts.title, lang),
+            .sub = texts.sub ? std::optional(localText(*texts.sub, lang)) : std::nullopt,
+            .tag = row == SettingsRowId::creatorMode ? std::optional(localText(K::creatorTag, lang)) : std::nullopt,
             .last = last,
             .alignTop = row == SettingsRowId::creatorMode || experimental,
         },
