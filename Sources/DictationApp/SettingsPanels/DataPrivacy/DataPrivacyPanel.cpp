@@ -85,7 +85,8 @@ DataPrivacyPanel::DataPrivacyPanel(DataPrivacyPanelModel& model, QWidget* parent
 
 DataPrivacyPanel::~DataPrivacyPanel()
 {
-    m_model->closed();
+    if (m_model)
+        m_model->closed();
 }
 
 void DataPrivacyPanel::showEvent(QShowEvent* event)
@@ -96,7 +97,8 @@ void DataPrivacyPanel::showEvent(QShowEvent* event)
 
 void DataPrivacyPanel::hideEvent(QHideEvent* event)
 {
-    m_model->closed();
+    if (m_model)
+        m_model->closed();
     RebuildingPanel::hideEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SettingsPanels/PanelKit/RebuildingPanel.h"
+
+#include <QPointer>
 #include "SettingsStore/SettingsRowId.h"
 
 namespace zorvi::app {
@@ -31,7 +33,8 @@ private:
     QWidget* exportRow(bool last);
     QWidget* deleteRow();
 
-    DataPrivacyPanelModel* m_model;
+    // Guarded: the window's page models may go before the panel.
+    QPointer<DataPrivacyPanelModel> m_model;
 };
 
 } // namespace zorvi::app

@@ -334,19 +334,22 @@ MicrophonePanel::MicrophonePanel(MicrophonePanelModel& model, std::optional<Pane
     , m_back(std::move(back))
 {
     connect(m_model, &MicrophonePanelModel::changed, this, &MicrophonePanel::rebuild);
-    m_windowKey = new WindowKeyObserver(this, [model = m_model](bool key) { model->windowKey(key); });
+    m_windowKey = new WindowKeyObserver(this, [model = m_model](bool key) {
+        if (model)
+            model->windowKey(key);
+    });
     rebuild();
 }
 
 MicrophonePanel::~MicrophonePanel()
 {
-    if (m_model->tests().followsWindow)
+    if (m_model && m_model->tests().followsWindow)
         m_model->tests().session().setVisible(false);
 }
 
 void MicrophonePanel::hideEvent(QHideEvent* event)
 {
-    if (m_model->tests().followsWindow)
+    if (m_model && m_model->tests().followsWindow)
         m_model->tests().session().setVisible(false);
     RebuildingPanel::hideEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
 #include <functional>
+#include <QPointer>
 #include <optional>
 
 namespace zorvi::app {
@@ -41,7 +42,8 @@ private:
     QWidget* results(const MicQuizOutcome& outcome);
     QWidget* againButton();
 
-    MicrophonePanelModel* m_model;
+    // Guarded: the window's page models may go before the panel.
+    QPointer<MicrophonePanelModel> m_model;
     std::optional<PanelHeader::Link> m_back;
     WindowKeyObserver* m_windowKey {nullptr};
 };

@@ -47,13 +47,15 @@ ShortcutsPanel::ShortcutsPanel(ShortcutsPanelModel& model, std::optional<PanelHe
 
 ShortcutsPanel::~ShortcutsPanel()
 {
-    m_model->cancel();
+    if (m_model)
+        m_model->cancel();
 }
 
 void ShortcutsPanel::hideEvent(QHideEvent* event)
 {
     // A recording never outlives the panel on screen.
-    m_model->cancel();
+    if (m_model)
+        m_model->cancel();
     RebuildingPanel::hideEvent(event);
 }
 

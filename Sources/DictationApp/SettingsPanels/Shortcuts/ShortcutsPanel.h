@@ -3,6 +3,7 @@
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
+#include <QPointer>
 #include <optional>
 
 namespace zorvi::app {
@@ -29,7 +30,8 @@ protected:
 private:
     QWidget* alternativeCard();
 
-    ShortcutsPanelModel* m_model;
+    // Guarded: the window's page models may go before the panel.
+    QPointer<ShortcutsPanelModel> m_model;
     std::optional<PanelHeader::Link> m_back;
 };
 
