@@ -1,17 +1,19 @@
 #pragma once
 
-#include "Snapshot/SnapshotState.h"
+#include "Snapshot/TableState.h"
 
-#include <vector>
+#include <string_view>
 
 namespace zorvi::app {
 
-// The settings window's panels in their named states: the general panel and
-// its variants, the system and experimental panels, and the data and privacy
+// The settings window's panels in their rows of the main state table: the
+// general panel and its variants, the keyboard shortcuts and microphone
+// sub-panels, the system and experimental panels, and the data and privacy
 // panel with every state of its export row.
 namespace SettingsStates {
 
-std::vector<SnapshotState> states();
+// The setup of the settings row of that name; none for another name.
+TableSetup setup(std::string_view name);
 
 } // namespace SettingsStates
 

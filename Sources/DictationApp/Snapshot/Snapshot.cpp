@@ -9,7 +9,6 @@
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/PermissionStates.h"
 #include "Snapshot/MenuIconStates.h"
-#include "Snapshot/SettingsStates.h"
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/SheetStates.h"
 #include "Snapshot/SignInStates.h"
@@ -142,7 +141,6 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
         {"history-sheets", [] { return HomeStates::sheetStates(); }},
-        {"settings-panels", [] { return SettingsStates::states(); }},
     };
 }
 

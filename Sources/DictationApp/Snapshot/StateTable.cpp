@@ -1,6 +1,7 @@
 #include "Snapshot/StateTable.h"
 
 #include "Snapshot/HomeStates.h"
+#include "Snapshot/SettingsStates.h"
 
 namespace zorvi::app {
 
@@ -9,7 +10,9 @@ namespace {
 // The setup a page's or panel's own states give the row of that name.
 TableSetup setupFor(std::string_view name)
 {
-    return HomeStates::setup(name);
+    if (TableSetup home = HomeStates::setup(name))
+        return home;
+    return SettingsStates::setup(name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Status/RingSpinner.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Models/DataPrivacyPanelModel.h"
@@ -14,7 +15,6 @@
 #include "SettingsPanels/PanelKit/PanelRow.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
 #include "SettingsPanels/PanelKit/RadioRow.h"
-#include "SettingsPanels/PanelKit/RingSpinner.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "Text/BidiText.h"
 
@@ -194,8 +194,11 @@ QWidget* DataPrivacyPanel::exportRow(bool last)
         auto* line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
-        line->addWidget(new RingSpinner(
-            12, 2, ColourRole::of(&Palette::divider), ColourRole::of(&Palette::accent), m_model->animateSpinners()));
+        line->addWidget(new RingSpinner({.size = 12,
+                                            .line = 2,
+                                            .track = ColourRole::of(&Palette::divider),
+                                            .arc = ColourRole::of(&Palette::accent)},
+            m_model->animateSpinners()));
         line->addWidget(new TextLabel(localText(K::exportBuilding, lang),
             TextFace::fixed(12.5, 13.5, FontWeight::semibold), ColourRole::of(&Palette::text)));
         trailing = quietChip(content);
