@@ -19,6 +19,7 @@ import path from 'node:path';
 import { randomBytes, randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
+import { createInsightsService } from './insights.mjs';
 import { createRewriteService } from './rewrite.mjs';
 import { bearerMatches } from './secrets.mjs';
 
@@ -207,7 +208,7 @@ function handleDictationSocket(ws, req) {
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
-        dictation = { id: message.id, audioBytes: 0, kept: keepDictation(message.id) };
+        dictation = { id: message.id, audioBytes: 0, kept: keepDictation(message.id), context: message.context };
         ws.send(JSON.stringify({ type: 'ready', id: message.id }));
         break;
       case 'stop':
@@ -215,6 +216,7 @@ function handleDictationSocket(ws, req) {
           if (dictation.kept !== null) dictation.kept.stopAt = nowMs();
           const answer = answerFor(dictation);
           ws.send(JSON.stringify(answer));
+          if (answer.type === 'result') insightsService.noteResult(answer.text, dictation.context);
           if (dictation.kept !== null) {
             dictation.kept.answeredAt = nowMs();
             dictation.kept.answer = answer.type;
@@ -711,6 +713,7 @@ async function handleTestHook(req, res, path) {
       state.conflicts = 0;
       accountService.reset();
       rewriteService.reset();
+      insightsService.reset();
       resetHistory();
       state.answers = [];
       state.refusals = [];
@@ -857,10 +860,12 @@ function resetHistory() {
 
 const accountService = createAccountService({ sendJson, readBody });
 const rewriteService = createRewriteService({ sendJson, readBody, readProfile });
+const insightsService = createInsightsService({ sendJson, readBody, readProfile, saveProfile });
 
 async function handleRequest(req, res, path) {
   if (await accountService.handle(req, res, path)) return;
   if (await rewriteService.handle(req, res, path)) return;
+  if (await insightsService.handle(req, res, path)) return;
   if (path.startsWith('/test/')) return handleTestHook(req, res, path);
   if (path.startsWith('/v1/history') && (await handleHistory(req, res, new URL(req.url, 'http://127.0.0.1'), sendJson))) {
     return;

@@ -5,6 +5,7 @@
 #include "Models/DevicePanelModel.h"
 #include "Models/GeneralPanelModel.h"
 #include "Models/MicrophonePanelModel.h"
+#include "Models/InsightsPageObject.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
 
@@ -69,6 +70,13 @@ HomePageModel& PageModels::home()
     if (!m_home)
         m_home = std::make_unique<HomePageModel>(m_store);
     return *m_home;
+}
+
+InsightsPageObject& PageModels::insights()
+{
+    if (!m_insights)
+        m_insights = std::make_unique<InsightsPageObject>(m_store);
+    return *m_insights;
 }
 
 } // namespace zorvi::app

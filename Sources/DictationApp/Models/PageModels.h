@@ -7,6 +7,7 @@
 namespace zorvi::app {
 
 class HomePageModel;
+class InsightsPageObject;
 class SettingsStoreObject;
 class DataPrivacyPanelModel;
 class DevicePanelModel;
@@ -37,6 +38,8 @@ public:
     ShortcutsPanelModel& shortcuts();
     MicrophonePanelModel& microphone();
 
+    InsightsPageObject& insights();
+
 private:
     SettingsStoreObject& m_store;
     std::unique_ptr<HomePageModel> m_home;
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<DataPrivacyPanelModel> m_dataPrivacy;
     std::unique_ptr<ShortcutsPanelModel> m_shortcuts;
     std::unique_ptr<MicrophonePanelModel> m_microphone;
+    std::unique_ptr<InsightsPageObject> m_insights;
 };
 
 } // namespace zorvi::app

@@ -1,7 +1,7 @@
 #include "Models/SettingsStoreObject.h"
 
 #include "Adapters/History/AppIcons.h"
-
+#include "Adapters/Settings/ClipboardTextCopy.h"
 #include "Adapters/Share/DesktopShareEffects.h"
 
 #include <QCoreApplication>
@@ -23,6 +23,7 @@ SettingsStoreObject::SettingsStoreObject(SettingsStore::Collaborators collaborat
     m_store.onChange = [this](StoreChange change) { emitChange(change); };
     // The share sheet's buttons reach this desktop's clipboard, save dialog and browser.
     m_store.setShareEffects(DesktopShareEffects::make());
+    m_store.setTextCopy(std::make_shared<ClipboardTextCopy>());
     m_refreshTimer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(SyncStatus::tickInterval));
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { m_store.refreshIfDue(); });
     m_toastTimer.setInterval(toastTick);
@@ -180,6 +181,12 @@ void SettingsStoreObject::emitChange(StoreChange change)
         return;
     case StoreChange::shortcuts:
         Q_EMIT shortcutsChanged();
+        return;
+    case StoreChange::insights:
+        Q_EMIT insightsChanged();
+        return;
+    case StoreChange::linkedInCopied:
+        Q_EMIT linkedInCopiedChanged();
         return;
     }
 }

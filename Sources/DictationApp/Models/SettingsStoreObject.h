@@ -85,6 +85,8 @@ Q_SIGNALS:
     void hotkeyActiveChanged();
     void updateStatusChanged();
     void shortcutsChanged();
+    void insightsChanged();
+    void linkedInCopiedChanged();
 
 private:
     void emitChange(StoreChange change);

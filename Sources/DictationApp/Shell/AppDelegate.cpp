@@ -410,6 +410,9 @@ void AppDelegate::makeSettingsStore()
         CachedSettings(m_defaults).clear();
         signOut();
     });
+    // The account page's buttons do what the tray menu's do.
+    store.onSignIn = m_alive.weakly([this] { openSignInPage(); });
+    store.onSignOut = m_alive.weakly([this] { signOutAfterHistoryDeletes(); });
     store.onCheckLearning = m_alive.weakly([this] { m_probes->checkLearning(); });
     store.onCheckSwitching = m_alive.weakly([this] { m_probes->checkSwitching(); });
     store.setAvailability(m_availability);

@@ -398,6 +398,9 @@ private:
     // --- Seams for the windows, menus and panels other parts build ---
     void handleUrl(const QUrl& url);
     void performDesktopAction(const std::string& name);
+    // Whose figures the insights are: the signed-in account, or the one
+    // local account of the built-in server, which has no sign-in.
+    std::optional<std::string> insightsAccount() const;
     void showMainWindow();
     void showSettingsWindow(
         std::optional<SettingsPanel> panel = std::nullopt, std::optional<SettingsSubpanel> subpanel = std::nullopt);
@@ -524,7 +527,7 @@ private:
     std::shared_ptr<HistoryFeed> m_historyFeed;
     // The settings store's home history model.
     HomeHistoryModel* m_home {nullptr};
-    std::unique_ptr<InsightsPageModel> m_insights;
+    std::shared_ptr<InsightsPageModel> m_insights;
     std::shared_ptr<UserDefaultsSoundSettings> m_soundSettings;
     std::shared_ptr<PulseAudioOutput> m_output;
     std::shared_ptr<MuteController> m_muting;

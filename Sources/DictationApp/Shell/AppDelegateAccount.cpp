@@ -33,6 +33,10 @@ namespace zorvi::app {
 
 namespace {
 
+// The built-in server keeps one profile with no sign-in: its figures belong
+// to this one account, as per-account preferences say "local" when signed out.
+constexpr std::string_view builtInServerAccount = "local";
+
 K environmentLabel(ApiEnvironment env)
 {
     switch (env) {
@@ -47,6 +51,15 @@ K environmentLabel(ApiEnvironment env)
 }
 
 } // namespace
+
+std::optional<std::string> AppDelegate::insightsAccount() const
+{
+    if (const std::optional<std::string> account = m_settingsStore->store().accountUserId())
+        return account;
+    if (m_usesBundledServer)
+        return std::string(builtInServerAccount);
+    return std::nullopt;
+}
 
 void AppDelegate::authChanged(const AuthState& state)
 {

@@ -79,12 +79,14 @@
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/HistoryFactory.h"
+#include "Shell/InsightsUsage.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Styles/AutoApplyChoice.h"
 #include "Support/Defaults.h"
 #include "Transform/TransformRunner.h"
 #include "ViewChanges/ViewChangesPort.h"
+#include "Windows/MainWindowController.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -152,21 +154,22 @@ void AppDelegate::makeInsights()
     const auto insightsKey
         = std::make_shared<KeychainHistoryKey>(m_setup.keychain, "device", "zorvi.insights.key", m_diagnostics);
     const InsightsMemory memory = InsightsMemory::inDefaults(m_defaults, insightsKey);
-    m_insights = std::make_unique<InsightsPageModel>(InsightsPageModel::Collaborators {
-        .now = m_setup.now,
-        .after = [this](Seconds delay, std::function<void()> work) { later(delay, std::move(work)); },
-        .typing = TypingSpeeds::load(BundleResources::file("typing-speeds.json")),
-    });
+    // The store made the model over its clock and the main loop's timers.
+    m_insights = m_settingsStore->store().insightsModel();
+    m_insights->setTyping(TypingSpeeds::load(BundleResources::file("typing-speeds.json")));
     m_insights->setMemory(memory);
+    m_insights->setIsShowing([this, token] {
+        if (!token.alive() || m_settingsStore->store().page() != MainPage::insights || !m_mainWindow)
+            return false;
+        const QWidget* window = m_mainWindow->window();
+        return window != nullptr && window->isVisible() && !window->isMinimized();
+    });
     m_insights->setDiscardKey([insightsKey] { insightsKey->discard(); });
     m_insights->setLanguage([this, token] { return token.alive() ? m_settingsStore->store().lang() : Lang::en; });
     m_insights->setFeed(std::make_shared<InsightsFeed>(InsightsFeed::Collaborators {
         .api = std::make_shared<InsightsAdapter>(m_profileClient),
         .memory = memory,
-        .account =
-            [this, token] {
-                return token.alive() ? m_settingsStore->store().accountUserId() : std::optional<std::string>();
-            },
+        .account = [this, token] { return token.alive() ? insightsAccount() : std::optional<std::string>(); },
         .mode = [this, token] { return token.alive() ? localStorageMode() : std::nullopt; },
         .diagnostics = m_diagnostics,
     }));
@@ -189,6 +192,9 @@ void AppDelegate::makeInsights()
     m_insights->setMilestones(std::make_shared<MilestoneAnnouncer>(m_indicator, claim));
     m_insights->setNotices(m_indicator);
     m_insights->startHourly();
+    // A change of the signed-in account reloads the figures at once.
+    m_settingsStore->store().onKnownAccountChanged
+        = m_alive.weakly([this](const std::string& account) { m_insights->noteAccount(account); });
     m_historyStore->setOnReset(m_alive.weakly([this] {
         m_settingsStore->store().setHistoryReset(true);
         m_indicator->offer(NoticeKind::historyReset, NoticePolicy::always);
@@ -349,6 +355,7 @@ void AppDelegate::makeDictationController()
             if (m_transforms)
                 m_transforms->noteChange(change);
         }),
+        .usage = std::make_shared<InsightsUsage>(m_insights),
     });
     m_controller->setOnStateChange(m_alive.weakly([this](DictationController::State state) {
         m_practice->setBusy(state != DictationController::State::idle);

@@ -127,15 +127,10 @@ void AppDelegate::openGrowth(const GrowthDestination& destination, const std::op
     showMainWindow();
     if (!m_insights)
         return;
-    const TimePoint now = systemNow()();
     const Lang lang = store.lang();
-    const InsightsModel model = m_insights->model(now, lang);
-    const auto* ready = std::get_if<VoiceReady>(&model.voice);
     const bool fromMilestone = notice && notice->kind() == NoticeKind::milestone;
-    ShareDeck deck
-        = ShareDeck::make(model, model.thisMonth, ready ? std::optional<VoiceProfile>(ready->profile) : std::nullopt,
-            lang == Lang::ar, ShareDeck::month(now, currentTimeZoneId()),
-            fromMilestone ? notice->reachedMilestone() : std::nullopt, fromMilestone ? notice->last30() : std::nullopt);
+    ShareDeck deck = m_insights->shareDeck(m_setup.now(), lang,
+        fromMilestone ? notice->reachedMilestone() : std::nullopt, fromMilestone ? notice->last30() : std::nullopt);
     // A deck without cards leaves the insights page without a sheet.
     store.openShare(std::move(deck), carousel.start, lang);
 }

@@ -7,11 +7,16 @@
 
 namespace zorvi::app {
 
-DividerRule::DividerRule(QWidget* parent)
+DividerRule::DividerRule(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent)
 {
-    setFixedWidth(1);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    if (orientation == Qt::Vertical) {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
 }
 
 void DividerRule::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "Interface/L10n.h"
 #include "MainPages/Home/HomePage.h"
+#include "MainPages/Insights/InsightsPage.h"
 #include "Models/PageModels.h"
 #include "Windows/PagePlaceholder.h"
 
@@ -36,6 +37,8 @@ QWidget* make(MainPage page, PageModels& models)
 {
     if (page == MainPage::home)
         return new HomePage(models.home());
+    if (page == MainPage::insights)
+        return new InsightsPage(models.insights());
     const std::string_view title = L10n::t(mainPageTitle(page), models.lang());
     return PagePlaceholder::page(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }

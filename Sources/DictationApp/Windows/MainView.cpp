@@ -3,6 +3,7 @@
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
+#include "Share/ShareCarousel.h"
 #include "Windows/DividerRule.h"
 #include "Windows/MainPageViews.h"
 #include "Windows/MainSidebar.h"
@@ -41,18 +42,22 @@ MainView::MainView(SettingsStoreObject& store, QWidget* parent)
     // Made after the content, so that they lie over it.
     m_supportSheet = new SheetOverlay(this);
     m_editSheet = new SheetOverlay(this);
+    m_shareSheet = new SheetOverlay(this);
 
     connect(&m_store, &SettingsStoreObject::pageChanged, this, [this] { showPage(); });
     connect(&m_store, &SettingsStoreObject::sheetChanged, this, [this] { showEditSheet(false); });
     connect(&m_store, &SettingsStoreObject::supportChanged, this, [this] { showSupportSheet(false); });
+    connect(&m_store, &SettingsStoreObject::shareChanged, this, [this] { showShareSheet(false); });
     connect(&m_store, &SettingsStoreObject::langChanged, this, [this] {
         showPage();
         showEditSheet(true);
         showSupportSheet(true);
+        showShareSheet(true);
     });
     showPage();
     showEditSheet(false);
     showSupportSheet(false);
+    showShareSheet(false);
 }
 
 void MainView::showPage()
@@ -71,6 +76,22 @@ void MainView::showEditSheet(bool rebuild)
         return;
     }
     m_editSheet->present(new SheetView(m_store, *wanted), m_store.store().lang());
+}
+
+void MainView::showShareSheet(bool rebuild)
+{
+    const std::shared_ptr<ShareRequest>& request = m_store.store().share();
+    auto* shown = qobject_cast<ShareCarousel*>(m_shareSheet->sheet());
+    if (!request) {
+        m_shareSheet->dismiss();
+        return;
+    }
+    // A new request (or a new language) gets a sheet of its own.
+    if (shown && shown->model() == request && !rebuild)
+        return;
+    auto* carousel = new ShareCarousel(request);
+    connect(carousel, &ShareCarousel::closeRequested, this, [this] { m_store.store().closeShare(); });
+    m_shareSheet->present(carousel, m_store.store().lang());
 }
 
 void MainView::showSupportSheet(bool rebuild)

@@ -15,7 +15,8 @@ class SheetOverlay;
 
 // The main window's content: the sidebar, a rule, and the page area showing
 // the store's page; over it the edit sheets (every sheet kind but account
-// deletion, which belongs to the settings window) and the support sheet.
+// deletion, which belongs to the settings window), the support sheet and the
+// share sheet while the store holds a share request.
 class MainView final : public QWidget {
     Q_OBJECT
 
@@ -26,11 +27,13 @@ public:
     PageArea* pageArea() const { return m_pageArea; }
     SheetOverlay* editSheet() const { return m_editSheet; }
     SheetOverlay* supportSheet() const { return m_supportSheet; }
+    SheetOverlay* shareSheet() const { return m_shareSheet; }
 
 private:
     void showPage();
     void showEditSheet(bool rebuild);
     void showSupportSheet(bool rebuild);
+    void showShareSheet(bool rebuild);
 
     SettingsStoreObject& m_store;
     // What the page slot hands the page it shows.
@@ -39,6 +42,7 @@ private:
     PageArea* m_pageArea;
     SheetOverlay* m_supportSheet;
     SheetOverlay* m_editSheet;
+    SheetOverlay* m_shareSheet {nullptr};
     // The kind the edit sheet shows now.
     std::optional<SheetKind> m_shownSheet;
     bool m_showsSupport {false};

@@ -52,6 +52,7 @@ class ServerPort;
 class TransformPort;
 class IndicatorState;
 struct AppMetric;
+class UsagePort;
 struct LatestDictation;
 struct TransformRequest;
 
@@ -125,6 +126,8 @@ public:
         // The transform to apply after each dictation, if any.
         std::function<std::optional<std::string>()> autoApply = [] { return std::optional<std::string>(); };
         std::function<void(const TransformChange&)> onTransformed = [](const TransformChange&) {};
+        // Told of each delivered dictation; none tells no one.
+        std::shared_ptr<UsagePort> usage {};
     };
 
     // The last delivered dictation.

@@ -12,6 +12,7 @@
 #include "Ports/ReplacerPort.h"
 #include "Ports/ServerPort.h"
 #include "Ports/SpokenEnterSettingsPort.h"
+#include "Ports/UsagePort.h"
 #include "Text/BidiText.h"
 #include "Text/Unicode.h"
 #include "Transform/TransformLimits.h"
@@ -100,8 +101,11 @@ void DictationController::handleResult(const ServerMessage::Result& result)
 
     std::optional<std::string> entryId;
     if (!isBlank(text)) {
-        entryId = m_ports.history->saveDelivered(DeliveredDictation {
-            text, result.style.asSpoken, result.details, m_recording, durationMs(), m_context, m_retryOf});
+        const DeliveredDictation delivered {
+            text, result.style.asSpoken, result.details, m_recording, durationMs(), m_context, m_retryOf};
+        entryId = m_ports.history->saveDelivered(delivered);
+        if (m_ports.usage)
+            m_ports.usage->noteUsage(delivered);
     }
 
     if (m_historyOnly) {

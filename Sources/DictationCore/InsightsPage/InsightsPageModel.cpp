@@ -42,6 +42,18 @@ void InsightsPageModel::setHoveredKind(std::optional<InsightsKind> kind)
     changed();
 }
 
+void InsightsPageModel::pointerEntered(InsightsKind kind)
+{
+    if (m_hoveredKind != kind)
+        setHoveredKind(kind);
+}
+
+void InsightsPageModel::pointerLeft(InsightsKind kind)
+{
+    if (m_hoveredKind == kind)
+        setHoveredKind(std::nullopt);
+}
+
 std::string InsightsPageModel::languageCode(Lang lang) const
 {
     return lang == Lang::ar ? "ar" : "en";
@@ -225,6 +237,20 @@ InsightsModel InsightsPageModel::model(TimePoint now, Lang lang) const
         return m_feed->model(m_entries, now, m_timeZone(), m_typing, languageCode(lang));
     return InsightsModel::make(
         std::nullopt, {}, now, m_timeZone(), m_typing, std::nullopt, std::nullopt, languageCode(lang));
+}
+
+} // namespace zorvi
+
+namespace zorvi {
+
+ShareDeck InsightsPageModel::shareDeck(
+    TimePoint now, Lang lang, const std::optional<Milestone>& milestone, std::optional<std::int64_t> last30) const
+{
+    const InsightsModel figures = model(now, lang);
+    // A profile that only stands as the previous one of an update is not shared.
+    const auto* ready = std::get_if<VoiceReady>(&figures.voice);
+    return ShareDeck::make(figures, figures.thisMonth, ready ? std::optional(ready->profile) : std::nullopt,
+        lang == Lang::ar, ShareDeck::month(now, m_timeZone()), milestone, last30);
 }
 
 } // namespace zorvi

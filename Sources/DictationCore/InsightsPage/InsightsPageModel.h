@@ -5,6 +5,8 @@
 #include "Insights/InsightsMemory.h"
 #include "Insights/InsightsModel.h"
 #include "Insights/InsightsRefreshPacer.h"
+#include "Milestones/Milestone.h"
+#include "ShareCards/ShareDeck.h"
 #include "Insights/TypingSpeeds.h"
 #include "Interface/Lang.h"
 #include "Support/AliveGuard.h"
@@ -70,6 +72,8 @@ public:
     void setHistory(ListEntries history) { m_history = std::move(history); }
     void setMilestones(std::shared_ptr<MilestoneAnnouncer> milestones) { m_milestones = std::move(milestones); }
     void setNotices(std::shared_ptr<NoticePort> notices) { m_notices = std::move(notices); }
+    // The application's own baseline, read from its resources.
+    void setTyping(std::optional<TypingSpeeds> typing) { m_typing = std::move(typing); }
     // A fixed model that replaces every computed one (the snapshots).
     void setSample(std::optional<InsightsModel> sample) { m_sample = std::move(sample); }
 
@@ -80,6 +84,11 @@ public:
     void setTab(int tab);
     const std::optional<InsightsKind>& hoveredKind() const { return m_hoveredKind; }
     void setHoveredKind(std::optional<InsightsKind> kind);
+    // The pointer entered or left a kind's row of the page's chart. Leaving
+    // clears only the kind it left, so that enter and leave events of two
+    // rows may come in either order.
+    void pointerEntered(InsightsKind kind);
+    void pointerLeft(InsightsKind kind);
     std::int64_t revision() const { return m_revision; }
     bool generating() const { return m_generating; }
     const std::optional<VoiceGenerateResult>& voiceProblem() const { return m_voiceProblem; }
@@ -103,6 +112,11 @@ public:
 
     std::optional<std::int64_t> lifetimeWords() const;
     InsightsModel model(TimePoint now, Lang lang) const;
+    // The share cards of the figures at `now`: the voice profile only while it
+    // is ready, the month in the model's time zone, and a milestone (with its
+    // last-30-days words) when a milestone notice asks.
+    ShareDeck shareDeck(TimePoint now, Lang lang, const std::optional<Milestone>& milestone = std::nullopt,
+        std::optional<std::int64_t> last30 = std::nullopt) const;
 
 private:
     using Finished = std::function<void(std::optional<VoiceGenerateResult>)>;
@@ -119,7 +133,7 @@ private:
 
     const Now m_now;
     const After m_after;
-    const std::optional<TypingSpeeds> m_typing;
+    std::optional<TypingSpeeds> m_typing;
     const std::function<std::string()> m_timeZone;
 
     int m_tab {0};

@@ -4,6 +4,7 @@
 #include "StandIns/SilentSoundPlayer.h"
 
 #include "HomeHistory/HomeHistoryModel.h"
+#include "InsightsPage/InsightsPageModel.h"
 #include "Onboarding/GettingStartedMemory.h"
 
 #include "DataExport/DataExportFlow.h"
@@ -40,8 +41,13 @@ SettingsStore::SettingsStore(Collaborators collaborators)
           .now = m_clock,
           .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),
       }))
+    , m_insights(std::make_shared<InsightsPageModel>(InsightsPageModel::Collaborators {
+          .now = m_clock,
+          .after = m_schedule,
+      }))
 {
     m_system = std::make_shared<SystemSettingsControl>(m_defaults, std::make_shared<SilentSoundPlayer>());
+    m_insights->onChange = [this] { notify(StoreChange::insights); };
 }
 
 void SettingsStore::notify(StoreChange change)

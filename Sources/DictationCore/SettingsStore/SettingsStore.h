@@ -4,6 +4,8 @@
 #include "History/HistoryCalendar.h"
 #include "Insights/HomeStats.h"
 #include "History/LocalStorageMode.h"
+#include "ShareCards/LinkedInField.h"
+#include "ShareCards/LinkedInVariant.h"
 #include "Interface/K.h"
 #include "KeyTap/TapInput.h"
 #include "Profile/AccountDeletion.h"
@@ -78,12 +80,15 @@ namespace zorvi {
 struct AppContext;
 class DataExportFlow;
 class HomeHistoryModel;
+class InsightsPageModel;
 class Defaults;
 class MicrophoneManager;
 class PermissionProbePort;
 class ProfileServicePort;
 class ShortcutEditor;
 class SignOutGate;
+class TextCopyPort;
+struct LinkedInCertification;
 class SupportPort;
 class SystemSettingsControl;
 class LearningAvailability;
@@ -147,6 +152,9 @@ public:
     std::function<void()> onAccountNoted;
     // The account the insights page shows changed to this user id.
     std::function<void(const std::string&)> onKnownAccountChanged;
+    // The account page's buttons; unset, they do nothing.
+    std::function<void()> onSignIn;
+    std::function<void()> onSignOut;
     // The main window asks for the settings window, on this panel or (none) on its current route.
     std::function<void(std::optional<SettingsPanel>)> onOpenSettings;
 
@@ -412,6 +420,22 @@ public:
     // remembered choice: the writes answer "not saved" once the store is gone.
     TransformsPageState::Backend transformsPageBackend();
 
+    // --- Account page ---
+    // The certificate field copied last; none = none.
+    const std::optional<LinkedInField::FieldLabel>& linkedInCopied() const { return m_linkedInCopied; }
+    void setLinkedInCopied(std::optional<LinkedInField::FieldLabel> label);
+    // The account page's certificate button: the panel opens with no field marked copied.
+    void openCertificate(const LinkedInVariant& variant);
+    // The account page's delete button: the sheet opens on an empty form.
+    void openDeleteAccount();
+    // The certificate as of the store's date (`now`), in the user's calendar.
+    LinkedInCertification certificate(const LinkedInVariant& variant) const;
+    // The certificate panel's buttons: one field's value alone on the
+    // clipboard, marked copied; the add-certification form in the browser.
+    void copyCertificateField(const LinkedInField& field);
+    void openCertificateForm(const LinkedInVariant& variant);
+    void setTextCopy(std::shared_ptr<TextCopyPort> copy) { m_textCopy = std::move(copy); }
+
     // --- Account deletion ---
     // The pause before the one retry of a deletion the service could not finish.
     static constexpr std::chrono::seconds deletionRetryPause {1};
@@ -456,6 +480,10 @@ public:
     std::function<void(bool)> onRecordShortcut;
     // The home page's history, made with the store and wired by the application.
     HomeHistoryModel& home() const { return *m_home; }
+    // The insights page's model, made with the store (its timers on the
+    // store's schedule) and wired by the application.
+    InsightsPageModel& insights() const { return *m_insights; }
+    const std::shared_ptr<InsightsPageModel>& insightsModel() const { return m_insights; }
     // The general panel's checks of learning and switching in another application.
     std::function<void()> onCheckLearning;
     std::function<void()> onCheckSwitching;
@@ -712,6 +740,9 @@ private:
     bool m_loginEnabled {false};
     bool m_historyReset {false};
     std::shared_ptr<HomeHistoryModel> m_home;
+    std::shared_ptr<InsightsPageModel> m_insights;
+    std::optional<LinkedInField::FieldLabel> m_linkedInCopied;
+    std::shared_ptr<TextCopyPort> m_textCopy;
 
     std::shared_ptr<SnippetEditorModel> m_snippetEditor;
     ClosingSnippetEditors m_closingSnippetEditors;

@@ -1,11 +1,53 @@
 #include "SettingsStore/SettingsStore.h"
 
+#include "ShareCards/LinkedInCertification.h"
 #include "Interface/L10n.h"
 #include "Profile/ProfileServicePort.h"
 #include "Settings/DeleteConfirmation.h"
 #include "Settings/SignOutGate.h"
+#include "SettingsStore/LinkOpenerPort.h"
+#include "SettingsStore/TextCopyPort.h"
 
 namespace zorvi {
+
+void SettingsStore::setLinkedInCopied(std::optional<LinkedInField::FieldLabel> label)
+{
+    m_linkedInCopied = label;
+    notify(StoreChange::linkedInCopied);
+}
+
+void SettingsStore::openCertificate(const LinkedInVariant& variant)
+{
+    setLinkedInCopied(std::nullopt);
+    push(LinkedInSubpanel {variant});
+}
+
+void SettingsStore::openDeleteAccount()
+{
+    m_form.reset();
+    notify(StoreChange::form);
+    setSheet(DeleteAccountSheet {});
+}
+
+LinkedInCertification SettingsStore::certificate(const LinkedInVariant& variant) const
+{
+    // A words certificate is issued in the month of the store's date.
+    return LinkedInCertification(variant, m_now, LinkedInCertification::gregorian(currentTimeZoneId()));
+}
+
+void SettingsStore::copyCertificateField(const LinkedInField& field)
+{
+    if (m_textCopy)
+        m_textCopy->copy(field.value);
+    setLinkedInCopied(field.label);
+}
+
+void SettingsStore::openCertificateForm(const LinkedInVariant& variant)
+{
+    // Whether a browser took it is neither examined nor reported.
+    if (m_shareEffects.links)
+        m_shareEffects.links->open(certificate(variant).addURL());
+}
 
 void SettingsStore::confirmDeleteAccount()
 {

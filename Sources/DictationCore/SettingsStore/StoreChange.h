@@ -51,6 +51,9 @@ enum class StoreChange {
     updateStatus,
     // The installed shortcut set.
     shortcuts,
+    // The insights page model's state or figures changed.
+    insights,
+    linkedInCopied,
 };
 
 } // namespace zorvi

@@ -42,6 +42,19 @@ TEST_F(Results, AResultIsTypedRememberedStoredAndRecorded)
     EXPECT_EQ(record.appId, "org.example.Notes");
 }
 
+TEST_F(Results, EveryDeliveredTextIsReportedAsUsageOnceAndABlankOneIsNot)
+{
+    dictate(0, 1.0);
+    at(1.75);
+    reply("Hello there");
+    EXPECT_EQ(usage->texts, std::vector<std::string> {"Hello there"});
+
+    dictate(3, 4.0);
+    at(4.75);
+    reply("   ");
+    EXPECT_EQ(usage->texts, std::vector<std::string> {"Hello there"}) << "nothing was delivered";
+}
+
 TEST_F(Results, AMessageForAnotherDictationIsIgnored)
 {
     dictate(0, 1.0);

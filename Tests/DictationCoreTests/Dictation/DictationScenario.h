@@ -7,6 +7,7 @@
 #include "Output/ContextCapturePort.h"
 #include "Ports/AppMetric.h"
 #include "Ports/MicrophoneManagerPort.h"
+#include "Ports/UsagePort.h"
 #include "StandIns/NoContextCapture.h"
 #include "StandIns/SilentSoundPlayer.h"
 #include "Support/Json.h"
@@ -56,6 +57,14 @@ public:
     void dictationEnded() override { calls.push_back("ended"); }
 
     std::vector<std::string> calls;
+};
+
+// The usage port as the texts of the dictations it was told of.
+class RecordingUsage final : public UsagePort {
+public:
+    void noteUsage(const DeliveredDictation& dictation) override { texts.push_back(dictation.text); }
+
+    std::vector<std::string> texts;
 };
 
 // A microphone manager whose choice the test sets.
@@ -161,6 +170,7 @@ protected:
             .transformer = transformer,
             .autoApply = [this] { return autoApply; },
             .onTransformed = [this](const TransformChange& change) { transformChanges.push_back(change); },
+            .usage = usage,
         };
     }
 
@@ -252,6 +262,7 @@ protected:
     // The notice port the controller gets; a story may put the real queue here.
     std::shared_ptr<NoticePort> notices = offered;
     std::shared_ptr<InMemoryHistory> history = std::make_shared<InMemoryHistory>([this] { return clock; });
+    std::shared_ptr<RecordingUsage> usage = std::make_shared<RecordingUsage>();
     std::shared_ptr<InMemoryKeyPresser> keyPresser = std::make_shared<InMemoryKeyPresser>();
     std::shared_ptr<SilentSoundPlayer> sounds = std::make_shared<SilentSoundPlayer>();
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();

@@ -289,6 +289,36 @@ TEST_F(InsightsPageModelTest, ASampleModelReplacesEveryComputedOne)
     EXPECT_EQ(m_page.lifetimeWords(), 12345);
 }
 
+TEST_F(InsightsPageModelTest, LeavingAKindClearsOnlyThatKindWhateverOrderTheEventsCome)
+{
+    m_page.pointerEntered(InsightsKind::work);
+    // The next row's enter before the first row's leave.
+    m_page.pointerEntered(InsightsKind::email);
+    m_page.pointerLeft(InsightsKind::work);
+    EXPECT_EQ(m_page.hoveredKind(), InsightsKind::email);
+    m_page.pointerLeft(InsightsKind::email);
+    EXPECT_EQ(m_page.hoveredKind(), std::nullopt);
+}
+
+TEST_F(InsightsPageModelTest, TheShareDeckTakesOnlyAReadyProfileAndTheMilestoneAsked)
+{
+    InsightsModel sample = m_page.model(m_clock.now(), Lang::en);
+    sample.placeholder = false;
+    sample.voice = VoiceNeedsRefresh {pageProfile};
+    m_page.setSample(sample);
+    EXPECT_TRUE(m_page.shareDeck(m_clock.now(), Lang::en).empty()) << "an earlier profile is not shared";
+
+    sample.voice = VoiceReady {pageProfile};
+    m_page.setSample(sample);
+    const ShareDeck voice = m_page.shareDeck(m_clock.now(), Lang::en);
+    ASSERT_EQ(voice.cards.size(), 1U);
+    EXPECT_EQ(voice.cards[0].kind.tag(), ShareCardTag::voiceProfile);
+
+    const ShareDeck milestone = m_page.shareDeck(m_clock.now(), Lang::en, Milestone {MilestoneKind::words, 1000}, 420);
+    ASSERT_EQ(milestone.cards.size(), 2U);
+    EXPECT_TRUE(milestone.ledByMilestone());
+}
+
 TEST(InsightsPageModelHistory, EntriesComeFromTheHistoryStoreWhileItLasts)
 {
     auto backend = std::make_shared<InMemoryHistoryBackend>();

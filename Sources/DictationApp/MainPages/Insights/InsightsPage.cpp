@@ -1,0 +1,160 @@
+#include "MainPages/Insights/InsightsPage.h"
+
+#include "InsightsPage/InsightsPageModel.h"
+#include "Interface/L10n.h"
+#include "Kit/PageKit/PageTemplate.h"
+#include "MainPages/Insights/KindsChart.h"
+#include "MainPages/Insights/UsageCards.h"
+#include "MainPages/Insights/VoiceTab.h"
+#include "Models/InsightsPageObject.h"
+#include "Models/InsightsUsage.h"
+#include "Models/VoiceCard.h"
+#include "ShareCards/ShareCardTag.h"
+
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zorvi::app {
+
+namespace {
+
+QString insightsPageText(K key, Lang lang)
+{
+    const std::string_view text = L10n::t(key, lang);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+InsightsPage::InsightsPage(InsightsPageObject& page, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    connect(&m_page, &InsightsPageObject::changed, this, [this] { modelChanged(); });
+    connect(&m_page, &InsightsPageObject::langChanged, this, [this] { rebuildSoon(); });
+}
+
+PageTemplate* InsightsPage::pageTemplate() const
+{
+    return m_template;
+}
+
+UsageCards* InsightsPage::usageCards() const
+{
+    return m_usage;
+}
+
+VoiceTab* InsightsPage::voiceTab() const
+{
+    return m_voice;
+}
+
+InsightsPage::Drawn InsightsPage::drawn() const
+{
+    const InsightsPageModel& model = m_page.model();
+    return Drawn {
+        .revision = model.revision(),
+        .tab = model.tab(),
+        .generating = model.generating(),
+        .problem = model.voiceProblem(),
+        .lang = m_page.lang(),
+    };
+}
+
+void InsightsPage::modelChanged()
+{
+    if (drawn() != m_drawn) {
+        rebuildSoon();
+        return;
+    }
+    // Only the kind under the pointer can have changed.
+    if (m_usage) {
+        const InsightsPageModel& model = m_page.model();
+        const Lang lang = m_page.lang();
+        m_usage->setKinds(InsightsUsage::make(model.model(m_page.now(), lang), model.hoveredKind(), lang).kinds);
+    }
+}
+
+void InsightsPage::rebuildSoon()
+{
+    // Never under the feet of the button or tab whose press changed the model.
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        rebuild();
+    });
+}
+
+void InsightsPage::rebuild()
+{
+    InsightsPageModel& model = m_page.model();
+    const Lang lang = m_page.lang();
+    m_drawn = drawn();
+    const InsightsModel record = model.model(m_page.now(), lang);
+
+    QWidget* content = nullptr;
+    if (model.tab() == 0) {
+        m_usage = new UsageCards(InsightsUsage::make(record, model.hoveredKind(), lang), lang);
+        m_usage->kindsChart()->onEnter = [this](InsightsKind kind) { m_page.model().pointerEntered(kind); };
+        m_usage->kindsChart()->onLeave = [this](InsightsKind kind) { m_page.model().pointerLeft(kind); };
+        m_voice = nullptr;
+        content = m_usage;
+    } else {
+        m_voice = new VoiceTab(VoiceCard::make(record, model.generating(), model.voiceProblem(), lang), lang,
+            VoiceTab::Actions {
+                .make =
+                    [this] {
+                        InsightsPageModel& insights = m_page.model();
+                        if (!insights.generating())
+                            insights.generate(m_page.lang());
+                    },
+                .share = [this] { m_page.share(ShareCardTag::voiceProfile); },
+                .openDataPrivacy = [this] { m_page.openDataPrivacy(); },
+            });
+        m_usage = nullptr;
+        content = m_voice;
+    }
+
+    QList<PageAction> actions;
+    if (!model.shareDeck(m_page.now(), lang).empty()) {
+        actions.append(PageAction {
+            .title = insightsPageText(K::shareLink, lang),
+            .systemImage = "square.and.arrow.up",
+            .kind = PageAction::Kind::secondary,
+            .action = [this] { m_page.share(ShareCardTag::monthWords); },
+        });
+    }
+    auto* page = new PageTemplate(
+        PageTemplate::Parts {
+            .title = insightsPageText(K::insights, lang),
+            .actions = actions,
+            .tabs = PageTabs {
+                .titles = {insightsPageText(K::yourUsage, lang), insightsPageText(K::yourVoice, lang)},
+                .selected = model.tab(),
+                .onSelect = [this](int index) { m_page.model().setTab(index); },
+            },
+        },
+        content);
+    if (m_template) {
+        layout()->removeWidget(m_template);
+        m_template->hide();
+        m_template->deleteLater();
+    }
+    m_template = page;
+    layout()->addWidget(page);
+}
+
+void InsightsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_page.model().appeared();
+}
+
+} // namespace zorvi::app

@@ -1,0 +1,96 @@
+#include "Desktop/AccessibleButton.h"
+
+#include <atspi/atspi.h>
+
+#include <functional>
+
+namespace zorvi::test::AccessibleButton {
+
+namespace {
+
+// Deep enough for a window's widgets; a broken tree cannot make the walk run away.
+constexpr int deepest = 40;
+
+struct Unref {
+    void operator()(gpointer object) const
+    {
+        if (object != nullptr)
+            g_object_unref(object);
+    }
+};
+using Held = std::unique_ptr<AtspiAccessible, Unref>;
+
+QString nameOf(AtspiAccessible* element)
+{
+    gchar* name = atspi_accessible_get_name(element, nullptr);
+    const QString text = QString::fromUtf8(name != nullptr ? name : "");
+    g_free(name);
+    return text;
+}
+
+bool isShowingButton(AtspiAccessible* element, const QString& name)
+{
+    if (atspi_accessible_get_role(element, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(element) != name)
+        return false;
+    AtspiStateSet* states = atspi_accessible_get_state_set(element);
+    const bool shown = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_SHOWING)
+        && atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
+    if (states != nullptr)
+        g_object_unref(states);
+    return shown;
+}
+
+Held find(AtspiAccessible* element, const QString& name, int depth)
+{
+    if (isShowingButton(element, name))
+        return Held(static_cast<AtspiAccessible*>(g_object_ref(element)));
+    if (depth >= deepest)
+        return nullptr;
+    const gint count = atspi_accessible_get_child_count(element, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        Held child(atspi_accessible_get_child_at_index(element, index, nullptr));
+        if (!child)
+            continue;
+        if (Held found = find(child.get(), name, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+Held button(pid_t pid, const QString& name)
+{
+    atspi_init();
+    Held desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (gint index = 0; index < count; ++index) {
+        Held application(atspi_accessible_get_child_at_index(desktop.get(), index, nullptr));
+        if (!application || atspi_accessible_get_process_id(application.get(), nullptr) != static_cast<guint>(pid))
+            continue;
+        return find(application.get(), name, 0);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool press(pid_t pid, const QString& name)
+{
+    const Held found = button(pid, name);
+    if (!found)
+        return false;
+    AtspiAction* action = atspi_accessible_get_action_iface(found.get());
+    if (action == nullptr)
+        return false;
+    const gboolean done = atspi_action_do_action(action, 0, nullptr);
+    g_object_unref(action);
+    return done != FALSE;
+}
+
+bool showing(pid_t pid, const QString& name)
+{
+    return button(pid, name) != nullptr;
+}
+
+} // namespace zorvi::test::AccessibleButton

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <sys/types.h>
+
+namespace zorvi::test {
+
+// Presses a button of another program as a screen reader would: through the
+// accessibility bus, the first showing push button of the process whose name
+// is `name`, by its default action. False when none is found.
+namespace AccessibleButton {
+
+bool press(pid_t pid, const QString& name);
+// Whether such a button is showing now.
+bool showing(pid_t pid, const QString& name);
+
+} // namespace AccessibleButton
+
+} // namespace zorvi::test
