@@ -29,8 +29,10 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     // Milestones a test set; none: the word counts above.
     milestones: null,
     claimed: [], // "kind:value" of every granted claim, in order
-    claims: [], // every claim asked for
+    claims: [], // every claim asked for: "kind:value"
+    claimedAt: [], // when each was asked for, in ms since 1970
     voiceRequests: 0,
+    fetches: 0, // insights records asked for
     corrections: 0,
   });
   let state = fresh();
@@ -111,6 +113,7 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     }
     const key = `${body.kind}:${body.value}`;
     state.claims.push(key);
+    state.claimedAt.push(Date.now());
     // Granted once: a second claim of the same milestone is refused.
     const claimed = !state.claimed.includes(key);
     if (claimed) state.claimed.push(key);
@@ -162,9 +165,11 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     if (req.method === 'GET') {
       return sendJson(res, 200, {
         claims: state.claims,
+        claimedAt: state.claimedAt,
         claimed: state.claimed,
         counted: counted(),
         voiceRequests: state.voiceRequests,
+        fetches: state.fetches,
         record: record(),
       });
     }
@@ -191,6 +196,7 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
         await hook(req, res);
         return true;
       case 'GET /v1/insights':
+        state.fetches += 1;
         sendJson(res, 200, record());
         return true;
       case 'POST /v1/insights/milestone':

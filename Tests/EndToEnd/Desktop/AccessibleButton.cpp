@@ -57,7 +57,23 @@ Held find(AtspiAccessible* element, const QString& name, int depth)
     return nullptr;
 }
 
-Held button(pid_t pid, const QString& name)
+void describeInto(AtspiAccessible* element, int depth, QString& text)
+{
+    gchar* role = atspi_accessible_get_role_name(element, nullptr);
+    text += QString(depth * 2, QLatin1Char(' ')) + QString::fromUtf8(role != nullptr ? role : "?") + QStringLiteral(" \"")
+        + nameOf(element) + QStringLiteral("\"\n");
+    g_free(role);
+    if (depth >= deepest)
+        return;
+    const gint count = atspi_accessible_get_child_count(element, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        Held child(atspi_accessible_get_child_at_index(element, index, nullptr));
+        if (child)
+            describeInto(child.get(), depth + 1, text);
+    }
+}
+
+Held application(pid_t pid)
 {
     atspi_init();
     Held desktop(atspi_get_desktop(0));
@@ -65,12 +81,17 @@ Held button(pid_t pid, const QString& name)
         return nullptr;
     const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
     for (gint index = 0; index < count; ++index) {
-        Held application(atspi_accessible_get_child_at_index(desktop.get(), index, nullptr));
-        if (!application || atspi_accessible_get_process_id(application.get(), nullptr) != static_cast<guint>(pid))
-            continue;
-        return find(application.get(), name, 0);
+        Held candidate(atspi_accessible_get_child_at_index(desktop.get(), index, nullptr));
+        if (candidate && atspi_accessible_get_process_id(candidate.get(), nullptr) == static_cast<guint>(pid))
+            return candidate;
     }
     return nullptr;
+}
+
+Held button(pid_t pid, const QString& name)
+{
+    const Held found = application(pid);
+    return found ? find(found.get(), name, 0) : nullptr;
 }
 
 } // namespace
@@ -91,6 +112,14 @@ bool press(pid_t pid, const QString& name)
 bool showing(pid_t pid, const QString& name)
 {
     return button(pid, name) != nullptr;
+}
+
+QString describe(pid_t pid)
+{
+    QString text;
+    if (const Held found = application(pid))
+        describeInto(found.get(), 0, text);
+    return text;
 }
 
 } // namespace zorvi::test::AccessibleButton

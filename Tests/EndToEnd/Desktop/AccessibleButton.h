@@ -13,6 +13,8 @@ namespace AccessibleButton {
 bool press(pid_t pid, const QString& name);
 // Whether such a button is showing now.
 bool showing(pid_t pid, const QString& name);
+// The process's accessible tree, one line per element (role and name), for failure messages.
+QString describe(pid_t pid);
 
 } // namespace AccessibleButton
 
