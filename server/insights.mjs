@@ -147,9 +147,13 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
       const from = pair.from.trim();
       const to = pair.to.trim();
       if (profile.replacements.some((item) => item.from.toLowerCase() === from.toLowerCase())) continue;
-      const item = { id: randomUUID(), from, to, source: 'learned', starred: false };
+      const stamp = new Date().toISOString();
+      const item = {
+        id: randomUUID(), from, to, source: 'learned', starred: false, imported: false, hits: 0,
+        createdAt: stamp, updatedAt: stamp,
+      };
       profile.replacements.push(item);
-      const recent = { id: randomUUID(), kind: 'replacement', from, to, itemIds: [item.id], learnedAt: new Date().toISOString() };
+      const recent = { id: randomUUID(), kind: 'replacement', from, to, itemIds: [item.id], learnedAt: stamp };
       profile.recent = [recent, ...profile.recent].slice(0, 20);
       learned.push(recent);
     }

@@ -79,7 +79,7 @@
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/HistoryFactory.h"
-#include "Shell/InsightsUsage.h"
+#include "Shell/UsageToInsights.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Styles/AutoApplyChoice.h"
@@ -355,7 +355,7 @@ void AppDelegate::makeDictationController()
             if (m_transforms)
                 m_transforms->noteChange(change);
         }),
-        .usage = std::make_shared<InsightsUsage>(m_insights),
+        .usage = std::make_shared<UsageToInsights>(m_insights),
     });
     m_controller->setOnStateChange(m_alive.weakly([this](DictationController::State state) {
         m_practice->setBusy(state != DictationController::State::idle);

@@ -1,14 +1,14 @@
-#include "Shell/InsightsUsage.h"
+#include "Shell/UsageToInsights.h"
 
 #include "InsightsPage/InsightsPageModel.h"
 
 namespace zorvi::app {
 
-InsightsUsage::InsightsUsage(std::weak_ptr<InsightsPageModel> insights)
+UsageToInsights::UsageToInsights(std::weak_ptr<InsightsPageModel> insights)
     : m_insights(std::move(insights))
 { }
 
-void InsightsUsage::noteUsage(const DeliveredDictation&)
+void UsageToInsights::noteUsage(const DeliveredDictation&)
 {
     if (const auto insights = m_insights.lock())
         insights->dictationFinished();

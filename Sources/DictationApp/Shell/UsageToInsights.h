@@ -14,9 +14,9 @@ namespace zorvi::app {
 // insights page model, which paces its refresh (at once while the page
 // shows), so that a milestone the dictation reached is announced without
 // waiting for the hourly reload. Holds the model weakly; main thread only.
-class InsightsUsage final : public UsagePort {
+class UsageToInsights final : public UsagePort {
 public:
-    explicit InsightsUsage(std::weak_ptr<InsightsPageModel> insights);
+    explicit UsageToInsights(std::weak_ptr<InsightsPageModel> insights);
 
     void noteUsage(const DeliveredDictation& dictation) override;
 
