@@ -150,7 +150,8 @@ bool SignInWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SignInWindow::closed()
 {
-    // Back at the method choice for the next show; what was pending is given up.
+    // Back at the method choice for the next show. A running check is given up;
+    // a browser sign-in is not: finished after the close, it still signs in.
     const std::vector<WelcomeEffect> effects = m_flow.reset();
     m_model->setStep(m_flow.step);
     m_expiry.stop();

@@ -108,8 +108,6 @@ std::vector<WelcomeEffect> WelcomeFlow::handle(const WelcomeEvent& event)
 std::vector<WelcomeEffect> WelcomeFlow::reset()
 {
     std::vector<WelcomeEffect> effects = stopRunningCheck();
-    if (step.is<WelcomeStep::Waiting>())
-        effects.push_back({WelcomeEffect::CancelSignIn {}});
     step = WelcomeStep::welcome();
     return effects;
 }

@@ -23,10 +23,11 @@ struct WelcomeFlow {
     { }
 
     std::vector<WelcomeEffect> handle(const WelcomeEvent& event);
-    // Back to the choice of method. Whatever was pending is given up: a
-    // browser sign-in is cancelled, so that it cannot complete after the user
-    // went back, and a running connection check is stopped. `checkId` is kept,
-    // so answers to earlier checks stay stale.
+    // Back to the choice of method, as when the window closes. A running
+    // connection check is stopped, but a browser sign-in is left pending: the
+    // user may still finish it in the browser after closing the window, and
+    // is then signed in. `checkId` is kept, so answers to earlier checks stay
+    // stale.
     std::vector<WelcomeEffect> reset();
 
     bool operator==(const WelcomeFlow&) const = default;

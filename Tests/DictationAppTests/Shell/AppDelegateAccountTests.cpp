@@ -399,6 +399,33 @@ TEST_F(AppDelegateAccountTest, TheSignInWindowSignsInThroughTheBrowserAndClosesW
     EXPECT_TRUE(delegate->permissionsWindow()->isVisible());
 }
 
+TEST_F(AppDelegateAccountTest, ClosingTheSignInWindowWhileWaitingLeavesTheBrowserSignInToFinish)
+{
+    launch(localWithProvider());
+    SignInWindow& window = *delegate->signInWindow();
+    provider.answer(200, "{}");
+    QTest::mouseClick(window.view()->methodButtons().back(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window.flow().step == WelcomeStep::waiting(); }));
+    const std::optional<QUrl> page = delegate->signInPageURL();
+    ASSERT_TRUE(page);
+
+    window.window()->close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.flow().step, WelcomeStep::welcome());
+    EXPECT_FALSE(window.watchingExpiry());
+    // The page the user has open in the browser is still the pending one.
+    EXPECT_EQ(delegate->signInPageURL(), page);
+
+    provider.answer(200, tokensFor("sara@example.com"));
+    captured.clear();
+    callBack("code=one-time&state=" + stateOfLastPage());
+    ASSERT_TRUE(waitUntil([&] { return signedIn(); }));
+    // With the window closed, the sign-in is told by a notice; the window stays closed.
+    EXPECT_TRUE(captured.contains("indicator: signedIn"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.flow().step, WelcomeStep::welcome());
+}
+
 TEST_F(AppDelegateAccountTest, AfterOnboardingClosingTheSignInWindowAsksForMissingPermissions)
 {
     launch(localWithProvider());

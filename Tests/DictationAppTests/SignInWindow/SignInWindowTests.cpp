@@ -135,7 +135,7 @@ TEST_F(SignInWindowTest, ContinueClosesTheWindowWhichIsBackAtTheChoiceAndTold)
     EXPECT_EQ(step(), WelcomeStep::welcome());
 }
 
-TEST_F(SignInWindowTest, ClosingWhileWaitingGivesUpTheSignInAndAnOldAnswerStaysStale)
+TEST_F(SignInWindowTest, ClosingWhileWaitingKeepsTheBrowserSignInAndAnOldAnswerStaysStale)
 {
     std::vector<std::function<void(bool)>> answers;
     int cancels = 0;
@@ -158,7 +158,10 @@ TEST_F(SignInWindowTest, ClosingWhileWaitingGivesUpTheSignInAndAnOldAnswerStaysS
     answers.back()(true);
     EXPECT_EQ(step(), WelcomeStep::waiting());
     window.window()->close();
-    EXPECT_EQ(cancels, 1);
+    // The user may still finish in the browser: only the cancel button gives it up.
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(step(), WelcomeStep::welcome());
     EXPECT_FALSE(window.watchingExpiry());
 }
 

@@ -161,16 +161,17 @@ TEST(WelcomeFlow, ARetryWhileCheckingStartsNoSecondCheck)
     EXPECT_EQ(flow.checkId, 2);
 }
 
-TEST(WelcomeFlow, AResetWhileWaitingCancelsTheBrowserSignIn)
+TEST(WelcomeFlow, AResetWhileWaitingLeavesTheBrowserSignInPending)
 {
-    // Went back with the provider's page still open: the sign-in must not
-    // complete behind the user's back.
+    // The window closed with the provider's page still open: finishing there
+    // still signs the user in, so nothing is cancelled.
     WelcomeFlow flow = welcomeReached(WelcomeStep::waiting());
-    EXPECT_EQ(flow.reset(), WelcomeEffects {cancelSignInEffect});
+    EXPECT_EQ(flow.reset(), WelcomeEffects {});
     EXPECT_EQ(flow.step, WelcomeStep::welcome());
     EXPECT_EQ(flow.checkId, 1);
-    // Nothing is pending any more.
-    EXPECT_EQ(flow.reset(), WelcomeEffects {});
+    // A sign-in completed in the browser afterwards is still shown.
+    EXPECT_EQ(flow.handle(signedInAs("sara@example.com")), WelcomeEffects {});
+    EXPECT_EQ(flow.step, WelcomeStep::signedIn("sara@example.com"));
 }
 
 TEST(WelcomeFlow, AResetStopsARunningCheckAndItsAnswerStaysStale)
