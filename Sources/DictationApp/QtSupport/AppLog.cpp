@@ -1,4 +1,5 @@
 #include "QtSupport/AppLog.h"
+#include "QtSupport/LocalText.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ namespace {
 Diagnostics toCategory(const QLoggingCategory& (*category)())
 {
     return Diagnostics([category](DiagnosticLevel level, std::string_view line) {
-        const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        const QString text = qtText(line);
         switch (level) {
         case DiagnosticLevel::info:
             qCInfo(category).noquote() << text;

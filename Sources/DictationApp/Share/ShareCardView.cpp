@@ -3,6 +3,7 @@
 #include "Kit/Drawing/Illustration.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
+#include "QtSupport/LocalText.h"
 #include "ShareCards/ShareDeck.h"
 #include "Support/Url.h"
 #include "Text/Unicode.h"
@@ -19,11 +20,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString cardQString(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A paragraph of the card laid out in a width, cut to a number of lines.
 class CardParagraph {
@@ -159,7 +155,7 @@ double ShareCardView::valueSize(const std::string& value)
 QString ShareCardView::domain()
 {
     const std::optional<Url::Parts> parts = Url::split(ShareDeck::shareLink);
-    return parts ? cardQString(parts->host) : QString();
+    return parts ? qtText(parts->host) : QString();
 }
 
 QString ShareCardView::productName(Lang lang)
@@ -176,7 +172,7 @@ QSize ShareCardView::sizeHint() const
 void ShareCardView::describe()
 {
     // One element for assistive technologies: the figure and its label.
-    setAccessibleName(cardQString(m_card.value) + QStringLiteral(", ") + cardQString(m_card.label));
+    setAccessibleName(qtText(m_card.value) + QStringLiteral(", ") + qtText(m_card.label));
 }
 
 void ShareCardView::paintEvent(QPaintEvent*)
@@ -232,10 +228,10 @@ void ShareCardView::paint(QPainter& painter, const ShareCard& card, const Look& 
     const double footerHeight = std::max(domainMetrics.height(), nameMetrics.height());
     const double footerTop = side - padding - footerHeight;
 
-    auto label = limitedParagraph(
-        cardQString(card.label), Typography::readexPro(15 * f, FontWeight::regular), width, direction, 2);
+    auto label
+        = limitedParagraph(qtText(card.label), Typography::readexPro(15 * f, FontWeight::regular), width, direction, 2);
     const double labelTop = footerTop - 10 * f - label->height();
-    auto value = valueParagraph(cardQString(card.value), valueSize(card.value) * f, width, direction);
+    auto value = valueParagraph(qtText(card.value), valueSize(card.value) * f, width, direction);
     const double valueTop = labelTop - 4 * f - value->height();
 
     value->draw(painter, QPointF(padding, valueTop), palette.text);

@@ -14,6 +14,7 @@
 #include "Onboarding/WelcomeWindowRule.h"
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
+#include "QtSupport/LocalText.h"
 #include "Settings/PermissionProbePort.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
@@ -63,8 +64,7 @@ void AppDelegate::readinessCheck()
         if (std::holds_alternative<AuthSignedOut>(m_auth->state()))
             return;
     } else {
-        setStatusLine(
-            QString::fromUtf8(L10n::t(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage())));
+        setStatusLine(localText(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage()));
     }
     showNotice(NoticeKind::serverNotResponding);
 }

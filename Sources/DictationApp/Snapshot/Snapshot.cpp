@@ -2,6 +2,7 @@
 
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Samples/SampleGroupRows.h"
 #include "Samples/SampleWindowRows.h"
 #include "Snapshot/GalleryStates.h"
@@ -102,8 +103,7 @@ bool Snapshot::wanted(std::string_view name)
 
 QString Snapshot::fileName(std::string_view state, Lang lang, Appearance appearance)
 {
-    return QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))
-        + (lang == Lang::ar ? QStringLiteral("-ar") : QStringLiteral("-en"))
+    return qtText(state) + (lang == Lang::ar ? QStringLiteral("-ar") : QStringLiteral("-en"))
         + (appearance == Appearance::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
 }
 

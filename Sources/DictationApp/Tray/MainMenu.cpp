@@ -5,6 +5,7 @@
 #include "Interface/K.h"
 #include "Interface/L10n.h"
 #include "Menus/HelpCenter.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,11 +77,11 @@ QString mainMenuSectionTitle(MainMenuSection section, Lang lang)
     case MainMenuSection::app:
         return QStringLiteral("Zorvi");
     case MainMenuSection::edit:
-        return QString::fromUtf8(L10n::t(K::menuEdit, lang));
+        return localText(K::menuEdit, lang);
     case MainMenuSection::window:
-        return QString::fromUtf8(L10n::t(K::menuWindow, lang));
+        return localText(K::menuWindow, lang);
     case MainMenuSection::help:
-        return QString::fromUtf8(L10n::t(K::menuHelp, lang));
+        return localText(K::menuHelp, lang);
     }
     return {};
 }
@@ -163,7 +164,7 @@ MainMenu::Built MainMenu::build()
                 continue;
             const MainMenuText text = mainMenuItemText(item);
             const QString title = item == MainMenuItem::checkForUpdates ? QStringLiteral("Check for Updates…")
-                                                                        : QString::fromUtf8(L10n::t(text.key, m_lang));
+                                                                        : localText(text.key, m_lang);
             QAction* action = menu->addAction(title);
             action->setObjectName(QString::fromLatin1(text.name));
             if (const auto key = MainMenuModel::key(item))
@@ -208,7 +209,7 @@ std::unique_ptr<QMenu> MainMenu::dockMenu()
     QPointer<MainMenu> self(this);
     for (DockMenuItem item : MainMenuModel::dockItems()) {
         const bool open = item == DockMenuItem::openZorvi;
-        QAction* action = menu->addAction(QString::fromUtf8(L10n::t(open ? K::openZorvi : K::settingsMenu, m_lang)));
+        QAction* action = menu->addAction(localText(open ? K::openZorvi : K::settingsMenu, m_lang));
         action->setObjectName(open ? QStringLiteral("openZorvi") : QStringLiteral("settings"));
         connect(action, &QAction::triggered, this, [self, open] {
             if (!self)
@@ -231,8 +232,8 @@ void MainMenu::perform(MainMenuItem item)
     };
     switch (item) {
     case MainMenuItem::about:
-        QMessageBox::about(m_window, QStringLiteral("Zorvi"),
-            QString::fromUtf8(L10n::t(K::menuAbout, m_lang)) + QStringLiteral("\n") + version);
+        QMessageBox::about(
+            m_window, QStringLiteral("Zorvi"), localText(K::menuAbout, m_lang) + QStringLiteral("\n") + version);
         break;
     case MainMenuItem::settings:
         call(onSettings);

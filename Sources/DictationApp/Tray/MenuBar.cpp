@@ -7,6 +7,7 @@
 #include "Kit/Drawing/SystemSymbol.h"
 #include "Menus/AppMenu.h"
 #include "Menus/HelpCenter.h"
+#include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 #include "Text/CountText.h"
 #include "Updates/UpdateCopy.h"
@@ -101,7 +102,7 @@ void MenuBar::showInTray()
 
 QString MenuBar::text(K key) const
 {
-    return QString::fromUtf8(L10n::t(key, m_lang));
+    return localText(key, m_lang);
 }
 
 QString MenuBar::shown(const QString& title) const

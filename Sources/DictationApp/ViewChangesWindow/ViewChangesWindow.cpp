@@ -2,6 +2,7 @@
 
 #include "Interface/L10n.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 #include "ViewChanges/ViewChangesPlacement.h"
 #include "ViewChangesWindow/ViewChangesKeys.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
@@ -68,7 +69,7 @@ ViewChangesWindow::ViewChangesWindow(DesktopFocus desktop, QObject* parent)
     };
     connect(m_model, &ViewChangesModel::changed, this, [this] {
         m_root->setLang(m_model->lang());
-        m_panel->setWindowTitle(QString::fromUtf8(L10n::t(K::vcTitle, m_model->lang()).data()));
+        m_panel->setWindowTitle(localText(K::vcTitle, m_model->lang()));
         m_root->setGeometry(QRect(QPoint(0, 0), m_panel->size()));
     });
     // Behind the windows of the application the user switched to; above again once clicked.

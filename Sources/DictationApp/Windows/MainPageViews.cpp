@@ -4,6 +4,7 @@
 #include "MainPages/Home/HomePage.h"
 #include "MainPages/Insights/InsightsPage.h"
 #include "Models/PageModels.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::MainPageViews {
@@ -39,8 +40,7 @@ QWidget* make(MainPage page, PageModels& models)
         return new HomePage(models.home());
     if (page == MainPage::insights)
         return new InsightsPage(models.insights());
-    const std::string_view title = L10n::t(mainPageTitle(page), models.lang());
-    return PagePlaceholder::page(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    return PagePlaceholder::page(localText(mainPageTitle(page), models.lang()));
 }
 
 } // namespace zorvi::app::MainPageViews

@@ -144,7 +144,7 @@ void MainSidebar::rebuild()
     for (const MainPageRow& row : mainPageRows) {
         auto* view = new SidebarRow(localText(row.title, lang), row.icon, store.page() == row.page);
         const std::string_view raw = toRaw(row.page);
-        view->setObjectName(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+        view->setObjectName(qtText(raw));
         connect(view, &QAbstractButton::clicked, this, [this, page = row.page] { choose(page); });
         pages->addWidget(view);
         m_pageRows.append(view);

@@ -6,6 +6,7 @@
 #include "Models/MicrophonePanelModel.h"
 #include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsPanels/DataPrivacy/DataPrivacyPanel.h"
 #include "SettingsPanels/General/GeneralPanel.h"
 #include "SettingsPanels/Microphone/MicrophonePanel.h"
@@ -14,15 +15,6 @@
 #include "Windows/PagePlaceholder.h"
 
 namespace zorvi::app::SettingsPanelViews {
-
-namespace {
-
-QString settingsViewTitle(std::string_view title)
-{
-    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
-}
-
-} // namespace
 
 QWidget* panel(SettingsPanel panel, PageModels& models)
 {
@@ -38,7 +30,7 @@ QWidget* panel(SettingsPanel panel, PageModels& models)
     case SettingsPanel::account:
         break;
     }
-    return PagePlaceholder::panel(settingsViewTitle(title(panel, models.lang())), std::nullopt);
+    return PagePlaceholder::panel(qtText(title(panel, models.lang())), std::nullopt);
 }
 
 QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::optional<PanelHeader::Link> back)
@@ -47,7 +39,7 @@ QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::opt
         return new ShortcutsPanel(models.shortcuts(), std::move(back));
     if (std::holds_alternative<MicrophoneSubpanel>(subpanel))
         return new MicrophonePanel(models.microphone(), std::move(back));
-    return PagePlaceholder::panel(settingsViewTitle(title(subpanel, models.lang())), std::move(back));
+    return PagePlaceholder::panel(qtText(title(subpanel, models.lang())), std::move(back));
 }
 
 } // namespace zorvi::app::SettingsPanelViews

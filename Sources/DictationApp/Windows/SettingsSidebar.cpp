@@ -3,6 +3,7 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/SidebarRow.h"
 
 #include <QPainter>
@@ -57,10 +58,9 @@ void SettingsSidebar::rebuild()
     column->setSpacing(2);
     for (const SettingsPanel panel : store.settingsPanels()) {
         const std::string_view name = title(panel, store.lang());
-        auto* row = new SidebarRow(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-            settingsPanelIcon(panel), store.settingsRoute().panel == panel);
+        auto* row = new SidebarRow(qtText(name), settingsPanelIcon(panel), store.settingsRoute().panel == panel);
         const std::string_view raw = toRaw(panel);
-        row->setObjectName(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())));
+        row->setObjectName(qtText(raw));
         connect(row, &QAbstractButton::clicked, this, [this, panel] {
             // Also on the current panel: a click closes every sub-panel.
             m_store.store().showPanel(panel);

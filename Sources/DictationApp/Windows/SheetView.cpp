@@ -41,11 +41,6 @@ constexpr std::array<std::pair<StyleCategory, K>, 4> sheetCategories {{
     {StyleCategory::other, K::catOther},
 }};
 
-QString sheetString(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 struct SheetLook {
     K title;
     K primary;
@@ -197,7 +192,7 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     siteColumn->addWidget(new TextLabel(localText(K::websiteField, lang),
         TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
     m_website = new WebsiteField;
-    m_website->setBoundText(sheetString(m_store.store().form().website));
+    m_website->setBoundText(qtText(m_store.store().form().website));
     m_website->field()->setFocusOnAppear(true);
     connect(m_website, &WebsiteField::textTyped, this, [this](const QString& text) {
         m_store.store().editForm([typed = text.toStdString()](SheetForm& form) {
@@ -257,7 +252,7 @@ QField* SheetView::field(SheetForm::Field which, bool focused)
     std::string SheetForm::*value = which == SheetForm::Field::term ? &SheetForm::term
         : which == SheetForm::Field::from                           ? &SheetForm::from
                                                                     : &SheetForm::to;
-    input->setBoundText(sheetString(m_store.store().form().*value));
+    input->setBoundText(qtText(m_store.store().form().*value));
     input->setFocusOnAppear(focused);
     connect(input->field(), &NaturalTextField::textTyped, this, [this, value](const QString& text) {
         m_store.store().editForm([value, typed = text.toStdString()](SheetForm& form) { form.*value = typed; });
@@ -291,15 +286,15 @@ void SheetView::refresh()
         return;
     }
     const bool website = std::holds_alternative<AddWebsiteSheet>(m_kind);
-    const QString error = form.error ? sheetString(*form.error) : QString();
+    const QString error = form.error ? qtText(*form.error) : QString();
     for (int index = 0; index < m_fields.size(); ++index) {
-        m_fields[index]->setBoundText(sheetString(form.*m_fieldValues[index]));
+        m_fields[index]->setBoundText(qtText(form.*m_fieldValues[index]));
         m_fields[index]->setHasError(form.marks(m_fieldNames[index]));
     }
     if (m_mode != nullptr)
         m_mode->setSelected(form.mode == SheetForm::Mode::recognise ? 0 : 1);
     if (m_website != nullptr) {
-        m_website->setBoundText(sheetString(form.website));
+        m_website->setBoundText(qtText(form.website));
         m_website->setHasError(form.marks(SheetForm::Field::website));
         m_website->setFocused(form.websiteFocused);
         m_websiteErrorText->setText(error);

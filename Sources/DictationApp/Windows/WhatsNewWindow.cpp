@@ -3,6 +3,7 @@
 #include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/WhatsNewView.h"
 
 #include <QGuiApplication>
@@ -28,8 +29,7 @@ void WhatsNewWindow::show(const WhatsNewEntry& entry, Lang lang, Appearance appe
         m_window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     }
     m_window->setContext(ThemeContext {.appearance = appearance, .lang = lang});
-    const std::string_view title = L10n::t(K::whatsNewTitle, lang);
-    m_window->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    m_window->setWindowTitle(localText(K::whatsNewTitle, lang));
 
     auto* card = new WhatsNewView(entry, lang);
     QPointer<Themed> window = m_window.get();

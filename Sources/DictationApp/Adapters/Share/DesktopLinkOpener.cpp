@@ -1,4 +1,5 @@
 #include "Adapters/Share/DesktopLinkOpener.h"
+#include "QtSupport/LocalText.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -7,7 +8,7 @@ namespace zorvi::app {
 
 bool DesktopLinkOpener::open(const std::string& url)
 {
-    const QUrl address(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
+    const QUrl address(qtText(url), QUrl::StrictMode);
     // Nothing but a web page goes to the desktop's opener, whatever built the address.
     if (!address.isValid() || address.host().isEmpty()
         || (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http")))

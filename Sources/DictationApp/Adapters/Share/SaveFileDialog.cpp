@@ -1,4 +1,5 @@
 #include "Adapters/Share/SaveFileDialog.h"
+#include "QtSupport/LocalText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,7 @@ void SaveFileDialog::save(const std::string& suggestedName, Bytes data, std::fun
     dialog->setMimeTypeFilters({QStringLiteral("image/png")});
     dialog->setDefaultSuffix(QStringLiteral("png"));
     dialog->setDirectory(startFolder());
-    dialog->selectFile(QString::fromUtf8(suggestedName.data(), static_cast<qsizetype>(suggestedName.size())));
+    dialog->selectFile(qtText(suggestedName));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, data = std::move(data), done](int result) {
         const QStringList chosen = dialog->selectedFiles();
         Result outcome = Result::cancelled;

@@ -11,6 +11,7 @@
 #include "Interface/NoticeCopy.h"
 #include "Kit/Theme/Palette.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -201,8 +202,7 @@ MilestoneCard::MilestoneCard(IndicatorModelObject& model, Notice notice, QWidget
 
     auto* side = new QVBoxLayout;
     side->setSpacing(6);
-    const std::string_view help = L10n::t(K::close, lang);
-    auto* close = new MilestoneClose(QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size())), this);
+    auto* close = new MilestoneClose(localText(K::close, lang), this);
     IndicatorModelObject* owner = &model;
     connect(close, &QAbstractButton::clicked, this, [owner] {
         if (const auto& closeCard = owner->model().onCloseCard)

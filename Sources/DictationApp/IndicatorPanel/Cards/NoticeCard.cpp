@@ -12,6 +12,7 @@
 #include "Interface/L10n.h"
 #include "Interface/NoticeCopy.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -115,9 +116,7 @@ NoticeCard::NoticeCard(IndicatorModelObject& model, Notice notice, bool closable
     }
 
     if (closable) {
-        const std::string_view help = L10n::t(K::close, lang);
-        m_close = new CardClose(
-            22, 7.0 / 6, Ink::muted(), QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size())), this);
+        m_close = new CardClose(22, 7.0 / 6, Ink::muted(), localText(K::close, lang), this);
         IndicatorModelObject* owner = &model;
         connect(m_close, &QAbstractButton::clicked, this, [owner] {
             if (const auto& close = owner->model().onCloseCard)

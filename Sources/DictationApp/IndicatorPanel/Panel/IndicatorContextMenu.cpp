@@ -3,6 +3,7 @@
 #include "Indicator/IndicatorMenu.h"
 #include "Indicator/MicrophoneMenu.h"
 #include "Interface/L10n.h"
+#include "QtSupport/LocalText.h"
 
 #include <QMenu>
 
@@ -14,7 +15,7 @@ QMenu* IndicatorContextMenu::make(Lang lang, Actions actions)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
     const auto item = [&](K key, std::function<void()> run) {
-        QAction* action = menu->addAction(QString::fromStdString(std::string(L10n::t(key, lang))));
+        QAction* action = menu->addAction(localText(key, lang));
         QObject::connect(action, &QAction::triggered, menu, [run] {
             if (run)
                 run();
@@ -23,14 +24,14 @@ QMenu* IndicatorContextMenu::make(Lang lang, Actions actions)
     for (const IndicatorMenuItem entry : IndicatorMenu::items) {
         switch (entry) {
         case IndicatorMenuItem::microphone: {
-            QAction* action = menu->addAction(QString::fromStdString(std::string(L10n::t(K::menuMicrophone, lang))));
+            QAction* action = menu->addAction(localText(K::menuMicrophone, lang));
             if (!actions.microphoneOptions)
                 break;
             auto* sub = new QMenu(menu);
             sub->setLayoutDirection(menu->layoutDirection());
             for (const MicMenuRow& row : MicrophoneMenu::rows(actions.microphoneOptions())) {
                 if (const auto* automatic = std::get_if<MicMenuRow::AutoDetect>(&row.value)) {
-                    QAction* choice = sub->addAction(QString::fromStdString(std::string(L10n::t(K::autoDetect, lang))));
+                    QAction* choice = sub->addAction(localText(K::autoDetect, lang));
                     choice->setCheckable(true);
                     choice->setChecked(automatic->checked);
                     QObject::connect(choice, &QAction::triggered, menu, [choose = actions.chooseMicrophone] {

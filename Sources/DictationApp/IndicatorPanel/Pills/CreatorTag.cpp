@@ -5,6 +5,7 @@
 #include "IndicatorPanel/Look/PillText.h"
 #include "Interface/L10n.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -80,7 +81,7 @@ CreatorTag::CreatorTag(IndicatorModelObject& model, QWidget* parent)
     row->addWidget(new CreatorFace(face, this), 0, Qt::AlignVCenter);
     const std::string_view text = L10n::t(K::creatorTag, lang);
     row->addWidget(
-        new PillText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), lang,
+        new PillText(qtText(text), lang,
             {.englishSize = 12.5, .arabicSize = 13.5, .weight = FontWeight::medium, .colour = Ink::text()}, this),
         0, Qt::AlignVCenter);
     row->addWidget(new RecordingDot(this), 0, Qt::AlignVCenter);

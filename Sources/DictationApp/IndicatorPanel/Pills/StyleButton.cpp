@@ -8,6 +8,7 @@
 #include "Kit/Controls/PointerLink.h"
 #include "Kit/Drawing/Pill.h"
 #include "Models/IndicatorModelObject.h"
+#include "QtSupport/LocalText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,8 +24,7 @@ StyleButton::StyleButton(IndicatorModelObject& model, ChipPhase phase, Now now, 
     setHairline(1, 0.5);
     setFixedSize(28, 28);
     setLayoutDirection(Qt::LeftToRight);
-    const std::string_view help = L10n::t(K::changeStyle, model.model().lang());
-    setToolTip(QString::fromUtf8(help.data(), static_cast<qsizetype>(help.size())));
+    setToolTip(localText(K::changeStyle, model.model().lang()));
     setAccessibleName(toolTip());
     pointerLink(this);
     if (m_phase.kind() == ChipPhase::Kind::rewriting) {

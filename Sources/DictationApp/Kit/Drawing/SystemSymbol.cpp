@@ -1,4 +1,5 @@
 #include "Kit/Drawing/SystemSymbol.h"
+#include "QtSupport/LocalText.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -173,7 +174,7 @@ QIcon icon(std::string_view symbol)
     if (theme.empty())
         return {};
     useAdwaitaTheme();
-    return QIcon::fromTheme(QString::fromUtf8(theme.data(), static_cast<qsizetype>(theme.size())));
+    return QIcon::fromTheme(qtText(theme));
 }
 
 void paint(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& colour)

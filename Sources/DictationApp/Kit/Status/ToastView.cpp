@@ -5,6 +5,7 @@
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -141,8 +142,7 @@ void ToastView::applyAppearance()
         setFixedHeight(40 + shadowMargins().top() + shadowMargins().bottom());
     }
     if (m_undo != nullptr) {
-        const std::string_view undo = L10n::t(K::undo, context.lang);
-        m_undo->setText(QString::fromUtf8(undo.data(), static_cast<qsizetype>(undo.size())));
+        m_undo->setText(localText(K::undo, context.lang));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Audio/BundledSoundPlayer.h"
+#include "QtSupport/LocalText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,8 +39,7 @@ void BundledSoundPlayer::play(UISound sound)
     }
     if (found == m_cache.end()) {
         const std::string_view name = toRaw(sound);
-        const QString path
-            = QDir(m_folder).filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".wav");
+        const QString path = QDir(m_folder).filePath(qtText(name) + ".wav");
         if (!QFileInfo(path).isReadable())
             return;
         Loaded loaded {std::make_unique<QSoundEffect>(), std::make_unique<QTimer>(), {}};

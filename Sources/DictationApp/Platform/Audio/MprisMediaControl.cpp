@@ -1,6 +1,7 @@
 #include "Platform/Audio/MprisMediaControl.h"
 
 #include "Platform/Audio/MprisPlayers.h"
+#include "QtSupport/LocalText.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 
 QString busName(std::string_view name)
 {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return qtText(name);
 }
 
 bool hasStatus(std::string_view player, const char* status)
