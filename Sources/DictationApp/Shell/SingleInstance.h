@@ -33,13 +33,13 @@ public:
         unanswered,
     };
 
-    // `folder` is made private to the user when it is missing.
     // Peers held at once: a later start needs one, a burst of them a few.
     // Beyond it the oldest goes, so that a start that speaks still gets in.
     static constexpr int maxPeers {8};
     // How long a peer may take to send its whole message.
     static constexpr std::chrono::seconds peerPatience {3};
 
+    // `folder` is made private to the user when it is missing.
     explicit SingleInstance(QString folder = runtimeFolder(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
