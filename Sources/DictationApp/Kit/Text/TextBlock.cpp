@@ -95,33 +95,40 @@ double TextBlock::tabularFigureWidth() const
     return width;
 }
 
-double TextBlock::inkBelow(const QTextLayout& layout) const
+TextBlock::Measures TextBlock::measures(const QTextLayout& layout) const
 {
-    if (layout.lineCount() == 0)
-        return 0;
+    Measures measured;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        measured.used = std::max(measured.used, line.naturalTextWidth());
+        measured.boxes = line.y() + line.height();
+    }
+    if (layout.lineCount() == 0) {
+        measured.boxes = QFontMetricsF(m_font).height();
+        return measured;
+    }
     const QTextLine last = layout.lineAt(layout.lineCount() - 1);
     const QString text = layout.text().mid(last.textStart(), last.textLength());
     // Ink is measured on the glyphs as shaped; the box's bottom is the descent under the baseline.
     const double below = QFontMetricsF(m_font).tightBoundingRect(text).bottom() - last.descent();
-    return below > 0 ? std::ceil(below) : 0;
+    measured.ink = below > 0 ? std::ceil(below) : 0;
+    return measured;
 }
 
-double TextBlock::inkBelow(double width) const
+TextBlock::Measures TextBlock::measuresIn(double width) const
 {
-    if (drawsTabularFigure())
-        return 0;
     QTextLayout layout;
-    if (m_options.wrap == Wrap::words)
-        layOut(layout, shownText(width), width);
-    else
-        layOut(layout, shownText(width), unboundedTextWidth);
-    return inkBelow(layout);
+    layOut(layout, shownText(width), width);
+    return measures(layout);
 }
 
 double TextBlock::centredTop(double frameHeight, double width) const
 {
-    const double ink = inkBelow(width);
-    const double boxes = sizeForWidth(width).height() - ink;
+    // One layout serves both the boxes and the ink: this runs on every paint.
+    const Measures measured = measuresIn(width);
+    // A figure drawn in cells centres by its boxes alone.
+    const double ink = drawsTabularFigure() ? 0 : measured.ink;
+    const double boxes = std::ceil(measured.boxes) + measured.ink - ink;
     const double centred = (frameHeight - boxes) / 2;
     if (centred + boxes + ink <= frameHeight)
         return centred;
@@ -137,32 +144,14 @@ QSizeF TextBlock::naturalSize() const
     TextBlock unwrapped = *this;
     unwrapped.m_options.wrap = Wrap::none;
     unwrapped.layOut(layout, m_text, unboundedTextWidth);
-    double width = 0;
-    double height = 0;
-    for (int index = 0; index < layout.lineCount(); ++index) {
-        const QTextLine line = layout.lineAt(index);
-        width = std::max(width, line.naturalTextWidth());
-        height = line.y() + line.height();
-    }
-    if (layout.lineCount() == 0)
-        height = QFontMetricsF(m_font).height();
-    return {std::ceil(width), std::ceil(height) + inkBelow(layout)};
+    const Measures measured = measures(layout);
+    return {std::ceil(measured.used), std::ceil(measured.boxes) + measured.ink};
 }
 
 QSizeF TextBlock::sizeForWidth(double width) const
 {
-    QTextLayout layout;
-    layOut(layout, shownText(width), width);
-    double used = 0;
-    double height = 0;
-    for (int index = 0; index < layout.lineCount(); ++index) {
-        const QTextLine line = layout.lineAt(index);
-        used = std::max(used, line.naturalTextWidth());
-        height = line.y() + line.height();
-    }
-    if (layout.lineCount() == 0)
-        height = QFontMetricsF(m_font).height();
-    return {std::min(width, std::ceil(used)), std::ceil(height) + inkBelow(layout)};
+    const Measures measured = measuresIn(width);
+    return {std::min(width, std::ceil(measured.used)), std::ceil(measured.boxes) + measured.ink};
 }
 
 double TextBlock::firstBaseline() const

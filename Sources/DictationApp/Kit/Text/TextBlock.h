@@ -49,8 +49,6 @@ public:
     // Both sizes hold the ink that reaches below the last line's box (the
     // dots under a final Arabic yeh), so that a label of this size shows it.
     QSizeF sizeForWidth(double width) const;
-    // How far the last line's ink reaches below its line box; 0 when it stays inside.
-    double inkBelow(double width) const;
     // Where the block's top goes to sit in the middle of a frame of this
     // height, by its line boxes, raised as far as its ink below needs; not
     // rounded, so that each caller keeps its own rounding.
@@ -62,8 +60,18 @@ public:
     void draw(QPainter& painter, const QRectF& rect, const QColor& colour) const;
 
 private:
+    // What a laid-out block measures: the widest line, the height of the
+    // lines' boxes, and how far the last line's ink reaches below its box.
+    struct Measures {
+        double used {0};
+        double boxes {0};
+        double ink {0};
+    };
+
     void layOut(QTextLayout& layout, const QString& text, double width) const;
-    double inkBelow(const QTextLayout& layout) const;
+    Measures measures(const QTextLayout& layout) const;
+    // The block laid out in `width` as it is drawn there, measured once.
+    Measures measuresIn(double width) const;
     QString shownText(double width) const;
     bool drawsTabularFigure() const;
     double tabularFigureWidth() const;
