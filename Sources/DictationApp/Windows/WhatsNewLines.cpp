@@ -25,6 +25,12 @@ double lineSize(Lang lang)
     return lang == Lang::ar ? 15.5 : 14;
 }
 
+// How far the dot sits below the line's top, on the first line of text.
+double dotDrop(Lang lang)
+{
+    return lang == Lang::ar ? 11 : 8;
+}
+
 // 1.55 × the size from line to line, whatever the face's natural height.
 double lineSpacing(Lang lang)
 {
@@ -67,7 +73,7 @@ std::vector<double> WhatsNewLines::heights(double width) const
     std::vector<double> result;
     result.reserve(m_lines.size());
     const double inset = lineSpacing(m_lang);
-    const double dotRow = (m_lang == Lang::ar ? 11 : 8) + dotSide;
+    const double dotRow = dotDrop(m_lang) + dotSide;
     for (const QString& line : m_lines)
         result.push_back(std::max(dotRow, block(line).sizeForWidth(textWidth(width)).height() + inset));
     return result;
@@ -99,7 +105,7 @@ void WhatsNewLines::paintEvent(QPaintEvent*)
     const double width = this->width();
     const double text = textWidth(width);
     const double inset = lineSpacing(m_lang) / 2;
-    const double drop = m_lang == Lang::ar ? 11 : 8;
+    const double drop = dotDrop(m_lang);
     const std::vector<double> rows = heights(width);
     double top = 0;
     for (std::size_t index = 0; index < m_lines.size(); ++index) {
