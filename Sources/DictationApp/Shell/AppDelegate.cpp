@@ -371,7 +371,10 @@ void AppDelegate::registerFonts()
     FontLoader::registerBundledFonts(m_diagnostics);
     m_desktopAppearance = std::make_unique<DesktopAppearance>();
     m_theme = std::make_unique<AppTheme>(m_desktopAppearance.get());
-    // The main menu, made in step 1, draws its menus in this appearance.
+    // The indicator's menu, and the main menu made in step 1, draw in this appearance.
+    m_indicator->setAppearance(m_theme->appearance());
+    connect(m_theme.get(), &AppTheme::appearanceChanged, m_indicator.get(),
+        [indicator = m_indicator.get()](Appearance appearance) { indicator->setAppearance(appearance); });
     if (m_mainMenu) {
         m_mainMenu->setAppearance(m_theme->appearance());
         connect(m_theme.get(), &AppTheme::appearanceChanged, m_mainMenu.get(), &MainMenu::setAppearance);

@@ -3,17 +3,18 @@
 #include "Indicator/IndicatorMenu.h"
 #include "Indicator/MicrophoneMenu.h"
 #include "Interface/L10n.h"
+#include "Kit/Controls/MenuLook.h"
 #include "QtSupport/LocalText.h"
 
 #include <QMenu>
 
 namespace zorvi::app {
 
-QMenu* IndicatorContextMenu::make(Lang lang, Actions actions)
+QMenu* IndicatorContextMenu::make(Lang lang, Appearance appearance, Actions actions)
 {
     auto* menu = new QMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setLayoutDirection(lang == Lang::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    MenuLook::apply(*menu, appearance, lang);
     const auto item = [&](K key, std::function<void()> run) {
         QAction* action = menu->addAction(localText(key, lang));
         QObject::connect(action, &QAction::triggered, menu, [run] {
@@ -28,7 +29,7 @@ QMenu* IndicatorContextMenu::make(Lang lang, Actions actions)
             if (!actions.microphoneOptions)
                 break;
             auto* sub = new QMenu(menu);
-            sub->setLayoutDirection(menu->layoutDirection());
+            MenuLook::apply(*sub, appearance, lang);
             for (const MicMenuRow& row : MicrophoneMenu::rows(actions.microphoneOptions())) {
                 if (const auto* automatic = std::get_if<MicMenuRow::AutoDetect>(&row.value)) {
                     QAction* choice = sub->addAction(localText(K::autoDetect, lang));

@@ -2,6 +2,7 @@
 
 #include "Audio/MicPickerOptions.h"
 #include "Interface/Lang.h"
+#include "Platform/Session/Appearance.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,8 @@ namespace zorvi::app {
 
 // The idle character's context menu: the microphones, paste the last
 // transcript, the history, the settings and hide for an hour, in the
-// interface language and its direction.
+// interface language and its direction, in the look of the application's
+// other menus.
 class IndicatorContextMenu {
 public:
     struct Actions {
@@ -28,7 +30,7 @@ public:
     };
 
     // A new menu that deletes itself once it closes; the caller pops it up.
-    static QMenu* make(Lang lang, Actions actions);
+    static QMenu* make(Lang lang, Appearance appearance, Actions actions);
 };
 
 } // namespace zorvi::app

@@ -14,6 +14,7 @@
 #include "Notices/NoticeAction.h"
 #include "Notices/NoticeAllowing.h"
 #include "Notices/NoticeQueue.h"
+#include "Platform/Session/Appearance.h"
 #include "Platform/X11/PointerWatch.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
@@ -85,6 +86,8 @@ public:
     void setLevel(float level);
     void setLang(Lang lang);
     void setSuppressed(bool suppressed);
+    // The application's appearance, for the menus the panel opens (its pills look the same in both).
+    void setAppearance(Appearance appearance) { m_appearance = appearance; }
     void reloadPrefs();
     void withdrawMilestones();
     void setSounds(std::shared_ptr<SoundPlayerPort> sounds) { m_notices->setSounds(std::move(sounds)); }
@@ -217,6 +220,7 @@ private:
     HideForAnHour m_hide;
     IndicatorPrefs m_prefs;
     bool m_suppressed {false};
+    Appearance m_appearance {Appearance::light};
     struct PendingFree {
         IndicatorState state;
         std::function<void()> onShown;

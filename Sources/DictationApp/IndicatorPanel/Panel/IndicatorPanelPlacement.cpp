@@ -498,7 +498,7 @@ bool IndicatorPanel::rightClick()
     const Point pointer = m_setup.desktop.pointer();
     if (!IndicatorHitTest::onIcon(pointer, m_iconCentre, model.frame().size))
         return false;
-    QMenu* menu = IndicatorContextMenu::make(model.lang(),
+    QMenu* menu = IndicatorContextMenu::make(model.lang(), m_appearance,
         IndicatorContextMenu::Actions {
             // Asked while the menu is built.
             .microphoneOptions = microphoneOptions,

@@ -1,5 +1,8 @@
 #include "IndicatorPanel/Panel/IndicatorContextMenu.h"
 
+#include "Kit/Controls/MenuStyle.h"
+#include "Kit/Theme/Palette.h"
+
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -25,7 +28,7 @@ TEST(IndicatorContextMenuTest, itemsRunTheirActionsAndTheMicrophonesChooseByName
     MicPickerOptions options;
     options.autoDetectSelected = false;
     options.physical = {MicPickerRow {.name = "USB Headset", .selected = true}};
-    const std::unique_ptr<QMenu> menu(IndicatorContextMenu::make(Lang::en,
+    const std::unique_ptr<QMenu> menu(IndicatorContextMenu::make(Lang::en, Appearance::light,
         IndicatorContextMenu::Actions {
             .microphoneOptions = [&] { return options; },
             .chooseMicrophone = [&](const std::optional<std::string>& name) { chosen.push_back(name); },
@@ -58,8 +61,14 @@ TEST(IndicatorContextMenuTest, itemsRunTheirActionsAndTheMicrophonesChooseByName
 
 TEST(IndicatorContextMenuTest, arabicRunsRightToLeftAndNoSourceMeansNoMicrophoneSubmenu)
 {
-    const std::unique_ptr<QMenu> menu(IndicatorContextMenu::make(Lang::ar, IndicatorContextMenu::Actions {}));
+    const std::unique_ptr<QMenu> menu(
+        IndicatorContextMenu::make(Lang::ar, Appearance::dark, IndicatorContextMenu::Actions {}));
     EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+    // Drawn in the application's look and appearance, as the tray's and the main window's menus are.
+    const auto* style = qobject_cast<const MenuStyle*>(menu->style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->appearance(), Appearance::dark);
+    EXPECT_EQ(menu->palette().color(QPalette::Window), Palette::of(Appearance::dark).window);
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().front()->menu(), nullptr);
     EXPECT_NE(menu->actions().front()->text(), QStringLiteral("Microphone")) << "titled in Arabic";
