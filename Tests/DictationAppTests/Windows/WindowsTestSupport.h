@@ -2,6 +2,7 @@
 
 #include "Kit/KitTestSupport.h"
 #include "Models/SettingsStoreObject.h"
+#include "QtSupport/LocalText.h"
 #include "SettingsStore/FakeProfileService.h"
 #include "TestSupport/ManualTimers.h"
 #include "Twins/InMemoryDefaults.h"
@@ -48,7 +49,7 @@ protected:
 
 inline QString qs(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return app::qtText(text);
 }
 
 } // namespace zorvi::test

@@ -1,7 +1,6 @@
 #include "MainPages/Insights/InsightsPage.h"
 
 #include "InsightsPage/InsightsPageModel.h"
-#include "Interface/L10n.h"
 #include "Kit/PageKit/PageTemplate.h"
 #include "MainPages/Insights/KindsChart.h"
 #include "MainPages/Insights/UsageCards.h"
@@ -9,6 +8,7 @@
 #include "Models/InsightsPageObject.h"
 #include "Models/InsightsUsage.h"
 #include "Models/VoiceCard.h"
+#include "QtSupport/LocalText.h"
 #include "ShareCards/ShareCardTag.h"
 
 #include <QShowEvent>
@@ -16,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace zorvi::app {
-
-namespace {
-
-QString insightsPageText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 InsightsPage::InsightsPage(InsightsPageObject& page, QWidget* parent)
     : QWidget(parent)
@@ -124,7 +114,7 @@ void InsightsPage::rebuild()
     QList<PageAction> actions;
     if (!model.shareDeck(m_page.now(), lang).empty()) {
         actions.append(PageAction {
-            .title = insightsPageText(K::shareLink, lang),
+            .title = localText(K::shareLink, lang),
             .systemImage = "square.and.arrow.up",
             .kind = PageAction::Kind::secondary,
             .action = [this] { m_page.share(ShareCardTag::monthWords); },
@@ -132,10 +122,10 @@ void InsightsPage::rebuild()
     }
     auto* page = new PageTemplate(
         PageTemplate::Parts {
-            .title = insightsPageText(K::insights, lang),
+            .title = localText(K::insights, lang),
             .actions = actions,
             .tabs = PageTabs {
-                .titles = {insightsPageText(K::yourUsage, lang), insightsPageText(K::yourVoice, lang)},
+                .titles = {localText(K::yourUsage, lang), localText(K::yourVoice, lang)},
                 .selected = model.tab(),
                 .onSelect = [this](int index) { m_page.model().setTab(index); },
             },

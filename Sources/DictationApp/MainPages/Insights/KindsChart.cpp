@@ -1,11 +1,11 @@
 #include "MainPages/Insights/KindsChart.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextBlock.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
+#include "QtSupport/LocalText.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -18,18 +18,12 @@ namespace zorvi::app {
 
 namespace {
 
-QString kindsText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 TextBlock kindsTitleBlock(K key, const ThemeContext& context)
 {
     TextBlock::Options options;
     options.direction = context.direction();
     options.lineSpacing = Typography::spec(TextStyle::caption, context.lang).lineSpacing();
-    return TextBlock(kindsText(key, context.lang), Typography::font(TextStyle::caption, context.lang), options);
+    return TextBlock(localText(key, context.lang), Typography::font(TextStyle::caption, context.lang), options);
 }
 
 QRectF kindsMirrored(const QRectF& rect, double width, bool rightToLeft)
@@ -175,7 +169,7 @@ void KindsChart::placeTooltip()
         return;
     }
     const ThemeContext context = ThemeContext::of(this);
-    const QString text = kindsText(hovered->level, context.lang);
+    const QString text = localText(hovered->level, context.lang);
     if (!m_tooltip || m_tooltip->text() != text) {
         delete m_tooltip;
         m_tooltip = new FilledTag(text,

@@ -1,6 +1,5 @@
 #include "MainPages/Insights/UsageCards.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
 #include "MainPages/Insights/FixLine.h"
@@ -11,6 +10,7 @@
 #include "MainPages/Insights/KindsChart.h"
 #include "MainPages/Insights/RatioRow.h"
 #include "MainPages/Insights/Skeleton.h"
+#include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,12 +21,6 @@ namespace zorvi::app {
 
 namespace {
 
-QString usageText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString usageString(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -36,7 +30,7 @@ QString usageString(const std::string& text)
 TextLabel* usageTitle(K key, Lang lang)
 {
     auto* label
-        = new TextLabel(usageText(key, lang), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::textMuted));
+        = new TextLabel(localText(key, lang), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::textMuted));
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return label;
 }
@@ -98,7 +92,7 @@ QWidget* UsageCards::speedCard(const InsightsUsage& usage, Lang lang)
     m_gauge = new Gauge(Gauge::Values {
         .fraction = usage.speed.fraction,
         .value = usage.speed.value ? std::optional(usageString(*usage.speed.value)) : std::nullopt,
-        .unit = usageText(K::wpmUnit, lang),
+        .unit = localText(K::wpmUnit, lang),
         .placeholder = usage.speed.placeholder,
     });
     QList<QWidget*> figures {m_gauge};
@@ -156,14 +150,14 @@ QWidget* UsageCards::fixesCard(const InsightsUsage& usage, Lang lang)
         return card;
     }
     if (usage.fixes.rows.empty()) {
-        card->add(usageSmall(usageText(K::fixesNone, lang), &Palette::textMuted));
+        card->add(usageSmall(localText(K::fixesNone, lang), &Palette::textMuted));
         return card;
     }
     QList<QWidget*> lines;
     for (std::size_t index = 0; index < usage.fixes.rows.size(); ++index) {
         const InsightsUsage::Fix& fix = usage.fixes.rows[index];
         lines.append(
-            new FixLine(usageString(fix.count), usageText(fix.label, lang), index + 1 == usage.fixes.rows.size()));
+            new FixLine(usageString(fix.count), localText(fix.label, lang), index + 1 == usage.fixes.rows.size()));
     }
     card->add(usageColumn(0, {}, lines));
     return card;

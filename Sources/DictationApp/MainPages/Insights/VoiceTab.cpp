@@ -1,11 +1,11 @@
 #include "MainPages/Insights/VoiceTab.h"
 
-#include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Text/TextLabel.h"
 #include "MainPages/Insights/ProgressRing.h"
 #include "MainPages/Insights/Skeleton.h"
 #include "MainPages/Insights/VoiceFactCard.h"
+#include "QtSupport/LocalText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,12 +15,6 @@
 namespace zorvi::app {
 
 namespace {
-
-QString voiceTabText(K key, Lang lang)
-{
-    const std::string_view text = L10n::t(key, lang);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 TextLabel* voiceHeading(const QString& text)
 {
@@ -70,7 +64,7 @@ TextLabel* VoiceTab::problemFor(const VoiceCard& card, Lang lang)
     if (!card.problem)
         return nullptr;
     m_problem = new TextLabel(
-        voiceTabText(*card.problem, lang), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::dangerInk));
+        localText(*card.problem, lang), TextFace::style(TextStyle::caption), ColourRole::of(&Palette::dangerInk));
     m_problem->setAlignment(Qt::AlignHCenter);
     m_problem->setWrap(TextBlock::Wrap::words);
     return m_problem;
@@ -94,21 +88,21 @@ void VoiceTab::centred(const VoiceCard& card, Lang lang)
     case VoiceCard::Layout::locked:
         add(new ProgressRing(
             card.ringFraction, {QString::fromStdString(card.ring.value), QString::fromStdString(card.ring.of)}));
-        add(voiceHeading(voiceTabText(K::voiceLockedTitle, lang)), {});
+        add(voiceHeading(localText(K::voiceLockedTitle, lang)), {});
         add(voiceBody(QString::fromStdString(card.wordsToGo)), {});
         break;
     case VoiceCard::Layout::invitation:
         add(new ProgressRing(
             card.ringFraction, {QString::fromStdString(card.ring.value), QString::fromStdString(card.ring.of)}));
-        add(voiceHeading(voiceTabText(K::voiceReadyTitle, lang)), {});
+        add(voiceHeading(localText(K::voiceReadyTitle, lang)), {});
         add(makeButtonFor(card));
         add(problemFor(card, lang), {});
         break;
     case VoiceCard::Layout::hidden: {
-        add(voiceHeading(voiceTabText(K::voiceHiddenTitle, lang)), {});
-        add(voiceBody(voiceTabText(K::voiceHiddenBody, lang)), {});
+        add(voiceHeading(localText(K::voiceHiddenTitle, lang)), {});
+        add(voiceBody(localText(K::voiceHiddenBody, lang)), {});
         m_open = new AppButton(
-            voiceTabText(K::openDataPrivacy, lang), AppButtonStyle {.kind = AppButtonStyle::Kind::secondary});
+            localText(K::openDataPrivacy, lang), AppButtonStyle {.kind = AppButtonStyle::Kind::secondary});
         connect(m_open, &AppButton::clicked, this, [this] {
             if (m_actions.openDataPrivacy)
                 m_actions.openDataPrivacy();
@@ -137,7 +131,7 @@ QWidget* VoiceTab::grid(const VoiceProfile& profile, Lang lang)
     for (std::size_t index = 0; index < facts.size(); ++index) {
         const int row = static_cast<int>(index / 2);
         const int column = static_cast<int>(index % 2);
-        cells->addWidget(new VoiceFactCard(voiceTabText(facts[index].first, lang),
+        cells->addWidget(new VoiceFactCard(localText(facts[index].first, lang),
                              QString::fromStdString(*facts[index].second), index == 0),
             row, column);
     }
@@ -157,7 +151,7 @@ void VoiceTab::facts(const VoiceCard& card, Lang lang)
     if (card.layout == VoiceCard::Layout::update) {
         auto* header = new QHBoxLayout;
         header->setSpacing(12);
-        header->addWidget(new TextLabel(voiceTabText(K::voiceUpdateReady, lang),
+        header->addWidget(new TextLabel(localText(K::voiceUpdateReady, lang),
             TextFace::fixed(14, 15.5, FontWeight::semibold), ColourRole::of(&Palette::text)));
         header->addStretch(1);
         header->addWidget(makeButtonFor(card));
@@ -172,7 +166,7 @@ void VoiceTab::facts(const VoiceCard& card, Lang lang)
     auto* footer = new QHBoxLayout;
     footer->setSpacing(12);
     footer->addWidget(m_foot, 1);
-    m_share = new AppButton(voiceTabText(K::shareLink, lang), AppButtonStyle {.kind = AppButtonStyle::Kind::secondary});
+    m_share = new AppButton(localText(K::shareLink, lang), AppButtonStyle {.kind = AppButtonStyle::Kind::secondary});
     m_share->setSymbol("square.and.arrow.up");
     connect(m_share, &AppButton::clicked, this, [this] {
         if (m_actions.share)
