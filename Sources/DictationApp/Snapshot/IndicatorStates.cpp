@@ -78,11 +78,6 @@ void notice(IndicatorModel& model, Notice value)
     model.setState(IndicatorState::notice(std::move(value)));
 }
 
-std::string text(K key, const IndicatorModel& model)
-{
-    return std::string(L10n::t(key, model.lang()));
-}
-
 void handsFreeControls(IndicatorModel& model)
 {
     listeningAt(model, 0.5F);
