@@ -1,11 +1,12 @@
 #include "Models/PageModels.h"
 
-#include "Models/HomePageModel.h"
+#include "Models/AccountPanelModel.h"
 #include "Models/DataPrivacyPanelModel.h"
 #include "Models/DevicePanelModel.h"
 #include "Models/GeneralPanelModel.h"
-#include "Models/MicrophonePanelModel.h"
+#include "Models/HomePageModel.h"
 #include "Models/InsightsPageObject.h"
+#include "Models/MicrophonePanelModel.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
 
@@ -58,6 +59,11 @@ ShortcutsPanelModel& PageModels::shortcuts()
 MicrophonePanelModel& PageModels::microphone()
 {
     return madeOnce(m_microphone, m_store);
+}
+
+AccountPanelModel& PageModels::account()
+{
+    return madeOnce(m_account, m_store);
 }
 
 Lang PageModels::lang() const

@@ -6,6 +6,7 @@
 
 namespace zorvi::app {
 
+class AccountPanelModel;
 class HomePageModel;
 class InsightsPageObject;
 class SettingsStoreObject;
@@ -37,6 +38,8 @@ public:
     DataPrivacyPanelModel& dataPrivacy();
     ShortcutsPanelModel& shortcuts();
     MicrophonePanelModel& microphone();
+    // The account panel, its delete-account sheet and its certificate sub-panel.
+    AccountPanelModel& account();
 
     InsightsPageObject& insights();
 
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<DataPrivacyPanelModel> m_dataPrivacy;
     std::unique_ptr<ShortcutsPanelModel> m_shortcuts;
     std::unique_ptr<MicrophonePanelModel> m_microphone;
+    std::unique_ptr<AccountPanelModel> m_account;
     std::unique_ptr<InsightsPageObject> m_insights;
 };
 

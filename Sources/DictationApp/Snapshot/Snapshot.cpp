@@ -4,12 +4,12 @@
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
 #include "Samples/SampleGroupRows.h"
-#include "Samples/SampleWindowRows.h"
+#include "Snapshot/AccountStates.h"
 #include "Snapshot/GalleryStates.h"
 #include "Snapshot/HomeStates.h"
 #include "Snapshot/IndicatorStates.h"
-#include "Snapshot/PermissionStates.h"
 #include "Snapshot/MenuIconStates.h"
+#include "Snapshot/PermissionStates.h"
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/SheetStates.h"
 #include "Snapshot/SignInStates.h"
@@ -141,6 +141,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
         {"history-sheets", [] { return HomeStates::sheetStates(); }},
+        {"delete-account", [] { return AccountStates::deleteSheetStates(); }},
     };
 }
 
@@ -153,7 +154,6 @@ std::vector<std::string> Snapshot::notYetRendered()
     };
     add(Samples::supportSheetStates());
     names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
-    add(Samples::deleteSheetStates());
     add(Samples::onboardingStates());
     return names;
 }

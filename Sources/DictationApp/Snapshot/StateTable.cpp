@@ -1,6 +1,8 @@
 #include "Snapshot/StateTable.h"
 
+#include "Snapshot/AccountStates.h"
 #include "Snapshot/HomeStates.h"
+#include "Snapshot/InsightsStates.h"
 #include "Snapshot/SettingsStates.h"
 
 namespace zorvi::app {
@@ -10,8 +12,9 @@ namespace {
 // The setup a page's or panel's own states give the row of that name.
 TableSetup setupFor(std::string_view name)
 {
-    if (TableSetup home = HomeStates::setup(name))
-        return home;
+    for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup})
+        if (TableSetup found = setup(name))
+            return found;
     return SettingsStates::setup(name);
 }
 

@@ -63,8 +63,12 @@ void PageArea::setPage(QWidget* page)
         m_page->deleteLater();
     }
     m_page = page;
+    // A page with a vertical stretch fills the area's height (its own bottom row
+    // sits at the bottom); any other sits at the top.
+    const bool fills = page != nullptr && page->sizePolicy().verticalStretch() > 0;
+    m_column->setStretch(m_column->count() - 1, fills ? 0 : 1);
     if (page != nullptr)
-        m_column->insertWidget(m_column->count() - 1, page);
+        m_column->insertWidget(m_column->count() - 1, page, fills ? 1 : 0);
 }
 
 void PageArea::showUnreachable()

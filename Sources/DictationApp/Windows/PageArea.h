@@ -18,8 +18,8 @@ class ToastView;
 // The scrolling area around a page or a settings panel, shared by both
 // windows: the server-unreachable bar above the page while the store says so,
 // the page sitting at the top (a long one scrolls), the store's toast floating
-// 24 above the bottom, and a scroll that centres a row each time the store's
-// highlighted row changes to another one. Pages mark rows by object name.
+// 24 above the bottom (a page with a vertical stretch fills the height), and a scroll that centres a row each time the
+// store's highlighted row changes to another one. Pages mark rows by object name.
 class PageArea final : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,8 @@
 #include "Windows/SettingsPanelViews.h"
 
+#include "MainPages/Account/AccountPage.h"
+#include "MainPages/Account/LinkedInPanel.h"
+#include "Models/AccountPanelModel.h"
 #include "Models/DataPrivacyPanelModel.h"
 #include "Models/DevicePanelModel.h"
 #include "Models/GeneralPanelModel.h"
@@ -28,7 +31,7 @@ QWidget* panel(SettingsPanel panel, PageModels& models)
     case SettingsPanel::dataPrivacy:
         return new DataPrivacyPanel(models.dataPrivacy());
     case SettingsPanel::account:
-        break;
+        return new AccountPage(models.account());
     }
     return PagePlaceholder::panel(qtText(title(panel, models.lang())), std::nullopt);
 }
@@ -39,6 +42,8 @@ QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::opt
         return new ShortcutsPanel(models.shortcuts(), std::move(back));
     if (std::holds_alternative<MicrophoneSubpanel>(subpanel))
         return new MicrophonePanel(models.microphone(), std::move(back));
+    if (const auto* certificate = std::get_if<LinkedInSubpanel>(&subpanel))
+        return new LinkedInPanel(models.account(), certificate->variant, std::move(back));
     return PagePlaceholder::panel(qtText(title(subpanel, models.lang())), std::move(back));
 }
 

@@ -1,6 +1,8 @@
 #include "Windows/SettingsView.h"
 
 #include "Kit/PageKit/SheetOverlay.h"
+#include "MainPages/Account/DeleteAccountSheetView.h"
+#include "Models/AccountPanelModel.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
@@ -9,7 +11,6 @@
 #include "Windows/SettingsPanelViews.h"
 #include "Windows/SettingsSidebar.h"
 #include "Windows/SheetFilter.h"
-#include "Windows/SheetPlaceholder.h"
 
 #include <QHBoxLayout>
 
@@ -78,9 +79,7 @@ void SettingsView::showDeletionSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_deletionSheet->present(new SheetPlaceholder(localText(K::deleteTitle, lang), localText(K::cancel, lang),
-                                 [this] { SheetFilter::dismissInSettingsWindow(m_store.store()); }),
-        lang);
+    m_deletionSheet->present(new DeleteAccountSheetView(m_models.account()), lang);
 }
 
 void SettingsView::showDataSheet(bool rebuild)

@@ -1,11 +1,11 @@
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
+#include "MainPages/Account/DeleteAccountSheetView.h"
 #include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "Windows/PageArea.h"
 #include "Windows/SettingsSidebar.h"
 #include "Windows/SettingsView.h"
-#include "Windows/SheetPlaceholder.h"
 #include "Windows/SidebarRow.h"
 #include "Windows/WindowsTestSupport.h"
 
@@ -112,7 +112,7 @@ TEST_F(SettingsViewTests, onlyTheDeletionSheetShowsHereAndDismissingLeavesAnEdit
     EXPECT_FALSE(view->deletionSheet()->isPresenting());
     core().setSheet(DeleteAccountSheet {});
     ASSERT_TRUE(view->deletionSheet()->isPresenting());
-    auto* sheet = qobject_cast<SheetPlaceholder*>(view->deletionSheet()->sheet());
+    auto* sheet = qobject_cast<DeleteAccountSheetView*>(view->deletionSheet()->sheet());
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(core().sheet(), std::nullopt);
@@ -120,8 +120,8 @@ TEST_F(SettingsViewTests, onlyTheDeletionSheetShowsHereAndDismissingLeavesAnEdit
 
     // The deletion sheet replaced by an edit sheet meanwhile: its late dismissal keeps the edit sheet.
     core().setSheet(DeleteAccountSheet {});
-    sheet = qobject_cast<SheetPlaceholder*>(view->deletionSheet()->sheet());
-    QPointer<SheetPlaceholder> old = sheet;
+    sheet = qobject_cast<DeleteAccountSheetView*>(view->deletionSheet()->sheet());
+    QPointer<DeleteAccountSheetView> old = sheet;
     core().setSheet(AddDictionarySheet {});
     if (old)
         QTest::keyClick(old, Qt::Key_Escape);
