@@ -15,6 +15,7 @@
 #include "Snapshot/SignInStates.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/StateTable.h"
+#include "Snapshot/SupportStates.h"
 #include "Snapshot/TrayStates.h"
 #include "Snapshot/ViewChangesStates.h"
 #include "Snapshot/WhatsNewStates.h"
@@ -130,6 +131,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
     return {
         {"main table", [] { return StateTable::states(); }},
         {"sheets", [] { return SheetStates::states(); }},
+        {"support", [] { return SupportStates::states(); }},
         {"share", [] { return ShareStates::states(); }, [] { return ShareStates::cardImages(); }},
         {"indicator", [] { return IndicatorStates::states(); }},
         {"viewchanges", [] { return ViewChangesStates::states(); }},
@@ -152,7 +154,6 @@ std::vector<std::string> Snapshot::notYetRendered()
         for (const auto& row : rows)
             names.push_back(row.name);
     };
-    add(Samples::supportSheetStates());
     names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
     add(Samples::onboardingStates());
     return names;

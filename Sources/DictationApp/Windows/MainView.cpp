@@ -2,14 +2,15 @@
 
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Models/SettingsStoreObject.h"
+#include "Models/SupportSheetModel.h"
 #include "QtSupport/LocalText.h"
+#include "SettingsPanels/Support/SupportSheetView.h"
 #include "Share/ShareCarousel.h"
 #include "Windows/DividerRule.h"
 #include "Windows/MainPageViews.h"
 #include "Windows/MainSidebar.h"
 #include "Windows/PageArea.h"
 #include "Windows/SheetFilter.h"
-#include "Windows/SheetPlaceholder.h"
 #include "Windows/SheetView.h"
 
 #include <QHBoxLayout>
@@ -105,9 +106,11 @@ void MainView::showSupportSheet(bool rebuild)
         return;
     }
     const Lang lang = m_store.store().lang();
-    m_supportSheet->present(new SheetPlaceholder(localText(K::menuHelp, lang), localText(K::cancel, lang),
-                                [this] { m_store.store().closeSupport(); }),
-        lang);
+    // Each opening is a new sheet with a model of its own, which goes with the view.
+    auto* model = new SupportSheetModel(m_store);
+    auto* sheet = new SupportSheetView(*model);
+    model->setParent(sheet);
+    m_supportSheet->present(sheet, lang);
 }
 
 } // namespace zorvi::app

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -119,6 +120,19 @@ std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
             path.moveTo(1.5, y);
             path.lineTo(14.5, y);
             path.addEllipse(QPointF(knob, y), 1.6, 1.6);
+        }
+        return path;
+    }
+    if (symbol == "lifepreserver") {
+        // A ring with four bands across it.
+        path.addEllipse(QPointF(8, 8), 6.5, 6.5);
+        path.addEllipse(QPointF(8, 8), 3, 3);
+        for (const double angle : {45.0, 135.0, 225.0, 315.0}) {
+            const double radians = angle * std::numbers::pi / 180;
+            for (const double side : {-0.45, 0.45}) {
+                path.moveTo(8 + 3 * std::cos(radians + side), 8 + 3 * std::sin(radians + side));
+                path.lineTo(8 + 6.5 * std::cos(radians + side / 2.2), 8 + 6.5 * std::sin(radians + side / 2.2));
+            }
         }
         return path;
     }
