@@ -80,6 +80,16 @@ public:
     void answer(const ProfileView& view) { next().done(view); }
     void fail(ProfileAPIError::Case error) { next().done(std::make_exception_ptr(ProfileAPIError(std::move(error)))); }
     void conflict(const ProfileView& view) { fail(ProfileAPIError::Conflict {view}); }
+    // Forgets every call still waiting for an answer, as a service that goes away
+    // answers none. A waiting write's completion holds this service (its retry
+    // writes again through it), so a call left open would keep both alive.
+    void dropOpenCalls()
+    {
+        calls.clear();
+        accountCalls.clear();
+        deletions.clear();
+        imports.clear();
+    }
 
     std::deque<Call> calls;
     // Catalogue answers are given at once.

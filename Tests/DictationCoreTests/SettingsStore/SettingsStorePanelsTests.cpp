@@ -80,6 +80,7 @@ TEST_F(SettingsStorePanelsTests, localStorageChoicesWriteAtOnceOrAskFirst)
         {"day", LocalStorageMode::never, DataSheet::never, std::nullopt},
     };
     for (const Case& c : cases) {
+        service->dropOpenCalls();
         service = std::make_shared<FakeProfileService>();
         store = makeStore();
         store->load();

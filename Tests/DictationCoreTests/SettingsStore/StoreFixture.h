@@ -12,6 +12,8 @@ namespace zorvi::test {
 // A store over the fake service, in-memory preferences and a clock the test moves.
 class StoreFixture : public testing::Test {
 protected:
+    ~StoreFixture() override { service->dropOpenCalls(); }
+
     std::unique_ptr<SettingsStore> makeStore()
     {
         auto made = std::make_unique<SettingsStore>(SettingsStore::Collaborators {
