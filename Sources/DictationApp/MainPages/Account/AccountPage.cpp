@@ -18,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
@@ -45,33 +44,18 @@ protected:
 } // namespace
 
 AccountPage::AccountPage(AccountPanelModel& model, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingPanel(parent)
     , m_model(model)
-    , m_column(new QVBoxLayout(this))
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
     // The sign-out row sits at the bottom of the panel.
     QSizePolicy fill(QSizePolicy::Preferred, QSizePolicy::Expanding);
     fill.setVerticalStretch(1);
     setSizePolicy(fill);
     rebuild();
-    connect(&m_model, &AccountPanelModel::changed, this, [this] { rebuildSoon(); });
+    connect(&m_model, &AccountPanelModel::changed, this, [this] { rebuild(); });
 }
 
-void AccountPage::rebuildSoon()
-{
-    // Never under the feet of the button whose press changed the store.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        rebuild();
-    });
-}
-
-void AccountPage::rebuild()
+QWidget* AccountPage::build()
 {
     m_chip = nullptr;
     m_certificate = nullptr;
@@ -80,19 +64,13 @@ void AccountPage::rebuild()
     m_signIn = nullptr;
     m_title = nullptr;
     m_address = nullptr;
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new PanelHeader(qtText(title(SettingsPanel::account, m_model.lang()))));
     column->addWidget(m_model.signedIn() ? signedIn() : signedOut(), 1);
-    m_content = content;
-    m_column->addWidget(content, 1);
+    return content;
 }
 
 QWidget* AccountPage::identity()

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
-
-class QVBoxLayout;
+#include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
 namespace zorvi::app {
 
@@ -17,7 +14,7 @@ class TextLabel;
 // 1,000 words, and at the bottom "Sign out" and "Delete account…". Signed
 // out: one line and "Sign in…". It keeps nothing: every change of the
 // model builds it again.
-class AccountPage final : public QWidget {
+class AccountPage final : public RebuildingPanel {
     Q_OBJECT
 
 public:
@@ -32,17 +29,16 @@ public:
     TextLabel* titleLine() const { return m_title; }
     TextLabel* addressLine() const { return m_address; }
 
+protected:
+    QWidget* build() override;
+
 private:
-    void rebuildSoon();
-    void rebuild();
     QWidget* signedIn();
     QWidget* signedOut();
     QWidget* identity();
     QWidget* certificateCard();
 
     AccountPanelModel& m_model;
-    QVBoxLayout* m_column;
-    QPointer<QWidget> m_content;
     SyncChipView* m_chip {nullptr};
     AppButton* m_certificate {nullptr};
     AppButton* m_signOut {nullptr};
@@ -50,7 +46,6 @@ private:
     AppButton* m_signIn {nullptr};
     TextLabel* m_title {nullptr};
     TextLabel* m_address {nullptr};
-    bool m_rebuildQueued {false};
 };
 
 } // namespace zorvi::app
