@@ -9,6 +9,8 @@
 #include "Models/MicrophonePanelModel.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "Models/TransformsPageModel.h"
+#include "Models/WritingPageModel.h"
 
 namespace zorvi::app {
 
@@ -83,6 +85,16 @@ InsightsPageObject& PageModels::insights()
     if (!m_insights)
         m_insights = std::make_unique<InsightsPageObject>(m_store);
     return *m_insights;
+}
+
+TransformsPageModel& PageModels::transforms()
+{
+    return madeOnce(m_transforms, m_store);
+}
+
+WritingPageModel& PageModels::writing()
+{
+    return madeOnce(m_writing, m_store);
 }
 
 } // namespace zorvi::app

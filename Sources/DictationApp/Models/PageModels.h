@@ -15,6 +15,8 @@ class DevicePanelModel;
 class GeneralPanelModel;
 class MicrophonePanelModel;
 class ShortcutsPanelModel;
+class TransformsPageModel;
+class WritingPageModel;
 
 // What a window's page and panel slots hand their views. Each page or panel
 // view takes its own narrow model from here, never the store itself: the
@@ -42,6 +44,8 @@ public:
     AccountPanelModel& account();
 
     InsightsPageObject& insights();
+    TransformsPageModel& transforms();
+    WritingPageModel& writing();
 
 private:
     SettingsStoreObject& m_store;
@@ -54,6 +58,8 @@ private:
     std::unique_ptr<MicrophonePanelModel> m_microphone;
     std::unique_ptr<AccountPanelModel> m_account;
     std::unique_ptr<InsightsPageObject> m_insights;
+    std::unique_ptr<TransformsPageModel> m_transforms;
+    std::unique_ptr<WritingPageModel> m_writing;
 };
 
 } // namespace zorvi::app

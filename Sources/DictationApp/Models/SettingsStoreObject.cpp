@@ -188,6 +188,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::linkedInCopied:
         Q_EMIT linkedInCopiedChanged();
         return;
+    case StoreChange::transformsPage:
+        Q_EMIT transformsPageChanged();
+        return;
     }
 }
 

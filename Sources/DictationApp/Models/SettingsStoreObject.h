@@ -87,6 +87,7 @@ Q_SIGNALS:
     void shortcutsChanged();
     void insightsChanged();
     void linkedInCopiedChanged();
+    void transformsPageChanged();
 
 private:
     void emitChange(StoreChange change);

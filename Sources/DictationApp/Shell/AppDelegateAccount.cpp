@@ -28,6 +28,7 @@
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Support/Defaults.h"
 #include "Transform/TransformRunner.h"
+#include "TransformsPage/TransformsPageState.h"
 
 namespace zorvi::app {
 
@@ -112,6 +113,8 @@ void AppDelegate::resetAccountState(bool disconnect, HistoryReset history)
         m_command->signedOut();
     if (m_transforms)
         m_transforms->signedOut();
+    if (m_settingsStore)
+        m_settingsStore->store().transformsPage().signedOut();
     if (disconnect && m_server)
         m_server->disconnect();
     if (m_historyStore && history == HistoryReset::wipe)

@@ -17,6 +17,7 @@
 #include "ShareCards/ShareDeck.h"
 #include "Shell/AppUpdater.h"
 #include "Shell/NoticeActionRoute.h"
+#include "TransformsPage/TransformsPageState.h"
 #include "Tray/MenuBar.h"
 
 namespace zorvi::app {
@@ -40,6 +41,10 @@ void AppDelegate::wireIndicator()
     model.onApplyChip = m_alive.weakly([this](const ResultChip& chip) {
         if (m_controller)
             m_controller->handle(ControllerEvent(ControllerEvent::ApplyChip {chip}));
+    });
+    // The wand's choice goes through the transforms page state, as the page's own menu does.
+    model.onAutoApply = m_alive.weakly([this](const std::optional<std::string>& transformId) {
+        m_settingsStore->store().transformsPage().chooseFromWand(transformId);
     });
     // The idle character's context menu.
     panel.onPasteLast = m_alive.weakly([this] { pasteLastWhereTheUserWas(); });

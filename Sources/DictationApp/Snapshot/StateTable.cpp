@@ -4,6 +4,7 @@
 #include "Snapshot/HomeStates.h"
 #include "Snapshot/InsightsStates.h"
 #include "Snapshot/SettingsStates.h"
+#include "Snapshot/TransformsStates.h"
 
 namespace zorvi::app {
 
@@ -12,7 +13,7 @@ namespace {
 // The setup a page's or panel's own states give the row of that name.
 TableSetup setupFor(std::string_view name)
 {
-    for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup})
+    for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup, TransformsStates::setup})
         if (TableSetup found = setup(name))
             return found;
     return SettingsStates::setup(name);

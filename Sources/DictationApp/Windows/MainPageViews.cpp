@@ -3,6 +3,8 @@
 #include "Interface/L10n.h"
 #include "MainPages/Home/HomePage.h"
 #include "MainPages/Insights/InsightsPage.h"
+#include "MainPages/Transforms/TransformsPage.h"
+#include "MainPages/Writing/WritingPage.h"
 #include "Models/PageModels.h"
 #include "QtSupport/LocalText.h"
 #include "Windows/PagePlaceholder.h"
@@ -40,6 +42,10 @@ QWidget* make(MainPage page, PageModels& models)
         return new HomePage(models.home());
     if (page == MainPage::insights)
         return new InsightsPage(models.insights());
+    if (page == MainPage::transforms)
+        return new TransformsPage(models.transforms());
+    if (page == MainPage::writing)
+        return new WritingPage(models.writing());
     return PagePlaceholder::page(localText(mainPageTitle(page), models.lang()));
 }
 

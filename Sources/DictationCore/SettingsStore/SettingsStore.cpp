@@ -48,6 +48,13 @@ SettingsStore::SettingsStore(Collaborators collaborators)
 {
     m_system = std::make_shared<SystemSettingsControl>(m_defaults, std::make_shared<SilentSoundPlayer>());
     m_insights->onChange = [this] { notify(StoreChange::insights); };
+    m_transformsPage = std::make_unique<TransformsPageState>(transformsPageBackend());
+    m_transformsPage->onChange = [this] { notify(StoreChange::transformsPage); };
+    m_transformsPage->onRecordingChanged = [this](bool recording) {
+        m_chordRecorder.reset();
+        if (onRecordShortcut)
+            onRecordShortcut(recording);
+    };
 }
 
 void SettingsStore::notify(StoreChange change)

@@ -484,6 +484,9 @@ public:
     // store's schedule) and wired by the application.
     InsightsPageModel& insights() const { return *m_insights; }
     const std::shared_ptr<InsightsPageModel>& insightsModel() const { return m_insights; }
+    // The transforms page's state, made with the store and kept for its life:
+    // the page, the shell (sign-out, the indicator's wand) and the recorder reach it here.
+    TransformsPageState& transformsPage() const { return *m_transformsPage; }
     // The general panel's checks of learning and switching in another application.
     std::function<void()> onCheckLearning;
     std::function<void()> onCheckSwitching;
@@ -741,6 +744,7 @@ private:
     bool m_historyReset {false};
     std::shared_ptr<HomeHistoryModel> m_home;
     std::shared_ptr<InsightsPageModel> m_insights;
+    std::unique_ptr<TransformsPageState> m_transformsPage;
     std::optional<LinkedInField::FieldLabel> m_linkedInCopied;
     std::shared_ptr<TextCopyPort> m_textCopy;
 

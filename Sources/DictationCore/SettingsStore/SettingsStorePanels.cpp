@@ -233,6 +233,17 @@ void SettingsStore::generalPanelShown()
 
 void SettingsStore::recordInput(const TapInput& input)
 {
+    // The transform editor and the shortcuts panel share the one recorder; only one of them records at a time.
+    if (m_transformsPage->recording()) {
+        const std::optional<ChordRecorder::Outcome> outcome = m_chordRecorder.feed(input);
+        if (!outcome)
+            return;
+        if (const auto* chord = std::get_if<KeyChord>(&*outcome))
+            m_transformsPage->record(*chord);
+        else
+            m_transformsPage->stopRecording();
+        return;
+    }
     if (!m_shortcutEditor || !m_shortcutEditor->editing()) {
         m_chordRecorder.reset();
         return;

@@ -54,6 +54,8 @@ enum class StoreChange {
     // The insights page model's state or figures changed.
     insights,
     linkedInCopied,
+    // The transforms page's screen, draft, recording or auto-apply changed.
+    transformsPage,
 };
 
 } // namespace zorvi

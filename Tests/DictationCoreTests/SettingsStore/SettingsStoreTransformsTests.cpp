@@ -128,3 +128,55 @@ TEST_F(SettingsStoreTransformsTests, aRefusedAddAnswersItsCodeAndAStoreThatIsGon
 
 } // namespace
 } // namespace zorvi::test
+
+namespace zorvi::test {
+namespace {
+
+class SettingsStoreTransformRecordingTests : public StoreFixture { };
+
+TEST_F(SettingsStoreTransformRecordingTests, theTransformEditorRecordsFromTheSameKeyTapAsThePanel)
+{
+    using Change = KeyChange;
+    const auto key = [](int code, KeyChange change) { return TapInput {TapInput::Kind::key, code, change}; };
+    std::vector<bool> told;
+    store->onRecordShortcut = [&](bool recording) { told.push_back(recording); };
+    TransformsPageState& page = store->transformsPage();
+    page.openEditor(std::nullopt);
+
+    store->recordInput(key(KeyCode::leftCtrl, Change::press));
+    page.startRecording();
+    EXPECT_EQ(told, std::vector<bool> {true}) << "the application pauses its shortcuts";
+    store->recordInput(key(KeyCode::leftCtrl, Change::release));
+    EXPECT_TRUE(page.recording()) << "a key held before the recording started finishes nothing";
+    store->recordInput(key(KeyCode::rightAlt, Change::press));
+    store->recordInput(key(KeyCode::rightAlt, Change::release));
+    EXPECT_FALSE(page.recording());
+    EXPECT_EQ(told, (std::vector<bool> {true, false}));
+    EXPECT_EQ(page.shortcutError(), std::optional<ShortcutError>(ShortcutInUse {})) << "talking uses right Alt";
+    EXPECT_EQ(page.draft().shortcut, std::nullopt);
+
+    page.startRecording();
+    store->recordInput(key(KeyCode::rightCtrl, Change::press));
+    store->recordInput(key(KeyCode::leftAlt, Change::press));
+    store->recordInput(key(KeyCode::rightCtrl, Change::release));
+    EXPECT_TRUE(page.recording()) << "not complete while a modifier is held";
+    store->recordInput(key(KeyCode::leftAlt, Change::release));
+    const KeyChord modifiers {{Modifier::rightControl, Modifier::leftAlt}, std::nullopt, std::nullopt};
+    EXPECT_EQ(page.draft().shortcut, modifiers) << "every modifier held, once the last is released";
+
+    page.startRecording();
+    store->recordInput(key(KeyCode::escape, Change::press));
+    EXPECT_FALSE(page.recording()) << "a plain Escape cancels";
+    EXPECT_EQ(page.draft().shortcut, modifiers);
+
+    page.startRecording();
+    store->recordInput(key(KeyCode::leftShift, Change::press));
+    store->recordInput(key(KeyCode::escape, Change::press));
+    EXPECT_FALSE(page.recording());
+    const KeyChord shiftEscape {{Modifier::leftShift}, KeyCode::escape, std::nullopt};
+    EXPECT_EQ(page.draft().shortcut, shiftEscape) << "Escape with a modifier is a chord";
+    EXPECT_FALSE(store->shortcutEditor().editing()) << "the panel's recorder was never involved";
+}
+
+} // namespace
+} // namespace zorvi::test

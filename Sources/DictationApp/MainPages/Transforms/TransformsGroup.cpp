@@ -1,0 +1,63 @@
+#include "MainPages/Transforms/TransformsGroup.h"
+
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zorvi::app {
+
+namespace {
+
+// The outlined box that holds a group's rows; an empty one keeps a small height.
+class GroupBox final : public QWidget {
+public:
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        painter.setPen(QPen(ThemeContext::of(this).palette().divider, 1));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+TransformsGroup::TransformsGroup(
+    std::optional<QString> head, std::optional<Add> add, QList<QWidget*> rows, QWidget* parent)
+    : QWidget(parent)
+    , m_box(new GroupBox)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const TextFace small = TextFace::fixed(12.5, 14, FontWeight::semibold);
+    if (head)
+        column->addWidget(new TextLabel(*head, small, ColourRole::of(&Palette::textMuted)));
+    auto* boxColumn = new QVBoxLayout(m_box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    boxColumn->setSpacing(0);
+    for (QWidget* row : rows)
+        boxColumn->addWidget(row);
+    // An empty box still shows as a thin outline.
+    if (rows.isEmpty())
+        boxColumn->addSpacing(12);
+    column->addWidget(m_box);
+    if (add) {
+        m_add = new PlainButton(add->title);
+        m_add->add(new TextLabel(add->title, small, ColourRole::of(&Palette::accentInk)));
+        m_add->setCursor(Qt::PointingHandCursor);
+        connect(m_add, &QAbstractButton::clicked, this, [action = add->action] { action(); });
+        column->addWidget(m_add, 0, Qt::AlignLeading);
+    }
+}
+
+} // namespace zorvi::app

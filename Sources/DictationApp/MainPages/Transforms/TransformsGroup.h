@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace zorvi::app {
+
+class PlainButton;
+
+// A titled box of rows: an optional small heading, the rows in an outlined
+// rounded box (no fill), and an optional text button under it.
+class TransformsGroup final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Add {
+        QString title;
+        std::function<void()> action;
+    };
+
+    TransformsGroup(std::optional<QString> head, std::optional<Add> add, QList<QWidget*> rows,
+        QWidget* parent = nullptr);
+
+    PlainButton* addButton() const { return m_add; }
+    QWidget* box() const { return m_box; }
+
+private:
+    QWidget* m_box;
+    PlainButton* m_add {nullptr};
+};
+
+} // namespace zorvi::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zorvi::app {
+
+class PageTemplate;
+class WritingPageModel;
+
+// The writing page: the dialect, the user's spelling pairs, the digits and how
+// English words are written, beside a live preview of one Arabic sentence
+// written with those choices. Everything comes from the stored profile; each
+// click is a write of the store, shown once the store has saved it.
+class WritingPage final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WritingPage(WritingPageModel& page, QWidget* parent = nullptr);
+
+    PageTemplate* pageTemplate() const { return m_template; }
+
+private:
+    void rebuildSoon();
+    void rebuild();
+
+    WritingPageModel& m_page;
+    PageTemplate* m_template {nullptr};
+    bool m_rebuildQueued {false};
+};
+
+} // namespace zorvi::app
