@@ -8,17 +8,31 @@
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
 #include "CountingKeys.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Theme/Themed.h"
+#include "MainPages/Transforms/NaturalTextBox.h"
+#include "MainPages/Transforms/ShortcutBox.h"
+#include "MainPages/Transforms/TransformEditorView.h"
+#include "MainPages/Transforms/TransformsPage.h"
 #include "Models/SettingsStoreObject.h"
+#include "Models/TransformsPageModel.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Shortcuts/KeyCode.h"
 #include "TargetField.h"
 #include "Transform/TransformRunner.h"
+#include "TransformsPage/TransformsPageState.h"
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryHistory.h"
 #include "Twins/InMemoryIndicator.h"
+#include "Twins/ScriptedKeyTap.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {
@@ -132,6 +146,104 @@ TEST_F(TransformRun, aFailedTransformLeavesTheSelectionAsItWas)
     settle(500);
     EXPECT_EQ(field.text(), "keep these words");
     EXPECT_EQ(keys.pastes(), 0);
+}
+
+// The whole way a user goes: the transform is made on the transforms page with
+// a chord recorded from the key tap, the chord pressed on the desktop runs it
+// on the selection, and once the transform is deleted the chord does nothing.
+TEST_F(TransformRun, aTransformMadeOnThePageRunsByItsRecordedChordUntilItIsDeleted)
+{
+    SettingsStore& store = object.store();
+    ScriptedKeyTap tap;
+    HotkeyMonitor monitor {tap, std::make_shared<InjectedKeys>(), [](std::function<void()> work) { work(); }};
+    std::vector<std::string> ran;
+    monitor.setCallbacks({
+        .onHits =
+            [&](const std::vector<ShortcutHit>& hits, const std::set<Modifier>&) {
+                for (const ShortcutHit& hit : hits)
+                    if (hit.phase == ShortcutPhase::down)
+                        if (const auto ref = transformRef(hit.action, hit.customTransformId)) {
+                            ran.push_back(*ref);
+                            runner.run(*ref);
+                        }
+            },
+        .onInput = [&](const TapInput& input) { store.recordInput(input); },
+    });
+    // As the application wires them: recording pauses the shortcuts and forwards the keys.
+    store.onRecordShortcut = [&](bool recording) {
+        monitor.setForwardInputs(recording);
+        monitor.install(recording ? ShortcutSet {} : store.shortcuts());
+    };
+    store.onApplyShortcuts = [&](const ShortcutSet& set) {
+        store.setShortcuts(set);
+        monitor.install(set);
+    };
+    monitor.install(store.shortcuts());
+    ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+    const auto key = [&](int code, KeyChange change) { tap.feed(TapInput {TapInput::Kind::key, code, change}); };
+
+    TransformsPageModel pageModel(object);
+    Themed window(ThemeContext {});
+    auto* page = new TransformsPage(pageModel);
+    window.setContent(page);
+    window.resize(1000, 900);
+    window.show();
+    store.transformsPage().openEditor(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<TransformEditorView*>() != nullptr; }));
+    const auto typeInto = [&](const char* name, const char* text) {
+        auto* box = page->findChild<NaturalTextBox*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        box->focusAt(0);
+        QTest::keyClicks(box->editor(), text);
+        settle(50);
+    };
+    typeInto("name", "Shout");
+    typeInto("prompt", "Say it louder.");
+
+    page->findChild<ShortcutBox*>()->box()->click();
+    ASSERT_TRUE(store.transformsPage().recording());
+    key(KeyCode::leftCtrl, KeyChange::press);
+    key(KeyCode::leftShift, KeyChange::press);
+    key(KeyCode::l, KeyChange::press);
+    key(KeyCode::l, KeyChange::release);
+    key(KeyCode::leftShift, KeyChange::release);
+    key(KeyCode::leftCtrl, KeyChange::release);
+    EXPECT_FALSE(store.transformsPage().recording());
+    EXPECT_TRUE(ran.empty()) << "the keys of the recording run nothing";
+    ASSERT_TRUE(waitUntil([&] { return store.transformsPage().editorStatus() == AutosaveStatus::saved; }));
+    const std::string id = store.transformsPage().editingId().value_or("");
+    ASSERT_FALSE(id.empty());
+    const KeyChord chord {{Modifier::leftControl, Modifier::leftShift}, KeyCode::l, std::nullopt};
+    ASSERT_EQ(store.shortcuts().customChord(id), chord);
+
+    TargetField field(TargetField::Toolkit::qt, {"--text", "one مرحبا three", "--select", "4", "5"});
+    ASSERT_TRUE(field.focused());
+    key(KeyCode::leftCtrl, KeyChange::press);
+    key(KeyCode::leftShift, KeyChange::press);
+    key(KeyCode::l, KeyChange::press);
+    key(KeyCode::l, KeyChange::release);
+    key(KeyCode::leftShift, KeyChange::release);
+    key(KeyCode::leftCtrl, KeyChange::release);
+    ASSERT_EQ(ran, std::vector<std::string> {TransformsModel::ref(id)});
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(field.waitForText("one Shout: مرحبا three")) << field.text();
+
+    store.transformsPage().chooseAutoApply(TransformsModel::ref(id));
+    store.transformsPage().setAutoApply(true);
+    ASSERT_TRUE(waitUntil([&] { return store.autoApplyTransform() == TransformsModel::ref(id); }));
+    store.transformsPage().openEditor(store.profile()->transforms.front());
+    store.transformsPage().deleteTransform();
+    ASSERT_TRUE(waitUntil([&] { return store.profile()->transforms.empty(); }));
+    EXPECT_FALSE(store.shortcuts().customChord(id));
+    EXPECT_EQ(store.autoApplyTransform(), std::nullopt) << "auto-apply reads off without its transform";
+    key(KeyCode::leftCtrl, KeyChange::press);
+    key(KeyCode::leftShift, KeyChange::press);
+    key(KeyCode::l, KeyChange::press);
+    key(KeyCode::l, KeyChange::release);
+    key(KeyCode::leftShift, KeyChange::release);
+    key(KeyCode::leftCtrl, KeyChange::release);
+    EXPECT_EQ(ran.size(), 1u) << "the deleted transform's chord does nothing";
+    monitor.stop();
 }
 
 } // namespace

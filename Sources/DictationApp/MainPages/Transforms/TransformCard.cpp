@@ -32,9 +32,13 @@ TransformCard::TransformCard(QString name, QStringList chordCaps, bool highlight
     m_name->setOverflow(TextBlock::Overflow::elideEnd);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    // The strut keeps the card at least its height; a taller content makes it taller.
+    auto* frame = new QHBoxLayout(this);
+    frame->setContentsMargins(12, 12, 12, 12);
+    frame->addStrut(minimumCardHeight - 2 * 12);
+    auto* column = new QVBoxLayout;
     column->setSpacing(8);
+    frame->addLayout(column, 1);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
     title->addWidget(m_name, 1);
@@ -45,17 +49,6 @@ TransformCard::TransformCard(QString name, QStringList chordCaps, bool highlight
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(content, 1);
     }
-}
-
-// At least a card's height; taller when the content needs it.
-QSize TransformCard::sizeHint() const
-{
-    return layout()->sizeHint().expandedTo({0, minimumCardHeight});
-}
-
-QSize TransformCard::minimumSizeHint() const
-{
-    return layout()->minimumSize().expandedTo({0, minimumCardHeight});
 }
 
 void TransformCard::paintEvent(QPaintEvent*)

@@ -24,8 +24,6 @@ public:
 
     bool hasAction() const { return static_cast<bool>(m_action); }
     TextLabel* nameLabel() const { return m_name; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
