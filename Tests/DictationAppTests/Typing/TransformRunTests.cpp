@@ -32,7 +32,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {
@@ -194,7 +193,7 @@ TEST_F(TransformRun, aTransformMadeOnThePageRunsByItsRecordedChordUntilItIsDelet
         auto* box = page->findChild<NaturalTextBox*>(name);
         ASSERT_NE(box, nullptr) << name;
         box->focusAt(0);
-        QTest::keyClicks(box->editor(), text);
+        box->editor()->insertPlainText(QString::fromUtf8(text));
         settle(50);
     };
     typeInto("name", "Shout");
