@@ -36,7 +36,7 @@ double ClampedText::lineHeight() const
 Qt::LayoutDirection ClampedText::direction() const
 {
     return BidiText::naturalDirection(m_text.toStdString()) == TextDirection::rightToLeft ? Qt::RightToLeft
-                                                                                           : Qt::LeftToRight;
+                                                                                          : Qt::LeftToRight;
 }
 
 QStringList ClampedText::shownLines(int width) const

@@ -23,9 +23,8 @@ namespace zorvi::app {
 
 namespace {
 
-constexpr PolishOption styleOptions[]
-    = {PolishOption::concise, PolishOption::clarify, PolishOption::readable, PolishOption::structure,
-        PolishOption::keepVoice};
+constexpr PolishOption styleOptions[] = {PolishOption::concise, PolishOption::clarify, PolishOption::readable,
+    PolishOption::structure, PolishOption::keepVoice};
 constexpr PolishOption ruleOptions[] = {PolishOption::mainIdea, PolishOption::strengthen};
 
 QString optionText(PolishOption option, Lang lang)
@@ -34,8 +33,8 @@ QString optionText(PolishOption option, Lang lang)
     return localText(static_cast<K>(static_cast<int>(K::polishConcise) + static_cast<int>(option)), lang);
 }
 
-TransformsRow* toggleRow(TransformsPageState& state, PolishOption option, const PolishOptions& polish, bool last,
-    Lang lang)
+TransformsRow* toggleRow(
+    TransformsPageState& state, PolishOption option, const PolishOptions& polish, bool last, Lang lang)
 {
     auto* row = new TransformsRow(last, Qt::AlignVCenter);
     row->setObjectName(QStringLiteral("polish-") + qtText(toRaw(option)));
@@ -101,8 +100,8 @@ PolishOptionsView::PolishOptionsView(TransformsPageModel& page, QWidget* parent)
         }
         row->add(field, 1);
         row->add(WordCounter::make(BidiText::wordCount(text), PolishOptions::instructionWords, !hasError, true), 0, 8);
-        row->add(RemoveMark::make(localText(K::remove, lang), [&state, index] { state.removeInstruction(index); }), 0,
-            6);
+        row->add(
+            RemoveMark::make(localText(K::remove, lang), [&state, index] { state.removeInstruction(index); }), 0, 6);
         instructionRows.push_back(row);
     }
     std::optional<TransformsGroup::Add> add;

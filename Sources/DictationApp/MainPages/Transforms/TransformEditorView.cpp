@@ -89,7 +89,8 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
     const std::optional<TransformError> nameError = TransformsPageModel::nameError(errors);
     NaturalTextBox* nameBox
         = box(draft.name, K::tfNamePlaceholder, lang, 36, {1, 12}, nameError.has_value(), QStringLiteral("name"));
-    connect(nameBox, &NaturalTextBox::edited, this, [&state](const QString& text) { state.setName(text.toStdString()); });
+    connect(
+        nameBox, &NaturalTextBox::edited, this, [&state](const QString& text) { state.setName(text.toStdString()); });
     QList<QWidget*> nameParts {fieldLabel(localText(K::tfName, lang)), nameBox};
     if (nameError)
         nameParts.push_back(errorLine(page.errorText(*nameError)));
@@ -127,8 +128,8 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
     const std::optional<TransformError> promptError = TransformsPageModel::promptError(errors);
     NaturalTextBox* promptBox = box(
         draft.prompt, K::tfPromptPlaceholder, lang, 70, {1, 12}, promptError.has_value(), QStringLiteral("prompt"));
-    connect(
-        promptBox, &NaturalTextBox::edited, this, [&state](const QString& text) { state.setPrompt(text.toStdString()); });
+    connect(promptBox, &NaturalTextBox::edited, this,
+        [&state](const QString& text) { state.setPrompt(text.toStdString()); });
     QList<QWidget*> promptParts {fieldLabel(localText(K::tfPrompt, lang)), promptBox};
     if (promptError)
         promptParts.push_back(errorLine(page.errorText(*promptError)));
@@ -166,7 +167,8 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
 
     if (draft.id) {
         column->addSpacing(6);
-        auto* remove = new AppButton(localText(K::deleteTransform, lang), AppButtonStyle {AppButtonStyle::Kind::danger, 32});
+        auto* remove
+            = new AppButton(localText(K::deleteTransform, lang), AppButtonStyle {AppButtonStyle::Kind::danger, 32});
         remove->setObjectName(QStringLiteral("delete-transform"));
         connect(remove, &QAbstractButton::clicked, this, [&state] { state.deleteTransform(); });
         column->addWidget(remove, 0, Qt::AlignLeading);

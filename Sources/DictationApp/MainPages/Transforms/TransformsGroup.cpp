@@ -1,40 +1,27 @@
 #include "MainPages/Transforms/TransformsGroup.h"
 
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
-namespace {
-
-// The outlined box that holds a group's rows; an empty one keeps a small height.
-class GroupBox final : public QWidget {
-public:
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.setPen(QPen(ThemeContext::of(this).palette().divider, 1));
-        painter.drawPath(shape);
-    }
-};
-
-} // namespace
+RoundedBox* TransformsGroup::outlinedBox(double corner)
+{
+    auto* box = new RoundedBox(ColourRole::always(Qt::transparent), corner);
+    box->setOutline(ColourRole::of(&Palette::divider), 1);
+    return box;
+}
 
 TransformsGroup::TransformsGroup(
     std::optional<QString> head, std::optional<Add> add, QList<QWidget*> rows, QWidget* parent)
     : QWidget(parent)
-    , m_box(new GroupBox)
+    , m_box(outlinedBox(12))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -43,8 +30,8 @@ TransformsGroup::TransformsGroup(
     if (head)
         column->addWidget(new TextLabel(*head, small, ColourRole::of(&Palette::textMuted)));
     auto* boxColumn = new QVBoxLayout(m_box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
     boxColumn->setSpacing(0);
+    m_box->setPadding({});
     for (QWidget* row : rows)
         boxColumn->addWidget(row);
     // An empty box still shows as a thin outline.

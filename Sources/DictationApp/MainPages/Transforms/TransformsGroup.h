@@ -9,6 +9,7 @@
 namespace zorvi::app {
 
 class PlainButton;
+class RoundedBox;
 
 // A titled box of rows: an optional small heading, the rows in an outlined
 // rounded box (no fill), and an optional text button under it.
@@ -21,14 +22,17 @@ public:
         std::function<void()> action;
     };
 
-    TransformsGroup(std::optional<QString> head, std::optional<Add> add, QList<QWidget*> rows,
-        QWidget* parent = nullptr);
+    TransformsGroup(
+        std::optional<QString> head, std::optional<Add> add, QList<QWidget*> rows, QWidget* parent = nullptr);
+
+    // An outlined rounded box without fill (the caller gives it its layout, then its padding).
+    static RoundedBox* outlinedBox(double corner);
 
     PlainButton* addButton() const { return m_add; }
-    QWidget* box() const { return m_box; }
+    RoundedBox* box() const { return m_box; }
 
 private:
-    QWidget* m_box;
+    RoundedBox* m_box;
     PlainButton* m_add {nullptr};
 };
 

@@ -4,6 +4,7 @@
 #include "Kit/Controls/MenuLook.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/ToggleSwitch.h"
+#include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/PageKit/PageTemplate.h"
 #include "Kit/Status/TeachingBanner.h"
@@ -12,6 +13,7 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "MainPages/Transforms/ClampedText.h"
 #include "MainPages/Transforms/TransformCard.h"
+#include "MainPages/Transforms/TransformsGroup.h"
 #include "Models/TransformsPageModel.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
@@ -49,20 +51,6 @@ TextLabel* directed(const std::string& text, TextFace face, ColourRole colour)
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
-
-// The auto-apply row's outline.
-class OutlinedRow final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.setPen(QPen(ThemeContext::of(this).palette().divider, 1));
-        painter.drawPath(shape);
-    }
-};
 
 // The add card: "+ New transform" centred on the sidebar colour, as large as a card.
 class AddCard final : public QAbstractButton {
@@ -103,12 +91,12 @@ QWidget* autoApplyRow(TransformsPageModel& page)
     const AutoApply autoApply = state.autoApply();
     const std::vector<TransformOption> options = page.autoApplyOptions();
 
-    auto* row = new OutlinedRow;
+    RoundedBox* row = TransformsGroup::outlinedBox(12);
     row->setObjectName(QStringLiteral("transforms-auto-apply"));
     row->setFixedHeight(50);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(14, 0, 14, 0);
     line->setSpacing(12);
+    row->setPadding({14, 0, 14, 0});
     const QString title = localText(K::autoApplyTitle, lang);
     auto* titleLabel = new TextLabel(title, TextFace::style(TextStyle::body), ColourRole::of(&Palette::text));
     titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -158,15 +146,15 @@ QWidget* builtinContent(TransformsPageModel& page, BuiltinTransform transform)
     TextLabel* before = directed(shown.before, spaced(12.5, 3), ColourRole::of(&Palette::textMuted));
     before->setLine(TextBlock::Line::strikeThrough, ColourRole::of(&Palette::accent));
     column->addWidget(before);
-    column->addWidget(directed(
-        shown.after, spaced(readsRightToLeft(shown.after) ? 14.5 : 13, 3), ColourRole::of(&Palette::text)));
+    column->addWidget(
+        directed(shown.after, spaced(readsRightToLeft(shown.after) ? 14.5 : 13, 3), ColourRole::of(&Palette::text)));
     if (transform == BuiltinTransform::polish) {
         column->addStretch(1);
         auto* link = new QHBoxLayout;
         link->setSpacing(4);
         const ColourRole ink = ColourRole::of(&Palette::accentInk);
-        link->addWidget(
-            new TextLabel(localText(K::polishOptions, page.lang()), TextFace::fixed(12.5, 14, FontWeight::semibold), ink));
+        link->addWidget(new TextLabel(
+            localText(K::polishOptions, page.lang()), TextFace::fixed(12.5, 14, FontWeight::semibold), ink));
         auto* chevron = new SymbolView("chevron.right", 9, ink);
         chevron->setArabicSymbol("chevron.left");
         link->addWidget(chevron);
@@ -194,12 +182,14 @@ QWidget* cardGrid(TransformsPageModel& page)
     for (const CustomTransform& custom : transforms.custom) {
         const std::optional<KeyChord> chord = transforms.shortcuts.customChord(custom.id);
         auto* prompt = new ClampedText(qtText(custom.prompt), 4);
-        cards.push_back(new TransformCard(qtText(custom.name), chord ? page.caps(*chord) : QStringList {}, false,
+        cards.push_back(new TransformCard(
+            qtText(custom.name), chord ? page.caps(*chord) : QStringList {}, false,
             [&state, custom] { state.openEditor(custom); }, prompt));
         cards.back()->setObjectName(QStringLiteral("transform-card-custom-") + qtText(custom.id));
     }
     if (transforms.canAdd()) {
-        cards.push_back(new AddCard(localText(K::addTransformCard, page.lang()), [&state] { state.openEditor(std::nullopt); }));
+        cards.push_back(
+            new AddCard(localText(K::addTransformCard, page.lang()), [&state] { state.openEditor(std::nullopt); }));
         cards.back()->setObjectName(QStringLiteral("transform-card-add"));
     }
 

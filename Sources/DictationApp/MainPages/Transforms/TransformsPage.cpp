@@ -20,7 +20,7 @@ namespace {
 NaturalTextBox* focusedBox(QWidget* screen)
 {
     for (QWidget* widget = QApplication::focusWidget(); widget != nullptr && widget != screen;
-        widget = widget->parentWidget())
+         widget = widget->parentWidget())
         if (auto* box = qobject_cast<NaturalTextBox*>(widget))
             return screen != nullptr && screen->isAncestorOf(box) ? box : nullptr;
     return nullptr;

@@ -10,8 +10,8 @@
 
 namespace zorvi::app {
 
-TransformsSubHeader::TransformsSubHeader(QString backTitle, QString title, std::optional<QString> status,
-    bool statusOk, std::function<void()> onBack, QWidget* parent)
+TransformsSubHeader::TransformsSubHeader(QString backTitle, QString title, std::optional<QString> status, bool statusOk,
+    std::function<void()> onBack, QWidget* parent)
     : QWidget(parent)
     , m_back(new PlainButton(backTitle))
     , m_title(new TextLabel(std::move(title), TextFace::style(TextStyle::pageTitle), ColourRole::of(&Palette::text)))

@@ -55,9 +55,10 @@ void PairPicker::paintEvent(QPaintEvent*)
         const bool chosen = side == m_selected;
         painter.fillRect(cell, chosen ? palette.accentSoft : palette.surface);
         const TextFace face = TextFace::style(TextStyle::body, chosen ? FontWeight::semibold : FontWeight::regular);
-        const TextBlock block(word, face.font(context.lang),
-            {.alignment = Qt::AlignHCenter, .direction = Qt::RightToLeft});
-        block.draw(painter, QRectF(cell.x(), block.centredTop(cell.height(), cell.width()), cell.width(), cell.height()),
+        const TextBlock block(
+            word, face.font(context.lang), {.alignment = Qt::AlignHCenter, .direction = Qt::RightToLeft});
+        block.draw(painter,
+            QRectF(cell.x(), block.centredTop(cell.height(), cell.width()), cell.width(), cell.height()),
             chosen ? palette.accentInk : palette.textMuted);
     }
     painter.fillRect(QRectF(half - 0.5, 0, 1, height()), palette.control);

@@ -3,6 +3,7 @@
 #include "Interface/L10n.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/Segmented.h"
+#include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/PageKit/PageTemplate.h"
 #include "Kit/Status/CorrectionMark.h"
@@ -67,20 +68,6 @@ QWidget* group(const QString& title, QWidget* content, Qt::Alignment alignment =
     return box;
 }
 
-// An own pair's outline.
-class PairRow final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-        painter.setPen(QPen(ThemeContext::of(this).palette().divider, 1));
-        painter.drawPath(shape);
-    }
-};
-
 // The dashed outline over the add button.
 class DashedOutline final : public QWidget {
 public:
@@ -139,11 +126,12 @@ private:
 
 QWidget* customPair(WritingPageModel& page, const SpellingPair& pair, Lang lang)
 {
-    auto* row = new PairRow;
+    auto* row = new RoundedBox(ColourRole::always(Qt::transparent), 9);
+    row->setOutline(ColourRole::of(&Palette::divider), 1);
     row->setFixedHeight(36);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 0, 10, 0);
     line->setSpacing(8);
+    row->setPadding({10, 0, 10, 0});
     auto* mark = new CorrectionMark(qtText(pair.from), qtText(pair.to), CorrectionMark::Look::chip);
     mark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(mark, 1);
@@ -151,7 +139,8 @@ QWidget* customPair(WritingPageModel& page, const SpellingPair& pair, Lang lang)
     remove->setAccessibleName(localText(K::remove, lang));
     remove->add(new SymbolView("xmark", 10, ColourRole::of(&Palette::textMuted)));
     remove->setCursor(Qt::PointingHandCursor);
-    QObject::connect(remove, &QAbstractButton::clicked, remove, [&page, variant = pair.from] { page.removeSpelling(variant); });
+    QObject::connect(
+        remove, &QAbstractButton::clicked, remove, [&page, variant = pair.from] { page.removeSpelling(variant); });
     line->addWidget(remove);
     return row;
 }
@@ -240,8 +229,8 @@ void WritingPage::rebuild()
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(16);
-    auto* subtitle = new TextLabel(
-        localText(K::writingSubtitle, lang), TextFace::style(TextStyle::bodySmall), ColourRole::of(&Palette::textSecondary));
+    auto* subtitle = new TextLabel(localText(K::writingSubtitle, lang), TextFace::style(TextStyle::bodySmall),
+        ColourRole::of(&Palette::textSecondary));
     subtitle->setWrap(TextBlock::Wrap::words);
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     body->addWidget(subtitle);
