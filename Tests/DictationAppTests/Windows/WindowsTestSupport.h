@@ -18,6 +18,9 @@ namespace zorvi::test {
 // fixed clock and timers the test runs.
 class WindowsFixture : public testing::Test {
 protected:
+    // A call left waiting holds its completion, which holds the service.
+    ~WindowsFixture() override { service->dropOpenCalls(); }
+
     std::unique_ptr<app::SettingsStoreObject> makeStore(Lang lang = Lang::en)
     {
         defaults->set(CachedSettings::uiLanguageKey, std::string(lang == Lang::ar ? "ar" : "en"));
