@@ -9,6 +9,7 @@
 #include "Models/MicrophonePanelModel.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "Models/StylesPageModel.h"
 #include "Models/TransformsPageModel.h"
 #include "Models/WritingPageModel.h"
 
@@ -95,6 +96,11 @@ TransformsPageModel& PageModels::transforms()
 WritingPageModel& PageModels::writing()
 {
     return madeOnce(m_writing, m_store);
+}
+
+StylesPageModel& PageModels::styles()
+{
+    return madeOnce(m_styles, m_store);
 }
 
 } // namespace zorvi::app

@@ -17,6 +17,7 @@ class MicrophonePanelModel;
 class ShortcutsPanelModel;
 class TransformsPageModel;
 class WritingPageModel;
+class StylesPageModel;
 
 // What a window's page and panel slots hand their views. Each page or panel
 // view takes its own narrow model from here, never the store itself: the
@@ -46,6 +47,7 @@ public:
     InsightsPageObject& insights();
     TransformsPageModel& transforms();
     WritingPageModel& writing();
+    StylesPageModel& styles();
 
 private:
     SettingsStoreObject& m_store;
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<InsightsPageObject> m_insights;
     std::unique_ptr<TransformsPageModel> m_transforms;
     std::unique_ptr<WritingPageModel> m_writing;
+    std::unique_ptr<StylesPageModel> m_styles;
 };
 
 } // namespace zorvi::app

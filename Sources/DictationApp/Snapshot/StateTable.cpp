@@ -5,6 +5,7 @@
 #include "Snapshot/InsightsStates.h"
 #include "Snapshot/SettingsStates.h"
 #include "Snapshot/TransformsStates.h"
+#include "Snapshot/StylesStates.h"
 
 namespace zorvi::app {
 
@@ -13,7 +14,8 @@ namespace {
 // The setup a page's or panel's own states give the row of that name.
 TableSetup setupFor(std::string_view name)
 {
-    for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup, TransformsStates::setup})
+    for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup, TransformsStates::setup,
+             StylesStates::setup})
         if (TableSetup found = setup(name))
             return found;
     return SettingsStates::setup(name);

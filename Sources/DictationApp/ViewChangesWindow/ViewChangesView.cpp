@@ -2,6 +2,7 @@
 
 #include "Interface/L10n.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/PageKit/RTLFlow.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
@@ -13,7 +14,6 @@
 #include "ViewChangesWindow/ChangesIconButton.h"
 #include "ViewChangesWindow/ChangesText.h"
 #include "ViewChangesWindow/ChangesTextButton.h"
-#include "ViewChangesWindow/FlowRow.h"
 #include "ViewChangesWindow/SkeletonBars.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
 #include "ViewChangesWindow/WorkingDots.h"
@@ -225,7 +225,7 @@ QWidget* ViewChangesView::chips()
 {
     auto* result = new QWidget;
     result->setObjectName(QStringLiteral("chips"));
-    auto* flow = new FlowRow(6, result);
+    auto* flow = new RTLFlow(6, 6, result);
     for (const std::string_view id : ViewChanges::retransforms) {
         auto* chip = new ChangesChip(qtText(L10n::againName(id, m_model.lang())), result);
         connect(chip, &QAbstractButton::clicked, this,

@@ -5,6 +5,7 @@
 #include "MainPages/Insights/InsightsPage.h"
 #include "MainPages/Transforms/TransformsPage.h"
 #include "MainPages/Writing/WritingPage.h"
+#include "MainPages/Styles/StylesPage.h"
 #include "Models/PageModels.h"
 #include "QtSupport/LocalText.h"
 #include "Windows/PagePlaceholder.h"
@@ -46,6 +47,8 @@ QWidget* make(MainPage page, PageModels& models)
         return new TransformsPage(models.transforms());
     if (page == MainPage::writing)
         return new WritingPage(models.writing());
+    if (page == MainPage::style)
+        return new StylesPage(models.styles());
     return PagePlaceholder::page(localText(mainPageTitle(page), models.lang()));
 }
 

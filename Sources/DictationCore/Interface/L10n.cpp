@@ -1,9 +1,10 @@
 #include "Interface/L10n.h"
 
-#include "Text/BidiText.h"
+#include "Interface/StylePageCopy.h"
 #include "Interface/TextTable.h"
 #include "Styles/StyleCategory.h"
 #include "Styles/Tone.h"
+#include "Text/BidiText.h"
 #include "Text/Unicode.h"
 
 namespace zorvi::L10n {
@@ -13,21 +14,6 @@ namespace {
 bool isArabic(Lang lang)
 {
     return lang == Lang::ar;
-}
-
-K toneKey(Tone tone)
-{
-    switch (tone) {
-    case Tone::formal:
-        return K::toneFormal;
-    case Tone::casual:
-        return K::toneCasual;
-    case Tone::veryCasual:
-        return K::toneVeryCasual;
-    case Tone::excited:
-        return K::toneExcited;
-    }
-    return K::toneFormal;
 }
 
 K categoryKey(StyleCategory category)
@@ -110,7 +96,7 @@ std::string restHint(std::string_view talk, Lang lang)
 
 std::string toneLabel(Tone tone, StyleCategory category, Lang lang)
 {
-    return std::string(t(toneKey(tone), lang)) + " · " + std::string(t(categoryKey(category), lang));
+    return std::string(t(StylePageCopy::toneKey(tone), lang)) + " · " + std::string(t(categoryKey(category), lang));
 }
 
 std::string shortcutError(const ShortcutError& error, Lang lang)

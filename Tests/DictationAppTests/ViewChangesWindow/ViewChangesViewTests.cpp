@@ -2,7 +2,6 @@
 #include "Kit/Theme/Palette.h"
 #include "ViewChangesWindow/ChangesIconButton.h"
 #include "ViewChangesWindow/ChangesText.h"
-#include "ViewChangesWindow/FlowRow.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
 #include "ViewChangesWindow/ViewChangesView.h"
 #include "ViewChangesWindow/WorkingDots.h"
@@ -165,40 +164,6 @@ TEST(ViewChangesView, ButtonsAndChipsGoToTheModel)
     EXPECT_EQ(host.heard,
         (std::vector<ViewChangesAction> {
             {ViewChangesAction::Copy {}}, {ViewChangesAction::Undo {}}, {ViewChangesAction::Transform {"list"}}}));
-}
-
-TEST(FlowRowLayout, WrapsWithoutShrinkingAndStartsOnTheLeadingSide)
-{
-    const std::vector<QSize> chips {{120, 28}, {110, 28}, {130, 28}, {60, 28}};
-    const auto rows = FlowRow::arrange(300, chips, 6);
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0], (FlowRow::Row {.items = {0, 1}, .width = 236, .height = 28}));
-    EXPECT_EQ(rows[1], (FlowRow::Row {.items = {2, 3}, .width = 196, .height = 28}));
-    EXPECT_EQ(FlowRow::height(rows, 6), 62);
-    // A chip wider than the row stands alone.
-    const auto alone = FlowRow::arrange(100, {{40, 28}, {150, 28}, {40, 28}}, 6);
-    ASSERT_EQ(alone.size(), 3U);
-    EXPECT_EQ(alone[1].width, 150);
-    EXPECT_TRUE(FlowRow::arrange(100, {}, 6).empty());
-    EXPECT_EQ(FlowRow::height({}, 6), 0);
-
-    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        QWidget parent;
-        parent.setLayoutDirection(direction);
-        auto* flow = new FlowRow(6, &parent);
-        std::vector<QWidget*> items;
-        for (const QSize& size : chips) {
-            auto* item = new QWidget(&parent);
-            item->setFixedSize(size);
-            flow->addWidget(item);
-            items.push_back(item);
-        }
-        flow->setGeometry(QRect(0, 0, 300, 100));
-        const bool rtl = direction == Qt::RightToLeft;
-        EXPECT_EQ(items[0]->geometry(), rtl ? QRect(180, 0, 120, 28) : QRect(0, 0, 120, 28));
-        EXPECT_EQ(items[1]->geometry(), rtl ? QRect(64, 0, 110, 28) : QRect(126, 0, 110, 28));
-        EXPECT_EQ(items[2]->geometry().top(), 34);
-    }
 }
 
 TEST(WorkingDotsPhase, TheBrightDotStepsOnAndStandsStillWhenNotAnimated)

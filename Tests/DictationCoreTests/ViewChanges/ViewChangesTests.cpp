@@ -1,4 +1,3 @@
-#include "IndicatorPlacement/FlowRow.h"
 #include "ViewChanges/ViewChanges.h"
 #include "ViewChanges/ViewChangesPlacement.h"
 #include "TestSupport/MainScreen.h"
@@ -84,22 +83,6 @@ TEST(ViewChangesPlacement, RoundsTheCentreAndKeepsTheHeightOnScreen)
     const Rect shortScreen {0, 100, 1440, 400};
     EXPECT_EQ(ViewChangesPlacement::frame(window, shortScreen, {}, {}), (Rect {410, 70, 620, 460}));
     EXPECT_EQ(ViewChangesPlacement::frame(window, shortScreen, {}, {{100, 100, 700, 300}}), (Rect {816, 40, 620, 460}));
-}
-
-TEST(FlowRow, WrapsItemsOntoRows)
-{
-    const FlowRow row {6};
-    const std::vector<Size> items {{100, 28}, {120, 28}, {80, 30}};
-    EXPECT_EQ(row.sizeThatFits(230, items), (Size {230, 64}));
-    EXPECT_EQ(row.place({10, 20, 230, 64}, items), (std::vector<Point> {{10, 20}, {116, 20}, {10, 54}}));
-    EXPECT_EQ(row.sizeThatFits(226, items), (Size {226, 64})) << "an exact fit stays on the row";
-    EXPECT_EQ(row.sizeThatFits(200, items), (Size {200, 28 + 28 + 30 + 12}));
-    EXPECT_EQ(row.sizeThatFits(std::nullopt, items), (Size {312, 30}));
-
-    // An item wider than the row sits alone.
-    EXPECT_EQ(row.place({0, 0, 50, 100}, {{100, 20}, {40, 20}}), (std::vector<Point> {{0, 0}, {0, 26}}));
-    EXPECT_EQ(row.sizeThatFits(50, {}), (Size {50, 0}));
-    EXPECT_EQ(row.sizeThatFits(std::nullopt, {}), (Size {0, 0}));
 }
 
 } // namespace

@@ -18,19 +18,22 @@ std::string takeString(gchar* text)
 }
 
 // Depth-first, bounded: a program's windows hold a few thousand elements at most.
-AtspiAccessible* findUnder(AtspiAccessible* node, const std::string& text, int depth, int& budget)
+// An empty role matches any.
+AtspiAccessible* findUnder(
+    AtspiAccessible* node, const std::string& text, const std::string& role, int depth, int& budget)
 {
     if (!node || depth > 40 || --budget < 0)
         return nullptr;
     const std::string name = takeString(atspi_accessible_get_name(node, nullptr));
-    if (!name.empty() && name.find(text) != std::string::npos) {
+    if (!name.empty() && name.find(text) != std::string::npos
+        && (role.empty() || takeString(atspi_accessible_get_role_name(node, nullptr)) == role)) {
         g_object_ref(node);
         return node;
     }
     const gint count = atspi_accessible_get_child_count(node, nullptr);
     for (gint index = 0; index < count; ++index) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, nullptr);
-        AtspiAccessible* found = findUnder(child, text, depth + 1, budget);
+        AtspiAccessible* found = findUnder(child, text, role, depth + 1, budget);
         if (child)
             g_object_unref(child);
         if (found)
@@ -100,13 +103,23 @@ bool AppTree::Element::focus() const
     return focused;
 }
 
-std::optional<AppTree::Element> AppTree::Element::find(const std::string& text) const
+bool AppTree::Element::checked() const
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
+    if (!states)
+        return false;
+    const bool checked = atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+    g_object_unref(states);
+    return checked;
+}
+
+std::optional<AppTree::Element> AppTree::Element::find(const std::string& text, const std::string& role) const
 {
     int budget = 20000;
     const gint count = atspi_accessible_get_child_count(m_accessible, nullptr);
     for (gint index = 0; index < count; ++index) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, index, nullptr);
-        AtspiAccessible* found = findUnder(child, text, 0, budget);
+        AtspiAccessible* found = findUnder(child, text, role, 0, budget);
         if (child)
             g_object_unref(child);
         if (found)
@@ -121,7 +134,7 @@ AppTree::AppTree(qint64 processId)
     atspi_init();
 }
 
-std::optional<AppTree::Element> AppTree::findOnce(const std::string& text) const
+std::optional<AppTree::Element> AppTree::findOnce(const std::string& text, const std::string& role) const
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
@@ -133,19 +146,19 @@ std::optional<AppTree::Element> AppTree::findOnce(const std::string& text) const
         if (!app)
             continue;
         if (atspi_accessible_get_process_id(app, nullptr) == static_cast<guint>(m_processId))
-            found = Element(static_cast<AtspiAccessible*>(g_object_ref(app))).find(text);
+            found = Element(static_cast<AtspiAccessible*>(g_object_ref(app))).find(text, role);
         g_object_unref(app);
     }
     g_object_unref(desktop);
     return found;
 }
 
-std::optional<AppTree::Element> AppTree::find(const std::string& text, int timeoutMs) const
+std::optional<AppTree::Element> AppTree::find(const std::string& text, int timeoutMs, const std::string& role) const
 {
     std::optional<Element> found;
     waitUntil(
         [&] {
-            found = findOnce(text);
+            found = findOnce(text, role);
             return found.has_value();
         },
         timeoutMs);

@@ -28,8 +28,10 @@ public:
         bool act(const std::string& action) const;
         // Moves the keyboard focus to it.
         bool focus() const;
-        // The first element under this one whose name contains `text`.
-        std::optional<Element> find(const std::string& text) const;
+        // Whether it is a checked (chosen) button or item.
+        bool checked() const;
+        // The first element under this one whose name contains `text` (and of that role, unless empty).
+        std::optional<Element> find(const std::string& text, const std::string& role = {}) const;
 
     private:
         AtspiAccessible* m_accessible;
@@ -39,12 +41,13 @@ public:
 
     // The first element of the program's windows whose name contains `text`,
     // looked for until `timeoutMs` passes.
-    std::optional<Element> find(const std::string& text, int timeoutMs = 10000) const;
+    // With a role ("menu item", "push button"), only elements of that role count.
+    std::optional<Element> find(const std::string& text, int timeoutMs = 10000, const std::string& role = {}) const;
     // Whether no element of the program holds `text` any more, within `timeoutMs`.
     bool gone(const std::string& text, int timeoutMs = 10000) const;
 
 private:
-    std::optional<Element> findOnce(const std::string& text) const;
+    std::optional<Element> findOnce(const std::string& text, const std::string& role = {}) const;
 
     qint64 m_processId;
 };

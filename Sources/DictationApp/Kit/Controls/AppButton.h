@@ -33,6 +33,7 @@ public:
     void setStyle(AppButtonStyle style);
     // A design symbol before the title ("plus"); empty for none.
     void setSymbol(std::string symbol);
+    const std::string& symbol() const { return m_symbol; }
     // The whole button drawn at this opacity (a sheet's held main button is drawn at 0.4).
     void setOpacity(double opacity);
     double opacity() const { return m_opacity; }

@@ -1,15 +1,14 @@
 #include "Kit/PageKit/RTLFlow.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace zorvi::app {
 
 RTLFlow::RTLFlow(double hSpacing, double vSpacing, QWidget* parent)
     : QLayout(parent)
-    , m_hSpacing(hSpacing)
-    , m_vSpacing(vSpacing)
+    , m_rows {hSpacing, vSpacing}
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -20,39 +19,10 @@ RTLFlow::~RTLFlow()
         delete item;
 }
 
-RTLFlow::Rows RTLFlow::rows(double width) const
-{
-    Rows result;
-    double x = 0;
-    double y = 0;
-    double rowHeight = 0;
-    double widest = 0;
-    for (QLayoutItem* item : m_items) {
-        const QSize ideal = item->sizeHint();
-        const double w = ideal.width();
-        const double h = ideal.height();
-        if (x > 0 && x + w > width) {
-            x = 0;
-            y += rowHeight + m_vSpacing;
-            rowHeight = 0;
-        }
-        result.frames.push_back(QRectF(x, y, w, h));
-        x += w + m_hSpacing;
-        widest = std::max(widest, x - m_hSpacing);
-        rowHeight = std::max(rowHeight, h);
-    }
-    result.size = QSizeF(widest, y + rowHeight);
-    return result;
-}
-
 void RTLFlow::addItem(QLayoutItem* item)
 {
     m_items.push_back(item);
-}
-
-int RTLFlow::count() const
-{
-    return static_cast<int>(m_items.size());
+    invalidate();
 }
 
 QLayoutItem* RTLFlow::itemAt(int index) const
@@ -62,39 +32,58 @@ QLayoutItem* RTLFlow::itemAt(int index) const
 
 QLayoutItem* RTLFlow::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    invalidate();
+    return m_items.takeAt(index);
+}
+
+std::vector<Size> RTLFlow::sizes() const
+{
+    std::vector<Size> result;
+    for (const QLayoutItem* item : m_items) {
+        // A hidden widget takes no place in the rows.
+        const QSize hint = item->isEmpty() ? QSize(0, 0) : item->sizeHint();
+        result.push_back({static_cast<double>(hint.width()), static_cast<double>(hint.height())});
+    }
+    return result;
 }
 
 QSize RTLFlow::sizeHint() const
 {
-    const QSizeF size = rows(std::numeric_limits<double>::infinity()).size;
-    return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+    const Size size = m_rows.sizeThatFits(std::nullopt, sizes());
+    return {static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))};
 }
 
 QSize RTLFlow::minimumSize() const
 {
-    int widest = 0;
-    for (QLayoutItem* item : m_items)
-        widest = std::max(widest, item->sizeHint().width());
-    return {widest, 0};
+    // Any width will do: the rows grow downwards instead.
+    return {0, 0};
 }
 
 int RTLFlow::heightForWidth(int width) const
 {
-    return static_cast<int>(std::ceil(rows(width).size.height()));
+    return static_cast<int>(std::ceil(m_rows.sizeThatFits(width, sizes()).height));
 }
 
 void RTLFlow::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const Rows placed = rows(rect.width());
+    // Qt mirrors its own layouts but not a custom one: the leading side is found here.
     const bool rightToLeft = parentWidget() != nullptr && parentWidget()->layoutDirection() == Qt::RightToLeft;
-    for (qsizetype index = 0; index < m_items.size(); ++index) {
-        const QRectF frame = placed.frames[index];
-        const double left = rightToLeft ? rect.right() + 1 - frame.x() - frame.width() : rect.left() + frame.x();
-        m_items[index]->setGeometry(QRect(static_cast<int>(std::round(left)),
-            static_cast<int>(std::round(rect.top() + frame.y())), static_cast<int>(frame.width()),
-            static_cast<int>(frame.height())));
+    const Rect bounds {static_cast<double>(rect.x()), static_cast<double>(rect.y()), static_cast<double>(rect.width()),
+        static_cast<double>(rect.height())};
+    const std::vector<Rect> frames = m_rows.place(
+        bounds, sizes(), rightToLeft ? FlowRows::Direction::rightToLeft : FlowRows::Direction::leftToRight);
+    for (int index = 0; index < m_items.size(); ++index) {
+        const Rect& frame = frames[static_cast<std::size_t>(index)];
+        const QRect placed(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+            static_cast<int>(frame.width), static_cast<int>(frame.height));
+        // A widget wider than the row reaches past the far edge: Qt's own item would pull it back in.
+        if (QWidget* widget = m_items[index]->widget())
+            widget->setGeometry(placed);
+        else
+            m_items[index]->setGeometry(placed);
     }
 }
 

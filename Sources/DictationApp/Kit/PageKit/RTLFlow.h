@@ -1,44 +1,37 @@
 #pragma once
 
+#include "Support/FlowRows.h"
+
 #include <QLayout>
 #include <QList>
-#include <QRect>
+#include <vector>
 
 namespace zorvi::app {
 
-// Sets its items in rows like words in a paragraph: one after the other from
-// the leading edge, a new row when the next item does not fit the width
-// (an item ending exactly at the edge still fits). Rows are as tall as their
-// tallest item, items sit at their row's top. In a right-to-left widget the
-// first item of each row touches the right edge.
+// A layout that sets its items in rows as words are set in a paragraph: each
+// at its size hint, joining the row while it fits, else opening the next one.
+// Rows start at the leading side, so in right to left they run from the
+// right. It measures the full width it is offered and the height of its rows.
 class RTLFlow final : public QLayout {
-    Q_OBJECT
-
 public:
     RTLFlow(double hSpacing, double vSpacing, QWidget* parent = nullptr);
     ~RTLFlow() override;
 
-    // The frames of the items at a width, from the leading-top corner, and the content size.
-    struct Rows {
-        QList<QRectF> frames;
-        QSizeF size;
-    };
-    Rows rows(double width) const;
-
     void addItem(QLayoutItem* item) override;
-    int count() const override;
+    int count() const override { return static_cast<int>(m_items.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    void setGeometry(const QRect& rect) override;
     Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& rect) override;
 
 private:
-    double m_hSpacing;
-    double m_vSpacing;
+    std::vector<Size> sizes() const;
+
+    FlowRows m_rows;
     QList<QLayoutItem*> m_items;
 };
 

@@ -72,21 +72,24 @@ TEST(RTLFlow, wrapsOnlyPastTheWidthAndMirrorsInRightToLeft)
 {
     QWidget holder;
     auto* flow = new RTLFlow(7, 6, &holder);
-    EXPECT_EQ(flow->rows(100).size, QSizeF(0, 0)) << "no items, no size";
+    EXPECT_EQ(flow->heightForWidth(100), 0) << "no items, no height";
+    std::vector<QWidget*> items;
     for (const int width : {40, 53, 30}) {
-        auto* item = new QWidget;
+        auto* item = new QWidget(&holder);
         item->setFixedSize(width, 20);
         flow->addWidget(item);
+        items.push_back(item);
     }
     // 40 + 7 + 53 = 100 ends exactly at the edge and stays in the row.
-    const RTLFlow::Rows fits = flow->rows(100);
-    EXPECT_EQ(fits.frames[1], QRectF(47, 0, 53, 20));
-    EXPECT_EQ(fits.frames[2], QRectF(0, 26, 30, 20));
-    EXPECT_EQ(flow->rows(99).frames[1], QRectF(0, 26, 53, 20)) << "one point short moves it down";
+    flow->setGeometry(QRect(0, 0, 100, 46));
+    EXPECT_EQ(items[1]->geometry(), QRect(47, 0, 53, 20));
+    EXPECT_EQ(items[2]->geometry(), QRect(0, 26, 30, 20));
+    flow->setGeometry(QRect(0, 0, 99, 72));
+    EXPECT_EQ(items[1]->geometry(), QRect(0, 26, 53, 20)) << "one point short moves it down";
 
     holder.setLayoutDirection(Qt::RightToLeft);
     flow->setGeometry(QRect(0, 0, 100, 46));
-    EXPECT_EQ(flow->itemAt(0)->geometry().right(), 99) << "the first item touches the right edge";
+    EXPECT_EQ(items[0]->geometry().right(), 99) << "the first item touches the right edge";
 }
 
 } // namespace
