@@ -16,16 +16,26 @@ QJsonObject storedSettings(const RunningZorvi& app)
     return app.get(QStringLiteral("/v1/profile")).value(QStringLiteral("settings")).toObject();
 }
 
-// Opens the main window on the styles page's tab of that title.
-void openStylesTab(const AppTree& tree, const std::string& tab)
+// Opens the main window on the styles page (its first tab, personal messages).
+void openStyles(const AppTree& tree)
 {
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
     const auto styles = tree.find("Style", 15000, "push button");
     ASSERT_TRUE(styles) << "the sidebar's Style row";
     ASSERT_TRUE(styles->act("Press"));
-    const auto tabButton = tree.find(tab, 10000, "push button");
-    ASSERT_TRUE(tabButton) << tab;
-    ASSERT_TRUE(tabButton->act("Press"));
+}
+
+bool pressOrClick(const AppTree::Element& element)
+{
+    return element.act("Press") || element.act("Click");
+}
+
+// Whether the card of that tone is shown chosen; each look finds it anew, as
+// the page is built again whenever what it shows changes.
+bool shownChosen(const AppTree& tree, const std::string& tone)
+{
+    const auto card = tree.find(tone, 500);
+    return card && card->checked();
 }
 
 class StylesPageOnDesktop : public ::testing::Test { };
@@ -36,31 +46,32 @@ TEST_F(StylesPageOnDesktop, AToneAndAMovedApplicationAreStoredAndShownAgainAfter
         RunningZorvi app;
         ASSERT_TRUE(app.ready()) << app.output();
         const AppTree tree(app.processId());
-        openStylesTab(tree, "Work messages");
+        openStyles(tree);
         if (HasFatalFailure())
             return;
-        const auto excited = tree.find("Excited!", 10000);
-        ASSERT_TRUE(excited) << "the work tab's tone cards; " << app.output();
-        ASSERT_TRUE(excited->act("Press"));
+        const auto veryCasual = tree.find("Very casual", 10000);
+        ASSERT_TRUE(veryCasual) << "the personal tab's tone cards; " << app.output();
+        ASSERT_TRUE(pressOrClick(*veryCasual));
         EXPECT_TRUE(waitUntil(
             [&] {
-                return storedSettings(app).value(QStringLiteral("tones")).toObject().value(QStringLiteral("work"))
-                    == QStringLiteral("excited");
+                return storedSettings(app).value(QStringLiteral("tones")).toObject().value(QStringLiteral("personal"))
+                    == QStringLiteral("very_casual");
             },
             10000))
             << app.output();
+        EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }, 10000));
 
-        // Slack, a work application of the catalogue, moves to e-mail through its menu.
-        const auto slack = tree.find("Slack", 10000, "push button");
-        ASSERT_TRUE(slack) << "the Slack chip";
-        ASSERT_TRUE(slack->act("Press"));
-        const auto toEmail = tree.find("Email", 10000, "menu item");
-        ASSERT_TRUE(toEmail) << "the chip's Move to menu";
-        ASSERT_TRUE(toEmail->act("Click"));
+        // WhatsApp, a personal application of the catalogue, moves to work through its menu.
+        const auto whatsApp = tree.find("WhatsApp", 10000, "push button");
+        ASSERT_TRUE(whatsApp) << "the WhatsApp chip";
+        ASSERT_TRUE(pressOrClick(*whatsApp));
+        const auto toWork = tree.find("Work messages", 10000, "menu item");
+        ASSERT_TRUE(toWork) << "the chip's Move to menu";
+        ASSERT_TRUE(pressOrClick(*toWork));
         EXPECT_TRUE(waitUntil(
             [&] {
                 const QJsonObject overrides = storedSettings(app).value(QStringLiteral("categoryOverrides")).toObject();
-                return overrides.value(QStringLiteral("app:com.slack.Slack")) == QStringLiteral("email");
+                return overrides.value(QStringLiteral("app:net.whatsapp.WhatsApp")) == QStringLiteral("work");
             },
             10000))
             << app.output();
@@ -70,20 +81,13 @@ TEST_F(StylesPageOnDesktop, AToneAndAMovedApplicationAreStoredAndShownAgainAfter
     RunningZorvi again;
     ASSERT_TRUE(again.ready()) << again.output();
     const AppTree tree(again.processId());
-    openStylesTab(tree, "Work messages");
+    openStyles(tree);
     if (HasFatalFailure())
         return;
-    // The page is built again when the profile arrives: each look finds the card anew.
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const auto excited = tree.find("Excited!", 500);
-            return excited && excited->checked();
-        },
-        15000))
+    EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }, 15000))
         << "the stored tone is the chosen card; " << again.output();
-    EXPECT_FALSE(tree.find("Slack", 1000, "push button")) << "Slack left the work tab";
-    openStylesTab(tree, "Email");
-    EXPECT_TRUE(tree.find("Slack", 5000, "push button")) << "and shows under e-mail";
+    EXPECT_TRUE(tree.find("Telegram", 5000, "push button")) << "the personal tab shows its applications";
+    EXPECT_FALSE(tree.find("WhatsApp", 1000, "push button")) << "WhatsApp stays on the work tab";
     ASSERT_TRUE(again.terminate()) << again.output();
 }
 

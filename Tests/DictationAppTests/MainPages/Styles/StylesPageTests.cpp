@@ -16,7 +16,10 @@
 #include "MainPages/Styles/ToneCard.h"
 #include "MainPages/Styles/ToneSampleView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace zorvi::app {
@@ -307,6 +310,27 @@ TEST_F(StylesPageTests, AnApplicationTheUserPlacedIsNamedByItsDesktopEntry)
         chips.append(qs(row.app.name));
     EXPECT_TRUE(chips.contains(qs("Text Editor")));
     EXPECT_TRUE(chips.contains(qs("not.installed"))) << "without an entry the id stands";
+}
+
+TEST(StylesPageModelNames, TheDesktopEntryGivesTheNameAndIsReadOncePerId)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("applications")));
+    const QString entry = home.filePath(QStringLiteral("applications/org.example.Notes.desktop"));
+    const auto write = [&entry](const QByteArray& contents) {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    };
+    write("[Desktop Entry]\nType=Application\nName[ar]=ملاحظات\nName=Example Notes\nExec=notes\n");
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const StylesPageModel::AppNames names = StylesPageModel::desktopNames();
+    qputenv("XDG_DATA_HOME", savedHome);
+    EXPECT_EQ(names("org.example.Notes"), "Example Notes");
+    EXPECT_EQ(names("org.example.Missing"), std::nullopt);
+    write("[Desktop Entry]\nName=Renamed\n");
+    EXPECT_EQ(names("org.example.Notes"), "Example Notes") << "an id is read once";
 }
 
 // --- The wizard ---
