@@ -18,7 +18,8 @@ ChoiceCard::ChoiceCard(bool selected, double radius, double padding, QString lab
     , m_column(new QVBoxLayout(this))
 {
     setCheckable(true);
-    setChecked(selected);
+    setSelected(selected);
+    connect(this, &QAbstractButton::toggled, this, &ChoiceCard::toggledBySomeoneElse);
     setText(label);
     setAccessibleName(label);
     // Tab reaches a card and Space chooses it; a click does not leave a focus ring behind.
@@ -30,6 +31,23 @@ ChoiceCard::ChoiceCard(bool selected, double radius, double padding, QString lab
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void ChoiceCard::setSelected(bool selected)
+{
+    m_settingSelection = true;
+    setChecked(selected);
+    m_settingSelection = false;
+}
+
+void ChoiceCard::toggledBySomeoneElse()
+{
+    if (m_settingSelection)
+        return;
+    // An assistive tool's Toggle flips the checked state directly: that is a
+    // choice like a click, and the selection stays the owner's to change.
+    setSelected(!isChecked());
+    Q_EMIT clicked(isChecked());
 }
 
 void ChoiceCard::setContent(QWidget* content)

@@ -20,7 +20,7 @@ public:
     ChoiceCard(bool selected, double radius, double padding, QString label, QWidget* parent = nullptr);
 
     bool selected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
+    void setSelected(bool selected);
     // The content, stretched over the width and at the top; clicks on it reach the card.
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
@@ -37,8 +37,12 @@ protected:
     void nextCheckState() override { }
 
 private:
+    void toggledBySomeoneElse();
+
     double m_radius;
     QVBoxLayout* m_column;
+    // The owner is setting the selection (every other change of it is a choice).
+    bool m_settingSelection {false};
     QWidget* m_content {nullptr};
 };
 

@@ -79,6 +79,16 @@ TEST_F(ChoiceCardTests, AClickLeavesTheSelectionToTheOwner)
     EXPECT_EQ(card->accessibleName(), QStringLiteral("Casual"));
 }
 
+TEST_F(ChoiceCardTests, AnAssistiveToggleCountsAsAClickAndLeavesTheSelection)
+{
+    QSignalSpy clicks(card, &QAbstractButton::clicked);
+    card->toggle(); // what the accessibility bridge's Toggle action does
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(card->selected());
+    card->setSelected(true);
+    EXPECT_EQ(clicks.count(), 1) << "the owner's own change is no choice";
+}
+
 TEST_F(ChoiceCardTests, TabReachesTheCardAndSpaceChoosesIt)
 {
     EXPECT_EQ(card->focusPolicy(), Qt::TabFocus);
