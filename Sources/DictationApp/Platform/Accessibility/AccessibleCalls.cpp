@@ -1,8 +1,5 @@
 #include "Platform/Accessibility/AccessibleCalls.h"
 
-#include "Platform/Accessibility/AtSpi.h"
-
-#include <atspi/atspi.h>
 #include <dbus/dbus.h>
 
 namespace zorvi {
@@ -43,16 +40,36 @@ std::optional<std::int64_t> numberAt(DBusMessageIter& iter)
     }
 }
 
+std::optional<AccessibleAddress> addressAt(DBusMessageIter& iter)
+{
+    if (dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_STRUCT)
+        return std::nullopt;
+    DBusMessageIter fields;
+    dbus_message_iter_recurse(&iter, &fields);
+    const char* name = nullptr;
+    const char* path = nullptr;
+    if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING)
+        return std::nullopt;
+    dbus_message_iter_get_basic(&fields, &name);
+    dbus_message_iter_next(&fields);
+    if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH)
+        return std::nullopt;
+    dbus_message_iter_get_basic(&fields, &path);
+    return AccessibleAddress {name ? name : "", path ? path : ""};
+}
+
+// Messages nobody asked for (the bus's own signals to us) are taken off the
+// connection's queue, so that it never grows: nothing else reads from it.
+void drain(DBusConnection* bus)
+{
+    while (dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) { }
+}
+
 } // namespace
 
-AccessibleCalls::AccessibleCalls(AtspiAccessible* object)
-{
-    const auto* base = ATSPI_OBJECT(object);
-    if (base && base->app && base->app->bus_name && base->path) {
-        m_busName = base->app->bus_name;
-        m_path = base->path;
-    }
-}
+AccessibleCalls::AccessibleCalls(AccessibleAddress object)
+    : m_object(std::move(object))
+{ }
 
 AccessibleCalls::~AccessibleCalls()
 {
@@ -71,8 +88,8 @@ AccessibleCalls::~AccessibleCalls()
 AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
 {
     DBusPendingCall* pending = nullptr;
-    DBusConnection* bus = atspi_get_a11y_bus();
-    if (message && bus && !m_busName.empty())
+    DBusConnection* bus = m_lock.bus();
+    if (message && bus && !m_object.empty())
         dbus_connection_send_with_reply(bus, message, &pending, AtSpi::timeoutMs());
     if (message)
         dbus_message_unref(message);
@@ -82,15 +99,25 @@ AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
 }
 
 AccessibleCalls::Read AccessibleCalls::method(
-    const char* interface, const char* name, std::initializer_list<std::int32_t> arguments)
+    const char* interface, const char* name, std::initializer_list<Argument> arguments)
 {
-    DBusMessage* message = m_busName.empty()
+    DBusMessage* message = m_object.empty()
         ? nullptr
-        : dbus_message_new_method_call(m_busName.c_str(), m_path.c_str(), interface, name);
+        : dbus_message_new_method_call(m_object.busName.c_str(), m_object.path.c_str(), interface, name);
     if (message) {
-        for (const std::int32_t argument : arguments) {
-            const dbus_int32_t value = argument;
-            dbus_message_append_args(message, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID);
+        for (const Argument& argument : arguments) {
+            if (const auto* number = std::get_if<std::int32_t>(&argument)) {
+                const dbus_int32_t value = *number;
+                dbus_message_append_args(message, DBUS_TYPE_INT32, &value, DBUS_TYPE_INVALID);
+            } else if (const auto* unsignedNumber = std::get_if<std::uint32_t>(&argument)) {
+                const dbus_uint32_t value = *unsignedNumber;
+                dbus_message_append_args(message, DBUS_TYPE_UINT32, &value, DBUS_TYPE_INVALID);
+            } else {
+                // Text that is not valid UTF-8 would make the message invalid:
+                // callers give the bus only sanitised text.
+                const char* text = std::get<std::string>(argument).c_str();
+                dbus_message_append_args(message, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+            }
         }
     }
     return send(message);
@@ -98,9 +125,9 @@ AccessibleCalls::Read AccessibleCalls::method(
 
 AccessibleCalls::Read AccessibleCalls::property(const char* interface, const char* name)
 {
-    DBusMessage* message = m_busName.empty()
-        ? nullptr
-        : dbus_message_new_method_call(m_busName.c_str(), m_path.c_str(), DBUS_INTERFACE_PROPERTIES, "Get");
+    DBusMessage* message = m_object.empty() ? nullptr
+                                            : dbus_message_new_method_call(m_object.busName.c_str(),
+                                                m_object.path.c_str(), DBUS_INTERFACE_PROPERTIES, "Get");
     if (message)
         dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     return send(message);
@@ -108,11 +135,11 @@ AccessibleCalls::Read AccessibleCalls::property(const char* interface, const cha
 
 AccessibleCalls::Read AccessibleCalls::processId()
 {
-    DBusMessage* message = m_busName.empty() ? nullptr
-                                             : dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
-                                                 DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
+    DBusMessage* message = m_object.empty() ? nullptr
+                                            : dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
     if (message) {
-        const char* name = m_busName.c_str();
+        const char* name = m_object.busName.c_str();
         dbus_message_append_args(message, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     }
     return send(message);
@@ -129,6 +156,8 @@ void AccessibleCalls::wait()
         dbus_pending_call_unref(pending);
         m_pending[read] = nullptr;
     }
+    if (DBusConnection* bus = m_lock.bus())
+        drain(bus);
 }
 
 std::optional<std::int64_t> AccessibleCalls::number(Read read) const
@@ -178,27 +207,52 @@ std::optional<std::uint64_t> AccessibleCalls::states(Read read) const
     return bits;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> AccessibleCalls::objects(Read read) const
+std::optional<std::array<std::int32_t, 4>> AccessibleCalls::box(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer)
+        return std::nullopt;
+    std::array<std::int32_t, 4> values {};
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (index > 0 && !dbus_message_iter_next(&*answer))
+            return std::nullopt;
+        const auto value = numberAt(*answer);
+        if (!value)
+            return std::nullopt;
+        values[index] = static_cast<std::int32_t>(*value);
+    }
+    return values;
+}
+
+std::optional<bool> AccessibleCalls::flag(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_BOOLEAN)
+        return std::nullopt;
+    dbus_bool_t value = FALSE;
+    dbus_message_iter_get_basic(&*answer, &value);
+    return value != FALSE;
+}
+
+std::optional<AccessibleAddress> AccessibleCalls::object(Read read) const
+{
+    auto answer = firstAnswer(m_replies.at(read));
+    return answer ? addressAt(*answer) : std::nullopt;
+}
+
+std::optional<std::vector<AccessibleAddress>> AccessibleCalls::objects(Read read) const
 {
     auto answer = firstAnswer(m_replies.at(read));
     if (!answer || dbus_message_iter_get_arg_type(&*answer) != DBUS_TYPE_ARRAY)
         return std::nullopt;
-    std::vector<std::pair<std::string, std::string>> list;
+    std::vector<AccessibleAddress> list;
     DBusMessageIter items;
     dbus_message_iter_recurse(&*answer, &items);
-    while (dbus_message_iter_get_arg_type(&items) == DBUS_TYPE_STRUCT) {
-        DBusMessageIter fields;
-        dbus_message_iter_recurse(&items, &fields);
-        const char* name = nullptr;
-        const char* path = nullptr;
-        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING)
+    while (dbus_message_iter_get_arg_type(&items) != DBUS_TYPE_INVALID) {
+        auto address = addressAt(items);
+        if (!address)
             return std::nullopt;
-        dbus_message_iter_get_basic(&fields, &name);
-        dbus_message_iter_next(&fields);
-        if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH)
-            return std::nullopt;
-        dbus_message_iter_get_basic(&fields, &path);
-        list.emplace_back(name ? name : "", path ? path : "");
+        list.push_back(std::move(*address));
         dbus_message_iter_next(&items);
     }
     return list;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Platform/Accessibility/AccessibleAddress.h"
+#include "Platform/Accessibility/AtSpi.h"
+
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
-typedef struct _AtspiAccessible AtspiAccessible;
 typedef struct DBusMessage DBusMessage;
 typedef struct DBusPendingCall DBusPendingCall;
 
@@ -17,18 +21,21 @@ namespace zorvi {
 // together: each read one after another is a round trip into the target
 // application, which answers the ones already queued in a single turn. Reads
 // are queued, then `wait` collects every answer, within the time-out of the
-// enclosing `AtSpi::Call`. Used under the bus lock; a failed read reads as
+// enclosing `AtSpi::Call`. Holds the bus lock; a failed read (an object or
+// application that is gone, a method the object does not have) reads as
 // nothing.
 class AccessibleCalls {
 public:
-    explicit AccessibleCalls(AtspiAccessible* object);
+    explicit AccessibleCalls(AccessibleAddress object);
     ~AccessibleCalls();
     AccessibleCalls(const AccessibleCalls&) = delete;
     AccessibleCalls& operator=(const AccessibleCalls&) = delete;
 
     using Read = std::size_t;
-    // A method of one of the object's interfaces that takes numbers.
-    Read method(const char* interface, const char* name, std::initializer_list<std::int32_t> arguments = {});
+    // A signed or unsigned 32-bit number or a string, as the method takes it.
+    using Argument = std::variant<std::int32_t, std::uint32_t, std::string>;
+    // A method of one of the object's interfaces.
+    Read method(const char* interface, const char* name, std::initializer_list<Argument> arguments = {});
     // A property of one of the object's interfaces.
     Read property(const char* interface, const char* name);
     // The process id of the object's application, as the bus knows it.
@@ -43,14 +50,20 @@ public:
     std::optional<std::string> text(Read read) const;
     // The answer as a set of states, one bit each (a state's bit is its number).
     std::optional<std::uint64_t> states(Read read) const;
-    // The answer as a list of objects: each one's bus name and path.
-    std::optional<std::vector<std::pair<std::string, std::string>>> objects(Read read) const;
+    // The answer as four numbers, such as a box.
+    std::optional<std::array<std::int32_t, 4>> box(Read read) const;
+    // The answer as a truth value.
+    std::optional<bool> flag(Read read) const;
+    // The answer as one object (a property's value inside its variant).
+    std::optional<AccessibleAddress> object(Read read) const;
+    // The answer as a list of objects.
+    std::optional<std::vector<AccessibleAddress>> objects(Read read) const;
 
 private:
     Read send(DBusMessage* message);
 
-    std::string m_busName {};
-    std::string m_path {};
+    AtSpi::Lock m_lock {};
+    AccessibleAddress m_object {};
     std::vector<DBusPendingCall*> m_pending {};
     std::vector<DBusMessage*> m_replies {};
 };

@@ -20,27 +20,13 @@ namespace {
 
 constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 constexpr const char* textInterface = "org.a11y.atspi.Text";
-
-// Drops the error of a failed call: a failed call reads as a missing value.
-struct ErrorSink {
-    GError* error {nullptr};
-    ~ErrorSink()
-    {
-        if (error)
-            g_error_free(error);
-    }
-    GError** operator&() { return &error; }
-    bool failed() const { return error != nullptr; }
-};
-
-struct ObjectUnref {
-    void operator()(gpointer object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <typename T> using Owned = std::unique_ptr<T, ObjectUnref>;
+constexpr const char* editableTextInterface = "org.a11y.atspi.EditableText";
+constexpr const char* componentInterface = "org.a11y.atspi.Component";
+constexpr const char* documentInterface = "org.a11y.atspi.Document";
+constexpr const char* applicationInterface = "org.a11y.atspi.Application";
+// Where an object refers to none.
+constexpr const char* nullPath = "/org/a11y/atspi/null";
+constexpr std::uint32_t screenCoordinates = 0;
 
 std::optional<std::string> takeString(gchar* text)
 {
@@ -49,6 +35,11 @@ std::optional<std::string> takeString(gchar* text)
     std::string result(text);
     g_free(text);
     return result;
+}
+
+bool refersToObject(const AccessibleAddress& address)
+{
+    return !address.empty() && address.path != nullPath;
 }
 
 // The processes whose applications on the bus are kept between searches.
@@ -71,17 +62,16 @@ struct SearchFacts {
 // application for all of them, answered by `answers` or `complete`.
 class FactsQuestion {
 public:
-    explicit FactsQuestion(const std::vector<AtspiAccessible*>& objects)
+    explicit FactsQuestion(const std::vector<AccessibleAddress>& objects)
     {
-        for (AtspiAccessible* object : objects) {
+        for (const AccessibleAddress& object : objects) {
             m_calls.push_back(std::make_unique<AccessibleCalls>(object));
             m_reads.emplace_back(m_calls.back()->method(accessibleInterface, "GetState"),
                 m_calls.back()->property(accessibleInterface, "ChildCount"));
         }
     }
 
-    // An object that does not answer has no states and no children, as the
-    // toolkit library reads it.
+    // An object that does not answer has no states and no children.
     std::vector<SearchFacts> answers()
     {
         std::vector<SearchFacts> facts;
@@ -113,67 +103,71 @@ private:
     std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> m_reads;
 };
 
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth);
+std::optional<AccessibleAddress> focusedChildBelow(
+    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth);
 
-AtspiAccessible* focusedBelow(AtspiAccessible* node, int& budget, int depth)
+std::optional<AccessibleAddress> focusedBelow(const AccessibleAddress& node, int& budget, int depth)
 {
     if (--budget < 0 || depth > searchDepth)
-        return nullptr;
+        return std::nullopt;
     const SearchFacts facts = FactsQuestion({node}).answers().front();
     if (facts.has(ATSPI_STATE_FOCUSED))
-        return static_cast<AtspiAccessible*>(g_object_ref(node));
+        return node;
     return focusedChildBelow(node, facts, budget, depth);
 }
 
-// Below a node already looked at.
-AtspiAccessible* focusedChildBelow(AtspiAccessible* node, const SearchFacts& facts, int& budget, int depth)
+// Below a node already looked at. Its children are asked for all at once, as
+// many as the budget allows.
+std::optional<AccessibleAddress> focusedChildBelow(
+    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth)
 {
-    for (int index = 0; index < facts.children && budget > 0; ++index) {
-        ErrorSink childError;
-        Owned<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, index, &childError));
-        if (!child)
+    const int asked = std::min(facts.children, budget);
+    if (asked <= 0)
+        return std::nullopt;
+    AccessibleCalls calls(node);
+    std::vector<AccessibleCalls::Read> reads;
+    for (int index = 0; index < asked; ++index)
+        reads.push_back(calls.method(accessibleInterface, "GetChildAtIndex", {index}));
+    calls.wait();
+    for (const AccessibleCalls::Read read : reads) {
+        if (budget <= 0)
+            break;
+        const auto child = calls.object(read);
+        if (!child || !refersToObject(*child))
             continue;
-        if (auto* found = focusedBelow(child.get(), budget, depth + 1))
+        if (auto found = focusedBelow(*child, budget, depth + 1))
             return found;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::vector<Owned<AtspiAccessible>> applications(std::optional<pid_t> pid)
+// The applications on the bus, as the registry lists them; those of process
+// `pid` only, when given.
+std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
 {
-    std::vector<Owned<AtspiAccessible>> all;
-    Owned<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop)
-        return all;
-    ErrorSink error;
-    const int count = atspi_accessible_get_child_count(desktop.get(), &error);
-    for (int index = 0; index < count; ++index) {
-        ErrorSink childError;
-        Owned<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), index, &childError));
-        if (!app)
-            continue;
-        all.push_back(std::move(app));
+    AccessibleCalls registry({registryBusName, rootPath});
+    const auto listed = registry.method(accessibleInterface, "GetChildren");
+    registry.wait();
+    std::vector<AccessibleAddress> all;
+    for (auto& app : registry.objects(listed).value_or(std::vector<AccessibleAddress> {})) {
+        if (refersToObject(app))
+            all.push_back(std::move(app));
     }
     if (!pid)
         return all;
-    std::vector<Owned<AtspiAccessible>> matching;
-    for (auto& app : all) {
-        ErrorSink pidError;
-        if (static_cast<pid_t>(atspi_accessible_get_process_id(app.get(), &pidError)) == *pid && !pidError.failed())
-            matching.push_back(std::move(app));
+    std::vector<std::unique_ptr<AccessibleCalls>> questions;
+    std::vector<AccessibleCalls::Read> reads;
+    for (const auto& app : all) {
+        questions.push_back(std::make_unique<AccessibleCalls>(app));
+        reads.push_back(questions.back()->processId());
+    }
+    std::vector<AccessibleAddress> matching;
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        questions[index]->wait();
+        if (questions[index]->number(reads[index]) == std::optional<std::int64_t>(*pid))
+            matching.push_back(all[index]);
     }
     return matching;
-}
-
-// Asked of the application object: Qt answers for no other.
-std::string toolkitName(AtspiAccessible* object)
-{
-    ErrorSink appError;
-    Owned<AtspiAccessible> app(atspi_accessible_get_application(object, &appError));
-    if (!app)
-        return {};
-    ErrorSink error;
-    return takeString(atspi_accessible_get_toolkit_name(app.get(), &error)).value_or("");
 }
 
 } // namespace
@@ -181,7 +175,6 @@ std::string toolkitName(AtspiAccessible* object)
 struct AccessibleElement::Snapshot {
     std::string text;
     TextUnit unit {TextUnit::utf16};
-    Owned<AtspiText> iface;
 
     std::int64_t toTarget(std::int64_t offset) const { return TextUnits::fromUtf16(text, offset, unit); }
     std::int64_t fromTarget(std::int64_t offset) const { return TextUnits::toUtf16(text, offset, unit); }
@@ -210,8 +203,8 @@ namespace {
 // An application on the bus and its windows as last seen, in its order;
 // none until looked at.
 struct KnownApplication {
-    Owned<AtspiAccessible> app;
-    std::optional<std::vector<Owned<AtspiAccessible>>> windows {};
+    AccessibleAddress app;
+    std::optional<std::vector<AccessibleAddress>> windows {};
 };
 
 // The applications on the bus of each process the focus was searched in, kept
@@ -223,22 +216,15 @@ struct KnownApplication {
 // Used under the bus lock only.
 std::map<pid_t, std::vector<KnownApplication>>& applicationsByProcess()
 {
-    // Never destroyed: releasing its objects at exit could outlive the bus's lock.
+    // Never destroyed: a reader thread may still search while the process ends.
     static auto& known = *new std::map<pid_t, std::vector<KnownApplication>>();
     return known;
 }
 
-bool sameObject(AtspiAccessible* object, const std::pair<std::string, std::string>& address)
+std::vector<std::pair<AccessibleAddress, SearchFacts>> paired(
+    const std::vector<AccessibleAddress>& objects, const std::vector<SearchFacts>& facts)
 {
-    const auto* base = ATSPI_OBJECT(object);
-    return base && base->app && base->app->bus_name && base->path && address.first == base->app->bus_name
-        && address.second == base->path;
-}
-
-std::vector<std::pair<AtspiAccessible*, SearchFacts>> paired(
-    const std::vector<AtspiAccessible*>& objects, const std::vector<SearchFacts>& facts)
-{
-    std::vector<std::pair<AtspiAccessible*, SearchFacts>> pairs;
+    std::vector<std::pair<AccessibleAddress, SearchFacts>> pairs;
     for (std::size_t index = 0; index < objects.size(); ++index)
         pairs.emplace_back(objects[index], facts[index]);
     return pairs;
@@ -247,95 +233,71 @@ std::vector<std::pair<AtspiAccessible*, SearchFacts>> paired(
 // The application's windows with their facts. The windows kept from the last
 // search serve while the application still lists the same ones: their facts
 // and that list come in one round trip. `gone` tells that it did not answer.
-std::vector<std::pair<AtspiAccessible*, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
+std::vector<std::pair<AccessibleAddress, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
 {
-    if (known.windows) {
-        AccessibleCalls app(known.app.get());
+    std::optional<std::vector<AccessibleAddress>> current;
+    {
+        AccessibleCalls app(known.app);
         const auto listed = app.method(accessibleInterface, "GetChildren");
-        std::vector<AtspiAccessible*> windows;
-        for (const auto& window : *known.windows)
-            windows.push_back(window.get());
-        // Queued before the list is awaited, so that both travel together.
-        FactsQuestion question(windows);
-        app.wait();
-        const auto facts = question.complete();
-        const auto current = app.objects(listed);
-        if (current && facts && current->size() == windows.size()
-            && std::equal(windows.begin(), windows.end(), current->begin(), sameObject))
-            return paired(windows, *facts);
+        if (known.windows) {
+            // Queued before the list is awaited, so that both travel together.
+            FactsQuestion question(*known.windows);
+            app.wait();
+            const auto facts = question.complete();
+            current = app.objects(listed);
+            if (current && facts && *current == *known.windows)
+                return paired(*known.windows, *facts);
+        } else {
+            app.wait();
+            current = app.objects(listed);
+        }
     }
-    // Listed afresh, one window after another.
-    ErrorSink error;
-    const int count = atspi_accessible_get_child_count(known.app.get(), &error);
     known.windows.reset();
-    if (error.failed()) {
+    if (!current) {
         gone = true;
         return {};
     }
-    std::vector<Owned<AtspiAccessible>> windows;
-    for (int index = 0; index < count; ++index) {
-        ErrorSink windowError;
-        Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(known.app.get(), index, &windowError));
-        if (window)
+    std::vector<AccessibleAddress> windows;
+    for (auto& window : *current) {
+        if (refersToObject(window))
             windows.push_back(std::move(window));
     }
-    std::vector<AtspiAccessible*> objects;
-    for (const auto& window : windows)
-        objects.push_back(window.get());
-    auto found = paired(objects, FactsQuestion(objects).answers());
-    // Kept only when every window was listed: a missing one would never be
-    // searched. Windows not kept are held for this search only.
-    if (static_cast<int>(windows.size()) == count)
-        known.windows = std::move(windows);
-    else
-        for (auto& [window, facts] : found)
-            g_object_ref(window);
+    auto found = paired(windows, FactsQuestion(windows).answers());
+    known.windows = std::move(windows);
     return found;
 }
 
 // The focused element in the windows of `apps`, those marked active first:
 // other windows may keep a focused child of their own. `gone` tells whether
-// an application no longer answered; `activeWindow` receives (with a
-// reference) the active window the element was found in, when it was.
-std::optional<AtspiAccessible*> focusedAmong(
-    std::vector<KnownApplication>& apps, bool& gone, Owned<AtspiAccessible>* activeWindow = nullptr)
+// an application no longer answered; `activeWindow` receives the active
+// window the element was found in, when it was.
+std::optional<AccessibleAddress> focusedAmong(
+    std::vector<KnownApplication>& apps, bool& gone, std::optional<AccessibleAddress>* activeWindow = nullptr)
 {
-    std::vector<std::vector<std::pair<AtspiAccessible*, SearchFacts>>> windows;
-    std::vector<bool> held;
-    for (auto& app : apps) {
+    std::vector<std::vector<std::pair<AccessibleAddress, SearchFacts>>> windows;
+    for (auto& app : apps)
         windows.push_back(windowsOf(app, gone));
-        held.push_back(!app.windows.has_value());
-    }
-    std::optional<AtspiAccessible*> result;
     for (const bool activeOnly : {true, false}) {
-        for (std::size_t at = 0; at < windows.size() && !result; ++at) {
-            for (const auto& [window, facts] : windows[at]) {
+        for (const auto& listed : windows) {
+            for (const auto& [window, facts] : listed) {
                 if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
                     continue;
+                std::optional<AccessibleAddress> result;
                 if (facts.has(ATSPI_STATE_FOCUSED)) {
-                    result = static_cast<AtspiAccessible*>(g_object_ref(window));
+                    result = window;
                 } else {
                     int budget = searchBudget - 1;
-                    if (auto* found = focusedChildBelow(window, facts, budget, 0))
-                        result = found;
+                    result = focusedChildBelow(window, facts, budget, 0);
                 }
                 if (result) {
                     if (activeWindow && facts.has(ATSPI_STATE_ACTIVE))
-                        activeWindow->reset(static_cast<AtspiAccessible*>(g_object_ref(window)));
-                    break;
+                        *activeWindow = window;
+                    return result;
                 }
             }
         }
-        if (result)
-            break;
     }
-    // Windows listed but not kept were held only for this search.
-    for (std::size_t at = 0; at < windows.size(); ++at) {
-        if (held[at])
-            for (auto& [window, facts] : windows[at])
-                g_object_unref(window);
-    }
-    return result;
+    return std::nullopt;
 }
 
 struct DescriptionReads {
@@ -350,19 +312,31 @@ DescriptionReads askDescription(AccessibleCalls& calls)
         calls.processId()};
 }
 
+// The name of a role the bus numbers, as the toolkit library spells it; none
+// for a number it does not know.
+std::optional<std::string> knownRoleName(std::int64_t number)
+{
+    if (number < 0 || number >= ATSPI_ROLE_COUNT || number == ATSPI_ROLE_EXTENDED)
+        return std::nullopt;
+    return takeString(atspi_role_get_name(static_cast<AtspiRole>(number)));
+}
+
+// The role's name as the application itself gives it.
+std::string ownRoleName(const AccessibleAddress& object)
+{
+    AccessibleCalls calls(object);
+    const auto name = calls.method(accessibleInterface, "GetRoleName");
+    calls.wait();
+    return calls.text(name).value_or("");
+}
+
 AccessibleElement::Description describedBy(
-    const AccessibleCalls& calls, const DescriptionReads& reads, AtspiAccessible* object)
+    const AccessibleCalls& calls, const DescriptionReads& reads, const AccessibleAddress& object)
 {
     AccessibleElement::Description description;
     if (const auto number = calls.number(reads.role)) {
-        const auto known = static_cast<AtspiRole>(*number);
-        description.role.password = known == ATSPI_ROLE_PASSWORD_TEXT;
-        if (known >= 0 && known < ATSPI_ROLE_COUNT && known != ATSPI_ROLE_EXTENDED) {
-            description.role.name = takeString(atspi_role_get_name(known)).value_or("");
-        } else {
-            ErrorSink error;
-            description.role.name = takeString(atspi_accessible_get_role_name(object, &error)).value_or("");
-        }
+        description.role.password = *number == ATSPI_ROLE_PASSWORD_TEXT;
+        description.role.name = knownRoleName(*number).value_or(ownRoleName(object));
     }
     description.identifier = calls.text(reads.identifier).value_or("");
     if (const auto pid = calls.number(reads.process); pid && *pid != 0)
@@ -374,8 +348,8 @@ AccessibleElement::Description describedBy(
 // found in: while the user dictates into one field, asking whether it still
 // is the one takes one round trip where a search takes several.
 struct FocusHint {
-    Owned<AtspiAccessible> element;
-    Owned<AtspiAccessible> window;
+    AccessibleAddress element;
+    AccessibleAddress window;
 };
 
 // Used under the bus lock only.
@@ -406,13 +380,13 @@ void forgetHint(pid_t pid)
 // come in one round trip, with what describes the element, for the caller's
 // first question. Anything else (an object gone, a state missing, a call that
 // failed) refutes it: a field that was focused a moment ago is never taken
-// for the one focused now. The hint must stay kept until answered.
+// for the one focused now.
 class HintCheck {
 public:
     explicit HintCheck(const FocusHint& hint)
-        : m_object(hint.element.get())
-        , m_element(hint.element.get())
-        , m_window(hint.window.get())
+        : m_object(hint.element)
+        , m_element(hint.element)
+        , m_window(hint.window)
         , m_elementStates(m_element.method(accessibleInterface, "GetState"))
         , m_described(askDescription(m_element))
         , m_windowStates(m_window.method(accessibleInterface, "GetState"))
@@ -432,7 +406,7 @@ public:
     }
 
 private:
-    AtspiAccessible* m_object;
+    AccessibleAddress m_object;
     AccessibleCalls m_element;
     AccessibleCalls m_window;
     AccessibleCalls::Read m_elementStates;
@@ -442,7 +416,7 @@ private:
 
 // Remembers what a search found in the process, or forgets the hint when it
 // found nothing in an active window.
-void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
+void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window)
 {
     auto& hints = focusHints();
     if (!found || !window) {
@@ -451,8 +425,7 @@ void keepHint(pid_t pid, AtspiAccessible* found, Owned<AtspiAccessible> window)
     }
     if (hints.size() >= knownProcessesKept)
         hints.clear();
-    hints[pid]
-        = FocusHint {Owned<AtspiAccessible>(static_cast<AtspiAccessible*>(g_object_ref(found))), std::move(window)};
+    hints[pid] = FocusHint {*found, *window};
     lastHintProcess() = pid;
 }
 
@@ -500,7 +473,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             auto described = early && early->pid == *pid ? early->check.answer() : HintCheck(hint->second).answer();
             early.reset();
             if (described) {
-                AccessibleElement element(static_cast<AtspiAccessible*>(g_object_ref(hint->second.element.get())));
+                AccessibleElement element(hint->second.element);
                 element.m_description = std::move(described);
                 return element;
             }
@@ -510,14 +483,13 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     // An early check of another process is dropped before any hint changes.
     early.reset();
     auto& known = applicationsByProcess();
-    // Held until compared below, so that no other object can take their place.
     std::vector<KnownApplication> searched;
     if (pid) {
         if (const auto cached = known.find(*pid); cached != known.end()) {
             bool gone = false;
-            Owned<AtspiAccessible> window;
+            std::optional<AccessibleAddress> window;
             if (const auto found = focusedAmong(cached->second, gone, &window)) {
-                keepHint(*pid, *found, std::move(window));
+                keepHint(*pid, found, window);
                 return AccessibleElement(*found);
             }
             // Looked for again below in the applications as they are now: one
@@ -535,7 +507,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     // The same objects as those just searched: nothing new to look in.
     const bool same = !searched.empty() && searched.size() == listed.size()
         && std::equal(searched.begin(), searched.end(), listed.begin(),
-            [](const auto& left, const auto& right) { return left.app.get() == right.get(); });
+            [](const auto& left, const auto& right) { return left.app == right; });
     std::vector<KnownApplication> apps;
     for (std::size_t index = 0; index < listed.size(); ++index) {
         if (same)
@@ -544,10 +516,10 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             apps.push_back({std::move(listed[index])});
     }
     bool gone = false;
-    Owned<AtspiAccessible> window;
+    std::optional<AccessibleAddress> window;
     const auto found = same ? std::nullopt : focusedAmong(apps, gone, &window);
     if (ofProcess)
-        keepHint(*pid, found.value_or(nullptr), std::move(window));
+        keepHint(*pid, found, window);
     if (ofProcess && !gone && !apps.empty()) {
         // Processes come and go: a long session must not keep every one it met.
         if (known.size() >= knownProcessesKept)
@@ -559,69 +531,37 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     return AccessibleElement(*found);
 }
 
-AccessibleElement::AccessibleElement(AtspiAccessible* adopted)
-    : m_object(adopted)
+AccessibleElement::AccessibleElement(AccessibleAddress object)
+    : m_object(std::move(object))
 { }
-
-AccessibleElement::AccessibleElement(const AccessibleElement& other)
-    : m_object(static_cast<AtspiAccessible*>(g_object_ref(other.m_object)))
-    , m_description(other.m_description)
-{ }
-
-AccessibleElement& AccessibleElement::operator=(const AccessibleElement& other)
-{
-    if (this != &other) {
-        AtSpi::Lock lock;
-        g_object_ref(other.m_object);
-        g_object_unref(m_object);
-        m_object = other.m_object;
-        m_description = other.m_description;
-    }
-    return *this;
-}
-
-AccessibleElement::~AccessibleElement()
-{
-    AtSpi::Lock lock;
-    g_object_unref(m_object);
-}
 
 std::string AccessibleElement::role() const
 {
-    AtSpi::Lock lock;
-    ErrorSink error;
-    return takeString(atspi_accessible_get_role_name(m_object, &error)).value_or("");
+    return ownRoleName(m_object);
 }
 
 bool AccessibleElement::isPassword() const
 {
-    if (m_description)
-        return m_description->role.password;
-    AtSpi::Lock lock;
-    ErrorSink error;
-    return atspi_accessible_get_role(m_object, &error) == ATSPI_ROLE_PASSWORD_TEXT;
+    return roleAndKind().password;
 }
 
 AccessibleElement::Role AccessibleElement::roleAndKind() const
 {
     if (m_description)
         return m_description->role;
-    AtSpi::Lock lock;
-    ErrorSink error;
-    const AtspiRole role = atspi_accessible_get_role(m_object, &error);
-    if (error.failed())
+    AccessibleCalls calls(m_object);
+    const auto read = calls.method(accessibleInterface, "GetRole");
+    calls.wait();
+    const auto number = calls.number(read);
+    if (!number)
         return {};
-    const bool password = role == ATSPI_ROLE_PASSWORD_TEXT;
-    if (role >= 0 && role < ATSPI_ROLE_COUNT && role != ATSPI_ROLE_EXTENDED)
-        return {takeString(atspi_role_get_name(role)).value_or(""), password};
-    return {this->role(), password};
+    return {knownRoleName(*number).value_or(ownRoleName(m_object)), *number == ATSPI_ROLE_PASSWORD_TEXT};
 }
 
 AccessibleElement::Description AccessibleElement::description() const
 {
     if (m_description)
         return *m_description;
-    AtSpi::Lock lock;
     AccessibleCalls calls(m_object);
     const DescriptionReads reads = askDescription(calls);
     calls.wait();
@@ -630,42 +570,44 @@ AccessibleElement::Description AccessibleElement::description() const
 
 std::string AccessibleElement::identifier() const
 {
-    AtSpi::Lock lock;
-    ErrorSink error;
-    return takeString(atspi_accessible_get_accessible_id(m_object, &error)).value_or("");
+    AccessibleCalls calls(m_object);
+    const auto read = calls.property(accessibleInterface, "AccessibleId");
+    calls.wait();
+    return calls.text(read).value_or("");
 }
 
 std::optional<pid_t> AccessibleElement::processId() const
 {
-    AtSpi::Lock lock;
-    ErrorSink error;
-    const auto pid = atspi_accessible_get_process_id(m_object, &error);
-    if (error.failed() || pid == 0)
+    AccessibleCalls calls(m_object);
+    const auto read = calls.processId();
+    calls.wait();
+    const auto pid = calls.number(read);
+    if (!pid || *pid == 0)
         return std::nullopt;
-    return static_cast<pid_t>(pid);
+    return static_cast<pid_t>(*pid);
 }
 
 std::optional<AccessibleElement> AccessibleElement::parent() const
 {
-    AtSpi::Lock lock;
-    ErrorSink error;
-    auto* parent = atspi_accessible_get_parent(m_object, &error);
-    if (!parent)
+    AccessibleCalls calls(m_object);
+    const auto read = calls.property(accessibleInterface, "Parent");
+    calls.wait();
+    const auto parent = calls.object(read);
+    if (!parent || !refersToObject(*parent))
         return std::nullopt;
-    return AccessibleElement(parent);
+    return AccessibleElement(*parent);
 }
 
 std::optional<std::string> AccessibleElement::documentUrl() const
 {
-    AtSpi::Lock lock;
-    Owned<AtspiDocument> document(atspi_accessible_get_document_iface(m_object));
-    if (!document)
-        return std::nullopt;
+    AccessibleCalls calls(m_object);
+    std::vector<AccessibleCalls::Read> reads;
     // Browsers name the attribute differently.
-    for (const char* name : {"DocURL", "URI", "URL"}) {
-        ErrorSink error;
-        auto url
-            = takeString(atspi_document_get_document_attribute_value(document.get(), const_cast<gchar*>(name), &error));
+    for (const char* name : {"DocURL", "URI", "URL"})
+        reads.push_back(calls.method(documentInterface, "GetAttributeValue", {std::string(name)}));
+    calls.wait();
+    for (const AccessibleCalls::Read read : reads) {
+        auto url = calls.text(read);
         if (url && !url->empty())
             return url;
     }
@@ -680,9 +622,6 @@ std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot() const
 
 std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(AccessibleCalls& calls) const
 {
-    Owned<AtspiText> iface(atspi_accessible_get_text_iface(m_object));
-    if (!iface)
-        return std::nullopt;
     const auto count = calls.property(textInterface, "CharacterCount");
     const auto toEnd = calls.method(textInterface, "GetText", {0, -1});
     calls.wait();
@@ -698,7 +637,7 @@ std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(Accessibl
         whole = again.text(counted);
     }
     // A text that cannot be read is empty, as the toolkit library gives it.
-    Snapshot text {Unicode::sanitized(whole.value_or("")), TextUnit::utf16, std::move(iface)};
+    Snapshot text {Unicode::sanitized(whole.value_or("")), TextUnit::utf16};
     text.unit = TextUnits::detect(text.text, static_cast<int>(*characters));
     return text;
 }
@@ -790,18 +729,16 @@ std::optional<Rect> AccessibleElement::caretBounds(std::int64_t offset) const
     auto text = snapshot();
     if (!text || offset < 0 || offset > text->length())
         return std::nullopt;
-    const auto characterBox = [&text](std::int64_t at) -> std::optional<Rect> {
-        ErrorSink error;
-        AtspiRect* box = atspi_text_get_character_extents(
-            text->iface.get(), static_cast<int>(text->toTarget(at)), ATSPI_COORD_TYPE_SCREEN, &error);
-        if (!box)
+    const auto characterBox = [this, &text](std::int64_t at) -> std::optional<Rect> {
+        AccessibleCalls calls(m_object);
+        const auto read = calls.method(
+            textInterface, "GetCharacterExtents", {static_cast<std::int32_t>(text->toTarget(at)), screenCoordinates});
+        calls.wait();
+        const auto box = calls.box(read);
+        if (!box || (*box)[3] <= 0)
             return std::nullopt;
-        const Rect rect {static_cast<double>(box->x), static_cast<double>(box->y), static_cast<double>(box->width),
-            static_cast<double>(box->height)};
-        g_free(box);
-        if (error.failed() || rect.height <= 0)
-            return std::nullopt;
-        return rect;
+        return Rect {static_cast<double>((*box)[0]), static_cast<double>((*box)[1]), static_cast<double>((*box)[2]),
+            static_cast<double>((*box)[3])};
     };
     if (offset < text->length()) {
         if (auto box = characterBox(offset))
@@ -819,52 +756,62 @@ std::optional<Rect> AccessibleElement::caretBounds(std::int64_t offset) const
 bool AccessibleElement::setSelectedRange(TextRange range) const
 {
     AtSpi::Lock lock;
-    auto text = snapshot();
+    AccessibleCalls calls(m_object);
+    const auto counted = calls.method(textInterface, "GetNSelections");
+    auto text = snapshot(calls);
     if (!text || range.location < 0 || range.length < 0 || range.end() > text->length())
         return false;
-    auto* iface = text->iface.get();
-    const int start = static_cast<int>(text->toTarget(range.location));
-    const int end = static_cast<int>(text->toTarget(range.end()));
-    ErrorSink countError;
-    const int selections = atspi_text_get_n_selections(iface, &countError);
-    ErrorSink error;
+    const auto start = static_cast<std::int32_t>(text->toTarget(range.location));
+    const auto end = static_cast<std::int32_t>(text->toTarget(range.end()));
+    const auto selections = static_cast<std::int32_t>(calls.number(counted).value_or(0));
+    AccessibleCalls change(m_object);
+    AccessibleCalls::Read done = 0;
     if (range.length == 0) {
-        for (int index = selections - 1; index >= 0; --index) {
-            ErrorSink removeError;
-            atspi_text_remove_selection(iface, index, &removeError);
-        }
-        return atspi_text_set_caret_offset(iface, start, &error) && !error.failed();
+        // Sent in order, and answered in order: the caret moves once the
+        // selections are gone.
+        for (std::int32_t index = selections - 1; index >= 0; --index)
+            change.method(textInterface, "RemoveSelection", {index});
+        done = change.method(textInterface, "SetCaretOffset", {start});
+    } else {
+        done = selections > 0 ? change.method(textInterface, "SetSelection", {0, start, end})
+                              : change.method(textInterface, "AddSelection", {start, end});
     }
-    const bool done = selections > 0 ? atspi_text_set_selection(iface, 0, start, end, &error)
-                                     : atspi_text_add_selection(iface, start, end, &error);
-    return done && !error.failed();
+    change.wait();
+    return change.flag(done).value_or(false);
 }
 
 bool AccessibleElement::replaceSelection(std::string_view replacement) const
 {
     AtSpi::Lock lock;
-    Owned<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(m_object));
-    auto read = editable ? this->selection() : std::nullopt;
+    auto read = this->selection();
     if (!read)
         return false;
     const auto& [text, selection] = *read;
     const std::int64_t insertedAt = text.fromTarget(selection.first);
+    // Asked of the application object: Qt answers for no other.
+    AccessibleCalls application({m_object.busName, rootPath});
+    const auto toolkit = application.property(applicationInterface, "ToolkitName");
     if (selection.second > selection.first) {
-        ErrorSink error;
-        if (!atspi_editable_text_delete_text(editable.get(), selection.first, selection.second, &error)
-            || error.failed())
+        AccessibleCalls removal(m_object);
+        const auto removed = removal.method(editableTextInterface, "DeleteText", {selection.first, selection.second});
+        removal.wait();
+        if (!removal.flag(removed).value_or(false))
             return false;
     }
-    const std::string inserted(replacement);
-    const bool qt = toolkitName(m_object) == "Qt";
+    application.wait();
+    // What is sent over the bus must be valid UTF-8.
+    const std::string inserted = Unicode::sanitized(std::string(replacement));
+    const bool qt = application.text(toolkit) == std::optional<std::string>("Qt");
     // The length is in bytes as the bus defines it; Qt reads it in its own
     // UTF-16 units and would cut the text (or pad it) otherwise.
-    const int length = static_cast<int>(qt ? Unicode::utf16Length(inserted) : inserted.size());
-    ErrorSink error;
-    if (length > 0
-        && (!atspi_editable_text_insert_text(editable.get(), selection.first, inserted.c_str(), length, &error)
-            || error.failed()))
-        return false;
+    const auto length = static_cast<std::int32_t>(qt ? Unicode::utf16Length(inserted) : inserted.size());
+    if (length > 0) {
+        AccessibleCalls insertion(m_object);
+        const auto typed = insertion.method(editableTextInterface, "InsertText", {selection.first, inserted, length});
+        insertion.wait();
+        if (!insertion.flag(typed).value_or(false))
+            return false;
+    }
     // Leave the caret after the new text, where typing would have left it.
     // Counted in the new text, whose units are known even when the old text
     // read the same in both.
@@ -872,17 +819,18 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     if (!after)
         return true;
     const auto caret = after->toTarget(insertedAt + static_cast<std::int64_t>(Unicode::utf16Length(inserted)));
-    ErrorSink caretError;
-    atspi_text_set_caret_offset(after->iface.get(), static_cast<int>(caret), &caretError);
+    AccessibleCalls placing(m_object);
+    placing.method(textInterface, "SetCaretOffset", {static_cast<std::int32_t>(caret)});
+    placing.wait();
     return true;
 }
 
 bool AccessibleElement::grabFocus() const
 {
-    AtSpi::Lock lock;
-    Owned<AtspiComponent> component(atspi_accessible_get_component_iface(m_object));
-    ErrorSink error;
-    return component && atspi_component_grab_focus(component.get(), &error) && !error.failed();
+    AccessibleCalls calls(m_object);
+    const auto grabbed = calls.method(componentInterface, "GrabFocus");
+    calls.wait();
+    return calls.flag(grabbed).value_or(false);
 }
 
 } // namespace zorvi

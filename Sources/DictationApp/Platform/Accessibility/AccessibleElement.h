@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Accessibility/AccessibleAddress.h"
 #include "Platform/Accessibility/TextRange.h"
 #include "Support/Rect.h"
 
@@ -11,8 +12,6 @@
 #include <sys/types.h>
 #include <utility>
 
-typedef struct _AtspiAccessible AtspiAccessible;
-
 namespace zorvi {
 
 class AccessibleCalls;
@@ -21,7 +20,8 @@ struct ActiveWindow;
 // One object on the accessibility bus, such as a text field of another
 // application. Every read is one or more synchronous calls into that
 // application, bounded by the time-out of the enclosing `AtSpi::Call` (the
-// default one when there is none); a failed call reads as a missing value.
+// default one when there is none); a failed call reads as a missing value, as
+// does every call once the application has ended. Any thread may use it.
 // Text offsets are converted between the application's units and UTF-16.
 class AccessibleElement {
 public:
@@ -35,14 +35,11 @@ public:
     // (none when the accessibility bus cannot be reached).
     static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr);
 
-    // Takes over one reference.
-    explicit AccessibleElement(AtspiAccessible* adopted);
-    AccessibleElement(const AccessibleElement& other);
-    AccessibleElement& operator=(const AccessibleElement& other);
-    ~AccessibleElement();
+    explicit AccessibleElement(AccessibleAddress object);
 
     // The same object of the same application.
     bool operator==(const AccessibleElement& other) const { return m_object == other.m_object; }
+    const AccessibleAddress& address() const { return m_object; }
 
     // The role's name on the bus ("text", "password text", "document web"…).
     std::string role() const;
@@ -111,7 +108,7 @@ private:
     // own units, in one round trip.
     std::optional<std::pair<Snapshot, std::pair<int, int>>> selection() const;
 
-    AtspiAccessible* m_object {nullptr};
+    AccessibleAddress m_object;
     std::optional<Description> m_description {};
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/Accessibility/AtSpi.h"
 
 #include <atspi/atspi.h>
+#include <dbus/dbus.h>
 
 namespace zorvi::AtSpi {
 
@@ -14,33 +15,26 @@ std::recursive_mutex& busLock()
 
 int currentTimeout = static_cast<int>(defaultTimeout.count());
 
-// The start-up allowance is bounded too: a freshly started application gets
-// no longer than any other.
-void applyTimeout()
+// Under the lock. The toolkit library only finds the bus's address and opens
+// a private connection to it, registered on the bus; nothing of its own runs
+// on that connection, and no main loop watches it. A bus that was restarted
+// is joined again.
+DBusConnection* join()
 {
-    atspi_set_timeout(currentTimeout, currentTimeout);
-}
-
-// Joins the bus once. Its messages are dispatched on a private main context
-// that only our own calls iterate: the application's event loop must never
-// run libatspi's handlers while another thread is inside a call.
-bool join()
-{
-    static const bool joined = [] {
-        if (atspi_init() > 1)
-            return false;
-        atspi_set_main_context(g_main_context_new());
-        applyTimeout();
-        return true;
-    }();
-    return joined;
+    static DBusConnection* bus = nullptr;
+    if (bus && dbus_connection_get_is_connected(bus))
+        return bus;
+    bus = atspi_get_a11y_bus();
+    if (bus)
+        dbus_connection_set_exit_on_disconnect(bus, FALSE);
+    return bus;
 }
 
 } // namespace
 
 Lock::Lock()
     : m_lock(busLock())
-    , m_connected(join())
+    , m_bus(join())
 { }
 
 int timeoutMs()
@@ -52,13 +46,11 @@ Call::Call(std::chrono::milliseconds timeout)
     : m_previousTimeout(currentTimeout)
 {
     currentTimeout = static_cast<int>(timeout.count());
-    applyTimeout();
 }
 
 Call::~Call()
 {
     currentTimeout = m_previousTimeout;
-    applyTimeout();
 }
 
 } // namespace zorvi::AtSpi
