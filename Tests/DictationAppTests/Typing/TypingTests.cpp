@@ -104,7 +104,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
-TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteAndNothingReadsTheField)
+TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteSpacedAfterOurOwnAndNothingReadsTheField)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
@@ -120,6 +120,13 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteAndNothingRea
     EXPECT_TRUE(field.waitForText("Helloworld")) << field.text();
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+
+    // The next dictation into the same field follows our own text before the
+    // cursor: never glued to it.
+    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms.")) << field.text();
+    EXPECT_EQ(inserter.insert("(aside)", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)")) << field.text();
 }
 
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)

@@ -75,11 +75,27 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // One read of the field serves the spacing and, while nothing else has
     // touched the field, the paste's check that its text arrived.
     const auto state = focused ? focused->textAndSelection() : std::nullopt;
-    const auto before = terminal ? std::nullopt : textBeforeCursor(state);
+    auto before = terminal ? std::nullopt : textBeforeCursor(state);
+    const LastTyped::Place place {
+        app.windowId, focused ? focused->address().busName + focused->address().path : std::string()};
+    if (!terminal && !before)
+        before = m_lastTyped.before(place, std::chrono::system_clock::now());
     const auto fieldBefore = terminal ? LandingCheck::before() : LandingCheck::from(focused, state);
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
+    const InsertOutcome outcome = deliver(spaced, mode, snippets, chord, terminal != nullptr, fieldBefore);
+    if (outcome == InsertOutcome::inserted && !terminal)
+        m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
+    else
+        m_lastTyped.forget();
+    return outcome;
+}
+
+InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
+    const std::vector<std::string>& snippets, PasteChord chord, bool terminal,
+    const std::optional<LandingCheck>& fieldBefore)
+{
     if (!snippets.empty() && m_richSnippets && m_composeRich) {
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {

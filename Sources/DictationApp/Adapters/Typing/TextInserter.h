@@ -2,6 +2,7 @@
 
 #include "Adapters/Typing/LandingCheck.h"
 #include "Adapters/Typing/RichPasteForms.h"
+#include "Output/LastTyped.h"
 #include "Output/PasteChord.h"
 #include "Platform/Accessibility/TextRange.h"
 #include "Platform/Clipboard/ClipboardItem.h"
@@ -31,7 +32,9 @@ class SyntheticKeys;
 // user's clipboard is put back. A paste counts only once it is seen to land:
 // the target fetched the text and, where the field can be read, the field
 // changed. One that did not land leaves the text on the clipboard, never the
-// user's old content over it. Main thread only.
+// user's old content over it. Where the text before the cursor cannot be read,
+// the end of what it typed into the same field a moment ago stands for it.
+// Main thread only.
 class TextInserter final : public QObject, public InserterPort {
     Q_OBJECT
 public:
@@ -98,6 +101,8 @@ private:
         std::int64_t generation {0};
     };
 
+    InsertOutcome deliver(const std::string& spaced, InsertMode mode, const std::vector<std::string>& snippets,
+        PasteChord chord, bool terminal, const std::optional<LandingCheck>& fieldBefore);
     // Up to three characters before the cursor in a field read as `state`.
     static std::optional<std::string> textBeforeCursor(const std::optional<AccessibleElement::TextAndSelection>& state);
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
@@ -131,6 +136,7 @@ private:
     RichSnippets m_richSnippets {};
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
+    LastTyped m_lastTyped {};
 };
 
 } // namespace zorvi
