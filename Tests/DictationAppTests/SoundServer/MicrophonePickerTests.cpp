@@ -18,7 +18,7 @@ const MicDevice* named(const std::vector<MicDevice>& devices, const std::string&
     return found == devices.end() ? nullptr : &*found;
 }
 
-TEST(MicrophonePicker, ListsSourcesWithTheirKindAndMarksMonitorsVirtual)
+TEST(MicrophonePicker, ListsSourcesWithTheirKindAndNeverAnOutputsMonitor)
 {
     QTemporaryDir noLids;
     MicrophonePicker picker(std::make_shared<PulseConnection>(), noLids.filePath("none").toStdString());
@@ -26,20 +26,19 @@ TEST(MicrophonePicker, ListsSourcesWithTheirKindAndMarksMonitorsVirtual)
 
     const MicDevice* usb = named(devices, "usb_mic");
     const MicDevice* builtIn = named(devices, "builtin_mic");
-    const MicDevice* monitor = named(devices, "speaker.monitor");
-    ASSERT_TRUE(usb && builtIn && monitor);
+    ASSERT_TRUE(usb && builtIn);
     EXPECT_EQ(usb->name, "USB_Microphone");
     EXPECT_FALSE(usb->isBuiltIn);
     EXPECT_FALSE(usb->osVirtual);
     EXPECT_TRUE(builtIn->isBuiltIn);
     EXPECT_FALSE(builtIn->osVirtual);
-    EXPECT_FALSE(monitor->isBuiltIn);
-    EXPECT_TRUE(monitor->osVirtual);
     EXPECT_EQ(std::count_if(devices.begin(), devices.end(), [](const MicDevice& d) { return d.isSystemDefault; }), 1);
     EXPECT_TRUE(usb->isSystemDefault);
-    // Sinks are outputs: never listed, never found.
-    EXPECT_EQ(named(devices, "speaker"), nullptr);
-    EXPECT_EQ(picker.source("speaker"), std::nullopt);
+    // Sinks are outputs, and what they play is no microphone: never listed, never found.
+    for (const char* output : {"speaker", "speaker.monitor", "mic_feed.monitor"}) {
+        EXPECT_EQ(named(devices, output), nullptr) << output;
+        EXPECT_EQ(picker.source(output), std::nullopt) << output;
+    }
     ASSERT_TRUE(picker.source("usb_mic").has_value());
     EXPECT_EQ(picker.source("usb_mic")->name, "usb_mic");
     EXPECT_GT(picker.source("usb_mic")->rate, 0U);

@@ -61,7 +61,8 @@ std::vector<MicDevice> MicrophonePicker::devices()
     const Listing& listed = listing();
     std::vector<MicDevice> devices;
     for (const PulseDevice& source : listed.sources) {
-        if (!source.name.empty())
+        // A monitor is what an output plays ("Monitor of Null Output"): never a microphone.
+        if (!source.name.empty() && !source.isMonitor)
             devices.push_back(deviceOf(source, listed.defaultSource));
     }
     return MicDevice::applyingLid(lidClosed(), std::move(devices));
@@ -70,7 +71,7 @@ std::vector<MicDevice> MicrophonePicker::devices()
 std::optional<PulseDevice> MicrophonePicker::source(const std::string& uid)
 {
     for (const PulseDevice& source : listing().sources) {
-        if (source.name == uid)
+        if (source.name == uid && !source.isMonitor)
             return source;
     }
     return std::nullopt;
