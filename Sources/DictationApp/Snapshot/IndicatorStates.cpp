@@ -160,6 +160,8 @@ std::vector<SnapshotState> namedStates()
         indicatorState("icon-notice-hidden", [](IndicatorModel& model) { notice(model, NoticeKind::hiddenForAnHour); }),
         indicatorState(
             "icon-notice-export-ready", [](IndicatorModel& model) { notice(model, NoticeKind::exportReady); }),
+        indicatorState(
+            "icon-notice-unconfirmed", [](IndicatorModel& model) { notice(model, NoticeKind::unconfirmedPaste); }),
         milestoneState("icon-milestone-words-1k", MilestoneKind::words, 1000),
         milestoneState("icon-milestone-words-10k", MilestoneKind::words, 10000),
         milestoneState("icon-milestone-words-100k", MilestoneKind::words, 100000),

@@ -217,6 +217,9 @@ void DictationController::paste(const LatestDictation& latest)
         m_ports.inserter->copyToClipboard(*latest.text);
         showNotice(NoticeKind::copiedPressCmdV);
         break;
+    case InsertOutcome::unconfirmed:
+        showNotice(NoticeKind::unconfirmedPaste);
+        break;
     }
 }
 

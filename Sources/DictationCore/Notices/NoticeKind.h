@@ -79,6 +79,7 @@ enum class NoticeKind {
     transformRunning,
     exportReady,
     voiceProfileUpdated,
+    unconfirmedPaste,
 };
 
 template <>
@@ -153,6 +154,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::transformRunning, "transformRunning"},
     {NoticeKind::exportReady, "exportReady"},
     {NoticeKind::voiceProfileUpdated, "voiceProfileUpdated"},
+    {NoticeKind::unconfirmedPaste, "unconfirmedPaste"},
 });
 
 inline constexpr auto allNoticeKinds = rawCases<NoticeKind>();

@@ -7,6 +7,9 @@ enum class InsertOutcome {
     inserted, // the text reached the focused field
     secureField, // a password field: nothing was typed
     failed, // the text could not be typed
+    // The text was sent to the focused application, but nothing tells whether
+    // it arrived (no field could be read, or a terminal showed no echo).
+    unconfirmed,
 };
 
 } // namespace zorvi

@@ -166,6 +166,7 @@ const std::vector<std::string> namedStates {
     "icon-notice-copied",
     "icon-notice-hidden",
     "icon-notice-export-ready",
+    "icon-notice-unconfirmed",
     "icon-milestone-words-1k",
     "icon-milestone-words-10k",
     "icon-milestone-words-100k",

@@ -13,11 +13,11 @@ namespace zorvi::test {
 
 namespace {
 
-QString shellCommand(const QString& file)
+QString shellCommand(const QString& file, bool echo)
 {
     QString quoted = file;
     quoted.replace(QStringLiteral("'"), QStringLiteral("'\\''"));
-    return QStringLiteral("stty -icanon; exec cat >> '%1'").arg(quoted);
+    return QStringLiteral("stty -icanon%1; exec cat >> '%2'").arg(echo ? QString() : QStringLiteral(" -echo"), quoted);
 }
 
 // The X input focus is in the window or one of its children: the window
@@ -48,7 +48,7 @@ bool holdsInputFocus(std::uint64_t window)
 
 } // namespace
 
-TerminalSession::TerminalSession(Program program, QString file)
+TerminalSession::TerminalSession(Program program, QString file, bool echo)
     : m_file(std::move(file))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -56,7 +56,7 @@ TerminalSession::TerminalSession(Program program, QString file)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString command = shellCommand(m_file);
+    const QString command = shellCommand(m_file, echo);
     switch (program) {
     case Program::lxterminal:
         m_windowClass = QStringLiteral("Lxterminal");

@@ -19,7 +19,9 @@ public:
         unknownTerminal,
     };
 
-    TerminalSession(Program program, QString file);
+    // Without `echo`, the terminal shows nothing of what is typed, as at a
+    // password prompt.
+    TerminalSession(Program program, QString file, bool echo = true);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

@@ -19,6 +19,9 @@ struct TerminalCase {
     Program program;
     KeyboardLayout::Choice layout;
     PasteChord chord;
+    // What the paste is seen to do: a screen that shows nothing on the
+    // accessibility bus (xterm) cannot confirm it.
+    InsertOutcome outcome;
     const char* name;
 };
 
@@ -57,7 +60,7 @@ TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsSta
 
     std::string expected;
     for (const std::string said : {"Hello there, terminal", "مرحبا بكم في الطرفية", "first line\nsecond line"}) {
-        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted) << said;
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), GetParam().outcome) << said;
         expected += said;
         EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
         presser.pressReturn({});
@@ -70,14 +73,32 @@ TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsSta
     EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
 }
 
+// A program that reads without echo (a password prompt, `read -s`) takes the
+// text while the screen stays as it was: nothing tells whether it arrived, so
+// the outcome claims neither, and the user's clipboard is theirs again.
+TEST_F(Terminal, AScreenShowingNoEchoLeavesTheOutcomeUnconfirmedAndTheClipboardTheUsers)
+{
+    const OtherClient::Copy copied("the user's own copy");
+    TerminalSession terminal(Program::lxterminal, file, false);
+    ASSERT_TRUE(terminal.ready());
+
+    EXPECT_EQ(inserter.insert("unseen words", InsertMode::paste), InsertOutcome::unconfirmed);
+    EXPECT_TRUE(terminal.waitForFile("unseen words")) << terminal.fileText();
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
 const KeyboardLayout::Choice us {"us"};
 const KeyboardLayout::Choice dvorak {"us", "dvorak"};
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTyping,
-    testing::Values(TerminalCase {Program::lxterminal, us, PasteChord::controlShiftV, "lxterminal"},
-        TerminalCase {Program::lxterminal, dvorak, PasteChord::controlShiftV, "lxterminal_dvorak"},
-        TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, "xterm"},
-        TerminalCase {Program::xterm, dvorak, PasteChord::shiftInsertPrimary, "xterm_dvorak"}),
+    testing::Values(
+        TerminalCase {Program::lxterminal, us, PasteChord::controlShiftV, InsertOutcome::inserted, "lxterminal"},
+        TerminalCase {
+            Program::lxterminal, dvorak, PasteChord::controlShiftV, InsertOutcome::inserted, "lxterminal_dvorak"},
+        TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, InsertOutcome::unconfirmed, "xterm"},
+        TerminalCase {
+            Program::xterm, dvorak, PasteChord::shiftInsertPrimary, InsertOutcome::unconfirmed, "xterm_dvorak"}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)

@@ -104,7 +104,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
-TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteSpacedAfterOurOwnAndNothingReadsTheField)
+TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteIsUnconfirmedSpacedAfterOurOwnAndNothingReadsTheField)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
@@ -114,8 +114,10 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteSpacedAfterOu
     EXPECT_FALSE(LearningProbe::focusedElement());
     EXPECT_FALSE(ContextReader().focusedField());
     // Accessibility mode falls back to the paste; no space either, which the
-    // "Hello" before the cursor would have called for had it been read.
-    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    // "Hello" before the cursor would have called for had it been read. With
+    // no field to read, nothing tells that the text arrived: the outcome says
+    // so, and the user's clipboard comes back.
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::unconfirmed);
     EXPECT_EQ(keys.pastes(), 1);
     EXPECT_TRUE(field.waitForText("Helloworld")) << field.text();
     settle();
@@ -123,9 +125,9 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffTheTextLandsByPasteSpacedAfterOu
 
     // The next dictation into the same field follows our own text before the
     // cursor: never glued to it.
-    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::unconfirmed);
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms.")) << field.text();
-    EXPECT_EQ(inserter.insert("(aside)", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_EQ(inserter.insert("(aside)", InsertMode::paste), InsertOutcome::unconfirmed);
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)")) << field.text();
 }
 

@@ -23,6 +23,14 @@ std::optional<LandingCheck> LandingCheck::before()
     return LandingCheck(std::move(*element), std::move(state->text), state->selection);
 }
 
+std::optional<LandingCheck> LandingCheck::beforeOnScreen()
+{
+    auto check = before();
+    if (check)
+        check->m_onScreen = true;
+    return check;
+}
+
 std::optional<LandingCheck> LandingCheck::from(
     const std::optional<AccessibleElement>& element, const std::optional<AccessibleElement::TextAndSelection>& state)
 {
@@ -31,13 +39,13 @@ std::optional<LandingCheck> LandingCheck::from(
     return LandingCheck(*element, state->text, state->selection);
 }
 
-bool LandingCheck::changed() const
+std::optional<bool> LandingCheck::changed() const
 {
     AtSpi::Call call(AtSpi::defaultTimeout);
     const auto state = m_element.textAndSelection();
     // A field that stopped answering tells nothing either way.
     if (!state)
-        return true;
+        return std::nullopt;
     return state->text != m_text || state->selection != m_selection;
 }
 

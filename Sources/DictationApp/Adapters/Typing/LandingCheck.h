@@ -17,6 +17,10 @@ public:
     // Nothing when the field cannot be read: the accessibility bus is off, no
     // element has the focus, or it has no text.
     static std::optional<LandingCheck> before();
+    // The same of a terminal's screen, where a program may take the text
+    // without showing it (a password prompt, a program with echo off): an
+    // unchanged screen tells nothing there.
+    static std::optional<LandingCheck> beforeOnScreen();
     // The same from a read of the field made just before, with nothing typed
     // or pasted since: one read into the target fewer.
     static std::optional<LandingCheck> from(const std::optional<AccessibleElement>& element,
@@ -24,8 +28,11 @@ public:
 
     // The field's text or selection differs from before. Targets may change
     // what they paste (a single-line field drops line breaks), so any change
-    // counts; an unchanged field got nothing.
-    bool changed() const;
+    // counts; an unchanged field got nothing. Nothing when the field no
+    // longer answers.
+    std::optional<bool> changed() const;
+    // An unchanged field does not prove that nothing arrived.
+    bool onScreen() const { return m_onScreen; }
 
 private:
     LandingCheck(AccessibleElement element, std::string text, TextRange selection);
@@ -33,6 +40,7 @@ private:
     AccessibleElement m_element;
     std::string m_text;
     TextRange m_selection;
+    bool m_onScreen {false};
 };
 
 } // namespace zorvi

@@ -80,12 +80,14 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         app.windowId, focused ? focused->address().busName + focused->address().path : std::string()};
     if (!terminal && !before)
         before = m_lastTyped.before(place, std::chrono::system_clock::now());
-    const auto fieldBefore = terminal ? LandingCheck::before() : LandingCheck::from(focused, state);
+    const auto fieldBefore = terminal ? LandingCheck::beforeOnScreen() : LandingCheck::from(focused, state);
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
     const InsertOutcome outcome = deliver(spaced, mode, snippets, chord, terminal != nullptr, fieldBefore);
-    if (outcome == InsertOutcome::inserted && !terminal)
+    // Text that may have arrived still stands before the cursor as far as
+    // spacing knows: a space too many harms less than two words glued.
+    if ((outcome == InsertOutcome::inserted || outcome == InsertOutcome::unconfirmed) && !terminal)
         m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
     else
         m_lastTyped.forget();
@@ -100,7 +102,7 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return paste(spaced, rich, chord, fieldBefore) ? InsertOutcome::inserted : InsertOutcome::failed;
+                return outcomeOf(paste(spaced, rich, chord, fieldBefore));
         }
     }
     // Terminals take text only as typed or pasted keys.
@@ -108,15 +110,30 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
         switch (insertViaAccessibility(spaced)) {
         case AccessibleInsertion::inserted:
             return InsertOutcome::inserted;
+        case AccessibleInsertion::unconfirmed:
+            return InsertOutcome::unconfirmed;
         case AccessibleInsertion::altered:
             return InsertOutcome::failed;
         case AccessibleInsertion::notInserted:
             break;
         }
         // The field was written to and put back: read afresh.
-        return paste(spaced, std::nullopt, chord) ? InsertOutcome::inserted : InsertOutcome::failed;
+        return outcomeOf(paste(spaced, std::nullopt, chord));
     }
-    return paste(spaced, std::nullopt, chord, fieldBefore) ? InsertOutcome::inserted : InsertOutcome::failed;
+    return outcomeOf(paste(spaced, std::nullopt, chord, fieldBefore));
+}
+
+InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
+{
+    switch (landing) {
+    case PasteLanding::landed:
+        return InsertOutcome::inserted;
+    case PasteLanding::unconfirmed:
+        return InsertOutcome::unconfirmed;
+    case PasteLanding::notLanded:
+        break;
+    }
+    return InsertOutcome::failed;
 }
 
 std::optional<std::string> TextInserter::textBeforeCursor(
@@ -150,6 +167,12 @@ TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std
             : std::nullopt;
         if (landed && Unicode::nfc(*landed) == Unicode::nfc(text))
             return AccessibleInsertion::inserted;
+        // A field that does not answer now (a busy application) may well hold
+        // the text: pasting it as well could type it twice.
+        if (!caret || (caret->location >= length && !landed)) {
+            m_diagnostics.log("inserter: accessibility insertion accepted, but the field could not be read back");
+            return AccessibleInsertion::unconfirmed;
+        }
         m_diagnostics.log("inserter: accessibility insertion not found before the caret, pasting instead");
     }
     // A paste on top of a half-made insertion would leave both in the field.
@@ -178,21 +201,23 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const auto app = FrontmostApp::application();
-    return paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
+    return paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}))
+        != PasteLanding::notLanded;
 }
 
-bool TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord)
+TextInserter::PasteLanding TextInserter::paste(
+    const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord)
 {
     if (secureInput())
-        return false;
+        return PasteLanding::notLanded;
     return paste(text, rich, chord, LandingCheck::before());
 }
 
-bool TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
-    const std::optional<LandingCheck>& field)
+TextInserter::PasteLanding TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich,
+    PasteChord chord, const std::optional<LandingCheck>& field)
 {
     if (secureInput())
-        return false;
+        return PasteLanding::notLanded;
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     SystemClipboard& selection = primary ? m_primary : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
@@ -218,9 +243,10 @@ bool TextInserter::paste(const std::string& text, const std::optional<RichPasteF
 
     if (!m_keys.paste(chord)) {
         restore(selection, pending);
-        return false;
+        return PasteLanding::notLanded;
     }
-    if (!landed(selection, requestsBefore, field)) {
+    const PasteLanding landing = landed(selection, requestsBefore, field);
+    if (landing == PasteLanding::notLanded) {
         if (primary) {
             restore(selection, pending);
         } else {
@@ -229,13 +255,14 @@ bool TextInserter::paste(const std::string& text, const std::optional<RichPasteF
             ++pending.generation;
             pending.saved.reset();
         }
-        return false;
+        return landing;
     }
+    // Landed, or nothing tells: the user's own content comes back either way.
     restoreLater(selection, pending, changeCount);
-    return true;
+    return landing;
 }
 
-bool TextInserter::landed(
+TextInserter::PasteLanding TextInserter::landed(
     SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
 {
     // Under X11 the text travels only when the target asks for it.
@@ -244,14 +271,28 @@ bool TextInserter::landed(
     if (!EventPump::runUntilSignalled([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit,
             &selection, &SystemClipboard::dataRequested)) {
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
-        return false;
+        return PasteLanding::notLanded;
     }
-    if (!field)
-        return true;
-    if (EventPump::runUntil([&] { return field->changed(); }, landingLimit, landingCheckStep))
-        return true;
+    if (!field) {
+        m_diagnostics.log("inserter: no field to read; whether the paste arrived is unknown");
+        return PasteLanding::unconfirmed;
+    }
+    bool answered = true;
+    const bool changed = EventPump::runUntil(
+        [&] {
+            const auto change = field->changed();
+            answered = change.has_value();
+            return !answered || *change;
+        },
+        landingLimit, landingCheckStep);
+    if (changed && answered)
+        return PasteLanding::landed;
+    if (!answered || field->onScreen()) {
+        m_diagnostics.log("inserter: the field did not tell whether the paste arrived");
+        return PasteLanding::unconfirmed;
+    }
     m_diagnostics.log("inserter: the field did not change after the paste; the text stays on the clipboard");
-    return false;
+    return PasteLanding::notLanded;
 }
 
 void TextInserter::readAhead()

@@ -30,9 +30,11 @@ class SyntheticKeys;
 // of the application (Ctrl+V; Ctrl+Shift+V in terminals; the primary selection
 // and Shift+Insert in terminals without a clipboard key), after which the
 // user's clipboard is put back. A paste counts only once it is seen to land:
-// the target fetched the text and, where the field can be read, the field
-// changed. One that did not land leaves the text on the clipboard, never the
-// user's old content over it. Where the text before the cursor cannot be read,
+// the target fetched the text and the field changed. One that did not land
+// leaves the text on the clipboard, never the user's old content over it; one
+// that nothing can confirm (no field to read, a terminal showing no echo, a
+// field that stopped answering) is claimed neither way, and the user's
+// clipboard is put back. Where the text before the cursor cannot be read,
 // the end of what it typed into the same field a moment ago stands for it.
 // Main thread only.
 class TextInserter final : public QObject, public InserterPort {
@@ -88,11 +90,21 @@ private:
     // What an insertion through the accessibility bus did to the field.
     enum class AccessibleInsertion {
         inserted,
+        // Accepted, but the field could not be read back to see it.
+        unconfirmed,
         // Nothing, or its change was undone: a paste can follow.
         notInserted,
         // Something else that could not be undone: a paste would add to it.
         altered,
     };
+
+    // Whether a paste's text arrived.
+    enum class PasteLanding {
+        landed,
+        notLanded,
+        unconfirmed,
+    };
+    static InsertOutcome outcomeOf(PasteLanding landing);
 
     // A selection's content saved before our paste, and the newest paste's
     // number: only that paste's delayed restore acts.
@@ -108,11 +120,12 @@ private:
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
-    bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
+    PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
     // The same, with the field as it stands before the paste already read.
-    bool paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
+    PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
         const std::optional<LandingCheck>& field);
-    bool landed(SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
+    PasteLanding landed(
+        SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
     void restore(SystemClipboard& selection, PendingRestore& pending);
     void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;

@@ -87,6 +87,7 @@ CardIcon CardIcon::of(const Notice& notice)
     case copiedAppChanged:
     case newVersionCopied:
         return quiet(IndicatorGlyphs::clipboard);
+    case unconfirmedPaste:
     case selectTextFirst:
     case transformSelectText:
     case transformNoTextBox:
