@@ -24,7 +24,9 @@ check() {
 }
 has_line() { grep -qxF -- "$2" "$1"; }
 
-bash "$source_dir/scripts/install-app" install "$build_dir"
+said=$(bash "$source_dir/scripts/install-app" install "$build_dir")
+echo "$said"
+check "it says zorvi: addresses open with it" sh -c 'echo "$1" | grep -qF "zorvi: addresses open with zorvi.desktop"' - "$said"
 
 root="$PREFIX/opt/zorvi"
 version=$(sed -n 's/^ *"ZorviVersion": *"\([0-9.]*\)".*/\1/p' "$build_dir/Sources/DictationApp/Info.json")
@@ -53,6 +55,11 @@ done
 if [ -f "$bundle/installed-icons" ]; then
     check "the icons are in the hicolor theme" test -s "$PREFIX/share/icons/hicolor/48x48/apps/zorvi.png"
 fi
+
+# A prefix the desktop does not search: no claim that addresses open, but what to add.
+said=$(XDG_DATA_DIRS=/usr/share bash "$source_dir/scripts/install-app" install "$build_dir")
+check "outside the searched folders it makes no claim" sh -c '! echo "$1" | grep -qF "addresses open with"' - "$said"
+check "and names the variable to add the prefix to" sh -c 'echo "$1" | grep -qF "XDG_DATA_DIRS=$2/share:"' - "$said" "$PREFIX"
 
 # A second install replaces the first.
 bash "$source_dir/scripts/install-app" install "$build_dir" >/dev/null
