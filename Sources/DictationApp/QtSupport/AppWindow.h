@@ -7,7 +7,7 @@ class QWidget;
 namespace zorvi::app {
 
 // The application's ordinary top-level windows (main and settings): the
-// desktop's own decorations, titled "Zorvi", made at a size and centred on
+// desktop's own decorations, titled "Zorvi" until the window names itself, made at a size and centred on
 // the screen, never smaller than a minimum. Closing one only hides it; the
 // next request brings back the same window with the same content.
 namespace AppWindow {

@@ -1,6 +1,7 @@
 #include "Shell/ProcessEntry.h"
 
 #include "Adapters/Settings/PreferencesSaveWatch.h"
+#include "Glyphs/BrandMark.h"
 #include "Launch/CommandLine.h"
 #include "Launch/OnboardingSeed.h"
 #include "Platform/Keyring/SecretServiceKeychain.h"
@@ -16,7 +17,10 @@
 #include "Support/JsonFileDefaults.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +35,12 @@ void nameApplication()
     QApplication::setApplicationName(QStringLiteral("Zorvi"));
     // Ties our windows to zorvi.desktop (its icon, StartupWMClass and actions).
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi"));
+    // Every window's icon: the installed one of the icon theme, else the mark
+    // drawn here (a build run from its tree has no icon installed).
+    QIcon drawn;
+    for (const int pixels : {16, 32, 48, 64, 128, 256})
+        drawn.addPixmap(QPixmap::fromImage(BrandMark::appIconBitmap(pixels)));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zorvi"), drawn));
 }
 
 // The image modes draw offscreen: they show no window and need no display.

@@ -3,6 +3,7 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/AppWindow.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/WindowRoot.h"
 
 #include <QEvent>
@@ -38,6 +39,9 @@ void SettingsWindowController::show(std::optional<SettingsPanel> panel, std::opt
         m_window->installEventFilter(this);
         m_watched = m_window.data();
     }
+    // Told apart from the main window in the desktop's window lists, in the
+    // language of the moment.
+    m_window->setWindowTitle(localText(K::settingsWindowTitle, store.lang()));
     store.setWindowOpen(true);
     AppWindow::bringForward(m_window);
     store.settingsPanelShown();

@@ -18,7 +18,8 @@ TEST_F(SettingsWindowControllerTests, firstShowMakesOneWindowAndEveryShowAsksFor
     QWidget* window = controller.window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvi"));
+    // Its own title, apart from the main window's "Zorvi" in the desktop's window lists.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvi Settings"));
     EXPECT_EQ(window->size(), QSize(760, 600));
     EXPECT_EQ(window->minimumSize(), QSize(720, 520));
     EXPECT_TRUE(core().windowOpen());
