@@ -155,7 +155,7 @@ void ServerSupervisor::rotateLog()
 void ServerSupervisor::launch()
 {
     if (!QFileInfo::exists(QDir(m_config.serverDir).filePath(QStringLiteral("server.mjs")))) {
-        report(QString::fromUtf8("Server files missing — run make install"));
+        report(QString::fromUtf8("Server files missing — run make install-service (make run does it)"));
         return;
     }
 

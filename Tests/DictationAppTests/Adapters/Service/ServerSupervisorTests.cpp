@@ -1,8 +1,8 @@
 #include "Adapters/Service/ServerSupervisor.h"
 
-#include "Support/CapturedDiagnostics.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "Support/CapturedDiagnostics.h"
 #include "TestSupport/ScopedUmask.h"
 
 #include <QDir>
@@ -334,7 +334,8 @@ TEST_F(ServerSupervisorTest, MissingScriptIsReportedWithoutRetry)
 {
     make().start();
     QCoreApplication::processEvents();
-    EXPECT_EQ(statuses, std::vector<QString> {QString::fromUtf8("Server files missing — run make install")});
+    EXPECT_EQ(statuses,
+        std::vector<QString> {QString::fromUtf8("Server files missing — run make install-service (make run does it)")});
     EXPECT_TRUE(delays.empty());
 }
 
