@@ -606,8 +606,12 @@ bool AppDelegate::contextEnabled() const
 // sound server and the accessibility bus.
 std::optional<Notice> AppDelegate::permissionProblem()
 {
-    if (!m_permissionAnswers->granted(Permission::microphone))
+    if (!m_permissionAnswers->granted(Permission::microphone)) {
+        // Nothing to record from because nothing answers is no matter of access.
+        if (m_microphonePicker && !m_microphonePicker->serverReachable())
+            return Notice(NoticeKind::soundServerUnreachable);
         return Notice(NoticeKind::micOff);
+    }
     if (!m_permissionAnswers->granted(Permission::accessibility))
         return Notice(NoticeKind::accessibilityOff);
     return std::nullopt;

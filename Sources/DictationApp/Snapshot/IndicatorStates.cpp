@@ -155,6 +155,8 @@ std::vector<SnapshotState> namedStates()
         indicatorState(
             "icon-notice-recover", [](IndicatorModel& model) { notice(model, NoticeKind::recoverCancelled); }),
         indicatorState("icon-notice-micoff", [](IndicatorModel& model) { notice(model, NoticeKind::micDisconnected); }),
+        indicatorState("icon-notice-no-sound-server",
+            [](IndicatorModel& model) { notice(model, NoticeKind::soundServerUnreachable); }),
         indicatorState(
             "icon-notice-copied", [](IndicatorModel& model) { notice(model, NoticeKind::newVersionCopied); }),
         indicatorState("icon-notice-hidden", [](IndicatorModel& model) { notice(model, NoticeKind::hiddenForAnHour); }),

@@ -61,6 +61,9 @@ Wording fixed(NoticeKind kind)
         return {"Nothing to paste yet", "لا يوجد ما يُلصق بعد"};
     case NoticeKind::timeLeft:
         return {"You have less than 1 minute left before the 20-minute limit", "تبقّت أقل من دقيقة على حد الـ 20 دقيقة"};
+    case NoticeKind::soundServerUnreachable:
+        return {"Can't reach the sound server (PipeWire or PulseAudio)",
+            "تعذّر الوصول إلى خادم الصوت (\u2066PipeWire\u2069 أو \u2066PulseAudio\u2069)"};
     case NoticeKind::micOff:
         return {"Microphone access is off", "الوصول إلى الميكروفون متوقف"};
     case NoticeKind::accessibilityOff:

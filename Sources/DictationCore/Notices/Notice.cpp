@@ -8,6 +8,7 @@ namespace {
 
 constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::micOff,
+    NoticeKind::soundServerUnreachable,
     NoticeKind::accessibilityOff,
     NoticeKind::inputMonitoringOff,
     NoticeKind::updateRequired,

@@ -80,6 +80,7 @@ enum class NoticeKind {
     exportReady,
     voiceProfileUpdated,
     unconfirmedPaste,
+    soundServerUnreachable,
 };
 
 template <>
@@ -155,6 +156,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::exportReady, "exportReady"},
     {NoticeKind::voiceProfileUpdated, "voiceProfileUpdated"},
     {NoticeKind::unconfirmedPaste, "unconfirmedPaste"},
+    {NoticeKind::soundServerUnreachable, "soundServerUnreachable"},
 });
 
 inline constexpr auto allNoticeKinds = rawCases<NoticeKind>();

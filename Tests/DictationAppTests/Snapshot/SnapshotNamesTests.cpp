@@ -163,6 +163,7 @@ const std::vector<std::string> namedStates {
     "icon-notice-tap",
     "icon-notice-recover",
     "icon-notice-micoff",
+    "icon-notice-no-sound-server",
     "icon-notice-copied",
     "icon-notice-hidden",
     "icon-notice-export-ready",

@@ -44,6 +44,22 @@ TEST(MicrophonePicker, ListsSourcesWithTheirKindAndNeverAnOutputsMonitor)
     EXPECT_GT(picker.source("usb_mic")->rate, 0U);
 }
 
+// No sound server is another matter than a microphone the user did not allow:
+// the picker tells the two apart.
+TEST(MicrophonePicker, TellsAnUnreachableSoundServerApart)
+{
+    MicrophonePicker running(std::make_shared<PulseConnection>());
+    EXPECT_TRUE(running.serverReachable());
+    EXPECT_TRUE(running.hasMicrophone());
+
+    QTemporaryDir nowhere;
+    MicrophonePicker missing(
+        std::make_shared<PulseConnection>("Zorvi", "unix:" + nowhere.filePath("no-server").toStdString()));
+    EXPECT_FALSE(missing.serverReachable());
+    EXPECT_FALSE(missing.hasMicrophone());
+    EXPECT_TRUE(missing.devices().empty());
+}
+
 TEST(MicrophonePicker, AClosedLidMakesOnlyTheBuiltInMicrophoneUnusable)
 {
     QTemporaryDir root;

@@ -58,6 +58,7 @@ CardIcon CardIcon::of(const Notice& notice)
     case micLidClosed:
         return warned(IndicatorGlyphs::microphone);
     case micOff:
+    case soundServerUnreachable:
     case micDisconnected:
         return warned(IndicatorGlyphs::microphoneOff);
     case timeLeft:

@@ -51,6 +51,11 @@ bool MicrophonePicker::hasMicrophone()
     return hasMicrophone(listing().sources);
 }
 
+bool MicrophonePicker::serverReachable()
+{
+    return m_connection->ready();
+}
+
 bool MicrophonePicker::hasMicrophone(const std::vector<PulseDevice>& sources)
 {
     return std::any_of(sources.begin(), sources.end(), [](const PulseDevice& source) { return !source.isMonitor; });

@@ -38,6 +38,9 @@ public:
     bool lidClosed() const { return lidClosed(m_lids); }
     // Whether the server offers anything to record from; false when it cannot be reached.
     bool hasMicrophone();
+    // Whether the sound server answers at all: without it there is nothing to
+    // record from, whatever the user allowed.
+    bool serverReachable();
     // How often the server was listed, for observers.
     int microphoneQuestions() const { return m_microphoneQuestions; }
 
