@@ -11,6 +11,7 @@
 #include "Microphone/MicrophoneManager.h"
 #include "Models/SettingsStoreObject.h"
 #include "Platform/Audio/AudioCapture.h"
+#include "Platform/X11/X11TrayColors.h"
 #include "SettingsStore/CachedSettings.h"
 #include "Shell/FocusHandBack.h"
 #include "Support/Defaults.h"
@@ -142,6 +143,10 @@ void AppDelegate::makeMenuBar()
     m_settingsStore->store().onOpenSettings
         = m_alive.weakly([this](std::optional<SettingsPanel> panel) { showSettingsWindow(panel); });
     m_audio->setOnLevel(m_alive.weakly([this](float level) { audioLevel(level); }));
+    // An X tray that names its panel's colours gets its icon drawn in them: a
+    // dark panel under a light application theme would hide a dark mark.
+    if (const auto panel = X11TrayColors::foreground())
+        m_menuBar->setInk(QColor::fromRgba64((*panel)[0], (*panel)[1], (*panel)[2]));
     m_menuBar->showInTray();
 }
 
