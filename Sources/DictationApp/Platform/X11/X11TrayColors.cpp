@@ -19,7 +19,7 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const std::string& name)
         xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
 }
 
 } // namespace
