@@ -277,17 +277,18 @@ TextInserter::PasteLanding TextInserter::landed(
         m_diagnostics.log("inserter: no field to read; whether the paste arrived is unknown");
         return PasteLanding::unconfirmed;
     }
-    bool answered = true;
+    // A read that fails once (a busy target) is asked again; only the last
+    // answer tells when the field never changed.
+    std::optional<bool> last;
     const bool changed = EventPump::runUntil(
         [&] {
-            const auto change = field->changed();
-            answered = change.has_value();
-            return !answered || *change;
+            last = field->changed();
+            return last.value_or(false);
         },
         landingLimit, landingCheckStep);
-    if (changed && answered)
+    if (changed)
         return PasteLanding::landed;
-    if (!answered || field->onScreen()) {
+    if (!last || field->onScreen()) {
         m_diagnostics.log("inserter: the field did not tell whether the paste arrived");
         return PasteLanding::unconfirmed;
     }
