@@ -18,7 +18,8 @@
 #include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/DesktopFieldProbe.h"
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TypingSession.h"
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Audio/MuteController.h"
@@ -62,13 +63,12 @@
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseAudioOutput.h"
 #include "Platform/Audio/PulseConnection.h"
-#include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "Platform/KeyTap/X11KeyTap.h"
 #include "Platform/Session/NetworkMonitor.h"
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/LaunchAtLogin.h"
-#include "Platform/X11/XTestKeyInjector.h"
 #include "Probes/AvailabilityProbes.h"
 #include "Profile/ProfileAPIError.h"
 #include "ProfileImport/ImportNotice.h"
@@ -170,10 +170,9 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     m_pulse = std::make_shared<PulseConnection>();
     m_audio = std::make_shared<AudioCapture>(m_pulse, m_diagnostics);
     record("audio");
-    m_clipboard = std::make_unique<SystemClipboard>();
-    m_keyInjector = std::make_unique<XTestKeyInjector>(m_injected);
-    m_keys = std::make_shared<InjectorKeys>(*m_keyInjector);
-    m_inserter = std::make_shared<TextInserter>(*m_clipboard, *m_keys, m_diagnostics);
+    m_typing = std::make_unique<TypingSession>(m_injected, m_diagnostics);
+    m_keys = m_typing->keys();
+    m_inserter = std::make_shared<TextInserter>(m_typing->clipboard(), *m_keys, m_diagnostics);
     record("inserter");
     m_network = std::make_shared<NetworkMonitor>();
     record("network");
@@ -186,7 +185,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);
     m_fieldProbe = std::make_shared<DesktopFieldProbe>(*m_inserter, m_setup.bundle.bundleIdentifier(),
         // Recorded by the injector as ours: our own key tap skips it.
-        [this] { return m_keyInjector->backspace(1); });
+        [this] { return m_typing->backspace(); });
     m_probes = std::make_unique<AvailabilityProbes>(AvailabilityProbes::Collaborators {
         .field = m_fieldProbe,
         .showNotice = m_alive.weakly([this](const Notice& notice) { showNotice(notice); }),

@@ -83,7 +83,7 @@ class HistorySync;
 class HotkeyMonitor;
 class IndicatorPort;
 class InjectedKeys;
-class InjectorKeys;
+class SyntheticKeys;
 class KeyTapPort;
 class KeychainPort;
 class LearningAvailability;
@@ -94,14 +94,13 @@ class Notice;
 class ShortcutSet;
 class SignOutGate;
 class SwitchAvailability;
-class SystemClipboard;
+class TypingSession;
 class SystemSettingsControl;
 class TextInserter;
 class TokenStorePort;
 class UserDefaultsExportFlags;
 class UserSettings;
 class ViewChangesPort;
-class XTestKeyInjector;
 } // namespace zorvi
 
 namespace zorvi::app {
@@ -472,9 +471,9 @@ private:
     bool m_accessibilitySwitchedOn {false};
     std::shared_ptr<PulseConnection> m_pulse;
     std::shared_ptr<AudioCapture> m_audio;
-    std::unique_ptr<SystemClipboard> m_clipboard;
-    std::unique_ptr<XTestKeyInjector> m_keyInjector;
-    std::shared_ptr<InjectorKeys> m_keys;
+    // The keys and the clipboard this desktop lets us type with.
+    std::unique_ptr<TypingSession> m_typing;
+    std::shared_ptr<SyntheticKeys> m_keys;
     std::shared_ptr<TextInserter> m_inserter;
     std::shared_ptr<NetworkMonitor> m_network;
     std::shared_ptr<MetricsLog> m_metrics;

@@ -16,7 +16,7 @@
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/KeyPresser.h"
 #include "Adapters/Typing/LastTextReplacer.h"
 #include "Adapters/Typing/SelectionReader.h"

@@ -24,7 +24,8 @@
 #include "Notices/Notice.h"
 #include "Onboarding/GettingStartedMemory.h"
 #include "Output/CorrectionPair.h"
-#include "Platform/Clipboard/SystemClipboard.h"
+#include "Adapters/Typing/TypingSession.h"
+#include "Platform/Clipboard/Clipboard.h"
 #include "QtSupport/MainQueue.h"
 
 #include <QThreadPool>
@@ -61,7 +62,7 @@ void AppDelegate::makeHomeHistory()
         .calendar = HistoryCalendar {QTimeZone::systemTimeZoneId().toStdString()},
         .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),
         .players = std::make_shared<QtHistoryPlayers>(m_diagnostics),
-        .clipboard = std::make_shared<TranscriptClipboard>(*m_clipboard),
+        .clipboard = std::make_shared<TranscriptClipboard>(m_typing->clipboard()),
         .saving = std::make_shared<AudioSaveDialog>(),
         .codec = std::make_shared<HistoryAudioCodec>(m_encoder, m_diagnostics),
         .background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); },

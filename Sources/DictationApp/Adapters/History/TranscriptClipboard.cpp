@@ -1,10 +1,10 @@
 #include "Adapters/History/TranscriptClipboard.h"
 
-#include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/Clipboard/Clipboard.h"
 
 namespace zorvi {
 
-TranscriptClipboard::TranscriptClipboard(SystemClipboard& clipboard)
+TranscriptClipboard::TranscriptClipboard(Clipboard& clipboard)
     : m_clipboard(clipboard)
 { }
 

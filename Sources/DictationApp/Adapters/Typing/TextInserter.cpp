@@ -30,7 +30,7 @@ ClipboardFormat plainFormat(const std::string& text)
 
 } // namespace
 
-TextInserter::TextInserter(SystemClipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics, QObject* parent)
+TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics, QObject* parent)
     : QObject(parent)
     , m_clipboard(clipboard)
     , m_keys(keys)
@@ -219,7 +219,7 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     if (secureInput())
         return PasteLanding::notLanded;
     const bool primary = chord == PasteChord::shiftInsertPrimary;
-    SystemClipboard& selection = primary ? m_primary : m_clipboard;
+    Clipboard& selection = primary ? static_cast<Clipboard&>(m_primary) : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
     // `field` was read before the text is offered: once the target fetches
     // it, a call into the target would wait for us while we wait for it.
@@ -236,7 +236,7 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         item.push_back({QStringLiteral("text/rtf"), QByteArray::fromStdString(rich->rtf)});
         item.push_back({QStringLiteral("text/html"), QByteArray::fromStdString(rich->htmlDocument)});
     }
-    item.push_back(SystemClipboard::concealedMarker());
+    item.push_back(Clipboard::concealedMarker());
     selection.write(item);
     const std::int64_t changeCount = selection.changeCount();
     const std::int64_t requestsBefore = selection.dataRequests();
@@ -263,13 +263,13 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 }
 
 TextInserter::PasteLanding TextInserter::landed(
-    SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
+    Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
 {
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
     if (!EventPump::runUntilSignalled([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit,
-            &selection, &SystemClipboard::dataRequested)) {
+            &selection, &Clipboard::dataRequested)) {
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
         return PasteLanding::notLanded;
     }
@@ -311,7 +311,7 @@ ClipboardItem TextInserter::savedClipboard()
     return m_clipboard.snapshot();
 }
 
-void TextInserter::restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount)
+void TextInserter::restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount)
 {
     const std::int64_t generation = pending.generation;
     QTimer::singleShot(restoreDelay, this, [this, &selection, &pending, generation, changeCount] {
@@ -326,7 +326,7 @@ void TextInserter::restoreLater(SystemClipboard& selection, PendingRestore& pend
     });
 }
 
-void TextInserter::restore(SystemClipboard& selection, PendingRestore& pending)
+void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
 {
     if (&selection == &m_clipboard)
         ++m_clipboardWrites;

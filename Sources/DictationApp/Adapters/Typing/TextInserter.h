@@ -51,7 +51,7 @@ public:
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
 
-    TextInserter(SystemClipboard& clipboard, SyntheticKeys& keys,
+    TextInserter(Clipboard& clipboard, SyntheticKeys& keys,
         Diagnostics diagnostics = Diagnostics::standardError(), QObject* parent = nullptr);
 
     using InserterPort::insert;
@@ -76,7 +76,7 @@ public:
     // Every write we make to the clipboard, so that readers tell ours from the user's.
     std::int64_t clipboardWrites() const { return m_clipboardWrites; }
     void countClipboardWrite() { ++m_clipboardWrites; }
-    SystemClipboard& clipboard() { return m_clipboard; }
+    Clipboard& clipboard() { return m_clipboard; }
     SyntheticKeys& keys() { return m_keys; }
     const Diagnostics& diagnostics() const { return m_diagnostics; }
 
@@ -124,10 +124,9 @@ private:
     // The same, with the field as it stands before the paste already read.
     PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
         const std::optional<LandingCheck>& field);
-    PasteLanding landed(
-        SystemClipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
-    void restore(SystemClipboard& selection, PendingRestore& pending);
-    void restoreLater(SystemClipboard& selection, PendingRestore& pending, std::int64_t changeCount);
+    PasteLanding landed(Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
+    void restore(Clipboard& selection, PendingRestore& pending);
+    void restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;
     // what was read ahead is let go either way.
     ClipboardItem savedClipboard();
@@ -139,7 +138,7 @@ private:
         ClipboardItem item {};
     };
 
-    SystemClipboard& m_clipboard;
+    Clipboard& m_clipboard;
     SystemClipboard m_primary {SystemClipboard::Selection::primary};
     SyntheticKeys& m_keys;
     Diagnostics m_diagnostics;

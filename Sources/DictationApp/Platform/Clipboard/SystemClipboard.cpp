@@ -39,7 +39,7 @@ QClipboard::Mode modeOf(SystemClipboard::Selection selection)
 } // namespace
 
 SystemClipboard::SystemClipboard(Selection selection, QObject* parent)
-    : QObject(parent)
+    : Clipboard(parent)
     , m_selection(selection)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
@@ -132,11 +132,6 @@ std::optional<std::string> SystemClipboard::plainText() const
     if (!data || !data->hasText())
         return std::nullopt;
     return data->text().toStdString();
-}
-
-ClipboardFormat SystemClipboard::concealedMarker()
-{
-    return {QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret")};
 }
 
 } // namespace zorvi

@@ -1,0 +1,46 @@
+#include "Adapters/Typing/VirtualKeyboardKeys.h"
+
+#include "Platform/Wayland/VirtualKeyboard.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace zorvi {
+
+VirtualKeyboardKeys::VirtualKeyboardKeys(VirtualKeyboard& keyboard)
+    : m_keyboard(keyboard)
+{ }
+
+bool VirtualKeyboardKeys::available() const
+{
+    return m_keyboard.available();
+}
+
+bool VirtualKeyboardKeys::paste(PasteChord chord)
+{
+    switch (chord) {
+    case PasteChord::controlV:
+        return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl});
+    case PasteChord::controlShiftV:
+        return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift});
+    case PasteChord::shiftInsertPrimary:
+        return m_keyboard.pressSymbol(XKB_KEY_Insert, {Modifier::leftShift});
+    }
+    return false;
+}
+
+bool VirtualKeyboardKeys::copy()
+{
+    return m_keyboard.pressSymbol(XKB_KEY_c, {Modifier::leftControl});
+}
+
+bool VirtualKeyboardKeys::pressReturn(const std::set<Modifier>& modifiers)
+{
+    return m_keyboard.pressSymbol(XKB_KEY_Return, modifiers);
+}
+
+bool VirtualKeyboardKeys::backspace()
+{
+    return m_keyboard.pressSymbol(XKB_KEY_BackSpace, {});
+}
+
+} // namespace zorvi

@@ -1,0 +1,320 @@
+#include "Platform/Wayland/DataControlClipboard.h"
+
+#include "Platform/Wayland/WaylandConnection.h"
+
+#include <wayland-client.h>
+#include <wlr-data-control-unstable-v1-client-protocol.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace zorvi {
+
+namespace {
+
+constexpr const char* plainType = "text/plain";
+// What applications ask for plain text by: Wayland's and X's names.
+constexpr std::array<const char*, 5> textTypes {
+    "text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
+// The X selection protocol's own targets, which XWayland may pass on.
+constexpr std::array<const char*, 4> protocolTypes {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
+
+bool isTextType(const std::string& type)
+{
+    return std::find(textTypes.begin(), textTypes.end(), type) != textTypes.end();
+}
+
+bool isProtocolType(const std::string& type)
+{
+    return std::find(protocolTypes.begin(), protocolTypes.end(), type) != protocolTypes.end();
+}
+
+// Waits for `fd` to be ready for `events` until `deadline`; false on time-out or error.
+bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd entry {fd, events, 0};
+        const int ready = poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+void writeAll(int fd, const QByteArray& data, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t step = ::write(fd, data.constData() + written, static_cast<std::size_t>(data.size() - written));
+        if (step > 0) {
+            written += step;
+        } else if (step < 0 && (errno == EAGAIN || errno == EINTR)) {
+            // A reader that stops reading does not hold up the application.
+            if (!waitFor(fd, POLLOUT, deadline))
+                return;
+        } else {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+struct DataControlClipboard::Listeners {
+    static void offerType(void* data, zwlr_data_control_offer_v1* offer, const char* mimeType)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        self->m_offers[offer].emplace_back(mimeType);
+    }
+
+    static void dataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        self->m_offers[offer];
+        zwlr_data_control_offer_v1_add_listener(offer, &offerListener, self);
+    }
+
+    static void selection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        if (self->m_selection && self->m_selection != offer) {
+            self->m_offers.erase(self->m_selection);
+            zwlr_data_control_offer_v1_destroy(self->m_selection);
+        }
+        self->m_selection = offer;
+        // While our source lives the new selection is ours: another client's
+        // copy cancels our source before its selection is announced.
+        if (self->m_source)
+            return;
+        ++self->m_changeCount;
+        ++self->m_otherOwner;
+    }
+
+    static void finished(void* data, zwlr_data_control_device_v1* device)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        zwlr_data_control_device_v1_destroy(device);
+        self->m_device = nullptr;
+    }
+
+    static void primarySelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* offer)
+    {
+        // The primary selection is not ours to keep.
+        auto* self = static_cast<DataControlClipboard*>(data);
+        if (offer && offer != self->m_selection) {
+            self->m_offers.erase(offer);
+            zwlr_data_control_offer_v1_destroy(offer);
+        }
+    }
+
+    static void send(void* data, zwlr_data_control_source_v1*, const char* mimeType, std::int32_t fd)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        self->answer(mimeType, fd);
+    }
+
+    static void cancelled(void* data, zwlr_data_control_source_v1* source)
+    {
+        auto* self = static_cast<DataControlClipboard*>(data);
+        zwlr_data_control_source_v1_destroy(source);
+        if (self->m_source == source) {
+            self->m_source = nullptr;
+            self->m_served.clear();
+        }
+    }
+
+    static constexpr zwlr_data_control_offer_v1_listener offerListener {offerType};
+    static constexpr zwlr_data_control_device_v1_listener deviceListener {
+        dataOffer, selection, finished, primarySelection};
+    static constexpr zwlr_data_control_source_v1_listener sourceListener {send, cancelled};
+};
+
+DataControlClipboard::DataControlClipboard(WaylandConnection& connection, QObject* parent)
+    : Clipboard(parent)
+    , m_connection(connection)
+{
+    if (!connection.dataControl() || !connection.seat())
+        return;
+    m_device = zwlr_data_control_manager_v1_get_data_device(connection.dataControl(), connection.seat());
+    zwlr_data_control_device_v1_add_listener(m_device, &Listeners::deviceListener, this);
+    // The current selection is announced at once.
+    connection.roundtrip();
+}
+
+DataControlClipboard::~DataControlClipboard()
+{
+    if (m_source)
+        zwlr_data_control_source_v1_destroy(m_source);
+    for (const auto& [offer, types] : m_offers)
+        zwlr_data_control_offer_v1_destroy(offer);
+    if (m_device)
+        zwlr_data_control_device_v1_destroy(m_device);
+    m_connection.flush();
+}
+
+std::vector<std::string> DataControlClipboard::offeredTypes(const ClipboardItem& item)
+{
+    std::vector<std::string> types;
+    const auto add = [&](const std::string& type) {
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    };
+    for (const ClipboardFormat& format : item) {
+        const std::string type = format.mimeType.toStdString();
+        if (type == plainType) {
+            for (const char* name : textTypes)
+                add(name);
+        } else {
+            add(type);
+        }
+    }
+    return types;
+}
+
+void DataControlClipboard::write(const ClipboardItem& item)
+{
+    if (!m_device)
+        return;
+    if (item.empty()) {
+        clear();
+        return;
+    }
+    if (m_source)
+        zwlr_data_control_source_v1_destroy(m_source);
+    m_source = zwlr_data_control_manager_v1_create_data_source(m_connection.dataControl());
+    zwlr_data_control_source_v1_add_listener(m_source, &Listeners::sourceListener, this);
+    for (const std::string& type : offeredTypes(item))
+        zwlr_data_control_source_v1_offer(m_source, type.c_str());
+    m_served = item;
+    zwlr_data_control_device_v1_set_selection(m_device, m_source);
+    ++m_changeCount;
+    m_connection.flush();
+}
+
+void DataControlClipboard::clear()
+{
+    if (!m_device)
+        return;
+    dropSource();
+    zwlr_data_control_device_v1_set_selection(m_device, nullptr);
+    ++m_changeCount;
+    m_connection.flush();
+}
+
+void DataControlClipboard::dropSource()
+{
+    if (!m_source)
+        return;
+    zwlr_data_control_source_v1_destroy(m_source);
+    m_source = nullptr;
+    m_served.clear();
+}
+
+void DataControlClipboard::answer(const std::string& mimeType, int fd)
+{
+    ++m_dataRequests;
+    Q_EMIT dataRequested();
+    const auto served = std::find_if(m_served.begin(), m_served.end(), [&](const ClipboardFormat& format) {
+        const std::string type = format.mimeType.toStdString();
+        return type == mimeType || (type == plainType && isTextType(mimeType));
+    });
+    if (served != m_served.end())
+        writeAll(fd, served->data, readLimit);
+    close(fd);
+}
+
+std::uint32_t DataControlClipboard::owner() const
+{
+    if (m_source)
+        return 1;
+    // Above our own mark: every other client's content is told apart.
+    return m_selection ? m_otherOwner + 1 : 0;
+}
+
+std::optional<QByteArray> DataControlClipboard::receive(const std::string& mimeType) const
+{
+    int fds[2] {-1, -1};
+    if (!m_selection || pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return std::nullopt;
+    zwlr_data_control_offer_v1_receive(m_selection, mimeType.c_str(), fds[1]);
+    close(fds[1]);
+    const_cast<WaylandConnection&>(m_connection).flush();
+    const auto deadline = std::chrono::steady_clock::now() + readLimit;
+    QByteArray data;
+    std::array<char, 65536> buffer {};
+    for (;;) {
+        const ssize_t step = read(fds[0], buffer.data(), buffer.size());
+        if (step > 0) {
+            data.append(buffer.data(), step);
+            if (static_cast<std::size_t>(data.size()) > maxContentSize)
+                break;
+            continue;
+        }
+        if (step == 0) {
+            close(fds[0]);
+            return data;
+        }
+        if ((errno != EAGAIN && errno != EINTR) || !waitFor(fds[0], POLLIN, deadline))
+            break;
+    }
+    close(fds[0]);
+    return std::nullopt;
+}
+
+ClipboardItem DataControlClipboard::snapshot() const
+{
+    if (m_source)
+        return m_served;
+    ClipboardItem item;
+    const auto offer = m_selection ? m_offers.find(m_selection) : m_offers.end();
+    if (offer == m_offers.end())
+        return item;
+    std::size_t total = 0;
+    for (const std::string& type : offer->second) {
+        if (isProtocolType(type))
+            continue;
+        auto data = receive(type);
+        if (!data)
+            continue;
+        total += static_cast<std::size_t>(data->size());
+        if (total > maxContentSize)
+            return {};
+        item.push_back({QString::fromStdString(type), std::move(*data)});
+    }
+    return item;
+}
+
+std::optional<std::string> DataControlClipboard::plainText() const
+{
+    if (m_source) {
+        for (const ClipboardFormat& format : m_served) {
+            if (isTextType(format.mimeType.toStdString()))
+                return format.data.toStdString();
+        }
+        return std::nullopt;
+    }
+    const auto offer = m_selection ? m_offers.find(m_selection) : m_offers.end();
+    if (offer == m_offers.end())
+        return std::nullopt;
+    for (const char* type : textTypes) {
+        if (std::find(offer->second.begin(), offer->second.end(), type) == offer->second.end())
+            continue;
+        if (auto data = receive(type))
+            return data->toStdString();
+    }
+    return std::nullopt;
+}
+
+} // namespace zorvi

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Platform/Clipboard/Clipboard.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_offer_v1;
+struct zwlr_data_control_source_v1;
+
+namespace zorvi {
+
+class WaylandConnection;
+
+// The clipboard of a native Wayland desktop through the compositor's data
+// control (wlroots desktops, KDE), which lets a client without a focused
+// window watch, read and set it. What we offer is handed over in every text
+// form Wayland and X applications ask for; each request for its data counts.
+// Main thread.
+class DataControlClipboard final : public Clipboard {
+    Q_OBJECT
+public:
+    // How long reading one form of another client's content may take.
+    static constexpr std::chrono::milliseconds readLimit {1000};
+    // Contents larger than this are not kept.
+    static constexpr std::size_t maxContentSize {64U << 20U};
+
+    explicit DataControlClipboard(WaylandConnection& connection, QObject* parent = nullptr);
+    ~DataControlClipboard() override;
+
+    // False where the compositor offers no data control.
+    bool available() const { return m_device != nullptr; }
+
+    std::int64_t changeCount() const override { return m_changeCount; }
+    std::int64_t dataRequests() const override { return m_dataRequests; }
+    ClipboardItem snapshot() const override;
+    std::uint32_t owner() const override;
+    void write(const ClipboardItem& item) override;
+    void clear() override;
+    std::optional<std::string> plainText() const override;
+
+    // The forms we offer for a content: each as it is, and plain text also
+    // under the names Wayland and X applications ask for it by.
+    static std::vector<std::string> offeredTypes(const ClipboardItem& item);
+
+private:
+    struct Listeners;
+    std::optional<QByteArray> receive(const std::string& mimeType) const;
+    void answer(const std::string& mimeType, int fd);
+    void dropSource();
+
+    WaylandConnection& m_connection;
+    zwlr_data_control_device_v1* m_device {nullptr};
+    // Offers announced with their forms; one becomes the selection.
+    std::map<zwlr_data_control_offer_v1*, std::vector<std::string>> m_offers {};
+    zwlr_data_control_offer_v1* m_selection {nullptr};
+    // Ours while we hold the clipboard, with what it serves.
+    zwlr_data_control_source_v1* m_source {nullptr};
+    ClipboardItem m_served {};
+    std::int64_t m_changeCount {0};
+    std::int64_t m_dataRequests {0};
+    // Rises with every content another client sets.
+    std::uint32_t m_otherOwner {0};
+};
+
+} // namespace zorvi

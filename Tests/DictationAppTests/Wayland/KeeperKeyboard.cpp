@@ -1,0 +1,28 @@
+#include "KeeperKeyboard.h"
+
+#include "AppTestSupport/EventLoop.h"
+
+namespace zorvi::test {
+
+KeeperKeyboard::KeeperKeyboard(const std::string& layout, const std::string& variant)
+{
+    QStringList arguments {QString::fromStdString(layout)};
+    if (!variant.empty())
+        arguments << QString::fromStdString(variant);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QString::fromUtf8(ZORVI_KEEPER_KEYBOARD), arguments);
+    m_ready = waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "ready"; }, 15000);
+}
+
+KeeperKeyboard::~KeeperKeyboard()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+} // namespace zorvi::test

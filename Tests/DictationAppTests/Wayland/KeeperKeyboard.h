@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+
+#include <string>
+
+namespace zorvi::test {
+
+// The user's keyboard with an XKB layout of the test's choice, on a
+// compositor that has none: the seat's clients are given its layout.
+class KeeperKeyboard {
+public:
+    explicit KeeperKeyboard(const std::string& layout, const std::string& variant = {});
+    ~KeeperKeyboard();
+
+    bool ready() const { return m_ready; }
+
+private:
+    QProcess m_process {};
+    bool m_ready {false};
+};
+
+} // namespace zorvi::test

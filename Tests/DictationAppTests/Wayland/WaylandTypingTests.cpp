@@ -1,0 +1,88 @@
+#include "AppTestSupport/EventLoop.h"
+#include "KeeperKeyboard.h"
+#include "Typing/TargetField.h"
+#include "WaylandClipboardClient.h"
+
+#include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Adapters/Typing/TypingSession.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Platform/Clipboard/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zorvi::test {
+namespace {
+
+namespace ClipboardClient = WaylandClipboardClient;
+
+// Arabic, Cyrillic, CJK and an emoji: none of it on the keyboards below.
+const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
+
+struct Layout {
+    std::string layout;
+    std::string variant;
+};
+
+// Our keys go in the user's own layout: Ctrl+V is the layout's own V, which
+// on Dvorak is where a US keyboard has the full stop, and the paste lands.
+class WaylandPaste : public testing::TestWithParam<Layout> { };
+
+TEST_P(WaylandPaste, LandsInANativeFieldAndGivesTheUsersClipboardBack)
+{
+    const KeeperKeyboard keyboard(GetParam().layout, GetParam().variant);
+    ASSERT_TRUE(keyboard.ready());
+    const ClipboardClient::Copy users("the user's own");
+    TargetField target(TargetField::Toolkit::gtk);
+    ASSERT_TRUE(target.focusedAsItSays());
+
+    TypingSession session(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
+    ASSERT_EQ(session.keysName(), "wayland virtual keyboard");
+    ASSERT_EQ(session.clipboardName(), "wayland data control");
+    TextInserter inserter(session.clipboard(), *session.keys());
+
+    EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt));
+    EXPECT_TRUE(target.waitForText(dictation)) << "the field holds: " << target.text();
+    EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; },
+        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+        << "the clipboard holds: " << ClipboardClient::read();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WaylandPaste,
+    testing::Values(Layout {"us", ""}, Layout {"fr", ""}, Layout {"us", "dvorak"}, Layout {"ara", ""}),
+    [](const testing::TestParamInfo<Layout>& info) {
+        return info.param.layout + (info.param.variant.empty() ? "" : "_" + info.param.variant);
+    });
+
+TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStays)
+{
+    const KeeperKeyboard keyboard("us");
+    ASSERT_TRUE(keyboard.ready());
+    TypingSession session(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
+    TextInserter inserter(session.clipboard(), *session.keys());
+    {
+        const ClipboardClient::Copy users("before");
+        // No window has the focus: the paste reaches nobody, and the text
+        // stays for the user to paste by hand.
+        EXPECT_FALSE(inserter.pasteExactly("not landed", std::nullopt));
+        EXPECT_EQ(ClipboardClient::read(), "not landed");
+        settle(static_cast<int>(TextInserter::restoreDelay.count()) + 300);
+        EXPECT_EQ(ClipboardClient::read(), "not landed");
+    }
+
+    TargetField target(TargetField::Toolkit::gtk);
+    ASSERT_TRUE(target.focusedAsItSays());
+    const ClipboardClient::Copy users("older");
+    ASSERT_TRUE(inserter.pasteExactly("dictated", std::nullopt));
+    ASSERT_TRUE(target.waitForText("dictated"));
+    // The user copies something before the restore: theirs stays.
+    const ClipboardClient::Copy newer("newer");
+    settle(static_cast<int>(TextInserter::restoreDelay.count()) + 300);
+    EXPECT_EQ(ClipboardClient::read(), "newer");
+}
+
+} // namespace
+} // namespace zorvi::test

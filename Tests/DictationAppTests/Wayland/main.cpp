@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <gmock/gmock.h>
+
+// Runs on the private headless sway of Wayland/with-sway.sh; our own windows,
+// if any, are offscreen. The target programs it starts are native Wayland clients.
+int main(int argc, char** argv)
+{
+    qputenv("GDK_BACKEND", "wayland");
+    qputenv("QT_QPA_PLATFORM_TARGETS", "wayland");
+    QApplication app(argc, argv);
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
