@@ -98,8 +98,10 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection, std::shared_ptr<
         return;
     m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(connection.virtualKeyboards(), connection.seat());
     uploadKeymap();
-    connect(&connection, &WaylandConnection::keymapChanged, this, [this] { uploadKeymap(); });
+    // A compositor gives a keyboard it has just met its configured default
+    // layout, and may tell every client of it: that one is not the user's.
     connection.roundtrip();
+    connect(&connection, &WaylandConnection::keymapChanged, this, [this] { uploadKeymap(); });
 }
 
 VirtualKeyboard::~VirtualKeyboard()
@@ -120,14 +122,21 @@ void VirtualKeyboard::uploadKeymap()
         keymap = WaylandKeymap::systemDefault();
     if (!keymap || (m_keymap && m_keymap->text() == keymap->text()))
         return;
-    const int fd = keymapFile(keymap->text());
-    if (fd < 0)
+    if (!sendKeymap(*keymap))
         return;
-    zwp_virtual_keyboard_v1_keymap(
-        m_keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(keymap->text().size() + 1));
-    close(fd);
     m_keymap = std::make_unique<WaylandKeymap>(std::move(*keymap));
     m_connection.flush();
+}
+
+bool VirtualKeyboard::sendKeymap(const WaylandKeymap& keymap)
+{
+    const int fd = keymapFile(keymap.text());
+    if (fd < 0)
+        return false;
+    zwp_virtual_keyboard_v1_keymap(
+        m_keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(keymap.text().size() + 1));
+    close(fd);
+    return true;
 }
 
 bool VirtualKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers)
@@ -135,11 +144,21 @@ bool VirtualKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>
     if (!m_keyboard || !m_keymap)
         return false;
     std::optional<WaylandKeymap::Stroke> stroke = m_keymap->find(keysym);
+    // A symbol the layout lacks (V on an Arabic or Cyrillic keyboard) goes by
+    // a spare key added to the user's keymap, which our keyboard keeps from
+    // then on: an application looks a shortcut's key up in the keymap it has
+    // when it gets round to the key, which may be after a keymap sent later.
     if (!stroke) {
-        const auto usKey = usKeyFor(keysym);
-        if (!usKey)
-            return false;
-        stroke = WaylandKeymap::Stroke {*usKey, 0, 0};
+        auto spare = m_keymap->withSpareKey(keysym);
+        stroke = spare ? spare->find(keysym) : std::nullopt;
+        if (stroke && sendKeymap(*spare)) {
+            m_keymap = std::make_unique<WaylandKeymap>(std::move(*spare));
+        } else {
+            const auto usKey = usKeyFor(keysym);
+            if (!usKey)
+                return false;
+            stroke = WaylandKeymap::Stroke {*usKey, 0, 0};
+        }
     }
     std::uint32_t mask = stroke->levelModifiers;
     for (const Modifier modifier : modifiers) {

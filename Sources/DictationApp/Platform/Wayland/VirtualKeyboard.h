@@ -36,14 +36,13 @@ public:
 
     // One press and release of the key that gives the XKB keysym, with
     // `modifiers` held (Shift too where the symbol is on the shifted level).
-    // A symbol the layout lacks goes by the key that gives it on a US
-    // keyboard, which applications fall back to for shortcuts (Ctrl+V under a
-    // Cyrillic layout); it is never typed as text here. False when nothing
-    // could be sent.
+    // A symbol the layout lacks goes by a spare key added to the layout,
+    // until the user's layout changes. False when nothing could be sent.
     bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers);
 
 private:
     void uploadKeymap();
+    bool sendKeymap(const WaylandKeymap& keymap);
 
     WaylandConnection& m_connection;
     std::shared_ptr<InjectedKeys> m_record;

@@ -3,6 +3,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -33,6 +34,27 @@ std::optional<xkb_mod_mask_t> levelMask(
             best = masks[index];
     }
     return best;
+}
+
+// Inserts `line` as the last line of the section that starts with `section`;
+// false when the text has no such section.
+bool appendToSection(std::string& text, std::string_view section, const std::string& line)
+{
+    const auto start = text.find(section);
+    if (start == std::string::npos)
+        return false;
+    const auto end = text.find("\n};", start);
+    if (end == std::string::npos)
+        return false;
+    text.insert(end + 1, line);
+    return true;
+}
+
+std::string keysymName(xkb_keysym_t keysym)
+{
+    std::array<char, 64> name {};
+    const int length = xkb_keysym_get_name(keysym, name.data(), name.size());
+    return length > 0 ? std::string(name.data()) : std::string();
 }
 
 } // namespace
@@ -124,6 +146,32 @@ std::optional<WaylandKeymap::Stroke> WaylandKeymap::find(std::uint32_t keysym, s
         }
     }
     return std::nullopt;
+}
+
+std::optional<WaylandKeymap> WaylandKeymap::withSpareKey(std::uint32_t keysym) const
+{
+    xkb_keymap* keymap = m_keymap.get();
+    std::optional<xkb_keycode_t> spare;
+    // From the top of X's range first: the low key codes are the keyboard's
+    // own, and X clients under XWayland know key codes up to 255 only.
+    const xkb_keycode_t first = std::max(xkb_keymap_min_keycode(keymap), evdevOffset);
+    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
+    for (const xkb_keycode_t top : {std::min<xkb_keycode_t>(last, 255), last}) {
+        for (xkb_keycode_t key = top; key >= first && !spare; --key) {
+            if (!xkb_keymap_key_get_name(keymap, key))
+                spare = key;
+        }
+    }
+    const std::string lower = keysymName(xkb_keysym_to_lower(keysym));
+    const std::string upper = keysymName(xkb_keysym_to_upper(keysym));
+    if (!spare || lower.empty() || upper.empty())
+        return std::nullopt;
+    std::string text = m_text;
+    const std::string name = "<ZSPR>";
+    if (!appendToSection(text, "xkb_keycodes", "\t" + name + " = " + std::to_string(*spare) + ";\n")
+        || !appendToSection(text, "xkb_symbols", "\tkey " + name + " { [ " + lower + ", " + upper + " ] };\n"))
+        return std::nullopt;
+    return parse(text);
 }
 
 } // namespace zorvi

@@ -49,6 +49,12 @@ public:
     // then in the keymap's other layouts, at the lowest level that has it.
     std::optional<Stroke> find(std::uint32_t keysym, std::uint32_t preferredLayout = 0) const;
 
+    // The same keymap with one more key, on a key code the keymap leaves
+    // free, that gives `keysym` (and its capital on the shifted level) in
+    // every layout: for a symbol the layout lacks, so that everything else
+    // stays the user's. Nothing when no key code is free.
+    std::optional<WaylandKeymap> withSpareKey(std::uint32_t keysym) const;
+
 private:
     WaylandKeymap(std::shared_ptr<xkb_keymap> keymap, std::string text);
 

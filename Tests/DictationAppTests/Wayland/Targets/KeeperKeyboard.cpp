@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,9 +68,15 @@ int main(int argc, char** argv)
         return 1;
     }
     zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
+    wl_display_roundtrip(display);
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(size));
-    // A change of modifiers makes it the keyboard the seat's clients follow.
+    // A change of modifiers makes it the keyboard the seat's clients follow:
+    // num lock on and off, which nobody has the focus to see.
+    const xkb_mod_index_t numLock = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
+    zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, numLock < 32 ? 1U << numLock : 0, 0);
     zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(keyboard, 0, 194, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(keyboard, 1, 194, WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_roundtrip(display);
     std::printf("ready\n");
     std::fflush(stdout);
