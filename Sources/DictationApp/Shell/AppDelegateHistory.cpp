@@ -11,6 +11,7 @@
 #include "Adapters/History/TranscriptClipboard.h"
 #include "Adapters/Service/ProfileClient.h"
 #include "Adapters/Service/ServerClient.h"
+#include "Adapters/Typing/TypingSession.h"
 #include "Auth/AuthSession.h"
 #include "Command/CommandController.h"
 #include "Dictation/DictationController.h"
@@ -24,7 +25,6 @@
 #include "Notices/Notice.h"
 #include "Onboarding/GettingStartedMemory.h"
 #include "Output/CorrectionPair.h"
-#include "Adapters/Typing/TypingSession.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "QtSupport/MainQueue.h"
 

@@ -7,8 +7,8 @@ namespace zorvi::test::WaylandClipboardClient {
 std::string read()
 {
     QProcess paste;
-    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"),
-                                                QStringLiteral("text/plain;charset=utf-8")});
+    paste.start(QStringLiteral("wl-paste"),
+        {QStringLiteral("--no-newline"), QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
     if (!waitUntil([&] { return paste.state() == QProcess::NotRunning; }, 5000)) {
         paste.kill();
         paste.waitForFinished(1000);

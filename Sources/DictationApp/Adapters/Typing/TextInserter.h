@@ -51,8 +51,8 @@ public:
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
 
-    TextInserter(Clipboard& clipboard, SyntheticKeys& keys,
-        Diagnostics diagnostics = Diagnostics::standardError(), QObject* parent = nullptr);
+    TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics = Diagnostics::standardError(),
+        QObject* parent = nullptr);
 
     using InserterPort::insert;
     InsertOutcome insert(const std::string& text, InsertMode mode) override;

@@ -96,7 +96,8 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection, std::shared_ptr<
 {
     if (!connection.virtualKeyboards() || !connection.seat())
         return;
-    m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(connection.virtualKeyboards(), connection.seat());
+    m_keyboard
+        = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(connection.virtualKeyboards(), connection.seat());
     uploadKeymap();
     // A compositor gives a keyboard it has just met its configured default
     // layout, and may tell every client of it: that one is not the user's.

@@ -27,8 +27,8 @@ void releaseKeyboard(wl_keyboard* keyboard)
 } // namespace
 
 struct WaylandConnection::Listeners {
-    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-        std::uint32_t version)
+    static void global(
+        void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version)
     {
         auto* self = static_cast<WaylandConnection*>(data);
         if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->m_seat) {

@@ -71,7 +71,8 @@ std::optional<WaylandKeymap> WaylandKeymap::parse(std::string_view text)
         text = text.substr(0, end);
     if (text.empty() || text.size() > maxTextSize)
         return std::nullopt;
-    const auto context = newContext(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    const auto context = newContext(
+        static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     if (!context)
         return std::nullopt;
     xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
