@@ -64,6 +64,8 @@
 #include "Platform/Audio/PulseConnection.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/KeyTap/X11KeyTap.h"
+#include "Platform/Session/GraphicalSession.h"
+#include "Platform/Wayland/WaylandKeyTap.h"
 #include "Platform/Session/NetworkMonitor.h"
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
@@ -146,7 +148,12 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     }
 
     m_injected = std::make_shared<InjectedKeys>();
-    m_keyTap = std::make_shared<X11KeyTap>();
+    // On a native Wayland desktop the display (XWayland's) hears keys only
+    // while an X application has the focus: other sources come first there.
+    if (app::GraphicalSession::nativeWayland())
+        m_keyTap = std::make_shared<WaylandKeyTap>(CachedSettings(m_defaults).uiLanguage());
+    else
+        m_keyTap = std::make_shared<X11KeyTap>();
     m_hotkey = std::make_unique<HotkeyMonitor>(
         *m_keyTap, m_injected,
         // Called on the tap's thread, which the monitor joins before this object

@@ -39,8 +39,9 @@ std::vector<SnapshotState> PermissionStates::states()
     states.push_back(setupState("gallery-setup-accessibility-on", everything, true, KeySource::display, true));
     states.push_back(setupState("gallery-setup-keys-portal", {Permission::microphone, Permission::accessibility}, true,
         KeySource::portal, false));
-    states.push_back(
-        setupState("gallery-setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false));
+    states.push_back(setupState(
+        "gallery-setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false));
+    states.push_back(setupState("gallery-setup-keys-x-clients-only", everything, true, KeySource::xClientsOnly, false));
     return states;
 }
 

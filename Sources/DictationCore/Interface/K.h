@@ -175,6 +175,7 @@ enum class K {
     setupAXTurnedOn,
     setupIMPortal,
     setupIMInputGroup,
+    setupIMXClientsOnly,
     checkAgain,
     allowed,
     allow,

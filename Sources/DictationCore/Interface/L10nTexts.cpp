@@ -181,6 +181,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::setupAXTurnedOn, "setupAXTurnedOn"},
     {K::setupIMPortal, "setupIMPortal"},
     {K::setupIMInputGroup, "setupIMInputGroup"},
+    {K::setupIMXClientsOnly, "setupIMXClientsOnly"},
     {K::checkAgain, "checkAgain"},
     {K::allowed, "allowed"},
     {K::allow, "allow"},
@@ -831,6 +832,9 @@ constexpr TextRow english[] = {
     {K::setupAXTurnedOn, "Turned on for this session. Apps opened before may need a restart."},
     {K::setupIMPortal, "Allow Zorvi's shortcuts when your desktop asks."},
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
+    {K::setupIMXClientsOnly,
+        "This Wayland desktop lets Zorvi hear your shortcut only while an X application is in "
+        "front. Add yourself to the \"input\" group, then sign out and back in, to use it everywhere."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -1519,6 +1523,10 @@ constexpr TextRow arabic[] = {
     {K::setupAXTurnedOn, "تم التشغيل لهذه الجلسة. قد تحتاج التطبيقات المفتوحة من قبل إلى إعادة تشغيل."},
     {K::setupIMPortal, "اسمح باختصارات زورفي عندما يسألك سطح المكتب."},
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
+    {K::setupIMXClientsOnly,
+        "سطح مكتب \u2066Wayland\u2069 هذا لا يتيح لزورفي سماع اختصارك إلا وتطبيق \u2066X\u2069 في "
+        "المقدمة. أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد، "
+        "لتستخدمه في كل مكان."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},

@@ -13,6 +13,8 @@ KeySource keySource(std::string_view tapName)
         return KeySource::portal;
     if (tapName == "evdev")
         return KeySource::inputDevices;
+    if (tapName == "xwayland")
+        return KeySource::xClientsOnly;
     return KeySource::display;
 }
 
@@ -27,8 +29,11 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
 {
     const bool microphone = granted(probe, Permission::microphone);
     const bool accessibility = granted(probe, Permission::accessibility);
-    const bool listening = granted(probe, Permission::inputMonitoring);
+    // Keys heard in X applications alone are not the shortcut working.
+    const bool listening = granted(probe, Permission::inputMonitoring) && keys != KeySource::xClientsOnly;
     K keyReason = K::setupIMReason;
+    if (keys == KeySource::xClientsOnly)
+        keyReason = K::setupIMXClientsOnly;
     if (!listening && keys == KeySource::portal)
         keyReason = K::setupIMPortal;
     else if (!listening && keys == KeySource::inputDevices)

@@ -12,9 +12,11 @@ class PermissionProbePort;
 
 // Where the key tap reads the keys from, which decides what a user must do
 // when it cannot: the display (nothing to do), the desktop portal's global
-// shortcuts (allow them when the desktop asks), or the input devices (join
-// the group that may read them).
-enum class KeySource { display, portal, inputDevices };
+// shortcuts (allow them when the desktop asks), the input devices (join
+// the group that may read them), or, on a Wayland desktop that offers
+// neither, XWayland's display, which hears keys only while an X application
+// has the focus (join the input group to hear them everywhere).
+enum class KeySource { display, portal, inputDevices, xClientsOnly };
 
 // One row of the permission setup as this desktop answers now.
 struct PermissionRow {
@@ -30,7 +32,7 @@ struct PermissionRow {
 // The rows of the permission setup and what they wait for.
 namespace PermissionSetup {
 
-// The source of a key tap by its name ("x11", "portal", "evdev").
+// The source of a key tap by its name ("x11", "portal", "evdev", "xwayland").
 KeySource keySource(std::string_view tapName);
 
 // Whether a row reads granted. Typing alone is not enough for the

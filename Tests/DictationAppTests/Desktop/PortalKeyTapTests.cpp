@@ -18,6 +18,7 @@
 namespace zorvi {
 namespace {
 
+using test::settle;
 using test::waitUntil;
 
 // A desktop portal offering global shortcuts, on a bus connection and a thread
@@ -33,6 +34,12 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         return m_bound;
+    }
+    // The shortcuts named with the session.
+    QStringList created() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_created;
     }
     QString session() const
     {
@@ -67,6 +74,11 @@ public:
             return false;
         if (message.member() == QStringLiteral("CreateSession")) {
             const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
+            {
+                const QStringList ids = shortcutIds(options.value(QStringLiteral("shortcuts")).value<QDBusArgument>());
+                const std::lock_guard lock(m_mutex);
+                m_created = ids;
+            }
             if (const uint failure = sessionFailure.load(); failure != 0) {
                 // Accepted, then refused in the answer: what the portal does
                 // when its back end has no global shortcuts.
@@ -78,23 +90,21 @@ public:
                 m_session = QStringLiteral("/org/freedesktop/portal/desktop/session/") + sender + QLatin1Char('/')
                     + options.value(QStringLiteral("session_handle_token")).toString();
             }
-            respond(message, connection, sender, options, {{QStringLiteral("session_handle"), session()}});
+            QVariantMap results {{QStringLiteral("session_handle"), session()}};
+            // A back end that registers the shortcuts named with the session
+            // lists them in its answer.
+            if (takesShortcutsWithSession)
+                results.insert(QStringLiteral("shortcuts"), created());
+            respond(message, connection, sender, options, results);
             return true;
         }
         if (message.member() == QStringLiteral("BindShortcuts")
             && message.signature() == QStringLiteral("oa(sa{sv})sa{sv}")) {
-            const QDBusArgument shortcuts = arguments.value(1).value<QDBusArgument>();
-            shortcuts.beginArray();
-            while (!shortcuts.atEnd()) {
-                QString id;
-                QVariantMap properties;
-                shortcuts.beginStructure();
-                shortcuts >> id >> properties;
-                shortcuts.endStructure();
+            const QStringList ids = shortcutIds(arguments.value(1).value<QDBusArgument>());
+            {
                 const std::lock_guard lock(m_mutex);
-                m_bound.append(id);
+                m_bound.append(ids);
             }
-            shortcuts.endArray();
             respond(message, connection, sender, qdbus_cast<QVariantMap>(arguments.value(3)), {});
             return true;
         }
@@ -102,6 +112,24 @@ public:
     }
 
 private:
+    static QStringList shortcutIds(const QDBusArgument& shortcuts)
+    {
+        QStringList ids;
+        if (shortcuts.currentType() != QDBusArgument::ArrayType)
+            return ids;
+        shortcuts.beginArray();
+        while (!shortcuts.atEnd()) {
+            QString id;
+            QVariantMap properties;
+            shortcuts.beginStructure();
+            shortcuts >> id >> properties;
+            shortcuts.endStructure();
+            ids.append(id);
+        }
+        shortcuts.endArray();
+        return ids;
+    }
+
     void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
         const QVariantMap& options, const QVariantMap& results, uint response = 0)
     {
@@ -117,6 +145,8 @@ private:
 public:
     // The answer to a session request when not 0: 1 cancelled, 2 failed.
     std::atomic<uint> sessionFailure {0};
+    // Registers the shortcuts named with the session, as KDE's back end does.
+    std::atomic<bool> takesShortcutsWithSession {false};
 
 private:
     const QString portalPath {QStringLiteral("/org/freedesktop/portal/desktop")};
@@ -124,6 +154,7 @@ private:
     QDBusConnection m_bus;
     mutable std::mutex m_mutex;
     QStringList m_bound;
+    QStringList m_created;
     QString m_session;
 };
 
@@ -170,20 +201,38 @@ TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
     ASSERT_TRUE(waitUntil([&] { return portal.bound().size() == 2; }));
     EXPECT_EQ(portal.bound(), (QStringList {QStringLiteral("pushToTalk"), QStringLiteral("handsFree")}));
 
+    EXPECT_EQ(portal.created(), portal.bound()) << "named with the session too";
+
     portal.press(QStringLiteral("pushToTalk"), true, QStringLiteral("/org/freedesktop/portal/desktop/session/x/other"));
-    portal.press(QStringLiteral("pushToTalk"), true, portal.session());
+    // Held: the portal activates it again with the key's auto-repeat.
+    for (int repeat = 0; repeat < 3; ++repeat)
+        portal.press(QStringLiteral("pushToTalk"), true, portal.session());
     portal.press(QStringLiteral("pushToTalk"), false, portal.session());
-    EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 2; }));
+    portal.press(QStringLiteral("pushToTalk"), false, portal.session());
+    portal.press(QStringLiteral("handsFree"), true, portal.session());
+    EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 3; }));
+    settle(300);
     EXPECT_EQ(sink.hits,
-        (std::vector<ShortcutHit> {
-            {ShortcutAction::pushToTalk, ShortcutPhase::down}, {ShortcutAction::pushToTalk, ShortcutPhase::up}}))
-        << "another session's shortcut is not ours";
+        (std::vector<ShortcutHit> {{ShortcutAction::pushToTalk, ShortcutPhase::down},
+            {ShortcutAction::pushToTalk, ShortcutPhase::up}, {ShortcutAction::handsFree, ShortcutPhase::down}}))
+        << "another session's shortcut is not ours, and a repeat is no new press";
 
     portal.closeSession();
     EXPECT_TRUE(waitUntil([&] { return sink.lost == 1; }));
     tap.stop();
     portal.press(QStringLiteral("handsFree"), true, portal.session());
-    EXPECT_FALSE(waitUntil([&] { return sink.hits.size() > 2; }, 300));
+    EXPECT_FALSE(waitUntil([&] { return sink.hits.size() > 3; }, 300));
+}
+
+TEST_F(PortalKeyTapTest, ABackEndThatTookTheShortcutsWithTheSessionIsNotAskedToBindThem)
+{
+    portal.takesShortcutsWithSession = true;
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(portal.created(), (QStringList {QStringLiteral("pushToTalk"), QStringLiteral("handsFree")}));
+    settle(300);
+    EXPECT_TRUE(portal.bound().isEmpty()) << "binding there opens the desktop's settings";
+    portal.press(QStringLiteral("handsFree"), true, portal.session());
+    EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 1; }));
 }
 
 TEST_F(PortalKeyTapTest, ASessionThePortalRefusesIsAFailureAndTheTapIsNoLongerPermitted)

@@ -59,6 +59,8 @@ cat >"$work/openbox.xml" <<'XML'
   </mouse>
 </openbox_config>
 XML
+# An X desktop alone: a Wayland compositor of the machine's own session is none of the test's.
+unset WAYLAND_DISPLAY
 export DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export xvfb_log="$work/xvfb.log"
 

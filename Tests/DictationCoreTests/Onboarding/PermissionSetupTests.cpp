@@ -52,5 +52,15 @@ TEST(PermissionSetup, TheKeyRowNamesWhatTheKeySourceNeeds)
     }
 }
 
+TEST(PermissionSetup, KeysHeardInXApplicationsAloneAreNotTheShortcutWorking)
+{
+    EXPECT_EQ(PermissionSetup::keySource("xwayland"), KeySource::xClientsOnly);
+    InMemoryPermissions probe;
+    probe.grantedNow = {Permission::inputMonitoring};
+    const PermissionRow row = PermissionSetup::rows(probe, KeySource::xClientsOnly, false)[2];
+    EXPECT_FALSE(row.granted);
+    EXPECT_EQ(row.reason, K::setupIMXClientsOnly);
+}
+
 } // namespace
 } // namespace zorvi

@@ -3,6 +3,7 @@
 #include "Adapters/Typing/InjectorKeys.h"
 #include "Adapters/Typing/VirtualKeyboardKeys.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/Session/GraphicalSession.h"
 #include "Platform/Wayland/DataControlClipboard.h"
 #include "Platform/Wayland/VirtualKeyboard.h"
 #include "Platform/Wayland/WaylandConnection.h"
@@ -15,8 +16,7 @@ namespace zorvi {
 TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics diagnostics,
     const std::string& waylandDisplay, const std::string& xDisplay)
 {
-    const char* waylandVariable = std::getenv("WAYLAND_DISPLAY");
-    const bool wayland = !waylandDisplay.empty() || (waylandVariable && *waylandVariable);
+    const bool wayland = !waylandDisplay.empty() || app::GraphicalSession::nativeWayland();
     if (wayland)
         m_wayland = std::make_unique<WaylandConnection>(waylandDisplay);
     if (m_wayland && m_wayland->connected() && m_wayland->virtualKeyboards()) {

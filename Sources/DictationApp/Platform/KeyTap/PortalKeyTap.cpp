@@ -27,8 +27,6 @@ const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session"
 // The actions the portal can carry: the ones a user holds or toggles to talk.
 constexpr std::array portalActions {ShortcutAction::pushToTalk, ShortcutAction::handsFree};
 
-using Shortcut = QPair<QString, QVariantMap>;
-
 // How long `start` waits for the portal to say whether it created the
 // session: it answers at once when it can, and a portal that is stuck must
 // not hold the application's start for long.
@@ -71,7 +69,10 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
         return false;
     QDBusMessage create = QDBusMessage::createMethodCall(
         portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
-    create << QVariantMap {{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token}};
+    // Some back ends (KDE's) register only the shortcuts named here, and
+    // answer a later request to bind them by opening their settings.
+    create << QVariantMap {{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token},
+        {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts())}};
     if (m_bus.call(create).type() != QDBusMessage::ReplyMessage) {
         disconnectAll();
         return false;
@@ -108,6 +109,7 @@ void PortalKeyTap::stop()
         m_session.clear();
     }
     m_sink = nullptr;
+    m_down.clear();
 }
 
 void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
@@ -126,19 +128,15 @@ void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
     }
     m_bus.connect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(sessionClosed(QVariantMap)));
-
-    QList<Shortcut> shortcuts;
-    for (ShortcutAction action : portalActions) {
-        const QString description = QString::fromStdString(ShortcutList::title(ShortcutListItem {action}, m_lang));
-        shortcuts.append({QString::fromLatin1(toRaw(action).data(), static_cast<qsizetype>(toRaw(action).size())),
-            QVariantMap {{QStringLiteral("description"), description}}});
-    }
+    // A back end that took the shortcuts with the session says so in its answer.
+    if (results.contains(QStringLiteral("shortcuts")))
+        return;
     const QString token = nextToken();
     if (!awaitResponse(token, SLOT(shortcutsBound(uint, QVariantMap))))
         return;
     QDBusMessage bind = QDBusMessage::createMethodCall(
         portalService, portalPath, shortcutsInterface, QStringLiteral("BindShortcuts"));
-    bind << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts) << QString()
+    bind << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts()) << QString()
          << QVariantMap {{QStringLiteral("handle_token"), token}};
     m_bus.call(bind, QDBus::NoBlock);
 }
@@ -167,13 +165,34 @@ void PortalKeyTap::sessionClosed(const QVariantMap&)
         m_sink->sourceLost();
 }
 
+QList<PortalKeyTap::Shortcut> PortalKeyTap::shortcuts() const
+{
+    QList<Shortcut> shortcuts;
+    for (ShortcutAction action : portalActions) {
+        const QString description = QString::fromStdString(ShortcutList::title(ShortcutListItem {action}, m_lang));
+        shortcuts.append({QString::fromLatin1(toRaw(action).data(), static_cast<qsizetype>(toRaw(action).size())),
+            QVariantMap {{QStringLiteral("description"), description}}});
+    }
+    return shortcuts;
+}
+
 void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase)
 {
     if (!m_sink || session.path() != m_session)
         return;
     const std::optional<ShortcutAction> action = fromRaw<ShortcutAction>(id.toStdString());
-    if (action && std::find(portalActions.begin(), portalActions.end(), *action) != portalActions.end())
-        m_sink->activated(*action, phase);
+    if (!action || std::find(portalActions.begin(), portalActions.end(), *action) == portalActions.end())
+        return;
+    // A held shortcut is activated again with the key's auto-repeat: that is
+    // no new press (a second press would end a hands-free lock).
+    const bool down = phase == ShortcutPhase::down;
+    if (m_down.contains(*action) == down)
+        return;
+    if (down)
+        m_down.insert(*action);
+    else
+        m_down.erase(*action);
+    m_sink->activated(*action, phase);
 }
 
 QString PortalKeyTap::requestPath(const QString& token) const

@@ -2,12 +2,17 @@
 
 #include "Interface/Lang.h"
 #include "KeyTap/KeyTapPort.h"
+#include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutPhase.h"
 
 #include <QDBusConnection>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
+
+#include <set>
 
 class QDBusObjectPath;
 class QEventLoop;
@@ -47,6 +52,9 @@ private Q_SLOTS:
     void sessionClosed(const QVariantMap& details);
 
 private:
+    using Shortcut = QPair<QString, QVariantMap>;
+    // Push-to-talk and hands-free as the portal takes them, described in the user's language.
+    QList<Shortcut> shortcuts() const;
     // Where the portal will answer a request made with this token.
     QString requestPath(const QString& token) const;
     QString nextToken();
@@ -63,6 +71,8 @@ private:
     QEventLoop* m_awaitingSession {nullptr};
     bool m_sessionAnswered {false};
     bool m_sessionRefused {false};
+    // The shortcuts held down now, as the portal reported them.
+    std::set<ShortcutAction> m_down {};
 };
 
 } // namespace zorvi

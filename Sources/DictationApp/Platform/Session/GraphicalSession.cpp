@@ -62,4 +62,10 @@ std::optional<std::string> unreachable(const std::vector<std::string>& arguments
     return std::nullopt;
 }
 
+bool nativeWayland()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+}
+
 } // namespace zorvi::app::GraphicalSession

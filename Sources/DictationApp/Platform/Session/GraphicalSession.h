@@ -16,6 +16,10 @@ namespace GraphicalSession {
 // or when the platform asked for draws without one (offscreen).
 std::optional<std::string> unreachable(const std::vector<std::string>& arguments);
 
+// The session is a Wayland desktop (WAYLAND_DISPLAY names its compositor),
+// whatever display our own windows use there.
+bool nativeWayland();
+
 } // namespace GraphicalSession
 
 } // namespace zorvi::app
