@@ -23,9 +23,21 @@ namespace ClipboardClient = WaylandClipboardClient;
 const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
 
 struct Layout {
+    TargetField::Toolkit toolkit;
     std::string layout;
     std::string variant;
 };
+
+// A field of a native Wayland application of that toolkit.
+std::unique_ptr<TargetField> nativeField(TargetField::Toolkit toolkit)
+{
+    // Ours is offscreen; the target's own platform is Wayland.
+    const QByteArray ours = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    auto field = std::make_unique<TargetField>(toolkit);
+    qputenv("QT_QPA_PLATFORM", ours);
+    return field;
+}
 
 // Our keys go in the user's own layout: Ctrl+V is the layout's own V, which
 // on Dvorak is where a US keyboard has the full stop, and the paste lands.
@@ -36,8 +48,8 @@ TEST_P(WaylandPaste, LandsInANativeFieldAndGivesTheUsersClipboardBack)
     const KeeperKeyboard keyboard(GetParam().layout, GetParam().variant);
     ASSERT_TRUE(keyboard.ready());
     const ClipboardClient::Copy users("the user's own");
-    TargetField target(TargetField::Toolkit::gtk);
-    ASSERT_TRUE(target.focusedAsItSays());
+    const auto target = nativeField(GetParam().toolkit);
+    ASSERT_TRUE(target->focusedAsItSays());
 
     TypingSession session(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
     ASSERT_EQ(session.keysName(), "wayland virtual keyboard");
@@ -45,16 +57,19 @@ TEST_P(WaylandPaste, LandsInANativeFieldAndGivesTheUsersClipboardBack)
     TextInserter inserter(session.clipboard(), *session.keys());
 
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt));
-    EXPECT_TRUE(target.waitForText(dictation)) << "the field holds: " << target.text();
+    EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
     EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; },
         static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
         << "the clipboard holds: " << ClipboardClient::read();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WaylandPaste,
-    testing::Values(Layout {"us", ""}, Layout {"fr", ""}, Layout {"us", "dvorak"}, Layout {"ara", ""}),
+    testing::Values(Layout {TargetField::Toolkit::gtk, "us", ""}, Layout {TargetField::Toolkit::gtk, "fr", ""},
+        Layout {TargetField::Toolkit::gtk, "us", "dvorak"}, Layout {TargetField::Toolkit::gtk, "ara", ""},
+        Layout {TargetField::Toolkit::qt, "us", ""}, Layout {TargetField::Toolkit::qt, "ara", ""}),
     [](const testing::TestParamInfo<Layout>& info) {
-        return info.param.layout + (info.param.variant.empty() ? "" : "_" + info.param.variant);
+        return std::string(info.param.toolkit == TargetField::Toolkit::gtk ? "gtk3_" : "qt6_") + info.param.layout
+            + (info.param.variant.empty() ? "" : "_" + info.param.variant);
     });
 
 TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStays)
@@ -73,11 +88,11 @@ TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStay
         EXPECT_EQ(ClipboardClient::read(), "not landed");
     }
 
-    TargetField target(TargetField::Toolkit::gtk);
-    ASSERT_TRUE(target.focusedAsItSays());
+    const auto target = nativeField(TargetField::Toolkit::gtk);
+    ASSERT_TRUE(target->focusedAsItSays());
     const ClipboardClient::Copy users("older");
     ASSERT_TRUE(inserter.pasteExactly("dictated", std::nullopt));
-    ASSERT_TRUE(target.waitForText("dictated"));
+    ASSERT_TRUE(target->waitForText("dictated"));
     // The user copies something before the restore: theirs stays.
     const ClipboardClient::Copy newer("newer");
     settle(static_cast<int>(TextInserter::restoreDelay.count()) + 300);

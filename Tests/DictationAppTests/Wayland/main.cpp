@@ -6,7 +6,6 @@
 int main(int argc, char** argv)
 {
     qputenv("GDK_BACKEND", "wayland");
-    qputenv("QT_QPA_PLATFORM_TARGETS", "wayland");
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
