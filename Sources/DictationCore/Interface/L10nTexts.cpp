@@ -833,8 +833,7 @@ constexpr TextRow english[] = {
     {K::setupIMPortal, "Allow Zorvi's shortcuts when your desktop asks."},
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
     {K::setupIMXClientsOnly,
-        "This Wayland desktop lets Zorvi hear your shortcut only while an X application is in "
-        "front. Add yourself to the \"input\" group, then sign out and back in, to use it everywhere."},
+        "Here your shortcut works in X apps only. Join the \"input\" group, then sign out and back in."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -1524,9 +1523,8 @@ constexpr TextRow arabic[] = {
     {K::setupIMPortal, "اسمح باختصارات زورفي عندما يسألك سطح المكتب."},
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
     {K::setupIMXClientsOnly,
-        "سطح مكتب \u2066Wayland\u2069 هذا لا يتيح لزورفي سماع اختصارك إلا وتطبيق \u2066X\u2069 في "
-        "المقدمة. أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد، "
-        "لتستخدمه في كل مكان."},
+        "هنا يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. انضم إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من "
+        "جديد."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},
