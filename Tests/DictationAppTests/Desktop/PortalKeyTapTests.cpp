@@ -202,6 +202,15 @@ TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
     EXPECT_EQ(portal.bound(), (QStringList {QStringLiteral("pushToTalk"), QStringLiteral("handsFree")}));
 
     EXPECT_EQ(portal.created(), portal.bound()) << "named with the session too";
+    // The bus takes the tap's subscriptions to both signals a little after
+    // it starts: a press and release of hands-free shows both are in place.
+    ASSERT_TRUE(waitUntil([&] {
+        portal.press(QStringLiteral("handsFree"), true, portal.session());
+        portal.press(QStringLiteral("handsFree"), false, portal.session());
+        settle(50);
+        return !sink.hits.empty() && sink.hits.back() == ShortcutHit {ShortcutAction::handsFree, ShortcutPhase::up};
+    }));
+    sink.hits.clear();
 
     portal.press(QStringLiteral("pushToTalk"), true, QStringLiteral("/org/freedesktop/portal/desktop/session/x/other"));
     // Held: the portal activates it again with the key's auto-repeat.
