@@ -54,6 +54,8 @@
 #include "Notices/NoticePolicy.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/PracticeTarget.h"
+#include "Models/OnboardingModel.h"
+#include "OnboardingWindow/OnboardingWindow.h"
 #include "Output/ContextCapture.h"
 #include "Output/LearningAvailability.h"
 #include "Output/SwitchAvailability.h"

@@ -9,6 +9,7 @@
 #include "Platform/System/BundleInfo.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Settings/Permission.h"
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
@@ -116,6 +117,8 @@ class LaunchAtLogin;
 class IndicatorPanel;
 class MainMenu;
 class MainWindowController;
+class OnboardingModel;
+class OnboardingWindow;
 class MenuBar;
 class SettingsWindowController;
 class MicTestsModel;
@@ -279,6 +282,7 @@ public:
     const AppMenuAccount& menuAccount() const { return m_menuAccount; }
     const std::optional<QUrl>& signInPageURL() const { return m_signInPageURL; }
     OnboardingFlow* onboardingFlow() const { return m_onboardingFlow.get(); }
+    OnboardingWindow* onboardingWindow() const { return m_onboardingWindow.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
     MainMenu* mainMenu() const { return m_mainMenu.get(); }
     MainWindowController* mainWindow() const { return m_mainWindow.get(); }
@@ -414,6 +418,8 @@ private:
     // Part of step 29: what the permissions window reads and asks for.
     void wirePermissionsWindow();
     void requestPermission(Permission permission);
+    // The grants as this desktop answers now, for the permissions window and the wizard's permission step.
+    std::vector<PermissionRow> permissionRows() const;
     // Any grant the permissions window lists is missing now.
     bool permissionMissing() const;
     bool signInOrOnboardingVisible() const;
@@ -565,11 +571,12 @@ private:
     std::unique_ptr<WhatsNewTracker> m_whatsNew;
     std::unique_ptr<WhatsNewWindow> m_whatsNewWindow;
 
-    // Onboarding (its window is not built yet: `m_onboardingWindow` marks the stand-in).
+    // Onboarding: the flow of this run, the wizard's model and its window (gone before the model).
     std::shared_ptr<OnboardingFlow> m_onboardingFlow;
     std::shared_ptr<OnboardingPresence> m_onboardingPresence;
+    std::unique_ptr<OnboardingModel> m_onboardingModel;
+    std::unique_ptr<OnboardingWindow> m_onboardingWindow;
     QMetaObject::Connection m_onboardingSink;
-    bool m_onboardingWindow {false};
     bool m_onboardingFinished {false};
 
     // The menus, the windows and the focus hand-back (they follow `m_theme`, made before them).

@@ -20,6 +20,7 @@
 #include "KeyTap/HotkeyMonitor.h"
 #include "Models/SettingsStoreObject.h"
 #include "Onboarding/OnboardingFlow.h"
+#include "Onboarding/OnboardingPermissions.h"
 #include "Onboarding/OnboardingPresence.h"
 #include "Onboarding/UserDefaultsOnboardingStore.h"
 #include "Routing/SessionFollower.h"
@@ -189,7 +190,7 @@ void AppDelegate::chooseServer(ApiEnvironment chosen)
 void AppDelegate::replaySetup()
 {
     UserDefaultsOnboardingStore store(m_defaults);
-    OnboardingFlow::replay(store, true);
+    OnboardingFlow::replay(store, OnboardingPermissions::hasPermissionsStep(*m_permissions));
     m_onboardingFinished = false;
     setUpOnboarding();
     if (!m_usesBundledServer && std::holds_alternative<AuthSignedOut>(m_auth->state())) {

@@ -7,6 +7,7 @@
 #include "Kit/Theme/AppTheme.h"
 #include "Models/SettingsStoreObject.h"
 #include "Onboarding/PermissionSetup.h"
+#include "OnboardingWindow/OnboardingWindow.h"
 #include "PermissionsWindow/PermissionsWindow.h"
 #include "Settings/PermissionProbePort.h"
 
@@ -16,10 +17,7 @@ void AppDelegate::wirePermissionsWindow()
 {
     PermissionsWindow::Operations& operations = m_permissionsWindow->operations;
     operations.rows = [this, token = m_alive.token()] {
-        if (!token.alive())
-            return std::vector<PermissionRow> {};
-        return PermissionSetup::rows(
-            *m_permissions, PermissionSetup::keySource(m_keyTap->name()), m_accessibilitySwitchedOn);
+        return token.alive() ? permissionRows() : std::vector<PermissionRow> {};
     };
     operations.request = m_alive.weakly([this](Permission permission) { requestPermission(permission); });
     operations.shortcuts
@@ -56,6 +54,12 @@ void AppDelegate::requestPermission(Permission permission)
     }
 }
 
+std::vector<PermissionRow> AppDelegate::permissionRows() const
+{
+    return PermissionSetup::rows(
+        *m_permissions, PermissionSetup::keySource(m_keyTap->name()), m_accessibilitySwitchedOn);
+}
+
 bool AppDelegate::permissionMissing() const
 {
     return PermissionSetup::anyMissing(*m_permissions);
@@ -63,7 +67,7 @@ bool AppDelegate::permissionMissing() const
 
 bool AppDelegate::signInOrOnboardingVisible() const
 {
-    return m_signInWindow->isVisible();
+    return m_signInWindow->isVisible() || (m_onboardingWindow && m_onboardingWindow->isVisible());
 }
 
 } // namespace zorvi::app

@@ -58,14 +58,6 @@ void AppDelegate::performDesktopAction(const std::string& name)
         m_diagnostics.log("desktop action: unknown " + name);
 }
 
-void AppDelegate::showOnboardingWindow()
-{
-    m_diagnostics.log("window: onboarding window requested");
-}
-
-void AppDelegate::closeOnboardingWindow()
-{ }
-
 void AppDelegate::setIndicatorSuppressed(bool suppressed)
 {
     m_indicator->setSuppressed(suppressed);

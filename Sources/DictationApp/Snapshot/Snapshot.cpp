@@ -9,6 +9,7 @@
 #include "Snapshot/HomeStates.h"
 #include "Snapshot/IndicatorStates.h"
 #include "Snapshot/MenuIconStates.h"
+#include "Snapshot/OnboardingStates.h"
 #include "Snapshot/PermissionStates.h"
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/SheetStates.h"
@@ -139,6 +140,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"menus-and-icons", [] { return MenuIconStates::states(); }, [] { return MenuIconStates::files(); }},
         {"setup", [] { return PermissionStates::states(); }},
         {"welcome", [] { return SignInStates::states(); }},
+        {"onboarding", [] { return OnboardingStates::states(); }},
         {"gallery", [] { return GalleryStates::states(); }},
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
@@ -150,12 +152,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
 std::vector<std::string> Snapshot::notYetRendered()
 {
     std::vector<std::string> names = StateTable::notYetRendered();
-    const auto add = [&names](const auto& rows) {
-        for (const auto& row : rows)
-            names.push_back(row.name);
-    };
     names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
-    add(Samples::onboardingStates());
     return names;
 }
 
