@@ -62,9 +62,9 @@ private:
 QWidget* primaryLabel(const QString& text)
 {
     auto* box = new RoundedBox(ColourRole::of(&Palette::accent), 8);
-    box->setPadding({.leading = 18, .top = 0, .trailing = 18, .bottom = 0});
     box->setFixedHeight(34);
     auto* row = new QHBoxLayout(box);
+    box->setPadding({.leading = 18, .top = 0, .trailing = 18, .bottom = 0});
     row->addWidget(new TextLabel(text, buttonFace, ColourRole::always(Qt::white), box), 0, Qt::AlignVCenter);
     return box;
 }
@@ -223,6 +223,7 @@ QWidget* OnboardingStepView::footer()
 
     m_continue = new UndimmedPlainButton(primaryLabel(localText(K::obContinue, lang)), row);
     m_continue->setAccessibleName(localText(K::obContinue, lang));
+    m_continue->setFixedHeight(34);
     const bool enabled = m_model.continueEnabled();
     m_continue->setEnabled(enabled);
     m_continueOpacity = enabled ? 1.0 : 0.4;

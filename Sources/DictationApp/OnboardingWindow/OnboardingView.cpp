@@ -19,6 +19,19 @@
 
 namespace zorvi::app {
 
+namespace {
+
+// Behind a sub-panel: the sidebar's colour, to every edge of the scrolled area.
+class SubpanelBackdrop final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), ThemeContext::of(this).palette().sidebar);
+    }
+};
+
+} // namespace
+
 OnboardingView::OnboardingView(OnboardingModel& model, PermissionsRefresh* refresh,
     std::function<std::vector<PermissionRow>()> rows, QWidget* parent)
     : QWidget(parent)
@@ -108,8 +121,7 @@ QWidget* OnboardingView::subpanel(QWidget* panel)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
+    auto* content = new SubpanelBackdrop;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(28, 40, 28, 16);
     column->setSpacing(0);

@@ -61,9 +61,9 @@ QWidget* KeysStep::card(OnboardingModel& model, bool twice, K title, K sub)
 {
     const Lang lang = model.lang();
     auto* card = new RoundedBox(ColourRole::of(&Palette::sidebar), 14, this);
-    card->setPadding({.leading = 14, .top = 18, .trailing = 14, .bottom = 18});
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* stack = new QVBoxLayout(card);
+    card->setPadding({.leading = 14, .top = 18, .trailing = 14, .bottom = 18});
     stack->setSpacing(12);
 
     auto* capsRow = new QWidget(card);

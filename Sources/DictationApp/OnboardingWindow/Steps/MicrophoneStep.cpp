@@ -25,8 +25,8 @@ MicrophoneStep::MicrophoneStep(OnboardingModel& model, QWidget* parent)
     column->setSpacing(14);
 
     auto* card = new RoundedBox(ColourRole::of(&Palette::sidebar), 14, this);
-    card->setPadding({.leading = 16, .top = 16, .trailing = 16, .bottom = 16});
     auto* inside = new QVBoxLayout(card);
+    card->setPadding({.leading = 16, .top = 16, .trailing = 16, .bottom = 16});
     inside->setSpacing(12);
 
     auto* micRow = new QHBoxLayout;
@@ -83,8 +83,8 @@ QWidget* MicrophoneStep::stateRow(OnboardingModel& model)
     const bool unavailable = model.micState() == MicStepState::unavailable;
     const ColourRole ink = ColourRole::of(unavailable ? &Palette::dangerInk : &Palette::warningInk);
     auto* box = new RoundedBox(ColourRole::of(unavailable ? &Palette::dangerSoft : &Palette::warningSoft), 10);
-    box->setPadding({.leading = 12, .top = 10, .trailing = 12, .bottom = 10});
     auto* line = new QHBoxLayout(box);
+    box->setPadding({.leading = 12, .top = 10, .trailing = 12, .bottom = 10});
     line->setSpacing(8);
     auto* symbolColumn = new QVBoxLayout;
     symbolColumn->setContentsMargins(0, 2, 0, 0);

@@ -176,8 +176,8 @@ PracticeStep::PracticeStep(OnboardingModel& model, PracticeDemo demo, QWidget* p
     column->addWidget(m_card);
 
     auto* box = new RoundedBox(ColourRole::of(&Palette::bannerBg), 10, this);
-    box->setPadding({.leading = 12, .top = 10, .trailing = 12, .bottom = 10});
     auto* inside = new QHBoxLayout(box);
+    box->setPadding({.leading = 12, .top = 10, .trailing = 12, .bottom = 10});
     const K text = demo == PracticeDemo::email ? K::obP2Sub : K::obP1Sub;
     m_instruction = new TextLabel(qtText(L10n::replacing(L10n::t(text, lang), "{0}", model.talkKey())),
         StepText::body(FontWeight::regular, 2), ColourRole::of(&Palette::text), box);
@@ -214,9 +214,9 @@ QWidget* PracticeStep::header(OnboardingModel& model, PracticeDemo demo, bool)
     row->addStretch(1);
 
     auto* capsule = new RoundedBox(ColourRole::of(&Palette::window), 9, bar);
-    capsule->setPadding({.leading = 7, .top = 0, .trailing = 7, .bottom = 0});
     capsule->setFixedHeight(18);
     auto* capsuleRow = new QHBoxLayout(capsule);
+    capsule->setPadding({.leading = 7, .top = 0, .trailing = 7, .bottom = 0});
     capsuleRow->addWidget(new TextLabel(qtText(model.toneLabel(demo)), TextFace::fixed(11, FontWeight::medium),
                               ColourRole::of(&Palette::textMuted), capsule),
         0, Qt::AlignVCenter);
@@ -270,8 +270,8 @@ QWidget* PracticeStep::mail(OnboardingModel& model)
     stack->addWidget(sender);
     if (const std::optional<std::string>& text = model.emailText()) {
         auto* highlight = new RoundedBox(ColourRole::of(&Palette::accentSoft), 4, column);
-        highlight->setPadding({.leading = 3, .top = 0, .trailing = 3, .bottom = 0});
         auto* inside = new QHBoxLayout(highlight);
+        highlight->setPadding({.leading = 3, .top = 0, .trailing = 3, .bottom = 0});
         m_practised = new TextLabel(qtText(*text), StepText::spaced(13.5, 13.5, FontWeight::regular, 4),
             ColourRole::of(&Palette::text), highlight);
         m_practised->setDirectionRule(TextLabel::Direction::content);
