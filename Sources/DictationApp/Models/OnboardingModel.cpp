@@ -55,7 +55,7 @@ OnboardingModel::OnboardingModel(std::shared_ptr<OnboardingFlow> flow, SettingsS
     , m_micCheck(now())
 {
     m_micTimer.setInterval(micTickInterval);
-    connect(&m_micTimer, &QTimer::timeout, this, &OnboardingModel::micTick);
+    connect(&m_micTimer, &QTimer::timeout, this, &OnboardingModel::checkMicrophone);
 
     const QPointer<OnboardingModel> self(this);
     m_flow->setOnChange([self] {
@@ -146,7 +146,7 @@ void OnboardingModel::setMicVisible(bool wanted)
     }
 }
 
-void OnboardingModel::micTick()
+void OnboardingModel::checkMicrophone()
 {
     const MicTestSession& session = micTests().session();
     setMicState(m_micCheck.update(session.meterUnavailable(), session.meter().level(), now()));

@@ -82,6 +82,8 @@ public:
     bool micVisible() const { return m_micVisible; }
     bool micTicking() const { return m_micTimer.isActive(); }
     void setMicVisible(bool wanted);
+    // One tick of the microphone check (the timer's, every 0.25 s while the meter is open).
+    void checkMicrophone();
     void openMicrophone(bool quiz);
     void closeSubpanel();
     // The footer's Skip: the microphone check with its verdict, the practice steps as they are.
@@ -139,8 +141,6 @@ Q_SIGNALS:
     void micStateChanged();
 
 private:
-    void micTick();
-
     std::shared_ptr<OnboardingFlow> m_flow;
     SettingsStoreObject& m_store;
     std::shared_ptr<PracticeTarget> m_practice;

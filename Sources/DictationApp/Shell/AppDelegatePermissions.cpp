@@ -16,9 +16,8 @@ namespace zorvi::app {
 void AppDelegate::wirePermissionsWindow()
 {
     PermissionsWindow::Operations& operations = m_permissionsWindow->operations;
-    operations.rows = [this, token = m_alive.token()] {
-        return token.alive() ? permissionRows() : std::vector<PermissionRow> {};
-    };
+    operations.rows
+        = [this, token = m_alive.token()] { return token.alive() ? permissionRows() : std::vector<PermissionRow> {}; };
     operations.request = m_alive.weakly([this](Permission permission) { requestPermission(permission); });
     operations.shortcuts
         = [this, token = m_alive.token()] { return token.alive() ? m_hotkey->set() : ShortcutSet::defaults(); };

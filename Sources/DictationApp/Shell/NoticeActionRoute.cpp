@@ -30,8 +30,8 @@ std::optional<NoticeActionRoute::Step> NoticeActionRoute::of(NoticeAction action
         // The answer belongs to the offer of one named microphone.
         if (!notice || notice->kind() != NoticeKind::switchMicrophone)
             return std::nullopt;
-        return AnswerSwitch {notice->text(),
-            action == NoticeAction::switchMicrophone ? SwitchAnswer::switchTo : SwitchAnswer::stay};
+        return AnswerSwitch {
+            notice->text(), action == NoticeAction::switchMicrophone ? SwitchAnswer::switchTo : SwitchAnswer::stay};
     case NoticeAction::download:
         return OpenSettings {SettingsPanel::dataPrivacy};
     case NoticeAction::share:

@@ -2,9 +2,12 @@
 
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "Launch/LegacyMigration.h"
+#include "Support/DefaultsDocument.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -36,15 +39,62 @@ QByteArray serverToken()
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
+DefaultsDictionary readDefaults()
+{
+    QFile file(RunningZorvi::defaultsFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return DefaultsDocument::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+        .values.value_or(DefaultsDictionary {});
+}
+
+// A returning user has finished onboarding; a first run has no trace of an
+// earlier install (no step and no migration mark), as on a new machine.
+void markStart(RunningZorvi::Start start)
+{
+    DefaultsDictionary values = readDefaults();
+    QFile file(RunningZorvi::defaultsFile());
+    if (start == RunningZorvi::Start::returning) {
+        if (values.contains("onboarding.step"))
+            return;
+        values["onboarding.step"] = std::string("done");
+    } else {
+        values.erase("onboarding.step");
+        values.erase(std::string(LegacyMigration::defaultsDoneKey));
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray::fromStdString(DefaultsDocument::encode(values)));
+}
+
 } // namespace
+
+QString RunningZorvi::defaultsFile()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir(config.isEmpty() ? QDir::home().filePath(QStringLiteral(".config")) : config)
+        .filePath(QStringLiteral("Zorvi/defaults.json"));
+}
+
+std::optional<std::string> RunningZorvi::preference(const std::string& key)
+{
+    const DefaultsDictionary values = readDefaults();
+    const auto found = values.find(key);
+    if (found == values.end())
+        return std::nullopt;
+    const auto* text = std::get_if<std::string>(&found->second.value);
+    return text ? std::optional(*text) : std::nullopt;
+}
 
 QString RunningZorvi::supportDir()
 {
     return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Zorvi"));
 }
 
-RunningZorvi::RunningZorvi()
+RunningZorvi::RunningZorvi(Start start)
 {
+    markStart(start);
     const QString serverDir = QDir(supportDir()).filePath(QStringLiteral("server"));
     if (!QFile::exists(QDir(serverDir).filePath(QStringLiteral("server.mjs"))))
         StandInServer::installInto(serverDir);

@@ -30,9 +30,13 @@ public:
         std::string answer;
     };
 
+    // Whose start it is: a returning user's, onboarding long done, or a first run.
+    enum class Start { returning, firstRun };
+
     // Installs the stand-in where the application looks for its built-in
-    // server (once per data folder), then starts the application.
-    RunningZorvi();
+    // server (once per data folder), marks the preferences for the start,
+    // then starts the application.
+    explicit RunningZorvi(Start start = Start::returning);
     // Ends the application by SIGTERM, as a session's end does.
     ~RunningZorvi();
     RunningZorvi(const RunningZorvi&) = delete;
@@ -66,6 +70,9 @@ public:
 
     static constexpr int builtInServerPort {4320};
     static QString supportDir();
+    // The application's preferences file, and one text kept in it.
+    static QString defaultsFile();
+    static std::optional<std::string> preference(const std::string& key);
 
 private:
     QByteArray request(const QByteArray& method, const QString& path, const QByteArray& body) const;
