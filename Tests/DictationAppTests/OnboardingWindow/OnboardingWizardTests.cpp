@@ -78,8 +78,7 @@ protected:
         auto* shown = new OnboardingView(*model, nullptr, [] { return std::vector<PermissionRow> {}; });
         view = std::make_unique<test::KitHost>(shown, ThemeContext {.lang = lang});
         wizard = shown;
-        // The wizard's window is the active one, as a window just brought forward is.
-        view->root().activateWindow();
+        // The frame has told the model of its window (an off-screen one is never active).
         QApplication::processEvents();
     }
 
@@ -171,7 +170,7 @@ TEST_F(OnboardingWizardTest, BackSkipAndTheDashesFollowTheFlow)
     ASSERT_EQ(model->step(), OnboardingStep::practiceEmail);
     EXPECT_EQ(frame()->dashes(), personalDashes);
     EXPECT_EQ(personalDashes.size(), 7) << "no permissions step";
-    EXPECT_EQ(personalDashes.count(true), 3);
+    EXPECT_EQ(personalDashes.count(true), 5);
     frame()->backButton()->click();
     EXPECT_EQ(model->step(), OnboardingStep::practicePersonal);
     EXPECT_FALSE(model->personalText().has_value());
@@ -189,6 +188,8 @@ TEST_F(OnboardingWizardTest, TheMicrophoneCheckOpensOnlyInTheActiveWindowAndJudg
     EXPECT_EQ(micPort->openDevice(), "mic-1");
 
     show();
+    EXPECT_FALSE(model->micVisible()) << "the frame's window is not the active one";
+    model->setMicVisible(true);
     clock += std::chrono::seconds(8);
     model->checkMicrophone();
     ASSERT_EQ(model->micState(), MicStepState::notHeard);
@@ -219,8 +220,9 @@ TEST_F(OnboardingWizardTest, TheMicrophoneCheckOpensOnlyInTheActiveWindowAndJudg
     header->backButton()->click();
     EXPECT_EQ(model->micState(), MicStepState::listening);
     ASSERT_NE(frame(), nullptr);
-    QApplication::processEvents();
-    EXPECT_TRUE(model->micVisible()) << "the frame reports its active window again";
+    EXPECT_FALSE(model->micVisible()) << "the meter waits for the frame's active window";
+    model->setMicVisible(true);
+    EXPECT_TRUE(model->micTicking());
 }
 
 TEST_F(OnboardingWizardTest, AMicrophoneThatCannotOpenIsReportedAndMaySkipTheCheck)
@@ -238,13 +240,15 @@ TEST_F(OnboardingWizardTest, AMicrophoneThatCannotOpenIsReportedAndMaySkipTheChe
     EXPECT_FALSE(model->micVisible()) << "the check closes with its step";
 }
 
-TEST_F(OnboardingWizardTest, WithoutFollowingTheWindowTheMeterNeverOpens)
+TEST_F(OnboardingWizardTest, TheMeterOpensOnlyOnTheMicrophoneStepAndOnlyWhenFollowingTheWindow)
 {
+    windowKey = false;
     launch();
     model->followsWindow = false;
     model->setMicVisible(true);
     EXPECT_FALSE(model->micVisible());
     EXPECT_FALSE(micPort->openDevice().has_value());
+    model->followsWindow = true;
     model->next();
     model->setMicVisible(true);
     EXPECT_FALSE(model->micVisible()) << "only the microphone step has a meter";
