@@ -123,6 +123,8 @@ QWidget* OnboardingStepView::build()
     m_title = new TextLabel(localText(texts.title, lang), TextFace::fixed(22, 24, FontWeight::semibold),
         ColourRole::of(&Palette::text), frame);
     m_title->setWrap(TextBlock::Wrap::words);
+    // Screen readers name the step by its title.
+    m_title->setAccessibleName(m_title->text());
     titles->addWidget(m_title);
     m_subtitle = nullptr;
     if (texts.subtitle) {

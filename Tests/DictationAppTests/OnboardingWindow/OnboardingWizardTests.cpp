@@ -277,6 +277,14 @@ TEST_F(OnboardingWizardTest, TheKeysStepShowsTheTalkKeyAndSwitchesPresets)
         ShortcutSet::defaults().chords(ShortcutAction::pushToTalk));
 }
 
+TEST_F(OnboardingWizardTest, ALegendTooWideForTheCapShrinksToSixtyPercentAndNoFurther)
+{
+    const StepKeyCap alone(QStringLiteral("Alt"), QStringLiteral("right"));
+    EXPECT_DOUBLE_EQ(alone.symbolSize(), 20);
+    const StepKeyCap crowded(QStringLiteral("Ctrl Alt Super Shift"), QString());
+    EXPECT_DOUBLE_EQ(crowded.symbolSize(), 12);
+}
+
 TEST_F(OnboardingWizardTest, AChordRecordedInTheShortcutsPanelBecomesTheTalkKeyOfTheStep)
 {
     launch();

@@ -12,7 +12,10 @@
 #include "HistoryStore/HistoryStore.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Models/SettingsStoreObject.h"
+#include "SettingsStore/MainPage.h"
 #include "Onboarding/OnboardingFlow.h"
+#include "OnboardingWindow/OnboardingView.h"
+#include "OnboardingWindow/OnboardingWindow.h"
 #include "PermissionsWindow/PermissionsWindow.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/LaunchAtLogin.h"
@@ -348,6 +351,9 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     QTest::keyClick(delegate->signInWindow()->view(), Qt::Key_Return);
     EXPECT_EQ(delegate->onboardingFlow()->current(), OnboardingStep::permissions);
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
+    ASSERT_NE(delegate->onboardingWindow(), nullptr);
+    EXPECT_TRUE(delegate->onboardingWindow()->isVisible());
+    EXPECT_NE(delegate->onboardingWindow()->view()->setupView(), nullptr) << "the wizard's permission step";
 
     captured.clear();
     for (int step = 0; step < 20 && !delegate->onboardingFlow()->isFinished(); ++step) {
@@ -359,6 +365,8 @@ TEST_F(AppDelegateAccountTest, OnboardingContinuesAfterTheSignInAndEndsInTheMain
     ASSERT_TRUE(delegate->onboardingFlow()->isFinished());
     EXPECT_TRUE(delegate->onboardingFinished());
     EXPECT_TRUE(captured.contains("window: main window requested"));
+    EXPECT_FALSE(delegate->onboardingWindow()->isVisible());
+    EXPECT_EQ(delegate->settingsStore()->store().page(), MainPage::home);
 
     // A replay while signed in resumes at the permissions step.
     captured.clear();

@@ -2,6 +2,7 @@
 #include "Models/IndicatorModelObject.h"
 #include "Models/WelcomeModel.h"
 #include "Onboarding/SignInMethod.h"
+#include "OnboardingWindow/OnboardingWindow.h"
 #include "PermissionsWindow/PermissionsWindow.h"
 #include "PermissionsWindow/SetupView.h"
 #include "Shell/AppDelegate.h"
@@ -361,6 +362,8 @@ TEST_F(AppDelegateTest, TheNoticeCardsButtonsOpenTheirPagesAndTheCardsWaitForAnI
 
 TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)
 {
+    // A returning user: while the wizard is up, a second start leaves it in front.
+    defaults->set("onboarding.step", std::string("done"));
     launch(localWithRuntime);
     captured.clear();
     delegate->handleArguments({"zorvi", "zorvi://auth/callback?code=secret&state=s"});
@@ -417,6 +420,8 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     EXPECT_FALSE(captured.contains("window: sign-in window requested"));
     EXPECT_TRUE(captured.contains("window: onboarding window requested"));
     EXPECT_FALSE(captured.contains("window: permissions window requested"));
+    ASSERT_NE(delegate->onboardingWindow(), nullptr);
+    EXPECT_TRUE(delegate->onboardingWindow()->isVisible()) << "a first run reaches the wizard";
 
     delegate.reset();
     captured.clear();

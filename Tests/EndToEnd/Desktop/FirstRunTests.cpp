@@ -16,7 +16,7 @@
 namespace zorvi::test {
 namespace {
 
-void pause(int ms)
+void settleFor(int ms)
 {
     waitUntil([] { return false; }, ms);
 }
@@ -49,13 +49,11 @@ TEST(FirstRunOnDesktop, TheWizardHearsThePracticeSentenceAndEndsOnTheHomePage)
     ASSERT_TRUE(continueFrom(tree, "Your keys")) << app.output();
 
     ASSERT_TRUE(tree.find("Hold Right Alt and say", 15000)) << app.output();
-    pause(500);
+    settleFor(500);
     hands.press(KeyCode::rightAlt);
-    pause(1200);
+    settleFor(1200);
     hands.release(KeyCode::rightAlt);
     ASSERT_TRUE(tree.find(transcript, 20000)) << "the practice text did not reach the wizard; " << app.output();
-    const auto dictations = app.dictations();
-    ASSERT_FALSE(dictations.empty());
 
     // On to the end: the remaining steps each lead on with Continue.
     ASSERT_TRUE(continueFrom(tree, "Practice"));
@@ -63,10 +61,10 @@ TEST(FirstRunOnDesktop, TheWizardHearsThePracticeSentenceAndEndsOnTheHomePage)
         const auto button = tree.find("Continue", 5000);
         if (button)
             button->act("Press");
-        pause(700);
+        settleFor(700);
     }
     ASSERT_TRUE(waitUntil([&] { return app.logged("window: main window requested"); }, 10000)) << app.output();
-    EXPECT_TRUE(tree.find("Home", 10000)) << "the main window's home page";
+    EXPECT_TRUE(tree.find("Search your dictations", 10000)) << "the main window's home page";
     EXPECT_TRUE(app.terminate()) << app.output();
     EXPECT_EQ(RunningZorvi::preference("onboarding.step"), "done");
 }

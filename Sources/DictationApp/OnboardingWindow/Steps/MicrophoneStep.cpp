@@ -72,6 +72,7 @@ QWidget* MicrophoneStep::stateRow(OnboardingModel& model)
         line->addWidget(new SymbolView("checkmark", 11, ColourRole::of(&Palette::successInk), row));
         m_verdict = new TextLabel(localText(K::obHeard, lang), StepText::body(FontWeight::semibold),
             ColourRole::of(&Palette::successInk), row);
+        m_verdict->setAccessibleName(m_verdict->text());
         line->addWidget(m_verdict);
         line->addStretch(1);
         return row;
@@ -96,6 +97,7 @@ QWidget* MicrophoneStep::stateRow(OnboardingModel& model)
     m_verdict = new TextLabel(localText(unavailable ? K::obNoMicTitle : K::obNoHearTitle, lang),
         StepText::body(FontWeight::semibold, 2), ink, box);
     m_verdict->setWrap(TextBlock::Wrap::words);
+    m_verdict->setAccessibleName(m_verdict->text());
     texts->addWidget(m_verdict);
     auto* body = new TextLabel(localText(unavailable ? K::obNoMicBody : K::obNoHearBody, lang),
         StepText::body(FontWeight::regular, 2), ink, box);

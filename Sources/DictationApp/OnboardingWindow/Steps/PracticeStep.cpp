@@ -182,6 +182,7 @@ PracticeStep::PracticeStep(OnboardingModel& model, PracticeDemo demo, QWidget* p
     m_instruction = new TextLabel(qtText(L10n::replacing(L10n::t(text, lang), "{0}", model.talkKey())),
         StepText::body(FontWeight::regular, 2), ColourRole::of(&Palette::text), box);
     m_instruction->setWrap(TextBlock::Wrap::words);
+    m_instruction->setAccessibleName(m_instruction->text());
     inside->addWidget(m_instruction);
     column->addWidget(box);
 }
@@ -246,6 +247,7 @@ QWidget* PracticeStep::chat(OnboardingModel& model, bool)
         text ? qtText(*text) : QStringLiteral("…"), ChatBubble::Side::outgoing, text.has_value(), area);
     if (text) {
         m_practised = outgoing->label();
+        m_practised->setAccessibleName(m_practised->text());
     } else {
         auto* faded = new QGraphicsOpacityEffect(outgoing);
         faded->setOpacity(0.6);
@@ -276,6 +278,7 @@ QWidget* PracticeStep::mail(OnboardingModel& model)
             ColourRole::of(&Palette::text), highlight);
         m_practised->setDirectionRule(TextLabel::Direction::content);
         m_practised->setWrap(TextBlock::Wrap::words);
+        m_practised->setAccessibleName(m_practised->text());
         inside->addWidget(m_practised);
         stack->addWidget(highlight);
     } else {

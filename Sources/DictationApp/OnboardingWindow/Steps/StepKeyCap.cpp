@@ -40,11 +40,13 @@ StepKeyCap::StepKeyCap(QString symbol, QString name, QWidget* parent)
 
 double StepKeyCap::symbolSize() const
 {
+    // Whole pixel sizes, from the full size down to 60 % of it; below that the legend is cut.
     const double room = faceSize.width() - 2 * sidePadding;
-    const double natural = QFontMetricsF(systemFont(fullSymbol)).horizontalAdvance(m_symbol);
-    if (natural <= room)
-        return fullSymbol;
-    return std::max(fullSymbol * 0.6, fullSymbol * room / natural);
+    for (int size = static_cast<int>(fullSymbol); size > static_cast<int>(fullSymbol * 0.6); --size) {
+        if (QFontMetricsF(systemFont(size)).horizontalAdvance(m_symbol) <= room)
+            return size;
+    }
+    return fullSymbol * 0.6;
 }
 
 void StepKeyCap::paintEvent(QPaintEvent*)
