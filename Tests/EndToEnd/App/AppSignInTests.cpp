@@ -273,7 +273,9 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     EXPECT_FALSE(logged("indicator: signedIn"));
     ASSERT_TRUE(zorvi.press("Continue"));
     EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window closed"); }, 15000)) << output.toStdString();
-    EXPECT_FALSE(zorvi.shows("Continue"));
+    // A first run goes on in the onboarding wizard.
+    EXPECT_TRUE(waitUntil([&] { return logged("window: onboarding window requested"); }, 15000))
+        << output.toStdString();
     EXPECT_FALSE(logged("one-time-code")) << "the code stays out of the log";
 
     // The provider saw the code with the verifier of the page's challenge.
