@@ -1,14 +1,17 @@
 #include "Models/PageModels.h"
 
+#include "Adapters/Settings/ImportFileChooser.h"
 #include "Models/AccountPanelModel.h"
 #include "Models/DataPrivacyPanelModel.h"
 #include "Models/DevicePanelModel.h"
+#include "Models/DictionaryPageModel.h"
 #include "Models/GeneralPanelModel.h"
 #include "Models/HomePageModel.h"
 #include "Models/InsightsPageObject.h"
 #include "Models/MicrophonePanelModel.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "Models/SnippetsPageModel.h"
 #include "Models/StylesPageModel.h"
 #include "Models/TransformsPageModel.h"
 #include "Models/WritingPageModel.h"
@@ -101,6 +104,20 @@ WritingPageModel& PageModels::writing()
 StylesPageModel& PageModels::styles()
 {
     return madeOnce(m_styles, m_store);
+}
+
+DictionaryPageModel& PageModels::dictionary()
+{
+    if (!m_dictionary)
+        m_dictionary = std::make_unique<DictionaryPageModel>(m_store, &ImportFileChooser::choose);
+    return *m_dictionary;
+}
+
+SnippetsPageModel& PageModels::snippets()
+{
+    if (!m_snippets)
+        m_snippets = std::make_unique<SnippetsPageModel>(m_store, &ImportFileChooser::choose);
+    return *m_snippets;
 }
 
 } // namespace zorvi::app

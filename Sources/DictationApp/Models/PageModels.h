@@ -7,7 +7,9 @@
 namespace zorvi::app {
 
 class AccountPanelModel;
+class DictionaryPageModel;
 class HomePageModel;
+class SnippetsPageModel;
 class InsightsPageObject;
 class SettingsStoreObject;
 class DataPrivacyPanelModel;
@@ -48,6 +50,8 @@ public:
     TransformsPageModel& transforms();
     WritingPageModel& writing();
     StylesPageModel& styles();
+    DictionaryPageModel& dictionary();
+    SnippetsPageModel& snippets();
 
 private:
     SettingsStoreObject& m_store;
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<TransformsPageModel> m_transforms;
     std::unique_ptr<WritingPageModel> m_writing;
     std::unique_ptr<StylesPageModel> m_styles;
+    std::unique_ptr<DictionaryPageModel> m_dictionary;
+    std::unique_ptr<SnippetsPageModel> m_snippets;
 };
 
 } // namespace zorvi::app

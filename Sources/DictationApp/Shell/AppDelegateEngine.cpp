@@ -280,6 +280,8 @@ void AppDelegate::makeContextAndPractice()
     // applications), and a press of the talk key must not wait for it.
     m_frontmost->current();
     m_practice = std::make_shared<PracticeTarget>(m_inserter, m_frontmost, m_watcher);
+    // Spoken snippets paste with their formatting where the field takes it.
+    m_inserter->setComposeRich(&RichPasteForms::compose);
     m_inserter->setRichSnippets([this, token = m_alive.token()](const std::vector<std::string>& cues) {
         return token.alive() ? m_settingsStore->store().richSnippets(cues) : std::vector<RichSnippetSource>();
     });

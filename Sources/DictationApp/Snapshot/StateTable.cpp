@@ -1,11 +1,12 @@
 #include "Snapshot/StateTable.h"
 
 #include "Snapshot/AccountStates.h"
+#include "Snapshot/DictionaryStates.h"
 #include "Snapshot/HomeStates.h"
 #include "Snapshot/InsightsStates.h"
 #include "Snapshot/SettingsStates.h"
-#include "Snapshot/TransformsStates.h"
 #include "Snapshot/StylesStates.h"
+#include "Snapshot/TransformsStates.h"
 
 namespace zorvi::app {
 
@@ -15,7 +16,7 @@ namespace {
 TableSetup setupFor(std::string_view name)
 {
     for (const auto& setup : {HomeStates::setup, InsightsStates::setup, AccountStates::setup, TransformsStates::setup,
-             StylesStates::setup})
+             StylesStates::setup, DictionaryStates::setup})
         if (TableSetup found = setup(name))
             return found;
     return SettingsStates::setup(name);

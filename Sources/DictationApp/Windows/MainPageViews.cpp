@@ -1,11 +1,13 @@
 #include "Windows/MainPageViews.h"
 
 #include "Interface/L10n.h"
+#include "MainPages/Dictionary/DictionaryPage.h"
 #include "MainPages/Home/HomePage.h"
 #include "MainPages/Insights/InsightsPage.h"
+#include "MainPages/Snippets/SnippetsPage.h"
+#include "MainPages/Styles/StylesPage.h"
 #include "MainPages/Transforms/TransformsPage.h"
 #include "MainPages/Writing/WritingPage.h"
-#include "MainPages/Styles/StylesPage.h"
 #include "Models/PageModels.h"
 #include "QtSupport/LocalText.h"
 #include "Windows/PagePlaceholder.h"
@@ -49,6 +51,10 @@ QWidget* make(MainPage page, PageModels& models)
         return new WritingPage(models.writing());
     if (page == MainPage::style)
         return new StylesPage(models.styles());
+    if (page == MainPage::dictionary)
+        return new DictionaryPage(models.dictionary());
+    if (page == MainPage::snippets)
+        return new SnippetsPage(models.snippets());
     return PagePlaceholder::page(localText(mainPageTitle(page), models.lang()));
 }
 

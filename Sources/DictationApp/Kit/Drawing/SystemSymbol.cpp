@@ -59,6 +59,11 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"flag", "emoji-flags-symbolic"},
     {"xmark.circle", "process-stop-symbolic"},
     {"xmark.circle.fill", "edit-clear-symbolic"},
+    {"star", "non-starred-symbolic"},
+    {"star.fill", "starred-symbolic"},
+    {"doc.text", "text-x-generic-symbolic"},
+    {"list.bullet", "view-list-bullet-symbolic"},
+    {"link", "insert-link-symbolic"},
 });
 
 // Adwaita has no straight arrows, bars, sliders or bolt: these are drawn

@@ -1,0 +1,225 @@
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Fields/NaturalTextField.h"
+#include "Kit/Fields/QField.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "MainPages/Dictionary/ImportPreviewView.h"
+#include "MainPages/Snippets/RichTextEditor.h"
+#include "MainPages/Snippets/SnippetEditorView.h"
+#include "MainPages/Snippets/SnippetRow.h"
+#include "MainPages/Snippets/SnippetsPage.h"
+#include "Models/SnippetsPageModel.h"
+#include "SnippetEditor/SnippetEditorState.h"
+#include "Windows/WindowsTestSupport.h"
+
+#include <QApplication>
+#include <QTextCursor>
+
+namespace zorvi::test {
+namespace {
+
+using Shown = app::SnippetsPageModel::Shown;
+
+Snippet snippet(std::string id, std::string cue, std::string text, bool imported = false)
+{
+    Snippet made;
+    made.id = std::move(id);
+    made.cue = std::move(cue);
+    made.text = std::move(text);
+    made.imported = imported;
+    return made;
+}
+
+Bytes bytes(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+class SnippetsPageTest : public WindowsFixture {
+protected:
+    void install(std::vector<Snippet> snippets)
+    {
+        ProfileView profile = profileAt(5);
+        profile.snippets = std::move(snippets);
+        core().load();
+        service->answer(profile);
+        QApplication::processEvents();
+    }
+
+    app::SnippetsPageModel& model()
+    {
+        if (!m_model)
+            m_model = std::make_unique<app::SnippetsPageModel>(*object, [](ImportKind, Lang) { return std::nullopt; });
+        return *m_model;
+    }
+
+    std::unique_ptr<KitHost> showPage(Lang lang = Lang::en)
+    {
+        page = new app::SnippetsPage(model());
+        auto host = std::make_unique<KitHost>(page, app::ThemeContext {.lang = lang}, QSize(1000, 1200));
+        QApplication::processEvents();
+        return host;
+    }
+
+    static void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QApplication::processEvents();
+    }
+
+    app::SnippetEditorView* editorView() const { return page->editorView(); }
+
+    app::SnippetsPage* page {nullptr};
+
+private:
+    std::unique_ptr<app::SnippetsPageModel> m_model;
+};
+
+TEST_F(SnippetsPageTest, WithoutSnippetsTheEmptyStateStandsAloneAndOneSnippetBringsTheExample)
+{
+    auto host = showPage();
+    EXPECT_NE(page->emptyState(), nullptr) << "no profile yet";
+    EXPECT_EQ(page->exampleCard(), nullptr);
+
+    install({snippet("s1", "sig", "Best,\nSara", true)});
+    QApplication::processEvents();
+    EXPECT_EQ(page->emptyState(), nullptr);
+    EXPECT_NE(page->exampleCard(), nullptr);
+    ASSERT_EQ(page->rows().size(), 1);
+    app::SnippetRow* row = page->rows().front();
+    EXPECT_EQ(row->cue()->text(), QStringLiteral("\u201csig\u201d"));
+    EXPECT_EQ(row->text()->text(), QStringLiteral("Best, Sara")) << "line breaks become spaces";
+    EXPECT_NE(row->badge(), nullptr);
+}
+
+TEST_F(SnippetsPageTest, HoverMarksTheRowAndAClickOpensItsEditor)
+{
+    install({snippet("s1", "sig", "Best"), snippet("s2", "bank", "IBAN")});
+    auto host = showPage();
+    ASSERT_EQ(page->rows().size(), 2);
+    app::SnippetRow* first = page->rows().at(0);
+    EXPECT_DOUBLE_EQ(first->pencilOpacity(), 0.4);
+    model().enterRow("s1");
+    QApplication::processEvents();
+    EXPECT_TRUE(first->hovered());
+    EXPECT_DOUBLE_EQ(first->pencilOpacity(), 1.0);
+    model().enterRow("s2");
+    model().leaveRow("s1");
+    EXPECT_EQ(core().hovered(), "s2") << "the next row keeps the mark";
+
+    click(first);
+    ASSERT_NE(editorView(), nullptr);
+    EXPECT_EQ(editorView()->title()->text(), QStringLiteral("Edit snippet"));
+    EXPECT_TRUE(editorView()->deleteButton()->isVisibleTo(editorView()));
+    EXPECT_EQ(editorView()->cueField()->field()->text(), QStringLiteral("sig"));
+    click(editorView()->backButton());
+    EXPECT_EQ(core().snippetEditor(), nullptr);
+    EXPECT_NE(page->frame(), nullptr);
+}
+
+TEST_F(SnippetsPageTest, TheSnippetsImportPreviewWinsOverTheEditorAndAWordListIsIgnored)
+{
+    install({snippet("s1", "sig", "Best")});
+    model().newSnippet();
+    auto host = showPage();
+    EXPECT_EQ(model().shown(), Shown::editor);
+    core().startImport(ImportKind::dictionary, bytes("word\n"), "words.csv");
+    QApplication::processEvents();
+    EXPECT_EQ(model().shown(), Shown::editor);
+    EXPECT_NE(editorView(), nullptr);
+    core().startImport(ImportKind::snippets, bytes(R"([{"name":"new","text":"x"}])"), "snippets.json");
+    QApplication::processEvents();
+    EXPECT_EQ(model().shown(), Shown::importPreview);
+    ASSERT_NE(page->importView(), nullptr);
+    EXPECT_EQ(page->importView()->backButton()->accessibleName(), QStringLiteral("Snippets"));
+}
+
+TEST_F(SnippetsPageTest, ANewSnippetSavesByItselfAndTheStatusFollowsTheSave)
+{
+    install({});
+    model().newSnippet();
+    auto host = showPage();
+    ASSERT_NE(editorView(), nullptr);
+    EXPECT_EQ(editorView()->title()->text(), QStringLiteral("New snippet"));
+    EXPECT_FALSE(editorView()->deleteButton()->isVisibleTo(editorView()));
+    EXPECT_EQ(editorView()->statusText(), nullptr);
+
+    QTest::keyClicks(editorView()->cueField()->field(), "sig");
+    QTest::keyClicks(editorView()->editor(), "Best");
+    QApplication::processEvents();
+    EXPECT_EQ(model().editor()->state()->draft().cue, "sig");
+    timers.advance(SnippetEditorState::autosaveDelay);
+    QApplication::processEvents();
+    ASSERT_NE(editorView()->statusText(), nullptr);
+    EXPECT_EQ(editorView()->statusText()->text(), QStringLiteral("Saving…"));
+    ASSERT_FALSE(service->calls.empty());
+    EXPECT_EQ(service->calls.back().name, "add");
+    service->fail(ProfileAPIError::Unreachable {});
+    QApplication::processEvents();
+    ASSERT_NE(editorView()->statusText(), nullptr);
+    EXPECT_EQ(editorView()->statusText()->text(), QStringLiteral("Not saved yet. Check your connection."));
+    EXPECT_FALSE(editorView()->errorText()->isVisibleTo(editorView()));
+}
+
+TEST_F(SnippetsPageTest, AnErrorSpeaksInsteadOfTheStatusAndTheCounterCountsTheStoredForm)
+{
+    install({snippet("s1", "sig", "Best")});
+    model().newSnippet();
+    auto host = showPage();
+    model().editCue("sig");
+    model().editDoc(
+        RichDoc {{RichParagraph {.list = RichList::none(), .runs = {RichRun {.text = "Hi", .bold = true}}}}});
+    QApplication::processEvents();
+    ASSERT_TRUE(editorView()->errorText()->isVisibleTo(editorView()));
+    EXPECT_EQ(editorView()->errorText()->text(), QStringLiteral("You already have a snippet with this cue."));
+    EXPECT_TRUE(editorView()->cueField()->hasError());
+    EXPECT_EQ(editorView()->counter()->text(), QStringLiteral("\u20666 / 4,000\u2069")) << "\"**Hi**\" is stored";
+
+    model().editor()->sampleStatus = AutosaveStatus::failed;
+    EXPECT_EQ(model().statusLine(), std::nullopt) << "the error row speaks instead";
+    model().editDoc(RichDoc::plain(std::string(4001, 'a')));
+    EXPECT_TRUE(model().overLimit());
+}
+
+TEST_F(SnippetsPageTest, TheLinkFieldAddsWithAScheme)
+{
+    install({});
+    model().newSnippet();
+    auto host = showPage();
+    std::vector<RichTool> performed;
+    model().editor()->perform = [&](const RichTool& tool) { performed.push_back(tool); };
+    struct Case {
+        const char* typed;
+        std::optional<std::string> link;
+        const char* left;
+    };
+    for (const Case& test : {
+             Case {"https://", std::nullopt, "https://"},
+             Case {"   ", std::nullopt, "   "},
+             Case {" example.com/pay ", "https://example.com/pay", "https://"},
+             Case {"HTTP://Shop.example", "HTTP://Shop.example", "https://"},
+         }) {
+        SCOPED_TRACE(test.typed);
+        performed.clear();
+        click(editorView()->tools().at(3));
+        ASSERT_TRUE(model().editor()->linkOpen());
+        EXPECT_TRUE(editorView()->linkField()->isVisibleTo(editorView()));
+        model().setLinkAddress(test.typed);
+        click(editorView()->addLinkButton());
+        EXPECT_FALSE(model().editor()->linkOpen());
+        if (test.link) {
+            ASSERT_EQ(performed.size(), 1u);
+            EXPECT_EQ(std::get<RichLinkTool>(performed.front()).address, *test.link);
+        } else {
+            EXPECT_TRUE(performed.empty());
+        }
+        EXPECT_EQ(model().editor()->linkAddress(), test.left);
+    }
+    click(editorView()->tools().at(3));
+    click(editorView()->tools().at(3));
+    EXPECT_FALSE(model().editor()->linkOpen()) << "a second press closes the field";
+}
+
+} // namespace
+} // namespace zorvi::test

@@ -1,0 +1,103 @@
+// The dictionary page over 100,000 words: it must show its first rows within
+// 100 ms of opening and follow each keystroke of a search within 30 ms, the
+// list drawn each time: only the rows on screen are drawn.
+#include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/FontLoader.h"
+#include "Kit/Theme/Themed.h"
+#include "MainPages/Dictionary/DictionaryPage.h"
+#include "Models/DictionaryPageModel.h"
+#include "Models/SettingsStoreObject.h"
+#include "Samples/SampleCatalogues.h"
+#include "Samples/SampleClock.h"
+#include "Snapshot/SnapshotSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollArea>
+#include <benchmark/benchmark.h>
+
+namespace zorvi::app {
+namespace {
+
+constexpr int heavyDictionary = 100'000;
+
+ProfileView heavyProfile()
+{
+    ProfileView profile;
+    profile.revision = 1;
+    profile.settings.uiLanguage = "en";
+    profile.settings.autoLearn = true;
+    for (int index = 0; index < heavyDictionary; ++index) {
+        DictionaryEntry entry;
+        entry.id = "w-" + std::to_string(index);
+        entry.term = index % 3 == 0 ? "\u0645\u064F\u0635\u0637\u0644\u062D " + std::to_string(index)
+                                    : "Caf\u00E9 Term " + std::to_string(index);
+        entry.createdAt = "2026-03-" + std::to_string(10 + index % 20) + "T10:00:00Z";
+        entry.hits = index % 17;
+        entry.starred = index % 11 == 0;
+        entry.imported = index % 5 == 0;
+        profile.dictionary.push_back(std::move(entry));
+    }
+    return profile;
+}
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
+{
+    FontLoader::registerBundledFonts(Diagnostics::silent());
+    SystemSymbol::useAdwaitaTheme();
+    const ProfileView profile = heavyProfile();
+    SnapshotSession session;
+    double firstRows = 0;
+    double worstKeystroke = 0;
+    for (auto _ : state) {
+        const auto store = session.freshStore(Lang::en);
+        store->store().loadSample(profile, Samples::samplePresets(), Samples::sampleStats(), Samples::sampleNow(), {});
+        store->store().closeBanner("dictionary");
+
+        QElapsedTimer opening;
+        opening.start();
+        DictionaryPageModel model(*store, {});
+        Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::en});
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* page = new DictionaryPage(model);
+        area->setWidget(page);
+        root.setContent(area);
+        root.setAttribute(Qt::WA_DontShowOnScreen);
+        root.resize(1000, 700);
+        root.show();
+        QApplication::processEvents();
+        QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
+        root.render(&frame);
+        firstRows = elapsedMs(opening);
+        if (model.rows().size() != static_cast<std::size_t>(heavyDictionary))
+            state.SkipWithError("the rows are not all listed");
+
+        worstKeystroke = 0;
+        std::string typed;
+        for (const char letter : std::string("cafe term 99")) {
+            typed.push_back(letter);
+            QElapsedTimer keystroke;
+            keystroke.start();
+            model.setSearch(typed);
+            QApplication::processEvents();
+            root.render(&frame);
+            worstKeystroke = std::max(worstKeystroke, elapsedMs(keystroke));
+        }
+        if (model.rows().empty())
+            state.SkipWithError("the search found nothing");
+        root.hide();
+    }
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["worst_keystroke_ms"] = worstKeystroke;
+}
+BENCHMARK(BM_DictionaryPageOverAHundredThousandWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace zorvi::app
