@@ -98,8 +98,8 @@ TEST(PersonalPagesStandIn, ASnippetWithBoldAndALinkIsSavedWithItsFormatting)
     page.newSnippet();
     page.editCue("my bank");
     page.editDoc(RichDoc {{RichParagraph {.list = RichList::none(),
-        .runs = {RichRun {.text = "Bank: ", .bold = true},
-            RichRun {.text = "portal", .link = "https://bank.example.com"}}}}});
+        .runs = {RichRun {.text = "Bank: ", .bold = true, .italic = false, .link = std::nullopt},
+            RichRun {.text = "portal", .bold = false, .italic = false, .link = "https://bank.example.com"}}}}});
     ASSERT_TRUE(waitUntil([&] { return page.editor() && page.editor()->state()->status() == AutosaveStatus::saved; }));
     ASSERT_EQ(app.store().profile()->snippets.size(), 1u);
     const Snippet& saved = app.store().profile()->snippets.front();

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {

@@ -169,7 +169,7 @@ TEST_F(SnippetsPageTest, AnErrorSpeaksInsteadOfTheStatusAndTheCounterCountsTheSt
     auto host = showPage();
     model().editCue("sig");
     model().editDoc(
-        RichDoc {{RichParagraph {.list = RichList::none(), .runs = {RichRun {.text = "Hi", .bold = true}}}}});
+        RichDoc {{RichParagraph {.list = RichList::none(), .runs = {RichRun {.text = "Hi", .bold = true, .italic = false, .link = std::nullopt}}}}});
     QApplication::processEvents();
     ASSERT_TRUE(editorView()->errorText()->isVisibleTo(editorView()));
     EXPECT_EQ(editorView()->errorText()->text(), QStringLiteral("You already have a snippet with this cue."));
