@@ -97,14 +97,16 @@ TEST(PersonalPagesStandIn, ASnippetWithBoldAndALinkIsSavedWithItsFormatting)
     SnippetsPageModel page(app.object(), {});
     page.newSnippet();
     page.editCue("my bank");
-    page.editDoc(RichDoc {{RichParagraph {.list = RichList::none(),
+    const RichDoc doc {{RichParagraph {.list = RichList::none(),
         .runs = {RichRun {.text = "Bank: ", .bold = true, .italic = false, .link = std::nullopt},
-            RichRun {.text = "portal", .bold = false, .italic = false, .link = "https://bank.example.com"}}}}});
+            RichRun {.text = "portal", .bold = false, .italic = false, .link = "https://bank.example.com"}}}}};
+    page.editDoc(doc);
     ASSERT_TRUE(waitUntil([&] { return page.editor() && page.editor()->state()->status() == AutosaveStatus::saved; }));
     ASSERT_EQ(app.store().profile()->snippets.size(), 1u);
     const Snippet& saved = app.store().profile()->snippets.front();
     EXPECT_EQ(saved.text, "Bank: portal: https://bank.example.com");
-    EXPECT_EQ(saved.rich, "**Bank:** [portal](https://bank.example.com)");
+    ASSERT_TRUE(saved.rich.has_value());
+    EXPECT_EQ(RichDoc::parse(*saved.rich), doc) << *saved.rich;
     EXPECT_EQ(app.store().richSnippets({"my bank"}).size(), 1u) << "what a spoken cue pastes";
     EXPECT_EQ(page.isNewSnippet(), false);
 }

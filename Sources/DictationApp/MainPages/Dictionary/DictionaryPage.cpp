@@ -16,9 +16,10 @@
 #include "MainPages/Dictionary/SortMenu.h"
 #include "QtSupport/LocalText.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,11 +60,6 @@ DictionaryPage::DictionaryPage(DictionaryPageModel& model, QWidget* parent)
     , m_outer(new QVBoxLayout(this))
 {
     m_outer->setContentsMargins(0, 0, 0, 0);
-    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_escape->setContext(Qt::WindowShortcut);
-    m_escape->setEnabled(false);
-    connect(m_escape, &QShortcut::activated, this, [this] { m_model.closeSortMenu(); });
-
     connect(&m_model, &DictionaryPageModel::pageChanged, this, [this] { rebuild(); });
     connect(&m_model, &DictionaryPageModel::toolbarChanged, this, [this] { refreshToolbar(); });
     connect(&m_model, &DictionaryPageModel::contentChanged, this, [this] { showContent(); });
@@ -101,8 +97,11 @@ void DictionaryPage::rebuild(bool force)
     if (!force && m_built == state)
         return;
     m_built = state;
-    if (m_sortMenu)
+    if (m_sortMenu) {
+        m_sortMenu->hide();
         m_sortMenu->deleteLater();
+        m_sortMenu = nullptr;
+    }
     dropWidget(m_root);
     m_frame = nullptr;
     m_toolbar = nullptr;
@@ -201,9 +200,19 @@ void DictionaryPage::buildToolbar()
 
 void DictionaryPage::refreshToolbar()
 {
-    m_escape->setEnabled(m_model.sortMenuOpen() && m_toolbar != nullptr);
-    if (m_sortMenu)
+    const bool watch = m_model.sortMenuOpen() && m_toolbar != nullptr;
+    if (watch != m_watchingKeys) {
+        m_watchingKeys = watch;
+        if (watch)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+    if (m_sortMenu) {
+        m_sortMenu->hide();
         m_sortMenu->deleteLater();
+        m_sortMenu = nullptr;
+    }
     if (m_toolbar == nullptr)
         return;
     const Lang lang = m_model.lang();
@@ -323,6 +332,18 @@ void DictionaryPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeSortMenu();
+}
+
+bool DictionaryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window() == window() && m_model.sortMenuOpen()) {
+            m_model.closeSortMenu();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool DictionaryPage::event(QEvent* event)

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <optional>
 
-class QShortcut;
 class QVBoxLayout;
 
 namespace zorvi::app {
@@ -46,6 +45,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    // Escape anywhere in the window closes the open sort menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the page's frame is made of; it is built again only when this changes.
@@ -83,7 +84,7 @@ private:
     QWidget* m_content {nullptr};
     DictionaryListView* m_list {nullptr};
     ImportPreviewView* m_import {nullptr};
-    QShortcut* m_escape {nullptr};
+    bool m_watchingKeys {false};
 };
 
 } // namespace zorvi::app

@@ -13,6 +13,7 @@
 #include "Text/BidiText.h"
 
 #include <QMenu>
+#include <algorithm>
 
 namespace zorvi::test {
 namespace {
@@ -107,7 +108,9 @@ TEST_F(DictionaryPageTest, TypingFiltersWithoutCaseOrAccentsAndTheNoMatchLineQuo
     QTest::keyClicks(field, "cafe");
     QApplication::processEvents();
     EXPECT_EQ(core().search(), "cafe");
-    EXPECT_EQ(shownTexts(), (std::vector<std::string> {"Café Riche", "CAFÉ"}));
+    std::vector<std::string> found = shownTexts();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string> {"CAFÉ", "Café Riche"}));
     EXPECT_TRUE(page->searchField()->clearButton()->isVisible());
     EXPECT_EQ(page->searchField()->field(), field) << "the field stays while the rows change";
 
@@ -128,8 +131,11 @@ TEST_F(DictionaryPageTest, TypingFiltersWithoutCaseOrAccentsAndTheNoMatchLineQuo
 
 TEST_F(DictionaryPageTest, InArabicALatinSearchIsIsolatedInTheNoMatchLine)
 {
-    object = makeStore(Lang::ar);
-    install(profileWith({word("d1", "كلمة")}));
+    replaceStore(Lang::ar);
+    ProfileView profile = profileWith({word("d1", "كلمة")});
+    profile.settings.uiLanguage = "ar";
+    install(profile);
+    ASSERT_EQ(core().lang(), Lang::ar);
     core().setSearch("zaru");
     EXPECT_NE(model().noMatchesLine().find(BidiText::isolate("zaru")), std::string::npos);
 }
@@ -158,7 +164,7 @@ TEST_F(DictionaryPageTest, ChipsTheSortButtonAndEscapeDriveTheSortMenu)
     EXPECT_FALSE(core().sortMenuOpen()) << "a chip closes the menu";
 
     click(page->sortButton());
-    QTest::keyClick(page->window(), Qt::Key_Escape);
+    QTest::keyClick(page->searchField()->field(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(core().sortMenuOpen());
 

@@ -50,6 +50,13 @@ protected:
         return profile;
     }
 
+    // A fresh store; the page model of the old one goes with it.
+    void replaceStore(Lang lang = Lang::en)
+    {
+        m_model.reset();
+        object = makeStore(lang);
+    }
+
     app::DictionaryPageModel& model()
     {
         if (!m_model)

@@ -52,7 +52,7 @@ TEST_F(ImportPreviewTest, TheTableShowsEightRowsAndTheFooterSaysHowManyOfHowMany
              Case {1, "words.csv · 1 row", "All 1 row. ", 1},
          }) {
         SCOPED_TRACE(test.rows);
-        object = makeStore();
+        replaceStore();
         install(profileWith({word("d1", "existing")}));
         core().startImport(ImportKind::dictionary, bytes(lines(test.rows, "fresh")), "words.csv");
         auto host = showPage();

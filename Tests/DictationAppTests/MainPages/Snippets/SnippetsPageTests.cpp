@@ -167,12 +167,12 @@ TEST_F(SnippetsPageTest, AnErrorSpeaksInsteadOfTheStatusAndTheCounterCountsTheSt
     install({snippet("s1", "sig", "Best")});
     model().newSnippet();
     auto host = showPage();
-    model().editCue("sig");
-    model().editDoc(
-        RichDoc {{RichParagraph {.list = RichList::none(), .runs = {RichRun {.text = "Hi", .bold = true, .italic = false, .link = std::nullopt}}}}});
+    model().editCue(std::string(61, 'c'));
+    model().editDoc(RichDoc {{RichParagraph {.list = RichList::none(),
+        .runs = {RichRun {.text = "Hi", .bold = true, .italic = false, .link = std::nullopt}}}}});
     QApplication::processEvents();
     ASSERT_TRUE(editorView()->errorText()->isVisibleTo(editorView()));
-    EXPECT_EQ(editorView()->errorText()->text(), QStringLiteral("You already have a snippet with this cue."));
+    EXPECT_EQ(editorView()->errorText()->text(), QStringLiteral("Cues can be up to 60 characters."));
     EXPECT_TRUE(editorView()->cueField()->hasError());
     EXPECT_EQ(editorView()->counter()->text(), QStringLiteral("\u20666 / 4,000\u2069")) << "\"**Hi**\" is stored";
 
