@@ -1,12 +1,12 @@
 #include "MainPages/Dictionary/DictionarySearchField.h"
 
+#include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Fields/NaturalTextField.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Kit/Theme/Themed.h"
-#include "MainPages/Home/HomeControls.h"
 #include "QtSupport/LocalText.h"
 
 #include <QAbstractButton>

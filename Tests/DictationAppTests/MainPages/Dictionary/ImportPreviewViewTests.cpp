@@ -3,8 +3,8 @@
 #include "Interface/L10n.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/Status/ImportPreviewView.h"
 #include "Kit/Text/TextLabel.h"
-#include "MainPages/Dictionary/ImportPreviewView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "MainPages/Dictionary/ImportPreviewView.h"
+#include "Kit/Status/ImportPreviewView.h"
 
 #include "Interface/DictionaryCopy.h"
 #include "Kit/Controls/AppButton.h"
@@ -9,7 +9,7 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
-#include "Models/ImportScreenRules.h"
+#include "ProfileImport/ImportPreviewTable.h"
 #include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 #include "Text/CountText.h"
@@ -188,7 +188,7 @@ ImportPreviewView::ImportPreviewView(
     header->addWidget(m_cancel);
     m_import = new AppButton(qtText(DictionaryCopy::importItems(preview.newCount, lang)),
         {.kind = AppButtonStyle::Kind::primary, .height = 32});
-    const bool canImport = ImportScreenRules::canImport(screen);
+    const bool canImport = ImportPreviewTable::canImport(screen.preview, screen.importing);
     m_import->setEnabled(canImport);
     m_import->setOpacity(canImport ? 1.0 : 0.5);
     connect(m_import, &QAbstractButton::clicked, this, [confirm = actions.confirm] {
@@ -220,7 +220,7 @@ ImportPreviewView::ImportPreviewView(
     column->addWidget(makeTable(preview, lang));
 
     m_footer
-        = new TextLabel(qtText(DictionaryCopy::footer(static_cast<std::int64_t>(ImportScreenRules::shownRows(preview)),
+        = new TextLabel(qtText(DictionaryCopy::footer(static_cast<std::int64_t>(ImportPreviewTable::shownRows(preview)),
                             static_cast<std::int64_t>(preview.rows.size()), preview.kind, lang)),
             smallText, ColourRole::of(&Palette::textMuted));
     m_footer->setWrap(TextBlock::Wrap::words);
@@ -250,7 +250,7 @@ QWidget* ImportPreviewView::makeTable(const ImportPreview& preview, Lang lang)
     headingLine->addWidget(fixedCell(new TextLabel(localText(K::colStatus, lang), headingFace, muted), 150));
     column->addWidget(heading);
 
-    for (std::size_t index = 0; index < ImportScreenRules::shownRows(preview); ++index) {
+    for (std::size_t index = 0; index < ImportPreviewTable::shownRows(preview); ++index) {
         const ImportRow& row = preview.rows[index];
         auto* line = new PreviewRow;
         line->setFixedHeight(38);
