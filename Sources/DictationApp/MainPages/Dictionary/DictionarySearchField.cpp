@@ -34,13 +34,19 @@ DictionarySearchField::DictionarySearchField(
     m_field->setPlaceholder(placeholder);
     m_field->setAccessibleName(placeholder);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
-    m_clear = HomeControls::symbolButton(
-        "xmark.circle.fill", 12, 18, ColourRole::of(&Palette::textMuted), localText(K::cancel, Lang::en), [this] {
-            m_field->setBoundText({});
-            m_clear->hide();
-            if (m_changed)
-                m_changed({});
-        });
+    auto* clearFace = new QWidget;
+    auto* centre = new QHBoxLayout(clearFace);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new SymbolView("xmark.circle.fill", 12, ColourRole::of(&Palette::textMuted)), 0, Qt::AlignCenter);
+    clearFace->setFixedSize(18, 18);
+    m_clear = new UndimmedPlainButton(clearFace);
+    m_clear->setFixedSize(18, 18);
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        m_field->setBoundText({});
+        m_clear->hide();
+        if (m_changed)
+            m_changed({});
+    });
     m_clear->hide();
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
     connect(m_field, &NaturalTextField::textTyped, this, [this](const QString& text) {
