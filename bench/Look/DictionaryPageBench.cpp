@@ -42,7 +42,7 @@ ProfileView heavyProfile()
     return profile;
 }
 
-double elapsedMs(const QElapsedTimer& timer)
+double millisecondsSince(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
@@ -75,7 +75,7 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
         QApplication::processEvents();
         QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
         root.render(&frame);
-        firstRows = elapsedMs(opening);
+        firstRows = millisecondsSince(opening);
         if (model.rows().size() != static_cast<std::size_t>(heavyDictionary))
             state.SkipWithError("the rows are not all listed");
 
@@ -88,7 +88,7 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
             model.setSearch(typed);
             QApplication::processEvents();
             root.render(&frame);
-            worstKeystroke = std::max(worstKeystroke, elapsedMs(keystroke));
+            worstKeystroke = std::max(worstKeystroke, millisecondsSince(keystroke));
         }
         if (model.rows().empty())
             state.SkipWithError("the search found nothing");
