@@ -98,7 +98,8 @@ void OnboardingStepView::rebuild()
     if (hadFocus && QApplication::focusWidget() != this)
         QApplication::focusWidget()->clearFocus();
     m_frame = build();
-    m_column->replaceWidget(old, m_frame);
+    // The layout hands back the old frame's item, which is ours to delete.
+    delete m_column->replaceWidget(old, m_frame);
     // Deleted later: the rebuild may run inside one of the old frame's clicks.
     old->hide();
     old->deleteLater();

@@ -82,7 +82,8 @@ void OnboardingView::follow()
     m_current = build(wanted);
     if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && old->isAncestorOf(focused))
         focused->clearFocus();
-    layout()->replaceWidget(old, m_current);
+    // The layout hands back the old screen's item, which is ours to delete.
+    delete layout()->replaceWidget(old, m_current);
     // The old screen goes once the click that changed the model is over.
     old->hide();
     old->deleteLater();
