@@ -11,6 +11,7 @@
 #include "Platform/System/LaunchAtLogin.h"
 #include "Platform/System/TerminationSignals.h"
 #include "QtSupport/AppLog.h"
+#include "QtSupport/ScrollAreaAccessible.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ImageModes.h"
 #include "Shell/SingleInstance.h"
@@ -98,6 +99,7 @@ int run(int argc, char** argv)
 
     QApplication application(argc, argv);
     nameApplication();
+    ScrollAreaAccessible::install();
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     const Diagnostics diagnostics = AppLog::diagnostics();
 
