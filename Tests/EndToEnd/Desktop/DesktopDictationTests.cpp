@@ -93,6 +93,10 @@ protected:
     {
         ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
         ASSERT_TRUE(app().ready()) << "the key tap or the socket did not come up: " << app().output();
+        // The last test's dictation may still be checking where its text
+        // landed (slow under the sanitizers): a talk key pressed meanwhile is
+        // answered with "still writing" and starts nothing.
+        ASSERT_TRUE(app().settled()) << app().output();
         app().post(QStringLiteral("/test/reset"), {});
         // The service keeps what it receives only while a test asks.
         app().post(QStringLiteral("/test/record"), {});

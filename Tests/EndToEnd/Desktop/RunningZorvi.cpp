@@ -167,6 +167,27 @@ bool RunningZorvi::terminate(int timeoutMs)
     return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
+bool RunningZorvi::settled(int timeoutMs)
+{
+    // The indicator logs each state it shows as "indicator: <state>", a notice's
+    // text on a line of its own after it.
+    static const QRegularExpression shown(QStringLiteral("indicator: ([A-Za-z()]+)$"));
+    static const QStringList busy {QStringLiteral("listening"), QStringLiteral("listeningLocked"),
+        QStringLiteral("listeningLockedWarning"), QStringLiteral("command"), QStringLiteral("preview"),
+        QStringLiteral("processing")};
+    return waitUntil(
+        [this] {
+            QString last;
+            const QStringList lines = QString::fromUtf8(QByteArray::fromStdString(output())).split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                if (const auto match = shown.match(line); match.hasMatch())
+                    last = match.captured(1);
+            }
+            return !busy.contains(last);
+        },
+        timeoutMs);
+}
+
 std::vector<std::string> RunningZorvi::notices()
 {
     // The indicator's stand-in logs each notice as "indicator: <kind>: <text>".

@@ -54,6 +54,9 @@ public:
     // Everything it logged so far.
     std::string output();
     bool logged(const std::string& fragment);
+    // Waits until the indicator last showed neither listening nor writing: a
+    // dictation's delivery, its landing check among it, is over.
+    bool settled(int timeoutMs = 30000);
     // The notices it showed, by raw kind, in order.
     std::vector<std::string> notices();
 
