@@ -289,13 +289,19 @@ TEST_F(Typing, OneSearchForTheFocusedFieldServesEverythingWithinItsScope)
         const LearningProbe::SharedFocus nested;
         EXPECT_EQ(LearningProbe::focusedElement(), found) << "a nested scope searched again";
     }
-    // Another thread has scopes of its own.
+    // Another thread has scopes of its own: it finds the second field once
+    // the accessibility bus tells of its focus, a little after the window
+    // system does; this thread's scope never does.
     std::optional<std::string> elsewhere;
-    std::thread([&] {
-        const auto focused = LearningProbe::focusedElement();
-        elsewhere = focused ? focused->value() : std::nullopt;
-    }).join();
-    EXPECT_EQ(elsewhere, "second");
+    const auto searchElsewhere = [&] {
+        std::thread([&] {
+            const auto focused = LearningProbe::focusedElement();
+            elsewhere = focused ? focused->value() : std::nullopt;
+        }).join();
+        return elsewhere == "second";
+    };
+    EXPECT_TRUE(waitUntil(searchElsewhere, 10000)) << elsewhere.value_or("(nothing)");
+    EXPECT_EQ(LearningProbe::focusedElement(), found) << "the scope searched again";
 }
 
 // The field whose text the start reads and the one an insertion goes to are
