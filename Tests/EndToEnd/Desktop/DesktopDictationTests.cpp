@@ -164,7 +164,12 @@ protected:
         text += "; received:";
         for (const auto& type : app().receivedTypes())
             text += " " + type;
-        return text;
+        // What the program saw of the keys and what it did, most recent last.
+        const std::string log = app().output();
+        std::size_t from = log.size();
+        for (int lines = 0; lines < 30 && from > 0; ++lines)
+            from = log.rfind('\n', from - 1);
+        return text + "; log:\n" + log.substr(from == std::string::npos ? 0 : from);
     }
 
     // Long enough for the clipboard's delayed restore to have run.
@@ -256,7 +261,8 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
     hands.tap(KeyCode::space);
     hands.release(KeyCode::rightAlt);
     pause(1000);
-    EXPECT_THAT(app().receivedTypes(), ElementsAre("start")) << "released, yet still listening hands-free";
+    EXPECT_THAT(app().receivedTypes(), ElementsAre("start"))
+        << "released, yet still listening hands-free; " << whatHappened();
 
     hands.tap(KeyCode::rightAlt);
     const auto dictation = answered();
