@@ -35,6 +35,11 @@ TEST(MilestoneShare, aDictationThatCrossesAMilestoneShowsItsCardAndItsPictureCan
     ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
     RunningZorvi app;
     ASSERT_TRUE(app.ready()) << app.output();
+    // The start fetches the figures once, on a loaded machine after the program
+    // is ready: the count begins after that fetch.
+    ASSERT_TRUE(waitUntil(
+        [&] { return app.get(QStringLiteral("/test/insights"))[QStringLiteral("fetches")].toInt() >= 1; }, 30000))
+        << "the start fetched no figures; " << app.output();
     app.post(QStringLiteral("/test/reset"), {});
     app.post(QStringLiteral("/test/record"), {});
     // Five words short of a thousand; the dictation's answer has twelve.

@@ -46,7 +46,8 @@ public:
     bool ready(int timeoutMs = 60000);
     // Starts the program again with these arguments, as a desktop action or a
     // second launch does: it hands them to this one and ends; true when it ended with status 0.
-    static bool hand(const QStringList& arguments, int timeoutMs = 10000);
+    // A second start under the sanitizers on a loaded machine takes seconds.
+    static bool hand(const QStringList& arguments, int timeoutMs = 30000);
     // SIGTERM; true when it ended by itself with status 0.
     bool terminate(int timeoutMs = 10000);
     qint64 processId() const { return m_pid; }
