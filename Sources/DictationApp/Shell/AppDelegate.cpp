@@ -67,12 +67,12 @@
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/KeyTap/X11KeyTap.h"
 #include "Platform/Session/GraphicalSession.h"
-#include "Platform/Wayland/WaylandKeyTap.h"
 #include "Platform/Session/NetworkMonitor.h"
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/DesktopSettingsPanes.h"
 #include "Platform/System/LaunchAtLogin.h"
+#include "Platform/Wayland/WaylandKeyTap.h"
 #include "Probes/AvailabilityProbes.h"
 #include "Profile/ProfileAPIError.h"
 #include "ProfileImport/ImportNotice.h"
@@ -179,7 +179,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     m_pulse = std::make_shared<PulseConnection>();
     m_audio = std::make_shared<AudioCapture>(m_pulse, m_diagnostics);
     record("audio");
-    m_typing = std::make_unique<TypingSession>(m_injected, m_diagnostics);
+    m_typing = std::make_unique<TypingSession>(m_injected, m_diagnostics, std::string(), std::string(), m_defaults);
     m_keys = m_typing->keys();
     m_inserter = std::make_shared<TextInserter>(m_typing->clipboard(), *m_keys, m_diagnostics);
     record("inserter");

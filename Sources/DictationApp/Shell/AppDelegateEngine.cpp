@@ -3,6 +3,7 @@
 // order by applicationDidFinishLaunching after the service, settings and
 // correction-watcher steps and before the start-up sequence.
 #include "Shell/AppDelegate.h"
+
 #include "Shell/AppUpdater.h"
 
 #include "AACAudioEncoder.h"
@@ -55,6 +56,7 @@
 #include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
 #include "Notices/NoticePolicy.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Onboarding/PracticeTarget.h"
 #include "Output/ContextCapture.h"
 #include "Output/ContextSkipList.h"
@@ -528,6 +530,10 @@ void AppDelegate::startHotkey()
     m_hotkeyActive = m_keyTap->permitted(mode) && m_hotkey->start(mode);
     m_hotkeyRetry.reset();
     refreshStatus();
+    if (m_hotkeyActive && PermissionSetup::keySource(m_keyTap->name()) == KeySource::xClientsOnly)
+        m_diagnostics.log("hotkey tap: this Wayland desktop lets only X applications' keys be heard; a desktop "
+                          "shortcut that runs \"zorvi --action=hands-free\" (or --action=talk-down and "
+                          "--action=talk-up on press and release) reaches Zorvi from any application");
     if (m_hotkeyActive)
         return;
     m_diagnostics.log("hotkey tap: not running, trying again every 3 s");

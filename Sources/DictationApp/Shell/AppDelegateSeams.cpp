@@ -9,6 +9,7 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Indicator/IndicatorState.h"
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "KeyTap/HotkeyMonitor.h"
 #include "Launch/CommandLine.h"
 #include "Notices/Notice.h"
 #include "Profile/ProfileAPIError.h"
@@ -54,7 +55,11 @@ void AppDelegate::performDesktopAction(const std::string& name)
         showMainWindow();
     else if (name == CommandLine::settingsAction)
         showSettingsWindow();
-    else
+    else if (const std::vector<ShortcutHit> hits = CommandLine::talkHits(name); !hits.empty()) {
+        // A desktop key binding: its press and release go where the key tap's would.
+        for (const ShortcutHit& hit : hits)
+            m_hotkey->activated(hit.action, hit.phase);
+    } else
         m_diagnostics.log("desktop action: unknown " + name);
 }
 

@@ -92,6 +92,16 @@ int run(int argc, char** argv)
         return *status;
     if (!std::holds_alternative<CommandLine::Run>(mode))
         return runImageMode(argc, argv, mode);
+    // A desktop key binding starts us at each press and each release of its
+    // key: hand the talk action over before a display is opened, so that a
+    // quick release has no time to overtake its press.
+    const CommandLine::Request request = CommandLine::request(arguments);
+    if (const auto* action = std::get_if<CommandLine::DesktopAction>(&request);
+        action && !CommandLine::talkHits(action->name).empty()) {
+        const QCoreApplication quick(argc, argv);
+        if (SingleInstance().handToRunning(arguments))
+            return 0;
+    }
     if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
         std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", problem->c_str());
         return 1;

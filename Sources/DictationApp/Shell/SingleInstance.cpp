@@ -77,6 +77,19 @@ SingleInstance::Role SingleInstance::claim(const std::vector<std::string>& argum
     return handOver(arguments, timeoutMs) ? Role::handedOver : Role::unanswered;
 }
 
+bool SingleInstance::handToRunning(const std::vector<std::string>& arguments, int timeoutMs)
+{
+    if (!privateFolder(m_folder))
+        return false;
+    QLockFile lock(QDir(m_folder).filePath(QString::fromLatin1(instanceLockName)));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return handOver(arguments, timeoutMs);
+}
+
 bool SingleInstance::listen()
 {
     // The lock is ours, so a socket file left here belongs to a process that is gone.

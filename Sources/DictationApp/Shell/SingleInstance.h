@@ -48,6 +48,9 @@ public:
     static QString runtimeFolder();
 
     Role claim(const std::vector<std::string>& arguments, int timeoutMs = 5000);
+    // Hands the arguments to the running application without ever becoming
+    // it: false when none runs or it took nothing.
+    bool handToRunning(const std::vector<std::string>& arguments, int timeoutMs = 5000);
 
     // The arguments of each later start, on the main thread.
     std::function<void(const std::vector<std::string>&)> onArguments;

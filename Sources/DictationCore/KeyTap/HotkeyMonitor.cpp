@@ -103,10 +103,15 @@ bool HotkeyMonitor::isDown(ShortcutAction action) const
 
 bool HotkeyMonitor::isHeld(ShortcutAction action) const
 {
-    if (const std::optional<HeldInput> held = m_tap.held())
-        return isHeld(set(), action, *held);
-    const std::lock_guard lock(m_lock);
-    return m_activated.contains(action);
+    {
+        // A press that came whole (from the desktop's shortcut service or a
+        // desktop key binding) holds until its release, whatever keys the tap sees.
+        const std::lock_guard lock(m_lock);
+        if (m_activated.contains(action))
+            return true;
+    }
+    const std::optional<HeldInput> held = m_tap.held();
+    return held && isHeld(set(), action, *held);
 }
 
 bool HotkeyMonitor::isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held)
@@ -214,10 +219,12 @@ void HotkeyMonitor::activated(ShortcutAction action, ShortcutPhase phase)
     std::set<Modifier> held;
     {
         const std::lock_guard lock(m_lock);
-        if (phase == ShortcutPhase::down)
-            m_activated.insert(action);
-        else
-            m_activated.erase(action);
+        // A desktop binding repeats its command while the key is held, and a
+        // release may come for a press that was forgotten: neither is news.
+        const bool changed
+            = phase == ShortcutPhase::down ? m_activated.insert(action).second : m_activated.erase(action) > 0;
+        if (!changed)
+            return;
         held = m_matcher.heldModifiers();
     }
     report({ShortcutHit {.action = action, .phase = phase}}, std::move(held));

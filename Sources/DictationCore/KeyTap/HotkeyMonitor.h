@@ -74,9 +74,8 @@ public:
     bool dictationBusy() const;
     // Whether the matcher counts the action as down among its active hits.
     bool isDown(ShortcutAction action) const;
-    // Whether a chord of the action in the current set is physically held now;
-    // with a source that only reports whole shortcuts, whether its last report
-    // of the action was a press.
+    // Whether the last whole report of the action (activated()) was a press,
+    // or else a chord of the action in the current set is physically held now.
     bool isHeld(ShortcutAction action) const;
     static bool isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held);
 
@@ -84,6 +83,9 @@ public:
     Swallow handle(const TapInput& input) override;
     // Tap thread: matches one event (for sources that know the flags themselves).
     Swallow handle(const TapEvent& event);
+    // Any thread: an action went down or up as a whole (the desktop's shortcut
+    // service, or a desktop key binding handed over by a later start). A press
+    // of an action already down, or a release of one that is not, reports nothing.
     void activated(ShortcutAction action, ShortcutPhase phase) override;
     void sourceLost() override;
 

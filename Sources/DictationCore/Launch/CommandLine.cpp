@@ -67,9 +67,13 @@ std::size_t knownFlagLength(std::span<const std::string> rest)
 std::string usage()
 {
     return "Usage: zorvi [zorvi:ADDRESS | --action=open-zorvi | --action=settings]\n"
+           "       zorvi --action=talk-down | --action=talk-up | --action=hands-free\n"
            "       zorvi --snapshot FOLDER | --make-icon PATH | --help | --version\n"
            "\n"
            "Starts Zorvi, or hands the address or action to the Zorvi already running.\n"
+           "  --action=talk-down  start talking, as holding the dictation shortcut does\n"
+           "  --action=talk-up    stop talking, as letting the shortcut go does\n"
+           "  --action=hands-free start or end hands-free dictation\n"
            "  --snapshot FOLDER  write every screen state as PNG images into FOLDER\n"
            "  --make-icon PATH   write the application's icon set to PATH\n"
            "  --help             print this help\n"
@@ -119,6 +123,18 @@ Request request(const std::vector<std::string>& arguments)
             return DesktopAction {argument.substr(actionPrefix.size())};
     }
     return Reopen {};
+}
+
+std::vector<ShortcutHit> talkHits(std::string_view action)
+{
+    if (action == talkDownAction)
+        return {ShortcutHit {.action = ShortcutAction::pushToTalk, .phase = ShortcutPhase::down}};
+    if (action == talkUpAction)
+        return {ShortcutHit {.action = ShortcutAction::pushToTalk, .phase = ShortcutPhase::up}};
+    if (action == handsFreeAction)
+        return {ShortcutHit {.action = ShortcutAction::handsFree, .phase = ShortcutPhase::down},
+            ShortcutHit {.action = ShortcutAction::handsFree, .phase = ShortcutPhase::up}};
+    return {};
 }
 
 } // namespace zorvi::CommandLine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shortcuts/ShortcutHit.h"
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -65,7 +67,8 @@ struct OpenUrl {
     std::string url;
     bool operator==(const OpenUrl&) const = default;
 };
-// "--action=<name>": one of the desktop file's actions.
+// "--action=<name>": one of the desktop file's actions, or a talk action that
+// a desktop key binding sends.
 struct DesktopAction {
     std::string name;
     bool operator==(const DesktopAction&) const = default;
@@ -77,6 +80,17 @@ inline constexpr std::string_view actionPrefix = "--action=";
 // The desktop entry's actions: the main window and the settings window.
 inline constexpr std::string_view openZorviAction = "open-zorvi";
 inline constexpr std::string_view settingsAction = "settings";
+// The talk actions, for desktops whose own key bindings run a command (sway
+// and other wlroots desktops: "bindsym" on press, "bindsym --release" on
+// release; elsewhere a custom shortcut that runs "zorvi --action=hands-free").
+inline constexpr std::string_view talkDownAction = "talk-down";
+inline constexpr std::string_view talkUpAction = "talk-up";
+inline constexpr std::string_view handsFreeAction = "hands-free";
+
+// What a talk action does to the shortcuts, as if the key tap had seen them:
+// push-to-talk going down or up, or the hands-free shortcut pressed and
+// released. Nothing for any other action.
+std::vector<ShortcutHit> talkHits(std::string_view action);
 
 // The first "zorvi:" address or desktop action among the arguments after the
 // executable's path; without either, reopen (show the main window).

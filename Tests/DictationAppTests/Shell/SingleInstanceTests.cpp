@@ -72,6 +72,42 @@ TEST(SingleInstance, TheFirstClaimRunsAndLaterOnesHandTheirArgumentsOver)
         EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath(QString::fromLatin1(folder)))) << folder;
 }
 
+// A desktop key binding runs a later start at each press and release; it
+// needs no display to hand its talk action over, and with nobody running it
+// is an ordinary start (which, without a display, says so and fails).
+TEST(SingleInstance, ATalkActionIsHandedOverWithoutADisplay)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("HOME"), home.path());
+    const auto run = [&](const QString& action) {
+        QProcess later;
+        later.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+        later.setArguments({action});
+        later.setProcessEnvironment(environment);
+        later.start();
+        zorvi::test::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 15000);
+        return std::pair(later.exitCode(), later.readAllStandardError().toStdString());
+    };
+
+    const auto alone = run(QStringLiteral("--action=talk-down"));
+    EXPECT_EQ(alone.first, 1);
+    EXPECT_NE(alone.second.find("no graphical session"), std::string::npos) << alone.second;
+
+    SingleInstance first(QDir(runtime.path()).filePath(QStringLiteral("zorvi")));
+    std::vector<std::string> received;
+    first.onArguments = [&](const std::vector<std::string>& arguments) { received = arguments; };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+    const auto handed = run(QStringLiteral("--action=talk-up"));
+    EXPECT_EQ(handed.first, 0) << handed.second;
+    EXPECT_EQ(
+        received, (std::vector<std::string> {QStringLiteral(ZORVI_EXECUTABLE).toStdString(), "--action=talk-up"}));
+}
+
 TEST(SingleInstance, ALockLeftByAProcessThatIsGoneIsTakenOver)
 {
     QTemporaryDir runtime;

@@ -14,6 +14,12 @@ KeeperKeyboard::KeeperKeyboard(const std::string& layout, const std::string& var
     m_ready = waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "ready"; }, 15000);
 }
 
+bool KeeperKeyboard::act(const char* verb, int code)
+{
+    m_process.write(QByteArray(verb) + ' ' + QByteArray::number(code) + '\n');
+    return waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "done"; }, 5000);
+}
+
 KeeperKeyboard::~KeeperKeyboard()
 {
     if (m_process.state() == QProcess::NotRunning)

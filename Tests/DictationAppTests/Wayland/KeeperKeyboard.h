@@ -14,8 +14,13 @@ public:
     ~KeeperKeyboard();
 
     bool ready() const { return m_ready; }
+    // The user's hands on the key of that evdev code; true once the compositor has it.
+    bool press(int code) { return act("press", code); }
+    bool release(int code) { return act("release", code); }
 
 private:
+    bool act(const char* verb, int code);
+
     QProcess m_process {};
     bool m_ready {false};
 };

@@ -2,16 +2,21 @@
 # Runs a test binary on a private headless sway (a wlroots compositor, no
 # XWayland), inside a D-Bus session of its own, with WAYLAND_DISPLAY naming it
 # and no X display. The seat has no keyboard until a test brings its keeper
-# keyboard. sway refuses to run as root: under root it runs as nobody in a
-# runtime folder handed to nobody. A missing program fails the run; it never
-# turns into a skipped test. Everything started here is ended by its PID.
+# keyboard; SWAYSOCK names its command socket (for swaymsg). sway refuses to
+# run as root: under root the whole run, the test included, is nobody's, so
+# that the commands sway's key bindings start are the same user's as the
+# test. A missing program fails the run; it never turns into a skipped test.
+# Everything started here is ended by its PID.
 set -eu
-for program in sway dbus-run-session setpriv; do
+for program in sway swaymsg dbus-run-session setpriv; do
     if ! command -v "$program" >/dev/null; then
         echo "with-sway: needs $program (scripts/install-deps installs it)" >&2
         exit 1
     fi
 done
+if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups sh "$0" "$@"
+fi
 . "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
 work=$(mktemp -d)
 compositor=
@@ -31,14 +36,9 @@ cat >"$work/sway.config" <<'CONFIG'
 xwayland disable
 output HEADLESS-1 resolution 1280x800
 CONFIG
-as_compositor=
-if [ "$(id -u)" -eq 0 ]; then
-    chown nobody "$work/run" "$work/sway-home"
-    as_compositor="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-fi
 env -i PATH="$PATH" HOME="$work/sway-home" XDG_RUNTIME_DIR="$work/run" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    $as_compositor sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
+    sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
 compositor=$!
 # Deadlines in seconds, which a loaded machine stretches less than a count of tries.
 deadline=$(($(date +%s) + 30))
@@ -52,7 +52,17 @@ until [ -n "$socket" ]; do
     fi
     [ -n "$socket" ] || sleep 0.05
 done
+SWAYSOCK=
+until [ -n "$SWAYSOCK" ]; do
+    SWAYSOCK=$(find "$work/run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' 2>/dev/null | head -n 1)
+    if [ -z "$SWAYSOCK" ] && [ "$(date +%s)" -gt "$deadline" ]; then
+        echo "with-sway: sway opened no command socket" >&2
+        exit 1
+    fi
+    [ -n "$SWAYSOCK" ] || sleep 0.05
+done
 unset DISPLAY
+export SWAYSOCK
 export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=offscreen
 status=0

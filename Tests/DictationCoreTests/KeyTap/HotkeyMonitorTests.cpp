@@ -287,6 +287,25 @@ TEST_F(HotkeyMonitorTest, TheDesktopsShortcutServiceReportsItsActionsAsHits)
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
 }
 
+TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAreNoNews)
+{
+    // A desktop key binding on a desktop whose keys the tap also reads: no key
+    // of ours is down, yet the talk key is held until the binding's release.
+    monitor->start(TapMode::listenOnly);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down);
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk));
+    monitor->activated(A::pushToTalk, ShortcutPhase::up);
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
+    monitor->activated(A::pushToTalk, ShortcutPhase::up);
+    monitor->activated(A::handsFree, ShortcutPhase::up);
+    EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
+
+    feed(press(KeyCode::rightAlt));
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the keys the tap sees still count";
+}
+
 TEST_F(HotkeyMonitorTest, DestroyingARunningMonitorStopsItsTapAndSilencesQueuedReports)
 {
     monitor->start(TapMode::listenOnly);

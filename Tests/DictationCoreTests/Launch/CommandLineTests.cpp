@@ -93,6 +93,7 @@ TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
         // The scheme compares without case, and the address is handed on as it came.
         {{"zorvi", "ZORVI://auth/callback"}, CommandLine::OpenUrl {"ZORVI://auth/callback"}},
         {{"zorvi", "--action=open-settings"}, CommandLine::DesktopAction {"open-settings"}},
+        {{"zorvi", "--action=talk-down"}, CommandLine::DesktopAction {"talk-down"}},
         {{"zorvi", "--action="}, CommandLine::Reopen {}},
         // Other schemes and stray arguments are no request.
         {{"zorvi", "https://example.com"}, CommandLine::Reopen {}},
@@ -105,6 +106,19 @@ TEST(CommandLine, AskTheRunningInstanceForAnAddressAnActionOrTheWindow)
     for (const Case& test : cases)
         EXPECT_EQ(CommandLine::request(test.arguments), test.expected)
             << (test.arguments.size() > 1 ? test.arguments[1] : "");
+}
+
+TEST(CommandLine, TalkActionsAreTheShortcutsHitsAsTheKeyTapWouldReportThem)
+{
+    using A = ShortcutAction;
+    using P = ShortcutPhase;
+    EXPECT_EQ(CommandLine::talkHits("talk-down"), (std::vector {ShortcutHit {A::pushToTalk, P::down}}));
+    EXPECT_EQ(CommandLine::talkHits("talk-up"), (std::vector {ShortcutHit {A::pushToTalk, P::up}}));
+    EXPECT_EQ(CommandLine::talkHits("hands-free"),
+        (std::vector {ShortcutHit {A::handsFree, P::down}, ShortcutHit {A::handsFree, P::up}}));
+    for (const std::string_view other : {"settings", "open-zorvi", "Talk-Down", "talk-down ", ""})
+        EXPECT_TRUE(CommandLine::talkHits(other).empty()) << other;
+    EXPECT_EQ(CommandLine::mode({"zorvi", "--action=hands-free"}), CommandLine::Mode {CommandLine::Run {}});
 }
 
 } // namespace

@@ -274,6 +274,29 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
     EXPECT_TRUE(field.waitForText(" " + transcript)) << field.text();
 }
 
+// A desktop's own key binding runs a later start at the press and at the
+// release: the running program talks between them, and a repeated press
+// while talking is no new one.
+TEST_F(DesktopDictationTest, ADesktopKeyBindingsTalkActionsDictateAsTheHeldShortcutDoes)
+{
+    TargetField field(Toolkit::qt);
+    ASSERT_TRUE(field.focused());
+    const Speech::Playing speech;
+    pause(300);
+
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=talk-down")}));
+    ASSERT_TRUE(startArrives()) << whatHappened();
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=talk-down")}));
+    pause(1000);
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=talk-up")}));
+    const auto dictation = answered();
+    ASSERT_TRUE(dictation) << whatHappened();
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    EXPECT_GE(transcribedMs(transcript), 800);
+    EXPECT_TRUE(field.waitForText(transcript)) << field.text() << "; " << whatHappened();
+    EXPECT_EQ(dictations().size(), 1u) << "the repeated press started nothing";
+}
+
 TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
 {
     TargetField field(Toolkit::qt);

@@ -4,6 +4,7 @@
 #include "Output/ContextPolicy.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Accessibility/TextUnits.h"
+#include "Platform/Session/GraphicalSession.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "Text/Unicode.h"
 
@@ -89,8 +90,14 @@ std::optional<TextContext> ContextReader::text(const AccessibleElement& element)
 std::optional<Rect> ContextReader::caretRect()
 {
     AtSpi::Call call(AtSpi::startTimeout);
-    const auto element = AccessibleElement::focusedInActiveWindow();
+    std::optional<ActiveWindow> active;
+    const auto element = AccessibleElement::focusedInActiveWindow(&active);
     if (!element)
+        return std::nullopt;
+    // On a Wayland desktop a native application's screen coordinates are its
+    // own window's: only an X application under XWayland, which holds the
+    // active X window, places its caret on the screen.
+    if (app::GraphicalSession::nativeWayland() && !active)
         return std::nullopt;
     const auto range = element->selectedRange();
     if (!range || range->location < 0)

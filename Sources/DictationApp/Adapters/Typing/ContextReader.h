@@ -21,7 +21,9 @@ public:
 
     std::optional<ContextField> focusedField() override;
 
-    // The caret's rectangle on the screen.
+    // The caret's rectangle on the screen; nothing on a Wayland desktop
+    // unless an X application has the focus (the indicator then stays at its
+    // place instead of moving out of the caret's way).
     static std::optional<Rect> caretRect();
 
     // The texts before and after the cursor and the selection.

@@ -5,24 +5,28 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/Wayland/DataControlClipboard.h"
+#include "Platform/Wayland/RemoteDesktopKeyboard.h"
+#include "Platform/Wayland/UinputKeyboard.h"
 #include "Platform/Wayland/VirtualKeyboard.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/X11/XTestKeyInjector.h"
+#include "Support/Defaults.h"
 
 #include <cstdlib>
 
 namespace zorvi {
 
 TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics diagnostics,
-    const std::string& waylandDisplay, const std::string& xDisplay)
+    const std::string& waylandDisplay, const std::string& xDisplay, std::shared_ptr<Defaults> defaults,
+    const std::string& uinput)
 {
     const bool wayland = !waylandDisplay.empty() || app::GraphicalSession::nativeWayland();
-    if (wayland)
+    if (wayland) {
         m_wayland = std::make_unique<WaylandConnection>(waylandDisplay);
-    if (m_wayland && m_wayland->connected() && m_wayland->virtualKeyboards()) {
-        m_virtualKeyboard = std::make_unique<VirtualKeyboard>(*m_wayland, injected);
-        m_keys = std::make_shared<VirtualKeyboardKeys>(*m_virtualKeyboard);
-        m_keysName = "wayland virtual keyboard";
+        chooseWaylandKeys(injected, diagnostics, defaults, uinput);
+    }
+    if (m_symbolKeyboard) {
+        m_keys = std::make_shared<VirtualKeyboardKeys>(*m_symbolKeyboard);
     } else {
         m_injector = std::make_unique<XTestKeyInjector>(injected, xDisplay);
         m_keys = std::make_shared<InjectorKeys>(*m_injector);
@@ -35,9 +39,55 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
         m_clipboard = std::make_unique<SystemClipboard>();
         m_clipboardName = "x11 selection";
     }
-    if (wayland && !m_virtualKeyboard)
-        diagnostics.log("typing: the Wayland desktop offers no virtual keyboard; keys reach X applications only");
+    if (wayland && !m_symbolKeyboard)
+        diagnostics.log("typing: the Wayland desktop offers no way to type into its own applications; keys reach X "
+                        "applications only");
+    if (wayland && m_clipboardName == "x11 selection")
+        diagnostics.log("typing: the Wayland desktop offers no data control; the clipboard is XWayland's");
     diagnostics.log("typing: keys through " + m_keysName + ", clipboard through " + m_clipboardName);
+}
+
+void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
+    const std::shared_ptr<Defaults>& defaults, const std::string& uinput)
+{
+    const bool connected = m_wayland->connected();
+    if (connected && m_wayland->virtualKeyboards()) {
+        m_symbolKeyboard = std::make_unique<VirtualKeyboard>(*m_wayland, injected);
+        m_keysName = "wayland virtual keyboard";
+        return;
+    }
+    diagnostics.log(connected ? "typing: the compositor offers no virtual keyboard"
+                              : "typing: the Wayland compositor cannot be reached");
+    const KeymapSource keymap = [connection = m_wayland.get()]() -> const WaylandKeymap* {
+        const std::optional<WaylandKeymap>& current = connection->keymap();
+        return current ? &*current : nullptr;
+    };
+    const QString token
+        = defaults ? QString::fromStdString(defaults->string(restoreTokenKey).value_or(std::string())) : QString();
+    auto portal = std::make_unique<RemoteDesktopKeyboard>(keymap, token);
+    portal->onRestoreToken = [defaults](const QString& fresh) {
+        if (defaults)
+            defaults->set(restoreTokenKey, fresh.toStdString());
+    };
+    portal->onAnswer = [diagnostics, keyboard = portal.get()] {
+        diagnostics.log(keyboard->available()
+                ? std::string("typing: the desktop allowed typing through its remote desktop")
+                : "typing: no typing through the remote desktop: " + keyboard->problem().toStdString());
+    };
+    if (portal->open()) {
+        diagnostics.log("typing: " + portal->problem().toStdString());
+        m_symbolKeyboard = std::move(portal);
+        m_keysName = "portal remote desktop";
+        return;
+    }
+    diagnostics.log("typing: no remote desktop: " + portal->problem().toStdString());
+    auto kernel = std::make_unique<UinputKeyboard>(injected, keymap, uinput);
+    if (kernel->available()) {
+        m_symbolKeyboard = std::move(kernel);
+        m_keysName = "uinput keyboard";
+        return;
+    }
+    diagnostics.log("typing: no kernel keyboard: " + kernel->problem());
 }
 
 TypingSession::~TypingSession()
@@ -45,14 +95,14 @@ TypingSession::~TypingSession()
     // The keys and the clipboard use the connection: they go first.
     m_keys.reset();
     m_clipboard.reset();
-    m_virtualKeyboard.reset();
+    m_symbolKeyboard.reset();
     m_injector.reset();
     m_wayland.reset();
 }
 
 bool TypingSession::backspace()
 {
-    if (m_virtualKeyboard)
+    if (m_symbolKeyboard)
         return static_cast<VirtualKeyboardKeys&>(*m_keys).backspace();
     return m_injector->backspace(1);
 }

@@ -8,24 +8,32 @@
 namespace zorvi {
 
 class Clipboard;
+class Defaults;
 class InjectedKeys;
+class SymbolKeyboard;
 class SyntheticKeys;
-class VirtualKeyboard;
 class WaylandConnection;
 class XTestKeyInjector;
 
 // How this session lets us type into other applications, chosen once at
-// start-up by what the desktop offers. On a native Wayland desktop whose
-// compositor offers a virtual keyboard (wlroots desktops), keys go through it,
-// so that native Wayland applications get them too; else through the X test
-// extension (X11, or XWayland's X clients only). The clipboard goes through
-// the compositor's data control where offered, else through X11. On X11
-// nothing of Wayland is touched.
+// start-up by what the desktop offers. On a native Wayland desktop keys go,
+// so that native Wayland applications get them too, through the first of:
+// the compositor's virtual keyboard (wlroots desktops; nothing to allow), the
+// desktop portal's remote desktop (KDE Plasma, GNOME; the desktop may ask the
+// user), a kernel keyboard through /dev/uinput (where the user may write it).
+// Else, and on X11, through the X test extension (under Wayland XWayland's X
+// clients only). The clipboard goes through the compositor's data control
+// where offered, else through X11. On X11 nothing of Wayland is touched.
 class TypingSession final {
 public:
-    // `waylandDisplay` names the compositor (empty: $WAYLAND_DISPLAY); `xDisplay` the X display.
+    // Where the remote desktop's restore token is kept.
+    static constexpr std::string_view restoreTokenKey = "typing.remoteDesktopToken";
+
+    // `waylandDisplay` names the compositor (empty: $WAYLAND_DISPLAY); `xDisplay` the X display;
+    // `defaults` (may be null) keeps the remote desktop's restore token; `uinput` is the kernel's device.
     TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics diagnostics,
-        const std::string& waylandDisplay = {}, const std::string& xDisplay = {});
+        const std::string& waylandDisplay = {}, const std::string& xDisplay = {},
+        std::shared_ptr<Defaults> defaults = nullptr, const std::string& uinput = "/dev/uinput");
     ~TypingSession();
     TypingSession(const TypingSession&) = delete;
     TypingSession& operator=(const TypingSession&) = delete;
@@ -34,13 +42,17 @@ public:
     std::shared_ptr<SyntheticKeys> keys() const { return m_keys; }
     // One Backspace, recorded as ours.
     bool backspace();
-    // "wayland virtual keyboard" or "x11 xtest", and "wayland data control" or "x11 selection".
+    // "wayland virtual keyboard", "portal remote desktop", "uinput keyboard" or
+    // "x11 xtest", and "wayland data control" or "x11 selection".
     const std::string& keysName() const { return m_keysName; }
     const std::string& clipboardName() const { return m_clipboardName; }
 
 private:
+    void chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
+        const std::shared_ptr<Defaults>& defaults, const std::string& uinput);
+
     std::unique_ptr<WaylandConnection> m_wayland;
-    std::unique_ptr<VirtualKeyboard> m_virtualKeyboard;
+    std::unique_ptr<SymbolKeyboard> m_symbolKeyboard;
     std::unique_ptr<XTestKeyInjector> m_injector;
     std::unique_ptr<Clipboard> m_clipboard;
     std::shared_ptr<SyntheticKeys> m_keys;

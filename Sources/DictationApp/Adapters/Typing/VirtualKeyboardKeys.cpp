@@ -1,12 +1,12 @@
 #include "Adapters/Typing/VirtualKeyboardKeys.h"
 
-#include "Platform/Wayland/VirtualKeyboard.h"
+#include "Platform/Wayland/SymbolKeyboard.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace zorvi {
 
-VirtualKeyboardKeys::VirtualKeyboardKeys(VirtualKeyboard& keyboard)
+VirtualKeyboardKeys::VirtualKeyboardKeys(SymbolKeyboard& keyboard)
     : m_keyboard(keyboard)
 { }
 

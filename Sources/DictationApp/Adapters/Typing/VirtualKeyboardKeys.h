@@ -4,13 +4,14 @@
 
 namespace zorvi {
 
-class VirtualKeyboard;
+class SymbolKeyboard;
 
-// Our key strokes on a native Wayland desktop, through the compositor's
-// virtual keyboard, each recorded as our own.
+// Our key strokes on a native Wayland desktop, through a keyboard of ours
+// that applications take as the user's (the compositor's virtual keyboard,
+// the portal's remote desktop, a kernel input device), each recorded as our own.
 class VirtualKeyboardKeys final : public SyntheticKeys {
 public:
-    explicit VirtualKeyboardKeys(VirtualKeyboard& keyboard);
+    explicit VirtualKeyboardKeys(SymbolKeyboard& keyboard);
 
     bool available() const override;
     bool paste(PasteChord chord) override;
@@ -19,7 +20,7 @@ public:
     bool backspace();
 
 private:
-    VirtualKeyboard& m_keyboard;
+    SymbolKeyboard& m_keyboard;
 };
 
 } // namespace zorvi

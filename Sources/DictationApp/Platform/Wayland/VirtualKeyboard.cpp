@@ -20,25 +20,6 @@ namespace zorvi {
 
 namespace {
 
-// Where a US keyboard has the symbols we press, as Linux input key codes.
-std::optional<std::uint32_t> usKeyFor(std::uint32_t keysym)
-{
-    switch (keysym) {
-    case XKB_KEY_v:
-        return 47;
-    case XKB_KEY_c:
-        return 46;
-    case XKB_KEY_Return:
-        return 28;
-    case XKB_KEY_BackSpace:
-        return 14;
-    case XKB_KEY_Insert:
-        return 110;
-    default:
-        return std::nullopt;
-    }
-}
-
 const char* modifierName(Modifier modifier)
 {
     switch (modifier) {
@@ -155,7 +136,7 @@ bool VirtualKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>
         if (stroke && sendKeymap(*spare)) {
             m_keymap = std::make_unique<WaylandKeymap>(std::move(*spare));
         } else {
-            const auto usKey = usKeyFor(keysym);
+            const auto usKey = WaylandKeymap::usKey(keysym);
             if (!usKey)
                 return false;
             stroke = WaylandKeymap::Stroke {*usKey, 0, 0};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shortcuts/Modifier.h"
+#include "Platform/Wayland/SymbolKeyboard.h"
 
 #include <QObject>
 
@@ -25,20 +25,18 @@ class WaylandKeymap;
 // (applications match their shortcuts in it: Ctrl+V must come from the
 // layout's own V), and follows a change of it. Each key is recorded in
 // `InjectedKeys` first, so that our key tap knows it as ours. Main thread.
-class VirtualKeyboard final : public QObject {
+class VirtualKeyboard final : public QObject, public SymbolKeyboard {
     Q_OBJECT
 public:
     VirtualKeyboard(WaylandConnection& connection, std::shared_ptr<InjectedKeys> record, QObject* parent = nullptr);
     ~VirtualKeyboard() override;
 
     // False where the compositor offers no virtual keyboard.
-    bool available() const { return m_keyboard != nullptr; }
+    bool available() const override { return m_keyboard != nullptr; }
 
-    // One press and release of the key that gives the XKB keysym, with
-    // `modifiers` held (Shift too where the symbol is on the shifted level).
     // A symbol the layout lacks goes by a spare key added to the layout,
-    // until the user's layout changes. False when nothing could be sent.
-    bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers);
+    // until the user's layout changes.
+    bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
 
 private:
     void uploadKeymap();

@@ -1,5 +1,6 @@
 #include "Platform/Wayland/WaylandKeymap.h"
 
+#include <xkbcommon/xkbcommon-keysyms.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -173,6 +174,24 @@ std::optional<WaylandKeymap> WaylandKeymap::withSpareKey(std::uint32_t keysym) c
         || !appendToSection(text, "xkb_symbols", "\tkey " + name + " { [ " + lower + ", " + upper + " ] };\n"))
         return std::nullopt;
     return parse(text);
+}
+
+std::optional<std::uint32_t> WaylandKeymap::usKey(std::uint32_t keysym)
+{
+    switch (keysym) {
+    case XKB_KEY_v:
+        return 47;
+    case XKB_KEY_c:
+        return 46;
+    case XKB_KEY_Return:
+        return 28;
+    case XKB_KEY_BackSpace:
+        return 14;
+    case XKB_KEY_Insert:
+        return 110;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace zorvi

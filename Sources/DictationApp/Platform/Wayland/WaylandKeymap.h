@@ -39,6 +39,10 @@ public:
     // XKB_DEFAULT_* variables say otherwise), for a seat that has no keyboard yet.
     static std::optional<WaylandKeymap> systemDefault();
 
+    // Where a US keyboard has the symbols we press (V, C, Return, BackSpace,
+    // Insert), as Linux input key codes: the key of last resort.
+    static std::optional<std::uint32_t> usKey(std::uint32_t keysym);
+
     // The keymap's text as it came, to hand on unchanged.
     const std::string& text() const { return m_text; }
     std::uint32_t layoutCount() const;

@@ -2,7 +2,9 @@
 // keyboard with the XKB layout named by the arguments (LAYOUT [VARIANT]),
 // made the seat's keyboard, so that the seat has one and its clients are
 // given that layout. Prints "ready" once the compositor handled it, then
-// waits until its standard input closes or it is ended.
+// reads lines from its standard input until it closes or it is ended:
+// "press CODE" and "release CODE" (a key's evdev code) act as the user's
+// hands on that key, and each is answered "done" once the compositor has it.
 #include <virtual-keyboard-unstable-v1-client-protocol.h>
 #include <wayland-client.h>
 
@@ -81,8 +83,22 @@ int main(int argc, char** argv)
     wl_display_roundtrip(display);
     std::printf("ready\n");
     std::fflush(stdout);
-    char buffer[64];
-    while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) { }
+    std::uint32_t time = 2;
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        unsigned code = 0;
+        char verb[16] {};
+        if (std::sscanf(line, "%15s %u", verb, &code) != 2)
+            continue;
+        const bool press = std::strcmp(verb, "press") == 0;
+        if (!press && std::strcmp(verb, "release") != 0)
+            continue;
+        zwp_virtual_keyboard_v1_key(
+            keyboard, time++, code, press ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        wl_display_roundtrip(display);
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
     zwp_virtual_keyboard_v1_destroy(keyboard);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);

@@ -1,0 +1,295 @@
+#include "Platform/Wayland/RemoteDesktopKeyboard.h"
+
+#include "Platform/Wayland/WaylandKeymap.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <utility>
+#include <vector>
+
+namespace zorvi {
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+
+// The portal's device types and persist modes.
+constexpr uint keyboardDevice = 1;
+constexpr uint persistUntilRevoked = 2;
+// The interface version that takes and gives restore tokens.
+constexpr uint restoreTokenVersion = 2;
+// A request the desktop answers without asking anyone comes at once; a stuck
+// portal must not hold the start for long.
+constexpr int answerDeadlineMs = 5000;
+
+std::uint32_t modifierKeysym(Modifier modifier)
+{
+    switch (modifier) {
+    case Modifier::leftControl:
+        return XKB_KEY_Control_L;
+    case Modifier::rightControl:
+        return XKB_KEY_Control_R;
+    case Modifier::leftShift:
+        return XKB_KEY_Shift_L;
+    case Modifier::rightShift:
+        return XKB_KEY_Shift_R;
+    case Modifier::leftAlt:
+        return XKB_KEY_Alt_L;
+    case Modifier::rightAlt:
+        return XKB_KEY_Alt_R;
+    case Modifier::leftSuper:
+        return XKB_KEY_Super_L;
+    case Modifier::rightSuper:
+        return XKB_KEY_Super_R;
+    case Modifier::fn:
+    case Modifier::capsLock:
+        return 0;
+    }
+    return 0;
+}
+
+std::optional<uint> uintProperty(const QDBusConnection& bus, const QString& name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << remoteDesktop << name;
+    const QDBusMessage reply = bus.call(get, QDBus::Block, answerDeadlineMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    return ok && value.typeId() == QMetaType::UInt ? std::optional(number) : std::nullopt;
+}
+
+} // namespace
+
+RemoteDesktopKeyboard::RemoteDesktopKeyboard(
+    KeymapSource keymap, QString restoreToken, QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_keymap(std::move(keymap))
+    , m_restoreToken(std::move(restoreToken))
+    , m_bus(std::move(bus))
+{ }
+
+RemoteDesktopKeyboard::~RemoteDesktopKeyboard()
+{
+    close();
+}
+
+bool RemoteDesktopKeyboard::open()
+{
+    if (!m_bus.isConnected()) {
+        m_problem = QStringLiteral("there is no session bus");
+        return false;
+    }
+    const std::optional<uint> types = uintProperty(m_bus, QStringLiteral("AvailableDeviceTypes"));
+    if (!types) {
+        m_problem = QStringLiteral("the desktop portal offers no remote desktop");
+        return false;
+    }
+    if ((*types & keyboardDevice) == 0) {
+        m_problem = QStringLiteral("the desktop portal's remote desktop offers no keyboard");
+        return false;
+    }
+    m_version = uintProperty(m_bus, QStringLiteral("version")).value_or(1);
+
+    const QString createToken = nextToken();
+    QDBusMessage create
+        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("CreateSession"));
+    create << QVariantMap {
+        {QStringLiteral("handle_token"), createToken}, {QStringLiteral("session_handle_token"), createToken}};
+    if (!request(create, createToken, Step::create) || !awaitAnswer() || *m_response != 0) {
+        m_problem = QStringLiteral("the desktop portal made no remote desktop session");
+        close();
+        return false;
+    }
+    // The handle is a string in the portal's answer, an object path in some back ends.
+    const QVariant handle = m_results.value(QStringLiteral("session_handle"));
+    m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
+    if (!m_session.startsWith(QLatin1Char('/'))) {
+        m_session.clear();
+        m_problem = QStringLiteral("the desktop portal made no remote desktop session");
+        return false;
+    }
+    m_bus.connect(
+        portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+
+    const QString selectToken = nextToken();
+    QVariantMap options {{QStringLiteral("handle_token"), selectToken}, {QStringLiteral("types"), keyboardDevice}};
+    if (m_version >= restoreTokenVersion) {
+        options.insert(QStringLiteral("persist_mode"), persistUntilRevoked);
+        if (!m_restoreToken.isEmpty())
+            options.insert(QStringLiteral("restore_token"), m_restoreToken);
+    }
+    QDBusMessage select
+        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("SelectDevices"));
+    select << QVariant::fromValue(QDBusObjectPath(m_session)) << options;
+    if (!request(select, selectToken, Step::select) || !awaitAnswer() || *m_response != 0) {
+        m_problem = QStringLiteral("the desktop portal gave the session no keyboard");
+        close();
+        return false;
+    }
+
+    // The desktop may ask the user now: the answer comes when they have.
+    const QString startToken = nextToken();
+    QDBusMessage start
+        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("Start"));
+    start << QVariant::fromValue(QDBusObjectPath(m_session)) << QString()
+          << QVariantMap {{QStringLiteral("handle_token"), startToken}};
+    if (!request(start, startToken, Step::start)) {
+        m_problem = QStringLiteral("the desktop portal did not start the session");
+        close();
+        return false;
+    }
+    m_problem = QStringLiteral("the desktop has not allowed typing yet");
+    return true;
+}
+
+bool RemoteDesktopKeyboard::request(QDBusMessage call, const QString& token, Step step)
+{
+    // Subscribed before the request is made, so the answer cannot come first.
+    m_pendingPath = requestPath(token);
+    m_pending = step;
+    m_response.reset();
+    m_results.clear();
+    m_bus.connect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+        SLOT(answered(uint, QVariantMap)));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerDeadlineMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+        SLOT(answered(uint, QVariantMap)));
+    m_pending = Step::none;
+    return false;
+}
+
+bool RemoteDesktopKeyboard::awaitAnswer()
+{
+    if (!m_response) {
+        QEventLoop waiting;
+        QTimer::singleShot(answerDeadlineMs, &waiting, &QEventLoop::quit);
+        m_waiting = &waiting;
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waiting = nullptr;
+    }
+    return m_response.has_value();
+}
+
+void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
+{
+    const Step step = std::exchange(m_pending, Step::none);
+    m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+        SLOT(answered(uint, QVariantMap)));
+    m_response = response;
+    m_results = results;
+    if (m_waiting)
+        m_waiting->quit();
+    if (step != Step::start)
+        return;
+    bool typed = false;
+    const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
+    if (response != 0 || !typed || (devices & keyboardDevice) == 0) {
+        m_problem = response == 1 ? QStringLiteral("the user did not allow typing")
+                                  : QStringLiteral("the desktop started the session without a keyboard");
+        close();
+    } else {
+        m_started = true;
+        m_problem.clear();
+        const QVariant token = results.value(QStringLiteral("restore_token"));
+        if (token.typeId() == QMetaType::QString && !token.toString().isEmpty() && onRestoreToken)
+            onRestoreToken(token.toString());
+    }
+    if (onAnswer)
+        onAnswer();
+}
+
+void RemoteDesktopKeyboard::closed(const QVariantMap&)
+{
+    m_bus.disconnect(
+        portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+    m_session.clear();
+    m_started = false;
+    m_problem = QStringLiteral("the desktop ended the remote desktop session");
+    if (onAnswer)
+        onAnswer();
+}
+
+bool RemoteDesktopKeyboard::key(const char* method, int code, bool pressed)
+{
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QString::fromLatin1(method));
+    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap {} << code << uint {pressed ? 1U : 0U};
+    return m_bus.send(call);
+}
+
+bool RemoteDesktopKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers)
+{
+    if (!m_started)
+        return false;
+    // The desktop types a symbol on the key its layout has for it and drops
+    // one the layout lacks (V on an Arabic keyboard): that one goes by its
+    // key on a US keyboard, where applications match shortcuts too.
+    const WaylandKeymap* keymap = m_keymap ? m_keymap() : nullptr;
+    std::optional<int> keycode;
+    if (keymap && !keymap->find(keysym)) {
+        const auto usKey = WaylandKeymap::usKey(keysym);
+        if (!usKey)
+            return false;
+        keycode = static_cast<int>(*usKey);
+    }
+    std::vector<int> held;
+    for (const Modifier modifier : modifiers)
+        if (const std::uint32_t symbol = modifierKeysym(modifier); symbol != 0)
+            held.push_back(static_cast<int>(symbol));
+    bool sent = true;
+    for (const int symbol : held)
+        sent = key("NotifyKeyboardKeysym", symbol, true) && sent;
+    const char* method = keycode ? "NotifyKeyboardKeycode" : "NotifyKeyboardKeysym";
+    const int code = keycode.value_or(static_cast<int>(keysym));
+    sent = key(method, code, true) && sent;
+    sent = key(method, code, false) && sent;
+    for (auto symbol = held.rbegin(); symbol != held.rend(); ++symbol)
+        sent = key("NotifyKeyboardKeysym", *symbol, false) && sent;
+    return sent;
+}
+
+QString RemoteDesktopKeyboard::requestPath(const QString& token) const
+{
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+}
+
+QString RemoteDesktopKeyboard::nextToken()
+{
+    return QStringLiteral("zorvi_rd%1").arg(++m_tokens);
+}
+
+void RemoteDesktopKeyboard::close()
+{
+    if (m_pending != Step::none)
+        m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+            SLOT(answered(uint, QVariantMap)));
+    m_pending = Step::none;
+    m_started = false;
+    if (m_session.isEmpty())
+        return;
+    m_bus.disconnect(
+        portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+    m_bus.call(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")),
+        QDBus::NoBlock);
+    m_session.clear();
+}
+
+} // namespace zorvi

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Platform/Wayland/SymbolKeyboard.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class QEventLoop;
+
+namespace zorvi {
+
+class WaylandKeymap;
+
+// Types keys through the desktop portal's remote desktop (KDE Plasma, GNOME):
+// a session with a keyboard, whose keys go by symbol (the desktop finds the
+// key in the user's layout) and, for a symbol the user's layout lacks, by the
+// key a US keyboard has it on. The desktop may ask the user to allow it; the
+// portal's restore token is kept (`onRestoreToken`) and handed back at the
+// next start, so that a desktop that honours it asks only once. Until the
+// desktop has answered, no key is sent. Main thread.
+class RemoteDesktopKeyboard final : public QObject, public SymbolKeyboard {
+    Q_OBJECT
+public:
+    // `keymap` gives the user's layout as the compositor hands it to clients (nothing: not known); `restoreToken` is
+    // the one the portal handed out last time (empty: none).
+    RemoteDesktopKeyboard(KeymapSource keymap, QString restoreToken,
+        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~RemoteDesktopKeyboard() override;
+
+    // Asks the portal for a session with a keyboard and waits a few seconds
+    // at most for it; then asks to start it, which the desktop may put to
+    // the user. True when the portal offers a keyboard and made the session;
+    // otherwise `problem()` says why.
+    bool open();
+    // The session was started with a keyboard: keys can be sent.
+    bool available() const override { return m_started; }
+    bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
+    const QString& problem() const { return m_problem; }
+
+    // The token to hand back at the next start, each time the portal gives one.
+    std::function<void(const QString&)> onRestoreToken;
+    // The desktop answered the start (allowed or not), or ended the session.
+    std::function<void()> onAnswer;
+
+private Q_SLOTS:
+    void answered(uint response, const QVariantMap& results);
+    void closed(const QVariantMap& details);
+
+private:
+    enum class Step { none, create, select, start };
+
+    // Sends `call` as a portal request whose answer goes to `answered`.
+    bool request(QDBusMessage call, const QString& token, Step step);
+    // Waits for the answer to the pending request; false when none came in time.
+    bool awaitAnswer();
+    QString requestPath(const QString& token) const;
+    QString nextToken();
+    bool key(const char* method, int code, bool pressed);
+    void close();
+
+    KeymapSource m_keymap;
+    QString m_restoreToken;
+    QDBusConnection m_bus;
+    uint m_version {0};
+    QString m_session;
+    QString m_pendingPath;
+    Step m_pending {Step::none};
+    std::optional<uint> m_response;
+    QVariantMap m_results;
+    QEventLoop* m_waiting {nullptr};
+    bool m_started {false};
+    int m_tokens {0};
+    QString m_problem;
+};
+
+} // namespace zorvi

@@ -1,0 +1,262 @@
+#include "Platform/Wayland/RemoteDesktopKeyboard.h"
+
+#include "AppTestSupport/EventLoop.h"
+#include "Platform/Wayland/WaylandKeymap.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace zorvi {
+namespace {
+
+using test::waitUntil;
+
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+
+// A desktop portal offering a remote desktop, on a bus connection and a
+// thread of its own (the keyboard calls it blocking from the main thread).
+// It answers requests as the portal does, through Response signals on
+// request objects, and writes down the options and keys it was sent.
+class FakeRemoteDesktop : public QDBusVirtualObject {
+public:
+    struct Key {
+        QString method;
+        int code {0};
+        uint state {0};
+        bool operator==(const Key&) const = default;
+    };
+
+    explicit FakeRemoteDesktop(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    { }
+
+    // What the portal offers and how the desktop answers.
+    std::atomic<uint> deviceTypes {7};
+    std::atomic<uint> version {2};
+    // The answer to Start: 0 allowed, 1 the user said no.
+    std::atomic<uint> startResponse {0};
+    // The devices the started session has.
+    std::atomic<uint> startedDevices {1};
+
+    QVariantMap selected() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_selected;
+    }
+    std::vector<Key> keys() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_keys;
+    }
+    bool closed() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_closed;
+    }
+    QString session() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_session;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        const QList<QVariant> arguments = message.arguments();
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == remoteDesktop) {
+            const QString name = arguments.value(1).toString();
+            const uint value = name == QStringLiteral("version") ? version.load() : deviceTypes.load();
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+            return true;
+        }
+        if (message.member() == QStringLiteral("Close") && message.path() == session()) {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+            return true;
+        }
+        if (message.interface() != remoteDesktop)
+            return false;
+        const QString member = message.member();
+        if (member == QStringLiteral("CreateSession")) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_session = portalPath + QStringLiteral("/session/") + sender + QLatin1Char('/')
+                    + options.value(QStringLiteral("session_handle_token")).toString();
+            }
+            respond(message, connection, sender, options, {{QStringLiteral("session_handle"), session()}});
+            return true;
+        }
+        if (member == QStringLiteral("SelectDevices") && message.signature() == QStringLiteral("oa{sv}")) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(1));
+            {
+                const std::lock_guard lock(m_mutex);
+                m_selected = options;
+            }
+            respond(message, connection, sender, options, {});
+            return true;
+        }
+        if (member == QStringLiteral("Start") && message.signature() == QStringLiteral("osa{sv}")) {
+            const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(2));
+            QVariantMap results;
+            if (startResponse == 0)
+                results = {{QStringLiteral("devices"), startedDevices.load()},
+                    {QStringLiteral("restore_token"), QStringLiteral("token-2")}};
+            respond(message, connection, sender, options, results, startResponse);
+            return true;
+        }
+        if ((member == QStringLiteral("NotifyKeyboardKeysym") || member == QStringLiteral("NotifyKeyboardKeycode"))
+            && message.signature() == QStringLiteral("oa{sv}iu")) {
+            const std::lock_guard lock(m_mutex);
+            if (qvariant_cast<QDBusObjectPath>(arguments.value(0)).path() == m_session)
+                m_keys.push_back({member, arguments.value(2).toInt(), arguments.value(3).toUInt()});
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
+        const QVariantMap& options, const QVariantMap& results, uint response = 0)
+    {
+        const QString path = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/')
+            + options.value(QStringLiteral("handle_token")).toString();
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        connection.send(QDBusMessage::createSignal(
+                            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
+            << response << results);
+    }
+
+    QDBusConnection m_bus;
+    mutable std::mutex m_mutex;
+    QVariantMap m_selected;
+    std::vector<Key> m_keys;
+    QString m_session;
+    bool m_closed {false};
+};
+
+std::optional<WaylandKeymap> layout(const char* name)
+{
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    const xkb_rule_names names {"evdev", "pc105", name, nullptr, nullptr};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
+    std::unique_ptr<char, decltype(&std::free)> text(
+        xkb_keymap_get_as_string(keymap.get(), XKB_KEYMAP_FORMAT_TEXT_V1), &std::free);
+    return WaylandKeymap::parse(text.get());
+}
+
+class RemoteDesktopKeyboardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
+        portal.moveToThread(&portalThread);
+        portalThread.start();
+        ASSERT_TRUE(portalBus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath));
+        ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    }
+    void TearDown() override
+    {
+        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        portalBus.unregisterObject(portalPath);
+        portalThread.quit();
+        portalThread.wait();
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-remote-desktop"));
+    }
+
+    using Key = FakeRemoteDesktop::Key;
+    static Key sym(int keysym, uint state) { return {QStringLiteral("NotifyKeyboardKeysym"), keysym, state}; }
+
+    QDBusConnection portalBus {
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-remote-desktop"))};
+    QThread portalThread;
+    FakeRemoteDesktop portal {portalBus};
+    std::optional<WaylandKeymap> keymap;
+};
+
+TEST_F(RemoteDesktopKeyboardTest, AskedOnceItTypesBySymbolAndKeepsTheTokenForTheNextStart)
+{
+    keymap = layout("us");
+    RemoteDesktopKeyboard keyboard([this] { return keymap ? &*keymap : nullptr; }, QStringLiteral("token-1"));
+    QStringList tokens;
+    keyboard.onRestoreToken = [&](const QString& token) { tokens << token; };
+    ASSERT_TRUE(keyboard.open()) << keyboard.problem().toStdString();
+    EXPECT_EQ(portal.selected().value(QStringLiteral("types")).toUInt(), 1u) << "a keyboard only";
+    EXPECT_EQ(portal.selected().value(QStringLiteral("persist_mode")).toUInt(), 2u);
+    EXPECT_EQ(portal.selected().value(QStringLiteral("restore_token")).toString(), QStringLiteral("token-1"));
+    ASSERT_TRUE(waitUntil([&] { return keyboard.available(); }, 10000));
+    EXPECT_EQ(tokens, QStringList {QStringLiteral("token-2")});
+
+    EXPECT_TRUE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
+    // A layout without V (Arabic): the desktop would drop the symbol, so its US key goes.
+    keymap = layout("ara");
+    EXPECT_TRUE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift}));
+    ASSERT_TRUE(waitUntil([&] { return portal.keys().size() == 10; }, 10000));
+    const Key keyV {QStringLiteral("NotifyKeyboardKeycode"), 47, 0};
+    EXPECT_EQ(portal.keys(),
+        (std::vector<Key> {sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_v, 1), sym(XKB_KEY_v, 0), sym(XKB_KEY_Control_L, 0),
+            sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_Shift_L, 1), {keyV.method, 47, 1}, keyV, sym(XKB_KEY_Shift_L, 0),
+            sym(XKB_KEY_Control_L, 0)}));
+}
+
+TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothing)
+{
+    portal.startResponse = 1;
+    RemoteDesktopKeyboard refused({}, {});
+    bool answered = false;
+    refused.onAnswer = [&] { answered = true; };
+    ASSERT_TRUE(refused.open());
+    ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
+    EXPECT_FALSE(refused.available());
+    EXPECT_EQ(refused.problem(), QStringLiteral("the user did not allow typing"));
+    EXPECT_FALSE(refused.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
+    EXPECT_TRUE(waitUntil([&] { return portal.closed(); }, 10000)) << "the refused session is closed";
+
+    portal.startResponse = 0;
+    portal.startedDevices = 2;
+    RemoteDesktopKeyboard pointerOnly({}, {});
+    answered = false;
+    pointerOnly.onAnswer = [&] { answered = true; };
+    ASSERT_TRUE(pointerOnly.open());
+    ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
+    EXPECT_FALSE(pointerOnly.available());
+
+    portal.deviceTypes = 2;
+    RemoteDesktopKeyboard noKeyboard({}, {});
+    EXPECT_FALSE(noKeyboard.open());
+    EXPECT_EQ(noKeyboard.problem(), QStringLiteral("the desktop portal's remote desktop offers no keyboard"));
+    EXPECT_TRUE(portal.keys().empty());
+}
+
+TEST_F(RemoteDesktopKeyboardTest, AnOlderPortalIsNotAskedToKeepTheSession)
+{
+    portal.version = 1;
+    RemoteDesktopKeyboard keyboard({}, QStringLiteral("token-1"));
+    ASSERT_TRUE(keyboard.open());
+    EXPECT_FALSE(portal.selected().contains(QStringLiteral("persist_mode")));
+    EXPECT_FALSE(portal.selected().contains(QStringLiteral("restore_token")));
+}
+
+TEST(RemoteDesktopKeyboardAbsent, ADesktopWithoutThePortalSaysSo)
+{
+    RemoteDesktopKeyboard keyboard({}, {});
+    EXPECT_FALSE(keyboard.open());
+    EXPECT_EQ(keyboard.problem(), QStringLiteral("the desktop portal offers no remote desktop"));
+}
+
+} // namespace
+} // namespace zorvi
