@@ -833,9 +833,10 @@ constexpr TextRow english[] = {
     {K::setupIMPortal, "Allow Zorvi's shortcuts when your desktop asks."},
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
     {K::setupIMXClientsOnly,
-        "Here your shortcut works in X apps only. To talk from any app, give the command \"zorvi "
-        "--action=hands-free\" a key in your desktop's keyboard settings, or join the \"input\" group and sign in "
-        "again."},
+        // The command is kept on one line: word joiners beside its hyphens, a no-break space after its name.
+        "Your shortcut works in X apps only here. Bind a key to "
+        "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\" "
+        "in your keyboard settings, or join the \"input\" group and sign in again."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -1525,9 +1526,9 @@ constexpr TextRow arabic[] = {
     {K::setupIMPortal, "اسمح باختصارات زورفي عندما يسألك سطح المكتب."},
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
     {K::setupIMXClientsOnly,
-        "هنا يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. لتتحدث من أي تطبيق، خصّص مفتاحًا للأمر "
-        "\u2066\"zorvi --action=hands-free\"\u2069 في إعدادات لوحة المفاتيح لسطح المكتب، أو انضم إلى مجموعة "
-        "\u2066\"input\"\u2069 وسجّل الدخول من جديد."},
+        "يعمل اختصارك هنا في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
+        "\u2066\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"\u2069 في إعدادات لوحة المفاتيح، أو انضم إلى "
+        "مجموعة \u2066\"input\"\u2069 وسجّل الدخول من جديد."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},

@@ -302,7 +302,7 @@ TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAr
     monitor->activated(A::handsFree, ShortcutPhase::up);
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
 
-    feed(press(KeyCode::rightAlt));
+    tap.setHeld(HeldInput {{KeyCode::rightAlt}});
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the keys the tap sees still count";
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/KeyTap/PortalKeyTap.h"
 
 #include "KeyTap/TapSink.h"
+#include "Platform/Session/DesktopPortal.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "ShortcutDisplay/ShortcutListItem.h"
 
@@ -18,11 +19,11 @@ namespace zorvi {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using DesktopPortal::requestInterface;
+using DesktopPortal::sessionInterface;
+const QString& portalService = DesktopPortal::service;
+const QString& portalPath = DesktopPortal::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
 // The actions the portal can carry: the ones a user holds or toggles to talk.
 constexpr std::array portalActions {ShortcutAction::pushToTalk, ShortcutAction::handsFree};
@@ -197,9 +198,7 @@ void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, Sho
 
 QString PortalKeyTap::requestPath(const QString& token) const
 {
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+    return DesktopPortal::requestPath(m_bus, token);
 }
 
 QString PortalKeyTap::nextToken()

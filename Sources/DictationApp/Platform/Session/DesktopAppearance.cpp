@@ -1,5 +1,7 @@
 #include "Platform/Session/DesktopAppearance.h"
 
+#include "Platform/Session/DesktopPortal.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -10,8 +12,8 @@ namespace zorvi::app {
 
 namespace {
 
-const QString appearancePortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString appearancePortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString& appearancePortalService = DesktopPortal::service;
+const QString& appearancePortalPath = DesktopPortal::path;
 const QString appearancePortalSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");

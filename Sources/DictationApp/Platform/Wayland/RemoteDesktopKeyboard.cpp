@@ -1,5 +1,6 @@
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 
+#include "Platform/Session/DesktopPortal.h"
 #include "Platform/Wayland/WaylandKeymap.h"
 
 #include <QDBusMessage>
@@ -17,11 +18,11 @@ namespace zorvi {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+using DesktopPortal::requestInterface;
+using DesktopPortal::sessionInterface;
+const QString& portalService = DesktopPortal::service;
+const QString& portalPath = DesktopPortal::path;
 const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
-const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 
 // The portal's device types and persist modes.
 constexpr uint keyboardDevice = 1;
@@ -159,7 +160,7 @@ bool RemoteDesktopKeyboard::open()
 bool RemoteDesktopKeyboard::request(QDBusMessage call, const QString& token, Step step)
 {
     // Subscribed before the request is made, so the answer cannot come first.
-    m_pendingPath = requestPath(token);
+    m_pendingPath = DesktopPortal::requestPath(m_bus, token);
     m_pending = step;
     m_response.reset();
     m_results.clear();
@@ -262,13 +263,6 @@ bool RemoteDesktopKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Mod
     for (auto symbol = held.rbegin(); symbol != held.rend(); ++symbol)
         sent = key("NotifyKeyboardKeysym", *symbol, false) && sent;
     return sent;
-}
-
-QString RemoteDesktopKeyboard::requestPath(const QString& token) const
-{
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
 QString RemoteDesktopKeyboard::nextToken()

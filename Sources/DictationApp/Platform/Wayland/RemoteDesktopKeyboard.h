@@ -58,7 +58,6 @@ private:
     bool request(QDBusMessage call, const QString& token, Step step);
     // Waits for the answer to the pending request; false when none came in time.
     bool awaitAnswer();
-    QString requestPath(const QString& token) const;
     QString nextToken();
     bool key(const char* method, int code, bool pressed);
     void close();

@@ -30,21 +30,24 @@ std::optional<WaylandKeymap> layout(const char* name, const char* variant = null
     return WaylandKeymap::parse(text.get());
 }
 
-// One stroke of `key` with `held` down around it, as the kernel takes it.
-std::vector<Event> strokeOf(std::uint16_t key, std::vector<std::uint16_t> held = {})
+// The keys of a stroke, in order: +code down, -code up.
+std::vector<int> keysOf(const std::vector<Event>& events)
+{
+    std::vector<int> keys;
+    for (const Event& event : events)
+        if (event.type == EV_KEY)
+            keys.push_back(event.value != 0 ? event.code : -event.code);
+    return keys;
+}
+
+TEST(UinputKeyboardStroke, EachStepOfAChordIsReportedToTheKernel)
 {
     const Event report {EV_SYN, SYN_REPORT, 0};
-    std::vector<Event> events;
-    for (const std::uint16_t code : held)
-        events.push_back({EV_KEY, code, 1});
-    if (!held.empty())
-        events.push_back(report);
-    events.insert(events.end(), {{EV_KEY, key, 1}, report, {EV_KEY, key, 0}, report});
-    for (auto code = held.rbegin(); code != held.rend(); ++code)
-        events.push_back({EV_KEY, *code, 0});
-    if (!held.empty())
-        events.push_back(report);
-    return events;
+    EXPECT_EQ(UinputKeyboard::stroke(nullptr, XKB_KEY_v, {Modifier::leftControl}),
+        (std::vector<Event> {{EV_KEY, KEY_LEFTCTRL, 1}, report, {EV_KEY, KEY_V, 1}, report, {EV_KEY, KEY_V, 0}, report,
+            {EV_KEY, KEY_LEFTCTRL, 0}, report}));
+    EXPECT_EQ(UinputKeyboard::stroke(nullptr, XKB_KEY_Return, {}),
+        (std::vector<Event> {{EV_KEY, KEY_ENTER, 1}, report, {EV_KEY, KEY_ENTER, 0}, report}));
 }
 
 // The kernel keyboard's keys go through the compositor's layout: each symbol
@@ -61,25 +64,29 @@ TEST(UinputKeyboardStroke, PressesTheKeyThatGivesTheSymbolInTheUsersLayout)
         const WaylandKeymap* keymap;
         std::uint32_t keysym;
         std::set<Modifier> modifiers;
-        std::optional<std::vector<Event>> expected;
+        std::optional<std::vector<int>> expected;
     };
     const std::vector<Case> cases {
-        {"ctrl+v on us", &*us, XKB_KEY_v, {Modifier::leftControl}, strokeOf(KEY_V, {KEY_LEFTCTRL})},
+        {"ctrl+v on us", &*us, XKB_KEY_v, {Modifier::leftControl},
+            std::vector {KEY_LEFTCTRL, KEY_V, -KEY_V, -KEY_LEFTCTRL}},
         {"dvorak has v on the full stop's key", &*dvorak, XKB_KEY_v, {Modifier::leftControl},
-            strokeOf(KEY_DOT, {KEY_LEFTCTRL})},
+            std::vector {KEY_LEFTCTRL, KEY_DOT, -KEY_DOT, -KEY_LEFTCTRL}},
         {"fr: ctrl+shift+v", &*fr, XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift},
-            strokeOf(KEY_V, {KEY_LEFTCTRL, KEY_LEFTSHIFT})},
-        {"a capital holds shift", &*us, XKB_KEY_V, {}, strokeOf(KEY_V, {KEY_LEFTSHIFT})},
+            std::vector {KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_V, -KEY_V, -KEY_LEFTSHIFT, -KEY_LEFTCTRL}},
+        {"a capital holds shift", &*us, XKB_KEY_V, {}, std::vector {KEY_LEFTSHIFT, KEY_V, -KEY_V, -KEY_LEFTSHIFT}},
         {"shift asked and needed is held once", &*us, XKB_KEY_V, {Modifier::leftShift},
-            strokeOf(KEY_V, {KEY_LEFTSHIFT})},
-        {"fr: the euro sign is AltGr+E", &*fr, XKB_KEY_EuroSign, {}, strokeOf(KEY_E, {KEY_RIGHTALT})},
-        {"ara lacks v: the US key", &*ara, XKB_KEY_v, {Modifier::leftControl}, strokeOf(KEY_V, {KEY_LEFTCTRL})},
-        {"no layout known: the US key", nullptr, XKB_KEY_Return, {}, strokeOf(KEY_ENTER)},
+            std::vector {KEY_LEFTSHIFT, KEY_V, -KEY_V, -KEY_LEFTSHIFT}},
+        {"fr: the at sign is AltGr+0", &*fr, XKB_KEY_at, {}, std::vector {KEY_RIGHTALT, KEY_0, -KEY_0, -KEY_RIGHTALT}},
+        {"ara lacks v: the US key", &*ara, XKB_KEY_v, {Modifier::leftControl},
+            std::vector {KEY_LEFTCTRL, KEY_V, -KEY_V, -KEY_LEFTCTRL}},
+        {"no layout known: the US key", nullptr, XKB_KEY_BackSpace, {}, std::vector {KEY_BACKSPACE, -KEY_BACKSPACE}},
         {"no key anywhere", &*us, XKB_KEY_Arabic_alef, {}, std::nullopt},
         {"no layout and no US key", nullptr, XKB_KEY_a, {}, std::nullopt},
     };
-    for (const Case& test : cases)
-        EXPECT_EQ(UinputKeyboard::stroke(test.keymap, test.keysym, test.modifiers), test.expected) << test.name;
+    for (const Case& test : cases) {
+        const auto stroke = UinputKeyboard::stroke(test.keymap, test.keysym, test.modifiers);
+        EXPECT_EQ(stroke ? std::optional(keysOf(*stroke)) : std::nullopt, test.expected) << test.name;
+    }
 }
 
 TEST(UinputKeyboardDevice, SaysWhyThereIsNoKeyboardAndSendsNothing)

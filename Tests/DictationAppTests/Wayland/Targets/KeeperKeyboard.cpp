@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     wl_display_roundtrip(display);
     std::printf("ready\n");
     std::fflush(stdout);
+    xkb_state* state = xkb_state_new(keymap);
     std::uint32_t time = 2;
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
@@ -95,10 +96,18 @@ int main(int argc, char** argv)
             continue;
         zwp_virtual_keyboard_v1_key(
             keyboard, time++, code, press ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        // A virtual keyboard's modifiers are what its client says they are,
+        // as a physical keyboard's follow its keys.
+        xkb_state_update_key(state, code + 8, press ? XKB_KEY_DOWN : XKB_KEY_UP);
+        zwp_virtual_keyboard_v1_modifiers(keyboard, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+            xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+            xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
+            xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
         wl_display_roundtrip(display);
         std::printf("done\n");
         std::fflush(stdout);
     }
+    xkb_state_unref(state);
     zwp_virtual_keyboard_v1_destroy(keyboard);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
