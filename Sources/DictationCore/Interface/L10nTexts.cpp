@@ -834,9 +834,8 @@ constexpr TextRow english[] = {
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
     {K::setupIMXClientsOnly,
         // The command is kept on one line: word joiners beside its hyphens, a no-break space after its name.
-        "Your shortcut works in X apps only here. Bind a key to "
-        "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\" "
-        "in your keyboard settings, or join the \"input\" group and sign in again."},
+        "Your shortcut works in X apps only. Bind a key to "
+        "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -1526,9 +1525,8 @@ constexpr TextRow arabic[] = {
     {K::setupIMPortal, "اسمح باختصارات زورفي عندما يسألك سطح المكتب."},
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
     {K::setupIMXClientsOnly,
-        "يعمل اختصارك هنا في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
-        "\u2066\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"\u2069 في إعدادات لوحة المفاتيح، أو انضم إلى "
-        "مجموعة \u2066\"input\"\u2069 وسجّل الدخول من جديد."},
+        "يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
+        "\u2066\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"\u2069."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},
