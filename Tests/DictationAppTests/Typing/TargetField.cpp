@@ -7,12 +7,33 @@
 #include <cstdio>
 
 namespace zorvi::test {
+namespace {
+
+QString program(TargetField::Toolkit toolkit)
+{
+    switch (toolkit) {
+    case TargetField::Toolkit::qt:
+        return QStringLiteral(ZORVI_QT_FIELD);
+    case TargetField::Toolkit::gtk:
+        return QStringLiteral(ZORVI_GTK_FIELD);
+    case TargetField::Toolkit::gtk4:
+#ifdef ZORVI_GTK4_FIELD
+        return QStringLiteral(ZORVI_GTK4_FIELD);
+#else
+        // Not built for this binary: the start fails and so does the test.
+        break;
+#endif
+    }
+    return {};
+}
+
+} // namespace
 
 TargetField::TargetField(Toolkit toolkit, QStringList arguments)
 {
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readReports(); });
     QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { errors(); });
-    m_process.start(QString::fromUtf8(toolkit == Toolkit::qt ? ZORVI_QT_FIELD : ZORVI_GTK_FIELD), arguments);
+    m_process.start(program(toolkit), arguments);
 }
 
 TargetField::~TargetField()

@@ -15,6 +15,9 @@ public:
     enum class Toolkit {
         qt,
         gtk,
+        // A GTK 4 entry, built where the native Wayland tests are; it takes
+        // only --title and --text.
+        gtk4,
     };
 
     TargetField(Toolkit toolkit, QStringList arguments = {});

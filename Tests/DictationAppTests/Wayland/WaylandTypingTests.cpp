@@ -66,10 +66,14 @@ TEST_P(WaylandPaste, LandsInANativeFieldAndGivesTheUsersClipboardBack)
 INSTANTIATE_TEST_SUITE_P(Layouts, WaylandPaste,
     testing::Values(Layout {TargetField::Toolkit::gtk, "us", ""}, Layout {TargetField::Toolkit::gtk, "fr", ""},
         Layout {TargetField::Toolkit::gtk, "us", "dvorak"}, Layout {TargetField::Toolkit::gtk, "ara", ""},
-        Layout {TargetField::Toolkit::qt, "us", ""}, Layout {TargetField::Toolkit::qt, "ara", ""}),
+        Layout {TargetField::Toolkit::gtk4, "us", ""}, Layout {TargetField::Toolkit::gtk4, "fr", ""},
+        Layout {TargetField::Toolkit::gtk4, "ara", ""}, Layout {TargetField::Toolkit::qt, "us", ""},
+        Layout {TargetField::Toolkit::qt, "ara", ""}),
     [](const testing::TestParamInfo<Layout>& info) {
-        return std::string(info.param.toolkit == TargetField::Toolkit::gtk ? "gtk3_" : "qt6_") + info.param.layout
-            + (info.param.variant.empty() ? "" : "_" + info.param.variant);
+        const auto toolkit = info.param.toolkit == TargetField::Toolkit::gtk ? "gtk3_"
+            : info.param.toolkit == TargetField::Toolkit::gtk4               ? "gtk4_"
+                                                                             : "qt6_";
+        return toolkit + info.param.layout + (info.param.variant.empty() ? "" : "_" + info.param.variant);
     });
 
 TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStays)
