@@ -52,7 +52,7 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
-		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench
+		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench zorvi-wayland-typing-bench
 	$(BENCH_DIR)/bench/zorvi-bench
 	taskset -c 0,1 $(BENCH_DIR)/bench/zorvi-look-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
@@ -61,6 +61,7 @@ bench: deps
 	sh Tests/EndToEnd/with-own-loopback.sh sh Tests/EndToEnd/with-desktop-and-sound.sh \
 		sh Tests/EndToEnd/with-keyring-on-desktop.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench
+	sh Tests/DictationAppTests/Wayland/with-sway.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
 
 # Typing into Qt and GTK fields on a private X desktop.
 bench-typing: deps

@@ -1,0 +1,216 @@
+// From a dictation's result handed to the inserter to its text readable in a
+// native Wayland field (GTK 3, GTK 4, Qt 6), on the private headless sway of
+// Tests/DictationAppTests/Wayland/with-sway.sh (`make bench`): the paste goes
+// as the application sends it, through the compositor's virtual keyboard and
+// data-control clipboard, with the user's clipboard held by another client
+// and read ahead as at the end of a dictation. Beside it, the paste floor in
+// the same field: Ctrl+V alone with the text already on the clipboard, the
+// compositor's own delivery that no inserter can beat.
+#include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Adapters/Typing/TypingSession.h"
+#include "AppTestSupport/EventLoop.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Percentile.h"
+#include "Platform/Clipboard/Clipboard.h"
+#include "QtBenchmarkMain.h"
+#include "Typing/TargetField.h"
+#include "Wayland/KeeperKeyboard.h"
+#include "Wayland/WaylandClipboardClient.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace zorvi {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::TargetField;
+
+TargetField::Toolkit toolkitOf(std::int64_t index)
+{
+    static const TargetField::Toolkit toolkits[]
+        = {TargetField::Toolkit::gtk, TargetField::Toolkit::gtk4, TargetField::Toolkit::qt};
+    return toolkits[index];
+}
+
+const char* toolkitName(std::int64_t index)
+{
+    static const char* const names[] = {"gtk3", "gtk4", "qt6"};
+    return names[index];
+}
+
+// The user's keyboard (a seat without one has no keymap to follow) and the
+// application's way of typing, made once as the application makes them.
+struct Seat {
+    test::KeeperKeyboard keyboard {"us"};
+    std::unique_ptr<TypingSession> typing;
+    std::unique_ptr<TextInserter> inserter;
+    std::unique_ptr<test::WaylandClipboardClient::Copy> users;
+
+    Seat()
+    {
+        if (!keyboard.ready())
+            return;
+        typing = std::make_unique<TypingSession>(std::make_shared<InjectedKeys>(), Diagnostics::silent());
+        inserter = std::make_unique<TextInserter>(typing->clipboard(), *typing->keys(), Diagnostics::silent());
+    }
+
+    std::string failure() const
+    {
+        if (!keyboard.ready())
+            return "the keeper keyboard did not start: needs Tests/DictationAppTests/Wayland/with-sway.sh";
+        if (typing->keysName() != "wayland virtual keyboard" || typing->clipboardName() != "wayland data control")
+            return "types through " + typing->keysName() + " and " + typing->clipboardName()
+                + ", not the compositor's virtual keyboard and data control";
+        return {};
+    }
+};
+
+// One field per toolkit, kept across the repetitions of its benchmarks.
+struct Desk {
+    Seat seat;
+    std::int64_t toolkit {-1};
+    std::unique_ptr<TargetField> field;
+    int round {0};
+};
+
+// Ended before the application object, whose event loop its parts need.
+Desk& desk(std::int64_t toolkit)
+{
+    static std::unique_ptr<Desk> shared;
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { shared.reset(); });
+        return true;
+    }();
+    (void)cleanup;
+    if (!shared)
+        shared = std::make_unique<Desk>();
+    if (shared->toolkit != toolkit) {
+        shared->field.reset();
+        shared->toolkit = toolkit;
+        // Ours is offscreen; the target's own platform is Wayland.
+        const QByteArray ours = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        shared->field = std::make_unique<TargetField>(toolkitOf(toolkit));
+        qputenv("QT_QPA_PLATFORM", ours);
+    }
+    return *shared;
+}
+
+// Ready to measure, or why not.
+std::string prepared(Desk& d)
+{
+    if (const std::string failure = d.seat.failure(); !failure.empty())
+        return failure;
+    if (!d.field->focusedAsItSays())
+        return "the target field never got the focus";
+    return {};
+}
+
+// A fresh word each time, so the wait cannot match an earlier one.
+std::string nextWord(Desk& d)
+{
+    std::string word = "w";
+    word += std::to_string(++d.round);
+    return word;
+}
+
+bool arrives(TargetField& field, const std::string& word, Clock::time_point& readable)
+{
+    return test::waitUntil(
+        [&] {
+            readable = Clock::now();
+            return field.text().ends_with(word);
+        },
+        10000);
+}
+
+void resultToTextInNativeField(benchmark::State& state)
+{
+    state.SetLabel(toolkitName(state.range(0)));
+    Desk& d = desk(state.range(0));
+    if (const std::string failure = prepared(d); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        // The user's clipboard, held by another client and read ahead while
+        // the service writes; the last paste's restore is over.
+        d.seat.users = std::make_unique<test::WaylandClipboardClient::Copy>("the user's own");
+        test::settle(static_cast<int>(TextInserter::restoreDelay.count()) + 200);
+        d.seat.inserter->readAhead();
+        const std::string word = nextWord(d);
+        const auto start = Clock::now();
+        d.seat.inserter->insert(word, InsertMode::paste);
+        Clock::time_point readable;
+        if (!arrives(*d.field, word, readable)) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(readable - start).count());
+    }
+}
+
+void pasteFloorInNativeField(benchmark::State& state)
+{
+    state.SetLabel(toolkitName(state.range(0)));
+    Desk& d = desk(state.range(0));
+    if (const std::string failure = prepared(d); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    Clipboard& clipboard = d.seat.typing->clipboard();
+    SyntheticKeys& keys = *d.seat.typing->keys();
+    for (auto _ : state) {
+        const std::string word = " " + nextWord(d);
+        clipboard.write({{QStringLiteral("text/plain"), QByteArray::fromStdString(word)}});
+        test::settle(100);
+        const auto start = Clock::now();
+        if (!keys.paste(PasteChord::controlV)) {
+            state.SkipWithError("the keys could not be sent");
+            return;
+        }
+        Clock::time_point readable;
+        if (!arrives(*d.field, word, readable)) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(readable - start).count());
+    }
+}
+
+double percentile95(const std::vector<double>& values)
+{
+    return bench::percentile(values, 0.95);
+}
+
+// Each toolkit's result → text beside its floor, in that order, so one field serves both.
+const bool registered = [] {
+    for (const int toolkit : {0, 1, 2}) {
+        for (auto* measured : {benchmark::RegisterBenchmark("resultToTextInNativeField", resultToTextInNativeField),
+                 benchmark::RegisterBenchmark("pasteFloorInNativeField", pasteFloorInNativeField)})
+            measured->Arg(toolkit)
+                ->ArgName("toolkit")
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(20)
+                ->ComputeStatistics("p95", percentile95)
+                ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
+} // namespace zorvi
+
+int main(int argc, char** argv)
+{
+    // Our own windows, if any, are offscreen; the GTK targets are native Wayland clients.
+    qputenv("GDK_BACKEND", "wayland");
+    return zorvi::bench::runWithQt<QApplication>(argc, argv);
+}
