@@ -5,6 +5,9 @@
 #include "Samples/SampleProfile.h"
 #include "Support/Json.h"
 
+#include <string>
+#include <utility>
+
 namespace zorvi::Samples {
 
 std::string wordsImportText()
@@ -21,8 +24,12 @@ std::string wordsImportText()
 ImportCurrent wordsImportReference(ImportCurrent current)
 {
     current.words.emplace_back(SampleNames::analytics);
-    for (int n = 1; n <= 369; ++n)
-        current.words.push_back("w" + std::to_string(n));
+    for (int n = 1; n <= 369; ++n) {
+        // Appended rather than "w" + …, which GCC 12 misreads at -O3 as an overlapping copy (-Wrestrict).
+        std::string word = "w";
+        word += std::to_string(n);
+        current.words.push_back(std::move(word));
+    }
     return current;
 }
 
