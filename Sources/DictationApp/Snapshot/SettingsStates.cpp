@@ -11,6 +11,7 @@
 #include "Samples/SampleProfile.h"
 #include "Samples/SampleSetups.h"
 #include "Samples/SampleSignals.h"
+#include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 #include "SettingsStore/CommandKeyRow.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "Shortcuts/KeyCode.h"
@@ -224,6 +225,27 @@ TableSetup SettingsStates::setup(std::string_view name)
     };
     const auto found = setups.find(name);
     return found == setups.end() ? TableSetup {} : found->second;
+}
+
+std::vector<SnapshotState> SettingsStates::dataSheetStates()
+{
+    std::vector<SnapshotState> states;
+    for (const DataSheet sheet : rawCases<DataSheet>()) {
+        states.push_back(SnapshotState {
+            .name = "settings-sheet-" + std::string(toRaw(sheet)),
+            .size = {440, 0},
+            .build = [sheet](SettingsStoreObject& object, Lang lang) -> QWidget* {
+                SettingsStore& store = object.store();
+                panelState(store, lang, SettingsPanel::dataPrivacy, true);
+                store.setDataSheet(sheet);
+                // The sheet the settings window presents for the store's choice.
+                return new DataConfirmSheet(
+                    *store.dataSheet(), lang, [&store] { store.setDataSheet(std::nullopt); },
+                    [&store] { store.confirmDataSheet(); });
+            },
+        });
+    }
+    return states;
 }
 
 } // namespace zorvi::app

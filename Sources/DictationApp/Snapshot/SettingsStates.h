@@ -3,6 +3,7 @@
 #include "Snapshot/TableState.h"
 
 #include <string_view>
+#include <vector>
 
 namespace zorvi::app {
 
@@ -14,6 +15,10 @@ namespace SettingsStates {
 
 // The setup of the settings row of that name; none for another name.
 TableSetup setup(std::string_view name);
+
+// The data and privacy panel's three confirmation sheets ("settings-sheet-"
+// and the sheet's raw name), over the panel of the signed-in sample account.
+std::vector<SnapshotState> dataSheetStates();
 
 } // namespace SettingsStates
 

@@ -11,6 +11,7 @@
 #include "Snapshot/MenuIconStates.h"
 #include "Snapshot/OnboardingStates.h"
 #include "Snapshot/PermissionStates.h"
+#include "Snapshot/SettingsStates.h"
 #include "Snapshot/ShareStates.h"
 #include "Snapshot/SheetStates.h"
 #include "Snapshot/SignInStates.h"
@@ -145,15 +146,14 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery windows", [] { return WindowStates::states(); }},
         {"gallery tray", [] { return TrayStates::states(); }},
         {"history-sheets", [] { return HomeStates::sheetStates(); }},
+        {"data-sheets", [] { return SettingsStates::dataSheetStates(); }},
         {"delete-account", [] { return AccountStates::deleteSheetStates(); }},
     };
 }
 
 std::vector<std::string> Snapshot::notYetRendered()
 {
-    std::vector<std::string> names = StateTable::notYetRendered();
-    names.insert(names.end(), {"settings-sheet-deleteAll", "settings-sheet-autoDelete", "settings-sheet-never"});
-    return names;
+    return StateTable::notYetRendered();
 }
 
 SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string_view> filter,
