@@ -42,18 +42,18 @@ double SidebarRow::titleWidth() const
     return std::max(0.0, width() - 2 * sidebarRowPadding - sidebarIconFrame - sidebarRowSpacing);
 }
 
-QFont SidebarRow::fittedTitleFont() const
+QFont SidebarRow::titleFont() const
 {
-    const Lang lang = ThemeContext::of(this).lang;
-    QFont font = Typography::font(m_selected ? TextStyle::navItemSelected : TextStyle::navItem, lang);
-    const double natural = TextBlock(text(), font, {}).naturalSize().width();
+    return Typography::font(m_selected ? TextStyle::navItemSelected : TextStyle::navItem, ThemeContext::of(this).lang);
+}
+
+double SidebarRow::titleScale() const
+{
+    const double natural = TextBlock(text(), titleFont(), {}).naturalSize().width();
     const double room = titleWidth();
     if (natural <= room || natural <= 0)
-        return font;
-    // Shrunk as far as it needs, but never below 0.85 of its size; beyond that it is cut.
-    const double scale = std::max(sidebarLeastScale, room / natural);
-    font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
-    return font;
+        return 1;
+    return std::max(sidebarLeastScale, room / natural);
 }
 
 QSize SidebarRow::sizeHint() const
@@ -92,12 +92,22 @@ void SidebarRow::paintEvent(QPaintEvent*)
         sidebarIconSize, sidebarIconSize);
     SystemSymbol::paint(painter, iconFrame, m_icon, m_selected ? palette.accentInk : palette.textSecondary);
 
+    // Shrunk by scaling the drawing, not by a smaller font: fonts come in
+    // whole pixels only, and the next whole size down would shrink a title
+    // that needs a few per cent by a seventh.
     const TextBlock title(
-        text(), fittedTitleFont(), {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
+        text(), titleFont(), {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
+    const double scale = titleScale();
     const double room = titleWidth();
     const double titleX = rightToLeft ? sidebarRowPadding : sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing;
     const double textHeight = title.naturalSize().height();
-    title.draw(painter, QRectF(titleX, title.centredTop(height(), room), room, textHeight), palette.text);
+    painter.translate(rightToLeft ? titleX + room : titleX, height() / 2.0);
+    painter.scale(scale, scale);
+    const double drawnWidth = room / scale;
+    title.draw(painter,
+        QRectF(rightToLeft ? -drawnWidth : 0, title.centredTop(height() / scale, drawnWidth) - height() / scale / 2,
+            drawnWidth, textHeight),
+        palette.text);
 }
 
 void SidebarRow::changeEvent(QEvent* event)

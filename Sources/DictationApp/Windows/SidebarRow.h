@@ -19,8 +19,11 @@ public:
 
     const std::string& icon() const { return m_icon; }
     bool isSelected() const { return m_selected; }
-    // The title's font after any shrinking to fit the row's width.
-    QFont fittedTitleFont() const;
+    // How far the title is shrunk to fit the row's width: 1 when it fits,
+    // never below 0.85 (beyond that it is cut).
+    double titleScale() const;
+    // The title's room beside the symbol.
+    double titleWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,7 +33,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    double titleWidth() const;
+    QFont titleFont() const;
 
     std::string m_icon;
     bool m_selected;
