@@ -50,7 +50,7 @@ protected:
     {
         QApplication::processEvents();
         QStringList found;
-        for (TextLabel* label : static_cast<RebuildingPanel*>(panel)->content()->findChildren<TextLabel*>())
+        for (TextLabel* label : static_cast<RebuildingView*>(panel)->content()->findChildren<TextLabel*>())
             found.push_back(label->text());
         return found;
     }

@@ -28,7 +28,7 @@ namespace {
 // What a panel shows now: a rebuilt panel's earlier content waits hidden until it is deleted.
 QWidget* content(QWidget* widget)
 {
-    auto* panel = qobject_cast<RebuildingPanel*>(widget);
+    auto* panel = qobject_cast<RebuildingView*>(widget);
     return panel != nullptr ? panel->content() : widget;
 }
 

@@ -16,7 +16,7 @@ namespace {
 // What a panel shows now: a rebuilt panel's earlier content waits hidden until it is deleted.
 QWidget* shownContent(QWidget* widget)
 {
-    auto* panel = qobject_cast<RebuildingPanel*>(widget);
+    auto* panel = qobject_cast<RebuildingView*>(widget);
     return panel != nullptr ? panel->content() : widget;
 }
 

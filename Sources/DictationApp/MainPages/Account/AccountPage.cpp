@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 AccountPage::AccountPage(AccountPanelModel& model, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(model)
 {
     // The sign-out row sits at the bottom of the panel.

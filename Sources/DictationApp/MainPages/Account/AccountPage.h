@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "Kit/PageKit/RebuildingView.h"
 
 namespace zorvi::app {
 
@@ -14,7 +14,7 @@ class TextLabel;
 // 1,000 words, and at the bottom "Sign out" and "Delete account…". Signed
 // out: one line and "Sign in…". It keeps nothing: every change of the
 // model builds it again.
-class AccountPage final : public RebuildingPanel {
+class AccountPage final : public RebuildingView {
     Q_OBJECT
 
 public:

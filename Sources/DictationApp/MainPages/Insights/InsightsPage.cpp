@@ -12,17 +12,13 @@
 #include "ShareCards/ShareCardTag.h"
 
 #include <QShowEvent>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace zorvi::app {
 
 InsightsPage::InsightsPage(InsightsPageObject& page, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_page(page)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     rebuild();
     connect(&m_page, &InsightsPageObject::changed, this, [this] { modelChanged(); });
     connect(&m_page, &InsightsPageObject::langChanged, this, [this] { rebuildSoon(); });
@@ -57,7 +53,8 @@ InsightsPage::Drawn InsightsPage::drawn() const
 
 void InsightsPage::modelChanged()
 {
-    if (drawn() != m_drawn) {
+    // Never under the feet of the button or tab whose press changed the model.
+    if (!upToDate()) {
         rebuildSoon();
         return;
     }
@@ -69,19 +66,7 @@ void InsightsPage::modelChanged()
     }
 }
 
-void InsightsPage::rebuildSoon()
-{
-    // Never under the feet of the button or tab whose press changed the model.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        rebuild();
-    });
-}
-
-void InsightsPage::rebuild()
+QWidget* InsightsPage::build()
 {
     InsightsPageModel& model = m_page.model();
     const Lang lang = m_page.lang();
@@ -131,18 +116,13 @@ void InsightsPage::rebuild()
             },
         },
         content);
-    if (m_template) {
-        layout()->removeWidget(m_template);
-        m_template->hide();
-        m_template->deleteLater();
-    }
     m_template = page;
-    layout()->addWidget(page);
+    return page;
 }
 
 void InsightsPage::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    RebuildingView::showEvent(event);
     if (!event->spontaneous())
         m_page.model().appeared();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Interface/Lang.h"
+#include "Kit/PageKit/RebuildingView.h"
 #include "VoiceProfile/VoiceGenerateResult.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <cstdint>
 #include <optional>
 
@@ -21,7 +21,7 @@ class VoiceTab;
 // model builds the page again from the model's record, except a change of
 // the kind under the pointer, which only the kinds chart follows. Coming on
 // screen asks the model for fresh figures.
-class InsightsPage final : public QWidget {
+class InsightsPage final : public RebuildingView {
     Q_OBJECT
 
 public:
@@ -33,6 +33,8 @@ public:
     VoiceTab* voiceTab() const;
 
 protected:
+    QWidget* build() override;
+    bool upToDate() const override { return drawn() == m_drawn; }
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -47,15 +49,12 @@ private:
 
     Drawn drawn() const;
     void modelChanged();
-    void rebuildSoon();
-    void rebuild();
 
     InsightsPageObject& m_page;
     QPointer<PageTemplate> m_template;
     QPointer<UsageCards> m_usage;
     QPointer<VoiceTab> m_voice;
     Drawn m_drawn;
-    bool m_rebuildQueued {false};
 };
 
 } // namespace zorvi::app

@@ -15,17 +15,14 @@
 
 #include <QHBoxLayout>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
 StylesPage::StylesPage(StylesPageModel& model, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_model(model)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     // While the wizard shows, its main button is the window's default: Return presses it wherever the focus is.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* press = new QShortcut(QKeySequence(key), this);
@@ -36,47 +33,33 @@ StylesPage::StylesPage(StylesPageModel& model, QWidget* parent)
         m_returnKeys.append(press);
     }
     rebuild();
-    connect(&m_model, &StylesPageModel::changed, this, &StylesPage::modelChanged);
-}
-
-void StylesPage::modelChanged()
-{
-    // A change the page does not show (a profile's other parts) keeps it, and the focus in it.
-    if (m_rebuildQueued || m_model.state() == m_drawn)
-        return;
-    // Never under the feet of the card or menu whose click changed the model.
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        if (m_model.state() != m_drawn)
-            rebuild();
+    // A change the page does not show (a profile's other parts) keeps it, and the focus in it; one it shows
+    // builds it again, never under the feet of the card or menu whose click changed the model.
+    connect(&m_model, &StylesPageModel::changed, this, [this] {
+        if (!upToDate())
+            rebuildSoon();
     });
 }
 
-void StylesPage::rebuild()
+QWidget* StylesPage::build()
 {
     m_drawn = m_model.state();
     m_toneCards.clear();
     m_cleanupCards.clear();
-    QWidget* body = nullptr;
     if (m_drawn.wizard) {
         m_wizard = new StyleWizardView(m_model, m_drawn);
         m_template = nullptr;
         m_banner = nullptr;
         m_appsLine = nullptr;
         m_signOff = nullptr;
-        body = m_wizard;
-    } else {
-        m_wizard = nullptr;
-        body = page(m_drawn);
+        return m_wizard;
     }
-    if (m_body) {
-        layout()->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = body;
-    layout()->addWidget(body);
+    m_wizard = nullptr;
+    return page(m_drawn);
+}
+
+void StylesPage::replaced()
+{
     // Without the wizard Return is the fields' own.
     for (QShortcut* press : m_returnKeys)
         press->setEnabled(m_wizard != nullptr);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kit/PageKit/RebuildingView.h"
 #include "Models/StylesPageModel.h"
 
 #include <QList>
-#include <QWidget>
 
 class QShortcut;
 
@@ -22,7 +22,7 @@ class ToneCard;
 // clean-up level of all categories; the style wizard in its place while one
 // is open. It keeps nothing: it is built again from the model's state
 // whenever that state changes, and every click is one model action.
-class StylesPage final : public QWidget {
+class StylesPage final : public RebuildingView {
     Q_OBJECT
 
 public:
@@ -38,17 +38,18 @@ public:
     // On the e-mail tab only.
     SignOffSection* signOff() const { return m_signOff; }
 
+protected:
+    QWidget* build() override;
+    void replaced() override;
+    bool upToDate() const override { return m_model.state() == m_drawn; }
+
 private:
-    void modelChanged();
-    void rebuild();
     QWidget* page(const StylesPageModel::StylesPageState& state);
     QWidget* cleanup(const StylesPageModel::StylesPageState& state);
 
     StylesPageModel& m_model;
     StylesPageModel::StylesPageState m_drawn;
-    bool m_rebuildQueued {false};
     // What the last build made; each goes with the next build.
-    QWidget* m_body {nullptr};
     PageTemplate* m_template {nullptr};
     StyleWizardView* m_wizard {nullptr};
     TeachingBanner* m_banner {nullptr};

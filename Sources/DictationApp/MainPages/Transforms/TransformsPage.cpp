@@ -8,9 +8,6 @@
 #include "TransformsPage/TransformsPageState.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace zorvi::app {
 
@@ -29,62 +26,39 @@ NaturalTextBox* focusedBox(QWidget* screen)
 } // namespace
 
 TransformsPage::TransformsPage(TransformsPageModel& page, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_page(page)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    // Built once the event that changed the model is over: a control may change it from its own click or key.
     connect(&m_page, &TransformsPageModel::changed, this, [this] { rebuildSoon(); });
 }
 
-void TransformsPage::rebuildSoon()
+QWidget* TransformsPage::build()
 {
-    // Built once the event that changed the model is over: a control may change it from its own click or key.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        rebuild();
-    });
-}
-
-void TransformsPage::rebuild()
-{
-    QString focusedName;
-    int cursor = 0;
-    if (NaturalTextBox* box = focusedBox(m_screen)) {
-        focusedName = box->objectName();
-        cursor = box->cursorPosition();
+    m_focusedBox.clear();
+    m_cursor = 0;
+    if (NaturalTextBox* box = focusedBox(content())) {
+        m_focusedBox = box->objectName();
+        m_cursor = box->cursorPosition();
     }
-
-    QWidget* built = nullptr;
     switch (m_page.state().screen()) {
     case TransformsPageState::Screen::list:
-        built = new TransformsList(m_page);
-        break;
+        return new TransformsList(m_page);
     case TransformsPageState::Screen::polish:
-        built = new PolishOptionsView(m_page);
-        break;
+        return new PolishOptionsView(m_page);
     case TransformsPageState::Screen::editor:
-        built = new TransformEditorView(m_page);
-        break;
+        return new TransformEditorView(m_page);
     }
-    if (m_screen != nullptr) {
-        // The focus leaves the old screen without moving to a widget of the new one.
-        if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && m_screen->isAncestorOf(focused))
-            focused->clearFocus();
-        layout()->removeWidget(m_screen);
-        m_screen->hide();
-        m_screen->deleteLater();
-    }
-    m_screen = built;
-    layout()->addWidget(m_screen);
-    if (!focusedName.isEmpty()) {
-        if (auto* box = m_screen->findChild<NaturalTextBox*>(focusedName))
-            box->focusAt(cursor);
-    }
+    return new TransformsList(m_page);
+}
+
+void TransformsPage::replaced()
+{
+    if (m_focusedBox.isEmpty())
+        return;
+    if (auto* box = content()->findChild<NaturalTextBox*>(m_focusedBox))
+        box->focusAt(m_cursor);
 }
 
 } // namespace zorvi::app

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "Kit/PageKit/RebuildingView.h"
+
+#include <QString>
 
 namespace zorvi::app {
 
@@ -10,23 +12,24 @@ class TransformsPageModel;
 // polish options or the editor of one transform, whichever screen the page
 // state holds. It redraws after every change of its model, keeping the
 // keyboard focus and the insertion point of the text box being typed in.
-class TransformsPage final : public QWidget {
+class TransformsPage final : public RebuildingView {
     Q_OBJECT
 
 public:
     explicit TransformsPage(TransformsPageModel& page, QWidget* parent = nullptr);
 
     // The screen as last drawn.
-    QWidget* screen() const { return m_screen; }
+    QWidget* screen() const { return content(); }
+
+protected:
+    QWidget* build() override;
+    void replaced() override;
 
 private:
-    void rebuildSoon();
-    void rebuild();
-    QWidget* list();
-
     TransformsPageModel& m_page;
-    QWidget* m_screen {nullptr};
-    bool m_rebuildQueued {false};
+    // The text box that held the focus when the screen was built again, and its insertion point.
+    QString m_focusedBox;
+    int m_cursor {0};
 };
 
 } // namespace zorvi::app

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
@@ -180,27 +179,14 @@ QWidget* spellingGrid(WritingPageModel& page, Lang lang)
 } // namespace
 
 WritingPage::WritingPage(WritingPageModel& page, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_page(page)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     rebuild();
     connect(&m_page, &WritingPageModel::changed, this, [this] { rebuildSoon(); });
 }
 
-void WritingPage::rebuildSoon()
-{
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        rebuild();
-    });
-}
-
-void WritingPage::rebuild()
+QWidget* WritingPage::build()
 {
     const Lang lang = m_page.lang();
     const WritingPreview choices = m_page.choices();
@@ -241,14 +227,8 @@ void WritingPage::rebuild()
         new WritingPreviewCard(WritingPreview::groups(choices.tokens(m_page.presets())), lang), 0, Qt::AlignTop);
     body->addLayout(row);
 
-    auto* page = new PageTemplate(PageTemplate::Parts {.title = localText(K::writing, lang)}, content);
-    if (m_template != nullptr) {
-        layout()->removeWidget(m_template);
-        m_template->hide();
-        m_template->deleteLater();
-    }
-    m_template = page;
-    layout()->addWidget(page);
+    m_template = new PageTemplate(PageTemplate::Parts {.title = localText(K::writing, lang)}, content);
+    return m_template;
 }
 
 } // namespace zorvi::app

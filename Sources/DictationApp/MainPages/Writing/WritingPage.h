@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Kit/PageKit/RebuildingView.h"
 
 namespace zorvi::app {
 
@@ -11,7 +11,7 @@ class WritingPageModel;
 // English words are written, beside a live preview of one Arabic sentence
 // written with those choices. Everything comes from the stored profile; each
 // click is a write of the store, shown once the store has saved it.
-class WritingPage final : public QWidget {
+class WritingPage final : public RebuildingView {
     Q_OBJECT
 
 public:
@@ -19,13 +19,12 @@ public:
 
     PageTemplate* pageTemplate() const { return m_template; }
 
-private:
-    void rebuildSoon();
-    void rebuild();
+protected:
+    QWidget* build() override;
 
+private:
     WritingPageModel& m_page;
     PageTemplate* m_template {nullptr};
-    bool m_rebuildQueued {false};
 };
 
 } // namespace zorvi::app

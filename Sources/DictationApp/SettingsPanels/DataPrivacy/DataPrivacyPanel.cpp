@@ -76,7 +76,7 @@ RoundedBox* quietChip(QWidget* content)
 } // namespace
 
 DataPrivacyPanel::DataPrivacyPanel(DataPrivacyPanelModel& model, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(&model)
 {
     connect(m_model, &DataPrivacyPanelModel::changed, this, &DataPrivacyPanel::rebuild);
@@ -91,7 +91,7 @@ DataPrivacyPanel::~DataPrivacyPanel()
 
 void DataPrivacyPanel::showEvent(QShowEvent* event)
 {
-    RebuildingPanel::showEvent(event);
+    RebuildingView::showEvent(event);
     m_model->opened();
 }
 
@@ -99,7 +99,7 @@ void DataPrivacyPanel::hideEvent(QHideEvent* event)
 {
     if (m_model)
         m_model->closed();
-    RebuildingPanel::hideEvent(event);
+    RebuildingView::hideEvent(event);
 }
 
 QWidget* DataPrivacyPanel::build()

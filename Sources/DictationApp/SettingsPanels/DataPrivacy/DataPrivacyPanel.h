@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "Kit/PageKit/RebuildingView.h"
 
-#include <QPointer>
 #include "SettingsStore/SettingsRowId.h"
+#include <QPointer>
 
 namespace zorvi::app {
 
@@ -12,7 +12,7 @@ class DataPrivacyPanelModel;
 // The data and privacy panel: how long dictations stay on this computer, the
 // synced data switches the account offers, the data export and deleting every
 // transcript (the last two only for a known account).
-class DataPrivacyPanel final : public RebuildingPanel {
+class DataPrivacyPanel final : public RebuildingView {
     Q_OBJECT
 
 public:

@@ -100,7 +100,7 @@ QWidget* leftToRight(QWidget* widget)
 } // namespace
 
 GeneralPanel::GeneralPanel(GeneralPanelModel& model, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(&model)
 {
     connect(m_model, &GeneralPanelModel::changed, this, &GeneralPanel::rebuild);
@@ -109,7 +109,7 @@ GeneralPanel::GeneralPanel(GeneralPanelModel& model, QWidget* parent)
 
 void GeneralPanel::showEvent(QShowEvent* event)
 {
-    RebuildingPanel::showEvent(event);
+    RebuildingView::showEvent(event);
     m_model->shown();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Interface/K.h"
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "Kit/PageKit/RebuildingView.h"
 #include "SettingsStore/SettingsRowId.h"
 
 #include <functional>
@@ -13,7 +13,7 @@ class GeneralPanelModel;
 // The general panel: the permission notice, the shortcut and microphone rows,
 // language, appearance, launch at login, learning, the permission chips, the
 // two checks with the applications already checked, and the version line.
-class GeneralPanel final : public RebuildingPanel {
+class GeneralPanel final : public RebuildingView {
     Q_OBJECT
 
 public:

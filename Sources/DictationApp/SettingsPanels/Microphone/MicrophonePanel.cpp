@@ -329,7 +329,7 @@ AppButton* micButton(const QString& title, AppButtonStyle::Kind kind, double hei
 } // namespace
 
 MicrophonePanel::MicrophonePanel(MicrophonePanelModel& model, std::optional<PanelHeader::Link> back, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(&model)
     , m_back(std::move(back))
 {
@@ -351,7 +351,7 @@ void MicrophonePanel::hideEvent(QHideEvent* event)
 {
     if (m_model && m_model->tests().followsWindow)
         m_model->tests().session().setVisible(false);
-    RebuildingPanel::hideEvent(event);
+    RebuildingView::hideEvent(event);
 }
 
 QWidget* MicrophonePanel::build()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Audio/MicRankingRow.h"
+#include "Kit/PageKit/RebuildingView.h"
 #include "Microphone/MicQuizStep.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
-#include <functional>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 namespace zorvi::app {
@@ -18,7 +18,7 @@ class WindowKeyObserver;
 // meter on the chosen row, the other (virtual) devices on request, the
 // ranking with drag and drop, and the quiz that finds the clearest
 // microphone, which replaces the list while it runs.
-class MicrophonePanel final : public RebuildingPanel {
+class MicrophonePanel final : public RebuildingView {
     Q_OBJECT
 
 public:

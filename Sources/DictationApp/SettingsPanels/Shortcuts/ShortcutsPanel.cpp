@@ -37,7 +37,7 @@ RoundedBox* shortcutsCard()
 } // namespace
 
 ShortcutsPanel::ShortcutsPanel(ShortcutsPanelModel& model, std::optional<PanelHeader::Link> back, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(&model)
     , m_back(std::move(back))
 {
@@ -56,7 +56,7 @@ void ShortcutsPanel::hideEvent(QHideEvent* event)
     // A recording never outlives the panel on screen.
     if (m_model)
         m_model->cancel();
-    RebuildingPanel::hideEvent(event);
+    RebuildingView::hideEvent(event);
 }
 
 QWidget* ShortcutsPanel::build()

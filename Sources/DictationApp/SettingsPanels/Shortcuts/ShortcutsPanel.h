@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Kit/PageKit/RebuildingView.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
 
 #include <QPointer>
 #include <optional>
@@ -13,7 +13,7 @@ class ShortcutsPanelModel;
 // The keyboard-shortcuts sub-panel: every action with its chords as key caps,
 // recording a replacement or an extra chord, removing one, the reset to the
 // defaults and the alternative key preset. A recording ends with the panel.
-class ShortcutsPanel final : public RebuildingPanel {
+class ShortcutsPanel final : public RebuildingView {
     Q_OBJECT
 
 public:

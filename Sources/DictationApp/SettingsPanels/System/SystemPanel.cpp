@@ -74,7 +74,7 @@ std::optional<QString> headingText(const std::optional<SettingsHeading>& heading
 } // namespace
 
 SystemPanel::SystemPanel(DevicePanelModel& model, QWidget* parent)
-    : RebuildingPanel(parent)
+    : RebuildingView(parent)
     , m_model(&model)
 {
     connect(m_model, &DevicePanelModel::changed, this, &SystemPanel::rebuild);

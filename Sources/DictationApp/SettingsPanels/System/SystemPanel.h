@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "Kit/PageKit/RebuildingView.h"
 #include "SettingsStore/SettingsRowId.h"
 
 namespace zorvi::app {
@@ -10,7 +10,7 @@ class DevicePanelModel;
 // The system panel (the indicator, sound, notice and creator-mode switches) or
 // the experimental panel (spoken Enter, the command key with its key picker,
 // pausing music), as the model's panel says: groups of switch rows.
-class SystemPanel final : public RebuildingPanel {
+class SystemPanel final : public RebuildingView {
     Q_OBJECT
 
 public:

@@ -1,11 +1,12 @@
-#include "SettingsPanels/PanelKit/RebuildingPanel.h"
+#include "Kit/PageKit/RebuildingView.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
-RebuildingPanel::RebuildingPanel(QWidget* parent)
+RebuildingView::RebuildingView(QWidget* parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this))
 {
@@ -13,9 +14,9 @@ RebuildingPanel::RebuildingPanel(QWidget* parent)
     m_column->setSpacing(0);
 }
 
-void RebuildingPanel::rebuild()
+void RebuildingView::rebuild()
 {
-    // A hidden panel (also one whose window is going) builds again when it shows.
+    // A hidden view (also one whose window is going) builds again when it shows.
     if (m_content != nullptr && !isVisible()) {
         m_stale = true;
         return;
@@ -23,7 +24,7 @@ void RebuildingPanel::rebuild()
     m_stale = false;
     QWidget* built = build();
     if (m_content != nullptr) {
-        // The focus leaves the old content before it goes (a recorder may hold it).
+        // The focus leaves the old content without moving to a widget of the new one (a recorder may hold it).
         if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && m_content->isAncestorOf(focused))
             focused->clearFocus();
         m_content->hide();
@@ -33,9 +34,22 @@ void RebuildingPanel::rebuild()
     }
     m_content = built;
     m_column->addWidget(m_content);
+    replaced();
 }
 
-void RebuildingPanel::showEvent(QShowEvent* event)
+void RebuildingView::rebuildSoon()
+{
+    if (m_queued)
+        return;
+    m_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_queued = false;
+        if (!upToDate())
+            rebuild();
+    });
+}
+
+void RebuildingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_stale)
