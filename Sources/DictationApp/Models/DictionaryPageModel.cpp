@@ -1,11 +1,9 @@
 #include "Models/DictionaryPageModel.h"
 
-#include "Adapters/Settings/ImportFileReader.h"
 #include "Interface/L10n.h"
 #include "Models/SettingsStoreObject.h"
 #include "Text/BidiText.h"
 
-#include <QFileInfo>
 #include <QTimeZone>
 
 namespace zorvi::app {
@@ -13,7 +11,7 @@ namespace zorvi::app {
 DictionaryPageModel::DictionaryPageModel(SettingsStoreObject& store, ChooseFile chooseFile, QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_chooseFile(std::move(chooseFile))
+    , m_import(store, ImportKind::dictionary, std::move(chooseFile))
 {
     for (auto signal : {&SettingsStoreObject::langChanged, &SettingsStoreObject::bannersChanged,
              &SettingsStoreObject::importScreenChanged})
@@ -52,8 +50,7 @@ SettingsStore& DictionaryPageModel::store() const
 
 const SettingsStore::ImportScreen* DictionaryPageModel::importScreen() const
 {
-    const auto& screen = store().importScreen();
-    return screen && screen->preview.kind == ImportKind::dictionary ? &*screen : nullptr;
+    return m_import.screen();
 }
 
 bool DictionaryPageModel::bannerShown() const
@@ -199,13 +196,17 @@ void DictionaryPageModel::addWord()
 
 void DictionaryPageModel::chooseImport()
 {
-    if (!m_chooseFile)
-        return;
-    const std::optional<QString> path = m_chooseFile(ImportKind::dictionary, lang());
-    if (!path)
-        return;
-    store().startImport(
-        ImportKind::dictionary, ImportFileReader::read(*path), QFileInfo(*path).fileName().toStdString());
+    m_import.choose(lang());
+}
+
+void DictionaryPageModel::closeImport()
+{
+    m_import.close();
+}
+
+void DictionaryPageModel::confirmImport()
+{
+    m_import.confirm();
 }
 
 std::string DictionaryPageModel::noMatchesLine() const

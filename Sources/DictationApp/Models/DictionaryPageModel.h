@@ -2,6 +2,7 @@
 
 #include "Interface/K.h"
 #include "Interface/Lang.h"
+#include "Models/PageImport.h"
 #include "Profile/DictionaryFilter.h"
 #include "Profile/DictionaryRow.h"
 #include "Profile/DictionarySort.h"
@@ -28,8 +29,7 @@ class DictionaryPageModel final : public QObject {
     Q_OBJECT
 
 public:
-    // The desktop's file dialog: the chosen file's path, none when cancelled.
-    using ChooseFile = std::function<std::optional<QString>(ImportKind kind, Lang lang)>;
+    using ChooseFile = PageImport::ChooseFile;
     // What stands under the toolbar.
     enum class Content { empty, learned, noMatches, rows };
 
@@ -39,7 +39,6 @@ public:
     DictionaryPageModel(SettingsStoreObject& store, ChooseFile chooseFile, QObject* parent = nullptr);
 
     Lang lang() const;
-    SettingsStore& store() const;
 
     // The open import preview of a word list; a snippets preview leaves the page alone.
     const SettingsStore::ImportScreen* importScreen() const;
@@ -73,6 +72,8 @@ public:
     void remove(const DictionaryRow& row);
     void addWord();
     void chooseImport();
+    void closeImport();
+    void confirmImport();
     // "No matches for “…”" with the search as typed (isolated in Arabic).
     std::string noMatchesLine() const;
 
@@ -99,8 +100,10 @@ Q_SIGNALS:
     void hoverChanged();
 
 private:
+    SettingsStore& store() const;
+
     SettingsStoreObject& m_store;
-    ChooseFile m_chooseFile;
+    PageImport m_import;
 };
 
 } // namespace zorvi::app

@@ -1,11 +1,9 @@
 #include "Models/SnippetsPageModel.h"
 
-#include "Adapters/Settings/ImportFileReader.h"
 #include "Models/SettingsStoreObject.h"
 #include "SnippetEditor/SnippetEditorState.h"
 #include "Text/CountText.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <cctype>
@@ -34,7 +32,7 @@ std::string lower(std::string text)
 SnippetsPageModel::SnippetsPageModel(SettingsStoreObject& store, ChooseFile chooseFile, QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_chooseFile(std::move(chooseFile))
+    , m_import(store, ImportKind::snippets, std::move(chooseFile))
 {
     for (auto signal : {&SettingsStoreObject::langChanged, &SettingsStoreObject::importScreenChanged,
              &SettingsStoreObject::profileChanged})
@@ -81,8 +79,7 @@ SnippetsPageModel::Shown SnippetsPageModel::shown() const
 
 const SettingsStore::ImportScreen* SnippetsPageModel::importScreen() const
 {
-    const auto& screen = store().importScreen();
-    return screen && screen->preview.kind == ImportKind::snippets ? &*screen : nullptr;
+    return m_import.screen();
 }
 
 const std::vector<Snippet>& SnippetsPageModel::snippets() const
@@ -121,12 +118,17 @@ void SnippetsPageModel::open(const Snippet& snippet)
 
 void SnippetsPageModel::chooseImport()
 {
-    if (!m_chooseFile)
-        return;
-    const std::optional<QString> path = m_chooseFile(ImportKind::snippets, lang());
-    if (!path)
-        return;
-    store().startImport(ImportKind::snippets, ImportFileReader::read(*path), QFileInfo(*path).fileName().toStdString());
+    m_import.choose(lang());
+}
+
+void SnippetsPageModel::closeImport()
+{
+    m_import.close();
+}
+
+void SnippetsPageModel::confirmImport()
+{
+    m_import.confirm();
 }
 
 SnippetEditorModel* SnippetsPageModel::editor() const

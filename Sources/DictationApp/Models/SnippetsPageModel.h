@@ -2,6 +2,7 @@
 
 #include "Interface/K.h"
 #include "Interface/Lang.h"
+#include "Models/PageImport.h"
 #include "Profile/ImportKind.h"
 #include "Profile/Snippet.h"
 #include "SettingsStore/SettingsStore.h"
@@ -26,7 +27,7 @@ class SnippetsPageModel final : public QObject {
     Q_OBJECT
 
 public:
-    using ChooseFile = std::function<std::optional<QString>(ImportKind kind, Lang lang)>;
+    using ChooseFile = PageImport::ChooseFile;
     // What the page shows: the import preview wins over the editor.
     enum class Shown { importPreview, editor, list };
     // The editor's save status line.
@@ -42,7 +43,6 @@ public:
     SnippetsPageModel(SettingsStoreObject& store, ChooseFile chooseFile, QObject* parent = nullptr);
 
     Lang lang() const;
-    SettingsStore& store() const;
     Shown shown() const;
     const SettingsStore::ImportScreen* importScreen() const;
     // The profile's snippets in its order; none without a profile.
@@ -55,6 +55,8 @@ public:
     void newSnippet();
     void open(const Snippet& snippet);
     void chooseImport();
+    void closeImport();
+    void confirmImport();
 
     // --- The open editor ---
     SnippetEditorModel* editor() const;
@@ -85,9 +87,10 @@ Q_SIGNALS:
 
 private:
     void watchEditor();
+    SettingsStore& store() const;
 
     SettingsStoreObject& m_store;
-    ChooseFile m_chooseFile;
+    PageImport m_import;
     SnippetEditorModel* m_watched {nullptr};
 };
 

@@ -117,9 +117,8 @@ void DictionaryPage::rebuild(bool force)
 
     const Lang lang = state.lang;
     if (const SettingsStore::ImportScreen* screen = m_model.importScreen()) {
-        SettingsStore& store = m_model.store();
         m_import = new ImportPreviewView(*screen, lang, localText(K::dictionary, lang),
-            {.close = [&store] { store.closeImport(); }, .confirm = [&store] { store.confirmImport(); }});
+            {.close = [this] { m_model.closeImport(); }, .confirm = [this] { m_model.confirmImport(); }});
         m_root = m_import;
         m_outer->addWidget(m_root);
         refreshToolbar();

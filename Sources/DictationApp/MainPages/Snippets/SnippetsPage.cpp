@@ -129,9 +129,8 @@ void SnippetsPage::rebuild(bool force)
 
     switch (m_model.shown()) {
     case SnippetsPageModel::Shown::importPreview: {
-        SettingsStore& store = m_model.store();
         m_import = new ImportPreviewView(*m_model.importScreen(), lang, localText(K::snippets, lang),
-            {.close = [&store] { store.closeImport(); }, .confirm = [&store] { store.confirmImport(); }});
+            {.close = [this] { m_model.closeImport(); }, .confirm = [this] { m_model.confirmImport(); }});
         m_root = m_import;
         break;
     }
