@@ -14,6 +14,7 @@
 #include "MainPages/Dictionary/DictionarySearchField.h"
 #include "MainPages/Dictionary/LearnedList.h"
 #include "MainPages/Dictionary/SortMenu.h"
+#include "QtSupport/DropWidget.h"
 #include "QtSupport/LocalText.h"
 
 #include <QApplication>
@@ -26,15 +27,6 @@
 namespace zorvi::app {
 
 namespace {
-
-void dropWidget(QWidget*& widget)
-{
-    if (widget == nullptr)
-        return;
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
 
 QWidget* noMatchesView(const QString& line)
 {
@@ -97,11 +89,7 @@ void DictionaryPage::rebuild(bool force)
     if (!force && m_built == state)
         return;
     m_built = state;
-    if (m_sortMenu) {
-        m_sortMenu->hide();
-        m_sortMenu->deleteLater();
-        m_sortMenu = nullptr;
-    }
+    dropWidget(m_sortMenu);
     dropWidget(m_root);
     m_frame = nullptr;
     m_toolbar = nullptr;
@@ -207,17 +195,13 @@ void DictionaryPage::refreshToolbar()
         else
             qApp->removeEventFilter(this);
     }
-    if (m_sortMenu) {
-        m_sortMenu->hide();
-        m_sortMenu->deleteLater();
-        m_sortMenu = nullptr;
-    }
+    dropWidget(m_sortMenu);
     if (m_toolbar == nullptr)
         return;
     const Lang lang = m_model.lang();
     auto* chips = static_cast<QHBoxLayout*>(m_chipRow->layout());
-    for (PlainButton* chip : m_chips)
-        chip->deleteLater();
+    for (PlainButton*& chip : m_chips)
+        dropWidget(chip);
     m_chips.clear();
     for (const DictionaryFilter filter : allDictionaryFilters) {
         const bool selected = filter == m_model.filter();
@@ -238,11 +222,9 @@ void DictionaryPage::refreshToolbar()
     }
 
     auto* row = static_cast<QHBoxLayout*>(m_toolbar->layout());
-    if (m_sortButton) {
+    if (m_sortButton)
         row->removeWidget(m_sortButton);
-        m_sortButton->deleteLater();
-        m_sortButton = nullptr;
-    }
+    dropWidget(m_sortButton);
     if (!m_model.showsSort())
         return;
     m_sortButton = new PlainButton(localText(K::sortLabel, lang));

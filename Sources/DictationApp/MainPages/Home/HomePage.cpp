@@ -16,6 +16,7 @@
 #include "MainPages/Home/QuietGuideView.h"
 #include "MainPages/Home/StatsStrip.h"
 #include "Onboarding/PrivacyNotice.h"
+#include "QtSupport/DropWidget.h"
 #include "QtSupport/LocalText.h"
 
 #include <QVBoxLayout>
@@ -23,15 +24,6 @@
 namespace zorvi::app {
 
 namespace {
-
-void dropWidget(QWidget*& widget)
-{
-    if (widget == nullptr)
-        return;
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
 
 // The nearest ancestor that shows sheets over itself: the window's content.
 QWidget* sheetHost(QWidget* from)
@@ -105,11 +97,7 @@ void HomePage::showContent()
     dropWidget(m_resetBar);
     dropWidget(m_teaching);
     dropWidget(m_guide);
-    if (m_stats) {
-        QWidget* stats = m_stats;
-        dropWidget(stats);
-        m_stats = nullptr;
-    }
+    dropWidget(m_stats);
     if (m_historySlot) {
         dropWidget(m_historySlot);
         m_history = nullptr;

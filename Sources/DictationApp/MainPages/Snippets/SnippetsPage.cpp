@@ -9,6 +9,7 @@
 #include "Kit/Theme/Palette.h"
 #include "MainPages/Snippets/SnippetEditorView.h"
 #include "MainPages/Snippets/SnippetRow.h"
+#include "QtSupport/DropWidget.h"
 #include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 
@@ -72,15 +73,6 @@ QWidget* makeExampleCard(Lang lang)
     return card;
 }
 
-void dropSnippetsView(QWidget*& widget)
-{
-    if (widget == nullptr)
-        return;
-    widget->hide();
-    widget->deleteLater();
-    widget = nullptr;
-}
-
 } // namespace
 
 SnippetsPage::SnippetsPage(SnippetsPageModel& model, QWidget* parent)
@@ -118,7 +110,7 @@ void SnippetsPage::rebuild(bool force)
     if (!force && m_built == state)
         return;
     m_built = std::move(state);
-    dropSnippetsView(m_root);
+    dropWidget(m_root);
     m_frame = nullptr;
     m_import = nullptr;
     m_editor = nullptr;
