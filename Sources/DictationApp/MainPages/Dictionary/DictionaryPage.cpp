@@ -3,6 +3,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/PageKit/PageTemplate.h"
+#include "Kit/PageKit/SearchField.h"
 #include "Kit/Status/EmptyState.h"
 #include "Kit/Status/ImportPreviewView.h"
 #include "Kit/Status/NoticeBar.h"
@@ -11,7 +12,6 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "MainPages/Dictionary/DictionaryListView.h"
-#include "MainPages/Dictionary/DictionarySearchField.h"
 #include "MainPages/Dictionary/LearnedList.h"
 #include "MainPages/Dictionary/SortMenu.h"
 #include "QtSupport/DropWidget.h"
@@ -171,8 +171,11 @@ void DictionaryPage::buildToolbar()
     auto* row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_search = new DictionarySearchField(
+    m_search = new SearchField(
         localText(K::searchPlaceholder, lang), [this](std::string text) { m_model.setSearch(std::move(text)); });
+    // At most 260 wide, narrower when the toolbar has less room.
+    m_search->setMinimumWidth(120);
+    m_search->setMaximumWidth(260);
     m_search->setText(m_model.search());
     row->addWidget(m_search, 1);
     m_chipRow = new QWidget;

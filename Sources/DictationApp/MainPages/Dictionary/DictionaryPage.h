@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace zorvi::app {
 
 class DictionaryListView;
-class DictionarySearchField;
+class SearchField;
 class ImportPreviewView;
 class NoticeBar;
 class PageTemplate;
@@ -31,7 +31,7 @@ public:
 
     PageTemplate* frame() const { return m_frame; }
     QWidget* toolbar() const { return m_toolbar; }
-    DictionarySearchField* searchField() const { return m_search; }
+    SearchField* searchField() const { return m_search; }
     const QList<PlainButton*>& chips() const { return m_chips; }
     PlainButton* sortButton() const { return m_sortButton; }
     // The open sort menu, while it is open.
@@ -73,7 +73,7 @@ private:
     PageTemplate* m_frame {nullptr};
     QVBoxLayout* m_column {nullptr};
     QWidget* m_toolbar {nullptr};
-    DictionarySearchField* m_search {nullptr};
+    SearchField* m_search {nullptr};
     QWidget* m_chipRow {nullptr};
     QList<PlainButton*> m_chips;
     PlainButton* m_sortButton {nullptr};

@@ -2,6 +2,7 @@
 
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Kit/PageKit/PageTemplate.h"
+#include "Kit/PageKit/SearchField.h"
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/TeachingBanner.h"
@@ -12,7 +13,6 @@
 #include "MainPages/Home/HistoryEmptyView.h"
 #include "MainPages/Home/HistoryListView.h"
 #include "MainPages/Home/HistoryOffCard.h"
-#include "MainPages/Home/HomeSearchField.h"
 #include "MainPages/Home/QuietGuideView.h"
 #include "MainPages/Home/StatsStrip.h"
 #include "Onboarding/PrivacyNotice.h"
@@ -44,8 +44,10 @@ HomePage::HomePage(HomePageModel& model, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    m_search = new HomeSearchField(lang, [this](std::string query) { m_model->setQuery(std::move(query)); });
-    m_search->setQuery(m_model->query());
+    m_search = new SearchField(
+        localText(K::searchDictations, lang), [this](std::string query) { m_model->setQuery(std::move(query)); });
+    m_search->setFixedWidth(250);
+    m_search->setText(m_model->query());
     m_body = new QWidget;
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +71,7 @@ HomePage::HomePage(HomePageModel& model, QWidget* parent)
         if (m_list)
             m_list->refreshIcons();
     });
-    connect(m_model, &HomePageModel::queryChanged, this, [this] { m_search->setQuery(m_model->query()); });
+    connect(m_model, &HomePageModel::queryChanged, this, [this] { m_search->setText(m_model->query()); });
     connect(m_model, &HomePageModel::sheetChanged, this, [this] { showSheet(); });
     showContent();
 }

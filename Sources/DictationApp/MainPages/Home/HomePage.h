@@ -10,7 +10,7 @@ class QVBoxLayout;
 namespace zorvi::app {
 
 class HistoryListView;
-class HomeSearchField;
+class SearchField;
 class PageTemplate;
 class SheetOverlay;
 class StatsStrip;
@@ -31,7 +31,7 @@ public:
 
     HomePageModel& model() const { return *m_model; }
     PageTemplate* frame() const { return m_frame; }
-    HomeSearchField* searchField() const { return m_search; }
+    SearchField* searchField() const { return m_search; }
     StatsStrip* statsStrip() const { return m_stats; }
     // The teaching element shown now; none when the slot is empty.
     QWidget* teachingView() const { return m_teaching; }
@@ -57,7 +57,7 @@ private:
 
     HomePageModel* m_model;
     PageTemplate* m_frame {nullptr};
-    HomeSearchField* m_search {nullptr};
+    SearchField* m_search {nullptr};
     QWidget* m_body {nullptr};
     QVBoxLayout* m_column {nullptr};
     QWidget* m_resetBar {nullptr};

@@ -12,15 +12,16 @@ namespace zorvi::app {
 
 class NaturalTextField;
 
-// The dictionary toolbar's search box: a magnifying glass, the field and, while
-// it holds text, a clear button. At most 260 wide, narrower when the toolbar
-// has less room. Every keystroke reports the text at once; the text shown is
-// the store's.
-class DictionarySearchField final : public RoundedBox {
+// A search box: a magnifying glass, the field and, while it holds text, a
+// clear button. 32 high; 260 wide unless its page sets another width. The
+// text is its model's: every keystroke (and the clear button) reports the
+// text at once, and setText shows what the model holds without disturbing
+// the typing.
+class SearchField final : public RoundedBox {
     Q_OBJECT
 
 public:
-    DictionarySearchField(QString placeholder, std::function<void(std::string)> changed, QWidget* parent = nullptr);
+    SearchField(QString placeholder, std::function<void(std::string)> changed, QWidget* parent = nullptr);
 
     void setText(const std::string& text);
     NaturalTextField* field() const { return m_field; }
@@ -31,11 +32,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void colour();
+    void follow();
 
     std::function<void(std::string)> m_changed;
     NaturalTextField* m_field;
-    QAbstractButton* m_clear {nullptr};
+    QAbstractButton* m_clear;
 };
 
 } // namespace zorvi::app
