@@ -5,6 +5,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -163,12 +164,8 @@ ImportPreviewView::ImportPreviewView(
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* tile = new RoundedBox(ColourRole::of(&Palette::successSoft), 10);
-    tile->setFixedSize(40, 40);
-    auto* tileLine = new QHBoxLayout(tile);
-    tileLine->setContentsMargins(0, 0, 0, 0);
-    tileLine->addWidget(new SymbolView("doc.text", 18, ColourRole::of(&Palette::successInk)), 0, Qt::AlignCenter);
-    header->addWidget(tile);
+    header->addWidget(
+        new SymbolTile("doc.text", 18, ColourRole::of(&Palette::successSoft), ColourRole::of(&Palette::successInk)));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new TextLabel(localText(snippets ? K::importSnippetsTitle : K::importWordsTitle, lang),

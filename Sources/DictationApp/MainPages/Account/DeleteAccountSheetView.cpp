@@ -1,40 +1,24 @@
 #include "MainPages/Account/DeleteAccountSheetView.h"
 
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Fields/NaturalTextField.h"
-#include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Theme/Themed.h"
 #include "MainPages/Account/DeleteConfirmField.h"
 #include "Models/AccountPanelModel.h"
 #include "QtSupport/LocalText.h"
 #include "Settings/DeleteConfirmation.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
 namespace {
-
-// The trash symbol on its soft danger square.
-QWidget* deleteSheetIcon()
-{
-    auto* tile = new RoundedBox(ColourRole::of(&Palette::dangerSoft), 10);
-    tile->setFixedSize(40, 40);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(new SymbolView("trash", 18, ColourRole::of(&Palette::dangerInk)), 0, Qt::AlignCenter);
-    return tile;
-}
 
 TextFace deleteSheetBodyFace()
 {
@@ -73,16 +57,18 @@ QWidget* deleteSheetPrompt(Lang lang)
 } // namespace
 
 DeleteAccountSheetView::DeleteAccountSheetView(AccountPanelModel& model, QWidget* parent)
-    : QWidget(parent)
+    : SheetCard(parent)
     , m_model(model)
 {
     const Lang lang = m_model.lang();
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 18);
+    setPadding({.leading = 24, .top = 22, .trailing = 24, .bottom = 18});
     column->setSpacing(14);
 
-    column->addWidget(deleteSheetIcon(), 0, Qt::AlignLeading);
+    column->addWidget(
+        new SymbolTile("trash", 18, ColourRole::of(&Palette::dangerSoft), ColourRole::of(&Palette::dangerInk)), 0,
+        Qt::AlignLeading);
 
     auto* message = new QVBoxLayout;
     message->setSpacing(6);
@@ -149,16 +135,6 @@ void DeleteAccountSheetView::follow()
     m_error->setText(QString::fromStdString(form.error.value_or(std::string())));
 }
 
-void DeleteAccountSheetView::paintEvent(QPaintEvent*)
-{
-    const Palette& palette = ThemeContext::of(this).palette();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), SheetOverlay::sheetCorner, SheetOverlay::sheetCorner);
-    painter.fillPath(shape, palette.surface);
-}
-
 void DeleteAccountSheetView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -168,14 +144,7 @@ void DeleteAccountSheetView::keyPressEvent(QKeyEvent* event)
     // Return deletes nothing: only the button does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
-    QWidget::keyPressEvent(event);
-}
-
-void DeleteAccountSheetView::changeEvent(QEvent* event)
-{
-    if (Themed::isContextChange(event))
-        update();
-    QWidget::changeEvent(event);
+    SheetCard::keyPressEvent(event);
 }
 
 } // namespace zorvi::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Kit/PageKit/SheetCard.h"
 
 namespace zorvi::app {
 
@@ -14,7 +14,7 @@ class TextLabel;
 // "Delete account", which opens only for the exact word. It edits and reads
 // the account's sheet form; the deletion itself is the model's. Escape cancels
 // unless a deletion runs; Return deletes nothing.
-class DeleteAccountSheetView final : public QWidget {
+class DeleteAccountSheetView final : public SheetCard {
     Q_OBJECT
 
 public:
@@ -30,9 +30,7 @@ public:
     TextLabel* errorLabel() const { return m_error; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void follow();

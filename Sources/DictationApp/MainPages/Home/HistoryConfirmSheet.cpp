@@ -2,24 +2,20 @@
 
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Drawing/RoundedBox.h"
-#include "Kit/Drawing/SymbolView.h"
-#include "Kit/PageKit/SheetOverlay.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
-#include "Kit/Theme/ThemeContext.h"
 #include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
 HistoryConfirmSheet::HistoryConfirmSheet(HistorySheet sheet, HomeHistoryModel& home, Lang lang, QWidget* parent)
-    : QWidget(parent)
+    : SheetCard(parent)
     , m_sheet(std::move(sheet))
     , m_home(home)
     , m_lang(lang)
@@ -27,17 +23,13 @@ HistoryConfirmSheet::HistoryConfirmSheet(HistorySheet sheet, HomeHistoryModel& h
     const bool deleting = m_sheet.kind == HistorySheet::Kind::deleteRow;
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 18);
+    setPadding({.leading = 24, .top = 22, .trailing = 24, .bottom = 18});
     column->setSpacing(14);
 
-    auto* tile = new RoundedBox(ColourRole::of(deleting ? &Palette::dangerSoft : &Palette::accentSoft), 10);
-    tile->setFixedSize(40, 40);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(new SymbolView(deleting ? "trash" : "flag", 16,
+    column->addWidget(new SymbolTile(deleting ? "trash" : "flag", 16,
+                          ColourRole::of(deleting ? &Palette::dangerSoft : &Palette::accentSoft),
                           ColourRole::of(deleting ? &Palette::dangerInk : &Palette::accentInk)),
-        0, Qt::AlignCenter);
-    column->addWidget(tile, 0, Qt::AlignLeading);
+        0, Qt::AlignLeading);
 
     auto* title = new TextLabel(localText(deleting ? K::deleteTranscriptTitle : K::flagTitle, lang),
         TextFace {
@@ -120,15 +112,6 @@ QSize HistoryConfirmSheet::sizeHint() const
     return {sheetWidth, layout()->heightForWidth(sheetWidth)};
 }
 
-void HistoryConfirmSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), SheetOverlay::sheetCorner, SheetOverlay::sheetCorner);
-    painter.fillPath(shape, ThemeContext::of(this).palette().surface);
-}
-
 void HistoryConfirmSheet::keyPressEvent(QKeyEvent* event)
 {
     const bool deleting = m_sheet.kind == HistorySheet::Kind::deleteRow;
@@ -150,7 +133,7 @@ void HistoryConfirmSheet::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    QWidget::keyPressEvent(event);
+    SheetCard::keyPressEvent(event);
 }
 
 } // namespace zorvi::app

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "HomeHistory/HomeHistoryModel.h"
-
-#include <QWidget>
+#include "Kit/PageKit/SheetCard.h"
 
 namespace zorvi::app {
 
@@ -13,7 +12,7 @@ class TextLabel;
 // service to be fixed: the case's symbol, the question, a one-line preview of
 // the transcript and the two buttons. Both answers close the sheet first;
 // the result reaches the user as a toast of the model.
-class HistoryConfirmSheet final : public QWidget {
+class HistoryConfirmSheet final : public SheetCard {
     Q_OBJECT
 
 public:
@@ -33,7 +32,6 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "MainPages/Home/HistoryOffCard.h"
 
-#include "Kit/Drawing/SymbolView.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "MainPages/Home/HomeControls.h"
@@ -21,12 +21,8 @@ HistoryOffCard::HistoryOffCard(Lang lang, std::function<void()> open, QWidget* p
     auto* row = new QHBoxLayout(this);
     row->setSpacing(14);
 
-    auto* tile = new RoundedBox(ColourRole::of(&Palette::window), 10);
+    auto* tile = new SymbolTile("lock", 16, ColourRole::of(&Palette::window), ColourRole::of(&Palette::textSecondary));
     tile->setOutline(ColourRole::of(&Palette::divider), 1);
-    tile->setFixedSize(40, 40);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(new SymbolView("lock", 16, ColourRole::of(&Palette::textSecondary)), 0, Qt::AlignCenter);
     row->addWidget(tile, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;

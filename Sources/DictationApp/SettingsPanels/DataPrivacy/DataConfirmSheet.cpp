@@ -1,18 +1,13 @@
 #include "SettingsPanels/DataPrivacy/DataConfirmSheet.h"
 
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Drawing/RoundedBox.h"
-#include "Kit/Drawing/SymbolView.h"
-#include "Kit/PageKit/SheetOverlay.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
-#include "Kit/Theme/Themed.h"
 #include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
@@ -50,7 +45,7 @@ TextFace sheetFace(double english, double arabic, FontWeight weight, double engl
 
 DataConfirmSheet::DataConfirmSheet(
     DataSheet sheet, Lang lang, std::function<void()> cancel, std::function<void()> confirm, QWidget* parent)
-    : QWidget(parent)
+    : SheetCard(parent)
     , m_onCancel(std::move(cancel))
     , m_cancel(new AppButton(localText(K::cancel, lang), {.kind = AppButtonStyle::Kind::secondary, .height = 32}))
     , m_confirm(new AppButton(
@@ -59,15 +54,11 @@ DataConfirmSheet::DataConfirmSheet(
     const DataSheetTexts texts = dataSheetTexts(sheet);
     setFixedWidth(440);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 22, 22, 18);
+    setPadding({.leading = 22, .top = 22, .trailing = 22, .bottom = 18});
     column->setSpacing(12);
 
-    auto* icon = new RoundedBox(ColourRole::of(&Palette::dangerSoft), 10);
-    icon->setFixedSize(40, 40);
-    auto* iconLayout = new QHBoxLayout(icon);
-    iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->addWidget(new SymbolView("trash", 17, ColourRole::of(&Palette::dangerInk)), 0, Qt::AlignCenter);
-    column->addWidget(icon);
+    column->addWidget(
+        new SymbolTile("trash", 17, ColourRole::of(&Palette::dangerSoft), ColourRole::of(&Palette::dangerInk)));
 
     auto* title = new TextLabel(localText(texts.title, lang), sheetFace(17, 18.5, FontWeight::semibold, 22, 28),
         ColourRole::of(&Palette::text));
@@ -97,15 +88,6 @@ DataConfirmSheet::DataConfirmSheet(
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void DataConfirmSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), SheetOverlay::sheetCorner, SheetOverlay::sheetCorner);
-    painter.fillPath(shape, ThemeContext::of(this).palette().surface);
-}
-
 void DataConfirmSheet::keyPressEvent(QKeyEvent* event)
 {
     // Cancel is the default button: Return, like Escape, keeps everything.
@@ -114,7 +96,7 @@ void DataConfirmSheet::keyPressEvent(QKeyEvent* event)
         m_onCancel();
         return;
     }
-    QWidget::keyPressEvent(event);
+    SheetCard::keyPressEvent(event);
 }
 
 } // namespace zorvi::app

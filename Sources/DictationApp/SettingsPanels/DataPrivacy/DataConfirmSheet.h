@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Interface/Lang.h"
+#include "Kit/PageKit/SheetCard.h"
 #include "SettingsStore/DataSheet.h"
 
-#include <QWidget>
 #include <functional>
 
 namespace zorvi::app {
@@ -13,7 +13,7 @@ class AppButton;
 // The confirmation of a destructive data choice: deleting every transcript,
 // turning on auto-delete, or keeping nothing on this computer. Cancel is the
 // default: Return and Escape both cancel.
-class DataConfirmSheet final : public QWidget {
+class DataConfirmSheet final : public SheetCard {
     Q_OBJECT
 
 public:
@@ -24,7 +24,6 @@ public:
     AppButton* confirmButton() const { return m_confirm; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,20 +1,16 @@
 #include "SettingsPanels/Support/SupportSheetView.h"
 
 #include "Kit/Controls/AppButton.h"
-#include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Drawing/SymbolView.h"
-#include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
-#include "Kit/Theme/Themed.h"
 #include "Models/SupportSheetModel.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsPanels/Support/SupportEditor.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -36,22 +32,18 @@ QHBoxLayout* supportNoteLine(const std::string& symbol, ColourRole colour, TextL
 } // namespace
 
 SupportSheetView::SupportSheetView(SupportSheetModel& model, QWidget* parent)
-    : QWidget(parent)
+    : SheetCard(parent)
     , m_model(model)
 {
     const Lang lang = m_model.lang();
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 18);
+    setPadding({.leading = 24, .top = 22, .trailing = 24, .bottom = 18});
     column->setSpacing(14);
 
-    auto* tile = new RoundedBox(ColourRole::of(&Palette::accentSoft), 10);
-    tile->setFixedSize(40, 40);
-    auto* centre = new QHBoxLayout(tile);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(
-        new SymbolView(m_model.symbol().toStdString(), 16, ColourRole::of(&Palette::accentInk)), 0, Qt::AlignCenter);
-    column->addWidget(tile, 0, Qt::AlignLeading);
+    column->addWidget(new SymbolTile(m_model.symbol().toStdString(), 16, ColourRole::of(&Palette::accentSoft),
+                          ColourRole::of(&Palette::accentInk)),
+        0, Qt::AlignLeading);
 
     column->addWidget(
         new TextLabel(m_model.title(), TextFace::style(TextStyle::sheetTitle), ColourRole::of(&Palette::text)));
@@ -114,15 +106,6 @@ void SupportSheetView::follow()
     m_send->setOpacity(m_send->isEnabled() ? 1.0 : 0.4);
 }
 
-void SupportSheetView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), SheetOverlay::sheetCorner, SheetOverlay::sheetCorner);
-    painter.fillPath(shape, ThemeContext::of(this).palette().surface);
-}
-
 void SupportSheetView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -133,7 +116,7 @@ void SupportSheetView::keyPressEvent(QKeyEvent* event)
         m_model.send();
         return;
     }
-    QWidget::keyPressEvent(event);
+    SheetCard::keyPressEvent(event);
 }
 
 bool SupportSheetView::isSendChord(const QKeyEvent& event)
@@ -150,7 +133,7 @@ bool SupportSheetView::eventFilter(QObject* watched, QEvent* event)
         m_model.send();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return SheetCard::eventFilter(watched, event);
 }
 
 } // namespace zorvi::app

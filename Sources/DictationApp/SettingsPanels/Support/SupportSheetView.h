@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "Kit/PageKit/SheetCard.h"
 
 namespace zorvi::app {
 
@@ -13,7 +13,7 @@ class TextLabel;
 // entry's icon and title, the message box, the reply note with the count
 // against the limit, why the message cannot go or did not, and "Cancel" and
 // "Send". Escape cancels; Ctrl+Return sends when the message can go.
-class SupportSheetView final : public QWidget {
+class SupportSheetView final : public SheetCard {
     Q_OBJECT
 
 public:
@@ -30,7 +30,6 @@ public:
     AppButton* sendButton() const { return m_send; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
