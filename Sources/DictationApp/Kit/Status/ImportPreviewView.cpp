@@ -3,9 +3,10 @@
 #include "Interface/DictionaryCopy.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/PlainButton.h"
+#include "Kit/Drawing/Dot.h"
 #include "Kit/Drawing/RoundedBox.h"
-#include "Kit/Drawing/SymbolView.h"
 #include "Kit/Drawing/SymbolTile.h"
+#include "Kit/Drawing/SymbolView.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -26,29 +27,6 @@ namespace zorvi::app {
 namespace {
 
 const TextFace smallText {.english = {12.5, FontWeight::regular, 18}, .arabic = {14, FontWeight::regular, 22}};
-
-// A small filled circle of one colour.
-class CountDot final : public QWidget {
-public:
-    explicit CountDot(ColourRole colour)
-        : m_colour(colour)
-    {
-        setFixedSize(7, 7);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour.resolve(ThemeContext::of(this).palette()));
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    ColourRole m_colour;
-};
 
 // The table's heading: the sidebar fill, rounded at the table's top corners.
 class HeadingRow final : public QWidget {
@@ -82,7 +60,7 @@ QWidget* countChip(const QString& text, QColor Palette::*fill, QColor Palette::*
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(chip);
     row->setSpacing(7);
-    row->addWidget(new CountDot(ColourRole::of(dot)), 0, Qt::AlignVCenter);
+    row->addWidget(new Dot(7, ColourRole::of(dot)), 0, Qt::AlignVCenter);
     row->addWidget(
         new TextLabel(text, TextFace::fixed(12.5, 14, FontWeight::semibold), ColourRole::of(ink)), 0, Qt::AlignVCenter);
     return chip;

@@ -1,6 +1,7 @@
 #include "MainPages/Account/SyncChipView.h"
 
 #include "Interface/L10n.h"
+#include "Kit/Drawing/Dot.h"
 #include "Kit/Status/RingSpinner.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
@@ -35,29 +36,6 @@ SyncChipLook syncChipLook(SyncChip chip)
     return {K::synced, &Palette::successInk, &Palette::successSoft, &Palette::success};
 }
 
-// The chip's mark: a 7 pt dot.
-class SyncDot final : public QWidget {
-public:
-    explicit SyncDot(QColor Palette::*colour)
-        : m_colour(colour)
-    {
-        setFixedSize(7, 7);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeContext::of(this).palette().*m_colour);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor Palette::*m_colour;
-};
-
 } // namespace
 
 SyncChipView::SyncChipView(SyncChip chip, bool animate, Lang lang, QWidget* parent)
@@ -69,7 +47,7 @@ SyncChipView::SyncChipView(SyncChip chip, bool animate, Lang lang, QWidget* pare
     row->setContentsMargins(11, 0, 11, 0);
     row->setSpacing(7);
     if (look.dot) {
-        row->addWidget(new SyncDot(look.dot), 0, Qt::AlignVCenter);
+        row->addWidget(new Dot(7, ColourRole::of(look.dot)), 0, Qt::AlignVCenter);
     } else {
         m_spinner = new RingSpinner(RingSpinner::Look {.size = 11,
                                         .line = 1.8,

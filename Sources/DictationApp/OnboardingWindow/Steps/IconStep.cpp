@@ -1,6 +1,7 @@
 #include "OnboardingWindow/Steps/IconStep.h"
 
 #include "Interface/L10n.h"
+#include "Kit/Drawing/Dot.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
@@ -92,26 +93,6 @@ private:
     CharacterRest* m_character;
 };
 
-// The 5-point accent dot before a tip.
-class TipDot final : public QWidget {
-public:
-    explicit TipDot(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(5, 5);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeContext::of(this).palette().accent);
-        painter.drawEllipse(QRectF(0, 0, 5, 5));
-    }
-};
-
 } // namespace
 
 IconStep::IconStep(OnboardingModel& model, QWidget* parent)
@@ -136,7 +117,7 @@ IconStep::IconStep(OnboardingModel& model, QWidget* parent)
         row->setSpacing(8);
         auto* dotColumn = new QVBoxLayout;
         dotColumn->setContentsMargins(0, lang == Lang::ar ? 8 : 6, 0, 0);
-        auto* dot = new TipDot(this);
+        auto* dot = new Dot(5, ColourRole::of(&Palette::accent), this);
         dotColumn->addWidget(dot);
         dotColumn->addStretch(1);
         row->addLayout(dotColumn);

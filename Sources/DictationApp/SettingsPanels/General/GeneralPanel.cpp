@@ -5,6 +5,7 @@
 #include "Kit/Controls/Segmented.h"
 #include "Kit/Controls/ToggleSwitch.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
+#include "Kit/Drawing/Dot.h"
 #include "Kit/Drawing/SymbolView.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/PermissionChip.h"
@@ -44,22 +45,6 @@ TextFace generalSmallText()
     face.arabic.line = 22;
     return face;
 }
-
-// The accent dot before the version line of a waiting update.
-class GeneralVersionDot final : public QWidget {
-public:
-    GeneralVersionDot() { setFixedSize(7, 7); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeContext::of(this).palette().accent);
-        painter.drawEllipse(rect());
-    }
-};
 
 // One line of the check rows: a plain button whose whole rectangle clicks,
 // with a divider under it unless it is the card's last.
@@ -328,7 +313,7 @@ QWidget* GeneralPanel::versionRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     if (ready)
-        line->addWidget(new GeneralVersionDot, 0, Qt::AlignVCenter);
+        line->addWidget(new Dot(7, ColourRole::of(&Palette::accent)), 0, Qt::AlignVCenter);
     line->addWidget(new TextLabel(m_model->versionText(),
         TextFace::fixed(12.5, 13.5, ready ? FontWeight::medium : FontWeight::regular),
         ColourRole::of(ready ? &Palette::text : &Palette::textMuted)));
