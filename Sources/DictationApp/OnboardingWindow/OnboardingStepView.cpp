@@ -5,7 +5,6 @@
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
-#include "Kit/Theme/ThemeContext.h"
 #include "Models/OnboardingModel.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/PracticeDemo.h"
@@ -22,8 +21,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -32,32 +29,6 @@ namespace zorvi::app {
 namespace {
 
 const TextFace buttonFace = TextFace::fixed(13, 14, FontWeight::semibold);
-
-// One progress dash: filled up to the step shown.
-class ProgressDash final : public QWidget {
-public:
-    ProgressDash(bool filled, QWidget* parent)
-        : QWidget(parent)
-        , m_filled(filled)
-    {
-        setFixedHeight(4);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Palette& palette = ThemeContext::of(this).palette();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 2, 2);
-        painter.fillPath(shape, m_filled ? palette.accent : palette.control);
-    }
-
-private:
-    bool m_filled;
-};
 
 QWidget* primaryLabel(const QString& text)
 {
@@ -156,7 +127,11 @@ QWidget* OnboardingStepView::dashRow()
     for (int index = 0; index < dashes.count; ++index) {
         const bool filled = index < dashes.filled;
         m_dashes.append(filled);
-        line->addWidget(new ProgressDash(filled, row));
+        // A dash is filled up to the step shown.
+        auto* dash = new RoundedBox(ColourRole::of(filled ? &Palette::accent : &Palette::control), 2, row);
+        dash->setFixedHeight(4);
+        dash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        line->addWidget(dash);
     }
     return row;
 }

@@ -4,6 +4,7 @@
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Drawing/Illustration.h"
+#include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
@@ -23,30 +24,6 @@ namespace {
 
 constexpr int wizardStepCount = 5;
 constexpr double wizardDimmed = 0.4;
-
-// One bar of the progress row.
-class WizardBar final : public QWidget {
-public:
-    explicit WizardBar(bool lit)
-        : m_lit(lit)
-    {
-        setFixedSize(28, 4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Palette& palette = ThemeContext::of(this).palette();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 2, 2);
-        painter.fillPath(shape, m_lit ? palette.accent : palette.control);
-    }
-
-private:
-    bool m_lit;
-};
 
 // The face picture of the introduction, 160 square with rounded corners.
 class WizardFace final : public QWidget {
@@ -104,8 +81,11 @@ StyleWizardView::StyleWizardView(StylesPageModel& model, const StylesPageModel::
 
     auto* progress = new QHBoxLayout;
     progress->setSpacing(6);
-    for (int index = 0; index < wizardStepCount; ++index)
-        progress->addWidget(new WizardBar(index < m_lit), 0, Qt::AlignVCenter);
+    for (int index = 0; index < wizardStepCount; ++index) {
+        auto* bar = new RoundedBox(ColourRole::of(index < m_lit ? &Palette::accent : &Palette::control), 2);
+        bar->setFixedSize(28, 4);
+        progress->addWidget(bar, 0, Qt::AlignVCenter);
+    }
     progress->addStretch(1);
     auto* skip = new PlainButton(localText(K::skip, lang));
     skip->add(new TextLabel(localText(K::skip, lang), TextFace::fixed(14, 15.5, FontWeight::semibold),
