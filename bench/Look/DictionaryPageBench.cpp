@@ -3,7 +3,7 @@
 // list drawn each time: only the rows on screen are drawn.
 #include "Kit/Drawing/SystemSymbol.h"
 #include "Kit/Text/FontLoader.h"
-#include "Kit/Theme/Themed.h"
+#include "Look/PageWindow.h"
 #include "MainPages/Dictionary/DictionaryPage.h"
 #include "Models/DictionaryPageModel.h"
 #include "Models/SettingsStoreObject.h"
@@ -11,10 +11,6 @@
 #include "Samples/SampleClock.h"
 #include "Snapshot/SnapshotSession.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QScrollArea>
 #include <benchmark/benchmark.h>
 
 namespace zorvi::app {
@@ -42,11 +38,6 @@ ProfileView heavyProfile()
     return profile;
 }
 
-double millisecondsSince(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
 {
     FontLoader::registerBundledFonts(Diagnostics::silent());
@@ -63,19 +54,9 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
         QElapsedTimer opening;
         opening.start();
         DictionaryPageModel model(*store, {});
-        Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::en});
-        auto* area = new QScrollArea;
-        area->setWidgetResizable(true);
-        auto* page = new DictionaryPage(model);
-        area->setWidget(page);
-        root.setContent(area);
-        root.setAttribute(Qt::WA_DontShowOnScreen);
-        root.resize(1000, 700);
-        root.show();
-        QApplication::processEvents();
-        QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
-        root.render(&frame);
-        firstRows = millisecondsSince(opening);
+        PageWindow window(new DictionaryPage(model));
+        window.draw();
+        firstRows = elapsedMs(opening);
         if (model.rows().size() != static_cast<std::size_t>(heavyDictionary))
             state.SkipWithError("the rows are not all listed");
 
@@ -86,13 +67,11 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
             QElapsedTimer keystroke;
             keystroke.start();
             model.setSearch(typed);
-            QApplication::processEvents();
-            root.render(&frame);
-            worstKeystroke = std::max(worstKeystroke, millisecondsSince(keystroke));
+            window.draw();
+            worstKeystroke = std::max(worstKeystroke, elapsedMs(keystroke));
         }
         if (model.rows().empty())
             state.SkipWithError("the search found nothing");
-        root.hide();
     }
     state.counters["first_rows_ms"] = firstRows;
     state.counters["worst_keystroke_ms"] = worstKeystroke;

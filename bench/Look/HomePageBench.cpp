@@ -7,7 +7,7 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Kit/Drawing/SystemSymbol.h"
 #include "Kit/Text/FontLoader.h"
-#include "Kit/Theme/Themed.h"
+#include "Look/PageWindow.h"
 #include "MainPages/Home/HistoryListView.h"
 #include "MainPages/Home/HomePage.h"
 #include "Models/SettingsStoreObject.h"
@@ -16,11 +16,7 @@
 #include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryHistoryBackend.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -68,11 +64,6 @@ double residentMiB()
     return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 void BM_HomePageOverAHeavyHistory(benchmark::State& state)
 {
     FontLoader::registerBundledFonts(Diagnostics::silent());
@@ -110,25 +101,16 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
         QElapsedTimer opening;
         opening.start();
         HomePageModel model(*store);
-        Themed root(ThemeContext {.appearance = Appearance::light, .lang = Lang::en});
-        auto* area = new QScrollArea;
-        area->setWidgetResizable(true);
         auto* page = new HomePage(model);
-        area->setWidget(page);
-        root.setContent(area);
-        root.setAttribute(Qt::WA_DontShowOnScreen);
-        root.resize(1000, 700);
-        root.show();
-        QApplication::processEvents();
-        QImage frame(root.size(), QImage::Format_ARGB32_Premultiplied);
-        root.render(&frame);
+        PageWindow window(page);
+        window.draw();
         firstRows = elapsedMs(opening);
         if (!page->listView() || page->listView()->rowViews().empty())
             state.SkipWithError("no rows shown");
         listed = page->listView() ? page->listView()->rowCount() : 0;
 
         // Down to the end a wheel step at a time, each step drawn, once the page has its height.
-        QScrollBar* bar = area->verticalScrollBar();
+        QScrollBar* bar = window.area()->verticalScrollBar();
         QElapsedTimer settling;
         settling.start();
         while (bar->maximum() == 0 && settling.elapsed() < 2000)
@@ -139,13 +121,11 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
             QElapsedTimer step;
             step.start();
             bar->setValue(std::min(bar->maximum(), bar->value() + 120));
-            QApplication::processEvents();
-            root.render(&frame);
+            window.draw();
             worstFrame = std::max(worstFrame, elapsedMs(step));
             ++frames;
         }
         growth = residentMiB() - before;
-        root.hide();
     }
     state.counters["first_rows_ms"] = firstRows;
     state.counters["worst_frame_ms"] = worstFrame;
