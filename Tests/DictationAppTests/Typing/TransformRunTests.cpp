@@ -31,7 +31,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {

@@ -11,9 +11,11 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ constexpr double corner = 8;
 
 NaturalTextBox::NaturalTextBox(QString text, QString placeholder, int minHeight, Lines lines, QWidget* parent)
     : QWidget(parent)
-    , m_edit(new QPlainTextEdit)
+    , m_edit(new QTextEdit)
     , m_placeholder(std::move(placeholder))
     , m_minHeight(minHeight)
     , m_lines(lines)
@@ -41,21 +43,32 @@ NaturalTextBox::NaturalTextBox(QString text, QString placeholder, int minHeight,
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setAutoFillBackground(false);
-    m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    m_edit->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    // Pasted text comes in plain: the box holds words, never formatting.
+    m_edit->setAcceptRichText(false);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Past its most lines the box scrolls by wheel and keys, without a bar beside the text.
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setPlaceholderText(m_placeholder);
     m_edit->setTabChangesFocus(true);
     m_edit->setPlainText(text);
+    m_shown = m_edit->toPlainText();
+    applyLineGap();
     m_edit->installEventFilter(this);
     column->addWidget(m_edit);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+    connect(m_edit, &QTextEdit::textChanged, this, [this] {
+        if (m_spacingLines)
+            return;
+        applyLineGap();
         applyDirection();
         fitHeight();
+        QString now = m_edit->toPlainText();
+        if (now == m_shown)
+            return;
+        m_shown = std::move(now);
         if (!m_settingText)
-            Q_EMIT edited(m_edit->toPlainText());
+            Q_EMIT edited(m_shown);
     });
     applyDirection();
     fitHeight();
@@ -136,12 +149,42 @@ void NaturalTextBox::applyDirection()
     }
 }
 
+void NaturalTextBox::applyLineGap()
+{
+    // Every paragraph, also one that a return or a paste just made, keeps the gap.
+    QTextDocument* document = m_edit->document();
+    QTextCursor cursor(document);
+    bool editing = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight && format.lineHeight() == lineGap)
+            continue;
+        if (!editing) {
+            m_spacingLines = true;
+            // One undo step with the typing that made the paragraph.
+            cursor.joinPreviousEditBlock();
+            editing = true;
+        }
+        format.setLineHeight(lineGap, QTextBlockFormat::LineDistanceHeight);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    if (editing) {
+        cursor.endEditBlock();
+        m_spacingLines = false;
+    }
+}
+
 void NaturalTextBox::fitHeight()
 {
     const QFontMetricsF metrics(m_edit->font());
-    const double lineCount = m_edit->document()->documentLayout()->documentSize().height();
-    const int shown = std::clamp(static_cast<int>(std::ceil(lineCount)), m_lines.least, m_lines.most);
-    const int textHeight = static_cast<int>(std::ceil(shown * metrics.lineSpacing())) + 2 * 4 + 2;
+    // Asking for the size lays the text out, which gives every paragraph its lines.
+    m_edit->document()->documentLayout()->documentSize();
+    int lineCount = 0;
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+        lineCount += std::max(1, block.layout() != nullptr ? block.layout()->lineCount() : 1);
+    const int shown = std::clamp(lineCount, m_lines.least, m_lines.most);
+    const int textHeight = static_cast<int>(std::ceil(shown * (metrics.lineSpacing() + lineGap))) + 2 * 4 + 2;
     const int height = std::max(m_minHeight, textHeight + 2 * (8 - 4)) + 2 * haloRoom;
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);

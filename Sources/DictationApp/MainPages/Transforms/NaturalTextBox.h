@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace zorvi::app {
 
@@ -12,7 +12,8 @@ namespace zorvi::app {
 // the left in either interface language. The owner holds the text: every edit
 // reports the whole new text through `edited`, and `setText` replaces what is
 // shown only when it differs. It grows with its text between the first and
-// last of its line range, then scrolls. The outline is red with an error
+// last of its line range, then scrolls. Its lines stand `lineGap` apart
+// beyond the font's own spacing. The outline is red with an error
 // (and no focus halo then), the accent with the focus, else the control colour.
 class NaturalTextBox final : public QWidget {
     Q_OBJECT
@@ -35,7 +36,9 @@ public:
     int cursorPosition() const;
     bool hasTextFocus() const;
     Qt::LayoutDirection textDirection() const;
-    QPlainTextEdit* editor() const { return m_edit; }
+    QTextEdit* editor() const { return m_edit; }
+    // The room between two lines beyond the font's own line spacing.
+    static constexpr double lineGap = 4;
 
     // Whether the outline shows the focus look and the halo; for the painter and the tests.
     bool showsFocusLook() const;
@@ -56,14 +59,18 @@ private:
     void applyDirection();
     void applyContext();
     void fitHeight();
+    void applyLineGap();
 
-    QPlainTextEdit* m_edit;
+    QTextEdit* m_edit;
     QString m_placeholder;
     int m_minHeight;
     Lines m_lines;
     bool m_hasError {false};
     bool m_focusedRing {false};
     bool m_settingText {false};
+    bool m_spacingLines {false};
+    // The text last reported or given, so that a change of look alone is no edit.
+    QString m_shown;
 };
 
 } // namespace zorvi::app

@@ -19,8 +19,10 @@
 #include "Windows/WindowsTestSupport.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace zorvi::app {
 namespace {
@@ -322,6 +324,37 @@ TEST(NaturalTextBox, followsTheDirectionOfItsTextAndDropsTheHaloOnError)
     box->setText("غيره");
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(box->textDirection(), Qt::RightToLeft);
+}
+
+// The gap between lines holds in every paragraph, one typed after a return
+// too, and giving paragraphs their gap is no edit of the owner's text.
+TEST(NaturalTextBox, keepsTheLineGapInEveryParagraphWithoutReportingIt)
+{
+    auto* box = new NaturalTextBox("one", {}, 36, {1, 12});
+    test::KitHost host(box, ThemeContext {}, QSize(400, 200));
+    QStringList reported;
+    QObject::connect(box, &NaturalTextBox::edited, box, [&](const QString& text) { reported.append(text); });
+    box->focusAt(3);
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+    QTest::keyClicks(box->editor(), "two");
+    EXPECT_EQ(reported, QStringList({"one\n", "one\nt", "one\ntw", "one\ntwo"}));
+
+    QTextDocument* document = box->editor()->document();
+    ASSERT_EQ(document->blockCount(), 2);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.blockFormat().lineHeightType(), QTextBlockFormat::LineDistanceHeight)
+            << block.text().toStdString();
+        EXPECT_EQ(block.blockFormat().lineHeight(), NaturalTextBox::lineGap) << block.text().toStdString();
+    }
+    QTextCursor first(document->findBlockByNumber(0));
+    QTextCursor second(document->findBlockByNumber(1));
+    const double apart = box->editor()->cursorRect(second).top() - box->editor()->cursorRect(first).top();
+    EXPECT_NEAR(apart, QFontMetricsF(box->editor()->font()).lineSpacing() + NaturalTextBox::lineGap, 1.5);
+
+    // A new text from the owner is spaced as well.
+    box->setText("a\nb\nc");
+    EXPECT_EQ(document->lastBlock().blockFormat().lineHeight(), NaturalTextBox::lineGap);
+    EXPECT_EQ(reported.size(), 4);
 }
 
 } // namespace
