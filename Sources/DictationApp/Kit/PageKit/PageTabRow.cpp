@@ -1,5 +1,7 @@
 #include "Kit/PageKit/PageTabRow.h"
 
+#include "Kit/PageKit/PageTab.h"
+
 #include "Kit/Text/TextBlock.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
@@ -26,6 +28,30 @@ PageTabRow::PageTabRow(PageTabs tabs, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    for (int at = 0; at < m_tabs.titles.size(); ++at) {
+        auto* tab = new PageTab(m_tabs.titles[at], at == m_tabs.selected, this);
+        connect(tab, &QAbstractButton::clicked, this, [this, at] { select(at); });
+        m_accessibleTabs.append(tab);
+    }
+    placeAccessibleTabs();
+}
+
+void PageTabRow::select(int index)
+{
+    if (m_tabs.onSelect)
+        m_tabs.onSelect(index);
+}
+
+void PageTabRow::placeAccessibleTabs()
+{
+    for (int at = 0; at < m_accessibleTabs.size(); ++at)
+        m_accessibleTabs[at]->setGeometry(tabRect(at).toAlignedRect());
+}
+
+void PageTabRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAccessibleTabs();
 }
 
 QFont PageTabRow::tabFont(int index) const
@@ -92,8 +118,7 @@ void PageTabRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     for (int at = 0; at < m_tabs.titles.size(); ++at) {
         if (tabRect(at).contains(event->position())) {
-            if (m_tabs.onSelect)
-                m_tabs.onSelect(at);
+            select(at);
             return;
         }
     }
@@ -103,6 +128,7 @@ void PageTabRow::changeEvent(QEvent* event)
 {
     if (Themed::isContextChange(event)) {
         updateGeometry();
+        placeAccessibleTabs();
         update();
     }
     QWidget::changeEvent(event);

@@ -1,3 +1,4 @@
+#include "AppTestSupport/EventLoop.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/KeyCapView.h"
 #include "Kit/Drawing/SymbolView.h"
@@ -10,6 +11,7 @@
 #include "SettingsPanels/PanelKit/SettingsCard.h"
 #include "SettingsPanels/PanelKit/SettingsRow.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,35 @@ TEST(PageTabRowTests, inArabicTheFirstTabSitsOnTheRight)
     test::KitHost host(row, {.appearance = Appearance::light, .lang = Lang::ar}, QSize(400, 34));
     EXPECT_GT(row->tabRect(0).x(), row->tabRect(1).x());
     EXPECT_NEAR(row->tabRect(0).right(), 400, 1);
+}
+
+// A screen reader finds each tab as a page tab over its painted place, with
+// the current one selected, and presses it as a pointer would.
+TEST(PageTabRowTests, aScreenReaderFindsEachTabOverItsPlaceAndPressesIt)
+{
+    std::vector<int> pressed;
+    auto* row = new PageTabRow(pageKitTabs(1, &pressed));
+    test::KitHost host(row, {.appearance = Appearance::light, .lang = Lang::ar}, QSize(400, 34));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), 3);
+    for (int index = 0; index < 3; ++index) {
+        QAccessibleInterface* tab = list->child(index);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name), row->tabs().titles[index]);
+        EXPECT_EQ(static_cast<bool>(tab->state().selected), index == 1) << index;
+        const QRect painted(row->mapToGlobal(row->tabRect(index).toAlignedRect().topLeft()),
+            row->tabRect(index).toAlignedRect().size());
+        EXPECT_EQ(tab->rect(), painted) << "tab " << index << " lies over its title (the first at the right)";
+        ASSERT_NE(tab->actionInterface(), nullptr);
+        EXPECT_TRUE(tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::waitUntil([&] { return pressed.size() == 2; }, 2000));
+    EXPECT_EQ(pressed, (std::vector<int> {2, 0}));
 }
 
 TEST(PageTemplateTests, aBarePageHasOnlyItsTitleAndContentSixteenApart)
