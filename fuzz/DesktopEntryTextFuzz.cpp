@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(zorvi::DesktopEntryText::startupClass(contents));
     static_cast<void>(zorvi::DesktopEntryText::hidden(contents));
     static_cast<void>(zorvi::DesktopEntryText::value(contents, "Exec"));
+    static_cast<void>(zorvi::DesktopEntryText::listsApplication(contents));
     return 0;
 }

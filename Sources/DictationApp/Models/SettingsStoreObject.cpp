@@ -204,4 +204,9 @@ void SettingsStoreObject::setAppIcons(AppIcons* icons)
     m_appIcons = icons;
 }
 
+std::vector<InstalledApps::App> SettingsStoreObject::installedApps() const
+{
+    return m_installedApps ? m_installedApps() : std::vector<InstalledApps::App> {};
+}
+
 } // namespace zorvi::app

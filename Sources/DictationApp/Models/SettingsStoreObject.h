@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Models/MicTestsModel.h"
+#include "Platform/System/InstalledApps.h"
 #include "SettingsStore/SettingsStore.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zorvi::app {
 
@@ -40,6 +43,12 @@ public:
     // The applications' icons the history rows show; none draws initials only.
     AppIcons* appIcons() const;
     void setAppIcons(AppIcons* icons);
+
+    // The installed applications the add sheet offers, read afresh each time
+    // a sheet asks; none until the application gives its source.
+    using InstalledAppsSource = std::function<std::vector<InstalledApps::App>()>;
+    std::vector<InstalledApps::App> installedApps() const;
+    void setInstalledApps(InstalledAppsSource source) { m_installedApps = std::move(source); }
 
 Q_SIGNALS:
     void profileChanged();
@@ -98,6 +107,7 @@ private:
     QTimer m_refreshTimer;
     QTimer m_toastTimer;
     QPointer<AppIcons> m_appIcons;
+    InstalledAppsSource m_installedApps;
 };
 
 } // namespace zorvi::app

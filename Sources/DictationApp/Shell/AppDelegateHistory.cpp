@@ -26,6 +26,7 @@
 #include "Onboarding/GettingStartedMemory.h"
 #include "Output/CorrectionPair.h"
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/System/InstalledApps.h"
 #include "QtSupport/MainQueue.h"
 
 #include <QThreadPool>
@@ -101,6 +102,8 @@ void AppDelegate::makeHomeHistory()
     m_historyStore->setOnChange(m_alive.weakly([this] { m_home->historyChanged(); }));
     // The rows' application icons, looked up on the desktop once per application.
     m_settingsStore->setAppIcons(new AppIcons(m_settingsStore.get()));
+    // The applications the add sheet of the styles page offers, with those icons.
+    m_settingsStore->setInstalledApps(&InstalledApps::installed);
 }
 
 void AppDelegate::resendFromHistory(const RetryTarget& target, const AppContext& context)

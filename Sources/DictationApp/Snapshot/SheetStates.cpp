@@ -12,6 +12,12 @@ namespace {
 
 constexpr QSize sheetSize {440, 420};
 
+// What the add sheet offers on the snapshot desktop (no icons are drawn in images).
+std::vector<InstalledApps::App> sampleInstalledApps()
+{
+    return {{"org.example.Chat", "Chat"}, {"org.example.Mail", "Mail"}, {"org.example.Notes", "Notes"}};
+}
+
 SnapshotState sheetState(
     std::string name, SheetKind kind, std::function<void(SheetForm&)> setup = {}, std::optional<K> error = std::nullopt)
 {
@@ -19,6 +25,7 @@ SnapshotState sheetState(
         [kind = std::move(kind), setup = std::move(setup), error](SettingsStoreObject& object, Lang lang) -> QWidget* {
             SettingsStore& store = object.store();
             Samples::loadSample(store, Samples::sampleProfile(lang));
+            object.setInstalledApps(&sampleInstalledApps);
             store.open(kind);
             store.editForm([&](SheetForm& form) {
                 if (setup)
@@ -54,6 +61,7 @@ std::vector<SnapshotState> SheetStates::states()
         sheetState(
             "sheet-addwebsite-error", AddWebsiteSheet {}, [](SheetForm& form) { form.website = "portal client"; },
             K::errWebsite),
+        sheetState("gallery-sheet-addapp", AddWebsiteSheet {}, [](SheetForm& form) { form.app = "org.example.Notes"; }),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "Windows/SheetView.h"
 
+#include "Adapters/History/AppIcons.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/ChoiceDropdown.h"
 #include "Kit/Controls/Segmented.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace zorvi::app {
@@ -101,6 +103,8 @@ void SheetView::rebuild()
     m_website = nullptr;
     m_mode = nullptr;
     m_category = nullptr;
+    m_app = nullptr;
+    m_appIds.clear();
     m_websiteError = nullptr;
     m_websiteErrorText = nullptr;
 
@@ -195,8 +199,10 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     m_website->setBoundText(qtText(m_store.store().form().website));
     m_website->field()->setFocusOnAppear(true);
     connect(m_website, &WebsiteField::textTyped, this, [this](const QString& text) {
+        // A typed website takes the place of a chosen application.
         m_store.store().editForm([typed = text.toStdString()](SheetForm& form) {
             form.website = typed;
+            form.app.clear();
             form.error.reset();
         });
     });
@@ -208,6 +214,7 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     m_websiteError = errorLine(TextFace::fixed(12, 13, FontWeight::regular), 12, m_websiteErrorText);
     siteColumn->addWidget(m_websiteError);
     column->addWidget(site);
+    addAppPicker(column);
 
     auto* kind = new QWidget;
     auto* kindColumn = sheetColumn(kind, 6);
@@ -232,6 +239,58 @@ void SheetView::addWebsiteFields(QVBoxLayout* column)
     dropdownRow->addWidget(m_category);
     kindColumn->addLayout(dropdownRow);
     column->addWidget(kind);
+}
+
+void SheetView::addAppPicker(QVBoxLayout* column)
+{
+    const std::vector<InstalledApps::App> apps = m_store.installedApps();
+    if (apps.empty())
+        return;
+    const Lang lang = m_store.store().lang();
+    QStringList names;
+    for (const InstalledApps::App& app : apps) {
+        names.append(qtText(app.name));
+        m_appIds.push_back(app.id);
+    }
+    m_app = new ChoiceDropdown(names, shownApp());
+    m_app->setPlaceholder(localText(K::chooseApp, lang));
+    if (AppIcons* icons = m_store.appIcons()) {
+        for (std::size_t index = 0; index < m_appIds.size(); ++index)
+            if (const std::optional<QImage> icon = icons->icon(m_appIds[index]))
+                m_app->setIcon(static_cast<int>(index), *icon);
+        // Icons are looked up off the main thread; each comes when found.
+        connect(icons, &AppIcons::found, m_app, [this, icons](const QString& appId) {
+            const auto found = std::find(m_appIds.begin(), m_appIds.end(), appId.toStdString());
+            if (found == m_appIds.end())
+                return;
+            if (const std::optional<QImage> icon = icons->icon(*found))
+                m_app->setIcon(static_cast<int>(found - m_appIds.begin()), *icon);
+        });
+    }
+    connect(m_app, &ChoiceDropdown::chosen, this, [this](int index) {
+        // A chosen application takes the place of a typed website.
+        m_store.store().editForm([id = m_appIds.at(static_cast<std::size_t>(index))](SheetForm& form) {
+            form.app = id;
+            form.website.clear();
+            form.error.reset();
+        });
+    });
+    auto* group = new QWidget;
+    auto* groupColumn = sheetColumn(group, 6);
+    groupColumn->addWidget(new TextLabel(localText(K::appField, lang),
+        TextFace::style(TextStyle::label, FontWeight::medium), ColourRole::of(&Palette::text)));
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->setContentsMargins(WebsiteField::ringReach, 0, WebsiteField::ringReach, 0);
+    pickerRow->addWidget(m_app);
+    groupColumn->addLayout(pickerRow);
+    column->addWidget(group);
+}
+
+int SheetView::shownApp() const
+{
+    const std::string& chosen = m_store.store().form().app;
+    const auto found = std::find(m_appIds.begin(), m_appIds.end(), chosen);
+    return chosen.empty() || found == m_appIds.end() ? -1 : static_cast<int>(found - m_appIds.begin());
 }
 
 QWidget* SheetView::labelled(const QString& label, QWidget* input)
@@ -300,6 +359,8 @@ void SheetView::refresh()
         m_websiteErrorText->setText(error);
         m_websiteError->setVisible(form.error.has_value());
     }
+    if (m_app != nullptr)
+        m_app->setSelected(shownApp());
     if (m_category != nullptr) {
         for (std::size_t index = 0; index < sheetCategories.size(); ++index) {
             if (sheetCategories[index].first == form.websiteCategory)

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -40,6 +42,8 @@ public:
     WebsiteField* websiteField() const { return m_website; }
     Segmented* modePicker() const { return m_mode; }
     ChoiceDropdown* categoryPicker() const { return m_category; }
+    // The installed applications of the add sheet; none when there are none.
+    ChoiceDropdown* appPicker() const { return m_app; }
     // The error row under the fields (never shown for the website sheet).
     QWidget* errorRow() const { return m_errorRow; }
     // The website sheet's error line under its field.
@@ -62,6 +66,8 @@ private:
     void addWordField(QVBoxLayout* column);
     void addCorrectionFields(QVBoxLayout* column);
     void addWebsiteFields(QVBoxLayout* column);
+    void addAppPicker(QVBoxLayout* column);
+    int shownApp() const;
     QWidget* errorLine(const TextFace& face, double symbolSize, TextLabel*& text);
 
     SettingsStoreObject& m_store;
@@ -74,6 +80,9 @@ private:
     WebsiteField* m_website {nullptr};
     Segmented* m_mode {nullptr};
     ChoiceDropdown* m_category {nullptr};
+    ChoiceDropdown* m_app {nullptr};
+    // The desktop-file ids of the offered applications, in the picker's order.
+    std::vector<std::string> m_appIds;
     QWidget* m_errorRow {nullptr};
     TextLabel* m_errorText {nullptr};
     QWidget* m_websiteError {nullptr};

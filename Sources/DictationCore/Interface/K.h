@@ -371,6 +371,8 @@ enum class K {
     wizardStart,
     wizardDone,
     appKindField,
+    appField,
+    chooseApp,
     remove,
     transformsBanner,
     tryChip,

@@ -35,4 +35,11 @@ bool hidden(std::string_view contents)
     return value(contents, "Hidden") == "true";
 }
 
+bool listsApplication(std::string_view contents)
+{
+    const std::optional<std::string> name = value(contents, "Name");
+    return value(contents, "Type") == "Application" && name && !name->empty() && !hidden(contents)
+        && value(contents, "NoDisplay") != "true";
+}
+
 } // namespace zorvi::DesktopEntryText

@@ -19,6 +19,11 @@ std::string startupClass(std::string_view contents);
 // Whether the entry says Hidden=true, which makes it count as deleted.
 bool hidden(std::string_view contents);
 
+// Whether the entry is an application that a user would pick from a list of
+// the installed ones: of type Application, with a name, and neither hidden
+// nor marked NoDisplay (helpers, handlers and settings modules are).
+bool listsApplication(std::string_view contents);
+
 } // namespace DesktopEntryText
 
 } // namespace zorvi

@@ -197,7 +197,16 @@ std::vector<StyleApp> StyleModel::apps(StyleCategory category) const
 
 std::optional<StyleApp> StyleModel::app(std::string_view host) const
 {
-    const std::string key = siteKey(host);
+    return rowOwning(siteKey(host));
+}
+
+std::optional<StyleApp> StyleModel::installedApp(std::string_view appId) const
+{
+    return rowOwning(std::string(appPrefix) + std::string(appId));
+}
+
+std::optional<StyleApp> StyleModel::rowOwning(const std::string& key) const
+{
     if (const StyleTarget* target = targetWithKey(key))
         return targetRow(*target);
     if (overrides.contains(key))
@@ -236,7 +245,16 @@ StyleChange StyleModel::move(const StyleApp& app, StyleCategory category)
 
 StyleChange StyleModel::addWebsite(std::string_view host, StyleCategory category)
 {
-    const std::string key = siteKey(host);
+    return addOwnKey(siteKey(host), category);
+}
+
+StyleChange StyleModel::addApp(std::string_view appId, StyleCategory category)
+{
+    return addOwnKey(std::string(appPrefix) + std::string(appId), category);
+}
+
+StyleChange StyleModel::addOwnKey(const std::string& key, StyleCategory category)
+{
     if (const auto found = overrides.find(key); found != overrides.end() && found->second == category)
         return {};
     overrides[key] = category;

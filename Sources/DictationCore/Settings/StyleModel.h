@@ -68,12 +68,16 @@ struct StyleModel {
     std::vector<StyleApp> apps(StyleCategory category) const;
     // The row owning "site:" + host (the host already normalised), shown or not.
     std::optional<StyleApp> app(std::string_view host) const;
+    // The row owning "app:" + an installed application's desktop-file id, shown or not.
+    std::optional<StyleApp> installedApp(std::string_view appId) const;
 
     StyleChange choose(Tone tone, StyleCategory category);
     // Overrides each of the row's keys, or drops the overrides when a target
     // goes back to its own category.
     StyleChange move(const StyleApp& app, StyleCategory category);
     StyleChange addWebsite(std::string_view host, StyleCategory category);
+    // The user's own key "app:" + the desktop-file id, under the category.
+    StyleChange addApp(std::string_view appId, StyleCategory category);
     StyleChange removeWebsite(std::string_view host);
     StyleChange setCleanupLevel(CleanupLevel level);
 
@@ -83,6 +87,8 @@ private:
     StyleCategory effectiveCategory(const StyleTarget& target) const;
     std::vector<std::string> userOwnKeys() const;
     const StyleTarget* targetWithKey(std::string_view key) const;
+    std::optional<StyleApp> rowOwning(const std::string& key) const;
+    StyleChange addOwnKey(const std::string& key, StyleCategory category);
 };
 
 } // namespace zorvi

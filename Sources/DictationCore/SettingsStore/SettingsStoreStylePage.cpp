@@ -76,17 +76,25 @@ void SettingsStore::submitWebsite()
     if (m_form.saving)
         return;
     setFormError(std::nullopt);
-    const std::optional<std::string> host = WebsiteInput::normalize(m_form.website);
-    if (!host) {
-        setFormError(std::string(L10n::t(K::errWebsite, m_lang)), {SheetForm::Field::website});
-        return;
-    }
     StyleModel model = style();
     const StyleCategory category = m_form.websiteCategory;
-    // A site the catalogue or the user already placed is moved, not added twice.
-    const std::optional<StyleApp> row = model.app(*host);
-    const StyleChange change = row ? model.move(*row, category) : model.addWebsite(*host, category);
-    const std::string rowId = row ? row->id : "site:" + *host;
+    StyleChange change;
+    std::string rowId;
+    // A site or application the catalogue or the user already placed is moved, not added twice.
+    if (!m_form.app.empty()) {
+        const std::optional<StyleApp> row = model.installedApp(m_form.app);
+        change = row ? model.move(*row, category) : model.addApp(m_form.app, category);
+        rowId = row ? row->id : "app:" + m_form.app;
+    } else {
+        const std::optional<std::string> host = WebsiteInput::normalize(m_form.website);
+        if (!host) {
+            setFormError(std::string(L10n::t(K::errWebsite, m_lang)), {SheetForm::Field::website});
+            return;
+        }
+        const std::optional<StyleApp> row = model.app(*host);
+        change = row ? model.move(*row, category) : model.addWebsite(*host, category);
+        rowId = row ? row->id : "site:" + *host;
+    }
     saveStyleOutcome(
         change, false, m_alive.weakly([this, category, rowId, number = beginSheetSave()](WriteOutcome outcome) {
             // The answer of an earlier sheet's add neither marks nor closes a sheet opened since.

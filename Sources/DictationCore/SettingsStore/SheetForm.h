@@ -27,6 +27,9 @@ struct SheetForm {
     // The fields the error is about, drawn as wrong; none for an error of the whole form.
     std::vector<Field> errorFields;
     std::string website;
+    // The installed application chosen in place of a website, by its
+    // desktop-file id; empty while none is chosen.
+    std::string app;
     StyleCategory websiteCategory {StyleCategory::personal};
     bool websiteFocused {false};
     std::string confirmText;

@@ -83,6 +83,9 @@ bool primaryDisabled(const SheetKind& sheet, const SheetForm& form)
         return true;
     if (!std::holds_alternative<AddWebsiteSheet>(sheet))
         return false;
+    // An application chosen from the list needs no typed website.
+    if (!form.app.empty())
+        return form.error.has_value();
     return Unicode::trimWhitespaceAndNewlines(form.website).empty() || form.error.has_value();
 }
 

@@ -1,3 +1,5 @@
+#include "Adapters/History/AppIcons.h"
+#include "AppTestSupport/EventLoop.h"
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/ChoiceDropdown.h"
 #include "Kit/Controls/Segmented.h"
@@ -8,6 +10,7 @@
 #include "Windows/WindowsTestSupport.h"
 
 #include <QKeyEvent>
+#include <QTest>
 
 namespace zorvi::app {
 namespace {
@@ -51,6 +54,52 @@ TEST_F(SheetViewTests, theWebsiteSheetHoldsItsButtonWithoutAWebsiteOrWithAnError
     QTest::keyClicks(sheet->websiteField()->field(), QStringLiteral("x"));
     EXPECT_EQ(core().form().error, std::nullopt) << "typing clears the error";
     EXPECT_TRUE(primaryEnabled());
+}
+
+// The installed applications are offered with their icons as those are
+// found; choosing one is enough to add, and a typed website takes its place.
+TEST_F(SheetViewTests, anInstalledApplicationIsChosenInsteadOfAWebsite)
+{
+    QImage green(8, 8, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    std::vector<std::string> askedFor;
+    auto* icons = new AppIcons(
+        [&](const std::string& appId) {
+            askedFor.push_back(appId);
+            return AppIcons::Answer {.image = appId == "org.example.Notes" ? std::optional(green) : std::nullopt};
+        },
+        [](std::function<void()> work) { work(); }, object.get());
+    object->setAppIcons(icons);
+    object->setInstalledApps([] {
+        return std::vector<InstalledApps::App> {{"org.example.Chat", "Chat"}, {"org.example.Notes", "Notes"}};
+    });
+    const auto shown = host(AddWebsiteSheet {});
+    ChoiceDropdown* picker = sheet->appPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->titles(), QStringList({"Chat", "Notes"}));
+    EXPECT_EQ(picker->selected(), -1);
+    EXPECT_EQ(picker->text(), QStringLiteral("Choose an app")) << "what a screen reader reads";
+    ASSERT_TRUE(test::waitUntil([&] { return !picker->icons()[1].isNull(); }, 2000));
+    EXPECT_TRUE(picker->icons()[0].isNull()) << "an application without an icon has none";
+    EXPECT_EQ(askedFor, (std::vector<std::string> {"org.example.Chat", "org.example.Notes"}));
+
+    QTest::keyClicks(sheet->websiteField()->field(), QStringLiteral("example.com"));
+    Q_EMIT picker->chosen(1);
+    EXPECT_EQ(core().form().app, "org.example.Notes");
+    EXPECT_EQ(core().form().website, "") << "the application takes the typed website's place";
+    EXPECT_EQ(picker->selected(), 1);
+    EXPECT_EQ(picker->text(), QStringLiteral("Notes"));
+    EXPECT_TRUE(primaryEnabled());
+
+    QTest::keyClicks(sheet->websiteField()->field(), QStringLiteral("a"));
+    EXPECT_EQ(core().form().app, "");
+    EXPECT_EQ(picker->selected(), -1);
+}
+
+TEST_F(SheetViewTests, withNoInstalledApplicationsTheSheetOffersNone)
+{
+    const auto shown = host(AddWebsiteSheet {});
+    EXPECT_EQ(sheet->appPicker(), nullptr);
 }
 
 TEST_F(SheetViewTests, anErrorMarksEveryFieldAndShowsTheRowAboveTheButtons)

@@ -41,3 +41,28 @@ TEST(DesktopEntryText, ReadsAKeyExactlyAndHiddenOnlyWhenTrue)
 
 } // namespace
 } // namespace zorvi
+
+namespace zorvi {
+namespace {
+
+TEST(DesktopEntryText, ListsOnlyNamedApplicationsThatShowThemselves)
+{
+    struct Case {
+        const char* contents;
+        bool listed;
+    };
+    for (const auto& [contents, listed] : {
+             Case {"[Desktop Entry]\nType=Application\nName=Notes\nIcon=notes\n", true},
+             Case {"[Desktop Entry]\nType=Application\nName=Notes\nNoDisplay=false\n", true},
+             Case {"[Desktop Entry]\nType=Application\nName=Handler\nNoDisplay=true\n", false},
+             Case {"[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n", false},
+             Case {"[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.com\n", false},
+             Case {"[Desktop Entry]\nType=Application\nName=\n", false},
+             Case {"[Desktop Entry]\nType=Application\n[Desktop Action new]\nName=New window\n", false},
+             Case {"Type=Application\nName=Before any group\n", false},
+         })
+        EXPECT_EQ(DesktopEntryText::listsApplication(contents), listed) << contents;
+}
+
+} // namespace
+} // namespace zorvi

@@ -174,5 +174,21 @@ TEST(StyleModel, TheUsersOwnWebsitesAreAddedMovedAndRemoved)
     EXPECT_TRUE(model.apps(StyleCategory::email).empty());
 }
 
+TEST(StyleModel, AnInstalledApplicationIsTheCataloguesRowOrTheUsersOwn)
+{
+    StyleModel model(UserSettings {}, {{"chat", "Chat", "", {"app:chat"}, "personal"}});
+    EXPECT_EQ(model.installedApp("chat")->id, "chat");
+    EXPECT_EQ(model.installedApp("Chat"), std::nullopt) << "ids are compared exactly";
+    EXPECT_EQ(model.app("chat"), std::nullopt) << "an application is no website";
+
+    EXPECT_EQ(model.addApp("org.example.Notes", StyleCategory::work),
+        (StyleChange {{}, {{"app:org.example.Notes", "work"}}, std::nullopt}));
+    EXPECT_TRUE(model.addApp("org.example.Notes", StyleCategory::work).isEmpty());
+    const StyleApp row = *model.installedApp("org.example.Notes");
+    EXPECT_EQ(row, (StyleApp {"app:org.example.Notes", "org.example.Notes", {"app:org.example.Notes"}, std::nullopt}));
+    EXPECT_EQ(row.host(), std::nullopt) << "so it offers no Remove";
+    EXPECT_EQ(model.apps(StyleCategory::work), (std::vector<StyleApp> {row}));
+}
+
 } // namespace
 } // namespace zorvi

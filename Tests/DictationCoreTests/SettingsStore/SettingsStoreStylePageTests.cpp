@@ -116,6 +116,33 @@ TEST_F(SettingsStoreStylePageTests, aTypedAddressMovesTheSitesExistingRow)
         store->style().apps(StyleCategory::email), (std::vector<StyleApp> {*store->style().app("news.example.org")}));
 }
 
+// An installed application chosen in the sheet is placed by its desktop-file
+// id: the catalogue's row is moved, another becomes the user's own row; a
+// website typed beside it is not looked at.
+TEST_F(SettingsStoreStylePageTests, aChosenApplicationIsPlacedByItsIdInsteadOfTheTypedWebsite)
+{
+    store->openAddWebsite(StyleCategory::work);
+    store->editForm([](SheetForm& form) { form.app = "chat"; });
+    store->submitSheet();
+    EXPECT_EQ(patchBody(), (Json::object_t {{"categoryOverrides", {{"app:chat", "work"}}}}));
+    EXPECT_EQ(store->highlightedRow(), "chat") << "the catalogue's row, not a second one";
+    EXPECT_EQ(store->styleTab(), StyleCategory::work);
+
+    store->openAddWebsite(StyleCategory::email);
+    EXPECT_EQ(store->form().app, "") << "a new sheet starts with no application";
+    store->editForm([](SheetForm& form) {
+        form.app = "org.example.Notes";
+        form.website = "two words";
+    });
+    store->submitSheet();
+    EXPECT_EQ(patchBody(),
+        (Json::object_t {{"categoryOverrides", {{"app:chat", "work"}, {"app:org.example.Notes", "email"}}}}));
+    EXPECT_EQ(store->sheet(), std::nullopt);
+    EXPECT_EQ(store->highlightedRow(), "app:org.example.Notes");
+    EXPECT_EQ(store->style().apps(StyleCategory::email).back(),
+        (StyleApp {"app:org.example.Notes", "org.example.Notes", {"app:org.example.Notes"}, std::nullopt}));
+}
+
 TEST_F(SettingsStoreStylePageTests, aWebsiteThatIsNoHostIsRefusedWithoutARequest)
 {
     store->openAddWebsite(StyleCategory::personal);

@@ -19,13 +19,14 @@ std::string takeString(gchar* text)
 
 // Depth-first, bounded: a program's windows hold a few thousand elements at most.
 // An empty role matches any.
+// With `exact`, only a name equal to the text counts.
 AtspiAccessible* findUnder(
-    AtspiAccessible* node, const std::string& text, const std::string& role, int depth, int& budget)
+    AtspiAccessible* node, const std::string& text, const std::string& role, int depth, int& budget, bool exact = false)
 {
     if (!node || depth > 40 || --budget < 0)
         return nullptr;
     const std::string name = takeString(atspi_accessible_get_name(node, nullptr));
-    if (!name.empty() && name.find(text) != std::string::npos
+    if (!name.empty() && (exact ? name == text : name.find(text) != std::string::npos)
         && (role.empty() || takeString(atspi_accessible_get_role_name(node, nullptr)) == role)) {
         g_object_ref(node);
         return node;
@@ -33,7 +34,7 @@ AtspiAccessible* findUnder(
     const gint count = atspi_accessible_get_child_count(node, nullptr);
     for (gint index = 0; index < count; ++index) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, nullptr);
-        AtspiAccessible* found = findUnder(child, text, role, depth + 1, budget);
+        AtspiAccessible* found = findUnder(child, text, role, depth + 1, budget, exact);
         if (child)
             g_object_unref(child);
         if (found)
@@ -103,6 +104,16 @@ bool AppTree::Element::focus() const
     return focused;
 }
 
+bool AppTree::Element::setText(const std::string& text) const
+{
+    AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(m_accessible);
+    if (!editable)
+        return false;
+    const bool set = atspi_editable_text_set_text_contents(editable, text.c_str(), nullptr);
+    g_object_unref(editable);
+    return set;
+}
+
 bool AppTree::Element::checked() const
 {
     AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
@@ -113,13 +124,53 @@ bool AppTree::Element::checked() const
     return checked;
 }
 
+bool AppTree::Element::selected() const
+{
+    return hasState(ATSPI_STATE_SELECTED);
+}
+
+bool AppTree::Element::enabled() const
+{
+    return hasState(ATSPI_STATE_ENABLED) && hasState(ATSPI_STATE_SENSITIVE);
+}
+
+bool AppTree::Element::hasState(int state) const
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
+    if (!states)
+        return false;
+    const bool has = atspi_state_set_contains(states, static_cast<AtspiStateType>(state));
+    g_object_unref(states);
+    return has;
+}
+
+QRect AppTree::Element::extents() const
+{
+    AtspiComponent* component = atspi_accessible_get_component_iface(m_accessible);
+    if (!component)
+        return {};
+    AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+    g_object_unref(component);
+    if (!rect)
+        return {};
+    const QRect extents(rect->x, rect->y, rect->width, rect->height);
+    g_free(rect);
+    return extents;
+}
+
 std::optional<AppTree::Element> AppTree::Element::find(const std::string& text, const std::string& role) const
+{
+    return findIn(text, role, false);
+}
+
+std::optional<AppTree::Element> AppTree::Element::findIn(
+    const std::string& text, const std::string& role, bool exact) const
 {
     int budget = 20000;
     const gint count = atspi_accessible_get_child_count(m_accessible, nullptr);
     for (gint index = 0; index < count; ++index) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, index, nullptr);
-        AtspiAccessible* found = findUnder(child, text, role, 0, budget);
+        AtspiAccessible* found = findUnder(child, text, role, 0, budget, exact);
         if (child)
             g_object_unref(child);
         if (found)
@@ -134,7 +185,7 @@ AppTree::AppTree(qint64 processId)
     atspi_init();
 }
 
-std::optional<AppTree::Element> AppTree::findOnce(const std::string& text, const std::string& role) const
+std::optional<AppTree::Element> AppTree::findOnce(const std::string& text, const std::string& role, bool exact) const
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);
     if (!desktop)
@@ -146,7 +197,7 @@ std::optional<AppTree::Element> AppTree::findOnce(const std::string& text, const
         if (!app)
             continue;
         if (atspi_accessible_get_process_id(app, nullptr) == static_cast<guint>(m_processId))
-            found = Element(static_cast<AtspiAccessible*>(g_object_ref(app))).find(text, role);
+            found = Element(static_cast<AtspiAccessible*>(g_object_ref(app))).findIn(text, role, exact);
         g_object_unref(app);
     }
     g_object_unref(desktop);
@@ -159,6 +210,19 @@ std::optional<AppTree::Element> AppTree::find(const std::string& text, int timeo
     waitUntil(
         [&] {
             found = findOnce(text, role);
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
+std::optional<AppTree::Element> AppTree::findNamed(
+    const std::string& name, int timeoutMs, const std::string& role) const
+{
+    std::optional<Element> found;
+    waitUntil(
+        [&] {
+            found = findOnce(name, role, true);
             return found.has_value();
         },
         timeoutMs);

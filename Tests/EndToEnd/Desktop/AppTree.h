@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,12 +29,24 @@ public:
         bool act(const std::string& action) const;
         // Moves the keyboard focus to it.
         bool focus() const;
+        // Replaces the text of an editable text, as a screen reader's user does.
+        bool setText(const std::string& text) const;
         // Whether it is a checked (chosen) button or item.
         bool checked() const;
+        // Whether it is the selected one of its list (a tab, a list item).
+        bool selected() const;
+        // Whether it takes presses now (a disabled button does not).
+        bool enabled() const;
+        // Where it lies on the screen; empty when it has no place.
+        QRect extents() const;
         // The first element under this one whose name contains `text` (and of that role, unless empty).
         std::optional<Element> find(const std::string& text, const std::string& role = {}) const;
 
     private:
+        friend class AppTree;
+        bool hasState(int state) const;
+        std::optional<Element> findIn(const std::string& text, const std::string& role, bool exact) const;
+
         AtspiAccessible* m_accessible;
     };
 
@@ -43,11 +56,14 @@ public:
     // looked for until `timeoutMs` passes.
     // With a role ("menu item", "push button"), only elements of that role count.
     std::optional<Element> find(const std::string& text, int timeoutMs = 10000, const std::string& role = {}) const;
+    // The same for an element named exactly `name` ("Add", not "Add an app or website").
+    std::optional<Element> findNamed(
+        const std::string& name, int timeoutMs = 10000, const std::string& role = {}) const;
     // Whether no element of the program holds `text` any more, within `timeoutMs`.
     bool gone(const std::string& text, int timeoutMs = 10000) const;
 
 private:
-    std::optional<Element> findOnce(const std::string& text, const std::string& role = {}) const;
+    std::optional<Element> findOnce(const std::string& text, const std::string& role = {}, bool exact = false) const;
 
     qint64 m_processId;
 };

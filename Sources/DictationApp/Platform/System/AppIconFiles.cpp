@@ -70,12 +70,19 @@ void addTheme(std::vector<std::string>& themes, const std::string& theme, const 
 
 } // namespace
 
+std::vector<std::string> applicationFolders()
+{
+    std::vector<std::string> folders;
+    for (const auto& folder : dataFolders())
+        folders.push_back(folder + "/applications");
+    return folders;
+}
+
 Places places(const std::vector<std::string>& themeSearchPaths, const std::string& themeName)
 {
     Places found;
     const std::vector<std::string> data = dataFolders();
-    for (const auto& folder : data)
-        found.applications.push_back(folder + "/applications");
+    found.applications = applicationFolders();
     found.iconBases.push_back(QDir::homePath().toStdString() + "/.icons");
     for (const auto& folder : data)
         found.iconBases.push_back(folder + "/icons");

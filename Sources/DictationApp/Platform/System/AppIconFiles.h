@@ -30,6 +30,10 @@ struct Places {
 // and by hicolor).
 Places places(const std::vector<std::string>& themeSearchPaths, const std::string& themeName);
 
+// The "applications" folders of this session's XDG data folders, Flatpak's
+// exports included, most important first.
+std::vector<std::string> applicationFolders();
+
 // The entry "<id>.desktop" in the first applications folder that has it.
 std::optional<std::string> desktopFile(const std::string& appId, const Places& places);
 // The entry's Icon value: a theme icon name or an absolute path.

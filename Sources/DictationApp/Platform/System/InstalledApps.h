@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// The applications installed on this desktop that a user can pick from a
+// list: the desktop entries of the XDG data folders that show themselves.
+namespace InstalledApps {
+
+struct App {
+    // The desktop-file id ("org.gnome.TextEditor"), by which styles name it.
+    std::string id;
+    // The entry's Name.
+    std::string name;
+    bool operator==(const App&) const = default;
+};
+
+// The entries of these "applications" folders, most important first: an
+// entry hides one of the same id in a later folder, also when it is itself
+// hidden. Sorted by name without regard to case, then by id.
+std::vector<App> inFolders(const std::vector<std::string>& folders);
+// The entries of this session's folders.
+std::vector<App> installed();
+
+} // namespace InstalledApps
+
+} // namespace zorvi
