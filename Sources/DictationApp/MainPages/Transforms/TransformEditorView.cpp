@@ -19,6 +19,7 @@
 #include "Text/Unicode.h"
 #include "TransformsPage/TransformsPageState.h"
 
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
@@ -91,6 +92,8 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
         = box(draft.name, K::tfNamePlaceholder, lang, 36, {1, 12}, nameError.has_value(), QStringLiteral("name"));
     connect(
         nameBox, &NaturalTextBox::edited, this, [&state](const QString& text) { state.setName(text.toStdString()); });
+    // Each box is named by its label for assistive technologies.
+    nameBox->editor()->setAccessibleName(localText(K::tfName, lang));
     QList<QWidget*> nameParts {fieldLabel(localText(K::tfName, lang)), nameBox};
     if (nameError)
         nameParts.push_back(errorLine(page.errorText(*nameError)));
@@ -130,6 +133,7 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
         draft.prompt, K::tfPromptPlaceholder, lang, 70, {1, 12}, promptError.has_value(), QStringLiteral("prompt"));
     connect(promptBox, &NaturalTextBox::edited, this,
         [&state](const QString& text) { state.setPrompt(text.toStdString()); });
+    promptBox->editor()->setAccessibleName(localText(K::tfPrompt, lang));
     QList<QWidget*> promptParts {fieldLabel(localText(K::tfPrompt, lang)), promptBox};
     if (promptError)
         promptParts.push_back(errorLine(page.errorText(*promptError)));
@@ -147,9 +151,10 @@ TransformEditorView::TransformEditorView(TransformsPageModel& page, QWidget* par
             QStringLiteral("sample-%1").arg(index));
         connect(sampleBox, &NaturalTextBox::edited, this,
             [&state, index](const QString& text) { state.setSample(index, text.toStdString()); });
-        QList<QWidget*> parts {
-            fieldLabel(qtText(L10n::replacing(L10n::t(K::tfSample, lang), "{0}", std::to_string(index + 1)))),
-            sampleBox};
+        const QString sampleLabel
+            = qtText(L10n::replacing(L10n::t(K::tfSample, lang), "{0}", std::to_string(index + 1)));
+        sampleBox->editor()->setAccessibleName(sampleLabel);
+        QList<QWidget*> parts {fieldLabel(sampleLabel), sampleBox};
         if (sampleError)
             parts.push_back(errorLine(page.errorText(*sampleError)));
         auto* row = new TransformsRow(index + 1 == draft.samples.size(), Qt::AlignTop);
