@@ -67,9 +67,11 @@ QStringList TransformsPageModel::tryChips() const
         const std::vector<KeyChord>& chords = shortcuts.chords(action);
         if (chords.empty())
             continue;
+        // The keys' names are words here ("Ctrl", "Alt"): joined by "+" as
+        // everywhere a chord is written in one line, so they do not run together.
         std::string keys;
         for (const std::string& cap : ShortcutList::caps(chords.front(), language))
-            keys += cap;
+            keys += (keys.empty() ? "" : "+") + cap;
         if (language == Lang::ar)
             keys = BidiText::isolateLTR(keys);
         const std::string chip

@@ -131,7 +131,7 @@ TEST_F(TransformsPageTests, theBannerOffersAChipPerBoundSlotAndStaysClosedOnceCl
     auto* banner = page->screen()->findChild<TeachingBanner*>();
     ASSERT_NE(banner, nullptr);
     ASSERT_EQ(banner->content().chips.size(), 1) << "polish has no chord: only the English chip";
-    EXPECT_TRUE(banner->content().chips[0].startsWith("Try: English ")) << banner->content().chips[0].toStdString();
+    EXPECT_EQ(banner->content().chips[0].toStdString(), "Try: English Ctrl+Alt+4") << "the keys' names kept apart";
 
     banner->closeButton()->click();
     settle();
