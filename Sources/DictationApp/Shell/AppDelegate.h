@@ -36,7 +36,7 @@ class QNetworkAccessManager;
 
 namespace zorvi {
 class AccessTokenSource;
-struct UpdateStatus;
+class UpdateStatus;
 class WhatsNewTracker;
 class AudioEncoderPort;
 struct CorrectionPair;
@@ -92,7 +92,7 @@ class MetricsLog;
 class MuteController;
 class PermissionProbePort;
 class Notice;
-class ShortcutSet;
+struct ShortcutSet;
 class SignOutGate;
 class SwitchAvailability;
 class TypingSession;
@@ -100,7 +100,7 @@ class SystemSettingsControl;
 class TextInserter;
 class TokenStorePort;
 class UserDefaultsExportFlags;
-class UserSettings;
+struct UserSettings;
 class ViewChangesPort;
 } // namespace zorvi
 

@@ -54,7 +54,7 @@ TEST_F(StoredShortcuts, AFirstLaunchMigratesTheLegacyKeysAndStoresThem)
         EXPECT_EQ(set.chords(A::handsFree), legacy.handsFree) << *legacy.hotkey;
         EXPECT_EQ(set.chords(A::command), legacy.command) << *legacy.hotkey;
         EXPECT_EQ(set.chords(A::pasteLast), ShortcutSet::defaults().chords(A::pasteLast));
-        EXPECT_EQ(stored(), set.toJson()) << "stored at once";
+        EXPECT_EQ(stored(), Json(set.toJson())) << "stored at once";
         EXPECT_FALSE(awaiting());
         EXPECT_EQ(LocalShortcuts::adoptProfileKeys("right-control", "off", defaults), std::nullopt)
             << "a legacy hotkey wins over later profiles";
@@ -130,12 +130,12 @@ TEST_F(StoredShortcuts, UnreadableDataIsReplacedByTheDefaultsAndWritten)
     for (std::string_view text : {R"({"custom": {}})", "not json", R"({"bindings": []})", R"([1])", ""}) {
         store(text);
         EXPECT_EQ(LocalShortcuts::load(defaults), ShortcutSet::defaults()) << text;
-        EXPECT_EQ(stored(), ShortcutSet::defaults().toJson()) << text;
+        EXPECT_EQ(stored(), Json(ShortcutSet::defaults().toJson())) << text;
         EXPECT_FALSE(awaiting());
     }
     defaults.set(LocalShortcuts::key, "a string, not data");
     EXPECT_EQ(LocalShortcuts::load(defaults), ShortcutSet::defaults());
-    EXPECT_EQ(stored(), ShortcutSet::defaults().toJson());
+    EXPECT_EQ(stored(), Json(ShortcutSet::defaults().toJson()));
 }
 
 TEST_F(StoredShortcuts, CustomBindingsSurviveAndUnreadableOnesAreDropped)

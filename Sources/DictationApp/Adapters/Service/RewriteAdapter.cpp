@@ -71,13 +71,17 @@ void RewriteAdapter::rewrite(const RewriteRequest& request, std::function<void(R
     auto cancel = std::make_shared<RequestCancel>();
     run(m_client, request, once, cancel);
     // GCC 12 at -O3 takes the moved outcome's text for read while it holds no text.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     m_options.after(m_options.deadline, [once, cancel] {
         if (once->call(RewriteFailed {}))
             cancel->cancel();
     });
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 }
 
 } // namespace zorvi::app

@@ -45,7 +45,7 @@ ControlsCapsule::ControlsCapsule(IndicatorModelObject& model, Now now, QWidget* 
     }
     // A round button sits in the capsule's round end; the elapsed time, a
     // text, keeps clear of the curve.
-    const auto inset = [&items](std::optional<IndicatorControl> end) {
+    const auto inset = [](std::optional<IndicatorControl> end) {
         return end == IndicatorControl::timer ? textEndInset : discEndInset;
     };
     // Margins are left and right, not leading and trailing: the first item stands at the right in Arabic.

@@ -55,7 +55,11 @@ struct SearchFacts {
     std::uint64_t states {0};
     int children {-1};
 
-    bool has(AtspiStateType state) const { return state < 64 && (states >> static_cast<unsigned>(state) & 1) != 0; }
+    bool has(AtspiStateType state) const
+    {
+        const auto bit = static_cast<unsigned>(state);
+        return bit < 64 && (states >> bit & 1) != 0;
+    }
 };
 
 // The facts of each object, asked all at once: one round trip into the
