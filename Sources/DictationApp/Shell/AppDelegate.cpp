@@ -91,6 +91,7 @@
 #include "Transform/TransformRunner.h"
 #include "Tray/MainMenu.h"
 #include "Tray/MenuBar.h"
+#include "Windows/AboutWindow.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
 

@@ -113,6 +113,7 @@ class DesktopAppearance;
 class FocusHandBack;
 class ViewChangesWindow;
 class WhatsNewWindow;
+class AboutWindow;
 class LaunchAtLogin;
 class IndicatorPanel;
 class MainMenu;
@@ -285,6 +286,7 @@ public:
     OnboardingWindow* onboardingWindow() const { return m_onboardingWindow.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
     MainMenu* mainMenu() const { return m_mainMenu.get(); }
+    AboutWindow* aboutWindow() const { return m_aboutWindow.get(); }
     MainWindowController* mainWindow() const { return m_mainWindow.get(); }
     SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     FocusHandBack* focusHandBack() const { return m_focusHandBack.get(); }
@@ -570,6 +572,7 @@ private:
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<WhatsNewTracker> m_whatsNew;
     std::unique_ptr<WhatsNewWindow> m_whatsNewWindow;
+    std::unique_ptr<AboutWindow> m_aboutWindow;
 
     // Onboarding: the flow of this run, the wizard's model and its window (gone before the model).
     std::shared_ptr<OnboardingFlow> m_onboardingFlow;

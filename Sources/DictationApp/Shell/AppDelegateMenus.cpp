@@ -17,6 +17,7 @@
 #include "Support/Defaults.h"
 #include "Tray/MainMenu.h"
 #include "Tray/MenuBar.h"
+#include "Windows/AboutWindow.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
 
@@ -72,7 +73,12 @@ void AppDelegate::installMainMenu()
         else
             QCoreApplication::quit();
     });
-    m_mainMenu->version = QString::fromStdString(m_setup.bundle.shortVersion().value_or("dev"));
+    m_mainMenu->onAbout = m_alive.weakly([this] {
+        if (!m_aboutWindow)
+            m_aboutWindow = std::make_unique<AboutWindow>();
+        m_aboutWindow->show(QString::fromStdString(m_setup.bundle.shortVersion().value_or("dev")),
+            CachedSettings(m_defaults).uiLanguage(), m_theme ? m_theme->appearance() : Appearance::light);
+    });
     m_mainMenu->setLang(CachedSettings(m_defaults).uiLanguage());
     record("mainMenu");
 }

@@ -11,6 +11,7 @@
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/SettingsCard.h"
 #include "SettingsPanels/PanelKit/SettingsRow.h"
+#include "Windows/AboutView.h"
 #include "Windows/MainView.h"
 #include "Windows/SettingsView.h"
 
@@ -187,6 +188,12 @@ std::vector<SnapshotState> WindowStates::states()
             .name = "gallery-page-kit",
             .size = windowStateNarrow,
             .build = [](SettingsStoreObject&, Lang lang) -> QWidget* { return pageKitSample(lang); },
+        },
+        SnapshotState {
+            .name = "gallery-about",
+            .size = QSize(AboutView::cardWidth, 0),
+            .build
+            = [](SettingsStoreObject&, Lang lang) -> QWidget* { return new AboutView(QStringLiteral("1.4.2"), lang); },
         },
     };
 }

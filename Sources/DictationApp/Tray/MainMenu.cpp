@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
 
@@ -232,8 +231,7 @@ void MainMenu::perform(MainMenuItem item)
     };
     switch (item) {
     case MainMenuItem::about:
-        QMessageBox::about(
-            m_window, QStringLiteral("Zorvi"), localText(K::menuAbout, m_lang) + QStringLiteral("\n") + version);
+        call(onAbout);
         break;
     case MainMenuItem::settings:
         call(onSettings);

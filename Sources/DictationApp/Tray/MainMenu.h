@@ -44,8 +44,8 @@ public:
     std::function<void(const QUrl&)> openUrl;
     // Ends the application; none = the application's quit.
     Action onQuit;
-    // The version line of the about box.
-    QString version;
+    // Shows the about box.
+    Action onAbout;
 
     Lang lang() const { return m_lang; }
     // A different language builds and installs the menus again.

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
@@ -53,6 +55,21 @@ constexpr ServerRow menuBarServerRows[] = {
     {ApiEnvironment::staging, K::serverStaging},
     {ApiEnvironment::local, K::serverLocal},
 };
+
+// At rest, a status-notifier host is given the installed icon by its name
+// (and its pixmaps for hosts that cannot look it up), so that the panel draws
+// it as its theme draws icons. The X tray is given our own mark, drawn in the
+// colours the tray names; so is every host while a dictation runs.
+QIcon restingIcon(const QIcon& drawn)
+{
+    const QString installed = BrandMark::iconName();
+    if (!QIcon::hasThemeIcon(installed))
+        return drawn;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool notifierHost = bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    return notifierHost ? QIcon::fromTheme(installed) : drawn;
+}
 
 } // namespace
 
@@ -213,7 +230,7 @@ void MenuBar::drawImage(BrandMark::IconState state, float level)
     m_icon = BrandMark::menuBarIcon(state, level, m_ink);
     m_drawnLevel = level;
     ++m_imageDraws;
-    m_tray->setIcon(m_icon);
+    m_tray->setIcon(state == BrandMark::IconState::idle ? restingIcon(m_icon) : m_icon);
 }
 
 void MenuBar::menuAboutToShow()

@@ -220,6 +220,9 @@ void DictationController::paste(const LatestDictation& latest)
     case InsertOutcome::unconfirmed:
         showNotice(NoticeKind::unconfirmedPaste);
         break;
+    case InsertOutcome::menuOpen:
+        showNotice(NoticeKind::menuOpen);
+        break;
     }
 }
 

@@ -248,6 +248,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
 {
     const std::int64_t totalMs = AppMetric::roundedMilliseconds(m_releasedAt, m_ports.now());
     Outcome outcome = Outcome::inserted;
+    std::string_view errorCode = AppMetric::secureFieldCode;
     bool limitShown = false;
 
     const bool switched = !m_ports.frontmost->stillShows(m_context);
@@ -284,6 +285,14 @@ void DictationController::deliver(const PendingResult& result, const std::string
             // Return pressed after it) nor put on the clipboard over the user's.
             m_last.reset();
             showNotice(NoticeKind::unconfirmedPaste);
+            break;
+        case InsertOutcome::menuOpen:
+            // The keys would have gone to the menu. The transcript is kept in
+            // the history for Paste last transcript, never over the clipboard.
+            outcome = Outcome::error;
+            errorCode = AppMetric::menuOpenCode;
+            m_last.reset();
+            showNotice(NoticeKind::menuOpen);
             break;
         case InsertOutcome::inserted:
             play(UISound::paste);
@@ -328,7 +337,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
         record.totalMs = totalMs;
         record.quality = result.quality;
         if (outcome == Outcome::error)
-            record.errorCode = std::string(AppMetric::secureFieldCode);
+            record.errorCode = std::string(errorCode);
         else
             record.words = BidiText::wordCount(shown);
         m_ports.metrics->record(record);

@@ -81,6 +81,7 @@ enum class NoticeKind {
     voiceProfileUpdated,
     unconfirmedPaste,
     soundServerUnreachable,
+    menuOpen,
 };
 
 template <>
@@ -157,6 +158,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::voiceProfileUpdated, "voiceProfileUpdated"},
     {NoticeKind::unconfirmedPaste, "unconfirmedPaste"},
     {NoticeKind::soundServerUnreachable, "soundServerUnreachable"},
+    {NoticeKind::menuOpen, "menuOpen"},
 });
 
 inline constexpr auto allNoticeKinds = rawCases<NoticeKind>();

@@ -25,6 +25,7 @@ struct AppMetric {
     };
     // The error code of a dictation aimed at a password field.
     static constexpr std::string_view secureFieldCode = "secure_field";
+    static constexpr std::string_view menuOpenCode = "menu_open";
 
     // The dictation's id, as sent in "start".
     std::string id {};

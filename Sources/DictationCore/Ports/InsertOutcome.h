@@ -10,6 +10,9 @@ enum class InsertOutcome {
     // The text was sent to the focused application, but nothing tells whether
     // it arrived (no field could be read, or a terminal showed no echo).
     unconfirmed,
+    // A menu had the keyboard (a window menu, an open drop-down): nothing was
+    // sent, and the clipboard was left as the user had it.
+    menuOpen,
 };
 
 } // namespace zorvi

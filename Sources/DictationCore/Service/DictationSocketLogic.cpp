@@ -37,6 +37,7 @@ void DictationSocketLogic::tokenArrived(int attempt, std::optional<std::string> 
     if (attempt != m_attempt)
         return;
     m_connecting = false;
+    leaveSocket();
     if (m_socket) {
         const SocketId old = *m_socket;
         m_socket.reset();
@@ -123,7 +124,8 @@ void DictationSocketLogic::opened(SocketId socket)
 {
     if (!isCurrent(socket))
         return;
-    m_backoff.reset();
+    // The back-off starts afresh only once the socket has stayed open a while.
+    m_openedAt = m_now();
     m_renewed = false;
     m_updateRequired = false;
     for (const SocketFrame& frame : m_held.take())
@@ -149,8 +151,14 @@ void DictationSocketLogic::ended(SocketId socket, std::optional<int> closeCode, 
     cancelReconnect();
     becomeUnready();
     m_held.drop();
-    m_diagnostics.log("dictation socket ended code=" + std::to_string(closeCode.value_or(0))
-        + " status=" + std::to_string(httpStatus.value_or(0)));
+    leaveSocket();
+    const std::optional<LoggedEnd> end = step == SocketNextStep::reconnectWithBackoff
+        ? std::optional(LoggedEnd {closeCode, httpStatus, m_backoff.peek().count()})
+        : std::nullopt;
+    if (!end || end != m_lastLoggedEnd)
+        m_diagnostics.log("dictation socket ended code=" + std::to_string(closeCode.value_or(0))
+            + " status=" + std::to_string(httpStatus.value_or(0)));
+    m_lastLoggedEnd = end;
 
     switch (step) {
     case SocketNextStep::reconnectWithBackoff:
@@ -191,6 +199,7 @@ void DictationSocketLogic::disconnect()
 void DictationSocketLogic::reconnectNow()
 {
     m_backoff.reset();
+    m_lastLoggedEnd.reset();
     m_renewed = false;
     connect();
 }
@@ -199,6 +208,15 @@ void DictationSocketLogic::connectIfIdle()
 {
     if (!m_isReady && !m_connecting)
         reconnectNow();
+}
+
+void DictationSocketLogic::leaveSocket()
+{
+    if (m_openedAt && Seconds(m_now() - *m_openedAt) >= steadyOpen) {
+        m_backoff.reset();
+        m_lastLoggedEnd.reset();
+    }
+    m_openedAt.reset();
 }
 
 void DictationSocketLogic::becomeUnready()

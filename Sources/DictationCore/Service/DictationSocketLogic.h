@@ -21,6 +21,11 @@ namespace zorvi {
 // Main thread only.
 class DictationSocketLogic {
 public:
+    // How long a socket must stay open before its end starts the back-off
+    // afresh: a service that accepts and at once closes each socket is not
+    // called again every half second.
+    static constexpr Seconds steadyOpen {10.0};
+
     DictationSocketLogic(DictationSocketEffects& effects, Now now, Diagnostics diagnostics);
 
     bool isReady() const { return m_isReady; }
@@ -51,6 +56,8 @@ private:
     void cancelReconnect();
     void hold(SocketFrame frame, std::size_t byteCount);
     void becomeUnready();
+    // The current socket is left: one that stayed open long enough starts the back-off afresh.
+    void leaveSocket();
     void giveUpSocket();
 
     DictationSocketEffects& m_effects;
@@ -67,6 +74,16 @@ private:
     bool m_connecting {false};
     bool m_renewed {false};
     std::optional<std::pair<SocketId, SocketNextStep>> m_endHandled;
+    std::optional<TimePoint> m_openedAt;
+    // The last end logged before a reconnect, with the delay it waited: the
+    // same end at the same step is not logged again.
+    struct LoggedEnd {
+        std::optional<int> closeCode;
+        std::optional<int> httpStatus;
+        double delay {0};
+        bool operator==(const LoggedEnd&) const = default;
+    };
+    std::optional<LoggedEnd> m_lastLoggedEnd;
     HeldFrames m_held;
 };
 

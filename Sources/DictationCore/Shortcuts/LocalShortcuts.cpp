@@ -13,12 +13,11 @@ ShortcutSet migrated(const std::optional<std::string>& hotkey, const std::option
 {
     ShortcutSet set = ShortcutSet::defaults();
     const HotkeyChoice choice = HotkeyChoices::fromProfileValue(hotkey.value_or(""));
-    KeyChord talk = HotkeyChoices::chord(choice);
-    KeyChord handsFree = talk;
-    handsFree.keyCode = KeyCode::space;
+    const KeyChord talk = HotkeyChoices::chord(choice);
     set.bindings[ShortcutAction::pushToTalk] = {talk};
-    set.bindings[ShortcutAction::handsFree]
-        = hotkey == toRaw(HotkeyChoice::rightSuper) ? std::vector<KeyChord> {} : std::vector {handsFree};
+    set.bindings[ShortcutAction::handsFree] = hotkey == toRaw(HotkeyChoice::rightSuper)
+        ? std::vector<KeyChord> {}
+        : std::vector {ShortcutSet::handsFreePartner(talk)};
     const std::optional<HotkeyChoice> command = fromRaw<HotkeyChoice>(commandKey.value_or("off"));
     set.bindings[ShortcutAction::command]
         = command && *command != choice ? std::vector {HotkeyChoices::chord(*command)} : std::vector<KeyChord> {};

@@ -44,6 +44,21 @@ bool hasRealModifier(const KeyChord& chord)
 
 } // namespace
 
+KeyChord ShortcutSet::handsFreePartner(const KeyChord& talk)
+{
+    // Right Alt is a plain Alt on many layouts, and every common desktop binds
+    // Alt+Space (the window menu); where it is AltGr, AltGr+Space types a space
+    // into the field. A tap that listens cannot keep either from happening, so
+    // the talk key locks with the other right-hand key beside it, which no
+    // desktop binds and no layout types with.
+    const std::set<Modifier> rightAltAndControl {Modifier::rightAlt, Modifier::rightControl};
+    if (talk.isModifierOnly() && talk.modifiers.size() == 1 && rightAltAndControl.contains(*talk.modifiers.begin()))
+        return chord(rightAltAndControl);
+    KeyChord partner = talk;
+    partner.keyCode = KeyCode::space;
+    return partner;
+}
+
 ShortcutSet ShortcutSet::defaults()
 {
     const std::set<Modifier> controlSuper {Modifier::leftControl, Modifier::leftSuper};
@@ -51,7 +66,7 @@ ShortcutSet ShortcutSet::defaults()
     ShortcutSet set;
     set.bindings = {
         {ShortcutAction::pushToTalk, {chord({Modifier::rightAlt})}},
-        {ShortcutAction::handsFree, {chord({Modifier::rightAlt}, KeyCode::space)}},
+        {ShortcutAction::handsFree, {handsFreePartner(chord({Modifier::rightAlt}))}},
         {ShortcutAction::command, {}},
         {ShortcutAction::pasteLast, {chord(controlSuper, KeyCode::v)}},
         {ShortcutAction::copyLast, {chord(controlSuper, KeyCode::c)}},

@@ -26,6 +26,9 @@ struct ShortcutSet {
 
     // Right Alt to talk, + Space for hands-free, Escape to cancel, …
     static ShortcutSet defaults();
+    // The hands-free chord that goes with a talk chord: Right Alt or Right
+    // Ctrl with the other of the two, else the talk chord + Space.
+    static KeyChord handsFreePartner(const KeyChord& talk);
     // The defaults with talk on fn (or Ctrl + Alt without one) and hands-free on it + Space.
     static ShortcutSet alternativePreset(FnKey fnKey);
 

@@ -16,9 +16,14 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <gmock/gmock.h>
@@ -149,6 +154,87 @@ TEST_F(TrayMenuOnDesktopTest, itemRegistersListsItsRowsAndOpenZorviShowsTheMainW
         {openId, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0U}));
     EXPECT_TRUE(waitUntil([&] { return windows->window() != nullptr && windows->window()->isVisible(); }))
         << "choosing Open Zorvi shows the main window";
+}
+
+// A panel draws an item named by an installed icon as its theme draws icons;
+// pixmaps alone it draws as they are, dark on a dark panel. At rest the item
+// names the installed icon; a dictation's states are drawn.
+TEST_F(TrayMenuOnDesktopTest, itemNamesTheInstalledIconAtRestAndDrawsTheDictationsStates)
+{
+    QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    const QDir theme(icons.filePath(QStringLiteral("hicolor")));
+    ASSERT_TRUE(theme.mkpath(QStringLiteral("48x48/apps")));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+                "[48x48/apps]\nSize=48\nContext=Applications\nType=Threshold\n");
+    index.close();
+    QImage square(48, 48, QImage::Format_ARGB32);
+    square.fill(QColor(199, 62, 29));
+    ASSERT_TRUE(square.save(theme.filePath(QStringLiteral("48x48/apps/zorvi.png"))));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths(QStringList {icons.path()} + searchPaths);
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const auto restoreTheme = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+
+    QThread watcherThread;
+    watcherThread.start();
+    test::StandInTrayWatcher* watcher = test::StandInTrayWatcher::startOn(watcherThread);
+    const auto stopWatcher = qScopeGuard([&] {
+        if (watcher)
+            watcher->finish();
+        watcherThread.quit();
+        watcherThread.wait();
+    });
+    ASSERT_NE(watcher, nullptr);
+
+    MenuBar bar({});
+    bar.showInTray();
+    ASSERT_TRUE(waitUntil([&] { return !watcher->registeredItems().isEmpty(); }));
+    const QString item = watcher->registeredItems().front();
+    const auto property = [&](const char* name) -> QVariant {
+        const auto reply
+            = call(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QString::fromLatin1(name)});
+        if (!reply || reply->type() != QDBusMessage::ReplyMessage)
+            return {};
+        return reply->arguments().at(0).value<QDBusVariant>().variant();
+    };
+    const auto pixmapCount = [&] {
+        const QVariant pixmaps = property("IconPixmap");
+        if (!pixmaps.canConvert<QDBusArgument>())
+            return -1;
+        const QDBusArgument argument = pixmaps.value<QDBusArgument>();
+        int count = 0;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            int width = 0;
+            int height = 0;
+            QByteArray bytes;
+            argument.beginStructure();
+            argument >> width >> height >> bytes;
+            argument.endStructure();
+            ++count;
+        }
+        argument.endArray();
+        return count;
+    };
+
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == QStringLiteral("zorvi"); }))
+        << property("IconName").toString().toStdString();
+    EXPECT_GT(pixmapCount(), 0) << "the pixmaps stay for hosts that cannot look the name up";
+
+    bar.setIcon(BrandMark::IconState::recording);
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() != QStringLiteral("zorvi"); }))
+        << "a dictation's state is drawn, not the resting icon";
+    EXPECT_GT(pixmapCount(), 0);
+    bar.setIcon(BrandMark::IconState::idle);
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == QStringLiteral("zorvi"); }));
 }
 
 } // namespace

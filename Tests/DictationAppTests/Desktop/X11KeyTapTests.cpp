@@ -11,6 +11,7 @@
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Platform/X11/KeyboardGrab.h"
 #include "Platform/X11/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
 
@@ -172,6 +173,51 @@ TEST_F(X11KeyTapTest, TheSwitchingChecksBackspaceNeverReachesOurOwnTap)
     settle();
     EXPECT_EQ(hits, Hits {});
     EXPECT_EQ(otherKeys, 0) << "our Backspace came back as a key of the user's";
+}
+
+// The tap cannot keep a chord's keys from the focused window or from the
+// window manager, so the default talk and hands-free chords must be ones that
+// nothing types and no desktop binds, on the layouts users have: a plain Alt
+// on "us" (Alt+Space opens the window menu), AltGr on "de" and "fr".
+TEST_F(X11KeyTapTest, TheDefaultHandsFreeChordTypesNothingAndOpensNoMenuOnEverydayLayouts)
+{
+    const ShortcutSet defaults = ShortcutSet::defaults();
+    monitor->install(defaults);
+    const KeyChord talk = defaults.chords(A::pushToTalk).front();
+    const KeyChord handsFree = defaults.chords(A::handsFree).front();
+    std::vector<int> chordKeys;
+    for (const Modifier modifier : talk.modifiers)
+        chordKeys.push_back(Modifiers::keyCode(modifier));
+    for (const Modifier modifier : handsFree.modifiers) {
+        if (!talk.modifiers.contains(modifier))
+            chordKeys.push_back(Modifiers::keyCode(modifier));
+    }
+    FocusedField target;
+    KeyboardLayout layout;
+    const auto menuOpen = [] { return KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed; };
+    for (const char* layoutName : {"us", "de", "fr"}) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_TRUE(layout.use({layoutName}));
+        ASSERT_TRUE(target.focused());
+        target.field().clear();
+        hits.clear();
+
+        // As a hand does it: the talk key held, the rest of the chord, then all let go.
+        for (const int key : chordKeys)
+            hands.press(key);
+        if (handsFree.keyCode)
+            hands.tap(*handsFree.keyCode);
+        for (auto key = chordKeys.rbegin(); key != chordKeys.rend(); ++key)
+            hands.release(*key);
+        EXPECT_TRUE(waitUntil([&] { return std::find(hits.begin(), hits.end(), down(A::handsFree)) != hits.end(); }));
+        EXPECT_EQ(hits.front(), down(A::pushToTalk)) << "the talk key alone comes first";
+        const bool opened = menuOpen();
+        EXPECT_FALSE(opened) << "a menu took the keyboard";
+        if (opened)
+            hands.tap(KeyCode::escape);
+        settle();
+        EXPECT_EQ(target.field().text().toStdString(), "o") << "only the key pressed after the chord is typed";
+    }
 }
 
 TEST_F(X11KeyTapTest, StopThenStartForgetsHeldKeys)

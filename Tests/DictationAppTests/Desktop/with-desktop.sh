@@ -45,7 +45,9 @@ done
 DISPLAY=":$(cat "$work/display")"
 # The window manager's own configuration: a click focuses and raises a window,
 # and no button opens a menu. Its usual menus on the desktop would otherwise
-# open under a button a test presses and keep the keyboard grabbed.
+# open under a button a test presses and keep the keyboard grabbed. The keys
+# that every common desktop binds are kept: Alt+Space opens the window menu
+# and Alt+Escape lowers the window, wherever Right Alt is a plain Alt.
 cat >"$work/openbox.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -57,6 +59,10 @@ cat >"$work/openbox.xml" <<'XML'
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
     </context>
   </mouse>
+  <keyboard>
+    <keybind key="A-space"><action name="ShowMenu"><menu>client-menu</menu></action></keybind>
+    <keybind key="A-Escape"><action name="Lower"/><action name="FocusToBottom"/><action name="Unfocus"/></keybind>
+  </keyboard>
 </openbox_config>
 XML
 # An X desktop alone: a Wayland compositor of the machine's own session is none of the test's.

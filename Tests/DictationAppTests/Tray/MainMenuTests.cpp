@@ -80,14 +80,16 @@ TEST(MainMenuTest, ownItemsReachTheirCallbacksAndHelpOpensTheLanguagesPage)
     std::vector<QUrl> opened;
     menu.onSettings = [&chosen] { chosen.push_back("settings"); };
     menu.onOpenZorvi = [&chosen] { chosen.push_back("open"); };
+    menu.onAbout = [&chosen] { chosen.push_back("about"); };
     menu.openUrl = [&opened](const QUrl& url) { opened.push_back(url); };
     auto built = menu.build();
+    built.bar->actions()[0]->menu()->actions()[0]->trigger();
     built.bar->actions()[0]->menu()->actions()[2]->trigger();
     built.help->actions()[0]->trigger();
     auto dock = menu.dockMenu();
     dock->actions()[0]->trigger();
     dock->actions()[1]->trigger();
-    EXPECT_THAT(chosen, ElementsAre("settings", "open", "settings"));
+    EXPECT_THAT(chosen, ElementsAre("about", "settings", "open", "settings"));
     EXPECT_THAT(opened, ElementsAre(QUrl(QStringLiteral("https://zorvi.app/en/help/"))));
 }
 

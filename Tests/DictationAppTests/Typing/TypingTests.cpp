@@ -9,10 +9,13 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
+#include "Desktop/PhysicalKeyboard.h"
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "Platform/X11/KeyboardGrab.h"
+#include "Shortcuts/KeyCode.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -21,6 +24,7 @@
 #include <QDBusVariant>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -180,6 +184,41 @@ TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
     EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 1);
     EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
+}
+
+// The window manager's window menu, opened with Alt+Space as on every common
+// desktop, holds the keyboard: a paste would go to the menu, and the text
+// must not take the place of the user's clipboard for it.
+TEST_P(TypingInto, NothingIsPastedIntoAMenuThatHoldsTheKeyboard)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField field(GetParam(), {"--text", "Hello"});
+    ASSERT_TRUE(field.focused());
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    const auto menuOpen = [] { return KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed; };
+    const struct CloseMenu {
+        PhysicalKeyboard& hands;
+        std::function<bool()> open;
+        ~CloseMenu()
+        {
+            if (open())
+                hands.tap(KeyCode::escape);
+            waitUntil([&] { return !open(); });
+        }
+    } closeMenu {hands, menuOpen};
+    EXPECT_EQ(KeyboardGrab::holder(), KeyboardGrab::Holder::focus);
+    hands.press(KeyCode::leftAlt);
+    hands.tap(KeyCode::space);
+    hands.release(KeyCode::leftAlt);
+    ASSERT_TRUE(waitUntil(menuOpen)) << "the window menu did not open";
+
+    EXPECT_EQ(inserter.insert("for the field", InsertMode::paste), InsertOutcome::menuOpen);
+    EXPECT_FALSE(inserter.pasteExactly("for the field", std::nullopt));
+    EXPECT_EQ(keys.pastes(), 0);
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(field.text(), "Hello");
 }
 
 TEST_P(TypingInto, PasswordFieldGetsNothing)

@@ -96,6 +96,20 @@ TEST_F(Results, APasswordFieldGetsNothingAndAFailedTypingACopy)
     EXPECT_EQ(outcomes(), (std::vector<std::string> {"error", "copied"}));
 }
 
+// A menu that had the keyboard took nothing: the transcript is not put over
+// the user's clipboard, and the record says why it was not typed.
+TEST_F(Results, AMenuWithTheKeyboardGetsNothingAndTheClipboardStaysTheUsers)
+{
+    dictate(0, 1.0);
+    inserter->answer(InsertOutcome::menuOpen);
+    reply("for the window menu");
+    EXPECT_EQ(shown(), notice(NoticeKind::menuOpen));
+    EXPECT_FALSE(inserter->clipboard());
+    EXPECT_FALSE(controller().last());
+    EXPECT_EQ(outcomes(), std::vector<std::string> {"error"});
+    EXPECT_EQ(metrics->records().back().errorCode, "menu_open");
+}
+
 // Text sent where nothing tells whether it arrived (no field could be read,
 // a terminal without echo) is claimed neither way: no paste sound or chips,
 // nothing to replace or watch, no Return after it, and the user's clipboard

@@ -82,6 +82,15 @@ protected:
 
     Swallow feed(const TapInput& input) { return tap.feed(input).value(); }
 
+    // Hands-free on the talk key + Space, as a user may bind it: a chord with
+    // a key, which an active tap swallows.
+    void bindHandsFreeToTalkAndSpace()
+    {
+        ShortcutSet set = ShortcutSet::defaults();
+        set.bindings[A::handsFree] = {chord({M::rightAlt}, KeyCode::space)};
+        monitor->install(set);
+    }
+
     ScriptedKeyTap tap;
     std::shared_ptr<InjectedKeys> injected {std::make_shared<InjectedKeys>()};
     std::vector<std::function<void()>> mainQueue;
@@ -109,6 +118,7 @@ TEST_F(HotkeyMonitorTest, HoldingRightAltAloneTalksOnTheMainQueue)
 
 TEST_F(HotkeyMonitorTest, OurOwnPasteNeitherTriggersNorEndsAShortcut)
 {
+    bindHandsFreeToTalkAndSpace();
     monitor->start(TapMode::active);
     feed(press(KeyCode::rightAlt));
     drain();
@@ -131,6 +141,7 @@ TEST_F(HotkeyMonitorTest, OurOwnPasteNeitherTriggersNorEndsAShortcut)
 
 TEST_F(HotkeyMonitorTest, SwallowsOnlyInActiveModeAndOnlyWhatTheMatcherClaims)
 {
+    bindHandsFreeToTalkAndSpace();
     struct Case {
         TapMode mode;
         bool busy;
@@ -164,6 +175,7 @@ TEST_F(HotkeyMonitorTest, SwallowsOnlyInActiveModeAndOnlyWhatTheMatcherClaims)
 
 TEST_F(HotkeyMonitorTest, OtherKeyMeansAFreshUnclaimedPressThatMadeNoHits)
 {
+    bindHandsFreeToTalkAndSpace();
     monitor->start(TapMode::active);
     feed(press(keyA));
     feed(repeat(keyA));

@@ -112,7 +112,7 @@ TEST_F(DictationSocketLogicTest, OpeningMakesReadyAndEndingReportsUnready)
     EXPECT_TRUE(effects.logged("dictation socket ended code=0 status=101"));
 }
 
-TEST_F(DictationSocketLogicTest, BackoffDoublesToEightAndResetsOnOpenButNotOnDisconnect)
+TEST_F(DictationSocketLogicTest, BackoffDoublesToEightAndResetsOnASteadyOpenButNotOnDisconnect)
 {
     logic.connect();
     logic.ended(answerToken(), std::nullopt, std::nullopt);
@@ -121,6 +121,7 @@ TEST_F(DictationSocketLogicTest, BackoffDoublesToEightAndResetsOnOpenButNotOnDis
 
     logic.reconnectDue();
     logic.opened(answerToken());
+    clock += std::chrono::seconds(30);
     logic.ended(*logic.currentSocket(), 1006, 101);
     EXPECT_EQ(effects.delays.back(), 0.5);
 
@@ -134,6 +135,41 @@ TEST_F(DictationSocketLogicTest, BackoffDoublesToEightAndResetsOnOpenButNotOnDis
     logic.reconnectNow();
     logic.ended(answerToken(), std::nullopt, std::nullopt);
     EXPECT_EQ(effects.delays.back(), 0.5) << "reconnectNow resets it";
+}
+
+// A local service that accepts each socket and closes it at once: the opens
+// must not start the back-off afresh (a reconnect every half second for
+// ever), and the same end at the same step is logged once.
+TEST_F(DictationSocketLogicTest, SocketsClosedRightAfterOpeningBackOffAndLogOncePerStep)
+{
+    logic.connect();
+    for (int i = 0; i < 8; ++i) {
+        if (i > 0)
+            logic.reconnectDue();
+        const SocketId socket = answerToken();
+        logic.opened(socket);
+        clock += std::chrono::milliseconds(50);
+        logic.ended(socket, 1000, 101);
+        clock += std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(effects.delays.back()));
+    }
+    EXPECT_EQ(effects.delays, (std::vector<double> {0.5, 1, 2, 4, 8, 8, 8, 8}));
+    EXPECT_EQ(std::count(effects.logs.begin(), effects.logs.end(), "dictation socket ended code=1000 status=101"), 5)
+        << "once per step of 0.5, 1, 2, 4 and 8 s";
+
+    logic.reconnectDue();
+    const SocketId other = answerToken();
+    logic.opened(other);
+    logic.ended(other, 1011, 101);
+    EXPECT_TRUE(effects.logged("dictation socket ended code=1011 status=101")) << "a different end is logged";
+    EXPECT_EQ(effects.delays.back(), 8);
+
+    logic.reconnectDue();
+    const SocketId steady = answerToken();
+    logic.opened(steady);
+    clock += std::chrono::duration_cast<std::chrono::milliseconds>(DictationSocketLogic::steadyOpen);
+    logic.ended(steady, 1011, 101);
+    EXPECT_EQ(effects.delays.back(), 0.5) << "a socket that stayed open starts the back-off afresh";
+    EXPECT_EQ(std::count(effects.logs.begin(), effects.logs.end(), "dictation socket ended code=1011 status=101"), 2);
 }
 
 TEST_F(DictationSocketLogicTest, ConnectIfIdleActsOnlyWhenNeitherReadyNorConnecting)

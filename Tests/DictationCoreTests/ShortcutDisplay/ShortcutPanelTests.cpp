@@ -14,7 +14,7 @@ using Caps = std::vector<std::string>;
 using Target = ShortcutRowTarget;
 
 const KeyChord talk = chord({M::rightAlt});
-const KeyChord handsFree = chord({M::rightAlt}, KeyCode::space);
+const KeyChord handsFree = chord({M::rightAlt, M::rightControl});
 
 ShortcutPanelCombo combo(std::optional<KeyChord> shown, bool removable)
 {
@@ -32,14 +32,13 @@ TEST(ShortcutPanel, TheDefaultRows)
         {{A::command}, "Command key", {}, true, true},
         {{A::pasteLast}, "Paste last transcript", {combo(chord({M::leftControl, M::leftSuper}, KeyCode::v), false)},
             true, true},
-        {{A::copyLast}, "Copy last transcript", {combo(chord({M::leftControl, M::leftSuper}, KeyCode::c), false)},
-            true, true},
+        {{A::copyLast}, "Copy last transcript", {combo(chord({M::leftControl, M::leftSuper}, KeyCode::c), false)}, true,
+            true},
         {{A::cancel}, "Cancel", {combo(escape, false)}, true, false},
         {{A::pressEnter}, "Press Enter", {}, true, true},
         {{Target::Transforms {}}, "Transforms 1–5", {{{"Ctrl", "Alt", "1…5"}}}, true, false},
         {{Target::Custom {"t1"}}, "Emoji", {}, true, true},
-        {{A::viewChanges}, "View changes", {combo(chord({M::leftControl, M::leftAlt}, KeyCode::o), false)}, true,
-            true},
+        {{A::viewChanges}, "View changes", {combo(chord({M::leftControl, M::leftAlt}, KeyCode::o), false)}, true, true},
     };
     EXPECT_EQ(rows, expected);
 }

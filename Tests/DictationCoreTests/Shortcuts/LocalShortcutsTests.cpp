@@ -37,11 +37,11 @@ struct LegacyCase {
 TEST_F(StoredShortcuts, AFirstLaunchMigratesTheLegacyKeysAndStoresThem)
 {
     const std::vector<LegacyCase> cases {
-        {"right-control", "right-option", {chord({M::rightControl})}, {chord({M::rightControl}, KeyCode::space)},
+        {"right-control", "right-option", {chord({M::rightControl})}, {chord({M::rightControl, M::rightAlt})},
             {chord({M::rightAlt})}},
         {"right-command", std::nullopt, {chord({M::rightSuper})}, {}, {}},
-        {"right-option", "right-option", {chord({M::rightAlt})}, {chord({M::rightAlt}, KeyCode::space)}, {}},
-        {"off", "right-command", {chord({M::rightAlt})}, {chord({M::rightAlt}, KeyCode::space)},
+        {"right-option", "right-option", {chord({M::rightAlt})}, {chord({M::rightAlt, M::rightControl})}, {}},
+        {"off", "right-command", {chord({M::rightAlt})}, {chord({M::rightAlt, M::rightControl})},
             {chord({M::rightSuper})}},
     };
     for (const LegacyCase& legacy : cases) {
@@ -96,6 +96,21 @@ TEST_F(StoredShortcuts, AChangedLocalSetIsNeverReplacedByTheProfile)
     EXPECT_FALSE(awaiting());
     EXPECT_EQ(LocalShortcuts::adoptProfileKeys("right-control", "off", defaults), std::nullopt);
     EXPECT_EQ(LocalShortcuts::load(defaults), chosen);
+}
+
+// The factory hands-free chord changed from Right Alt + Space; a set stored
+// before (or chosen so) stays as it is, and one that lacks the action gets
+// today's chord.
+TEST_F(StoredShortcuts, AStoredHandsFreeChordIsKeptAndAMissingOneTakesTodaysDefault)
+{
+    ShortcutSet earlier = ShortcutSet::defaults();
+    earlier.bindings[A::handsFree] = {chord({M::rightAlt}, KeyCode::space)};
+    store(dumpJson(earlier.toJson()));
+    EXPECT_EQ(LocalShortcuts::load(defaults), earlier);
+
+    earlier.bindings.erase(A::handsFree);
+    store(dumpJson(earlier.toJson()));
+    EXPECT_EQ(LocalShortcuts::load(defaults).chords(A::handsFree), std::vector {chord({M::rightAlt, M::rightControl})});
 }
 
 TEST_F(StoredShortcuts, ReadableDataIsRepairedInMemoryOnly)

@@ -57,6 +57,20 @@ protected:
 TEST_F(Matching, TheDefaultTalkKeyAndHandsFreeChord)
 {
     EXPECT_EQ(press(M::rightAlt), Hits {down(A::pushToTalk)});
+    EXPECT_EQ(press(M::rightControl), Hits {down(A::handsFree)});
+    EXPECT_TRUE(matcher.isDown(A::pushToTalk));
+    EXPECT_EQ(lift(M::rightControl), Hits {up(A::handsFree)});
+    EXPECT_EQ(lift(M::rightAlt), Hits {up(A::pushToTalk)});
+    EXPECT_EQ(press(M::rightControl), Hits {}) << "Right Ctrl alone is no chord";
+    EXPECT_EQ(press(M::rightAlt), Hits {down(A::handsFree)}) << "in either order";
+    EXPECT_EQ(lift(M::rightControl), Hits {up(A::handsFree)});
+    EXPECT_EQ(lift(M::rightAlt), Hits {});
+}
+
+TEST_F(Matching, ATalkKeyAndSpaceChord)
+{
+    bind(A::handsFree, {chord({M::rightAlt}, KeyCode::space)});
+    EXPECT_EQ(press(M::rightAlt), Hits {down(A::pushToTalk)});
     bool swallowed = false;
     EXPECT_EQ(keyDown(KeyCode::space, &swallowed), Hits {down(A::handsFree)});
     EXPECT_TRUE(swallowed);

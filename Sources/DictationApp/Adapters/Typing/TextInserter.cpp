@@ -9,6 +9,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/KeyboardGrab.h"
 #include "Text/Unicode.h"
 
 #include <QTimer>
@@ -130,6 +131,8 @@ InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
         return InsertOutcome::inserted;
     case PasteLanding::unconfirmed:
         return InsertOutcome::unconfirmed;
+    case PasteLanding::menuOpen:
+        return InsertOutcome::menuOpen;
     case PasteLanding::notLanded:
         break;
     }
@@ -201,8 +204,9 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const auto app = FrontmostApp::application();
-    return paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}))
-        != PasteLanding::notLanded;
+    const PasteLanding landing
+        = paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
+    return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
 TextInserter::PasteLanding TextInserter::paste(
@@ -218,6 +222,12 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 {
     if (secureInput())
         return PasteLanding::notLanded;
+    // Checked before the clipboard is written: a paste into the menu would
+    // leave the text there in place of the user's.
+    if (KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed) {
+        m_diagnostics.log("inserter: another client holds the keyboard (a menu is open); nothing is pasted");
+        return PasteLanding::menuOpen;
+    }
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     Clipboard& selection = primary ? static_cast<Clipboard&>(m_primary) : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;

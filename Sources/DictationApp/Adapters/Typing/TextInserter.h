@@ -34,7 +34,9 @@ class SyntheticKeys;
 // leaves the text on the clipboard, never the user's old content over it; one
 // that nothing can confirm (no field to read, a terminal showing no echo, a
 // field that stopped answering) is claimed neither way, and the user's
-// clipboard is put back. Where the text before the cursor cannot be read,
+// clipboard is put back. While a menu holds the keyboard (a window menu, a
+// drop-down) nothing is pasted and the clipboard is not touched: the keys
+// would go to the menu. Where the text before the cursor cannot be read,
 // the end of what it typed into the same field a moment ago stands for it.
 // Main thread only.
 class TextInserter final : public QObject, public InserterPort {
@@ -103,6 +105,8 @@ private:
         landed,
         notLanded,
         unconfirmed,
+        // A menu had the keyboard: nothing was offered or pressed.
+        menuOpen,
     };
     static InsertOutcome outcomeOf(PasteLanding landing);
 

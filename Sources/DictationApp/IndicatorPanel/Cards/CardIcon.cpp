@@ -89,6 +89,7 @@ CardIcon CardIcon::of(const Notice& notice)
     case newVersionCopied:
         return quiet(IndicatorGlyphs::clipboard);
     case unconfirmedPaste:
+    case menuOpen:
     case selectTextFirst:
     case transformSelectText:
     case transformNoTextBox:

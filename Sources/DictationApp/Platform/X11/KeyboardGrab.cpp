@@ -1,0 +1,69 @@
+#include "Platform/X11/KeyboardGrab.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace zorvi::KeyboardGrab {
+
+namespace {
+
+// A connection of our own, kept open: Qt's may not be X11 at all, and an XCB
+// connection may be used from any thread.
+struct GrabConnection {
+    xcb_connection_t* connection {nullptr};
+    xcb_window_t root {0};
+
+    GrabConnection()
+    {
+        int screenNumber = 0;
+        connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            connection = nullptr;
+            return;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int index = 0; index < screenNumber && screens.rem > 0; ++index)
+            xcb_screen_next(&screens);
+        root = screens.rem > 0 ? screens.data->root : 0;
+    }
+
+    static const GrabConnection& shared()
+    {
+        static const GrabConnection opened;
+        return opened;
+    }
+};
+
+} // namespace
+
+Holder holder()
+{
+    const GrabConnection& display = GrabConnection::shared();
+    if (!display.connection || !display.root)
+        return Holder::focus;
+    const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
+        display.connection, 0, display.root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+        xcb_grab_keyboard_reply(display.connection, cookie, nullptr), &std::free);
+    if (!reply)
+        return Holder::focus;
+    switch (reply->status) {
+    case XCB_GRAB_STATUS_SUCCESS: {
+        // Waited for: keys another connection sends next must find it let go.
+        xcb_ungrab_keyboard(display.connection, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));
+        return Holder::focus;
+    }
+    case XCB_GRAB_STATUS_ALREADY_GRABBED:
+    case XCB_GRAB_STATUS_FROZEN:
+        return Holder::grabbed;
+    default:
+        // Not viewable or an invalid time: nothing says another client has it.
+        return Holder::focus;
+    }
+}
+
+} // namespace zorvi::KeyboardGrab

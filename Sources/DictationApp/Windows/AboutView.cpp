@@ -1,0 +1,68 @@
+#include "Windows/AboutView.h"
+
+#include "Interface/L10n.h"
+#include "Kit/Controls/AppButton.h"
+#include "Kit/Drawing/AppIconView.h"
+#include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "QtSupport/LocalText.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zorvi::app {
+
+AboutView::AboutView(const QString& version, Lang lang, QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedWidth(cardWidth);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(28, 32, 28, 22);
+    stack->setSpacing(6);
+    stack->addWidget(
+        new AppIconView(64, Shadow {QColor(199, 62, 29, static_cast<int>(0.25 * 255)), 4, QPointF(0, 3)}, this), 0,
+        Qt::AlignHCenter);
+    stack->addSpacing(10);
+    auto* name = new TextLabel(
+        QStringLiteral("Zorvi"), TextFace::fixed(18, 22, FontWeight::semibold), ColourRole::of(&Palette::text), this);
+    name->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(name);
+    // The version is a number: it keeps its own order inside Arabic text.
+    auto* versionLine
+        = new TextLabel(localText(K::version, lang) + QLatin1Char(' ') + QChar(0x2066) + version + QChar(0x2069),
+            TextFace::fixed(12.5, 15, FontWeight::regular), ColourRole::of(&Palette::textMuted), this);
+    versionLine->setAlignment(Qt::AlignHCenter);
+    versionLine->setObjectName(QStringLiteral("version"));
+    stack->addWidget(versionLine);
+    stack->addSpacing(16);
+
+    m_close = new AppButton(
+        localText(K::close, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
+    m_close->setObjectName(QStringLiteral("close"));
+    connect(m_close, &QAbstractButton::clicked, this, &AboutView::closeRequested);
+    stack->addWidget(m_close, 0, Qt::AlignHCenter);
+}
+
+void AboutView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemeContext::of(this).palette().window);
+}
+
+void AboutView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        Q_EMIT closeRequested();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace zorvi::app
