@@ -38,9 +38,10 @@ keep_prompt='
 '
 
 # Right Alt chooses the third level (AltGr), as on most keyboard layouts. As a
-# plain Alt it would also hold the window manager's Alt+Space (window menu)
-# and Alt+Escape (lower the window): a tap that listens without swallowing
-# cannot keep those chords from it, and the menu would take the typed text.
+# plain Alt, the Escape that cancels while it is held would be the window
+# manager's Alt+Escape (lower the window): a tap that listens without
+# swallowing cannot keep the chord from it. The default talk and hands-free
+# chords on plain layouts are checked by the key tap's own desktop test.
 altgr='setxkbmap -layout us -option lv3:ralt_switch || exit 1
     exec "$@"'
 exec sh "$tests/SoundServer/with-sound-server.sh" sh -c "$keep_prompt" with-desktop-and-sound \

@@ -249,7 +249,7 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, DictatingInto, ::testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
-TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
+TEST_F(DesktopDictationTest, TalkKeyPlusRightCtrlGoesHandsFreeUntilTheTalkKeyAgain)
 {
     TargetField field(Toolkit::qt);
     ASSERT_TRUE(field.focused());
@@ -258,7 +258,7 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
 
     hands.press(KeyCode::rightAlt);
     ASSERT_TRUE(startArrives()) << whatHappened();
-    hands.tap(KeyCode::space);
+    hands.tap(KeyCode::rightCtrl);
     hands.release(KeyCode::rightAlt);
     pause(1000);
     EXPECT_THAT(app().receivedTypes(), ElementsAre("start"))
@@ -269,9 +269,8 @@ TEST_F(DesktopDictationTest, TalkKeyPlusSpaceGoesHandsFreeUntilTheTalkKeyAgain)
     ASSERT_TRUE(dictation) << whatHappened();
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
     EXPECT_GE(transcribedMs(transcript), 800);
-    // A tap that listens cannot swallow: the chord's Space reached the field
-    // too, and the spacing rules add no second one.
-    EXPECT_TRUE(field.waitForText(" " + transcript)) << field.text();
+    // The chord's keys reached the field too, and typed nothing there.
+    EXPECT_TRUE(field.waitForText(transcript)) << field.text();
 }
 
 // A desktop's own key binding runs a later start at the press and at the
