@@ -10,12 +10,16 @@
 #include "Notices/NoticePolicy.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "Platform/X11/X11PanelHints.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -307,6 +311,80 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     XSync(other, False);
     XCloseDisplay(other);
     EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "Escape elsewhere";
+}
+
+// What the screen shows around the panel, as a compositor put it together:
+// how many pixels differ from the white window beneath, outside the panel's
+// own frame. The shot goes to ZORVI_DESKTOP_SNAPSHOT_DIR when set.
+int indicatorTestStrayPixels(IndicatorPanel& panel, QRect area, const char* name)
+{
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QByteArray folder = qgetenv("ZORVI_DESKTOP_SNAPSHOT_DIR");
+    if (!folder.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("stray-%1.png").arg(name)));
+    const QRect own = panel.window().isVisible() ? panel.window().geometry() : QRect();
+    int stray = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!own.contains(area.topLeft() + QPoint(x, y)) && shot.pixel(x, y) != qRgb(255, 255, 255))
+                ++stray;
+        }
+    }
+    return stray;
+}
+
+// Under a compositor every window draws into a picture of its own that the
+// compositor puts on screen: the panel moving, growing and hiding between
+// states must leave no picture of a former state beside or over the new one.
+TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
+{
+    ASSERT_NE(indicatorTestDisplay(), nullptr);
+    ClickCatcher background(QRect(0, 400, 1280, 400));
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted()) << "xcompmgr (scripts/install-deps installs it)";
+    const auto stop = qScopeGuard([&] {
+        compositor.terminate();
+        compositor.waitForFinished(3000);
+    });
+    ASSERT_TRUE(test::waitUntil([] { return X11PanelHints::compositing(); }, 5000));
+    test::settle(300);
+
+    IndicatorPanel panel(IndicatorPanel::Setup {
+        .defaults = std::make_shared<InMemoryDefaults>(),
+        .frames = &CharacterFrames::shared(),
+        .diagnostics = Diagnostics::silent(),
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
+    background.lower();
+    const QRect area = QRect(0, 400, 1280, 400);
+    test::settle(500);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "0-rest"), 0);
+
+    panel.present(IndicatorState::listening());
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "1-listening"), 0);
+    panel.present(IndicatorState::processing());
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "2-processing"), 0);
+    panel.present(IndicatorState::done(false));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "3-hidden"), 0);
+    const Notice notice(NoticeKind::noInternet);
+    ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "4-notice"), 0);
+    panel.hideNow();
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "5-hidden-again"), 0);
+    panel.present(IndicatorState::listening());
+    test::settle(600);
+    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "6-listening-again"), 0);
 }
 
 } // namespace

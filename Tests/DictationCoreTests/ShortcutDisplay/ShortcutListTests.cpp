@@ -26,7 +26,7 @@ TEST(ShortcutList, TheDefaultRowsInEnglish)
 {
     const std::vector<ShortcutListRow> expected {
         row(A::pushToTalk, {{"Alt Right"}}),
-        row(A::handsFree, {{"Alt Right"}, {"Alt Right", "Space"}}),
+        row(A::handsFree, {{"Alt Right"}, {"Ctrl Right", "Alt Right"}}),
         row(A::command, {}),
         row(A::pasteLast, {{"Ctrl", "Super", "V"}}),
         row(A::copyLast, {{"Ctrl", "Super", "C"}}),
@@ -72,9 +72,9 @@ TEST(ShortcutList, TheTalkKeyOpensTheHandsFreeRowOnlyWhenItIsOneModifierAlone)
 {
     ShortcutSet set = ShortcutSet::defaults();
     set.bindings[A::pushToTalk] = {chord({M::rightAlt}, keyK)};
-    EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Alt Right", "Space"}}));
+    EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Ctrl Right", "Alt Right"}}));
     set.bindings[A::pushToTalk] = {chord({M::fn, M::rightAlt})};
-    EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Alt Right", "Space"}}));
+    EXPECT_EQ(ShortcutList::rows(set, Lang::en)[1].combos, (std::vector<Caps> {{"Ctrl Right", "Alt Right"}}));
     set.bindings[A::pressEnter] = {chord({M::leftControl}, KeyCode::enter)};
     EXPECT_EQ(ShortcutList::rows(set, Lang::en)[6], row(A::pressEnter, {{"Ctrl", "enter"}}));
     EXPECT_TRUE(ShortcutList::usesFn(set));
@@ -113,8 +113,7 @@ TEST(ShortcutList, TalkTextsNameTheFirstTalkChordAndVanishWithIt)
 TEST(ShortcutLabel, SpokenNamesPutTheSideFirstInEnglishAndAfterInArabic)
 {
     EXPECT_EQ(ShortcutLabel::spoken(chord({M::rightSuper, M::rightShift}), Lang::en), "Right Shift + Right Super");
-    EXPECT_EQ(
-        ShortcutLabel::spoken(chord({M::leftControl, M::leftAlt}, KeyCode::digit1), Lang::en), "Ctrl + Alt + 1");
+    EXPECT_EQ(ShortcutLabel::spoken(chord({M::leftControl, M::leftAlt}, KeyCode::digit1), Lang::en), "Ctrl + Alt + 1");
     EXPECT_EQ(ShortcutLabel::spoken(chord({M::capsLock, M::leftShift}, std::nullopt, 4), Lang::ar),
         fsi + "caps lock" + pdi + " + " + fsi + "Shift" + pdi + " + " + fsi + "Mouse 4" + pdi);
     EXPECT_EQ(ShortcutLabel::spoken(chord({M::rightControl}, KeyCode::space), Lang::ar),

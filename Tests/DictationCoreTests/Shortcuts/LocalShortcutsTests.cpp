@@ -108,8 +108,9 @@ TEST_F(StoredShortcuts, AStoredHandsFreeChordIsKeptAndAMissingOneTakesTodaysDefa
     store(dumpJson(earlier.toJson()));
     EXPECT_EQ(LocalShortcuts::load(defaults), earlier);
 
-    earlier.bindings.erase(A::handsFree);
-    store(dumpJson(earlier.toJson()));
+    Json withoutHandsFree = earlier.toJson();
+    withoutHandsFree["bindings"].erase("handsFree");
+    store(dumpJson(withoutHandsFree));
     EXPECT_EQ(LocalShortcuts::load(defaults).chords(A::handsFree), std::vector {chord({M::rightAlt, M::rightControl})});
 }
 

@@ -189,7 +189,9 @@ TEST(ShortcutRules, FillingTakesOnlyMissingKeys)
 TEST(ShortcutRules, PresetsBindTalkAndHandsFreeToOneModifierSet)
 {
     const ShortcutSet defaults = ShortcutSet::defaults();
-    EXPECT_EQ(defaults.action(chord({M::rightAlt}, KeyCode::space)), A::handsFree);
+    EXPECT_EQ(defaults.action(chord({M::rightAlt, M::rightControl})), A::handsFree);
+    EXPECT_EQ(defaults.action(chord({M::rightAlt}, KeyCode::space)), std::nullopt)
+        << "Alt+Space is the window menu, AltGr+Space a typed space";
     EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftAlt}, KeyCode::o)), A::viewChanges);
     EXPECT_EQ(defaults.action(chord({M::leftControl, M::leftAlt}, KeyCode::digit5)), A::transform5);
     EXPECT_EQ(defaults.action(chord({M::rightShift}, keyA)), std::nullopt);
