@@ -338,7 +338,8 @@ int indicatorTestStrayPixels(IndicatorPanel& panel, QRect area, const char* name
 
 // Under a compositor every window draws into a picture of its own that the
 // compositor puts on screen: the panel moving, growing and hiding between
-// states must leave no picture of a former state beside or over the new one.
+// states must leave no picture of a former state beside or over the new one
+// (a copy that stays, not one frame on the way).
 TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
 {
     ASSERT_NE(indicatorTestDisplay(), nullptr);
@@ -362,29 +363,29 @@ TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
     background.lower();
     const QRect area = QRect(0, 400, 1280, 400);
     test::settle(500);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "0-rest"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "0-rest") == 0; }, 3000));
 
     panel.present(IndicatorState::listening());
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "1-listening"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "1-listening") == 0; }, 3000));
     panel.present(IndicatorState::processing());
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "2-processing"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "2-processing") == 0; }, 3000));
     panel.present(IndicatorState::done(false));
     ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
     ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "3-hidden"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "3-hidden") == 0; }, 3000));
     const Notice notice(NoticeKind::noInternet);
     ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "4-notice"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "4-notice") == 0; }, 3000));
     panel.hideNow();
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "5-hidden-again"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "5-hidden-again") == 0; }, 3000));
     panel.present(IndicatorState::listening());
     test::settle(600);
-    EXPECT_EQ(indicatorTestStrayPixels(panel, area, "6-listening-again"), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "6-listening-again") == 0; }, 3000));
 }
 
 } // namespace

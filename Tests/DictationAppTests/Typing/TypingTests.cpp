@@ -9,7 +9,6 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
-#include "Desktop/PhysicalKeyboard.h"
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Clipboard/SystemClipboard.h"
@@ -29,6 +28,10 @@
 #include <string>
 #include <thread>
 
+// Last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 namespace zorvi::test {
 namespace {
 
@@ -37,6 +40,19 @@ using Toolkit = TargetField::Toolkit;
 std::string toolkitName(const testing::TestParamInfo<Toolkit>& info)
 {
     return info.param == Toolkit::qt ? "Qt" : "Gtk";
+}
+
+// Keys as another client sends them (evdev codes, down or up), which the
+// window manager's key bindings hear.
+void typingTestKeys(std::initializer_list<std::pair<int, bool>> keys)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    for (const auto& [code, down] : keys)
+        XTestFakeKeyEvent(display, static_cast<unsigned>(code + 8), down ? True : False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 class Typing : public testing::Test {
@@ -194,24 +210,25 @@ TEST_P(TypingInto, NothingIsPastedIntoAMenuThatHoldsTheKeyboard)
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
     ASSERT_TRUE(field.focused());
-    PhysicalKeyboard hands;
-    ASSERT_TRUE(hands.ready());
     const auto menuOpen = [] { return KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed; };
     const struct CloseMenu {
-        PhysicalKeyboard& hands;
         std::function<bool()> open;
         ~CloseMenu()
         {
             if (open())
-                hands.tap(KeyCode::escape);
-            waitUntil([&] { return !open(); });
+                typingTestKeys({{KeyCode::escape, true}, {KeyCode::escape, false}});
+            waitUntil([&] { return !open(); }, 3000);
         }
-    } closeMenu {hands, menuOpen};
+    } closeMenu {menuOpen};
     EXPECT_EQ(KeyboardGrab::holder(), KeyboardGrab::Holder::focus);
-    hands.press(KeyCode::leftAlt);
-    hands.tap(KeyCode::space);
-    hands.release(KeyCode::leftAlt);
-    ASSERT_TRUE(waitUntil(menuOpen)) << "the window menu did not open";
+    // Asked again while the window manager has yet to take the new window as its focused client.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        typingTestKeys(
+            {{KeyCode::leftAlt, true}, {KeyCode::space, true}, {KeyCode::space, false}, {KeyCode::leftAlt, false}});
+        opened = waitUntil(menuOpen, 2000);
+    }
+    ASSERT_TRUE(opened) << "the window menu did not open";
 
     EXPECT_EQ(inserter.insert("for the field", InsertMode::paste), InsertOutcome::menuOpen);
     EXPECT_FALSE(inserter.pasteExactly("for the field", std::nullopt));
