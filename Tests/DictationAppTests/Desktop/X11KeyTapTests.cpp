@@ -215,8 +215,10 @@ TEST_F(X11KeyTapTest, TheDefaultHandsFreeChordTypesNothingAndOpensNoMenuOnEveryd
         EXPECT_FALSE(opened) << "a menu took the keyboard";
         if (opened)
             hands.tap(KeyCode::escape);
+        // The key pressed after the chord is typed, and nothing before it.
         settle();
-        EXPECT_EQ(target.field().text().toStdString(), "o") << "only the key pressed after the chord is typed";
+        EXPECT_TRUE(waitUntil([&] { return target.field().text() == QStringLiteral("o"); }))
+            << target.field().text().toStdString();
     }
 }
 
