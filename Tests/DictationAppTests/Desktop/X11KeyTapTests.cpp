@@ -11,6 +11,7 @@
 #include "Desktop/PhysicalKeyboard.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "Platform/X11/KeyboardGrab.h"
 #include "Platform/X11/XTestKeyInjector.h"
 #include "Shortcuts/KeyCode.h"
@@ -22,6 +23,7 @@
 
 // Last: its macros (None, Bool, Status) clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace zorvi {
 namespace {
@@ -43,6 +45,17 @@ ShortcutHit down(A action)
 ShortcutHit up(A action)
 {
     return {action, ShortcutPhase::up};
+}
+
+// A key (evdev code) pressed or released through another client's XTest.
+void otherClientKey(int keyCode, bool down)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XTestFakeKeyEvent(display, static_cast<unsigned>(keyCode + 8), down ? True : False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 void postToMain(std::function<void()> work)
@@ -195,6 +208,12 @@ TEST_F(X11KeyTapTest, TheDefaultHandsFreeChordTypesNothingAndOpensNoMenuOnEveryd
     FocusedField target;
     KeyboardLayout layout;
     const auto menuOpen = [] { return KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed; };
+    // The window manager's key bindings act on the window it holds active.
+    ASSERT_TRUE(target.focused());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto active = ActiveWindow::current();
+        return active && active->windowId == target.field().window()->winId();
+    }));
     for (const char* layoutName : {"us", "de", "fr"}) {
         SCOPED_TRACE(layoutName);
         ASSERT_TRUE(layout.use({layoutName}));
@@ -202,13 +221,17 @@ TEST_F(X11KeyTapTest, TheDefaultHandsFreeChordTypesNothingAndOpensNoMenuOnEveryd
         target.field().clear();
         hits.clear();
 
-        // As a hand does it: the talk key held, the rest of the chord, then all let go.
+        // As a hand does it: the talk key held, the rest of the chord, then
+        // all let go. Sent as another client's keys, which the window
+        // manager's key bindings hear as they hear the keyboard's.
         for (const int key : chordKeys)
-            hands.press(key);
-        if (handsFree.keyCode)
-            hands.tap(*handsFree.keyCode);
+            otherClientKey(key, true);
+        if (handsFree.keyCode) {
+            otherClientKey(*handsFree.keyCode, true);
+            otherClientKey(*handsFree.keyCode, false);
+        }
         for (auto key = chordKeys.rbegin(); key != chordKeys.rend(); ++key)
-            hands.release(*key);
+            otherClientKey(*key, false);
         EXPECT_TRUE(waitUntil([&] { return std::find(hits.begin(), hits.end(), down(A::handsFree)) != hits.end(); }));
         EXPECT_EQ(hits.front(), down(A::pushToTalk)) << "the talk key alone comes first";
         const bool opened = menuOpen();
