@@ -79,6 +79,11 @@ std::string AppTree::Element::role() const
     return takeString(atspi_accessible_get_role_name(m_accessible, nullptr));
 }
 
+std::string AppTree::Element::description() const
+{
+    return takeString(atspi_accessible_get_description(m_accessible, nullptr));
+}
+
 bool AppTree::Element::act(const std::string& action) const
 {
     AtspiAction* actions = atspi_accessible_get_action_iface(m_accessible);

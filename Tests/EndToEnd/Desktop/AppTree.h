@@ -25,6 +25,8 @@ public:
 
         std::string name() const;
         std::string role() const;
+        // What it says of itself beside its name (a chosen row says "selected").
+        std::string description() const;
         // Runs the named action ("Press", "SetFocus", …); false when it has none.
         bool act(const std::string& action) const;
         // Moves the keyboard focus to it.

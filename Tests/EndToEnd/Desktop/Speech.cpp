@@ -143,9 +143,15 @@ Speech::Match Speech::locate(const QByteArray& received) const
     return match;
 }
 
-Speech::Playing::Playing()
+Speech::Playing::Playing(const QString& feed)
 {
-    m_player.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("mic_feed"), paragraph().wavFile()});
+    QStringList arguments {QStringLiteral("-d"), feed, paragraph().wavFile()};
+    // The desktop's silent stream keeps the default feed's null sink
+    // rendering promptly; into another feed the speech asks for that itself,
+    // or the sink would render in blocks of two seconds and hold back the start.
+    if (feed != QStringLiteral("mic_feed"))
+        arguments.prepend(QStringLiteral("--latency-msec=50"));
+    m_player.start(QStringLiteral("paplay"), arguments);
     m_player.waitForStarted(5000);
 }
 

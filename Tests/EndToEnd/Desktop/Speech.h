@@ -35,10 +35,11 @@ public:
     };
     Match locate(const QByteArray& received) const;
 
-    // Plays the speech into the virtual microphone's feed until destroyed.
+    // Plays the speech into a virtual microphone's feed until destroyed: the
+    // default microphone's ("mic_feed") unless another feed sink is named.
     class Playing {
     public:
-        Playing();
+        explicit Playing(const QString& feed = QStringLiteral("mic_feed"));
         ~Playing();
         Playing(const Playing&) = delete;
         Playing& operator=(const Playing&) = delete;

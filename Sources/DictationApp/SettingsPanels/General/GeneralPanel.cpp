@@ -146,13 +146,15 @@ QWidget* GeneralPanel::rowView(SettingsRowId row, bool last)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
         line->addWidget(pushToTalkCaps());
-        line->addWidget(changeButton([model = m_model] { model->openShortcuts(); }));
-        return new SettingsRow(
-            qtText(title(ShortcutsSubpanel {}, lang)), localText(K::holdToTalkSub, lang), position, trailing);
+        const QString rowTitle = qtText(title(ShortcutsSubpanel {}, lang));
+        line->addWidget(changeButton(rowTitle, [model = m_model] { model->openShortcuts(); }));
+        return new SettingsRow(rowTitle, localText(K::holdToTalkSub, lang), position, trailing);
     }
-    case SettingsRowId::microphone:
-        return new SettingsRow(qtText(title(MicrophoneSubpanel {}, lang)), m_model->microphoneSummary(), position,
-            changeButton([model = m_model] { model->openMicrophone(); }));
+    case SettingsRowId::microphone: {
+        const QString rowTitle = qtText(title(MicrophoneSubpanel {}, lang));
+        return new SettingsRow(rowTitle, m_model->microphoneSummary(), position,
+            changeButton(rowTitle, [model = m_model] { model->openMicrophone(); }));
+    }
     case SettingsRowId::appLanguage: {
         auto* picker = new Segmented({QStringLiteral("English"), QStringLiteral("العربية")}, lang == Lang::ar ? 1 : 0);
         picker->setThumbHeight(26);
@@ -211,10 +213,13 @@ QWidget* GeneralPanel::pushToTalkCaps()
     return leftToRight(caps);
 }
 
-QWidget* GeneralPanel::changeButton(std::function<void()> action)
+QWidget* GeneralPanel::changeButton(const QString& rowTitle, std::function<void()> action)
 {
-    auto* button = new AppButton(localText(K::change, m_model->lang()),
-        AppButtonStyle {.kind = AppButtonStyle::Kind::secondary, .height = 28, .hPadding = 12});
+    const QString change = localText(K::change, m_model->lang());
+    auto* button
+        = new AppButton(change, AppButtonStyle {.kind = AppButtonStyle::Kind::secondary, .height = 28, .hPadding = 12});
+    // Two rows have a Change button: a screen reader names the row with it.
+    button->setAccessibleName(change + QStringLiteral(" · ") + rowTitle);
     connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
 }

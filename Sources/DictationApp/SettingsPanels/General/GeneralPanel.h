@@ -29,7 +29,7 @@ protected:
 private:
     QWidget* rowView(SettingsRowId row, bool last);
     QWidget* pushToTalkCaps();
-    QWidget* changeButton(std::function<void()> action);
+    QWidget* changeButton(const QString& rowTitle, std::function<void()> action);
     QWidget* permissionsRow();
     QWidget* quietRow(K title, bool last, std::function<void()> action);
     QWidget* learningRow();

@@ -54,6 +54,7 @@ PanelHeader::PanelHeader(QString title, std::optional<Link> back, std::optional<
         auto* text = new TextLabel(
             action->title, TextFace::fixed(11.5, 12.5, FontWeight::semibold), ColourRole::of(&Palette::accentInk));
         auto* button = new UndimmedPlainButton(text, this);
+        button->setAccessibleName(action->title);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         pointerLink(button);
         if (action->action)

@@ -9,6 +9,8 @@
 // [--rich] (a rich-text view that takes RTF from the clipboard, as word
 // processors do, and also prints "rich <percent-encoded description>" of its
 // formatting, described as the Qt target describes it)
+// [--text-view] (a multi-line text view that takes only plain text from the
+// clipboard, as most editors do; it reports as the rich view does)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text).
 #include "RtfReader.h"
 
@@ -224,9 +226,12 @@ int main(int argc, char** argv)
     gtk_init(&argc, &argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     bool rich = false;
-    for (int index = 1; index < argc; ++index)
+    bool textView = false;
+    for (int index = 1; index < argc; ++index) {
         rich = rich || std::strcmp(argv[index], "--rich") == 0;
-    if (rich) {
+        textView = textView || std::strcmp(argv[index], "--text-view") == 0;
+    }
+    if (rich || textView) {
         GtkWidget* view = gtk_text_view_new();
         gtk_container_add(GTK_CONTAINER(window), view);
         gtk_window_set_default_size(GTK_WINDOW(window), 400, 200);
@@ -234,7 +239,8 @@ int main(int argc, char** argv)
         richTags = {gtk_text_buffer_create_tag(buffer, "bold", "weight", PANGO_WEIGHT_BOLD, nullptr),
             gtk_text_buffer_create_tag(buffer, "italic", "style", PANGO_STYLE_ITALIC, nullptr),
             gtk_text_buffer_create_tag(buffer, "rtl", "direction", GTK_TEXT_DIR_RTL, nullptr)};
-        gtk_text_buffer_register_deserialize_format(buffer, "text/rtf", deserializeRtf, nullptr, nullptr);
+        if (rich)
+            gtk_text_buffer_register_deserialize_format(buffer, "text/rtf", deserializeRtf, nullptr, nullptr);
         for (int index = 1; index < argc; ++index) {
             if (std::strcmp(argv[index], "--title") == 0 && index + 1 < argc)
                 gtk_window_set_title(GTK_WINDOW(window), argv[++index]);
