@@ -119,6 +119,39 @@ bool AppTree::Element::setText(const std::string& text) const
     return set;
 }
 
+bool AppTree::Element::focused() const
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
+    if (!states)
+        return false;
+    const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+    g_object_unref(states);
+    return focused;
+}
+
+std::string AppTree::Element::text() const
+{
+    AtspiText* text = atspi_accessible_get_text_iface(m_accessible);
+    if (!text)
+        return {};
+    std::string held = takeString(atspi_text_get_text(text, 0, -1, nullptr));
+    g_object_unref(text);
+    return held;
+}
+
+bool AppTree::Element::select(int start, int end) const
+{
+    AtspiText* text = atspi_accessible_get_text_iface(m_accessible);
+    if (!text)
+        return false;
+    // A field has one selection: an existing one is moved, else one is made.
+    const bool selected = atspi_text_get_n_selections(text, nullptr) > 0
+        ? atspi_text_set_selection(text, 0, start, end, nullptr)
+        : atspi_text_add_selection(text, start, end, nullptr);
+    g_object_unref(text);
+    return selected;
+}
+
 bool AppTree::Element::checked() const
 {
     AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);

@@ -33,6 +33,12 @@ public:
         bool focus() const;
         // Replaces the text of an editable text, as a screen reader's user does.
         bool setText(const std::string& text) const;
+        // Whether it has the keyboard focus.
+        bool focused() const;
+        // The text it holds (a field's), empty when it holds none.
+        std::string text() const;
+        // Selects its text from character `start` to `end`, as a user's selection would.
+        bool select(int start, int end) const;
         // Whether it is a checked (chosen) button or item.
         bool checked() const;
         // Whether it is the selected one of its list (a tab, a list item).

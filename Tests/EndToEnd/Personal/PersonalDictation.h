@@ -28,6 +28,11 @@ protected:
     static void restart();
     AppTree tree() const { return AppTree(app().processId()); }
 
+    // Presses the program's push button named `name` (the first one whose name holds it).
+    void press(const std::string& name);
+    // Moves the keyboard focus into the program's text field named `name`,
+    // types `text` there and waits until the field holds `expected`.
+    void typeInto(const std::string& name, const std::string& text, const std::string& expected);
     // Opens the settings window on its general panel, then the panel behind
     // the Change button of the row titled `row`.
     void openFromGeneralPanel(const std::string& row);
@@ -39,6 +44,11 @@ protected:
 
     // The service's answers to the next dictations, in order.
     void answerNext(const std::vector<QJsonValue>& answers);
+    // Types `text` on the display's keyboard (US layout): letters, digits,
+    // space and the punctuation of an address or a sentence.
+    void type(const std::string& text);
+    // Taps `key` `times` times with Shift held.
+    void shiftTap(int key, int times);
     // Holds `keys` down (pressed in order, let go in reverse) for about `ms`.
     void hold(const std::vector<int>& keys, int ms);
     // The first dictation since the test began that the service answered.

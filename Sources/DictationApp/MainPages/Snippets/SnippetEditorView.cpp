@@ -193,6 +193,8 @@ SnippetEditorView::SnippetEditorView(SnippetsPageModel& model, QWidget* parent)
     if (editor)
         m_cue->setBoundText(qtText(editor->state()->draft().cue));
     m_cue->setFocusOnAppear(m_model.isNewSnippet());
+    // The labels above the fields are drawn apart from them: a screen reader hears the names here.
+    m_cue->field()->setAccessibleName(localText(K::cueField, lang));
     connect(m_cue->field(), &NaturalTextField::textTyped, this,
         [this](const QString& text) { m_model.editCue(text.toStdString()); });
     column->addWidget(labelled(localText(K::cueField, lang), m_cue));
@@ -207,6 +209,7 @@ SnippetEditorView::SnippetEditorView(SnippetsPageModel& model, QWidget* parent)
     boxColumn->addWidget(makeLinkField());
     m_editor = new RichTextEditor(
         editor ? editor->state()->draft().doc : RichDoc {}, [this](const RichDoc& doc) { m_model.editDoc(doc); });
+    m_editor->setAccessibleName(localText(K::textField, lang));
     boxColumn->addWidget(m_editor, 1);
     if (editor)
         editor->perform = [target = QPointer(m_editor)](const RichTool& tool) {
