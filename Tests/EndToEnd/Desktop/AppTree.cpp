@@ -43,6 +43,16 @@ AtspiAccessible* findUnder(
     return nullptr;
 }
 
+bool inState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
+    if (!states)
+        return false;
+    const bool holds = atspi_state_set_contains(states, state);
+    g_object_unref(states);
+    return holds;
+}
+
 } // namespace
 
 AppTree::Element::Element(AtspiAccessible* accessible)
@@ -121,12 +131,7 @@ bool AppTree::Element::setText(const std::string& text) const
 
 bool AppTree::Element::focused() const
 {
-    AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
-    if (!states)
-        return false;
-    const bool focused = atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
-    g_object_unref(states);
-    return focused;
+    return inState(m_accessible, ATSPI_STATE_FOCUSED);
 }
 
 std::string AppTree::Element::text() const
@@ -154,12 +159,7 @@ bool AppTree::Element::select(int start, int end) const
 
 bool AppTree::Element::checked() const
 {
-    AtspiStateSet* states = atspi_accessible_get_state_set(m_accessible);
-    if (!states)
-        return false;
-    const bool checked = atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
-    g_object_unref(states);
-    return checked;
+    return inState(m_accessible, ATSPI_STATE_CHECKED);
 }
 
 bool AppTree::Element::selected() const
