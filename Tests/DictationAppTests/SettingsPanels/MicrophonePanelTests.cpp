@@ -81,6 +81,33 @@ TEST_F(MicrophonePanelTests, choosingAMicrophoneSavesItAndRaisesTheRevision)
     EXPECT_FALSE(texts(panel).contains(QStringLiteral("Using Built-in Microphone")));
 }
 
+// While the chosen microphone hears sound its meter moves many times a
+// second: the rows stay the same widgets (a click pressed on one and let go
+// on a replacement would be lost, and so would an assistive tool's press),
+// and a change of what the list shows still builds it anew.
+TEST_F(MicrophonePanelTests, aMovingMeterKeepsTheRowsAndOnlyTheBarsMove)
+{
+    MicrophonePanelModel& model = pages->microphone();
+    auto* panel = new MicrophonePanel(model, std::nullopt);
+    test::KitHost host(panel, {}, QSize(640, 800));
+    tests->session().setVisible(true);
+    QApplication::processEvents();
+    QWidget* shown = panel->content();
+    auto* meter = shown->findChild<QWidget*>(QStringLiteral("micMeter"));
+    ASSERT_NE(meter, nullptr) << "the chosen row's meter";
+    const double silent = model.meterLevel();
+
+    port->feed(voice(0.5, 0.3, 0.002));
+    QApplication::processEvents();
+    EXPECT_NE(model.meterLevel(), silent) << "the meter heard the voice";
+    EXPECT_EQ(panel->content(), shown) << "the rows were built anew for a meter change";
+    EXPECT_EQ(shown->findChild<QWidget*>(QStringLiteral("micMeter")), meter);
+
+    model.choose(std::string("USB Desk Microphone"));
+    QApplication::processEvents();
+    EXPECT_NE(panel->content(), shown) << "a new choice shows";
+}
+
 TEST_F(MicrophonePanelTests, rankingDropsMoveTheDraggedMicrophoneIntoTheTargetsPlace)
 {
     // Only ranked microphones, none connected: the ranking is the order alone.

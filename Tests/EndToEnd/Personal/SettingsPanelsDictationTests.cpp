@@ -11,8 +11,6 @@
 #include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 
-#include <optional>
-
 namespace zorvi::test {
 namespace {
 
@@ -80,8 +78,7 @@ TEST_F(PersonalDictation, AChordRecordedInTheShortcutsPanelIsTheTalkKeyAtOnce)
 // default one hears the silence of its feed.
 TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
 {
-    std::optional<Speech::Playing> speech;
-    speech.emplace(QStringLiteral("wide_feed"));
+    const Speech::Playing speech(QStringLiteral("wide_feed"));
     // How loud the audio the service received for one dictation into a field was.
     const auto loudness = [&](const std::string& text, int ms) -> std::optional<double> {
         app().post(QStringLiteral("/test/reset"), {});
@@ -122,11 +119,9 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
     EXPECT_GT(*after, 300) << "the chosen microphone's speech did not reach the service";
 
     // Back to the default microphone first in the ranking and chosen by
-    // itself, for the other tests: a chosen microphone goes to the top. In
-    // silence: while the chosen microphone hears sound, the panel is built
-    // anew at each change of its meter, and a press can miss its button.
-    speech.reset();
-    pause(500);
+    // itself, for the other tests: a chosen microphone goes to the top. The
+    // speech still plays: the chosen row's meter moves meanwhile, and the
+    // rows stay there to be pressed.
     for (const char* row : {"USB_Microphone", "Auto-detect"}) {
         const auto button = tree().find(row, 10000, "push button");
         ASSERT_TRUE(button) << everything(app().processId());

@@ -115,10 +115,18 @@ private:
 class MicMeter final : public QWidget {
 public:
     explicit MicMeter(double level)
-        : m_lit(level >= 0 ? MicLevelMeter::litBars(std::min(level, 1.0)) : 0)
+        : m_lit(lit(level))
     {
         setFixedSize(12 * 4 + 11 * 2, 12);
         setLayoutDirection(Qt::LeftToRight);
+        setObjectName(QStringLiteral("micMeter"));
+    }
+    void setLevel(double level)
+    {
+        if (const int bars = lit(level); bars != m_lit) {
+            m_lit = bars;
+            update();
+        }
     }
 
 protected:
@@ -136,6 +144,8 @@ protected:
     }
 
 private:
+    static int lit(double level) { return level >= 0 ? MicLevelMeter::litBars(std::min(level, 1.0)) : 0; }
+
     int m_lit;
 };
 
@@ -333,7 +343,7 @@ MicrophonePanel::MicrophonePanel(MicrophonePanelModel& model, std::optional<Pane
     , m_model(&model)
     , m_back(std::move(back))
 {
-    connect(m_model, &MicrophonePanelModel::changed, this, &MicrophonePanel::rebuild);
+    connect(m_model, &MicrophonePanelModel::changed, this, &MicrophonePanel::modelChanged);
     m_windowKey = new WindowKeyObserver(this, [model = m_model](bool key) {
         if (model)
             model->windowKey(key);
@@ -354,11 +364,40 @@ void MicrophonePanel::hideEvent(QHideEvent* event)
     RebuildingView::hideEvent(event);
 }
 
+MicrophonePanel::ListLook MicrophonePanel::listLook() const
+{
+    const MicTestsModel& tests = m_model->tests();
+    const MicPickerOptions options = m_model->options();
+    ListLook look {
+        m_model->lang(), tests.ranking(), tests.showOther(), tests.dropTarget(), options, m_model->rankingRows(), {}};
+    for (const MicPickerRow& row : options.physical)
+        look.recommended.push_back(m_model->recommended(row.name));
+    return look;
+}
+
+void MicrophonePanel::modelChanged()
+{
+    // The meter moves many times a second while the microphone hears sound.
+    // Only its bars are drawn again then: the rows stay the same widgets, so
+    // that a click pressed on one is not let go on its replacement, and an
+    // assistive tool's press still finds its button.
+    if (m_model && m_meter && m_shownList && std::holds_alternative<MicQuizStep::Idle>(m_model->quizStep().value)
+        && *m_shownList == listLook()) {
+        static_cast<MicMeter*>(m_meter.data())->setLevel(m_model->meterLevel());
+        return;
+    }
+    rebuild();
+}
+
 QWidget* MicrophonePanel::build()
 {
+    m_meter = nullptr;
+    m_shownList.reset();
     const MicQuizStep& step = m_model->quizStep();
-    if (std::holds_alternative<MicQuizStep::Idle>(step.value))
+    if (std::holds_alternative<MicQuizStep::Idle>(step.value)) {
+        m_shownList = listLook();
         return list();
+    }
     return quizView(step);
 }
 
@@ -452,8 +491,11 @@ QWidget* MicrophonePanel::micRow(const QString& titleText, const std::optional<Q
     if (sub)
         texts->addWidget(new TextLabel(*sub, micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
     line->addLayout(texts, 1);
-    if (selected && !unusable)
-        line->addWidget(new MicMeter(m_model->meterLevel()));
+    if (selected && !unusable) {
+        auto* meter = new MicMeter(m_model->meterLevel());
+        m_meter = meter;
+        line->addWidget(meter);
+    }
     auto* button = new UndimmedPlainButton(row);
     button->setAccessibleName(titleText);
     if (selected)

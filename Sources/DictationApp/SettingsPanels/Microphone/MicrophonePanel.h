@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Audio/MicPickerOptions.h"
 #include "Audio/MicRankingRow.h"
+#include "Interface/Lang.h"
 #include "Kit/PageKit/RebuildingView.h"
 #include "Microphone/MicQuizStep.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace zorvi::app {
 
@@ -33,6 +37,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the list shows, but for the meter's level.
+    struct ListLook {
+        Lang lang;
+        bool ranking;
+        bool showOther;
+        std::optional<QString> dropTarget;
+        MicPickerOptions options;
+        std::vector<MicRankingRow> rankingRows;
+        std::vector<bool> recommended;
+        bool operator==(const ListLook&) const = default;
+    };
+    ListLook listLook() const;
+    void modelChanged();
     QWidget* list();
     QWidget* quizView(const MicQuizStep& step);
     QWidget* micRow(const QString& title, const std::optional<QString>& sub, bool selected, bool unusable,
@@ -46,6 +63,9 @@ private:
     QPointer<MicrophonePanelModel> m_model;
     std::optional<PanelHeader::Link> m_back;
     WindowKeyObserver* m_windowKey {nullptr};
+    // The chosen row's meter and what the list showed, while the list shows.
+    QPointer<QWidget> m_meter;
+    std::optional<ListLook> m_shownList;
 };
 
 } // namespace zorvi::app
