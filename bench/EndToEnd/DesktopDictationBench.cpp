@@ -8,6 +8,8 @@
 //   the service to its text readable in a Qt field; median and p95 of each;
 //   beside the last, its floor: the same field showing a text pasted by
 //   Ctrl+V with the clipboard already ours, which no inserter can beat;
+// - the key press to "start" again when dictations follow each other with
+//   nothing typed between, each press after the application's own paste;
 // - the processor time the idle program uses over 60 s, in % of one core,
 //   and how often its main thread wakes meanwhile;
 // - its resident memory after 100 dictations, against the memory after one.
@@ -194,6 +196,35 @@ void dictationThroughTheApp(benchmark::State& state)
     state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
 }
 BENCHMARK(dictationThroughTheApp)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
+
+// Dictating again and again with nothing typed between, as a user does: each
+// press on the display's keyboard follows the application's own paste on the
+// synthetic one, so the core keyboard changes device at every press.
+void dictationBackToBack(benchmark::State& state)
+{
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    std::vector<double> keyDownToStart;
+    for (auto _ : state) {
+        const auto timings = dictateOnce(d);
+        if (!timings) {
+            state.SkipWithError("a dictation did not arrive in the field");
+            return;
+        }
+        keyDownToStart.push_back(timings->keyDownToStart);
+        state.SetIterationTime(timings->keyDownToStart / 1000);
+    }
+    // The first press follows the floor's paste on the display's keyboard: no change of device.
+    keyDownToStart.erase(keyDownToStart.begin());
+    state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
+    state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);
+    state.counters["keydown_start_target_median_ms"] = 5;
+    state.counters["keydown_start_target_p95_ms"] = 10;
+}
+BENCHMARK(dictationBackToBack)->UseManualTime()->Iterations(26)->Unit(benchmark::kMillisecond);
 
 // User and system time of a process so far, in seconds.
 double processorSeconds(qint64 pid)

@@ -73,6 +73,7 @@
 #include "Platform/System/DesktopSettingsPanes.h"
 #include "Platform/System/LaunchAtLogin.h"
 #include "Platform/Wayland/WaylandKeyTap.h"
+#include "Platform/X11/KeyboardSwitchFilter.h"
 #include "Probes/AvailabilityProbes.h"
 #include "Profile/ProfileAPIError.h"
 #include "ProfileImport/ImportNotice.h"
@@ -164,6 +165,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         [this](std::function<void()> work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); },
         m_diagnostics);
     record("hotkey");
+    m_keyboardSwitches = std::make_unique<KeyboardSwitchFilter>();
     m_indicator = std::make_shared<IndicatorPanel>(IndicatorPanel::Setup {
         .defaults = m_defaults,
         .frames = &CharacterFrames::shared(),

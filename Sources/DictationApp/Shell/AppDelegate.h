@@ -116,6 +116,7 @@ class WhatsNewWindow;
 class AboutWindow;
 class LaunchAtLogin;
 class IndicatorPanel;
+class KeyboardSwitchFilter;
 class MainMenu;
 class MainWindowController;
 class OnboardingModel;
@@ -471,6 +472,8 @@ private:
     std::shared_ptr<InjectedKeys> m_injected;
     std::shared_ptr<KeyTapPort> m_keyTap;
     std::unique_ptr<HotkeyMonitor> m_hotkey;
+    // Keeps Qt from reading the keymap again each time keys come from another device.
+    std::unique_ptr<KeyboardSwitchFilter> m_keyboardSwitches;
     // The indicator and the notice queue the engine reports to.
     std::shared_ptr<IndicatorPanel> m_indicator;
     std::unique_ptr<SignInWindow> m_signInWindow;
