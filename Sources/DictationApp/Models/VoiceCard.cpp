@@ -1,8 +1,8 @@
 #include "Models/VoiceCard.h"
 
-#include "VoiceProfile/VoiceMilestones.h"
 #include "Interface/L10n.h"
 #include "Support/Overloaded.h"
+#include "VoiceProfile/VoiceMilestones.h"
 
 #include <algorithm>
 
@@ -57,8 +57,10 @@ VoiceCard VoiceCard::make(
                        card.layout = Layout::profile;
                        card.profile = ready.profile;
                        card.foot = voiceText(K::voiceFoot, lang);
-                       if (model.nextVoiceUpdateIn)
-                           card.foot += " " + InsightsCopy::nextUpdate(*model.nextVoiceUpdateIn, arabic);
+                       if (model.nextVoiceUpdateIn) {
+                           card.foot += ' ';
+                           card.foot += InsightsCopy::nextUpdate(*model.nextVoiceUpdateIn, arabic);
+                       }
                    },
                    [&](const VoiceNeedsRefresh& refresh) {
                        if (model.placeholder)
