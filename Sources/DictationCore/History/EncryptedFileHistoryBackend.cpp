@@ -169,6 +169,7 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
     const std::vector<std::string>& names, const Bytes& key)
 {
     std::vector<HistoryFileReading> readings(names.size());
+    const FileSystemPort::FolderReader read = m_files->reader(m_directory);
     // Each file is read, opened, decoded and made searchable on its own, so
     // many go at once; moving damaged ones aside waits for the caller.
     ParallelWork::forChunks(names.size(), 128, [&](std::size_t begin, std::size_t end) {
@@ -177,7 +178,7 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
             HistoryFileReading& reading = readings[index];
             Bytes sealed;
             try {
-                sealed = m_files->read(m_directory / names[index]);
+                sealed = read(names[index]);
             } catch (const std::exception&) {
                 reading.outcome = HistoryFileReading::Outcome::unreadable;
                 continue;

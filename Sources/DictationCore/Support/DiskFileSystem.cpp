@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
+#include <fcntl.h>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -67,7 +69,27 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 Bytes DiskFileSystem::read(const fs::path& file)
 {
     const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
-    FileContents::RegularFile contents = FileContents::readRegular(file, bound);
+    return contentsOf(FileContents::readRegular(file, bound), file);
+}
+
+DiskFileSystem::FolderReader DiskFileSystem::reader(const fs::path& folder)
+{
+    // A folder that cannot be opened fails each read as a read by path would.
+    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return FileSystemPort::reader(folder);
+    const std::shared_ptr<const int> descriptor(new int(opened), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+    const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
+    return [this, descriptor, folder, bound](const std::string& name) {
+        return contentsOf(FileContents::readRegularAt(*descriptor, name, bound), folder / name);
+    };
+}
+
+Bytes DiskFileSystem::contentsOf(FileContents::RegularFile contents, const fs::path& file) const
+{
     switch (contents.status) {
     case FileContents::RegularFile::Status::read:
         return bytesOf(contents.bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/FileContents.h"
 #include "Support/FileSystemPort.h"
 
 #include <cstdint>
@@ -21,11 +22,14 @@ public:
     void createPrivateFolder(const std::filesystem::path& folder) override;
     std::vector<std::string> list(const std::filesystem::path& folder) override;
     Bytes read(const std::filesystem::path& file) override;
+    FolderReader reader(const std::filesystem::path& folder) override;
     void writePrivate(const std::filesystem::path& file, const Bytes& data) override;
     void move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void remove(const std::filesystem::path& path) override;
 
 private:
+    Bytes contentsOf(FileContents::RegularFile contents, const std::filesystem::path& file) const;
+
     std::uintmax_t m_maxFileBytes;
 };
 

@@ -46,13 +46,34 @@ std::optional<std::string> read(const std::filesystem::path& file, std::size_t m
     return std::move(contents.bytes);
 }
 
+namespace {
+
+// O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one;
+// for a regular file it changes nothing.
+int readFlags(FinalLink finalLink)
+{
+    return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (finalLink == FinalLink::refuse ? O_NOFOLLOW : 0);
+}
+
+RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes);
+
+} // namespace
+
 RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink)
 {
+    return readOpened(OpenDescriptor(::open(file.c_str(), readFlags(finalLink))), maxBytes);
+}
+
+RegularFile readRegularAt(int folder, const std::string& name, std::size_t maxBytes, FinalLink finalLink)
+{
+    return readOpened(OpenDescriptor(::openat(folder, name.c_str(), readFlags(finalLink))), maxBytes);
+}
+
+namespace {
+
+RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes)
+{
     using Status = RegularFile::Status;
-    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one;
-    // for a regular file it changes nothing.
-    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (finalLink == FinalLink::refuse ? O_NOFOLLOW : 0);
-    const OpenDescriptor descriptor(::open(file.c_str(), flags));
     if (descriptor.get() < 0) {
         const int error = errno;
         return failedWith(error == ENOENT || error == ENOTDIR ? Status::missing : Status::failed, error);
@@ -97,6 +118,8 @@ RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes,
     bytes.resize(filled);
     return result;
 }
+
+} // namespace
 
 std::variant<std::string, ReadFailure> readAtMost(const std::filesystem::path& file, std::size_t maxBytes)
 {

@@ -57,6 +57,10 @@ enum class FinalLink { follow, refuse };
 // most `maxBytes`.
 RegularFile readRegular(
     const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
+// The same for a file named within an open folder (a descriptor of it): the
+// folder's path is not walked again for each of many files.
+RegularFile readRegularAt(
+    int folder, const std::string& name, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
 
 // Whether an append that finds the file not ending in a line feed starts a
 // fresh line first, so that a line an earlier append left torn stays alone.

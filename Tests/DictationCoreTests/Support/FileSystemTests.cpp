@@ -63,27 +63,36 @@ TEST_P(FileSystemTest, MovesFoldersWithTheirContentAndRemovesWholeTrees)
 INSTANTIATE_TEST_SUITE_P(
     Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), fixtures::StorageUnderTest::name);
 
-// What the disk alone can hold where a store expects a file.
+// What the disk alone can hold where a store expects a file, read by path
+// and through a reader of the folder alike.
 TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
 {
-    fixtures::TempFolder folder;
-    DiskFileSystem files(1024);
-    std::ofstream(folder / "full") << std::string(1024, 'x');
-    std::ofstream(folder / "over") << std::string(1025, 'x');
-    EXPECT_EQ(files.read(folder / "full").size(), 1024U);
-    EXPECT_THROW(files.read(folder / "over"), fs::filesystem_error);
-    EXPECT_THROW(files.read(folder.path()), fs::filesystem_error);
-    try {
-        files.read(folder / "missing");
-        ADD_FAILURE() << "a missing file was read";
-    } catch (const fs::filesystem_error& error) {
-        EXPECT_EQ(error.code(), std::make_error_code(std::errc::no_such_file_or_directory));
-    }
+    for (const bool throughFolder : {false, true}) {
+        SCOPED_TRACE(throughFolder ? "through a reader of the folder" : "by path");
+        fixtures::TempFolder folder;
+        DiskFileSystem files(1024);
+        const FileSystemPort::FolderReader byName = files.reader(folder.path());
+        const auto read
+            = [&](const std::string& name) { return throughFolder ? byName(name) : files.read(folder / name); };
+        std::ofstream(folder / "full") << std::string(1024, 'x');
+        std::ofstream(folder / "over") << std::string(1025, 'x');
+        fs::create_directory(folder / "inner");
+        EXPECT_EQ(read("full").size(), 1024U);
+        EXPECT_THROW(read("over"), fs::filesystem_error);
+        EXPECT_THROW(read("inner"), fs::filesystem_error);
+        try {
+            read("missing");
+            ADD_FAILURE() << "a missing file was read";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.code(), std::make_error_code(std::errc::no_such_file_or_directory));
+            EXPECT_EQ(error.path1(), folder / "missing");
+        }
 
-    fixtures::PlantedFifo pipe(folder / "entry.json");
-    EXPECT_THROW(files.read(folder / "entry.json"), fs::filesystem_error);
-    pipe.returned();
-    EXPECT_FALSE(pipe.hung()) << "the read waited for a writer";
+        fixtures::PlantedFifo pipe(folder / "entry.json");
+        EXPECT_THROW(read("entry.json"), fs::filesystem_error);
+        pipe.returned();
+        EXPECT_FALSE(pipe.hung()) << "the read waited for a writer";
+    }
 }
 
 TEST(DiskFileSystem, PrivateFoldersAreMadeSoAllTheWayDownUnderAnyUmask)
