@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -430,11 +431,10 @@ std::string caseFold(std::string_view text)
     return toUtf8(unicode);
 }
 
-std::string foldCaseAndMarks(std::string_view text)
+namespace {
+
+std::string foldCaseAndMarksThroughIcu(std::string_view text)
 {
-    // ASCII has no marks and folds to lower case: most dictionary words take this road.
-    if (isAllAscii(text))
-        return asciiLowercased(text);
     const std::u32string decomposed = scalars(nfd(text));
     std::u32string kept;
     kept.reserve(decomposed.size());
@@ -443,6 +443,46 @@ std::string foldCaseAndMarks(std::string_view text)
             kept.push_back(scalar);
     }
     return caseFold(fromScalars(kept));
+}
+
+// Below U+0800 (Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic…) a scalar
+// folds on its own: its decomposition, the marks dropped from it and its case
+// folding depend on nothing around it, and every scalar there that canonical
+// ordering could move is a mark that is dropped. So each is folded once, into
+// this table, and a text of such scalars alone is joined from it: a search
+// through a large dictionary folds every word at each keystroke.
+constexpr char32_t foldTableEnd = 0x800;
+
+const std::vector<std::string>& foldTable()
+{
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> folded(foldTableEnd);
+        for (char32_t scalar = 0; scalar < foldTableEnd; ++scalar)
+            folded[scalar] = foldCaseAndMarksThroughIcu(fromScalars(std::u32string(1, scalar)));
+        return folded;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::string foldCaseAndMarks(std::string_view text)
+{
+    // ASCII has no marks and folds to lower case: most dictionary words take this road.
+    if (isAllAscii(text))
+        return asciiLowercased(text);
+    const std::vector<std::string>& table = foldTable();
+    std::string folded;
+    folded.reserve(text.size());
+    bool joined = true;
+    // Bytes that are not UTF-8 come as U+FFFD, past the table: ICU replaces them.
+    forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        joined = scalar < foldTableEnd;
+        if (joined)
+            folded += table[scalar];
+        return joined;
+    });
+    return joined ? folded : foldCaseAndMarksThroughIcu(text);
 }
 
 std::string lowercased(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace zorvi {
@@ -165,6 +166,36 @@ TEST(Unicode, NormalisesLongRunsOfMarksExactlyAsIcuDoes)
     // Dot below sorts before acute; "a" takes the first dot below only.
     EXPECT_EQ(Unicode::nfc(std::string("a").append(repeated(acute + dotBelow, 40'000))),
         std::string("\u1EA1").append(repeated(dotBelow, 39'999)) + repeated(acute, 40'000));
+}
+
+// What folding for search means: decomposed, every non-spacing mark dropped,
+// case-folded; built here from ICU's parts, one text at a time.
+std::string foldedByDefinition(const std::string& text)
+{
+    std::u32string kept;
+    for (const char32_t scalar : Unicode::scalars(icuNormalised(text, &icu::Normalizer2::getNFDInstance))) {
+        if (u_charType(static_cast<UChar32>(scalar)) != U_NON_SPACING_MARK)
+            kept.push_back(scalar);
+    }
+    return Unicode::caseFold(Unicode::fromScalars(kept));
+}
+
+// Each scalar below U+0800 between capitals and marks, then beside the next
+// one, and texts that leave that range or are not UTF-8: the search fold must
+// be the definition's for every one.
+TEST(Unicode, FoldsCaseAndMarksAsDecomposingDroppingMarksAndFoldingDo)
+{
+    std::vector<std::string> texts = {"Caf\u00C9 \u0645\u064F\u0635\u0637\u0644\u062D", "\u0130stanbul STRASSE \u00DF",
+        "\u1E9E\u1EA0 mixed with \u00C5", "e\u0301\u0323 \u0344\u0345", std::string("bad \xC3( byte"),
+        "\u0390\u03B0 \u1F80", "\u05D0\u05B8 \u0622 \u0623 \u06C0", rocket + " \u00E9"};
+    for (char32_t scalar = 0x80; scalar < 0x800; ++scalar) {
+        const std::string one = Unicode::fromScalars(std::u32string(1, scalar));
+        const std::string next = Unicode::fromScalars(std::u32string(1, scalar + 1));
+        texts.push_back("A" + one + "\u0301" + one + "\u0323Z");
+        texts.push_back(one + next + one);
+    }
+    for (const std::string& text : texts)
+        EXPECT_EQ(Unicode::foldCaseAndMarks(text), foldedByDefinition(text)) << text;
 }
 
 TEST(Unicode, ContainsCanonicallyEquivalentTextButNotPartOfALetter)
