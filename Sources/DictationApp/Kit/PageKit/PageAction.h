@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Interface/K.h"
+#include "Interface/Lang.h"
+#include "QtSupport/LocalText.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,6 +20,17 @@ struct PageAction {
     std::optional<std::string> systemImage {};
     Kind kind {Kind::secondary};
     std::function<void()> action {};
+
+    // The "Import" button of a page that previews a file of its own kind.
+    static PageAction importFile(Lang lang, std::function<void()> choose)
+    {
+        return PageAction {
+            .title = localText(K::importButton, lang),
+            .systemImage = "square.and.arrow.down",
+            .kind = Kind::secondary,
+            .action = std::move(choose),
+        };
+    }
 };
 
 } // namespace zorvi::app

@@ -47,12 +47,13 @@ QWidget* noMatchesView(const QString& line)
 } // namespace
 
 DictionaryPage::DictionaryPage(DictionaryPageModel& model, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_model(model)
-    , m_outer(new QVBoxLayout(this))
 {
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    connect(&m_model, &DictionaryPageModel::pageChanged, this, [this] { rebuild(); });
+    connect(&m_model, &DictionaryPageModel::pageChanged, this, [this] {
+        if (!upToDate())
+            rebuild();
+    });
     connect(&m_model, &DictionaryPageModel::toolbarChanged, this, [this] { refreshToolbar(); });
     connect(&m_model, &DictionaryPageModel::contentChanged, this, [this] { showContent(); });
     connect(&m_model, &DictionaryPageModel::searchChanged, this, [this] {
@@ -63,7 +64,7 @@ DictionaryPage::DictionaryPage(DictionaryPageModel& model, QWidget* parent)
         if (m_list)
             m_list->update();
     });
-    rebuild(true);
+    rebuild();
 }
 
 SortMenu* DictionaryPage::sortMenu() const
@@ -83,14 +84,11 @@ DictionaryPage::FrameState DictionaryPage::frameState() const
     };
 }
 
-void DictionaryPage::rebuild(bool force)
+QWidget* DictionaryPage::build()
 {
     const FrameState state = frameState();
-    if (!force && m_built == state)
-        return;
     m_built = state;
     dropWidget(m_sortMenu);
-    dropWidget(m_root);
     m_frame = nullptr;
     m_toolbar = nullptr;
     m_search = nullptr;
@@ -107,10 +105,7 @@ void DictionaryPage::rebuild(bool force)
     if (const SettingsStore::ImportScreen* screen = m_model.importScreen()) {
         m_import = new ImportPreviewView(*screen, lang, localText(K::dictionary, lang),
             {.close = [this] { m_model.closeImport(); }, .confirm = [this] { m_model.confirmImport(); }});
-        m_root = m_import;
-        m_outer->addWidget(m_root);
-        refreshToolbar();
-        return;
+        return m_import;
     }
 
     auto* body = new QWidget;
@@ -142,12 +137,7 @@ void DictionaryPage::rebuild(bool force)
         {
             .title = localText(K::dictionary, lang),
             .actions = {
-                PageAction {
-                    .title = localText(K::importButton, lang),
-                    .systemImage = "square.and.arrow.down",
-                    .kind = PageAction::Kind::secondary,
-                    .action = [this] { m_model.chooseImport(); },
-                },
+                PageAction::importFile(lang, [this] { m_model.chooseImport(); }),
                 PageAction {
                     .title = localText(K::addWordButton, lang),
                     .systemImage = "plus",
@@ -158,8 +148,11 @@ void DictionaryPage::rebuild(bool force)
             .banner = banner,
         },
         body);
-    m_root = m_frame;
-    m_outer->addWidget(m_root);
+    return m_frame;
+}
+
+void DictionaryPage::replaced()
+{
     refreshToolbar();
     showContent();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Kit/PageKit/RebuildingView.h"
 #include "Models/DictionaryPageModel.h"
 
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 #include <optional>
 
 class QVBoxLayout;
@@ -23,7 +23,7 @@ class SortMenu;
 // banner until it is closed, then the toolbar (search, filter chips, sort),
 // the full warning, and the rows, the learned list, the empty state or the
 // no-matches line. An open word-list import preview takes the page's place.
-class DictionaryPage final : public QWidget {
+class DictionaryPage final : public RebuildingView {
     Q_OBJECT
 
 public:
@@ -43,6 +43,9 @@ public:
     ImportPreviewView* importView() const { return m_import; }
 
 protected:
+    QWidget* build() override;
+    void replaced() override;
+    bool upToDate() const override { return m_built == frameState(); }
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     // Escape anywhere in the window closes the open sort menu.
@@ -60,7 +63,6 @@ private:
     };
 
     FrameState frameState() const;
-    void rebuild(bool force = false);
     void buildToolbar();
     void refreshToolbar();
     void showContent();
@@ -68,8 +70,6 @@ private:
 
     DictionaryPageModel& m_model;
     std::optional<FrameState> m_built;
-    QVBoxLayout* m_outer {nullptr};
-    QWidget* m_root {nullptr};
     PageTemplate* m_frame {nullptr};
     QVBoxLayout* m_column {nullptr};
     QWidget* m_toolbar {nullptr};

@@ -76,13 +76,14 @@ QWidget* makeExampleCard(Lang lang)
 } // namespace
 
 SnippetsPage::SnippetsPage(SnippetsPageModel& model, QWidget* parent)
-    : QWidget(parent)
+    : RebuildingView(parent)
     , m_model(model)
-    , m_outer(new QVBoxLayout(this))
 {
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    connect(&m_model, &SnippetsPageModel::pageChanged, this, [this] { rebuild(); });
-    rebuild(true);
+    connect(&m_model, &SnippetsPageModel::pageChanged, this, [this] {
+        if (!upToDate())
+            rebuild();
+    });
+    rebuild();
 }
 
 SnippetsPage::Built SnippetsPage::built() const
@@ -104,13 +105,9 @@ SnippetsPage::Built SnippetsPage::built() const
     return state;
 }
 
-void SnippetsPage::rebuild(bool force)
+QWidget* SnippetsPage::build()
 {
-    Built state = built();
-    if (!force && m_built == state)
-        return;
-    m_built = std::move(state);
-    dropWidget(m_root);
+    m_built = built();
     m_frame = nullptr;
     m_import = nullptr;
     m_editor = nullptr;
@@ -123,74 +120,66 @@ void SnippetsPage::rebuild(bool force)
     case SnippetsPageModel::Shown::importPreview: {
         m_import = new ImportPreviewView(*m_model.importScreen(), lang, localText(K::snippets, lang),
             {.close = [this] { m_model.closeImport(); }, .confirm = [this] { m_model.confirmImport(); }});
-        m_root = m_import;
-        break;
+        return m_import;
     }
     case SnippetsPageModel::Shown::editor:
         m_editor = new SnippetEditorView(m_model);
-        m_root = m_editor;
+        return m_editor;
+    case SnippetsPageModel::Shown::list:
         break;
-    case SnippetsPageModel::Shown::list: {
-        auto* body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
-        auto* subtitle = new TextLabel(localText(K::snipSubtitle, lang),
-            TextFace {.english = {13.5, FontWeight::regular, 20}, .arabic = {15, FontWeight::regular, 24}},
-            ColourRole::of(&Palette::textSecondary));
-        subtitle->setWrap(TextBlock::Wrap::words);
-        column->addWidget(subtitle);
-        if (m_model.snippets().empty()) {
-            m_empty = new EmptyState(
-                {
-                    .title = localText(K::snipEmptyTitle, lang),
-                    .message = localText(K::snipEmptyBody, lang),
-                    .button = localText(K::createSnippet, lang),
-                    .icon = "plus",
-                    .example = EmptyExample::cue(QStringLiteral("my signature")),
-                },
-                [this] { m_model.newSnippet(); });
-            column->addWidget(m_empty);
-        } else {
-            m_example = makeExampleCard(lang);
-            column->addWidget(m_example);
-            column->addWidget(makeList());
-        }
-        auto* footer = new QWidget;
-        auto* footerLine = new QHBoxLayout(footer);
-        footerLine->setContentsMargins(0, 8, 0, 0);
-        footerLine->setSpacing(8);
-        footerLine->addWidget(new SymbolView("lock", 12, ColourRole::of(&Palette::textMuted)), 0, Qt::AlignVCenter);
-        auto* privacy
-            = new TextLabel(localText(K::snipFooter, lang), snippetsSmallText, ColourRole::of(&Palette::textMuted));
-        privacy->setWrap(TextBlock::Wrap::words);
-        footerLine->addWidget(privacy, 1);
-        column->addWidget(footer);
-        column->addStretch(1);
-        m_frame = new PageTemplate(
+    }
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* subtitle = new TextLabel(localText(K::snipSubtitle, lang),
+        TextFace {.english = {13.5, FontWeight::regular, 20}, .arabic = {15, FontWeight::regular, 24}},
+        ColourRole::of(&Palette::textSecondary));
+    subtitle->setWrap(TextBlock::Wrap::words);
+    column->addWidget(subtitle);
+    if (m_model.snippets().empty()) {
+        m_empty = new EmptyState(
             {
-                .title = localText(K::snippets, lang),
-                .actions = {
-                    PageAction {
-                        .title = localText(K::importButton, lang),
-                        .systemImage = "square.and.arrow.down",
-                        .kind = PageAction::Kind::secondary,
-                        .action = [this] { m_model.chooseImport(); },
-                    },
-                    PageAction {
-                        .title = localText(K::newSnippet, lang),
-                        .systemImage = "plus",
-                        .kind = PageAction::Kind::primary,
-                        .action = [this] { m_model.newSnippet(); },
-                    },
+                .title = localText(K::snipEmptyTitle, lang),
+                .message = localText(K::snipEmptyBody, lang),
+                .button = localText(K::createSnippet, lang),
+                .icon = "plus",
+                .example = EmptyExample::cue(QStringLiteral("my signature")),
+            },
+            [this] { m_model.newSnippet(); });
+        column->addWidget(m_empty);
+    } else {
+        m_example = makeExampleCard(lang);
+        column->addWidget(m_example);
+        column->addWidget(makeList());
+    }
+    auto* footer = new QWidget;
+    auto* footerLine = new QHBoxLayout(footer);
+    footerLine->setContentsMargins(0, 8, 0, 0);
+    footerLine->setSpacing(8);
+    footerLine->addWidget(new SymbolView("lock", 12, ColourRole::of(&Palette::textMuted)), 0, Qt::AlignVCenter);
+    auto* privacy
+        = new TextLabel(localText(K::snipFooter, lang), snippetsSmallText, ColourRole::of(&Palette::textMuted));
+    privacy->setWrap(TextBlock::Wrap::words);
+    footerLine->addWidget(privacy, 1);
+    column->addWidget(footer);
+    column->addStretch(1);
+    m_frame = new PageTemplate(
+        {
+            .title = localText(K::snippets, lang),
+            .actions = {
+                PageAction::importFile(lang, [this] { m_model.chooseImport(); }),
+                PageAction {
+                    .title = localText(K::newSnippet, lang),
+                    .systemImage = "plus",
+                    .kind = PageAction::Kind::primary,
+                    .action = [this] { m_model.newSnippet(); },
                 },
             },
-            body);
-        m_root = m_frame;
-        break;
-    }
-    }
-    m_outer->addWidget(m_root);
+        },
+        body);
+    return m_frame;
 }
 
 QWidget* SnippetsPage::makeList()

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Kit/PageKit/RebuildingView.h"
 #include "Models/SnippetsPageModel.h"
 
 #include <QList>
-#include <QWidget>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace zorvi::app {
 
@@ -19,7 +17,7 @@ class SnippetRow;
 // cues work, then the worked example and the list of cues and texts, or the
 // empty state; the privacy line at the foot. An open snippets import preview,
 // else an open editor, takes the page's place.
-class SnippetsPage final : public QWidget {
+class SnippetsPage final : public RebuildingView {
     Q_OBJECT
 
 public:
@@ -33,6 +31,10 @@ public:
     QWidget* exampleCard() const { return m_example; }
     const QList<SnippetRow*>& rows() const { return m_rows; }
 
+protected:
+    QWidget* build() override;
+    bool upToDate() const override { return m_built == built(); }
+
 private:
     struct Built {
         Lang lang {Lang::en};
@@ -44,13 +46,10 @@ private:
     };
 
     Built built() const;
-    void rebuild(bool force = false);
     QWidget* makeList();
 
     SnippetsPageModel& m_model;
     std::optional<Built> m_built;
-    QVBoxLayout* m_outer;
-    QWidget* m_root {nullptr};
     PageTemplate* m_frame {nullptr};
     ImportPreviewView* m_import {nullptr};
     SnippetEditorView* m_editor {nullptr};
