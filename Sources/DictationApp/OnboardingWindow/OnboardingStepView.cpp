@@ -3,6 +3,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Status/ProgressDashes.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Models/OnboardingModel.h"
@@ -119,21 +120,10 @@ QWidget* OnboardingStepView::build()
 QWidget* OnboardingStepView::dashRow()
 {
     const OnboardingDashes dashes = m_model.flow().dashes();
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(4);
     m_dashes.clear();
-    for (int index = 0; index < dashes.count; ++index) {
-        const bool filled = index < dashes.filled;
-        m_dashes.append(filled);
-        // A dash is filled up to the step shown.
-        auto* dash = new RoundedBox(ColourRole::of(filled ? &Palette::accent : &Palette::control), 2, row);
-        dash->setFixedHeight(4);
-        dash->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        line->addWidget(dash);
-    }
-    return row;
+    for (int index = 0; index < dashes.count; ++index)
+        m_dashes.append(index < dashes.filled);
+    return new ProgressDashes(dashes.filled, dashes.count, 4);
 }
 
 QWidget* OnboardingStepView::stepContent()

@@ -4,7 +4,7 @@
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Drawing/Illustration.h"
-#include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Status/ProgressDashes.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
@@ -80,12 +80,9 @@ StyleWizardView::StyleWizardView(StylesPageModel& model, const StylesPageModel::
     column->setSpacing(18);
 
     auto* progress = new QHBoxLayout;
-    progress->setSpacing(6);
-    for (int index = 0; index < wizardStepCount; ++index) {
-        auto* bar = new RoundedBox(ColourRole::of(index < m_lit ? &Palette::accent : &Palette::control), 2);
-        bar->setFixedSize(28, 4);
-        progress->addWidget(bar, 0, Qt::AlignVCenter);
-    }
+    auto* bars = new ProgressDashes(m_lit, wizardStepCount, 6);
+    bars->setDashWidth(28);
+    progress->addWidget(bars, 0, Qt::AlignVCenter);
     progress->addStretch(1);
     auto* skip = new PlainButton(localText(K::skip, lang));
     skip->add(new TextLabel(localText(K::skip, lang), TextFace::fixed(14, 15.5, FontWeight::semibold),

@@ -6,6 +6,7 @@
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/Illustration.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Status/ProgressDashes.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
@@ -235,37 +236,6 @@ private:
 };
 
 // The quiz's progress: `filled` of `total` dashes lit.
-class MicDashes final : public QWidget {
-public:
-    MicDashes(std::size_t filled, std::size_t total)
-        : m_filled(filled)
-        , m_total(std::max<std::size_t>(total, 1))
-    {
-        setFixedHeight(4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const Palette& palette = ThemeContext::of(this).palette();
-        const double each = (width() - 5.0 * static_cast<double>(m_total - 1)) / static_cast<double>(m_total);
-        for (std::size_t dash = 0; dash < m_total; ++dash) {
-            painter.setBrush(dash < m_filled ? palette.accent : palette.control);
-            double x = static_cast<double>(dash) * (each + 5);
-            if (layoutDirection() == Qt::RightToLeft)
-                x = width() - x - each;
-            painter.drawRoundedRect(QRectF(x, 0, each, 4), 2, 2);
-        }
-    }
-
-private:
-    std::size_t m_filled;
-    std::size_t m_total;
-};
-
 // The face of the find card.
 class MicFace final : public QWidget {
 public:
@@ -593,7 +563,8 @@ QWidget* MicrophonePanel::quizView(const MicQuizStep& step)
     column->addWidget(new PanelHeader(localText(K::micFindTitle, lang),
         PanelHeader::Link {qtText(title(MicrophoneSubpanel {}, lang)), [model = m_model] { model->cancelQuiz(); }}));
     if (const auto* reading = std::get_if<MicQuizStep::Reading>(&step.value)) {
-        column->addWidget(new MicDashes(reading->index + 1, reading->total));
+        column->addWidget(
+            new ProgressDashes(static_cast<int>(reading->index + 1), static_cast<int>(reading->total), 5));
         column->addWidget(new TextLabel(localText(K::micStep, lang)
                                             .replace(QStringLiteral("{0}"), QString::number(reading->index + 1))
                                             .replace(QStringLiteral("{1}"), QString::number(reading->total))
@@ -616,8 +587,8 @@ QWidget* MicrophonePanel::quizView(const MicQuizStep& step)
         column->addWidget(sentence);
         column->addWidget(new MicWave(m_model->quizLevels()));
     } else if (const auto* done = std::get_if<MicQuizStep::Done>(&step.value)) {
-        const std::size_t total = std::max<std::size_t>(1, done->outcome.results.size());
-        column->addWidget(new MicDashes(total, total));
+        const int total = static_cast<int>(std::max<std::size_t>(1, done->outcome.results.size()));
+        column->addWidget(new ProgressDashes(total, total, 5));
         column->addWidget(results(done->outcome));
     } else {
         TextFace face = TextFace::fixed(14, 15.5, FontWeight::regular);

@@ -6,6 +6,7 @@
 #include "Kit/Status/EmptyState.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/PermissionChip.h"
+#include "Kit/Status/ProgressDashes.h"
 #include "Kit/Status/SectionHeader.h"
 #include "Kit/Status/ToastView.h"
 #include "Kit/Text/TextLabel.h"
@@ -177,6 +178,30 @@ TEST(ToastViewTests, TheConfirmationIsNearBlackInBothAppearances)
         const QPoint edge = view->shapeRect().toRect().topLeft() + QPoint(view->shapeRect().toRect().width() / 2, 0);
         EXPECT_EQ(test::sameColour(image.pixelColor(edge), QColor(26, 23, 20), 6), appearance == Appearance::light);
     }
+}
+
+TEST(ProgressDashesTests, TheFilledDashesStartAtTheReadingSideAndGivenWidthsKeepTheirGaps)
+{
+    const Palette& palette = Palette::light();
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        auto* shared = new ProgressDashes(1, 3, 10);
+        test::KitHost host(shared, {.appearance = Appearance::light, .lang = lang}, QSize(320, 4));
+        const QImage image = host.imageOf(*shared);
+        const int leadingX = lang == Lang::ar ? image.width() - 5 : 5;
+        const int trailingX = lang == Lang::ar ? 5 : image.width() - 5;
+        EXPECT_TRUE(test::sameColour(image.pixelColor(leadingX, 2), palette.accent)) << int(lang);
+        EXPECT_TRUE(test::sameColour(image.pixelColor(trailingX, 2), palette.control)) << int(lang);
+    }
+
+    auto* fixed = new ProgressDashes(2, 5, 6);
+    fixed->setDashWidth(28);
+    test::KitHost host(fixed, {.appearance = Appearance::light, .lang = Lang::en}, QSize(320, 4));
+    const QImage image = host.imageOf(*fixed);
+    ASSERT_EQ(image.width(), 5 * 28 + 4 * 6);
+    EXPECT_TRUE(test::sameColour(image.pixelColor(14, 2), palette.accent));
+    EXPECT_EQ(image.pixelColor(31, 2).alpha(), 0) << "the gap after the first dash";
+    EXPECT_TRUE(test::sameColour(image.pixelColor(34 + 14, 2), palette.accent));
+    EXPECT_TRUE(test::sameColour(image.pixelColor(2 * 34 + 14, 2), palette.control));
 }
 
 TEST(CorrectionMarkTests, ALongRightFormIsCutWhileTheWrongFormKeepsItsWidth)
