@@ -167,7 +167,8 @@ void pasteFloorInNativeField(benchmark::State& state)
     Clipboard& clipboard = d.seat.typing->clipboard();
     SyntheticKeys& keys = *d.seat.typing->keys();
     for (auto _ : state) {
-        const std::string word = " " + nextWord(d);
+        std::string word = " ";
+        word += nextWord(d);
         clipboard.write({{QStringLiteral("text/plain"), QByteArray::fromStdString(word)}});
         test::settle(100);
         const auto start = Clock::now();
