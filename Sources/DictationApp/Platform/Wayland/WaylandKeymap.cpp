@@ -58,6 +58,39 @@ std::string keysymName(xkb_keysym_t keysym)
     return length > 0 ? std::string(name.data()) : std::string();
 }
 
+// Whether a list in the text has an empty element ("{ , [", "[ a, , b ]"):
+// the library's reader writes through a null pointer on one. A keymap the
+// library wrote itself, as compositors send theirs, never has one; quoted
+// names and comments are skipped.
+bool hasEmptyListElement(std::string_view text)
+{
+    char previous = 0; // the last character outside quotes and comments that is no space
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            const auto close = text.find('"', at + 1);
+            if (close == std::string_view::npos)
+                return false;
+            at = close;
+            previous = '"';
+            continue;
+        }
+        if (c == '#' || (c == '/' && at + 1 < text.size() && text[at + 1] == '/')) {
+            const auto end = text.find('\n', at);
+            if (end == std::string_view::npos)
+                return false;
+            at = end;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == ',' && (previous == '{' || previous == '[' || previous == ','))
+            return true;
+        previous = c;
+    }
+    return false;
+}
+
 } // namespace
 
 WaylandKeymap::WaylandKeymap(std::shared_ptr<xkb_keymap> keymap, std::string text)
@@ -70,7 +103,7 @@ std::optional<WaylandKeymap> WaylandKeymap::parse(std::string_view text)
     // The text often arrives with its terminating zero.
     if (const auto end = text.find('\0'); end != std::string_view::npos)
         text = text.substr(0, end);
-    if (text.empty() || text.size() > maxTextSize)
+    if (text.empty() || text.size() > maxTextSize || hasEmptyListElement(text))
         return std::nullopt;
     const auto context = newContext(
         static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));

@@ -87,6 +87,12 @@ TEST(WaylandKeymap, RefusesWhatIsNoCompleteKeymap)
     // The terminating zero the protocol sends is no part of the text.
     EXPECT_TRUE(WaylandKeymap::parse(us + std::string(1, '\0') + "trailing"));
     EXPECT_FALSE(WaylandKeymap::parse(""));
+    // An empty element in a key's symbol list crashes the library's reader.
+    std::string emptyElement = us;
+    const auto symbols = emptyElement.find("{\t[");
+    ASSERT_NE(symbols, std::string::npos);
+    emptyElement.insert(symbols + 2, ",");
+    EXPECT_FALSE(WaylandKeymap::parse(emptyElement));
     EXPECT_FALSE(WaylandKeymap::parse(us.substr(0, us.size() / 2)));
     EXPECT_FALSE(WaylandKeymap::parse(std::string(WaylandKeymap::maxTextSize + 1, ' ')));
     // A compositor's keymap is whole: nothing is read from the machine's XKB files.
