@@ -1,5 +1,7 @@
 #include "Platform/X11/ActiveWindow.h"
 
+#include "Platform/X11/OwnDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <array>
@@ -13,10 +15,8 @@ namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-// A connection of our own, opened on first use and kept: Qt's may not be X11
-// at all. An XCB connection may be used from several threads at once, so a
-// dictation's start and the context read beside it each wait only for their
-// own answers.
+// The process's own X connection with the atoms asked once: a dictation's
+// start and the context read beside it each wait only for their own answers.
 struct Connection {
     xcb_connection_t* connection {nullptr};
     xcb_window_t root {0};
@@ -28,17 +28,11 @@ struct Connection {
 
     Connection()
     {
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection)) {
-            xcb_disconnect(connection);
-            connection = nullptr;
+        const OwnDisplay& display = OwnDisplay::shared();
+        connection = display.connection;
+        root = display.root;
+        if (!connection)
             return;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int index = 0; index < screenNumber && screens.rem > 0; ++index)
-            xcb_screen_next(&screens);
-        root = screens.rem > 0 ? screens.data->root : 0;
         // Asked together: one round trip for all of them.
         constexpr std::array names {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING"};
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies {};

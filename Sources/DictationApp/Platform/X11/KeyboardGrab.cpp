@@ -1,5 +1,7 @@
 #include "Platform/X11/KeyboardGrab.h"
 
+#include "Platform/X11/OwnDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -7,41 +9,9 @@
 
 namespace zorvi::KeyboardGrab {
 
-namespace {
-
-// A connection of our own, kept open: Qt's may not be X11 at all, and an XCB
-// connection may be used from any thread.
-struct GrabConnection {
-    xcb_connection_t* connection {nullptr};
-    xcb_window_t root {0};
-
-    GrabConnection()
-    {
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection)) {
-            xcb_disconnect(connection);
-            connection = nullptr;
-            return;
-        }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int index = 0; index < screenNumber && screens.rem > 0; ++index)
-            xcb_screen_next(&screens);
-        root = screens.rem > 0 ? screens.data->root : 0;
-    }
-
-    static const GrabConnection& shared()
-    {
-        static const GrabConnection opened;
-        return opened;
-    }
-};
-
-} // namespace
-
 Holder holder()
 {
-    const GrabConnection& display = GrabConnection::shared();
+    const OwnDisplay& display = OwnDisplay::shared();
     if (!display.connection || !display.root)
         return Holder::focus;
     const xcb_grab_keyboard_cookie_t cookie = xcb_grab_keyboard(
