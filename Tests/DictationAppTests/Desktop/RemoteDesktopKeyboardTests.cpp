@@ -164,9 +164,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
+        // Registering gives the portal a child object; made from here after the portal had moved, the child
+        // would be left without its parent and never deleted. Moved afterwards, it goes with its parent.
+        ASSERT_TRUE(portalBus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath));
         portal.moveToThread(&portalThread);
         portalThread.start();
-        ASSERT_TRUE(portalBus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath));
         ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     }
     void TearDown() override
