@@ -1,0 +1,118 @@
+// A custom transform made on the transforms page of the real `zorvi` program
+// on a private desktop, as a user makes it: named and prompted through the
+// page, its shortcut recorded from the keyboard, then pressed over a selection
+// in another program, where the application's own key routing runs it. View
+// Changes, opened by its shortcut, transforms the text again and its accept
+// puts that rewrite into the field.
+#include "AppTestSupport/EventLoop.h"
+#include "Desktop/AppTree.h"
+#include "Desktop/PhysicalKeyboard.h"
+#include "Desktop/RunningZorvi.h"
+#include "Shortcuts/KeyCode.h"
+#include "Typing/TargetField.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace zorvi::test {
+namespace {
+
+// Holds the keys down in order and lets them go in the reverse order.
+void chord(PhysicalKeyboard& hands, std::initializer_list<int> keys)
+{
+    for (const int key : keys)
+        hands.press(key);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        hands.release(*key);
+}
+
+// The custom transforms the stand-in keeps, by name.
+std::optional<QJsonObject> storedTransform(const RunningZorvi& app, const QString& name)
+{
+    for (const QJsonValue transform :
+        app.get(QStringLiteral("/v1/profile")).value(QStringLiteral("transforms")).toArray())
+        if (transform.toObject().value(QStringLiteral("name")).toString() == name)
+            return transform.toObject();
+    return std::nullopt;
+}
+
+TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAcceptsAnother)
+{
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
+    RunningZorvi app;
+    ASSERT_TRUE(app.ready()) << app.output();
+    const AppTree tree(app.processId());
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const auto page = tree.findNamed("Transforms", 15000, "push button");
+    ASSERT_TRUE(page) << "the sidebar's Transforms row; " << app.output();
+    ASSERT_TRUE(page->act("Press"));
+    const auto create = tree.findNamed("+ New transform", 10000, "push button");
+    ASSERT_TRUE(create) << app.output();
+    ASSERT_TRUE(create->act("Press"));
+
+    const auto name = tree.findNamed("Name", 10000, "text");
+    ASSERT_TRUE(name) << "the editor's name box; " << app.output();
+    ASSERT_TRUE(name->setText("Shout"));
+    const auto prompt = tree.findNamed("Prompt", 10000, "text");
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(prompt->setText("Say it louder."));
+    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Shout")).has_value(); }, 15000))
+        << "the transform is saved on the stand-in; " << app.output();
+
+    // The shortcut is recorded from the keys the user presses (the box's
+    // press comes a moment after the screen reader's).
+    const auto shortcut = tree.findNamed("Shortcut", 10000, "push button");
+    ASSERT_TRUE(shortcut);
+    ASSERT_TRUE(shortcut->act("Press"));
+    waitUntil([] { return false; }, 1000);
+    chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, KeyCode::l});
+    ASSERT_TRUE(tree.findNamed("Remove", 10000, "push button"))
+        << "the chord ends the recording and can be removed; " << app.output();
+
+    // Over a selection in another program, the chord runs the transform there,
+    // once the editor's save has bound it: pressed again until then.
+    TargetField field(TargetField::Toolkit::qt, {"--text", "one quick brown three", "--select", "4", "15"});
+    ASSERT_TRUE(field.focused());
+    const bool ran = waitUntil(
+        [&] {
+            if (field.text() == "one quick brown three")
+                chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, KeyCode::l});
+            return field.waitForText("one Shout: quick brown three", 2000);
+        },
+        20000);
+    EXPECT_TRUE(ran) << field.text() << "; " << app.output();
+    ASSERT_EQ(storedTransform(app, QStringLiteral("Shout")).value_or(QJsonObject {}).value(QStringLiteral("prompt")),
+        QStringLiteral("Say it louder."));
+
+    // View Changes, by its own shortcut, shows that change; transformed again
+    // from there and accepted, the field holds the new rewrite.
+    chord(hands, {KeyCode::leftCtrl, KeyCode::leftAlt, KeyCode::o});
+    const auto english = tree.findNamed("Translate to English", 10000, "push button");
+    ASSERT_TRUE(english) << "the View Changes window's chips; " << app.output();
+    ASSERT_TRUE(english->act("Press"));
+    // The window waits for the second rewrite, then offers it.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return app.get(QStringLiteral("/test/rewrite")).value(QStringLiteral("received")).toArray().size() >= 2;
+        },
+        15000))
+        << app.output();
+    std::optional<AppTree::Element> accept;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            accept = tree.findNamed("Accept edits", 500, "push button");
+            return accept && accept->enabled();
+        },
+        15000))
+        << app.output();
+    ASSERT_TRUE(accept->act("Press"));
+    EXPECT_TRUE(field.waitForText("one english: quick brown three", 15000)) << field.text() << "; " << app.output();
+    ASSERT_TRUE(app.terminate()) << app.output();
+}
+
+} // namespace
+} // namespace zorvi::test
