@@ -32,6 +32,7 @@ FocusHandBack::Desktop FocusHandBack::standard()
             },
         .isActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
         .hasFocusWindow = [] { return FocusHandBack::hasFocusWindow(); },
+        .isOwnWindow = [](std::uint64_t window) { return FocusHandBack::isOwnWindow(window); },
         .after =
             [](Seconds delay, std::function<void()> work) {
                 QTimer::singleShot(static_cast<int>(TimerLimits::clamp(delay).count() * 1000), qApp, std::move(work));
@@ -76,6 +77,16 @@ bool FocusHandBack::hasFocusWindow()
     return false;
 }
 
+bool FocusHandBack::isOwnWindow(std::uint64_t window)
+{
+    for (const QWindow* own : QGuiApplication::allWindows()) {
+        // Only a window that exists on the display has an id to compare.
+        if (own->handle() && static_cast<std::uint64_t>(own->winId()) == window)
+            return true;
+    }
+    return false;
+}
+
 void FocusHandBack::remember()
 {
     const auto active = m_desktop.activeWindow ? m_desktop.activeWindow() : std::nullopt;
@@ -83,6 +94,8 @@ void FocusHandBack::remember()
         return;
     // Our own windows and panels are never handed back to.
     if (active->second && *active->second == m_desktop.ownPid)
+        return;
+    if (m_desktop.isOwnWindow && m_desktop.isOwnWindow(active->first))
         return;
     m_remembered = active->first;
 }
@@ -105,6 +118,11 @@ void FocusHandBack::check()
 
 bool FocusHandBack::handBack()
 {
+    // A window without an owner on it (the active window of a program that
+    // has since closed) may have lent its id to one of ours since: handing
+    // "back" would bring our own window forward.
+    if (m_remembered && m_desktop.isOwnWindow && m_desktop.isOwnWindow(*m_remembered))
+        m_remembered.reset();
     return m_remembered && m_desktop.activate(*m_remembered);
 }
 

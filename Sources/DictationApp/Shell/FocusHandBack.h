@@ -14,8 +14,10 @@ namespace zorvi::app {
 // after launch, 0.2 s after one of its focusable windows closed). Under X11
 // it remembers the last foreign active window (`_NET_ACTIVE_WINDOW` owned by
 // another process, read when the window manager says it changed) and hands
-// it back with an EWMH client message; our own panels never count. Without
-// X11 (Wayland alone) it does nothing. Main thread.
+// it back with an EWMH client message; our own panels never count, nor a
+// window that is ours by the time it would be handed back to (X reuses the
+// ids of a closed program's windows for the next one). Without X11 (Wayland
+// alone) it does nothing. Main thread.
 class FocusHandBack final : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,8 @@ public:
         std::function<bool()> isActive;
         // Whether one of our windows is visible and can take the focus.
         std::function<bool()> hasFocusWindow;
+        // Whether the window of this id is one of ours now.
+        std::function<bool(std::uint64_t)> isOwnWindow;
         // Runs work later on the main thread.
         std::function<void(Seconds, std::function<void()>)> after;
         // Calls back each time the active window may have changed, as long as
@@ -45,14 +49,17 @@ public:
     // True when any window of the application is visible, can become the
     // active window and is not a panel that never takes the focus.
     static bool hasFocusWindow();
+    // Whether one of this process's windows has this X window id.
+    static bool isOwnWindow(std::uint64_t window);
 
     // Reads the active window now; a foreign one is the one handed back to.
     void remember();
     // After `delay`: when this application is active without a focusable
     // window, the remembered window gets the focus back.
     void checkSoon(Seconds delay);
-    // Gives the focus to the remembered window now; false when none is known
-    // or the request could not be sent.
+    // Gives the focus to the remembered window now; false when none is known,
+    // when its id now names one of our own windows, or when the request could
+    // not be sent.
     bool handBack();
     std::optional<std::uint64_t> remembered() const { return m_remembered; }
 

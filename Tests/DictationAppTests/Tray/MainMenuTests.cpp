@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace zorvi::app {
 namespace {
 
@@ -102,7 +104,8 @@ protected:
             .activeWindow = [this]() -> std::optional<std::pair<std::uint64_t, std::optional<long>>> {
                 if (activeWindow == 0)
                     return std::nullopt;
-                return std::pair {activeWindow, std::optional<long>(activePid)};
+                // 0: the window has no owner on it.
+                return std::pair {activeWindow, activePid == 0 ? std::nullopt : std::optional<long>(activePid)};
             },
             .activate =
                 [this](std::uint64_t window) {
@@ -111,6 +114,7 @@ protected:
                 },
             .isActive = [this] { return appActive; },
             .hasFocusWindow = [this] { return focusWindow; },
+            .isOwnWindow = [this](std::uint64_t window) { return ownWindows.contains(window); },
             .after
             = [this](Seconds delay, std::function<void()> work) { scheduled.emplace_back(delay, std::move(work)); },
             .ownPid = 100,
@@ -129,6 +133,7 @@ protected:
     long activePid {0};
     bool appActive {true};
     bool focusWindow {false};
+    std::set<std::uint64_t> ownWindows;
     std::vector<std::uint64_t> activated;
     std::vector<std::pair<Seconds, std::function<void()>>> scheduled;
     FocusHandBack handBack {desktop()};
@@ -158,6 +163,26 @@ TEST_F(FocusHandBackTest, givesTheFocusBackToTheLastForeignWindowOnlyWhenNoWindo
     handBack.checkSoon(Seconds(0.2));
     runScheduled();
     EXPECT_EQ(activated.size(), 1U) << "a visible focusable window, or another application in front, keeps the focus";
+}
+
+// The desktop may still name the window of a program that has closed as the
+// active one, with no owner to read; X gives its id to the next program's
+// windows, so it may become ours.
+TEST_F(FocusHandBackTest, aWindowWhoseIdBecameOursIsNeverHandedBackTo)
+{
+    activeWindow = 0x800017;
+    activePid = 0;
+    handBack.remember();
+    ASSERT_EQ(handBack.remembered(), 0x800017U) << "an ownerless window of another program";
+    ownWindows.insert(0x800017);
+    EXPECT_FALSE(handBack.handBack());
+    handBack.checkSoon(Seconds(1));
+    runScheduled();
+    EXPECT_TRUE(activated.empty()) << "our own window is not brought forward in the name of handing back";
+    EXPECT_FALSE(handBack.remembered());
+
+    handBack.remember();
+    EXPECT_FALSE(handBack.remembered()) << "nor remembered while it is ours";
 }
 
 TEST_F(FocusHandBackTest, withoutAnyForeignWindowKnownNothingIsSent)
