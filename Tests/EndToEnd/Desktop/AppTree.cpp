@@ -43,6 +43,25 @@ AtspiAccessible* findUnder(
     return nullptr;
 }
 
+// Every element under `node` named exactly `name` (and of that role, unless
+// empty), in the order the depth-first search meets them.
+void collectUnder(AtspiAccessible* node, const std::string& name, const std::string& role, int depth, int& budget,
+    std::vector<AtspiAccessible*>& into)
+{
+    if (!node || depth > 40 || --budget < 0)
+        return;
+    if (takeString(atspi_accessible_get_name(node, nullptr)) == name
+        && (role.empty() || takeString(atspi_accessible_get_role_name(node, nullptr)) == role))
+        into.push_back(static_cast<AtspiAccessible*>(g_object_ref(node)));
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, nullptr);
+        collectUnder(child, name, role, depth + 1, budget, into);
+        if (child)
+            g_object_unref(child);
+    }
+}
+
 bool inState(AtspiAccessible* accessible, AtspiStateType state)
 {
     AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
@@ -265,6 +284,29 @@ std::optional<AppTree::Element> AppTree::findNamed(
         },
         timeoutMs);
     return found;
+}
+
+std::vector<AppTree::Element> AppTree::allNamed(const std::string& name, const std::string& role) const
+{
+    std::vector<AtspiAccessible*> found;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return {};
+    int budget = 20000;
+    const gint count = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint index = 0; index < count; ++index) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, index, nullptr);
+        if (!app)
+            continue;
+        if (atspi_accessible_get_process_id(app, nullptr) == static_cast<guint>(m_processId))
+            collectUnder(app, name, role, 0, budget, found);
+        g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    std::vector<Element> elements;
+    for (AtspiAccessible* accessible : found)
+        elements.emplace_back(accessible);
+    return elements;
 }
 
 bool AppTree::gone(const std::string& text, int timeoutMs) const

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
 
@@ -67,6 +68,9 @@ public:
     // The same for an element named exactly `name` ("Add", not "Add an app or website").
     std::optional<Element> findNamed(
         const std::string& name, int timeoutMs = 10000, const std::string& role = {}) const;
+    // Every element of the program named exactly `name` (of that role, unless
+    // empty) now, in the order of the windows' tree.
+    std::vector<Element> allNamed(const std::string& name, const std::string& role = {}) const;
     // Whether no element of the program holds `text` any more, within `timeoutMs`.
     bool gone(const std::string& text, int timeoutMs = 10000) const;
 

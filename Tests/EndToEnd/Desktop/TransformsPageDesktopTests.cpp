@@ -114,5 +114,134 @@ TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAccepts
     ASSERT_TRUE(app.terminate()) << app.output();
 }
 
+// The auto-apply switch, found by its name whatever role the bridge gives a switch.
+std::optional<AppTree::Element> autoApplySwitch(const AppTree& tree, int timeoutMs)
+{
+    std::optional<AppTree::Element> found;
+    waitUntil(
+        [&] {
+            for (const char* role : {"toggle button", "check box"}) {
+                if ((found = tree.findNamed("Auto apply after dictation", 0, role)))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+QJsonObject profileSettings(const RunningZorvi& app)
+{
+    return app.get(QStringLiteral("/v1/profile")).value(QStringLiteral("settings")).toObject();
+}
+
+// A transform chosen for auto-apply and switched on, then deleted on the page:
+// auto-apply reads off, and its chord, pressed again over a selection, sends
+// nothing and leaves the field as it was.
+TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReadsOff)
+{
+    constexpr int keyJ = 36; // KEY_J
+    constexpr int keyUp = 103; // KEY_UP
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready()) << "no XTest keyboard on the display";
+    RunningZorvi app;
+    ASSERT_TRUE(app.ready()) << app.output();
+    const AppTree tree(app.processId());
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const auto page = tree.findNamed("Transforms", 15000, "push button");
+    ASSERT_TRUE(page) << app.output();
+    ASSERT_TRUE(page->act("Press"));
+    const auto create = tree.findNamed("+ New transform", 10000, "push button");
+    ASSERT_TRUE(create) << app.output();
+    ASSERT_TRUE(create->act("Press"));
+    const auto name = tree.findNamed("Name", 10000, "text");
+    ASSERT_TRUE(name) << app.output();
+    ASSERT_TRUE(name->setText("Whisper"));
+    const auto prompt = tree.findNamed("Prompt", 10000, "text");
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(prompt->setText("Say it softly."));
+    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Whisper")).has_value(); }, 15000))
+        << app.output();
+    const QString id = storedTransform(app, QStringLiteral("Whisper"))->value(QStringLiteral("id")).toString();
+    const QString ref = QStringLiteral("custom:") + id;
+    const auto shortcut = tree.findNamed("Shortcut", 10000, "push button");
+    ASSERT_TRUE(shortcut);
+    ASSERT_TRUE(shortcut->act("Press"));
+    waitUntil([] { return false; }, 1000);
+    chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, keyJ});
+    ASSERT_TRUE(tree.findNamed("Remove", 10000, "push button")) << app.output();
+    ASSERT_TRUE(app.terminate()) << app.output();
+
+    // Started again, the page opens on its list: the menu, named by its
+    // choice, offers the custom transforms last; the switch then sends the
+    // chosen one to the profile.
+    RunningZorvi again;
+    ASSERT_TRUE(again.ready()) << again.output();
+    const AppTree list(again.processId());
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const auto pageAgain = list.findNamed("Transforms", 15000, "push button");
+    ASSERT_TRUE(pageAgain) << again.output();
+    ASSERT_TRUE(pageAgain->act("Press"));
+    const auto menu = list.findNamed("Polish", 10000, "push button");
+    ASSERT_TRUE(menu) << "the auto-apply menu; " << again.output();
+    ASSERT_TRUE(menu->act("Press"));
+    waitUntil([] { return false; }, 500);
+    hands.tap(keyUp);
+    waitUntil([] { return false; }, 200);
+    hands.tap(KeyCode::enter);
+    ASSERT_TRUE(
+        waitUntil([&] { return RunningZorvi::preference("transforms.autoApplyChoice") == ref.toStdString(); }, 10000))
+        << "the choice is remembered; " << again.output();
+    auto toggle = autoApplySwitch(list, 10000);
+    ASSERT_TRUE(toggle) << again.output();
+    ASSERT_FALSE(toggle->checked());
+    ASSERT_TRUE(toggle->act("Toggle"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return profileSettings(again).value(QStringLiteral("autoApplyTransform")).toString() == ref; }, 10000))
+        << again.output();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            toggle = autoApplySwitch(list, 500);
+            return toggle && toggle->checked();
+        },
+        10000));
+
+    // The menu now shows the transform's name too: its card comes after it.
+    std::vector<AppTree::Element> named;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            named = list.allNamed("Whisper", "push button");
+            return named.size() == 2;
+        },
+        10000))
+        << "the auto-apply menu and the card; " << again.output();
+    ASSERT_TRUE(named.back().act("Press"));
+    const auto remove = list.findNamed("Delete transform", 10000, "push button");
+    ASSERT_TRUE(remove) << again.output();
+    ASSERT_TRUE(remove->act("Press"));
+    ASSERT_TRUE(waitUntil([&] { return !storedTransform(again, QStringLiteral("Whisper")).has_value(); }, 15000))
+        << again.output();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            toggle = autoApplySwitch(list, 500);
+            return toggle && !toggle->checked();
+        },
+        10000))
+        << "auto-apply reads off on the list; " << again.output();
+
+    const auto sent
+        = [&] { return again.get(QStringLiteral("/test/rewrite")).value(QStringLiteral("received")).toArray(); };
+    const qsizetype before = sent().size();
+    TargetField field(TargetField::Toolkit::qt, {"--text", "one quick brown three", "--select", "4", "15"});
+    ASSERT_TRUE(field.focused());
+    chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, keyJ});
+    // That nothing happens shows only by waiting: three seconds are many
+    // times what a bound chord takes to send its text.
+    EXPECT_FALSE(waitUntil([&] { return field.text() != "one quick brown three" || sent().size() != before; }, 3000))
+        << field.text() << "; " << again.output();
+    EXPECT_FALSE(again.logged("indicator: processing")) << again.output();
+    ASSERT_TRUE(again.terminate()) << again.output();
+}
+
 } // namespace
 } // namespace zorvi::test

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 
 namespace zorvi::app {
 
@@ -30,11 +31,25 @@ ToggleSwitch::ToggleSwitch(bool isOn, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT changeRequested(!this->isOn()); });
+    // A screen reader flips a checkable button through its toggle action,
+    // which sets the state directly and clicks nothing: that is a request
+    // like a click, and the shown state stays the owner's.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (m_settingOn)
+            return;
+        {
+            const QSignalBlocker quiet(this);
+            setChecked(!checked);
+        }
+        Q_EMIT changeRequested(checked);
+    });
 }
 
 void ToggleSwitch::setOn(bool isOn)
 {
+    m_settingOn = true;
     setChecked(isOn);
+    m_settingOn = false;
     update();
 }
 

@@ -34,6 +34,8 @@ protected:
 
 private:
     std::optional<QColor> m_tint;
+    // While setOn moves the state: the owner's own change, not a request.
+    bool m_settingOn {false};
 };
 
 } // namespace zorvi::app

@@ -3,6 +3,7 @@
 #include "Kit/KitTestSupport.h"
 #include "Kit/Theme/Palette.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,27 @@ TEST(ToggleSwitchTests, AClickAsksForTheOppositeAndChangesNothingItself)
     toggle->setOn(true);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(requests.last().at(0).toBool());
+    EXPECT_TRUE(toggle->isOn());
+}
+
+// A screen reader's toggle action flips the state directly, without a click.
+TEST(ToggleSwitchTests, AnAssistiveToggleAsksLikeAClickAndLeavesTheStateToTheOwner)
+{
+    auto* toggle = new ToggleSwitch(false);
+    test::KitHost host(toggle, {});
+    QSignalSpy requests(toggle, &ToggleSwitch::changeRequested);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests.at(0).at(0).toBool());
+    EXPECT_FALSE(toggle->isOn()) << "only the owner moves it";
+    toggle->setOn(true);
+    EXPECT_EQ(requests.size(), 1) << "the owner's own change is no request";
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_FALSE(requests.at(1).at(0).toBool());
     EXPECT_TRUE(toggle->isOn());
 }
 
