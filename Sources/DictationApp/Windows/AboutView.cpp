@@ -4,21 +4,15 @@
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Drawing/AppIconView.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Theme/ThemeContext.h"
 #include "QtSupport/LocalText.h"
 
-#include <QKeyEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zorvi::app {
 
 AboutView::AboutView(const QString& version, Lang lang, QWidget* parent)
-    : QWidget(parent)
+    : WindowCard(cardWidth, parent)
 {
-    setFixedWidth(cardWidth);
-    setFocusPolicy(Qt::StrongFocus);
-
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(28, 32, 28, 22);
     stack->setSpacing(6);
@@ -39,30 +33,11 @@ AboutView::AboutView(const QString& version, Lang lang, QWidget* parent)
     stack->addWidget(versionLine);
     stack->addSpacing(16);
 
-    m_close = new AppButton(
+    auto* close = new AppButton(
         localText(K::close, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
-    m_close->setObjectName(QStringLiteral("close"));
-    connect(m_close, &QAbstractButton::clicked, this, &AboutView::closeRequested);
-    stack->addWidget(m_close, 0, Qt::AlignHCenter);
-}
-
-void AboutView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ThemeContext::of(this).palette().window);
-}
-
-void AboutView::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        Q_EMIT closeRequested();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
+    close->setObjectName(QStringLiteral("close"));
+    setCloseButton(close);
+    stack->addWidget(close, 0, Qt::AlignHCenter);
 }
 
 } // namespace zorvi::app

@@ -8,11 +8,9 @@
 #include "Kit/Drawing/ShadowPainter.h"
 #include "Kit/Text/ExactFont.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Theme/ThemeContext.h"
 #include "QtSupport/LocalText.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -53,11 +51,8 @@ private:
 } // namespace
 
 WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* parent)
-    : QWidget(parent)
+    : WindowCard(cardWidth, parent)
 {
-    setFixedWidth(cardWidth);
-    setFocusPolicy(Qt::StrongFocus);
-
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(28, 46, 28, 22);
     stack->setSpacing(18);
@@ -84,31 +79,11 @@ WhatsNewView::WhatsNewView(const WhatsNewEntry& entry, Lang lang, QWidget* paren
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
-    m_gotIt = new AppButton(
+    auto* gotIt = new AppButton(
         localText(K::gotIt, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32, .hPadding = 22}, this);
-    connect(m_gotIt, &QAbstractButton::clicked, this, &WhatsNewView::closeRequested);
-    buttons->addWidget(m_gotIt);
+    setCloseButton(gotIt);
+    buttons->addWidget(gotIt);
     stack->addLayout(buttons);
-}
-
-void WhatsNewView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ThemeContext::of(this).palette().window);
-}
-
-void WhatsNewView::keyPressEvent(QKeyEvent* event)
-{
-    // Return is the default action and Escape the cancel action: both close.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        Q_EMIT closeRequested();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }
 
 } // namespace zorvi::app
