@@ -5,6 +5,7 @@
 #include "Kit/Drawing/AppIconView.h"
 #include "Kit/Text/TextLabel.h"
 #include "QtSupport/LocalText.h"
+#include "Text/BidiText.h"
 
 #include <QVBoxLayout>
 
@@ -25,9 +26,9 @@ AboutView::AboutView(const QString& version, Lang lang, QWidget* parent)
     name->setAlignment(Qt::AlignHCenter);
     stack->addWidget(name);
     // The version is a number: it keeps its own order inside Arabic text.
-    auto* versionLine
-        = new TextLabel(localText(K::version, lang) + QLatin1Char(' ') + QChar(0x2066) + version + QChar(0x2069),
-            TextFace::fixed(12.5, 15, FontWeight::regular), ColourRole::of(&Palette::textMuted), this);
+    auto* versionLine = new TextLabel(
+        localText(K::version, lang) + QLatin1Char(' ') + qtText(BidiText::isolateLTR(version.toStdString())),
+        TextFace::fixed(12.5, 15, FontWeight::regular), ColourRole::of(&Palette::textMuted), this);
     versionLine->setAlignment(Qt::AlignHCenter);
     versionLine->setObjectName(QStringLiteral("version"));
     stack->addWidget(versionLine);
