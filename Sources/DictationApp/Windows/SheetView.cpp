@@ -8,9 +8,7 @@
 #include "Kit/Fields/NaturalTextField.h"
 #include "Kit/Fields/QField.h"
 #include "Kit/Fields/WebsiteField.h"
-#include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
-#include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsStore/SheetRules.h"
@@ -19,11 +17,8 @@
 #include "Styles/StyleCategory.h"
 #include "Text/Unicode.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -72,14 +67,14 @@ QVBoxLayout* sheetColumn(QWidget* owner, int spacing)
 } // namespace
 
 SheetView::SheetView(SettingsStoreObject& store, SheetKind kind, QWidget* parent)
-    : QWidget(parent)
+    : SheetCard(parent)
     , m_store(store)
     , m_kind(std::move(kind))
 {
     setFixedWidth(sheetWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    new QVBoxLayout(this);
+    setPadding({.leading = 24, .top = 22, .trailing = 24, .bottom = 18});
     rebuild();
     connect(&m_store, &SettingsStoreObject::formChanged, this, [this] { refresh(); });
     connect(&m_store, &SettingsStoreObject::langChanged, this, [this] { rebuild(); });
@@ -116,7 +111,6 @@ void SheetView::rebuild()
 
     m_body = new QWidget(this);
     auto* column = sheetColumn(m_body, sheetSpacing);
-    column->setContentsMargins(24, 22, 24, 18);
     column->addWidget(new TextLabel(
         localText(look.title, lang), TextFace::style(TextStyle::sheetTitle), ColourRole::of(&Palette::text)));
 
@@ -388,15 +382,6 @@ void SheetView::submit()
     m_store.store().submitSheet();
 }
 
-void SheetView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), SheetOverlay::sheetCorner, SheetOverlay::sheetCorner);
-    painter.fillPath(shape, ThemeContext::of(this).palette().surface);
-}
-
 void SheetView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -408,15 +393,8 @@ void SheetView::keyPressEvent(QKeyEvent* event)
         submit();
         return;
     default:
-        QWidget::keyPressEvent(event);
+        SheetCard::keyPressEvent(event);
     }
-}
-
-void SheetView::changeEvent(QEvent* event)
-{
-    if (Themed::isContextChange(event))
-        update();
-    QWidget::changeEvent(event);
 }
 
 } // namespace zorvi::app

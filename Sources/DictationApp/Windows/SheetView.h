@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Interface/K.h"
+#include "Kit/PageKit/SheetCard.h"
 #include "Kit/Text/TextFace.h"
 #include "SettingsStore/SheetForm.h"
 #include "SettingsStore/SheetKind.h"
 
-#include <QWidget>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ class WebsiteField;
 // sheet. Cancel (and Escape) closes the sheet and leaves the typed values in
 // the form until the next sheet opens; the main button (and Return) hands the
 // form to the store, which checks, saves and closes it or shows why not.
-class SheetView final : public QWidget {
+class SheetView final : public SheetCard {
     Q_OBJECT
 
 public:
@@ -52,9 +52,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
