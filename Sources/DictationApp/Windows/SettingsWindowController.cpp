@@ -38,10 +38,13 @@ void SettingsWindowController::show(std::optional<SettingsPanel> panel, std::opt
         AppWindow::make(m_window, windowSize, minimumSize);
         m_window->installEventFilter(this);
         m_watched = m_window.data();
+        // Told apart from the main window in the desktop's window lists, in
+        // the language of the moment: the language is chosen in this window.
+        const auto retitle
+            = [this] { m_window->setWindowTitle(localText(K::settingsWindowTitle, m_store.store().lang())); };
+        retitle();
+        connect(&m_store, &SettingsStoreObject::langChanged, m_window, retitle);
     }
-    // Told apart from the main window in the desktop's window lists, in the
-    // language of the moment.
-    m_window->setWindowTitle(localText(K::settingsWindowTitle, store.lang()));
     store.setWindowOpen(true);
     AppWindow::bringForward(m_window);
     store.settingsPanelShown();

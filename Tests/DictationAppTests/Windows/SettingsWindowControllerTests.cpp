@@ -1,6 +1,9 @@
 #include "Windows/SettingsWindowController.h"
 #include "Windows/WindowsTestSupport.h"
 
+#include "Interface/L10n.h"
+#include "QtSupport/LocalText.h"
+
 #include <QWidget>
 
 namespace zorvi::app {
@@ -30,6 +33,17 @@ TEST_F(SettingsWindowControllerTests, firstShowMakesOneWindowAndEveryShowAsksFor
     EXPECT_EQ(controller.window(), window) << "two quick requests make one window";
     service->answer(test::profileAt(3));
     EXPECT_FALSE(service->calls.empty()) << "the second load runs as the first one's follow-up";
+}
+
+// The language is chosen in this window: its title follows at once.
+TEST_F(SettingsWindowControllerTests, theTitleFollowsALanguageChosenWhileTheWindowIsOpen)
+{
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    core().setLanguage(Lang::ar);
+    EXPECT_EQ(window->windowTitle(), localText(K::settingsWindowTitle, Lang::ar));
+    EXPECT_NE(window->windowTitle(), QStringLiteral("Zorvi Settings"));
 }
 
 TEST_F(SettingsWindowControllerTests, closingTellsTheStoreAndTheNextShowReopensOnTheLastRoute)
