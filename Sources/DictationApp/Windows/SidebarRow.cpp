@@ -49,7 +49,11 @@ QFont SidebarRow::titleFont() const
 
 double SidebarRow::titleScale() const
 {
-    const double natural = TextBlock(text(), titleFont(), {}).naturalSize().width();
+    return scaleFor(TextBlock(text(), titleFont(), {}).naturalSize().width());
+}
+
+double SidebarRow::scaleFor(double natural) const
+{
     const double room = titleWidth();
     if (natural <= room || natural <= 0)
         return 1;
@@ -97,10 +101,12 @@ void SidebarRow::paintEvent(QPaintEvent*)
     // that needs a few per cent by a seventh.
     const TextBlock title(
         text(), titleFont(), {.direction = context.direction(), .overflow = TextBlock::Overflow::elideEnd});
-    const double scale = titleScale();
+    // One layout of the title gives both its height and how far it shrinks.
+    const QSizeF natural = title.naturalSize();
+    const double scale = scaleFor(natural.width());
     const double room = titleWidth();
     const double titleX = rightToLeft ? sidebarRowPadding : sidebarRowPadding + sidebarIconFrame + sidebarRowSpacing;
-    const double textHeight = title.naturalSize().height();
+    const double textHeight = natural.height();
     painter.translate(rightToLeft ? titleX + room : titleX, height() / 2.0);
     painter.scale(scale, scale);
     const double drawnWidth = room / scale;

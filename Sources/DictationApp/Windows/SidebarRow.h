@@ -34,6 +34,7 @@ protected:
 
 private:
     QFont titleFont() const;
+    double scaleFor(double naturalWidth) const;
 
     std::string m_icon;
     bool m_selected;
