@@ -85,6 +85,7 @@
 #include "Settings/SignOutGate.h"
 #include "SettingsStore/CachedSettings.h"
 #include "SettingsStore/SystemSettingsControl.h"
+#include "Shell/AppUpdater.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/Relauncher.h"
 #include "StandIns/MemoryTokenStore.h"
@@ -92,9 +93,11 @@
 #include "Transform/TransformRunner.h"
 #include "Tray/MainMenu.h"
 #include "Tray/MenuBar.h"
+#include "Updates/WhatsNewTracker.h"
 #include "Windows/AboutWindow.h"
 #include "Windows/MainWindowController.h"
 #include "Windows/SettingsWindowController.h"
+#include "Windows/WhatsNewWindow.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

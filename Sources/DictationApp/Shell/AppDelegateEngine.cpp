@@ -93,6 +93,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSoundEffect>
+#include <QWidget>
 #include <QWindow>
 
 namespace zorvi::app {

@@ -3,6 +3,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Wayland/WaylandKeymap.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>

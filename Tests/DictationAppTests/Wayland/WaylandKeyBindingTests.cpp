@@ -8,11 +8,17 @@
 #include "Shell/SingleInstance.h"
 #include "Twins/ScriptedKeyTap.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QProcess>
+#include <QString>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
