@@ -25,15 +25,6 @@ QJsonObject storedSettings(const RunningZorvi& app)
     return app.get(QStringLiteral("/v1/profile")).value(QStringLiteral("settings")).toObject();
 }
 
-// Opens the main window on the styles page (its first tab, personal messages).
-void openStyles(const AppTree& tree)
-{
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto styles = tree.find("Style", 15000, "push button");
-    ASSERT_TRUE(styles) << "the sidebar's Style row";
-    ASSERT_TRUE(styles->act("Press"));
-}
-
 // A card can be chosen, so the bridge names its action Toggle; a plain button's is Press.
 bool pressOrClick(const AppTree::Element& element)
 {
@@ -61,6 +52,19 @@ void openTab(const AppTree& tree, const std::string& title)
         },
         10000))
         << "the " << title << " tab is selected";
+}
+
+// Once the program is ready, opens its main window on the styles page: on its
+// first tab, personal messages, or on the tab titled `tab`.
+void openStyles(RunningZorvi& app, const AppTree& tree, const std::string& tab = {})
+{
+    ASSERT_TRUE(app.ready()) << app.output();
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const auto styles = tree.find("Style", 15000, "push button");
+    ASSERT_TRUE(styles) << "the sidebar's Style row";
+    ASSERT_TRUE(styles->act("Press"));
+    if (!tab.empty())
+        openTab(tree, tab);
 }
 
 // An application installed for this desktop's user: its desktop entry, and
@@ -107,11 +111,8 @@ TEST_F(StylesPageOnDesktop, AChosenToneIsStoredAndShownAgainAfterARestart)
 {
     {
         RunningZorvi app;
-        ASSERT_TRUE(app.ready()) << app.output();
         const AppTree tree(app.processId());
-        openStyles(tree);
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(openStyles(app, tree));
         const auto veryCasual = tree.find("Very casual", 10000);
         ASSERT_TRUE(veryCasual) << "the personal tab's tone cards; " << app.output();
         ASSERT_TRUE(pressOrClick(*veryCasual));
@@ -127,11 +128,8 @@ TEST_F(StylesPageOnDesktop, AChosenToneIsStoredAndShownAgainAfterARestart)
     }
 
     RunningZorvi again;
-    ASSERT_TRUE(again.ready()) << again.output();
     const AppTree tree(again.processId());
-    openStyles(tree);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(openStyles(again, tree));
     EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }, 15000))
         << "the stored tone is the chosen card; " << again.output();
     EXPECT_TRUE(tree.find("Chat", 5000, "push button")) << "the stand-in's chat application is on the personal tab";
@@ -154,14 +152,8 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
     constexpr int keyUp = 103; // KEY_UP
     {
         RunningZorvi app;
-        ASSERT_TRUE(app.ready()) << app.output();
         const AppTree tree(app.processId());
-        openStyles(tree);
-        if (HasFatalFailure())
-            return;
-        openTab(tree, "Work messages");
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(openStyles(app, tree, "Work messages"));
         const auto add = tree.find("Add an app or website", 10000, "push button");
         ASSERT_TRUE(add) << app.output();
         ASSERT_TRUE(add->act("Press"));
@@ -200,14 +192,8 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
     }
 
     RunningZorvi again;
-    ASSERT_TRUE(again.ready()) << again.output();
     const AppTree tree(again.processId());
-    openStyles(tree);
-    if (HasFatalFailure())
-        return;
-    openTab(tree, "Work messages");
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(openStyles(again, tree, "Work messages"));
     EXPECT_TRUE(tree.find("Zorvi Notes", 15000, "push button"))
         << "the added application, by its entry's name, on the work tab; " << again.output();
     ASSERT_TRUE(again.terminate()) << again.output();
