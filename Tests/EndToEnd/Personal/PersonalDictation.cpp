@@ -1,6 +1,7 @@
 #include "Personal/PersonalDictation.h"
 
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/AccessibleButton.h"
 
 #include <QJsonArray>
 
@@ -38,10 +39,10 @@ void PersonalDictation::pause(int ms)
     waitUntil([] { return false; }, ms);
 }
 
-void PersonalDictation::press(const std::string& name)
+void PersonalDictation::press(const std::string& name, int timeoutMs)
 {
-    const auto button = tree().find(name, 15000, "push button");
-    ASSERT_TRUE(button) << "no " << name << " button; " << app().output();
+    const auto button = tree().find(name, timeoutMs, "push button");
+    ASSERT_TRUE(button) << "no " << name << " button; " << everything() << "; " << app().output();
     ASSERT_TRUE(button->act("Press")) << name;
 }
 
@@ -66,9 +67,7 @@ void PersonalDictation::openFromGeneralPanel(const std::string& row)
 void PersonalDictation::backToGeneralPanel()
 {
     // The sub-panel's back link and the sidebar's row both lead there.
-    const auto general = tree().find("General", 10000, "push button");
-    ASSERT_TRUE(general) << "a way back to the general panel";
-    ASSERT_TRUE(general->act("Press"));
+    press("General", 10000);
 }
 
 bool PersonalDictation::shownChosen(const std::string& name) const
@@ -191,6 +190,11 @@ std::string PersonalDictation::whatHappened()
     for (const auto& type : app().receivedTypes())
         text += " " + type;
     return text;
+}
+
+std::string PersonalDictation::everything()
+{
+    return AccessibleButton::describe(static_cast<pid_t>(app().processId())).toStdString();
 }
 
 } // namespace zorvi::test

@@ -28,8 +28,9 @@ protected:
     static void restart();
     AppTree tree() const { return AppTree(app().processId()); }
 
-    // Presses the program's push button named `name` (the first one whose name holds it).
-    void press(const std::string& name);
+    // Presses the program's push button named `name` (the first one whose name holds it),
+    // looked for until `timeoutMs` passes.
+    void press(const std::string& name, int timeoutMs = 15000);
     // Moves the keyboard focus into the program's text field named `name`,
     // types `text` there and waits until the field holds `expected`.
     void typeInto(const std::string& name, const std::string& text, const std::string& expected);
@@ -57,6 +58,8 @@ protected:
     bool anyDictationWithin(int ms);
     // The program's notices and the frames the service got, for failure messages.
     std::string whatHappened();
+    // The program's accessible tree, for failure messages.
+    static std::string everything();
 
     static void pause(int ms);
 

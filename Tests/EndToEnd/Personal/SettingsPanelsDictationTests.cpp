@@ -5,7 +5,6 @@
 // keyboard and the speech is played into the private sound server's
 // microphones.
 #include "AppTestSupport/EventLoop.h"
-#include "Desktop/AccessibleButton.h"
 #include "Desktop/Speech.h"
 #include "Personal/PersonalDictation.h"
 #include "Shortcuts/KeyCode.h"
@@ -16,19 +15,10 @@ namespace {
 
 using Toolkit = TargetField::Toolkit;
 
-std::string everything(qint64 processId)
-{
-    return AccessibleButton::describe(static_cast<pid_t>(processId)).toStdString();
-}
-
 TEST_F(PersonalDictation, AChordRecordedInTheShortcutsPanelIsTheTalkKeyAtOnce)
 {
-    openFromGeneralPanel("Keyboard shortcuts");
-    if (HasFatalFailure())
-        return;
-    const auto change = tree().find("Change shortcut · Push to talk", 10000, "push button");
-    ASSERT_TRUE(change) << everything(app().processId());
-    ASSERT_TRUE(change->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(openFromGeneralPanel("Keyboard shortcuts"));
+    ASSERT_NO_FATAL_FAILURE(press("Change shortcut · Push to talk"));
     // The recorder takes the window's focus on the next turn of its event loop.
     pause(700);
     // Both modifiers down, then up: a modifier-only chord, read from the key tap.
@@ -55,9 +45,7 @@ TEST_F(PersonalDictation, AChordRecordedInTheShortcutsPanelIsTheTalkKeyAtOnce)
     }
 
     // Put the talk key back for the other tests.
-    const auto reset = tree().find("Reset to default", 10000, "push button");
-    ASSERT_TRUE(reset) << everything(app().processId());
-    ASSERT_TRUE(reset->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(press("Reset to default"));
     backToGeneralPanel();
     pause(700);
     TargetField field(Toolkit::qt);
@@ -102,14 +90,10 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
     ASSERT_TRUE(before);
     EXPECT_LT(*before, 100) << "the default microphone heard the speech";
 
-    openFromGeneralPanel("Microphone");
-    if (HasFatalFailure())
-        return;
-    const auto builtIn = tree().find("Built-in_Microphone", 20000, "push button");
-    ASSERT_TRUE(builtIn) << everything(app().processId());
-    ASSERT_TRUE(builtIn->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(openFromGeneralPanel("Microphone"));
+    ASSERT_NO_FATAL_FAILURE(press("Built-in_Microphone", 20000));
     ASSERT_TRUE(waitUntil([&] { return shownChosen("Built-in_Microphone"); }, 10000))
-        << "the row is not shown chosen; " << everything(app().processId());
+        << "the row is not shown chosen; " << everything();
 
     // Resampled from 48 kHz stereo, and fed by a player that a loaded machine
     // can starve for a moment, the samples are not the speech's own: that
@@ -123,9 +107,7 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
     // speech still plays: the chosen row's meter moves meanwhile, and the
     // rows stay there to be pressed.
     for (const char* row : {"USB_Microphone", "Auto-detect"}) {
-        const auto button = tree().find(row, 10000, "push button");
-        ASSERT_TRUE(button) << everything(app().processId());
-        ASSERT_TRUE(button->act("Press"));
+        ASSERT_NO_FATAL_FAILURE(press(row));
         EXPECT_TRUE(waitUntil([&] { return shownChosen(row); }, 10000)) << row;
     }
     backToGeneralPanel();
