@@ -1,15 +1,14 @@
 #include "Interface/L10n.h"
-#include "Kit/Text/TextLabel.h"
 #include "Microphone/MicTestSession.h"
 #include "Microphone/MicrophoneManager.h"
 #include "Models/MicTestsModel.h"
 #include "Models/MicrophonePanelModel.h"
 #include "Models/PageModels.h"
 #include "SettingsPanels/Microphone/MicrophonePanel.h"
+#include "SettingsPanels/PanelsTestSupport.h"
 #include "StandIns/SilentMicTest.h"
 #include "Twins/InMemoryMicSettings.h"
 #include "Twins/InMemoryNotices.h"
-#include "Windows/WindowsTestSupport.h"
 
 #include <cmath>
 
@@ -17,6 +16,7 @@ namespace zorvi::app {
 namespace {
 
 using test::qs;
+using test::shownTexts;
 
 // A voice of a 220 Hz tone over faint noise, as a microphone would hear it reading.
 std::vector<std::int16_t> voice(double seconds, double speech, double noise)
@@ -33,7 +33,7 @@ std::vector<std::int16_t> voice(double seconds, double speech, double noise)
     return samples;
 }
 
-class MicrophonePanelTests : public test::WindowsFixture {
+class MicrophonePanelTests : public test::PanelsFixture {
 protected:
     void SetUp() override
     {
@@ -43,16 +43,6 @@ protected:
         tests->followsWindow = false;
         object->setMicTests(tests.get());
         core().setMicrophones(manager);
-        pages = std::make_unique<PageModels>(*object);
-    }
-
-    QStringList texts(QWidget* panel) const
-    {
-        QApplication::processEvents();
-        QStringList found;
-        for (TextLabel* label : static_cast<RebuildingView*>(panel)->content()->findChildren<TextLabel*>())
-            found.push_back(label->text());
-        return found;
     }
 
     std::vector<MicDevice> devices {{"builtin", "Built-in Microphone", true, true}, {"usb", "USB Desk Microphone"},
@@ -62,23 +52,22 @@ protected:
         std::make_shared<InMemoryMicAsked>(), [this] { return clock; })};
     std::shared_ptr<SilentMicTest> port {std::make_shared<SilentMicTest>(MicTestOpening::opens)};
     std::unique_ptr<MicTestsModel> tests;
-    std::unique_ptr<PageModels> pages;
 };
 
 TEST_F(MicrophonePanelTests, choosingAMicrophoneSavesItAndRaisesTheRevision)
 {
-    MicrophonePanelModel& model = pages->microphone();
+    MicrophonePanelModel& model = pages().microphone();
     auto* panel = new MicrophonePanel(model, std::nullopt);
     test::KitHost host(panel, {}, QSize(640, 800));
-    EXPECT_TRUE(texts(panel).contains(QStringLiteral("Using Built-in Microphone")));
-    EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::micRecommended, Lang::en))));
-    EXPECT_FALSE(texts(panel).contains(QStringLiteral("Loopback 2ch"))) << "virtual devices wait behind a button";
+    EXPECT_TRUE(shownTexts(panel).contains(QStringLiteral("Using Built-in Microphone")));
+    EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::micRecommended, Lang::en))));
+    EXPECT_FALSE(shownTexts(panel).contains(QStringLiteral("Loopback 2ch"))) << "virtual devices wait behind a button";
 
     model.choose(std::string("USB Desk Microphone"));
     EXPECT_EQ(manager->settings().chosenName, std::optional<std::string>("USB Desk Microphone"));
     EXPECT_EQ(core().micRevision(), 1);
     EXPECT_EQ(manager->pick()->id, "usb") << "the next dictation records from the chosen one";
-    EXPECT_FALSE(texts(panel).contains(QStringLiteral("Using Built-in Microphone")));
+    EXPECT_FALSE(shownTexts(panel).contains(QStringLiteral("Using Built-in Microphone")));
 }
 
 // While the chosen microphone hears sound its meter moves many times a
@@ -87,7 +76,7 @@ TEST_F(MicrophonePanelTests, choosingAMicrophoneSavesItAndRaisesTheRevision)
 // and a change of what the list shows still builds it anew.
 TEST_F(MicrophonePanelTests, aMovingMeterKeepsTheRowsAndOnlyTheBarsMove)
 {
-    MicrophonePanelModel& model = pages->microphone();
+    MicrophonePanelModel& model = pages().microphone();
     auto* panel = new MicrophonePanel(model, std::nullopt);
     test::KitHost host(panel, {}, QSize(640, 800));
     tests->session().setVisible(true);
@@ -112,7 +101,7 @@ TEST_F(MicrophonePanelTests, rankingDropsMoveTheDraggedMicrophoneIntoTheTargetsP
 {
     // Only ranked microphones, none connected: the ranking is the order alone.
     devices.clear();
-    MicrophonePanelModel& model = pages->microphone();
+    MicrophonePanelModel& model = pages().microphone();
     struct Case {
         std::string dragged;
         std::string target;
@@ -141,12 +130,12 @@ TEST_F(MicrophonePanelTests, rankingDropsMoveTheDraggedMicrophoneIntoTheTargetsP
 
 TEST_F(MicrophonePanelTests, theQuizComparesTheMicrophonesAndUsesTheWinner)
 {
-    MicrophonePanelModel& model = pages->microphone();
+    MicrophonePanelModel& model = pages().microphone();
     auto* panel = new MicrophonePanel(model, std::nullopt);
     test::KitHost host(panel, {}, QSize(640, 900));
     model.startQuiz();
     ASSERT_TRUE(std::holds_alternative<MicQuizStep::Reading>(model.quizStep().value));
-    EXPECT_TRUE(texts(panel).contains(QStringLiteral("Mic 1 of 2 · Built-in Microphone")));
+    EXPECT_TRUE(shownTexts(panel).contains(QStringLiteral("Mic 1 of 2 · Built-in Microphone")));
     port->feed(voice(3, 0.05, 0.01));
     port->feed(voice(3, 0.3, 0.002));
     const auto* done = std::get_if<MicQuizStep::Done>(&model.quizStep().value);
@@ -154,7 +143,7 @@ TEST_F(MicrophonePanelTests, theQuizComparesTheMicrophonesAndUsesTheWinner)
     EXPECT_TRUE(done->outcome.compared);
     ASSERT_TRUE(done->outcome.recommended);
     const std::string winner = *done->outcome.recommended;
-    EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::micWinner, Lang::en))));
+    EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::micWinner, Lang::en))));
 
     model.useWinner(winner);
     EXPECT_TRUE(std::holds_alternative<MicQuizStep::Idle>(model.quizStep().value)) << "back to the list";
@@ -165,14 +154,14 @@ TEST_F(MicrophonePanelTests, theQuizComparesTheMicrophonesAndUsesTheWinner)
 TEST_F(MicrophonePanelTests, withoutMicrophonesTheQuizSaysSoAndOffersAnotherTry)
 {
     devices.clear();
-    MicrophonePanelModel& model = pages->microphone();
+    MicrophonePanelModel& model = pages().microphone();
     auto* panel = new MicrophonePanel(model, std::nullopt);
     test::KitHost host(panel, {}, QSize(640, 600));
     model.startQuiz();
     EXPECT_TRUE(std::holds_alternative<MicQuizStep::NoMicrophones>(model.quizStep().value));
-    EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::micNone, Lang::en))));
+    EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::micNone, Lang::en))));
     model.cancelQuiz();
-    EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::autoDetect, Lang::en))));
+    EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::autoDetect, Lang::en))));
 }
 
 } // namespace

@@ -16,53 +16,26 @@
 #include "SettingsPanels/PanelKit/PanelGroup.h"
 #include "SettingsPanels/PanelKit/PanelRow.h"
 #include "SettingsPanels/PanelKit/RadioRow.h"
+#include "SettingsPanels/PanelsTestSupport.h"
 #include "SettingsPanels/System/SystemPanel.h"
 #include "SettingsStore/SystemSettingsControl.h"
 #include "ShortcutDisplay/ShortcutList.h"
 #include "Twins/InMemoryPermissions.h"
-#include "Windows/WindowsTestSupport.h"
 
 namespace zorvi::app {
 namespace {
 
-// What a panel shows now: a rebuilt panel's earlier content waits hidden until it is deleted.
-QWidget* content(QWidget* widget)
-{
-    auto* panel = qobject_cast<RebuildingView*>(widget);
-    return panel != nullptr ? panel->content() : widget;
-}
-
 using test::qs;
+using test::shownContent;
+using test::shownTexts;
 
-class SettingsPanelsTests : public test::WindowsFixture {
+class SettingsPanelsTests : public test::PanelsFixture {
 protected:
-    // The window's page models over the store of the moment.
-    PageModels& pages()
-    {
-        if (!m_pages || m_pagesFor != object.get()) {
-            m_pages = std::make_unique<PageModels>(*object);
-            m_pagesFor = object.get();
-        }
-        return *m_pages;
-    }
-    std::unique_ptr<PageModels> m_pages;
-    const SettingsStoreObject* m_pagesFor {nullptr};
-
-    // The texts of every label in the panel, in tree order.
-    static QStringList texts(QWidget* panel)
-    {
-        QApplication::processEvents();
-        QStringList found;
-        for (TextLabel* label : content(panel)->findChildren<TextLabel*>())
-            found.push_back(label->text());
-        return found;
-    }
-
     // The switch of the row whose title is `title`.
     static ToggleSwitch* switchOf(QWidget* panel, const QString& title)
     {
         QApplication::processEvents();
-        for (PanelRow* row : content(panel)->findChildren<PanelRow*>()) {
+        for (PanelRow* row : shownContent(panel)->findChildren<PanelRow*>()) {
             if (row->titleLabel()->text() == title)
                 return row->findChild<ToggleSwitch*>();
         }
@@ -91,13 +64,13 @@ TEST_F(SettingsPanelsTests, theGeneralPanelShowsItsRowsInBothLanguages)
         grant({allPermissions.begin(), allPermissions.end()});
         auto* panel = new GeneralPanel(pages().general());
         test::KitHost host(panel, {.lang = lang}, QSize(640, 1000));
-        const QStringList shown = texts(panel);
+        const QStringList shown = shownTexts(panel);
         for (const K key : {K::holdToTalkSub, K::appLanguage, K::theme, K::launchAtLogin, K::learnFromCorrections,
                  K::learnHelp, K::permissions, K::checkLearningRow, K::checkSwitchingRow})
             EXPECT_TRUE(shown.contains(qs(L10n::t(key, lang)))) << L10n::t(key, lang);
         EXPECT_TRUE(shown.contains(qs(L10n::t(K::autoDetect, lang)))) << "the microphone summary";
-        EXPECT_EQ(content(panel)->findChildren<NoticeBar*>().size(), 0) << "everything granted: no notice";
-        EXPECT_EQ(content(panel)->findChildren<PermissionChip*>().size(), 3);
+        EXPECT_EQ(shownContent(panel)->findChildren<NoticeBar*>().size(), 0) << "everything granted: no notice";
+        EXPECT_EQ(shownContent(panel)->findChildren<PermissionChip*>().size(), 3);
     }
 }
 
@@ -109,7 +82,7 @@ TEST_F(SettingsPanelsTests, theNoticeNamesTheFirstMissingPermissionAndAsksForItA
     auto* panel = new GeneralPanel(pages().general());
     test::KitHost host(panel, {}, QSize(640, 1000));
     QApplication::processEvents();
-    auto* notice = content(panel)->findChild<NoticeBar*>();
+    auto* notice = shownContent(panel)->findChild<NoticeBar*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->label()->text(), qs(L10n::t(K::microphoneOffNotice, Lang::en)));
     notice->button()->click();
@@ -134,7 +107,7 @@ TEST_F(SettingsPanelsTests, theGeneralSwitchesGoThroughTheirHooksAndTheProfile)
     test::KitHost host(panel, {}, QSize(640, 1000));
     const auto toggleOf = [&](K key) -> ToggleSwitch* {
         QApplication::processEvents();
-        for (TextLabel* label : content(panel)->findChildren<TextLabel*>()) {
+        for (TextLabel* label : shownContent(panel)->findChildren<TextLabel*>()) {
             if (label->text() == qs(L10n::t(key, Lang::en)))
                 return label->parentWidget()->findChild<ToggleSwitch*>();
         }
@@ -163,14 +136,14 @@ TEST_F(SettingsPanelsTests, theVersionRowOffersARestartOnlyWhenAnUpdateWaits)
     test::KitHost host(panel, {}, QSize(640, 1000));
     const auto restartButton = [&]() -> AppButton* {
         QApplication::processEvents();
-        for (AppButton* button : content(panel)->findChildren<AppButton*>()) {
+        for (AppButton* button : shownContent(panel)->findChildren<AppButton*>()) {
             if (button->text() == QStringLiteral("Restart now"))
                 return button;
         }
         return nullptr;
     };
     EXPECT_EQ(restartButton(), nullptr);
-    EXPECT_TRUE(texts(panel).contains(QStringLiteral("Version 1.3 · Up to date")));
+    EXPECT_TRUE(shownTexts(panel).contains(QStringLiteral("Version 1.3 · Up to date")));
     core().setUpdateStatus(UpdateStatus::ready("1.4"));
     ASSERT_NE(restartButton(), nullptr);
     restartButton()->click();
@@ -183,13 +156,13 @@ TEST_F(SettingsPanelsTests, theLearningBlockListsCheckedApplicationsTwoToARow)
     core().setAvailability(availability);
     auto* panel = new GeneralPanel(pages().general());
     test::KitHost host(panel, {}, QSize(640, 1200));
-    EXPECT_FALSE(texts(panel).contains(qs(L10n::t(K::whereLearningWorks, Lang::en))));
+    EXPECT_FALSE(shownTexts(panel).contains(qs(L10n::t(K::whereLearningWorks, Lang::en))));
 
     availability->record("a.browser", "Browser", true);
     availability->record("a.chat", "Chat", true);
     availability->record("a.writer", "Writer", false);
     core().raisePermissionTick();
-    const QStringList shown = texts(panel);
+    const QStringList shown = shownTexts(panel);
     EXPECT_TRUE(shown.contains(qs(L10n::t(K::whereLearningWorks, Lang::en))));
     EXPECT_EQ(shown.count(qs(L10n::t(K::notAvailable, Lang::en))), 1) << "only the unreadable one";
 }
@@ -214,10 +187,10 @@ TEST_F(SettingsPanelsTests, theCommandKeyPickerShowsOnlyWhileTheKeyIsOn)
     auto* panel = new SystemPanel(pages().experimental());
     test::KitHost host(panel, {}, QSize(640, 600));
     const QString title = qs(ShortcutList::title(ShortcutListItem {ShortcutAction::command}, Lang::en));
-    EXPECT_EQ(content(panel)->findChild<QAbstractButton*>(QStringLiteral("commandKeyPicker")), nullptr);
+    EXPECT_EQ(shownContent(panel)->findChild<QAbstractButton*>(QStringLiteral("commandKeyPicker")), nullptr);
     switchOf(panel, title)->click();
     QApplication::processEvents();
-    EXPECT_NE(content(panel)->findChild<QAbstractButton*>(QStringLiteral("commandKeyPicker")), nullptr);
+    EXPECT_NE(shownContent(panel)->findChild<QAbstractButton*>(QStringLiteral("commandKeyPicker")), nullptr);
     DevicePanelModel model(*object, SettingsPanel::experimental);
     const auto choices = model.commandKeyChoices();
     ASSERT_EQ(choices.size(), 3u);
@@ -246,10 +219,10 @@ TEST_F(SettingsPanelsTests, theDataPanelShowsWhatTheAccountOffers)
             auto* panel = new DataPrivacyPanel(pages().dataPrivacy());
             test::KitHost host(panel, {.lang = lang}, QSize(640, 1000));
             QApplication::processEvents();
-            EXPECT_EQ(content(panel)->findChildren<PanelGroup*>().size(), c.groups) << c.name;
-            EXPECT_EQ(content(panel)->findChildren<ToggleSwitch*>().size(), c.switches) << c.name;
-            EXPECT_EQ(texts(panel).contains(qs(L10n::t(K::downloadData, lang))), c.yourData) << c.name;
-            EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::localStore, lang)))) << c.name;
+            EXPECT_EQ(shownContent(panel)->findChildren<PanelGroup*>().size(), c.groups) << c.name;
+            EXPECT_EQ(shownContent(panel)->findChildren<ToggleSwitch*>().size(), c.switches) << c.name;
+            EXPECT_EQ(shownTexts(panel).contains(qs(L10n::t(K::downloadData, lang))), c.yourData) << c.name;
+            EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::localStore, lang)))) << c.name;
         }
     }
 }
@@ -259,13 +232,13 @@ TEST_F(SettingsPanelsTests, choosingAutoDeleteAsksFirstAndTheSelectionStays)
     auto* panel = new DataPrivacyPanel(pages().dataPrivacy());
     test::KitHost host(panel, {}, QSize(640, 800));
     QApplication::processEvents();
-    auto* day = content(panel)->findChild<RadioRow*>(QStringLiteral("day"));
+    auto* day = shownContent(panel)->findChild<RadioRow*>(QStringLiteral("day"));
     ASSERT_NE(day, nullptr);
     day->click();
     EXPECT_EQ(core().dataSheet(), DataSheet::autoDelete);
     QApplication::processEvents();
-    EXPECT_TRUE(content(panel)->findChild<RadioRow*>(QStringLiteral("store"))->isSelected());
-    EXPECT_FALSE(content(panel)->findChild<RadioRow*>(QStringLiteral("day"))->isSelected());
+    EXPECT_TRUE(shownContent(panel)->findChild<RadioRow*>(QStringLiteral("store"))->isSelected());
+    EXPECT_FALSE(shownContent(panel)->findChild<RadioRow*>(QStringLiteral("day"))->isSelected());
 }
 
 struct CountingExport final : DataExportPort {
@@ -290,7 +263,7 @@ TEST_F(SettingsPanelsTests, theExportIsAskedForWhenThePanelOpensAndStopsWhenItGo
         auto* panel = new DataPrivacyPanel(pages().dataPrivacy());
         test::KitHost host(panel, {}, QSize(640, 1000));
         EXPECT_EQ(port.statuses, 1);
-        EXPECT_TRUE(texts(panel).contains(qs(L10n::t(K::exportBuilding, Lang::en)))) << "the building chip";
+        EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::exportBuilding, Lang::en)))) << "the building chip";
         ASSERT_FALSE(polls.empty());
     }
     for (auto& poll : polls)

@@ -1,42 +1,24 @@
 #include "../../DictationCoreTests/Shortcuts/Chords.h"
 #include "Interface/L10n.h"
-#include "Kit/Text/TextLabel.h"
 #include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
 #include "SettingsPanels/PanelKit/ShortcutRecorder.h"
+#include "SettingsPanels/PanelsTestSupport.h"
 #include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
-#include "Windows/WindowsTestSupport.h"
 
 namespace zorvi::app {
 namespace {
 
-// What a panel shows now: a rebuilt panel's earlier content waits hidden until it is deleted.
-QWidget* shownContent(QWidget* widget)
-{
-    auto* panel = qobject_cast<RebuildingView*>(widget);
-    return panel != nullptr ? panel->content() : widget;
-}
-
 using namespace testing_chords;
 using test::qs;
+using test::shownContent;
+using test::shownTexts;
 
-class ShortcutsPanelTests : public test::WindowsFixture {
+class ShortcutsPanelTests : public test::PanelsFixture {
 protected:
-    // The window's page models over the store of the moment.
-    PageModels& pages()
-    {
-        if (!m_pages || m_pagesFor != object.get()) {
-            m_pages = std::make_unique<PageModels>(*object);
-            m_pagesFor = object.get();
-        }
-        return *m_pages;
-    }
-    std::unique_ptr<PageModels> m_pages;
-    const SettingsStoreObject* m_pagesFor {nullptr};
-
     std::unique_ptr<test::KitHost> host(Lang lang = Lang::en)
     {
         panel = new ShortcutsPanel(pages().shortcuts(), std::nullopt);
@@ -51,15 +33,6 @@ protected:
                 return view;
         }
         return nullptr;
-    }
-
-    QStringList texts(QWidget* widget) const
-    {
-        QApplication::processEvents();
-        QStringList found;
-        for (TextLabel* label : shownContent(widget)->findChildren<TextLabel*>())
-            found.push_back(label->text());
-        return found;
     }
 
     void press(int code) { core().recordInput({TapInput::Kind::key, code, KeyChange::press}); }
@@ -84,7 +57,7 @@ TEST_F(ShortcutsPanelTests, aRecordedModifierChordBecomesTheTalkKeyAtOnce)
     button(row(ShortcutAction::pushToTalk), "pencil")->click();
     ASSERT_TRUE(row(ShortcutAction::pushToTalk)->isRecording());
     EXPECT_NE(row(ShortcutAction::pushToTalk)->recorder(), nullptr);
-    EXPECT_TRUE(texts(row(ShortcutAction::pushToTalk)).contains(qs(ShortcutListCopy::pressKeys(Lang::en))));
+    EXPECT_TRUE(shownTexts(row(ShortcutAction::pushToTalk)).contains(qs(ShortcutListCopy::pressKeys(Lang::en))));
 
     press(KeyCode::leftCtrl);
     press(KeyCode::leftAlt);
@@ -109,7 +82,7 @@ TEST_F(ShortcutsPanelTests, escapeCancelsAndAChordInUseIsRefusedWithItsMessage)
     press(KeyCode::leftMeta);
     press(KeyCode::c);
     ASSERT_TRUE(row(ShortcutAction::pasteLast)->isRecording()) << "copy last's chord is refused";
-    EXPECT_TRUE(texts(row(ShortcutAction::pasteLast)).contains(qs(L10n::t(K::shortcutInUse, Lang::en))));
+    EXPECT_TRUE(shownTexts(row(ShortcutAction::pasteLast)).contains(qs(L10n::t(K::shortcutInUse, Lang::en))));
     EXPECT_EQ(core().shortcuts(), before);
 }
 
@@ -167,7 +140,7 @@ TEST_F(ShortcutsPanelTests, rowsReadInBothLanguages)
     for (const Lang lang : {Lang::en, Lang::ar}) {
         object = makeStore(lang);
         const auto shown = host(lang);
-        const QStringList all = texts(panel);
+        const QStringList all = shownTexts(panel);
         EXPECT_TRUE(all.contains(qs(ShortcutListCopy::notSet(lang)))) << "press Enter has no chord";
         EXPECT_TRUE(all.contains(qs(ShortcutListCopy::alternativeKeys(lang))));
         EXPECT_FALSE(all.contains(qs(ShortcutListCopy::fnHint(lang)))) << "no fn on this keyboard";
