@@ -1,5 +1,6 @@
 #include "MainPages/Home/HomeTestSupport.h"
 
+#include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Fields/NaturalTextField.h"
 #include "Kit/PageKit/PageTemplate.h"
