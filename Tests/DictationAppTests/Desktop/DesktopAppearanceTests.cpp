@@ -1,4 +1,5 @@
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/FakeDesktopPortal.h"
 #include "Kit/Theme/AppTheme.h"
 #include "Platform/Session/DesktopAppearance.h"
 
@@ -6,7 +7,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QThread>
 #include <atomic>
 #include <gmock/gmock.h>
 
@@ -27,7 +27,7 @@ public:
         m_scheme = scheme;
         if (!announce)
             return;
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+        QDBusMessage signal = QDBusMessage::createSignal(test::desktopPortalPath,
             QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
         signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                << QVariant::fromValue(QDBusVariant(scheme));
@@ -61,30 +61,7 @@ private:
     std::atomic<int> m_reads {0};
 };
 
-class DesktopAppearanceTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
-        portal.moveToThread(&portalThread);
-        portalThread.start();
-        ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
-        ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    }
-    void TearDown() override
-    {
-        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-        portalThread.quit();
-        portalThread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-settings-portal"));
-    }
-
-    QDBusConnection portalBus {
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-settings-portal"))};
-    QThread portalThread;
-    FakeSettingsPortal portal {portalBus};
-};
+using DesktopAppearanceTest = test::DesktopPortalFixture<FakeSettingsPortal>;
 
 TEST_F(DesktopAppearanceTest, ReadsTheColourSchemeAndFollowsItsChanges)
 {

@@ -1,6 +1,7 @@
 #include "Platform/KeyTap/PortalKeyTap.h"
 
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/FakeDesktopPortal.h"
 #include "KeyTap/TapSink.h"
 #include "Shortcuts/ShortcutHit.h"
 
@@ -10,7 +11,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QThread>
 #include <atomic>
 #include <gmock/gmock.h>
 #include <mutex>
@@ -48,8 +48,8 @@ public:
     }
     void press(const QString& id, bool down, const QString& session)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            portalPath, shortcutsInterface, down ? QStringLiteral("Activated") : QStringLiteral("Deactivated"));
+        QDBusMessage signal = QDBusMessage::createSignal(test::desktopPortalPath, shortcutsInterface,
+            down ? QStringLiteral("Activated") : QStringLiteral("Deactivated"));
         signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong {0} << QVariantMap {};
         m_bus.send(signal);
     }
@@ -64,8 +64,6 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         const QList<QVariant> arguments = message.arguments();
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == shortcutsInterface) {
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint {1}))));
             return true;
@@ -82,20 +80,20 @@ public:
             if (const uint failure = sessionFailure.load(); failure != 0) {
                 // Accepted, then refused in the answer: what the portal does
                 // when its back end has no global shortcuts.
-                respond(message, connection, sender, options, {}, failure);
+                test::respondAsPortal(message, connection, options, {}, failure);
                 return true;
             }
             {
                 const std::lock_guard lock(m_mutex);
-                m_session = QStringLiteral("/org/freedesktop/portal/desktop/session/") + sender + QLatin1Char('/')
-                    + options.value(QStringLiteral("session_handle_token")).toString();
+                m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
+                    + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
             }
             QVariantMap results {{QStringLiteral("session_handle"), session()}};
             // A back end that registers the shortcuts named with the session
             // lists them in its answer.
             if (takesShortcutsWithSession)
                 results.insert(QStringLiteral("shortcuts"), created());
-            respond(message, connection, sender, options, results);
+            test::respondAsPortal(message, connection, options, results);
             return true;
         }
         if (message.member() == QStringLiteral("BindShortcuts")
@@ -105,7 +103,7 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_bound.append(ids);
             }
-            respond(message, connection, sender, qdbus_cast<QVariantMap>(arguments.value(3)), {});
+            test::respondAsPortal(message, connection, qdbus_cast<QVariantMap>(arguments.value(3)), {});
             return true;
         }
         return false;
@@ -130,18 +128,6 @@ private:
         return ids;
     }
 
-    void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
-        const QVariantMap& options, const QVariantMap& results, uint response = 0)
-    {
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/')
-            + options.value(QStringLiteral("handle_token")).toString();
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
-        // The answer follows the reply, as the portal's does.
-        connection.send(QDBusMessage::createSignal(
-                            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
-            << response << results);
-    }
-
 public:
     // The answer to a session request when not 0: 1 cancelled, 2 failed.
     std::atomic<uint> sessionFailure {0};
@@ -149,7 +135,6 @@ public:
     std::atomic<bool> takesShortcutsWithSession {false};
 
 private:
-    const QString portalPath {QStringLiteral("/org/freedesktop/portal/desktop")};
     const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
     QDBusConnection m_bus;
     mutable std::mutex m_mutex;
@@ -166,29 +151,8 @@ struct RecordingSink final : TapSink {
     int lost {0};
 };
 
-class PortalKeyTapTest : public testing::Test {
+class PortalKeyTapTest : public test::DesktopPortalFixture<FakePortal> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
-        portal.moveToThread(&portalThread);
-        portalThread.start();
-        ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
-        ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    }
-    void TearDown() override
-    {
-        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-        portalThread.quit();
-        portalThread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-    }
-
-    QDBusConnection portalBus {
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"))};
-    QThread portalThread;
-    FakePortal portal {portalBus};
     PortalKeyTap tap {Lang::en};
     RecordingSink sink;
 };

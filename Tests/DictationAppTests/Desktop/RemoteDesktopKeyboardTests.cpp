@@ -1,6 +1,7 @@
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/FakeDesktopPortal.h"
 #include "Platform/Wayland/WaylandKeymap.h"
 
 #include <QDBusArgument>
@@ -9,7 +10,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -21,7 +21,6 @@ namespace {
 
 using test::waitUntil;
 
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString remoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 
 // A desktop portal offering a remote desktop, on a bus connection and a
@@ -74,8 +73,6 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         const QList<QVariant> arguments = message.arguments();
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == remoteDesktop) {
             const QString name = arguments.value(1).toString();
             const uint value = name == QStringLiteral("version") ? version.load() : deviceTypes.load();
@@ -94,10 +91,10 @@ public:
             const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
             {
                 const std::lock_guard lock(m_mutex);
-                m_session = portalPath + QStringLiteral("/session/") + sender + QLatin1Char('/')
-                    + options.value(QStringLiteral("session_handle_token")).toString();
+                m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
+                    + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
             }
-            respond(message, connection, sender, options, {{QStringLiteral("session_handle"), session()}});
+            test::respondAsPortal(message, connection, options, {{QStringLiteral("session_handle"), session()}});
             return true;
         }
         if (member == QStringLiteral("SelectDevices") && message.signature() == QStringLiteral("oa{sv}")) {
@@ -106,7 +103,7 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_selected = options;
             }
-            respond(message, connection, sender, options, {});
+            test::respondAsPortal(message, connection, options, {});
             return true;
         }
         if (member == QStringLiteral("Start") && message.signature() == QStringLiteral("osa{sv}")) {
@@ -115,7 +112,7 @@ public:
             if (startResponse == 0)
                 results = {{QStringLiteral("devices"), startedDevices.load()},
                     {QStringLiteral("restore_token"), QStringLiteral("token-2")}};
-            respond(message, connection, sender, options, results, startResponse);
+            test::respondAsPortal(message, connection, options, results, startResponse);
             return true;
         }
         if ((member == QStringLiteral("NotifyKeyboardKeysym") || member == QStringLiteral("NotifyKeyboardKeycode"))
@@ -129,17 +126,6 @@ public:
     }
 
 private:
-    void respond(const QDBusMessage& message, const QDBusConnection& connection, const QString& sender,
-        const QVariantMap& options, const QVariantMap& results, uint response = 0)
-    {
-        const QString path = portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/')
-            + options.value(QStringLiteral("handle_token")).toString();
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
-        connection.send(QDBusMessage::createSignal(
-                            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
-            << response << results);
-    }
-
     QDBusConnection m_bus;
     mutable std::mutex m_mutex;
     QVariantMap m_selected;
@@ -160,34 +146,16 @@ std::optional<WaylandKeymap> layout(const char* name)
     return WaylandKeymap::parse(text.get());
 }
 
-class RemoteDesktopKeyboardTest : public testing::Test {
+// The keyboard's requests reach the portal's session objects below its path too.
+class RemoteDesktopKeyboardTest : public test::DesktopPortalFixture<FakeRemoteDesktop> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(portalBus.isConnected()) << "no session bus";
-        // Registering gives the portal a child object; made from here after the portal had moved, the child
-        // would be left without its parent and never deleted. Moved afterwards, it goes with its parent.
-        ASSERT_TRUE(portalBus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath));
-        portal.moveToThread(&portalThread);
-        portalThread.start();
-        ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    }
-    void TearDown() override
-    {
-        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        portalBus.unregisterObject(portalPath);
-        portalThread.quit();
-        portalThread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-remote-desktop"));
-    }
+    RemoteDesktopKeyboardTest()
+        : DesktopPortalFixture(QDBusConnection::SubPath)
+    { }
 
     using Key = FakeRemoteDesktop::Key;
     static Key sym(int keysym, uint state) { return {QStringLiteral("NotifyKeyboardKeysym"), keysym, state}; }
 
-    QDBusConnection portalBus {
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-remote-desktop"))};
-    QThread portalThread;
-    FakeRemoteDesktop portal {portalBus};
     std::optional<WaylandKeymap> keymap;
 };
 
