@@ -48,4 +48,30 @@ private:
     bool m_registered {false};
 };
 
+// A watcher started on a thread of its own for as long as this lives.
+class RunningTrayWatcher final {
+public:
+    RunningTrayWatcher()
+    {
+        m_thread.start();
+        m_watcher = StandInTrayWatcher::startOn(m_thread);
+    }
+    ~RunningTrayWatcher()
+    {
+        if (m_watcher)
+            m_watcher->finish();
+        m_thread.quit();
+        m_thread.wait();
+    }
+    RunningTrayWatcher(const RunningTrayWatcher&) = delete;
+    RunningTrayWatcher& operator=(const RunningTrayWatcher&) = delete;
+
+    // None when the bus refused the watcher's name.
+    StandInTrayWatcher* watcher() const { return m_watcher; }
+
+private:
+    QThread m_thread;
+    StandInTrayWatcher* m_watcher {nullptr};
+};
+
 } // namespace zorvi::test

@@ -24,7 +24,6 @@
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <gmock/gmock.h>
 
@@ -91,15 +90,8 @@ protected:
 
 TEST_F(TrayMenuOnDesktopTest, itemRegistersListsItsRowsAndOpenZorviShowsTheMainWindow)
 {
-    QThread watcherThread;
-    watcherThread.start();
-    test::StandInTrayWatcher* watcher = test::StandInTrayWatcher::startOn(watcherThread);
-    const auto stopWatcher = qScopeGuard([&] {
-        if (watcher)
-            watcher->finish();
-        watcherThread.quit();
-        watcherThread.wait();
-    });
+    const test::RunningTrayWatcher running;
+    test::StandInTrayWatcher* watcher = running.watcher();
     ASSERT_NE(watcher, nullptr);
 
     MenuBar bar({
@@ -182,15 +174,8 @@ TEST_F(TrayMenuOnDesktopTest, itemNamesTheInstalledIconAtRestAndDrawsTheDictatio
         QIcon::setThemeName(themeName);
     });
 
-    QThread watcherThread;
-    watcherThread.start();
-    test::StandInTrayWatcher* watcher = test::StandInTrayWatcher::startOn(watcherThread);
-    const auto stopWatcher = qScopeGuard([&] {
-        if (watcher)
-            watcher->finish();
-        watcherThread.quit();
-        watcherThread.wait();
-    });
+    const test::RunningTrayWatcher running;
+    test::StandInTrayWatcher* watcher = running.watcher();
     ASSERT_NE(watcher, nullptr);
 
     MenuBar bar({});
