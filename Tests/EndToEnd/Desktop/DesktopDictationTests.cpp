@@ -138,24 +138,6 @@ protected:
         return held;
     }
 
-    // The first dictation the service answered, once it answered.
-    std::optional<RunningZorvi::Dictation> answered(int timeoutMs = 20000)
-    {
-        std::optional<RunningZorvi::Dictation> found;
-        waitUntil(
-            [&] {
-                for (const auto& dictation : dictations()) {
-                    if (dictation.answeredAt) {
-                        found = dictation;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeoutMs);
-        return found;
-    }
-
     std::string whatHappened()
     {
         std::string text = "notices:";
@@ -199,7 +181,7 @@ TEST_P(DictatingInto, HoldingTheTalkKeyTypesTheTranscriptAndKeepsTheClipboard)
     pause(1200);
 
     const Held held = holdTalkKey(2000);
-    const auto dictation = answered();
+    const auto dictation = app().answered();
     ASSERT_TRUE(dictation) << whatHappened();
     ASSERT_EQ(dictation->answer, "result") << whatHappened();
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
@@ -226,7 +208,7 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
     pause(300);
 
     holdTalkKey(800);
-    const auto dictation = answered();
+    const auto dictation = app().answered();
     ASSERT_TRUE(dictation) << whatHappened();
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
     EXPECT_TRUE(field.waitForText("Hello " + transcript)) << field.text();
@@ -265,7 +247,7 @@ TEST_F(DesktopDictationTest, TalkKeyPlusRightCtrlGoesHandsFreeUntilTheTalkKeyAga
         << "released, yet still listening hands-free; " << whatHappened();
 
     hands.tap(KeyCode::rightAlt);
-    const auto dictation = answered();
+    const auto dictation = app().answered();
     ASSERT_TRUE(dictation) << whatHappened();
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
     EXPECT_GE(transcribedMs(transcript), 800);
@@ -288,7 +270,7 @@ TEST_F(DesktopDictationTest, ADesktopKeyBindingsTalkActionsDictateAsTheHeldShort
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=talk-down")}));
     pause(1000);
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=talk-up")}));
-    const auto dictation = answered();
+    const auto dictation = app().answered();
     ASSERT_TRUE(dictation) << whatHappened();
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
     EXPECT_GE(transcribedMs(transcript), 800);
@@ -316,7 +298,7 @@ TEST_F(DesktopDictationTest, EscapeWhileTalkingTypesNothingAndTellsTheService)
         << whatHappened();
     settle();
     EXPECT_EQ(field.text(), "");
-    EXPECT_FALSE(answered(0));
+    EXPECT_FALSE(app().answered(0));
 }
 
 TEST_F(DesktopDictationTest, APasswordFieldGetsNothingAndThePasswordNotice)
@@ -328,7 +310,7 @@ TEST_F(DesktopDictationTest, APasswordFieldGetsNothingAndThePasswordNotice)
     pause(300);
 
     holdTalkKey(800);
-    ASSERT_TRUE(answered()) << whatHappened();
+    ASSERT_TRUE(app().answered()) << whatHappened();
     EXPECT_TRUE(waitUntil([&] { return !notices().empty(); }));
     EXPECT_THAT(notices(), ElementsAre("passwordField"));
     settle();
@@ -381,7 +363,7 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     hands.tap(KeyCode::v);
     hands.release(KeyCode::leftMeta);
     hands.release(KeyCode::leftCtrl);
-    const auto resent = answered();
+    const auto resent = app().answered();
     ASSERT_TRUE(resent) << whatHappened();
     ASSERT_EQ(resent->answer, "result");
     EXPECT_GE(resent->audioBytes / 32, 5000) << "the whole recording was sent again";

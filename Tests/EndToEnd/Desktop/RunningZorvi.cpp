@@ -240,6 +240,23 @@ std::vector<RunningZorvi::Dictation> RunningZorvi::dictations() const
     return list;
 }
 
+std::optional<RunningZorvi::Dictation> RunningZorvi::answered(int timeoutMs) const
+{
+    std::optional<Dictation> found;
+    waitUntil(
+        [&] {
+            for (const Dictation& dictation : dictations()) {
+                if (dictation.answeredAt) {
+                    found = dictation;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
 QByteArray RunningZorvi::audio(const std::string& dictationId) const
 {
     return request("GET", QStringLiteral("/test/audio?id=%1").arg(QString::fromStdString(dictationId)), {});

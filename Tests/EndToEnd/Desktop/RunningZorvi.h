@@ -65,6 +65,8 @@ public:
     QJsonObject get(const QString& path) const;
     QJsonObject post(const QString& path, const QJsonObject& body) const;
     std::vector<Dictation> dictations() const;
+    // The first dictation the stand-in answered, waited for until `timeoutMs` passes.
+    std::optional<Dictation> answered(int timeoutMs = 20000) const;
     // The audio the stand-in received for one dictation.
     QByteArray audio(const std::string& dictationId) const;
     // The types of the text frames the stand-in received, in order, over all connections.

@@ -159,23 +159,6 @@ void PersonalDictation::hold(const std::vector<int>& keys, int ms)
         hands.release(*key);
 }
 
-std::optional<RunningZorvi::Dictation> PersonalDictation::answered(int timeoutMs)
-{
-    std::optional<RunningZorvi::Dictation> found;
-    waitUntil(
-        [&] {
-            for (const auto& dictation : app().dictations()) {
-                if (dictation.answeredAt) {
-                    found = dictation;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
-}
-
 bool PersonalDictation::anyDictationWithin(int ms)
 {
     return waitUntil([] { return !app().dictations().empty(); }, ms);

@@ -52,8 +52,6 @@ protected:
     void shiftTap(int key, int times);
     // Holds `keys` down (pressed in order, let go in reverse) for about `ms`.
     void hold(const std::vector<int>& keys, int ms);
-    // The first dictation since the test began that the service answered.
-    std::optional<RunningZorvi::Dictation> answered(int timeoutMs = 20000);
     // Whether the service saw a dictation start within `ms`.
     bool anyDictationWithin(int ms);
     // The program's notices and the frames the service got, for failure messages.

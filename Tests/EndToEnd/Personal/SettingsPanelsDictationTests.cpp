@@ -36,7 +36,7 @@ TEST_F(PersonalDictation, AChordRecordedInTheShortcutsPanelIsTheTalkKeyAtOnce)
 
         answerNext({QStringLiteral("Spoken with the new chord.")});
         hold({KeyCode::leftCtrl, KeyCode::leftShift}, 1500);
-        const auto dictation = answered();
+        const auto dictation = app().answered();
         ASSERT_TRUE(dictation) << "the recorded chord started no dictation; " << whatHappened() << "; "
                                << app().output();
         EXPECT_GE(dictation->audioBytes / 32, 1000) << "ms heard while the chord was held";
@@ -77,7 +77,7 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
         pause(500);
         answerNext({QString::fromStdString(text)});
         hold({KeyCode::rightAlt}, ms);
-        const auto dictation = answered();
+        const auto dictation = app().answered();
         if (!dictation || !field.waitForText(text)) {
             ADD_FAILURE() << text << " was not typed: " << field.text() << "; " << whatHappened();
             return std::nullopt;
