@@ -97,6 +97,16 @@ private:
     QPoint m_last;
 };
 
+// The panel as the application makes it, over preferences of its own.
+IndicatorPanel::Setup indicatorTestSetup()
+{
+    return IndicatorPanel::Setup {
+        .defaults = std::make_shared<InMemoryDefaults>(),
+        .frames = &CharacterFrames::shared(),
+        .diagnostics = Diagnostics::silent(),
+    };
+}
+
 Display* indicatorTestDisplay()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -191,11 +201,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     test::TargetField field(test::TargetField::Toolkit::gtk);
     ASSERT_TRUE(field.focused());
 
-    IndicatorPanel panel(IndicatorPanel::Setup {
-        .defaults = std::make_shared<InMemoryDefaults>(),
-        .frames = &CharacterFrames::shared(),
-        .diagnostics = Diagnostics::silent(),
-    });
+    IndicatorPanel panel(indicatorTestSetup());
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
     catcher.lower();
     test::settle(300);
@@ -268,11 +274,7 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
 {
     ASSERT_NE(indicatorTestDisplay(), nullptr);
     indicatorTestMove(QPoint(5, 5));
-    IndicatorPanel panel(IndicatorPanel::Setup {
-        .defaults = std::make_shared<InMemoryDefaults>(),
-        .frames = &CharacterFrames::shared(),
-        .diagnostics = Diagnostics::silent(),
-    });
+    IndicatorPanel panel(indicatorTestSetup());
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
     const IndicatorModel& model = panel.model().model();
     ASSERT_TRUE(test::waitUntil([&] { return model.frame().atRest && !panel.timersRunning(); }, 5000))
@@ -354,11 +356,7 @@ TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
     ASSERT_TRUE(test::waitUntil([] { return X11PanelHints::compositing(); }, 5000));
     test::settle(300);
 
-    IndicatorPanel panel(IndicatorPanel::Setup {
-        .defaults = std::make_shared<InMemoryDefaults>(),
-        .frames = &CharacterFrames::shared(),
-        .diagnostics = Diagnostics::silent(),
-    });
+    IndicatorPanel panel(indicatorTestSetup());
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
     background.lower();
     const QRect area = QRect(0, 400, 1280, 400);
