@@ -6,6 +6,7 @@
 #include "Updates/WhatsNew.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(CardWindow, ReturnEnterAndEscapeHideTheWindowAndTheNextShowFocusesTheButton
     app::WhatsNewWindow whatsNew;
     app::AboutWindow about;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         whatsNew.show(entryOf(2), Lang::en, app::Appearance::light);
         about.show(QStringLiteral("2.0"), Lang::ar, app::Appearance::dark);
         for (QWidget* window : {whatsNew.window(), about.window()}) {
