@@ -39,6 +39,15 @@ std::optional<QJsonObject> storedTransform(const RunningZorvi& app, const QStrin
     return std::nullopt;
 }
 
+// Opens the main window on the transforms page, through the sidebar's row.
+void openTransforms(RunningZorvi& app, const AppTree& tree)
+{
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
+    const auto page = tree.findNamed("Transforms", 15000, "push button");
+    ASSERT_TRUE(page) << "the sidebar's Transforms row; " << app.output();
+    ASSERT_TRUE(page->act("Press"));
+}
+
 TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAcceptsAnother)
 {
     PhysicalKeyboard hands;
@@ -46,10 +55,7 @@ TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAccepts
     RunningZorvi app;
     ASSERT_TRUE(app.ready()) << app.output();
     const AppTree tree(app.processId());
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto page = tree.findNamed("Transforms", 15000, "push button");
-    ASSERT_TRUE(page) << "the sidebar's Transforms row; " << app.output();
-    ASSERT_TRUE(page->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(openTransforms(app, tree));
     const auto create = tree.findNamed("+ New transform", 10000, "push button");
     ASSERT_TRUE(create) << app.output();
     ASSERT_TRUE(create->act("Press"));
@@ -147,10 +153,7 @@ TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReads
     RunningZorvi app;
     ASSERT_TRUE(app.ready()) << app.output();
     const AppTree tree(app.processId());
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto page = tree.findNamed("Transforms", 15000, "push button");
-    ASSERT_TRUE(page) << app.output();
-    ASSERT_TRUE(page->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(openTransforms(app, tree));
     const auto create = tree.findNamed("+ New transform", 10000, "push button");
     ASSERT_TRUE(create) << app.output();
     ASSERT_TRUE(create->act("Press"));
@@ -178,10 +181,7 @@ TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReads
     RunningZorvi again;
     ASSERT_TRUE(again.ready()) << again.output();
     const AppTree list(again.processId());
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto pageAgain = list.findNamed("Transforms", 15000, "push button");
-    ASSERT_TRUE(pageAgain) << again.output();
-    ASSERT_TRUE(pageAgain->act("Press"));
+    ASSERT_NO_FATAL_FAILURE(openTransforms(again, list));
     const auto menu = list.findNamed("Polish", 10000, "push button");
     ASSERT_TRUE(menu) << "the auto-apply menu; " << again.output();
     ASSERT_TRUE(menu->act("Press"));
