@@ -1,6 +1,9 @@
 #include "Kit/PageKit/RTLFlow.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zorvi::app {
 namespace {

@@ -64,9 +64,6 @@ TEST(BundleInfoTests, NonStringValuesAreAbsent)
     EXPECT_EQ(info.bundleIdentifier(), "com.example.other");
 }
 
-} // namespace
-} // namespace zorvi::app
-
 TEST(BundleInfoTests, TheLocalSignInProviderIsHttpsOrOnThisMachine)
 {
     const auto base = [](const char* value) {
@@ -84,3 +81,6 @@ TEST(BundleInfoTests, TheLocalSignInProviderIsHttpsOrOnThisMachine)
     EXPECT_EQ(base(""), std::nullopt);
     EXPECT_EQ(BundleInfo().localSignInBase(), std::nullopt);
 }
+
+} // namespace
+} // namespace zorvi::app
