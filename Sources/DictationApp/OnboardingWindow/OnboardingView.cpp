@@ -4,6 +4,7 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/MicrophonePanelModel.h"
 #include "Models/OnboardingModel.h"
+#include "Models/PermissionsRefresh.h"
 #include "Models/ShortcutsPanelModel.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "OnboardingWindow/OnboardingStepView.h"

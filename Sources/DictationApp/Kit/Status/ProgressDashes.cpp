@@ -1,5 +1,6 @@
 #include "Kit/Status/ProgressDashes.h"
 
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
 
 #include <QEvent>

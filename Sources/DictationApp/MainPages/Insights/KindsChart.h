@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Insights/InsightsKind.h"
+#include "Kit/Status/FilledTag.h"
 #include "Models/InsightsUsage.h"
 
 #include <QPointer>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace zorvi::app {
-
-class FilledTag;
 
 // The grid of the kinds card: per kind of application its title at its
 // natural width and a 10 pt bar over the rest, the hovered row's bar in the
