@@ -9,6 +9,7 @@
 #include "HistoryStore/HistoryQueue.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/HistorySync.h"
+#include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "Launch/CommandLine.h"
 #include "Models/SettingsStoreObject.h"

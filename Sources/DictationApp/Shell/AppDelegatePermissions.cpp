@@ -10,6 +10,7 @@
 #include "OnboardingWindow/OnboardingWindow.h"
 #include "PermissionsWindow/PermissionsWindow.h"
 #include "Settings/PermissionProbePort.h"
+#include "SignInWindow/SignInWindow.h"
 
 namespace zorvi::app {
 

@@ -4,6 +4,7 @@
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
 
 #include "Indicator/IndicatorClicks.h"
+#include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/CharacterIndicatorView.h"
 #include "IndicatorPanel/Panel/IndicatorContextMenu.h"
 #include "IndicatorPlacement/IndicatorHitTest.h"

@@ -4,6 +4,7 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
 #include "Models/AccountPanelModel.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/SettingsCard.h"
