@@ -1,5 +1,7 @@
 #include "Interface/L10n.h"
 #include "SettingsStore/StoreFixture.h"
+#include "ShortcutDisplay/ShortcutEditor.h"
+#include "Shortcuts/KeyCode.h"
 #include "Support/Defaults.h"
 
 #include <gtest/gtest.h>
