@@ -12,6 +12,7 @@
 #include "ShortcutDisplay/ShortcutList.h"
 #include "StandIns/NoPermissionProbe.h"
 #include "StandIns/SilentSoundPlayer.h"
+#include "Support/Defaults.h"
 #include "Text/BidiText.h"
 
 namespace zorvi {
