@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -129,17 +131,26 @@ public:
     // almost none; new rows take theirs in the order they are shown.
     void write(std::vector<DictionaryRow>& list) const
     {
+        write(list, [](std::uint32_t) { return true; });
+    }
+    // Only the rows whose key (its index in the order of `add`) is kept.
+    template <typename Kept> void write(std::vector<DictionaryRow>& list, Kept&& kept) const
+    {
         list.reserve(m_sorted.size());
-        for (std::size_t made = 0; made < m_sorted.size(); ++made) {
-            const Key& key = m_keys[m_sorted[made].key];
+        std::size_t made = 0;
+        for (const Head& head : m_sorted) {
+            if (!kept(head.key))
+                continue;
+            const Key& key = m_keys[head.key];
             const auto kind = key.correction ? DictionaryRow::Kind::correction : DictionaryRow::Kind::word;
             if (made == list.size()) {
                 list.push_back(DictionaryRow {kind, std::string(text(key, id)), std::string(text(key, shown)),
                     key.correction ? std::optional<std::string>(std::in_place, text(key, misheard)) : std::nullopt,
                     key.starred, key.imported, key.learned, key.hits, std::string(text(key, created))});
+                ++made;
                 continue;
             }
-            DictionaryRow& row = list[made];
+            DictionaryRow& row = list[made++];
             row.kind = kind;
             row.id = text(key, id);
             row.text = text(key, shown);
@@ -153,7 +164,7 @@ public:
             row.hits = key.hits;
             row.createdAt = text(key, created);
         }
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(m_sorted.size()), list.end());
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(made), list.end());
     }
 
 private:
@@ -365,10 +376,26 @@ public:
     {
         return !m_folded || Unicode::foldCaseAndMarks(text).find(*m_folded) != std::string::npos;
     }
+    // A text folded already.
+    bool matchesFolded(std::string_view folded) const
+    {
+        return !m_folded || folded.find(*m_folded) != std::string_view::npos;
+    }
+    bool everything() const { return !m_folded; }
 
 private:
     std::optional<std::string> m_folded;
 };
+
+// What a search looks in: a word's text; a correction's misheard and corrected forms.
+std::array<std::string_view, 2> searchedTexts(const DictionaryEntry& entry)
+{
+    return {entry.term, {}};
+}
+std::array<std::string_view, 2> searchedTexts(const Replacement& replacement)
+{
+    return {replacement.from, replacement.to};
+}
 
 template <typename Item> bool keptByFilter(DictionaryFilter filter, const Item& item)
 {
@@ -394,48 +421,81 @@ std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntr
 void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
     DictionaryFilter filter, DictionarySort sort, std::string_view search, std::vector<DictionaryRow>& list)
 {
+    Index(dictionary, replacements, filter, sort).rows(search, list);
+}
+
+struct DictionaryList::Index::Sorted {
+    DictionaryRowOrder order;
+    // Folds the texts a search looks in, in the order of the keys.
+    std::function<void(std::string&, std::vector<std::array<std::uint32_t, 2>>&)> foldAll;
+    // What a search looks in (`searchedTexts`), folded for case and marks,
+    // end to end, and the lengths of each key's two texts: folded at the
+    // first search, so that a page that opens with none pays nothing for it.
+    mutable std::string searched;
+    mutable std::vector<std::array<std::uint32_t, 2>> lengths;
+    mutable std::vector<std::uint32_t> starts;
+    mutable bool folded {false};
+};
+
+DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
+    const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort)
+    : m_sorted(std::make_unique<Sorted>())
+{
     // Learned items have a list of their own on the page.
-    if (filter == DictionaryFilter::learned) {
-        list.clear();
+    if (filter == DictionaryFilter::learned)
         return;
-    }
-    const Search matching(search);
-    std::vector<std::uint32_t> keptWords;
-    std::vector<std::uint32_t> keptCorrections;
-    keptWords.reserve(dictionary.size());
-    keptCorrections.reserve(replacements.size());
-    for (std::size_t position = 0; position < dictionary.size(); ++position) {
-        const DictionaryEntry& entry = dictionary[position];
-        if (keptByFilter(filter, entry) && matching.matches(entry.term))
-            keptWords.push_back(static_cast<std::uint32_t>(position));
-    }
-    for (std::size_t position = 0; position < replacements.size(); ++position) {
-        const Replacement& replacement = replacements[position];
-        if (keptByFilter(filter, replacement)
-            && (matching.matches(replacement.from) || matching.matches(replacement.to)))
-            keptCorrections.push_back(static_cast<std::uint32_t>(position));
-    }
+    auto keptWords = std::make_shared<std::vector<std::uint32_t>>();
+    auto keptCorrections = std::make_shared<std::vector<std::uint32_t>>();
+    keptWords->reserve(dictionary.size());
+    keptCorrections->reserve(replacements.size());
+    for (std::size_t position = 0; position < dictionary.size(); ++position)
+        if (keptByFilter(filter, dictionary[position]))
+            keptWords->push_back(static_cast<std::uint32_t>(position));
+    for (std::size_t position = 0; position < replacements.size(); ++position)
+        if (keptByFilter(filter, replacements[position]))
+            keptCorrections->push_back(static_cast<std::uint32_t>(position));
     const auto forEachKept = [&](auto&& use) {
-        for (const std::uint32_t position : keptWords)
+        for (const std::uint32_t position : *keptWords)
             use(dictionary[position]);
-        for (const std::uint32_t position : keptCorrections)
+        for (const std::uint32_t position : *keptCorrections)
             use(replacements[position]);
+    };
+
+    // The records stay as they are while the index lives: the store makes it
+    // again whenever the profile changes.
+    m_sorted->foldAll = [&dictionary, &replacements, keptWords, keptCorrections](
+                            std::string& searched, std::vector<std::array<std::uint32_t, 2>>& lengths) {
+        const auto fold = [&searched](std::string_view text) {
+            const std::string folded = Unicode::foldCaseAndMarks(text);
+            searched += folded;
+            return static_cast<std::uint32_t>(folded.size());
+        };
+        const auto add = [&](const auto& item) {
+            const std::array<std::string_view, 2> texts = searchedTexts(item);
+            const std::uint32_t first = fold(texts[0]);
+            lengths.push_back({first, fold(texts[1])});
+        };
+        lengths.reserve(keptWords->size() + keptCorrections->size());
+        for (const std::uint32_t position : *keptWords)
+            add(dictionary[position]);
+        for (const std::uint32_t position : *keptCorrections)
+            add(replacements[position]);
     };
 
     // A–Z folds each text once, not once per comparison: case-folded (accents
     // and widths still count), compared by code point.
     std::vector<std::string> folded;
     if (sort == DictionarySort::az) {
-        folded.reserve(keptWords.size() + keptCorrections.size());
+        folded.reserve(keptWords->size() + keptCorrections->size());
         forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
     }
-    DictionaryRowOrder order;
+    DictionaryRowOrder& order = m_sorted->order;
     std::size_t bytes = 0;
     std::size_t index = 0;
     forEachKept([&](const auto& item) {
         bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
     });
-    order.reserve(keptWords.size() + keptCorrections.size(), bytes);
+    order.reserve(keptWords->size() + keptCorrections->size(), bytes);
     index = 0;
     forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
     if (sort == DictionarySort::az)
@@ -444,7 +504,38 @@ void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const 
         order.byUse();
     else
         order.byDate();
-    order.write(list);
+}
+
+DictionaryList::Index::Index(Index&&) noexcept = default;
+DictionaryList::Index& DictionaryList::Index::operator=(Index&&) noexcept = default;
+DictionaryList::Index::~Index() = default;
+
+void DictionaryList::Index::rows(std::string_view search, std::vector<DictionaryRow>& list) const
+{
+    const Search matching(search);
+    const Sorted& sorted = *m_sorted;
+    if (matching.everything() || !sorted.foldAll) {
+        // Without a search every row shows; the learned filter has none.
+        sorted.order.write(list);
+        return;
+    }
+    if (!sorted.folded) {
+        sorted.foldAll(sorted.searched, sorted.lengths);
+        sorted.starts.reserve(sorted.lengths.size());
+        std::uint32_t at = 0;
+        for (const std::array<std::uint32_t, 2>& length : sorted.lengths) {
+            sorted.starts.push_back(at);
+            at += length[0] + length[1];
+        }
+        sorted.folded = true;
+    }
+    const std::string_view searched(sorted.searched);
+    sorted.order.write(list, [&](std::uint32_t key) {
+        const std::array<std::uint32_t, 2>& length = sorted.lengths[key];
+        const std::uint32_t at = sorted.starts[key];
+        return matching.matchesFolded(searched.substr(at, length[0]))
+            || (length[1] > 0 && matching.matchesFolded(searched.substr(at + length[0], length[1])));
+    });
 }
 
 } // namespace zorvi

@@ -4,6 +4,7 @@
 #include "Profile/DictionaryRow.h"
 #include "Profile/DictionarySort.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,28 @@ void rows(const std::vector<DictionaryEntry>& dictionary, const std::vector<Repl
 // An empty search matches everything; otherwise the text must contain the
 // search (not trimmed) when case and diacritics are ignored.
 bool matches(std::string_view text, std::string_view query);
+
+// The rows of one filter and order, sorted and folded for searching once:
+// what the user types then only picks among them, so that a keystroke costs
+// a pass over folded texts, not a fold of every record and a sort. It reads
+// the records it was made from (at the first search): they must stay as they
+// are while it lives, so it is made again whenever they, the filter or the
+// order change.
+class Index {
+public:
+    Index(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+        DictionaryFilter filter, DictionarySort sort);
+    Index(Index&&) noexcept;
+    Index& operator=(Index&&) noexcept;
+    ~Index();
+
+    // The rows that match `search`, in order, written over those `rows` held.
+    void rows(std::string_view search, std::vector<DictionaryRow>& rows) const;
+
+private:
+    struct Sorted;
+    std::unique_ptr<Sorted> m_sorted;
+};
 
 } // namespace DictionaryList
 

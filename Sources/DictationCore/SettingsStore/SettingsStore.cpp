@@ -60,6 +60,9 @@ SettingsStore::SettingsStore(Collaborators collaborators)
 void SettingsStore::notify(StoreChange change)
 {
     // Every change of what the dictionary's rows are made from is announced here.
+    if (change == StoreChange::profile || change == StoreChange::dictionaryFilter
+        || change == StoreChange::dictionarySort)
+        m_dictionaryIndex.reset();
     if (change == StoreChange::profile || change == StoreChange::search || change == StoreChange::dictionaryFilter
         || change == StoreChange::dictionarySort)
         m_dictionaryRowsCurrent = false;

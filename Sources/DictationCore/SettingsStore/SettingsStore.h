@@ -11,6 +11,7 @@
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryFilter.h"
+#include "Profile/DictionaryList.h"
 #include "Profile/DictionaryRow.h"
 #include "Profile/DictionarySort.h"
 #include "Profile/ProfileCollection.h"
@@ -709,6 +710,10 @@ private:
     std::string m_search;
     DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
     DictionarySort m_dictionarySort {DictionarySort::mostUsed};
+    // The rows of the filter and order, sorted and folded: a keystroke in
+    // the search only picks among them. Made again when the profile, the
+    // filter or the order changes.
+    mutable std::optional<DictionaryList::Index> m_dictionaryIndex;
     // The rows as last made, current while the flag says so; made again in
     // the same storage.
     mutable std::vector<DictionaryRow> m_dictionaryRows;

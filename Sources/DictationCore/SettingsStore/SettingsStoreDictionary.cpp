@@ -37,10 +37,12 @@ void SettingsStore::setHovered(std::optional<std::string> rowId)
 const std::vector<DictionaryRow>& SettingsStore::dictionaryRows() const
 {
     if (!m_dictionaryRowsCurrent) {
-        if (m_profile)
-            DictionaryList::rows(m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort,
-                m_search, m_dictionaryRows);
-        else
+        if (m_profile) {
+            if (!m_dictionaryIndex)
+                m_dictionaryIndex.emplace(
+                    m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort);
+            m_dictionaryIndex->rows(m_search, m_dictionaryRows);
+        } else
             m_dictionaryRows.clear();
         m_dictionaryRowsCurrent = true;
     }

@@ -96,6 +96,49 @@ TEST(DictionaryListTests, searchIgnoresCaseAndMarksAndLooksOnlyAtTheTexts)
     EXPECT_FALSE(DictionaryList::matches("tea", "teas"));
 }
 
+TEST(DictionaryListTests, oneIndexAnswersEachSearchInTurnAsTheRecordsSay)
+{
+    const std::vector<DictionaryEntry> words {word("w-1", "Café", 3, "2026-01-02"), word("w-2", "CAFE", 1),
+        word("w-3", "tea", 9, "2026-01-05"), word("w-4", "Ärger"), word("w-5", "\u0645\u064F\u0635\u0637\u0644\u062D")};
+    std::vector<Replacement> fixes {fix("r-1", "kafe", "café au lait", 2), fix("r-2", "teh", "the", 0, "2026-01-04")};
+    fixes[1].starred = true;
+    // Typed letter by letter, rubbed out, and typed again: each answer is read into the rows of the last.
+    const std::vector<std::string> searches {
+        "", "c", "ca", "caf", "cafe au", "", "t", "te", "teh", "x", "arg", "\u0645\u0635\u0637", "", "e"};
+    for (const DictionaryFilter filter : {DictionaryFilter::all, DictionaryFilter::starred}) {
+        for (const DictionarySort sort : {DictionarySort::mostUsed, DictionarySort::newest, DictionarySort::az}) {
+            const DictionaryList::Index index(words, fixes, filter, sort);
+            const std::vector<std::string> unsearched = ids(DictionaryList::rows(words, fixes, filter, sort, ""));
+            std::vector<DictionaryRow> rows;
+            for (const std::string& search : searches) {
+                SCOPED_TRACE(search);
+                index.rows(search, rows);
+                // The rows of the whole list whose texts match, in its order.
+                std::vector<std::string> expected;
+                for (const std::string& id : unsearched) {
+                    const auto word = std::find_if(
+                        words.begin(), words.end(), [&](const DictionaryEntry& entry) { return entry.id == id; });
+                    const auto fixed = std::find_if(
+                        fixes.begin(), fixes.end(), [&](const Replacement& entry) { return entry.id == id; });
+                    if (word != words.end() ? DictionaryList::matches(word->term, search)
+                                            : DictionaryList::matches(fixed->from, search)
+                                || DictionaryList::matches(fixed->to, search))
+                        expected.push_back(id);
+                }
+                EXPECT_EQ(ids(rows), expected);
+                for (const DictionaryRow& row : rows) {
+                    const auto word = std::find_if(
+                        words.begin(), words.end(), [&](const DictionaryEntry& entry) { return entry.id == row.id; });
+                    const auto fixed = std::find_if(
+                        fixes.begin(), fixes.end(), [&](const Replacement& entry) { return entry.id == row.id; });
+                    EXPECT_EQ(
+                        row, word != words.end() ? DictionaryRow::word(*word) : DictionaryRow::correction(*fixed));
+                }
+            }
+        }
+    }
+}
+
 TEST(DictionaryListTests, mostUsedThenNewestThenIdDecideTheOrder)
 {
     const std::vector<DictionaryEntry> words {

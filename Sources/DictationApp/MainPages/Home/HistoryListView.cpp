@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zorvi::app {
 
@@ -124,25 +125,32 @@ void HistoryListView::refreshIcons()
         view->refreshIcon();
 }
 
+const HistoryListView::Measured* HistoryListView::measured(const HistoryRow& row, int width) const
+{
+    const auto found = m_measured.find(row.id + '\n' + std::to_string(width));
+    if (found == m_measured.end())
+        return nullptr;
+    const Measured& known = found->second;
+    if (known.lang == lang() && known.text == row.text && known.showsOriginal == row.showsOriginal
+        && known.status == row.entry.status && known.hoverCount == HistoryRowView::hoverActions(row).size())
+        return &known;
+    return nullptr;
+}
+
 int HistoryListView::measure(const HistoryRow& row, int width) const
 {
+    if (const Measured* known = measured(row, width))
+        return known->height;
     if (m_measured.size() > measuredLimit)
         m_measured.clear();
     const Lang language = lang();
-    const std::size_t hoverCount = HistoryRowView::hoverActions(row).size();
-    const std::string key = row.id + '\n' + std::to_string(width);
-    const auto found = m_measured.find(key);
-    if (found != m_measured.end() && found->second.lang == language && found->second.text == row.text
-        && found->second.showsOriginal == row.showsOriginal && found->second.status == row.entry.status
-        && found->second.hoverCount == hoverCount)
-        return found->second.height;
     const int height = HistoryRowView::heightFor(row, width, language);
-    m_measured[key] = Measured {.width = width,
+    m_measured[row.id + '\n' + std::to_string(width)] = Measured {.width = width,
         .lang = language,
         .text = row.text,
         .showsOriginal = row.showsOriginal,
         .status = row.entry.status,
-        .hoverCount = hoverCount,
+        .hoverCount = HistoryRowView::hoverActions(row).size(),
         .height = height};
     return height;
 }
@@ -156,23 +164,67 @@ void HistoryListView::layOut(int width) const
     m_laidOutLang = language;
     m_rows.clear();
     m_titles.clear();
-    double y = 0;
     for (std::size_t index = 0; index < m_sections.size(); ++index) {
         const HistorySection& section = m_sections[index];
+        const QString title = qtText(section.title);
+        m_titles.push_back({title, 0, sectionTitleBlock(title, language).naturalSize().height() + 2 * titleInsetY});
+        for (const HistoryRow& row : section.rows) {
+            // A row measured at this width before keeps its height; the others are guessed until they show.
+            const Measured* known = measured(row, width);
+            m_rows.push_back({&row, static_cast<int>(index), 0,
+                static_cast<double>(known ? known->height : HistoryRowView::estimatedHeightFor(row, width, language)),
+                known != nullptr});
+        }
+    }
+    stack();
+}
+
+void HistoryListView::stack() const
+{
+    double y = 0;
+    auto row = m_rows.begin();
+    for (std::size_t index = 0; index < m_titles.size(); ++index) {
         if (index > 0)
             y += sectionGap;
-        const QString title = qtText(section.title);
-        const double titleHeight = sectionTitleBlock(title, language).naturalSize().height() + 2 * titleInsetY;
-        m_titles.push_back({title, y, titleHeight});
-        y += titleHeight;
-        for (const HistoryRow& row : section.rows) {
+        m_titles[index].top = y;
+        y += m_titles[index].height;
+        for (; row != m_rows.end() && row->section == static_cast<int>(index); ++row) {
             y += rowGap;
-            const double height = measure(row, width);
-            m_rows.push_back({&row, static_cast<int>(index), y, height});
-            y += height;
+            row->top = y;
+            y += row->height;
         }
     }
     m_height = y;
+}
+
+bool HistoryListView::measureRowsIn(const QRect& band)
+{
+    bool changed = false;
+    // A row measured shorter than its guess lets the next ones into the band: go on until none is guessed.
+    for (bool guessed = true; guessed;) {
+        guessed = false;
+        const auto first = std::lower_bound(m_rows.begin(), m_rows.end(), static_cast<double>(band.top()),
+            [](const Placed& placed, double top) { return placed.top + placed.height < top; });
+        bool moved = false;
+        double shift = 0;
+        for (auto placed = first; placed != m_rows.end() && placed->top + shift <= band.bottom(); ++placed) {
+            if (placed->measured)
+                continue;
+            const double height = measure(*placed->row, m_laidOutWidth);
+            placed->measured = true;
+            guessed = true;
+            if (height != placed->height) {
+                shift += height - placed->height;
+                placed->height = height;
+                moved = true;
+            }
+        }
+        if (moved) {
+            stack();
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 int HistoryListView::heightForWidth(int width) const
@@ -215,15 +267,18 @@ std::optional<QRect> HistoryListView::rowRect(const std::string& rowId) const
 
 HistoryRowView* HistoryListView::reveal(const std::string& rowId)
 {
-    const std::optional<QRect> box = rowRect(rowId);
+    std::optional<QRect> box = rowRect(rowId);
     if (!box)
         return nullptr;
-    if (m_scrollArea) {
+    // The row's place is a guess until the rows around it are measured: a second look finds it where it ends up.
+    for (int look = 0; look < 2 && m_scrollArea; ++look) {
         const QPoint top = mapTo(m_scrollArea->viewport(), box->topLeft());
         QScrollBar* bar = m_scrollArea->verticalScrollBar();
         const int viewport = m_scrollArea->viewport()->height();
         if (top.y() < 0 || top.y() + box->height() > viewport)
             bar->setValue(bar->value() + top.y() - std::max(0, (viewport - box->height()) / 2));
+        materialise();
+        box = rowRect(rowId);
     }
     materialise();
     if (!rowView(rowId)) {
@@ -253,9 +308,32 @@ QRect HistoryListView::visibleBand() const
 
 void HistoryListView::materialise()
 {
-    if (width() <= 0)
+    if (width() <= 0 || m_materialising)
         return;
+    m_materialising = true;
     layOut(width());
+    // The first row on screen and where it lies: measuring the rows above it must not move it.
+    std::optional<std::pair<std::size_t, double>> anchor;
+    if (m_scrollArea) {
+        const double visibleTop = mapFrom(m_scrollArea->viewport(), QPoint(0, 0)).y();
+        const auto first = std::lower_bound(m_rows.begin(), m_rows.end(), visibleTop,
+            [](const Placed& placed, double top) { return placed.top + placed.height < top; });
+        if (first != m_rows.end() && visibleTop > 0)
+            anchor = {static_cast<std::size_t>(first - m_rows.begin()), first->top};
+    }
+    if (measureRowsIn(visibleBand())) {
+        updateGeometry();
+        update();
+        if (anchor && m_rows[anchor->first].top != anchor->second) {
+            QScrollBar* bar = m_scrollArea->verticalScrollBar();
+            const int wanted = bar->value() + static_cast<int>(std::lround(m_rows[anchor->first].top - anchor->second));
+            bar->setValue(wanted);
+            // A page that grew gets its new height later: the scroll bar follows then.
+            m_wantedScroll = bar->value() == wanted ? std::nullopt : std::optional(wanted);
+            // The rows that moved into the screen are measured too.
+            measureRowsIn(visibleBand());
+        }
+    }
     const QRect band = visibleBand();
     std::map<std::string, HistoryRowView*> kept;
     // Rows are ordered by their top: find the first that reaches into the band.
@@ -288,6 +366,7 @@ void HistoryListView::materialise()
     }
     m_views = std::move(kept);
     showMenuPanel();
+    m_materialising = false;
 }
 
 void HistoryListView::watchScrollArea()
@@ -298,6 +377,11 @@ void HistoryListView::watchScrollArea()
         if (auto* area = qobject_cast<QAbstractScrollArea*>(ancestor)) {
             m_scrollArea = area;
             connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { materialise(); });
+            connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+                if (!m_wantedScroll)
+                    return;
+                m_scrollArea->verticalScrollBar()->setValue(*std::exchange(m_wantedScroll, std::nullopt));
+            });
             area->viewport()->installEventFilter(this);
             return;
         }

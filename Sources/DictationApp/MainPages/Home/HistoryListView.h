@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ class HomePageModel;
 class RowMenuPanel;
 
 // The history's day sections and rows. Only the rows on screen (and a
-// screen's worth around them) exist as widgets: the list measures every row
-// once per width and content, places the section titles and rows by those
-// heights, and makes a row's widget when it scrolls near, so that a long
-// history costs its visible rows, not one widget per dictation.
+// screen's worth around them) exist as widgets and have their text laid out:
+// the list places every row by a guess at its height, lays out a row's text
+// when it scrolls near (once per width and content), places the rows again
+// by what it measured, and scrolls by as much as the rows above the screen
+// moved, so that what the user looks at stays put. A long history costs its
+// visible rows, not one layout and one widget per dictation.
 class HistoryListView final : public QWidget {
     Q_OBJECT
 
@@ -65,6 +68,8 @@ private:
         int section {0};
         double top {0};
         double height {0};
+        // The height was measured at the laid-out width, not guessed.
+        bool measured {false};
     };
     struct Title {
         QString text;
@@ -82,6 +87,12 @@ private:
     };
 
     void layOut(int width) const;
+    // The tops of the titles and rows, one under the other by their heights.
+    void stack() const;
+    // Measures the rows in `band` that were guessed and stacks the list
+    // again; whether any height changed.
+    bool measureRowsIn(const QRect& band);
+    const Measured* measured(const HistoryRow& row, int width) const;
     int measure(const HistoryRow& row, int width) const;
     // Makes the widgets of the rows in (or near) the visible part and drops the others.
     void materialise();
@@ -100,6 +111,9 @@ private:
     mutable std::map<std::string, Measured> m_measured;
     std::map<std::string, HistoryRowView*> m_views;
     QPointer<QAbstractScrollArea> m_scrollArea;
+    // Where the scroll bar should stand once the page's new height reaches it.
+    std::optional<int> m_wantedScroll;
+    bool m_materialising {false};
     RowMenuPanel* m_menuPanel {nullptr};
     std::string m_menuPanelRow;
 };

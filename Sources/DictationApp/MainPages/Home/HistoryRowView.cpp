@@ -14,6 +14,7 @@
 #include "Shortcuts/ShortcutSet.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -45,6 +46,21 @@ TextBlock paragraphBlock(const HistoryParagraph& paragraph, Lang lang)
             .direction = rtl ? Qt::RightToLeft : Qt::LeftToRight,
             .wrap = TextBlock::Wrap::words,
             .lineSpacing = 0.4 * size});
+}
+
+// A guess at a paragraph's height in `width` from its font's metrics and its
+// length alone, with no layout: the list lays out only the rows it shows.
+double estimatedParagraphHeight(const HistoryParagraph& paragraph, Lang lang, double width)
+{
+    const double size = paragraphSize(paragraph, lang);
+    const QFontMetricsF metrics(Typography::readexPro(size, FontWeight::regular));
+    int lines = 0;
+    const QString text = qtText(paragraph.text);
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const double advance = metrics.averageCharWidth() * static_cast<double>(line.size());
+        lines += std::max(1, static_cast<int>(std::ceil(advance / std::max(1.0, width))));
+    }
+    return std::ceil(lines * metrics.height() + (lines - 1) * 0.4 * size);
 }
 
 TextBlock smallBlock(const QString& text, Lang lang, FontWeight weight)
@@ -170,10 +186,16 @@ std::vector<HistoryRowView::MenuEntry> HistoryRowView::menuEntries(const History
     return entries;
 }
 
-HistoryRowView::Geometry HistoryRowView::rowGeometry(const HistoryRow& row, double width, Lang lang)
+namespace {
+
+// Where everything of a row lies; with `estimate`, its paragraphs' heights
+// are guessed from their length instead of laid out.
+HistoryRowView::Geometry placeHistoryRow(const HistoryRow& row, double width, Lang lang, bool estimate)
 {
+    using Geometry = HistoryRowView::Geometry;
+    constexpr double margin = HistoryRowView::margin;
     Geometry box;
-    const std::size_t hoverCount = hoverActions(row).size();
+    const std::size_t hoverCount = HistoryRowView::hoverActions(row).size();
     // The hover buttons' room is kept whether or not they show, so that a row
     // keeps its height while the pointer moves over the list.
     const double hoverWidth = hoverCount == 0
@@ -204,7 +226,8 @@ HistoryRowView::Geometry HistoryRowView::rowGeometry(const HistoryRow& row, doub
         return top;
     };
     for (const HistoryParagraph& paragraph : row.paragraphs) {
-        const double height = paragraphBlock(paragraph, lang).sizeForWidth(columnWidth).height();
+        const double height = estimate ? estimatedParagraphHeight(paragraph, lang, columnWidth)
+                                       : paragraphBlock(paragraph, lang).sizeForWidth(columnWidth).height();
         box.paragraphs.emplace_back(x, next(height), columnWidth, height);
     }
     if (row.showsOriginal) {
@@ -240,9 +263,21 @@ HistoryRowView::Geometry HistoryRowView::rowGeometry(const HistoryRow& row, doub
     return box;
 }
 
+} // namespace
+
+HistoryRowView::Geometry HistoryRowView::rowGeometry(const HistoryRow& row, double width, Lang lang)
+{
+    return placeHistoryRow(row, width, lang, false);
+}
+
 int HistoryRowView::heightFor(const HistoryRow& row, int width, Lang lang)
 {
     return static_cast<int>(rowGeometry(row, width, lang).height);
+}
+
+int HistoryRowView::estimatedHeightFor(const HistoryRow& row, int width, Lang lang)
+{
+    return static_cast<int>(placeHistoryRow(row, width, lang, true).height);
 }
 
 int HistoryRowView::heightForWidth(int width) const

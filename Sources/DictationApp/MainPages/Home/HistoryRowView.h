@@ -65,6 +65,9 @@ public:
 
     static Geometry rowGeometry(const HistoryRow& row, double width, Lang lang);
     static int heightFor(const HistoryRow& row, int width, Lang lang);
+    // `heightFor` guessed without laying out the row's text: close for most
+    // rows, exact for none, and far cheaper.
+    static int estimatedHeightFor(const HistoryRow& row, int width, Lang lang);
     // The "More" menu's entries for the row, in order; the play entry reads
     // Pause while the row's recording plays.
     static std::vector<MenuEntry> menuEntries(const HistoryRow& row, bool playing);

@@ -162,6 +162,38 @@ TEST_F(SnippetsPageTest, ANewSnippetSavesByItselfAndTheStatusFollowsTheSave)
     EXPECT_FALSE(editorView()->errorText()->isVisibleTo(editorView()));
 }
 
+TEST_F(SnippetsPageTest, TheFirstSaveOfANewSnippetKeepsTheFieldsBeingTypedIn)
+{
+    install({});
+    model().newSnippet();
+    auto host = showPage();
+    ASSERT_NE(editorView(), nullptr);
+    app::SnippetEditorView* view = editorView();
+    app::RichTextEditor* field = view->editor();
+    QTest::keyClicks(view->cueField()->field(), "sig");
+    field->setFocus();
+    QTest::keyClicks(field, "Best");
+    timers.advance(SnippetEditorState::autosaveDelay);
+    QApplication::processEvents();
+    ASSERT_FALSE(service->calls.empty());
+    ASSERT_EQ(service->calls.back().name, "add");
+
+    ProfileView saved = profileAt(6);
+    saved.snippets = {snippet("s-new", "sig", "Best")};
+    service->answer(saved);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(editorView(), view) << "the editor was made again";
+    ASSERT_EQ(view->editor(), field) << "the text field was made again";
+    EXPECT_EQ(view->title()->text(), QStringLiteral("Edit snippet"));
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->textCursor().position(), 4) << "the caret moved";
+
+    QTest::keyClicks(field, " wishes");
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Best wishes"));
+    EXPECT_EQ(model().editor()->state()->draft().doc, RichDoc::plain("Best wishes"));
+}
+
 TEST_F(SnippetsPageTest, AnErrorSpeaksInsteadOfTheStatusAndTheCounterCountsTheStoredForm)
 {
     install({snippet("s1", "sig", "Best")});
