@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace zorvi::test {
 namespace {
@@ -258,6 +259,74 @@ TEST_F(HistoryRowViewTest, OnlyTheRowsNearTheScreenExistAsWidgets)
     const QRect box = *list->rowRect("r399");
     EXPECT_EQ(last->geometry(), box);
     EXPECT_EQ(box.bottom() + 1, list->height());
+}
+
+TEST_F(HistoryRowViewTest, RowsShowAtTheirMeasuredHeightAndScrollingUpDoesNotMoveTheRowsOnScreen)
+{
+    // Lengths from one line to many, Arabic among them: the list's first guesses at their heights are off.
+    for (int index = 0; index < 300; ++index) {
+        std::string text = index % 4 == 0 ? "\u0645\u062D\u062A\u0627\u062C\u064A\u0646 \u0646\u0631\u0627\u062C\u0639 "
+                                          : "Dictation " + std::to_string(index) + " ";
+        for (int word = 0; word < (index * 7) % 60; ++word)
+            text += index % 4 == 0 ? "\u0627\u0644\u0623\u0631\u0642\u0627\u0645 " : "numbers ";
+        if (index % 5 == 0)
+            text += "\nA second paragraph.";
+        add(entry("r" + std::to_string(index), text, index + 1));
+    }
+    page = new app::HomePage(pageModel());
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    KitHost host(area, app::ThemeContext {}, {900, 700});
+    QApplication::processEvents();
+    app::HistoryListView* list = page->listView();
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+
+    const auto shownAsMeasured = [&] {
+        for (HistoryRowView* view : list->rowViews())
+            EXPECT_EQ(view->height(), HistoryRowView::heightFor(view->row(), list->width(), Lang::en))
+                << view->row().id;
+    };
+    // The first row whose top is on screen, and how far below the screen's top it is.
+    const auto topRow = [&] {
+        std::pair<std::string, int> top {"", 0};
+        for (HistoryRowView* view : list->rowViews()) {
+            const int y = view->mapTo(area->viewport(), QPoint(0, 0)).y();
+            if (y >= 0 && (top.first.empty() || y < top.second))
+                top = {view->row().id, y};
+        }
+        return top;
+    };
+    shownAsMeasured();
+
+    // A jump into the middle, then up a wheel step at a time over rows never measured.
+    bar->setValue(bar->maximum() * 2 / 3);
+    QApplication::processEvents();
+    shownAsMeasured();
+    for (int step = 0; step < 12 && bar->value() > 0; ++step) {
+        SCOPED_TRACE(step);
+        const auto [id, y] = topRow();
+        ASSERT_FALSE(id.empty());
+        const int before = bar->value();
+        bar->setValue(before - 90);
+        QApplication::processEvents();
+        HistoryRowView* same = list->rowView(id);
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->mapTo(area->viewport(), QPoint(0, 0)).y(), y + std::min(90, before))
+            << id << " moved by more than the scroll";
+        shownAsMeasured();
+    }
+
+    // Down to the end: the last row ends the list.
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    HistoryRowView* last = list->rowView("r299");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->geometry().bottom() + 1, list->height());
+    shownAsMeasured();
 }
 
 TEST(AppTileLetters, TakeTheLastPartsFirstCharacterOrABullet)
