@@ -45,7 +45,9 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
     const ProfileView profile = heavyProfile();
     SnapshotSession session;
     double firstRows = 0;
+    double firstRowsCpu = 0;
     double worstKeystroke = 0;
+    double worstKeystrokeCpu = 0;
     for (auto _ : state) {
         const auto store = session.freshStore(Lang::en);
         store->store().loadSample(profile, Samples::samplePresets(), Samples::sampleStats(), Samples::sampleNow(), {});
@@ -53,28 +55,35 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
 
         QElapsedTimer opening;
         opening.start();
+        const ThreadClock openingCpu;
         DictionaryPageModel model(*store, {});
         PageWindow window(new DictionaryPage(model));
         window.draw();
         firstRows = elapsedMs(opening);
+        firstRowsCpu = openingCpu.elapsedMs();
         if (model.rows().size() != static_cast<std::size_t>(heavyDictionary))
             state.SkipWithError("the rows are not all listed");
 
         worstKeystroke = 0;
+        worstKeystrokeCpu = 0;
         std::string typed;
         for (const char letter : std::string("cafe term 99")) {
             typed.push_back(letter);
             QElapsedTimer keystroke;
             keystroke.start();
+            const ThreadClock keystrokeCpu;
             model.setSearch(typed);
             window.draw();
             worstKeystroke = std::max(worstKeystroke, elapsedMs(keystroke));
+            worstKeystrokeCpu = std::max(worstKeystrokeCpu, keystrokeCpu.elapsedMs());
         }
         if (model.rows().empty())
             state.SkipWithError("the search found nothing");
     }
     state.counters["first_rows_ms"] = firstRows;
     state.counters["worst_keystroke_ms"] = worstKeystroke;
+    state.counters["first_rows_cpu_ms"] = firstRowsCpu;
+    state.counters["worst_keystroke_cpu_ms"] = worstKeystrokeCpu;
 }
 BENCHMARK(BM_DictionaryPageOverAHundredThousandWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 

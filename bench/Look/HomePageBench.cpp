@@ -85,7 +85,9 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
     SnapshotSession session;
 
     double firstRows = 0;
+    double firstRowsCpu = 0;
     double worstFrame = 0;
+    double worstFrameCpu = 0;
     double growth = 0;
     int frames = 0;
     int listed = 0;
@@ -100,11 +102,13 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
 
         QElapsedTimer opening;
         opening.start();
+        const ThreadClock openingCpu;
         HomePageModel model(*store);
         auto* page = new HomePage(model);
         PageWindow window(page);
         window.draw();
         firstRows = elapsedMs(opening);
+        firstRowsCpu = openingCpu.elapsedMs();
         if (!page->listView() || page->listView()->rowViews().empty())
             state.SkipWithError("no rows shown");
         listed = page->listView() ? page->listView()->rowCount() : 0;
@@ -116,19 +120,24 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
         while (bar->maximum() == 0 && settling.elapsed() < 2000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         worstFrame = 0;
+        worstFrameCpu = 0;
         frames = 0;
         while (bar->value() < bar->maximum()) {
             QElapsedTimer step;
             step.start();
+            const ThreadClock stepCpu;
             bar->setValue(std::min(bar->maximum(), bar->value() + 120));
             window.draw();
             worstFrame = std::max(worstFrame, elapsedMs(step));
+            worstFrameCpu = std::max(worstFrameCpu, stepCpu.elapsedMs());
             ++frames;
         }
         growth = residentMiB() - before;
     }
     state.counters["first_rows_ms"] = firstRows;
     state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["first_rows_cpu_ms"] = firstRowsCpu;
+    state.counters["worst_frame_cpu_ms"] = worstFrameCpu;
     state.counters["frames"] = frames;
     state.counters["rows_listed"] = listed;
     state.counters["rss_growth_mib"] = growth;

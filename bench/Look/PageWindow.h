@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QScrollArea>
+#include <ctime>
 
 namespace zorvi::app {
 
@@ -14,6 +15,24 @@ inline double elapsedMs(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
+
+// The processor time this thread spent since the clock started, in
+// milliseconds: on a loaded machine the wall clock also counts the time the
+// thread waited for a core, which says little about the code.
+class ThreadClock {
+public:
+    ThreadClock() { m_start = now(); }
+    double elapsedMs() const { return (now() - m_start) / 1e6; }
+
+private:
+    static double now()
+    {
+        timespec time {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1e9 + static_cast<double>(time.tv_nsec);
+    }
+    double m_start {0};
+};
 
 // A main-window page in its scroll area, in a light English window of
 // 1000 × 700 laid out and shown off screen, drawn as the screen would draw it.

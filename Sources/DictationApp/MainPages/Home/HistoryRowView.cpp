@@ -334,9 +334,17 @@ void HistoryRowView::resizeEvent(QResizeEvent* event)
     place();
 }
 
+const HistoryRowView::Geometry& HistoryRowView::boxes() const
+{
+    // A row's record never changes: its geometry holds until the width or the language does.
+    if (!m_boxes || m_boxes->width != width() || m_boxes->lang != lang())
+        m_boxes = PlacedBoxes {width(), lang(), rowGeometry(m_row, width(), lang())};
+    return m_boxes->geometry;
+}
+
 void HistoryRowView::place()
 {
-    const Geometry box = rowGeometry(m_row, width(), lang());
+    const Geometry& box = boxes();
     m_tile->setGeometry(mirrored(box.tile).toAlignedRect());
     m_more->setGeometry(mirrored(box.more).toAlignedRect());
     // Leading to trailing: copy, play, flag.
@@ -359,7 +367,7 @@ void HistoryRowView::paintEvent(QPaintEvent*)
     const ThemeContext context = ThemeContext::of(this);
     const Palette& palette = context.palette();
     const Lang language = lang();
-    const Geometry box = rowGeometry(m_row, width(), language);
+    const Geometry& box = boxes();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 

@@ -104,6 +104,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The row's geometry at its width, laid out once for its layout and its paints.
+    const Geometry& boxes() const;
     void place();
     void openMenu();
     void copy();
@@ -117,6 +119,12 @@ private:
     RowIconButton* m_more;
     QAbstractButton* m_lineLink {nullptr};
     bool m_menuOpen {false};
+    struct PlacedBoxes {
+        int width {0};
+        Lang lang {Lang::en};
+        Geometry geometry;
+    };
+    mutable std::optional<PlacedBoxes> m_boxes;
 };
 
 } // namespace zorvi::app
