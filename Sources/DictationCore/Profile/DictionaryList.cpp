@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -426,15 +425,15 @@ void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const 
 
 struct DictionaryList::Index::Sorted {
     DictionaryRowOrder order;
-    // Folds the texts a search looks in, in the order of the keys.
-    std::function<void(std::string&, std::vector<std::array<std::uint32_t, 2>>&)> foldAll;
     // What a search looks in (`searchedTexts`), folded for case and marks,
-    // end to end, and the lengths of each key's two texts: folded at the
-    // first search, so that a page that opens with none pays nothing for it.
-    mutable std::string searched;
-    mutable std::vector<std::array<std::uint32_t, 2>> lengths;
-    mutable std::vector<std::uint32_t> starts;
-    mutable bool folded {false};
+    // end to end in the order of the keys, and where each key's two texts lie.
+    std::string searched;
+    struct Span {
+        std::uint32_t at;
+        std::uint32_t first;
+        std::uint32_t second;
+    };
+    std::vector<Span> spans;
 };
 
 DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
@@ -444,58 +443,52 @@ DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
     // Learned items have a list of their own on the page.
     if (filter == DictionaryFilter::learned)
         return;
-    auto keptWords = std::make_shared<std::vector<std::uint32_t>>();
-    auto keptCorrections = std::make_shared<std::vector<std::uint32_t>>();
-    keptWords->reserve(dictionary.size());
-    keptCorrections->reserve(replacements.size());
+    std::vector<std::uint32_t> keptWords;
+    std::vector<std::uint32_t> keptCorrections;
+    keptWords.reserve(dictionary.size());
+    keptCorrections.reserve(replacements.size());
     for (std::size_t position = 0; position < dictionary.size(); ++position)
         if (keptByFilter(filter, dictionary[position]))
-            keptWords->push_back(static_cast<std::uint32_t>(position));
+            keptWords.push_back(static_cast<std::uint32_t>(position));
     for (std::size_t position = 0; position < replacements.size(); ++position)
         if (keptByFilter(filter, replacements[position]))
-            keptCorrections->push_back(static_cast<std::uint32_t>(position));
+            keptCorrections.push_back(static_cast<std::uint32_t>(position));
     const auto forEachKept = [&](auto&& use) {
-        for (const std::uint32_t position : *keptWords)
+        for (const std::uint32_t position : keptWords)
             use(dictionary[position]);
-        for (const std::uint32_t position : *keptCorrections)
+        for (const std::uint32_t position : keptCorrections)
             use(replacements[position]);
     };
 
-    // The records stay as they are while the index lives: the store makes it
-    // again whenever the profile changes.
-    m_sorted->foldAll = [&dictionary, &replacements, keptWords, keptCorrections](
-                            std::string& searched, std::vector<std::array<std::uint32_t, 2>>& lengths) {
-        const auto fold = [&searched](std::string_view text) {
-            const std::string folded = Unicode::foldCaseAndMarks(text);
-            searched += folded;
-            return static_cast<std::uint32_t>(folded.size());
-        };
-        const auto add = [&](const auto& item) {
-            const std::array<std::string_view, 2> texts = searchedTexts(item);
-            const std::uint32_t first = fold(texts[0]);
-            lengths.push_back({first, fold(texts[1])});
-        };
-        lengths.reserve(keptWords->size() + keptCorrections->size());
-        for (const std::uint32_t position : *keptWords)
-            add(dictionary[position]);
-        for (const std::uint32_t position : *keptCorrections)
-            add(replacements[position]);
+    // Folded now, while the page opens, so that no keystroke waits for it.
+    Sorted& sorted = *m_sorted;
+    sorted.spans.reserve(keptWords.size() + keptCorrections.size());
+    const auto fold = [&sorted](std::string_view text) {
+        const std::string folded = Unicode::foldCaseAndMarks(text);
+        sorted.searched += folded;
+        return static_cast<std::uint32_t>(folded.size());
     };
+    forEachKept([&](const auto& item) {
+        const std::array<std::string_view, 2> texts = searchedTexts(item);
+        const auto at = static_cast<std::uint32_t>(sorted.searched.size());
+        const std::uint32_t first = fold(texts[0]);
+        sorted.spans.push_back({at, first, fold(texts[1])});
+    });
 
     // A–Z folds each text once, not once per comparison: case-folded (accents
     // and widths still count), compared by code point.
     std::vector<std::string> folded;
     if (sort == DictionarySort::az) {
-        folded.reserve(keptWords->size() + keptCorrections->size());
+        folded.reserve(keptWords.size() + keptCorrections.size());
         forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
     }
-    DictionaryRowOrder& order = m_sorted->order;
+    DictionaryRowOrder& order = sorted.order;
     std::size_t bytes = 0;
     std::size_t index = 0;
     forEachKept([&](const auto& item) {
         bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
     });
-    order.reserve(keptWords->size() + keptCorrections->size(), bytes);
+    order.reserve(keptWords.size() + keptCorrections.size(), bytes);
     index = 0;
     forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
     if (sort == DictionarySort::az)
@@ -514,27 +507,15 @@ void DictionaryList::Index::rows(std::string_view search, std::vector<Dictionary
 {
     const Search matching(search);
     const Sorted& sorted = *m_sorted;
-    if (matching.everything() || !sorted.foldAll) {
-        // Without a search every row shows; the learned filter has none.
+    if (matching.everything()) {
         sorted.order.write(list);
         return;
     }
-    if (!sorted.folded) {
-        sorted.foldAll(sorted.searched, sorted.lengths);
-        sorted.starts.reserve(sorted.lengths.size());
-        std::uint32_t at = 0;
-        for (const std::array<std::uint32_t, 2>& length : sorted.lengths) {
-            sorted.starts.push_back(at);
-            at += length[0] + length[1];
-        }
-        sorted.folded = true;
-    }
     const std::string_view searched(sorted.searched);
     sorted.order.write(list, [&](std::uint32_t key) {
-        const std::array<std::uint32_t, 2>& length = sorted.lengths[key];
-        const std::uint32_t at = sorted.starts[key];
-        return matching.matchesFolded(searched.substr(at, length[0]))
-            || (length[1] > 0 && matching.matchesFolded(searched.substr(at + length[0], length[1])));
+        const Sorted::Span& span = sorted.spans[key];
+        return matching.matchesFolded(searched.substr(span.at, span.first))
+            || (span.second > 0 && matching.matchesFolded(searched.substr(span.at + span.first, span.second)));
     });
 }
 

@@ -29,10 +29,9 @@ bool matches(std::string_view text, std::string_view query);
 
 // The rows of one filter and order, sorted and folded for searching once:
 // what the user types then only picks among them, so that a keystroke costs
-// a pass over folded texts, not a fold of every record and a sort. It reads
-// the records it was made from (at the first search): they must stay as they
-// are while it lives, so it is made again whenever they, the filter or the
-// order change.
+// a pass over folded texts, not a fold of every record and a sort. It holds
+// copies of what it shows: it is made again whenever the records, the
+// filter or the order change.
 class Index {
 public:
     Index(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
