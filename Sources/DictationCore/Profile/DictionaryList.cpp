@@ -381,6 +381,8 @@ public:
         return !m_folded || folded.find(*m_folded) != std::string_view::npos;
     }
     bool everything() const { return !m_folded; }
+    // The folded search; empty for none.
+    std::string_view folded() const { return m_folded ? std::string_view(*m_folded) : std::string_view(); }
 
 private:
     std::optional<std::string> m_folded;
@@ -434,6 +436,19 @@ struct DictionaryList::Index::Sorted {
         std::uint32_t second;
     };
     std::vector<Span> spans;
+    // What the last call wrote: the list, its rows' keys and the folded
+    // search. A search that contains the last one can only drop rows of it.
+    mutable const std::vector<DictionaryRow>* written {nullptr};
+    mutable std::vector<std::uint32_t> writtenKeys;
+    mutable std::string writtenSearch;
+
+    bool matches(const Search& matching, std::uint32_t key) const
+    {
+        const Span& span = spans[key];
+        const std::string_view texts(searched);
+        return matching.matchesFolded(texts.substr(span.at, span.first))
+            || (span.second > 0 && matching.matchesFolded(texts.substr(span.at + span.first, span.second)));
+    }
 };
 
 DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
@@ -507,16 +522,31 @@ void DictionaryList::Index::rows(std::string_view search, std::vector<Dictionary
 {
     const Search matching(search);
     const Sorted& sorted = *m_sorted;
-    if (matching.everything()) {
-        sorted.order.write(list);
-        return;
+    if (sorted.written == &list && list.size() == sorted.writtenKeys.size()
+        && matching.folded().find(sorted.writtenSearch) != std::string_view::npos) {
+        // Typing on: the rows that still match move up over those that went, and no text is copied.
+        std::size_t kept = 0;
+        for (std::size_t at = 0; at < list.size(); ++at) {
+            const std::uint32_t key = sorted.writtenKeys[at];
+            if (!sorted.matches(matching, key))
+                continue;
+            if (kept != at)
+                list[kept] = std::move(list[at]);
+            sorted.writtenKeys[kept++] = key;
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        sorted.writtenKeys.resize(kept);
+    } else {
+        sorted.writtenKeys.clear();
+        sorted.order.write(list, [&](std::uint32_t key) {
+            if (!matching.everything() && !sorted.matches(matching, key))
+                return false;
+            sorted.writtenKeys.push_back(key);
+            return true;
+        });
     }
-    const std::string_view searched(sorted.searched);
-    sorted.order.write(list, [&](std::uint32_t key) {
-        const Sorted::Span& span = sorted.spans[key];
-        return matching.matchesFolded(searched.substr(span.at, span.first))
-            || (span.second > 0 && matching.matchesFolded(searched.substr(span.at + span.first, span.second)));
-    });
+    sorted.written = &list;
+    sorted.writtenSearch = matching.folded();
 }
 
 } // namespace zorvi

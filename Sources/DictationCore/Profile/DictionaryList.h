@@ -41,6 +41,8 @@ public:
     ~Index();
 
     // The rows that match `search`, in order, written over those `rows` held.
+    // Given back the list it wrote last, unchanged, and a search that
+    // contains the last one, it only drops the rows that no longer match.
     void rows(std::string_view search, std::vector<DictionaryRow>& rows) const;
 
 private:
