@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace zorvi::app {
 
@@ -57,6 +56,7 @@ Lang HistoryListView::lang() const
 void HistoryListView::setList(const HistoryList& list)
 {
     m_sections = list.sections;
+    m_anchor.reset();
     m_rows.clear();
     m_titles.clear();
     m_laidOutWidth = -1;
@@ -306,34 +306,53 @@ QRect HistoryListView::visibleBand() const
     return visible.adjusted(0, -visible.height(), 0, visible.height()).intersected(rect());
 }
 
-void HistoryListView::materialise()
+int HistoryListView::onScreen(std::size_t row) const
+{
+    return mapTo(m_scrollArea->viewport(), QPoint(0, static_cast<int>(std::lround(m_rows[row].top)))).y();
+}
+
+bool HistoryListView::keepAnchor()
+{
+    if (!m_anchor || !m_scrollArea || m_anchor->row >= m_rows.size())
+        return true;
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    const int wanted = bar->value() + onScreen(m_anchor->row) - m_anchor->onScreen;
+    bar->setValue(wanted);
+    return bar->value() == wanted;
+}
+
+void HistoryListView::materialise(bool settle)
 {
     if (width() <= 0 || m_materialising)
         return;
     m_materialising = true;
     layOut(width());
     // The first row on screen and where it lies: measuring the rows above it must not move it.
-    std::optional<std::pair<std::size_t, double>> anchor;
+    m_anchor.reset();
     if (m_scrollArea) {
         const double visibleTop = mapFrom(m_scrollArea->viewport(), QPoint(0, 0)).y();
         const auto first = std::lower_bound(m_rows.begin(), m_rows.end(), visibleTop,
             [](const Placed& placed, double top) { return placed.top + placed.height < top; });
-        if (first != m_rows.end() && visibleTop > 0)
-            anchor = {static_cast<std::size_t>(first - m_rows.begin()), first->top};
-    }
-    if (measureRowsIn(visibleBand())) {
-        updateGeometry();
-        update();
-        if (anchor && m_rows[anchor->first].top != anchor->second) {
-            QScrollBar* bar = m_scrollArea->verticalScrollBar();
-            const int wanted = bar->value() + static_cast<int>(std::lround(m_rows[anchor->first].top - anchor->second));
-            bar->setValue(wanted);
-            // A page that grew gets its new height later: the scroll bar follows then.
-            m_wantedScroll = bar->value() == wanted ? std::nullopt : std::optional(wanted);
-            // The rows that moved into the screen are measured too.
-            measureRowsIn(visibleBand());
+        if (first != m_rows.end() && visibleTop > 0) {
+            const auto row = static_cast<std::size_t>(first - m_rows.begin());
+            m_anchor = Anchor {row, onScreen(row)};
         }
     }
+    bool pending = false;
+    for (int pass = 0; pass < 3 && measureRowsIn(visibleBand()); ++pass) {
+        updateGeometry();
+        update();
+        // Until the page takes the list's new height, its layout hands the
+        // room the list gave up (or takes what it needs) from the parts above
+        // the list, and the rows on screen would jump.
+        if (settle)
+            for (int hop = 0; hop < 3; ++hop)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        pending = !keepAnchor();
+    }
+    // A page whose height arrives later lets the anchor back then (rangeChanged).
+    if (!pending)
+        m_anchor.reset();
     const QRect band = visibleBand();
     std::map<std::string, HistoryRowView*> kept;
     // Rows are ordered by their top: find the first that reaches into the band.
@@ -376,11 +395,10 @@ void HistoryListView::watchScrollArea()
     for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(ancestor)) {
             m_scrollArea = area;
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { materialise(); });
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { materialise(true); });
             connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-                if (!m_wantedScroll)
-                    return;
-                m_scrollArea->verticalScrollBar()->setValue(*std::exchange(m_wantedScroll, std::nullopt));
+                if (m_anchor && !m_materialising && keepAnchor())
+                    m_anchor.reset();
             });
             area->viewport()->installEventFilter(this);
             return;

@@ -95,7 +95,13 @@ private:
     const Measured* measured(const HistoryRow& row, int width) const;
     int measure(const HistoryRow& row, int width) const;
     // Makes the widgets of the rows in (or near) the visible part and drops the others.
-    void materialise();
+    // With `settle`, the page takes the list's new height at once (a scroll
+    // step, not a layout pass, asked for it).
+    void materialise(bool settle = false);
+    // Where the anchor row's top lies in the scroll area's viewport.
+    int onScreen(std::size_t row) const;
+    // Scrolls so that the anchor row is where it was; whether it got there.
+    bool keepAnchor();
     QRect visibleBand() const;
     void watchScrollArea();
     void showMenuPanel();
@@ -111,8 +117,13 @@ private:
     mutable std::map<std::string, Measured> m_measured;
     std::map<std::string, HistoryRowView*> m_views;
     QPointer<QAbstractScrollArea> m_scrollArea;
-    // Where the scroll bar should stand once the page's new height reaches it.
-    std::optional<int> m_wantedScroll;
+    // The first row on screen and where it was in the viewport before rows
+    // above it were measured; kept until the page's height lets it back there.
+    struct Anchor {
+        std::size_t row {0};
+        int onScreen {0};
+    };
+    std::optional<Anchor> m_anchor;
     bool m_materialising {false};
     RowMenuPanel* m_menuPanel {nullptr};
     std::string m_menuPanelRow;
