@@ -171,8 +171,11 @@ TEST_F(SnippetsPageTest, TheFirstSaveOfANewSnippetKeepsTheFieldsBeingTypedIn)
     app::SnippetEditorView* view = editorView();
     app::RichTextEditor* field = view->editor();
     QTest::keyClicks(view->cueField()->field(), "sig");
+    host->root().activateWindow();
+    QApplication::setActiveWindow(&host->root());
     field->setFocus();
     QTest::keyClicks(field, "Best");
+    ASSERT_TRUE(field->hasFocus());
     timers.advance(SnippetEditorState::autosaveDelay);
     QApplication::processEvents();
     ASSERT_FALSE(service->calls.empty());
