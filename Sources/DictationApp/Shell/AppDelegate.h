@@ -8,6 +8,7 @@
 #include "Notices/NoticeAction.h"
 #include "Onboarding/PermissionSetup.h"
 #include "Platform/System/BundleInfo.h"
+#include "QtSupport/RestingTicker.h"
 #include "Routing/AppMenuAccount.h"
 #include "Service/ApiEnvironment.h"
 #include "Settings/Permission.h"
@@ -197,6 +198,9 @@ public:
     // After this long a socket that is still not ready is reported.
     static constexpr Seconds readinessCheckDelay {20.0};
     static constexpr Seconds tickInterval {0.5};
+    // The tick's interval while nothing is to be timed (see EngineEvents::atRest):
+    // the age at which the permission answers are asked again.
+    static constexpr Seconds restingTickInterval {5.0};
     static constexpr Seconds focusHandBackDelay {1.0};
     // At quit, how long the history's queued writes may take: a keyring that
     // no longer answers must not keep the process from ending.
@@ -563,7 +567,7 @@ private:
     // The start-up sequence.
     std::unique_ptr<ServerSupervisor> m_supervisor;
     std::unique_ptr<SleepWatch> m_sleepWatch;
-    QTimer m_ticker;
+    std::unique_ptr<RestingTicker> m_ticker;
     bool m_hotkeyActive {false};
     bool m_serverReady {false};
     bool m_launched {false};

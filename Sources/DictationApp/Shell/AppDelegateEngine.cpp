@@ -457,6 +457,13 @@ void AppDelegate::wireEngineCallbacks()
             .devices = {[this] { m_permissionAnswers->refreshIfStale(); }, [muting = m_muting] { muting->tick(); },
                 [microphones = m_microphones] { microphones->tick(); },
                 [session = m_micTestSession] { session->tick(); }},
+            .awaiting
+            = {[this] { return m_transforms->isRunning(); }, [store = m_historyStore] { return store->awaitsTick(); },
+                [sync = m_historySync] { return sync->awaitsTick(); },
+                [muting = m_muting] { return muting->awaitsTick(); },
+                [microphones = m_microphones] { return microphones->awaitsTick(); },
+                [session = m_micTestSession] { return session->awaitsTick(); },
+                [this] { return m_updater && m_updater->gate().queued; }},
         });
     m_hits = std::make_unique<ShortcutHitRouter>(*m_controller, *m_command, *m_hotkey,
         ShortcutHitRouter::Collaborators {

@@ -107,7 +107,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
-    m_ticker.stop();
+    if (m_ticker)
+        m_ticker->stop();
     // Outputs silenced for a dictation get their volume back.
     if (m_muting)
         m_muting->dictationEnded();

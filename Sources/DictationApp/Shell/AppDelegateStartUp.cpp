@@ -133,13 +133,19 @@ void AppDelegate::startProfileRefresh()
     record("profileRefresh");
 }
 
-// 32. The 0.5 s ticker that drives every time-out of the logic; never stopped.
+// 32. The 0.5 s ticker that drives every time-out of the logic; never
+// stopped, but slowed down while nothing is to be timed.
 void AppDelegate::startTicker()
 {
-    m_ticker.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(tickInterval));
-    m_ticker.setTimerType(Qt::CoarseTimer);
-    connect(&m_ticker, &QTimer::timeout, this, [this] { tick(); });
-    m_ticker.start();
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    m_ticker = std::make_unique<RestingTicker>(
+        RestingTicker::Intervals {
+            .busy = duration_cast<milliseconds>(tickInterval),
+            .rest = duration_cast<milliseconds>(restingTickInterval),
+        },
+        [this] { tick(); }, [this] { return m_events && m_events->atRest(); });
+    m_ticker->start();
     record("ticker");
 }
 

@@ -41,6 +41,7 @@ public:
     void retryPendingRestores();
     // The application's periodic tick: runs a delayed silencing once it is due.
     void tick();
+    bool awaitsTick() const { return m_pending.has_value(); }
 
     const std::vector<SilencedOutput>& silenced() const { return m_silenced; }
     const std::vector<SilencedOutput>& unrestored() const { return m_unrestored; }

@@ -170,6 +170,9 @@ public:
     void handle(const ControllerEvent& event);
 
     State state() const;
+    // Whether the tick has work to time: a dictation under way, or the result
+    // chips still to come back after a switch.
+    bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value(); }
     // Told of every change of `state`, never of a write of the same value.
     void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
     const std::optional<LastDictation>& last() const { return m_last; }

@@ -289,6 +289,14 @@ void HistoryStore::start()
     tick();
 }
 
+bool HistoryStore::awaitsTick() const
+{
+    if (!m_pending.empty())
+        return true;
+    const auto mode = m_ports.mode();
+    return mode && *mode != LocalStorageMode::never && m_started && !m_openedOnDisk;
+}
+
 void HistoryStore::tick()
 {
     const auto mode = m_ports.mode();

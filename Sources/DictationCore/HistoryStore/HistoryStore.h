@@ -80,6 +80,9 @@ public:
     void start();
     // The periodic step: opening, binding the account, writing held entries, retention.
     void tick();
+    // Whether the next steps have work to time: an opening due, entries held
+    // for writing. Retention and a new account or mode wait for any later tick.
+    bool awaitsTick() const;
     // Forgets the local history of the account that signed out.
     void signOut();
 

@@ -74,6 +74,8 @@ public:
     // Sends the current account's deletions at once; `completion` runs after the last answer.
     void flushDeletes(std::function<void()> completion);
     void tick();
+    // Whether changes or uploads wait to be sent, or an answer to come.
+    bool awaitsTick() const { return m_busy || !m_changes.empty() || !m_uploads.empty(); }
 
     bool stopped() const { return m_stopped; }
     const std::set<std::string>& goneServerIds() const { return m_goneServerIds; }

@@ -43,6 +43,7 @@ public:
     void cancel();
     // The application's periodic tick: ends a take whose time is up.
     void tick();
+    bool awaitsTick() const { return m_deadline.has_value(); }
 
     const MicQuizStep& step() const { return m_step; }
     double level() const { return m_level; }

@@ -33,6 +33,7 @@ public:
     // Ignored while a dictation runs.
     void startQuiz(const std::vector<MicDevice>& devices);
     void tick() { m_quiz.tick(); }
+    bool awaitsTick() const { return m_quiz.awaitsTick(); }
 
     const MicLevelMeter& meter() const { return m_meter; }
     const MicQuiz& quiz() const { return m_quiz; }

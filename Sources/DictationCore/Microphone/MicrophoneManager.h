@@ -67,6 +67,7 @@ public:
     void answerSwitch(const std::string& name, SwitchAnswer answer);
     // The application's periodic tick: runs the delayed reactions that are due.
     void tick();
+    bool awaitsTick() const { return !m_pending.empty(); }
 
     const MicSettings& settings() const { return m_settings; }
     const std::optional<MicDevice>& inUse() const { return m_inUse; }

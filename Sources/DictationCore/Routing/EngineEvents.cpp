@@ -4,6 +4,8 @@
 #include "Dictation/DictationController.h"
 #include "KeyTap/HotkeyMonitor.h"
 
+#include <algorithm>
+
 namespace zorvi {
 
 namespace {
@@ -56,6 +58,14 @@ void EngineEvents::tick()
     for (const auto& device : m_steps.devices)
         runIfGiven(device);
     runIfGiven(m_steps.restartWhenIdle);
+}
+
+bool EngineEvents::atRest() const
+{
+    if (m_dictation.awaitsTick() || m_command.isActive())
+        return false;
+    return std::none_of(m_steps.awaiting.begin(), m_steps.awaiting.end(),
+        [](const std::function<bool()>& awaits) { return awaits && awaits(); });
 }
 
 } // namespace zorvi

@@ -28,6 +28,9 @@ public:
         std::vector<std::function<void()>> devices {};
         // Last: the restart into a downloaded update once the application is idle.
         std::function<void()> restartWhenIdle {};
+        // Whether a part has work of its own to time (a delayed reaction, a
+        // change to send, an update waiting for idle); a missing one has none.
+        std::vector<std::function<bool()>> awaiting {};
     };
 
     EngineEvents(DictationController& dictation, CommandController& command, HotkeyMonitor& monitor, TickSteps steps);
@@ -39,6 +42,10 @@ public:
     // The dictation, command mode, the transform runner, the tap's busy flag,
     // the history store, the history sync, the devices, the restart check.
     void tick();
+    // Nothing to time until something happens: no dictation or command under
+    // way, no transform running, no part awaiting its tick. Then the tick may
+    // come seldom; whatever happens on the main thread makes it frequent again.
+    bool atRest() const;
 
 private:
     DictationController& m_dictation;

@@ -50,6 +50,7 @@ protected:
                 .historySync = [this] { steps.push_back("sync"); },
                 .devices = {[this] { steps.push_back("muting"); }, [this] { steps.push_back("microphones"); }},
                 .restartWhenIdle = [this] { steps.push_back("restart"); },
+                .awaiting = {[this] { return partAwaits; }, {}},
             });
     }
 
@@ -59,6 +60,7 @@ protected:
     std::unique_ptr<CommandController> command;
     std::unique_ptr<EngineEvents> events;
     std::vector<std::string> steps;
+    bool partAwaits {false};
     int commandIds {0};
 };
 
@@ -113,6 +115,33 @@ TEST_F(EngineEventsTest, TheTickRunsEveryStepInItsOrder)
     }
     ASSERT_EQ(controller().state(), State::idle);
     EXPECT_THAT(steps, ElementsAre("transforms", "history, busy=0", "sync", "muting", "microphones", "restart"));
+}
+
+// At rest the tick may come seldom: never while a dictation, command mode or
+// another part has something to time, and again once the last of them is done.
+TEST_F(EngineEventsTest, AtRestOnlyWhileNothingIsToBeTimed)
+{
+    EXPECT_TRUE(events->atRest());
+
+    press(0);
+    EXPECT_FALSE(events->atRest()) << "listening";
+    release(1);
+    EXPECT_FALSE(events->atRest()) << "processing";
+    events->serverMessage(ServerMessage {ServerMessage::Result {startedId(), "delivered"}});
+    ASSERT_EQ(controller().state(), State::idle);
+    EXPECT_TRUE(events->atRest()) << "delivered";
+
+    command->handle(CommandEvent {CommandEvent::KeyDown {}});
+    ASSERT_TRUE(command->isActive());
+    EXPECT_FALSE(events->atRest()) << "command mode";
+    command->handle(CommandEvent {CommandEvent::Cancel {}});
+    ASSERT_FALSE(command->isActive());
+    EXPECT_TRUE(events->atRest());
+
+    partAwaits = true;
+    EXPECT_FALSE(events->atRest()) << "a part awaits its tick";
+    partAwaits = false;
+    EXPECT_TRUE(events->atRest());
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "QtSupport/RestingTicker.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace zorvi::app {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+// A ticker whose ticks note the interval they came at; the event loop runs as
+// the application's does (blocking between wake-ups), until a tick ends it.
+struct Ticking {
+    bool atRest {false};
+    std::vector<milliseconds> ticks;
+    std::function<bool()> enough = [] { return false; };
+    QEventLoop loop;
+    RestingTicker ticker;
+
+    explicit Ticking(RestingTicker::Intervals intervals)
+        : ticker(
+            intervals,
+            [this] {
+                ticks.push_back(ticker.interval());
+                if (enough())
+                    loop.quit();
+            },
+            [this] { return atRest; })
+    { }
+
+    // Runs the loop until `until` holds after a tick (or a minute passed).
+    void run(std::function<bool()> until)
+    {
+        enough = std::move(until);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(60s);
+        loop.exec();
+    }
+};
+
+TEST(RestingTicker, TicksAtTheBusyIntervalUntilATickFindsNothingToTimeThenAtTheRestingOne)
+{
+    Ticking t({.busy = 20ms, .rest = 300ms});
+    t.ticker.start();
+    t.run([&] { return t.ticks.size() == 2; });
+    EXPECT_EQ(t.ticks, (std::vector<milliseconds> {20ms, 20ms}));
+    EXPECT_FALSE(t.ticker.resting());
+
+    // A tick comes at the resting interval: its own wake-up does not count as
+    // something happening (other wake-ups of the test program may add busy ticks).
+    t.atRest = true;
+    t.run([&] { return t.ticks.back() == 300ms; });
+    EXPECT_EQ(t.ticks.back(), 300ms);
+    EXPECT_TRUE(t.ticker.resting());
+
+    // Work to time again: busy from the next tick on.
+    t.atRest = false;
+    const std::size_t before = t.ticks.size();
+    t.run([&] { return t.ticks.size() == before + 2; });
+    EXPECT_EQ(t.ticks.back(), 20ms);
+    EXPECT_FALSE(t.ticker.resting());
+    t.ticker.stop();
+}
+
+TEST(RestingTicker, AnythingThatWakesTheMainThreadAtRestBringsTheNextTickWithinTheBusyInterval)
+{
+    Ticking t({.busy = 20ms, .rest = 60s});
+    t.atRest = true;
+    t.ticker.start();
+    // The first tick finds nothing to time; then something arrives from another
+    // part of the program (a device change, a socket's message, a click).
+    t.run([&] {
+        if (t.ticks.size() == 1)
+            QTimer::singleShot(300ms, [] {});
+        return t.ticks.size() == 2;
+    });
+    EXPECT_EQ(t.ticks, (std::vector<milliseconds> {20ms, 20ms}));
+    EXPECT_TRUE(t.ticker.resting()) << "the tick after the wake-up found nothing to time either";
+    t.ticker.stop();
+}
+
+} // namespace
+} // namespace zorvi::app
