@@ -62,10 +62,12 @@ void accountSetup(SettingsStore& store, Lang lang, SyncChip chip)
 
 std::shared_ptr<DataExportFlow> fixedExport(ExportStatus status, ExportRequestAnswer request)
 {
-    // The flow holds its port by reference: the port goes with the flow.
+    // The flow holds its port by reference: the port goes with the flow. It
+    // reads the samples' clock: a ready export stays ready whatever the date.
     auto port = std::make_shared<SnapshotExport>(std::move(status), request);
     return std::shared_ptr<DataExportFlow>(
-        new DataExportFlow(*port, systemNow(), [](Seconds, std::function<void()>) {}),
+        new DataExportFlow(
+            *port, [] { return sampleNow(); }, [](Seconds, std::function<void()>) {}),
         [port](DataExportFlow* flow) { delete flow; });
 }
 

@@ -52,7 +52,12 @@ TEST_F(SampleSetupsTest, PanelSetupAnswersTheExportAtOnce)
     EXPECT_EQ(store->fetchedAccount()->features, Samples::gateFeatures(true));
     EXPECT_EQ(store->settingsRoute().panel, SettingsPanel::dataPrivacy);
 
-    // The flow's clock is the real one: an expiry in the past reads idle.
+    // The flow reads the samples' clock, not today's date: an export ready for
+    // a month after the sample's day stays ready in every later year, and one
+    // that expired on the sample's day reads idle.
+    const TimePoint inAMonth = Samples::sampleNow() + std::chrono::seconds(2'592'000);
+    Samples::panelSetup(*store, Lang::en, SettingsPanel::dataPrivacy, true, ExportStatus {ExportReady {inAMonth}});
+    EXPECT_EQ(store->dataExport()->state(), DataExportState {ExportReady {inAMonth}});
     Samples::panelSetup(
         *store, Lang::en, SettingsPanel::dataPrivacy, false, ExportStatus {ExportReady {Samples::sampleNow()}});
     EXPECT_EQ(store->dataExport()->state(), DataExportState {ExportIdle {}});

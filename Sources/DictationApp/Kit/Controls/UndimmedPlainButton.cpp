@@ -16,14 +16,17 @@ UndimmedPlainButton::UndimmedPlainButton(QWidget* content, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
+// The content's own hint says what its layout would like; a size fixed on
+// the content (a chip of a set height) holds over it, or the row holding the
+// button gives it less room than the content takes and cuts it.
 QSize UndimmedPlainButton::sizeHint() const
 {
-    return m_content->sizeHint();
+    return m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
 }
 
 QSize UndimmedPlainButton::minimumSizeHint() const
 {
-    return m_content->minimumSizeHint();
+    return m_content->minimumSizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
 }
 
 void UndimmedPlainButton::paintEvent(QPaintEvent*)
