@@ -1,5 +1,6 @@
 #include "OnboardingWindow/OnboardingView.h"
 
+#include "Kit/Controls/ScrollBarStyle.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/MicrophonePanelModel.h"
@@ -122,6 +123,7 @@ QWidget* OnboardingView::subpanel(QWidget* panel)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBarStyle::apply(*scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new SubpanelBackdrop;
     auto* column = new QVBoxLayout(content);

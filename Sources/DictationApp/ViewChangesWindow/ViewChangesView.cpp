@@ -1,6 +1,7 @@
 #include "ViewChangesWindow/ViewChangesView.h"
 
 #include "Interface/L10n.h"
+#include "Kit/Controls/ScrollBarStyle.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/PageKit/RTLFlow.h"
 #include "Kit/Text/TextLabel.h"
@@ -186,6 +187,8 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarStyle::apply(*scroll);
+    ScrollBarStyle::apply(*scroll);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setBackgroundRole(QPalette::NoRole);
     scroll->setAutoFillBackground(false);

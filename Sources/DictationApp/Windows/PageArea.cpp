@@ -1,5 +1,6 @@
 #include "Windows/PageArea.h"
 
+#include "Kit/Controls/ScrollBarStyle.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/ToastView.h"
 #include "Kit/Theme/Palette.h"
@@ -37,6 +38,7 @@ PageArea::PageArea(SettingsStoreObject& store, int top, int horizontal, QWidget*
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBarStyle::apply(*m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;

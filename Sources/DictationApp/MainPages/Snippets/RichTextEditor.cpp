@@ -1,5 +1,6 @@
 #include "MainPages/Snippets/RichTextEditor.h"
 
+#include "Kit/Controls/ScrollBarStyle.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Kit/Theme/Themed.h"
@@ -66,6 +67,7 @@ RichTextEditor::RichTextEditor(const RichDoc& doc, std::function<void(const Rich
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBarStyle::apply(*this);
     setMinimumHeight(150);
     document()->setDocumentMargin(10);
     document()->setDefaultFont(RichFonts::font(15, false, false));

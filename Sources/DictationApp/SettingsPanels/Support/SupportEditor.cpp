@@ -1,5 +1,6 @@
 #include "SettingsPanels/Support/SupportEditor.h"
 
+#include "Kit/Controls/ScrollBarStyle.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
@@ -37,6 +38,7 @@ SupportEditor::SupportEditor(QString placeholder, QWidget* parent)
     m_editor->setAutoFillBackground(false);
     m_editor->setTabChangesFocus(true);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarStyle::apply(*m_editor);
     m_placeholder->setWrap(TextBlock::Wrap::words);
     // A click on the placeholder reaches the editor under it.
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
