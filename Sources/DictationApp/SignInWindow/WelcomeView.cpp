@@ -90,6 +90,7 @@ void WelcomeView::rebuild()
     m_retry = m_reopen = m_cancel = m_continue = nullptr;
     m_message = nullptr;
     m_terms = nullptr;
+    m_privacy = nullptr;
     m_offline = nullptr;
     if (m_screen) {
         layout()->removeWidget(m_screen);
@@ -135,7 +136,7 @@ QWidget* WelcomeView::welcomeScreen()
 
     const auto* offlineStep = std::get_if<WelcomeStep::Offline>(&m_model->step().value);
     if (offlineStep) {
-        stack->addSpacing(m_lang == Lang::ar ? 16 : 20);
+        stack->addSpacing(m_lang == Lang::ar ? 10 : 14);
         m_offline = offline(offlineStep->checking);
         m_offline->setParent(screen);
         stack->addWidget(m_offline);
@@ -156,6 +157,8 @@ QWidget* WelcomeView::welcomeScreen()
     m_terms = new TermsLine(m_lang, screen);
     connect(m_terms, &TermsLine::linkActivated, this, &WelcomeView::linkActivated);
     stack->addWidget(m_terms);
+    // Apart from the privacy line below also when the offline notice leaves no room to stretch.
+    stack->addSpacing(m_lang == Lang::ar ? 10 : 8);
     stack->addStretch(1);
 
     // The privacy line: the lock on the first line of the text.
@@ -175,6 +178,7 @@ QWidget* WelcomeView::welcomeScreen()
     const double natural = TextBlock(privacyLine, privacyFace.font(m_lang), {}).naturalSize().width();
     privacyText->setFixedWidth(std::min(static_cast<int>(std::ceil(natural)) + 1, windowSize.width() - 2 * 44 - 20));
     privacy->addWidget(privacyText);
+    m_privacy = privacyText;
     privacy->addStretch(1);
     stack->addLayout(privacy);
     return screen;

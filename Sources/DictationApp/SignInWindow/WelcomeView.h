@@ -38,6 +38,7 @@ public:
     TextLabel* message() const { return m_message; }
     TermsLine* terms() const { return m_terms; }
     QWidget* offlineNotice() const { return m_offline; }
+    QWidget* privacyLine() const { return m_privacy; }
     QList<RingSpinner*> spinners() const;
 
     QSize sizeHint() const override { return windowSize; }
@@ -71,6 +72,7 @@ private:
     TextLabel* m_message {nullptr};
     TermsLine* m_terms {nullptr};
     QWidget* m_offline {nullptr};
+    QWidget* m_privacy {nullptr};
 };
 
 } // namespace zorvi::app

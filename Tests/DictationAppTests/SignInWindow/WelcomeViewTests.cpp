@@ -164,6 +164,54 @@ TEST_F(WelcomeViewTest, TheTermsLinksAreTheirAddressesAndTheRestIsPlainText)
     EXPECT_EQ(opened.front().front().toUrl(), QUrl(QStringLiteral("https://zorvi.app/privacy")));
 }
 
+// The rows of a widget's area in an image of the view that hold ink of
+// another colour than the window's.
+std::pair<int, int> welcomeInkRows(const QImage& image, const QWidget& root, const QWidget& widget)
+{
+    const QRect area = QRect(widget.mapTo(&root, QPoint(0, 0)), widget.size()).intersected(image.rect());
+    const QRgb background = image.pixel(2, image.height() - 2);
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The terms and the privacy line under the buttons stay apart and inside the
+// window, also under the offline notice and with Arabic's taller lines.
+TEST(WelcomeViewLayout, TheTermsAndThePrivacyLineKeepAGapInsideTheWindow)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        for (const WelcomeStep& shown : {WelcomeStep {WelcomeStep::Welcome {}}, WelcomeStep::offline(false)}) {
+            WelcomeModel model;
+            model.setAnimate(false);
+            model.setStep(shown);
+            test::KitHost host(
+                new WelcomeView(&model, lang), ThemeContext {.appearance = Appearance::light, .lang = lang});
+            auto& view = static_cast<WelcomeView&>(host.view());
+            ASSERT_NE(view.terms(), nullptr);
+            ASSERT_NE(view.privacyLine(), nullptr);
+            const QImage image = host.image();
+            const auto [termsTop, termsBottom] = welcomeInkRows(image, host.root(), *view.terms());
+            const auto [privacyTop, privacyBottom] = welcomeInkRows(image, host.root(), *view.privacyLine());
+            const std::string where = std::string(lang == Lang::ar ? "ar" : "en")
+                + (view.offlineNotice() != nullptr ? " offline" : " welcome");
+            ASSERT_GE(termsTop, 0) << where;
+            ASSERT_GE(privacyTop, 0) << where;
+            EXPECT_GE(privacyTop - termsBottom, 8) << where << ": the lines touch";
+            EXPECT_LE(privacyBottom, view.mapTo(&host.root(), QPoint(0, view.height() - 16)).y())
+                << where << ": the privacy line reaches the window's edge";
+        }
+    }
+}
+
 class ArabicWelcomeViewTest : public WelcomeViewTest {
 protected:
     ArabicWelcomeViewTest()
