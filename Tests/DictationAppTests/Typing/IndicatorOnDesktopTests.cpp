@@ -28,6 +28,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
 namespace zorvi::app {
@@ -313,6 +314,74 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     XSync(other, False);
     XCloseDisplay(other);
     EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "Escape elsewhere";
+}
+
+// Without a compositor the window shows exactly its shape: how many pixels
+// of the panel's window the server's shape and the window's own picture
+// disagree on (painted and cut away, or unpainted and shown black).
+int indicatorTestShapeMismatch(IndicatorPanel& panel, bool besideTheCharacter = false)
+{
+    QWidget& window = panel.window();
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (painted.size() != window.size())
+        return -1;
+    Display* display = XOpenDisplay(nullptr);
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rectangles
+        = XShapeGetRectangles(display, static_cast<Window>(window.winId()), ShapeBounding, &count, &ordering);
+    QRegion shape;
+    for (int i = 0; i < count; ++i)
+        shape += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+    if (rectangles != nullptr)
+        XFree(rectangles);
+    XCloseDisplay(display);
+    // The character may move between the panel's grab and this one; beside it
+    // (a card) nothing does.
+    const int characterX = int(panel.iconCentre().x) - window.geometry().x();
+    int mismatched = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            if (besideTheCharacter && std::abs(x - characterX) < 40)
+                continue;
+            if ((qAlpha(painted.pixel(x, y)) >= 128) != shape.contains(QPoint(x, y)))
+                ++mismatched;
+        }
+    }
+    return mismatched;
+}
+
+// Every state's picture is what shows: the character, the wave and the
+// notice card whole, with their rounded ends, and nothing around them.
+TEST(IndicatorOnDesktopTest, withoutACompositorTheShownShapeIsWhatThePanelPaints)
+{
+    ASSERT_NE(indicatorTestDisplay(), nullptr);
+    ASSERT_FALSE(X11PanelHints::compositing());
+    IndicatorPanel panel(IndicatorPanel::Setup {
+        .defaults = std::make_shared<InMemoryDefaults>(),
+        .frames = &CharacterFrames::shared(),
+        .diagnostics = Diagnostics::silent(),
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().frame().atRest; }, 5000));
+    int mismatched = -1;
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }, 3000))
+        << "resting: " << mismatched << " pixels";
+
+    panel.present(IndicatorState::processing());
+    test::settle(600);
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }, 3000))
+        << "writing: " << mismatched << " pixels";
+
+    panel.present(IndicatorState::done(false));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    const Notice notice(NoticeKind::noInternet);
+    ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
+    test::settle(600);
+    indicatorTestScreenshot(panel, "notice-without-compositor");
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel, true)) == 0; }, 3000))
+        << "notice card: " << mismatched << " pixels";
 }
 
 // What the screen shows around the panel, as a compositor put it together:

@@ -16,6 +16,7 @@
 #include "Support/SerialQueue.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -24,6 +25,30 @@ namespace zorvi::app {
 namespace {
 
 using Kind = IndicatorState::Kind;
+
+// Tells of every new size of the panel's window, whatever made it: its
+// layout fits the window to the view in a later turn than the view's own
+// layout, most of all when the window was hidden in between.
+class PanelResizeWatch final : public QObject {
+public:
+    PanelResizeWatch(QWidget& window, std::function<void()> resized)
+        : QObject(&window)
+        , m_resized(std::move(resized))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 bool panelListeningLike(const IndicatorState& state)
 {
@@ -110,6 +135,13 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     m_themed->setContent(m_view);
     layout->addWidget(m_themed);
     connect(m_view, &CharacterIndicatorView::laidOut, this, [this] { viewLaidOut(); });
+    // Without a compositor the window shows only its shape, taken from what it
+    // paints at its size: a new size needs a new shape, or the grown part
+    // (the notice card's rounded end) stays cut away.
+    new PanelResizeWatch(*m_window, m_alive.weakly([this] {
+        if (X11PanelHints::available() && !X11PanelHints::compositing())
+            updateInputRegionSoon();
+    }));
 
     IndicatorModel& model = m_model->model();
     model.setCreatorMode(m_prefs.creatorMode);
