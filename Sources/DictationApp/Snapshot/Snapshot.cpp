@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
+#include <future>
 #include <memory>
 #include <span>
 
@@ -55,6 +57,10 @@ constexpr std::array<std::string_view, 13> statesScrolledToEnd {
 };
 
 constexpr std::array<std::string_view, 1> statesInNarrowestWindow {"home-privacy-notice-880"};
+
+// Drawing waits once this many drawn images are still being encoded: the
+// encoders keep the second core busy, and memory stays a few images.
+constexpr std::size_t encodingAhead = 2;
 
 // Written aside, then renamed over an older file of the name.
 std::optional<SnapshotFailure> writeFile(const QString& path, const std::optional<QByteArray>& bytes)
@@ -169,8 +175,29 @@ SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string
         return run;
     }
     SnapshotSession session;
+    // Images in the order they were drawn, each encoded on a thread of its
+    // own; their results are taken in that order, so failures and progress
+    // read as if each were written before the next was drawn.
+    struct Encoding {
+        QString path;
+        std::future<std::optional<SnapshotFailure>> result;
+    };
+    std::deque<Encoding> encoding;
+    const auto collect = [&] {
+        Encoding done = std::move(encoding.front());
+        encoding.pop_front();
+        if (auto failure = done.result.get())
+            run.failures.push_back(std::move(*failure));
+        else
+            ++run.written;
+        if (progress)
+            progress(done.path);
+    };
     for (const Group& group : groups) {
         if (group.files) {
+            // Files of a group come after every image drawn before them.
+            while (!encoding.empty())
+                collect();
             for (const SnapshotFiles& files : group.files()) {
                 if (!wanted(files.name, filter))
                     continue;
@@ -195,17 +222,20 @@ SnapshotRun Snapshot::renderAll(const QString& folder, std::optional<std::string
                     auto root = std::make_unique<Themed>(ThemeContext {.appearance = appearance, .lang = lang});
                     root->setContent(state.build(*store, lang));
                     const QString path = directory.filePath(fileName(state.name, lang, appearance));
-                    if (auto failure
-                        = SnapshotWriter::write(std::move(root), state.size, appearance, path, state.scroll))
-                        run.failures.push_back(std::move(*failure));
-                    else
-                        ++run.written;
-                    if (progress)
-                        progress(path);
+                    QImage image = SnapshotWriter::render(*root, state.size, appearance, state.scroll);
+                    root.reset();
+                    // Encoded beside the drawing of the next image.
+                    encoding.push_back({path, std::async(std::launch::async, [image = std::move(image), path] {
+                                            return SnapshotWriter::save(image, path);
+                                        })});
+                    while (encoding.size() > encodingAhead)
+                        collect();
                 }
             }
         }
     }
+    while (!encoding.empty())
+        collect();
     return run;
 }
 

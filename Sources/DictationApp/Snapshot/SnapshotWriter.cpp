@@ -24,9 +24,11 @@ constexpr int pngQuality = 50;
 
 bool everyPixelOpaque(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) != 255)
                 return false;
         }
@@ -103,6 +105,11 @@ std::optional<SnapshotFailure> write(
 {
     const QImage image = render(*view, size, appearance, scroll);
     view.reset();
+    return save(image, path);
+}
+
+std::optional<SnapshotFailure> save(const QImage& image, const QString& path)
+{
     if (image.isNull())
         return SnapshotFailure {path, QStringLiteral("cannot draw the view")};
     QSaveFile file(path);

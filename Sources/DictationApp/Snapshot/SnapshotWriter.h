@@ -37,6 +37,10 @@ std::optional<SnapshotFailure> write(
 // when nothing could be drawn.
 QImage render(QWidget& view, QSize size, Appearance appearance, ScrollToEnd scroll);
 
+// Encodes a drawn image to `path` as `write` does. Touches no widget: it may
+// run on another thread than the one that drew.
+std::optional<SnapshotFailure> save(const QImage& image, const QString& path);
+
 // The first scroll area under `root`, the root included, depth first in the
 // order of the children.
 QAbstractScrollArea* firstScrollArea(QWidget* root);
