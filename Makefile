@@ -62,6 +62,7 @@ bench: deps
 		sh Tests/EndToEnd/with-keyring-on-desktop.sh $(BENCH_DIR)/bench/zorvi-dictation-bench
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench
 	sh Tests/DictationAppTests/Wayland/with-sway.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
+	sh Tests/DictationAppTests/Wayland/with-kwin.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
 
 # Typing into Qt and GTK fields on a private X desktop.
 bench-typing: deps

@@ -1,7 +1,8 @@
 // From a dictation's result handed to the inserter to its text readable in a
 // native Wayland field (GTK 3, GTK 4, Qt 6), on the private headless sway of
-// Tests/DictationAppTests/Wayland/with-sway.sh (`make bench`): the paste goes
-// as the application sends it, through the compositor's virtual keyboard and
+// Tests/DictationAppTests/Wayland/with-sway.sh or KWin of with-kwin.sh (`make
+// bench` runs both): the paste goes as the application sends it, through
+// sway's virtual keyboard or KDE's desktop portal, and the compositor's
 // data-control clipboard, with the user's clipboard held by another client
 // and read ahead as at the end of a dictation. Beside it, the paste floor in
 // the same field: Ctrl+V alone with the text already on the clipboard, the
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zorvi {
@@ -44,29 +46,46 @@ const char* toolkitName(std::int64_t index)
     return names[index];
 }
 
-// The user's keyboard (a seat without one has no keymap to follow) and the
-// application's way of typing, made once as the application makes them.
+// Plasma's KWin (with-kwin.sh says so as a Plasma session does), else sway.
+bool onKWin()
+{
+    return qgetenv("XDG_CURRENT_DESKTOP") == "KDE";
+}
+
+const char* compositorName()
+{
+    return onKWin() ? "kwin" : "sway";
+}
+
+// The user's keyboard (on sway a seat without one has no keymap to follow;
+// KWin gives the portal's back end one) and the application's way of typing,
+// made once as the application makes them.
 struct Seat {
-    test::KeeperKeyboard keyboard {"us"};
+    std::optional<test::KeeperKeyboard> keyboard;
     std::unique_ptr<TypingSession> typing;
     std::unique_ptr<TextInserter> inserter;
     std::unique_ptr<test::WaylandClipboardClient::Copy> users;
 
     Seat()
     {
-        if (!keyboard.ready())
+        if (!onKWin() && !keyboard.emplace("us").ready())
             return;
         typing = std::make_unique<TypingSession>(std::make_shared<InjectedKeys>(), Diagnostics::silent());
         inserter = std::make_unique<TextInserter>(typing->clipboard(), *typing->keys(), Diagnostics::silent());
+        // The portal answers the start of its session on its own time.
+        test::waitUntil([this] { return typing->keys()->available(); }, 10000);
     }
 
     std::string failure() const
     {
-        if (!keyboard.ready())
+        if (!typing)
             return "the keeper keyboard did not start: needs Tests/DictationAppTests/Wayland/with-sway.sh";
-        if (typing->keysName() != "wayland virtual keyboard" || typing->clipboardName() != "wayland data control")
-            return "types through " + typing->keysName() + " and " + typing->clipboardName()
-                + ", not the compositor's virtual keyboard and data control";
+        const std::string keys = onKWin() ? "portal remote desktop" : "wayland virtual keyboard";
+        if (typing->keysName() != keys || typing->clipboardName() != "wayland data control")
+            return "types through " + typing->keysName() + " and " + typing->clipboardName() + ", not the " + keys
+                + " and data control";
+        if (!typing->keys()->available())
+            return "the keys cannot be sent: " + keys + " did not start";
         return {};
     }
 };
@@ -130,9 +149,14 @@ bool arrives(TargetField& field, const std::string& word, Clock::time_point& rea
         10000);
 }
 
+std::string label(const benchmark::State& state)
+{
+    return std::string(compositorName()) + " " + toolkitName(state.range(0));
+}
+
 void resultToTextInNativeField(benchmark::State& state)
 {
-    state.SetLabel(toolkitName(state.range(0)));
+    state.SetLabel(label(state));
     Desk& d = desk(state.range(0));
     if (const std::string failure = prepared(d); !failure.empty()) {
         state.SkipWithError(failure.c_str());
@@ -158,7 +182,7 @@ void resultToTextInNativeField(benchmark::State& state)
 
 void pasteFloorInNativeField(benchmark::State& state)
 {
-    state.SetLabel(toolkitName(state.range(0)));
+    state.SetLabel(label(state));
     Desk& d = desk(state.range(0));
     if (const std::string failure = prepared(d); !failure.empty()) {
         state.SkipWithError(failure.c_str());

@@ -1,5 +1,6 @@
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 
+#include "Adapters/Typing/VirtualKeyboardKeys.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FakeDesktopPortal.h"
 #include "Platform/Wayland/WaylandKeymap.h"
@@ -120,6 +121,7 @@ public:
             const std::lock_guard lock(m_mutex);
             if (qvariant_cast<QDBusObjectPath>(arguments.value(0)).path() == m_session)
                 m_keys.push_back({member, arguments.value(2).toInt(), arguments.value(3).toUInt()});
+            connection.send(message.createReply());
             return true;
         }
         return false;
@@ -173,15 +175,20 @@ TEST_F(RemoteDesktopKeyboardTest, AskedOnceItTypesBySymbolAndKeepsTheTokenForThe
     EXPECT_EQ(tokens, QStringList {QStringLiteral("token-2")});
 
     EXPECT_TRUE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
-    // A layout without V (Arabic): the desktop would drop the symbol, so its US key goes.
+    // A layout without V (Arabic): the desktop would drop the symbol, and
+    // the V key of a US keyboard gives applications an Arabic letter, no
+    // paste; the paste goes as Shift+Insert, the copy as Ctrl+Insert.
     keymap = layout("ara");
-    EXPECT_TRUE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift}));
-    ASSERT_TRUE(waitUntil([&] { return portal.keys().size() == 10; }, 10000));
-    const Key keyV {QStringLiteral("NotifyKeyboardKeycode"), 47, 0};
+    EXPECT_FALSE(keyboard.reaches(XKB_KEY_v));
+    EXPECT_FALSE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift}));
+    VirtualKeyboardKeys keys(keyboard);
+    EXPECT_TRUE(keys.paste(PasteChord::controlV));
+    EXPECT_TRUE(keys.copy());
+    ASSERT_TRUE(waitUntil([&] { return portal.keys().size() == 12; }, 10000));
     EXPECT_EQ(portal.keys(),
         (std::vector<Key> {sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_v, 1), sym(XKB_KEY_v, 0), sym(XKB_KEY_Control_L, 0),
-            sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_Shift_L, 1), {keyV.method, 47, 1}, keyV, sym(XKB_KEY_Shift_L, 0),
-            sym(XKB_KEY_Control_L, 0)}));
+            sym(XKB_KEY_Shift_L, 1), sym(XKB_KEY_Insert, 1), sym(XKB_KEY_Insert, 0), sym(XKB_KEY_Shift_L, 0),
+            sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_Insert, 1), sym(XKB_KEY_Insert, 0), sym(XKB_KEY_Control_L, 0)}));
 }
 
 TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothing)

@@ -19,6 +19,10 @@ bool VirtualKeyboardKeys::paste(PasteChord chord)
 {
     switch (chord) {
     case PasteChord::controlV:
+        // A layout without V: Shift+Insert, which GTK and Qt fields take as a
+        // paste of the clipboard too, and every layout has.
+        if (!m_keyboard.reaches(XKB_KEY_v))
+            return m_keyboard.pressSymbol(XKB_KEY_Insert, {Modifier::leftShift});
         return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl});
     case PasteChord::controlShiftV:
         return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift});
@@ -30,6 +34,8 @@ bool VirtualKeyboardKeys::paste(PasteChord chord)
 
 bool VirtualKeyboardKeys::copy()
 {
+    if (!m_keyboard.reaches(XKB_KEY_c))
+        return m_keyboard.pressSymbol(XKB_KEY_Insert, {Modifier::leftControl});
     return m_keyboard.pressSymbol(XKB_KEY_c, {Modifier::leftControl});
 }
 

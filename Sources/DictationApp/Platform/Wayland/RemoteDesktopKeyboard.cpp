@@ -226,42 +226,37 @@ void RemoteDesktopKeyboard::closed(const QVariantMap&)
         onAnswer();
 }
 
-bool RemoteDesktopKeyboard::key(const char* method, int code, bool pressed)
+bool RemoteDesktopKeyboard::key(int keysym, bool pressed)
 {
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QString::fromLatin1(method));
-    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap {} << code << uint {pressed ? 1U : 0U};
-    return m_bus.send(call);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, remoteDesktop, QStringLiteral("NotifyKeyboardKeysym"));
+    call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap {} << keysym << uint {pressed ? 1U : 0U};
+    // Each key waits for the portal's answer: on KWin, keys sent together
+    // reached applications without their modifier (a V without its Ctrl).
+    return m_bus.call(call, QDBus::Block, answerDeadlineMs).type() == QDBusMessage::ReplyMessage;
+}
+
+bool RemoteDesktopKeyboard::reaches(std::uint32_t keysym) const
+{
+    const WaylandKeymap* keymap = m_keymap ? m_keymap() : nullptr;
+    return !keymap || keymap->find(keysym).has_value();
 }
 
 bool RemoteDesktopKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers)
 {
-    if (!m_started)
+    if (!m_started || !reaches(keysym))
         return false;
-    // The desktop types a symbol on the key its layout has for it and drops
-    // one the layout lacks (V on an Arabic keyboard): that one goes by its
-    // key on a US keyboard, where applications match shortcuts too.
-    const WaylandKeymap* keymap = m_keymap ? m_keymap() : nullptr;
-    std::optional<int> keycode;
-    if (keymap && !keymap->find(keysym)) {
-        const auto usKey = WaylandKeymap::usKey(keysym);
-        if (!usKey)
-            return false;
-        keycode = static_cast<int>(*usKey);
-    }
     std::vector<int> held;
     for (const Modifier modifier : modifiers)
         if (const std::uint32_t symbol = modifierKeysym(modifier); symbol != 0)
             held.push_back(static_cast<int>(symbol));
     bool sent = true;
     for (const int symbol : held)
-        sent = key("NotifyKeyboardKeysym", symbol, true) && sent;
-    const char* method = keycode ? "NotifyKeyboardKeycode" : "NotifyKeyboardKeysym";
-    const int code = keycode.value_or(static_cast<int>(keysym));
-    sent = key(method, code, true) && sent;
-    sent = key(method, code, false) && sent;
+        sent = key(symbol, true) && sent;
+    sent = key(static_cast<int>(keysym), true) && sent;
+    sent = key(static_cast<int>(keysym), false) && sent;
     for (auto symbol = held.rbegin(); symbol != held.rend(); ++symbol)
-        sent = key("NotifyKeyboardKeysym", *symbol, false) && sent;
+        sent = key(*symbol, false) && sent;
     return sent;
 }
 

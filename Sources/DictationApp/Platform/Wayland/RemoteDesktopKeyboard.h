@@ -18,8 +18,10 @@ class WaylandKeymap;
 
 // Types keys through the desktop portal's remote desktop (KDE Plasma, GNOME):
 // a session with a keyboard, whose keys go by symbol (the desktop finds the
-// key in the user's layout) and, for a symbol the user's layout lacks, by the
-// key a US keyboard has it on. The desktop may ask the user to allow it; the
+// key in the user's layout). A symbol the user's layout lacks is not sent:
+// the desktop drops it, and its key on a US keyboard gives applications the
+// layout's own symbol there (Ctrl and the V key under Arabic is no paste in
+// GTK or Qt). The desktop may ask the user to allow it; the
 // portal's restore token is kept (`onRestoreToken`) and handed back at the
 // next start, so that a desktop that honours it asks only once. Until the
 // desktop has answered, no key is sent. Main thread.
@@ -40,6 +42,7 @@ public:
     // The session was started with a keyboard: keys can be sent.
     bool available() const override { return m_started; }
     bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
+    bool reaches(std::uint32_t keysym) const override;
     const QString& problem() const { return m_problem; }
 
     // The token to hand back at the next start, each time the portal gives one.
@@ -59,7 +62,7 @@ private:
     // Waits for the answer to the pending request; false when none came in time.
     bool awaitAnswer();
     QString nextToken();
-    bool key(const char* method, int code, bool pressed);
+    bool key(int keysym, bool pressed);
     void close();
 
     KeymapSource m_keymap;

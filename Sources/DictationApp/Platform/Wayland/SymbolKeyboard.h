@@ -28,6 +28,10 @@ public:
     // `modifiers` held (Shift too where the symbol is on the shifted level).
     // False when nothing could be sent.
     virtual bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) = 0;
+    // Whether applications get `keysym` from `pressSymbol`: not where the
+    // keys go by the user's layout and it has no key for the symbol (no V
+    // on an Arabic keyboard), since applications read our keys in that layout.
+    virtual bool reaches(std::uint32_t) const { return true; }
 };
 
 } // namespace zorvi

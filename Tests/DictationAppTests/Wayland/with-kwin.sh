@@ -1,0 +1,137 @@
+#!/bin/sh
+# Runs a test binary on a private headless KWin (KDE Plasma's compositor,
+# with its XWayland), inside a D-Bus session of its own that holds KWin's
+# services, the desktop portal with KDE's back end and the portal's
+# permission store: a desktop whose typing and talk key go through the
+# portal, as on a user's Plasma. WAYLAND_DISPLAY and DISPLAY name it.
+#
+# The user's layout is us (kxkbrc); a test sets another as Plasma's settings
+# do, by writing kxkbrc and sending KWin org.kde.keyboard's reloadConfig.
+# The seat's keyboard is the one KWin makes for the portal's back end, whose
+# fake input the back end's desktop file grants.
+#
+# kwin_wayland carries a file capability (to raise its own limits) that
+# fails to execute with EPERM where the process may not gain it (a
+# container, a user namespace): a copy of the binary, which has none, runs.
+# A missing program fails the run; it never turns into a skipped test.
+# Everything started here is ended by its PID.
+set -eu
+find_exec() {
+    # The program a D-Bus service file starts, or nothing.
+    for data_dir in $(printf %s "${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" | tr : ' ') /usr/share; do
+        if [ -f "$data_dir/dbus-1/services/$1.service" ]; then
+            sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$data_dir/dbus-1/services/$1.service"
+            return 0
+        fi
+    done
+}
+
+if [ -z "${ZORVI_KWIN_WORK:-}" ]; then
+    for program in kwin_wayland Xwayland dbus-run-session dbus-send; do
+        if ! command -v "$program" >/dev/null; then
+            echo "with-kwin: needs $program (scripts/install-deps installs it)" >&2
+            exit 1
+        fi
+    done
+    for service in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde \
+        org.freedesktop.impl.portal.PermissionStore; do
+        if [ -z "$(find_exec "$service")" ]; then
+            echo "with-kwin: needs the D-Bus service $service (scripts/install-deps installs it)" >&2
+            exit 1
+        fi
+    done
+    . "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
+    work=$(mktemp -d)
+    cleanup() {
+        unmount_below "$work"
+        rm -rf "$work"
+    }
+    trap cleanup EXIT
+    chmod 755 "$work"
+    mkdir -p "$work/run" "$work/config" "$work/data" "$work/cache"
+    chmod 700 "$work/run"
+    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    cat >"$work/config/kxkbrc" <<'CONFIG'
+[Layout]
+LayoutList=us
+Use=true
+CONFIG
+    # No screen locker, no wallpaper of a desktop shell, no session restore.
+    cat >"$work/config/kscreenlockerrc" <<'CONFIG'
+[Daemon]
+Autolock=false
+LockOnResume=false
+CONFIG
+    script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+    status=0
+    env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
+        XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CURRENT_DESKTOP=KDE \
+        XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=zorvi-kwin LANG="${LANG:-C.UTF-8}" \
+        ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} ZORVI_KWIN_WORK="$work" \
+        sh -c '. "$1"; shift; private_session_bus "$ZORVI_KWIN_WORK/bus" "$@"' with-kwin \
+        "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh" sh "$script" "$@" || status=$?
+    if [ "$status" -ne 0 ]; then
+        for log in kwin portal portal-kde; do
+            echo "with-kwin: the $log log:" >&2
+            tail -n 30 "$work/$log.log" >&2 || true
+        done
+    fi
+    exit "$status"
+fi
+
+# Inside the private bus.
+work=$ZORVI_KWIN_WORK
+unset ZORVI_KWIN_WORK
+started=
+cleanup() {
+    for pid in $started; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $started; do
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+deadline=$(($(date +%s) + 60))
+await() {
+    # await WHAT COMMAND…: until COMMAND succeeds, within the deadline.
+    what=$1
+    shift
+    until "$@" >/dev/null 2>&1; do
+        if [ "$(date +%s)" -gt "$deadline" ]; then
+            echo "with-kwin: $what did not come up" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+on_bus() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$1" | grep -q 'boolean true'
+}
+
+# KWin starts the program it is given once XWayland is up, with DISPLAY naming it.
+printf 'printf %%s "$DISPLAY" >%s/display.new && mv %s/display.new %s/display\n' "$work" "$work" "$work" \
+    >"$work/display.sh"
+QT_QPA_PLATFORM=offscreen "$work/kwin_wayland" --virtual --xwayland --no-lockscreen --no-kactivities \
+    --width 1280 --height 800 --socket "$WAYLAND_DISPLAY" "sh $work/display.sh" >"$work/kwin.log" 2>&1 &
+started="$!"
+await "KWin" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+await "XWayland" test -s "$work/display"
+DISPLAY=$(cat "$work/display")
+export DISPLAY
+
+"$(find_exec org.freedesktop.impl.portal.PermissionStore)" --replace >"$work/permissions.log" 2>&1 &
+started="$! $started"
+QT_QPA_PLATFORM=wayland "$(find_exec org.freedesktop.impl.portal.desktop.kde)" >"$work/portal-kde.log" 2>&1 &
+started="$! $started"
+await "the portal's KDE back end" on_bus org.freedesktop.impl.portal.desktop.kde
+"$(find_exec org.freedesktop.portal.Desktop)" --replace >"$work/portal.log" 2>&1 &
+started="$! $started"
+await "the desktop portal" on_bus org.freedesktop.portal.Desktop
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+"$@" || status=$?
+exit "$status"
