@@ -173,8 +173,19 @@ void historySearchWithoutHit(benchmark::State& state)
 
 BENCHMARK(storeTenThousand<DiskFileSystem>)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(storeTenThousand<InMemoryFileSystem>)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(historyOpen<DiskFileSystem>)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(historyOpen<InMemoryFileSystem>)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// The processor time of every thread the open reads on, not only the calling one's.
+BENCHMARK(historyOpen<DiskFileSystem>)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(historyOpen<InMemoryFileSystem>)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(historyFirstPage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(historyMiddlePage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(historySearchWithoutHit)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -170,21 +170,24 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
 {
     std::vector<HistoryFileReading> readings(names.size());
     const FileSystemPort::FolderReader read = m_files->reader(m_directory);
-    // Each file is read, opened, decoded and made searchable on its own, so
-    // many go at once; moving damaged ones aside waits for the caller.
+    // Each file is read, opened and decoded on its own, so many go at once;
+    // moving damaged ones aside waits for the caller. A file's bytes pass
+    // through two buffers of the chunk, rather than new ones for each.
     ParallelWork::forChunks(names.size(), 128, [&](std::size_t begin, std::size_t end) {
         HistoryCipherOpener opener(key);
+        std::string sealed;
+        Bytes plain;
         for (std::size_t index = begin; index < end; ++index) {
             HistoryFileReading& reading = readings[index];
-            Bytes sealed;
             try {
-                sealed = read(names[index]);
+                read(names[index], sealed);
             } catch (const std::exception&) {
                 reading.outcome = HistoryFileReading::Outcome::unreadable;
                 continue;
             }
             try {
-                HistoryEntry entry = HistoryEntry::decode(textOf(opener.open(sealed)));
+                opener.open(std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), plain);
+                HistoryEntry entry = HistoryEntry::decode(textOf(plain));
                 // This store never writes an unsafe id, and one could never be deleted.
                 if (!HistoryQuery::isSafeId(entry.id))
                     throw JsonDecodeError("id", "not a safe id");

@@ -40,6 +40,13 @@ HistoryCipherOpener::~HistoryCipherOpener() = default;
 
 Bytes HistoryCipherOpener::open(const Bytes& sealed)
 {
+    Bytes plain;
+    open(std::span(sealed), plain);
+    return plain;
+}
+
+void HistoryCipherOpener::open(std::span<const std::uint8_t> sealed, Bytes& plain)
+{
     constexpr std::size_t nonceBytes = HistoryCipher::nonceBytes;
     constexpr std::size_t tagBytes = HistoryCipher::tagBytes;
     if (sealed.size() < nonceBytes + tagBytes)
@@ -48,7 +55,7 @@ Bytes HistoryCipherOpener::open(const Bytes& sealed)
     // A new nonce under the key already set up starts a new message.
     checkOpening(EVP_DecryptInit_ex(context, nullptr, nullptr, nullptr, sealed.data()));
     std::size_t length = sealed.size() - nonceBytes - tagBytes;
-    Bytes plain(length);
+    plain.resize(length);
     const std::uint8_t* input = sealed.data() + nonceBytes;
     std::uint8_t* output = plain.data();
     // In pieces small enough for the library's int counts.
@@ -66,7 +73,6 @@ Bytes HistoryCipherOpener::open(const Bytes& sealed)
     int finalBytes = 0;
     if (EVP_DecryptFinal_ex(context, output, &finalBytes) != 1)
         throw CipherError(CipherError::Case::authenticationFailure);
-    return plain;
 }
 
 } // namespace zorvi

@@ -3,6 +3,7 @@
 #include "Support/Bytes.h"
 
 #include <memory>
+#include <span>
 
 struct evp_cipher_ctx_st;
 
@@ -23,6 +24,9 @@ public:
     // As HistoryCipher::open: CipherError for bytes shorter than 28 or whose
     // tag does not verify. The opener stays usable after a failure.
     Bytes open(const Bytes& sealed);
+    // The same into `plain`, whose room is reused: a large history opens one
+    // form per entry. On a failure `plain` holds nothing of use.
+    void open(std::span<const std::uint8_t> sealed, Bytes& plain);
 
 private:
     struct FreeContext {

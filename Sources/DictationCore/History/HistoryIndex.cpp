@@ -8,8 +8,14 @@ namespace zorvi {
 
 HistoryIndex::Item::Item(HistoryEntry entry)
     : entry(std::move(entry))
-    , searchText(this->entry)
 { }
+
+const HistorySearchText& HistoryIndex::Item::searchText() const
+{
+    if (!m_searchText)
+        m_searchText.emplace(entry);
+    return *m_searchText;
+}
 
 HistoryIndex::Ordered::const_iterator HistoryIndex::place(TimePoint createdAt, std::string_view id) const
 {
@@ -92,7 +98,7 @@ std::vector<HistoryEntry> HistoryIndex::pageFrom(
     const auto needle = HistoryQuery::needle(search);
     for (auto at = from; at != m_ordered.end() && result.size() < static_cast<std::size_t>(limit); ++at) {
         const Item& item = *at->item;
-        if (!needle || item.searchText.holds(*needle))
+        if (!needle || item.searchText().holds(*needle))
             result.push_back(item.entry);
     }
     return result;

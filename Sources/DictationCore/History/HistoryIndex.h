@@ -16,15 +16,21 @@ namespace zorvi {
 // A history's entries in memory, kept in the history's order as they come and
 // go, each with its search text, so that a page is a slice of the order rather
 // than a sort of everything. Pages follow the rules of HistoryQuery::page and
-// HistoryQuery::pageAfter. Not safe for concurrent calls.
+// HistoryQuery::pageAfter. Not safe for concurrent calls, searches included.
 class HistoryIndex {
 public:
-    // An entry with its search text, made where the entry is (on any thread).
+    // An entry with its search text. The text is made at the first search
+    // that looks at the entry: opening a large history then reads and decodes
+    // each entry only, and a history never searched never folds its texts.
     struct Item {
         explicit Item(HistoryEntry entry);
 
+        const HistorySearchText& searchText() const;
+
         HistoryEntry entry;
-        HistorySearchText searchText;
+
+    private:
+        mutable std::optional<HistorySearchText> m_searchText {};
     };
 
     // Inserts the entry, or replaces the one with the same id.

@@ -83,8 +83,13 @@ DiskFileSystem::FolderReader DiskFileSystem::reader(const fs::path& folder)
         delete held;
     });
     const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
-    return [this, descriptor, folder, bound](const std::string& name) {
-        return contentsOf(FileContents::readRegularAt(*descriptor, name, bound), folder / name);
+    return [this, descriptor, folder, bound](const std::string& name, std::string& into) {
+        FileContents::RegularFile contents = FileContents::readRegularAt(*descriptor, name, bound, std::move(into));
+        into = std::move(contents.bytes);
+        // Throws for a failure, naming the file: the path is made only then,
+        // as a large history reads one file per entry.
+        if (contents.status != FileContents::RegularFile::Status::read)
+            contentsOf(std::move(contents), folder / name);
     };
 }
 

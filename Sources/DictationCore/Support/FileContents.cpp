@@ -31,9 +31,10 @@ private:
     int m_descriptor;
 };
 
-RegularFile failedWith(RegularFile::Status status, int error = 0)
+RegularFile failedWith(RegularFile::Status status, int error = 0, std::string room = {})
 {
-    return RegularFile {.status = status, .bytes = {}, .error = error};
+    room.clear();
+    return RegularFile {.status = status, .bytes = std::move(room), .error = error};
 }
 
 } // namespace
@@ -55,7 +56,7 @@ int readFlags(FinalLink finalLink)
     return O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (finalLink == FinalLink::refuse ? O_NOFOLLOW : 0);
 }
 
-RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes);
+RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes, std::string room = {});
 
 } // namespace
 
@@ -69,28 +70,36 @@ RegularFile readRegularAt(int folder, const std::string& name, std::size_t maxBy
     return readOpened(OpenDescriptor(::openat(folder, name.c_str(), readFlags(finalLink))), maxBytes);
 }
 
+RegularFile readRegularAt(
+    int folder, const std::string& name, std::size_t maxBytes, std::string room, FinalLink finalLink)
+{
+    return readOpened(OpenDescriptor(::openat(folder, name.c_str(), readFlags(finalLink))), maxBytes, std::move(room));
+}
+
 namespace {
 
-RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes)
+RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes, std::string room)
 {
     using Status = RegularFile::Status;
     if (descriptor.get() < 0) {
         const int error = errno;
-        return failedWith(error == ENOENT || error == ENOTDIR ? Status::missing : Status::failed, error);
+        return failedWith(
+            error == ENOENT || error == ENOTDIR ? Status::missing : Status::failed, error, std::move(room));
     }
     struct stat info { };
     if (::fstat(descriptor.get(), &info) != 0)
-        return failedWith(Status::failed, errno);
+        return failedWith(Status::failed, errno, std::move(room));
     if (!S_ISREG(info.st_mode))
-        return failedWith(Status::notRegular);
+        return failedWith(Status::notRegular, 0, std::move(room));
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return failedWith(Status::tooLarge);
+        return failedWith(Status::tooLarge, 0, std::move(room));
 
     // Straight into the result, sized as the file is once open and one byte
     // more, so that the read that finds the end has room: a large history
     // reads tens of thousands of small files. The file may grow while it is
     // read; one byte past the bound is enough to tell that it grew past it.
     RegularFile result;
+    result.bytes = std::move(room);
     std::string& bytes = result.bytes;
     const std::size_t mostRoom = maxBytes < SIZE_MAX ? maxBytes + 1 : SIZE_MAX;
     bytes.resize(std::min(static_cast<std::size_t>(info.st_size), mostRoom - 1) + 1);
@@ -101,14 +110,16 @@ RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes)
         const ssize_t count = ::read(descriptor.get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
-            return failedWith(Status::failed, errno);
+        if (count < 0) {
+            const int error = errno;
+            return failedWith(Status::failed, error, std::move(bytes));
+        }
         if (count == 0)
             break;
         const auto asked = bytes.size() - filled;
         filled += static_cast<std::size_t>(count);
         if (filled > maxBytes)
-            return failedWith(Status::tooLarge);
+            return failedWith(Status::tooLarge, 0, std::move(bytes));
         // A regular file read short, just at the size it had when opened, has
         // ended there: the read that would return nothing is one system call
         // per file saved, of the five a large history costs for each entry.

@@ -61,6 +61,10 @@ RegularFile readRegular(
 // folder's path is not walked again for each of many files.
 RegularFile readRegularAt(
     int folder, const std::string& name, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
+// The same into `room`'s storage, handed back in `bytes` whatever the outcome:
+// reading many files in a row through one string allocates for none of them.
+RegularFile readRegularAt(int folder, const std::string& name, std::size_t maxBytes, std::string room,
+    FinalLink finalLink = FinalLink::follow);
 
 // Whether an append that finds the file not ending in a line feed starts a
 // fresh line first, so that a line an earlier append left torn stays alone.

@@ -25,13 +25,17 @@ public:
     // The names in the folder, in no particular order.
     virtual std::vector<std::string> list(const std::filesystem::path& folder) = 0;
     virtual Bytes read(const std::filesystem::path& file) = 0;
-    // Reads the files of one folder by name, as `read` does, for reading many
-    // in a row: a disk looks the folder up once rather than for each file.
-    // The reader may be called from several threads at once.
-    using FolderReader = std::function<Bytes(const std::string& name)>;
+    // Reads the files of one folder by name into `into`, replacing what it
+    // held and failing as `read` does, for reading many in a row: a disk looks
+    // the folder up once rather than for each file, and one buffer serves
+    // every file. The reader may be called from several threads at once.
+    using FolderReader = std::function<void(const std::string& name, std::string& into)>;
     virtual FolderReader reader(const std::filesystem::path& folder)
     {
-        return [this, folder](const std::string& name) { return read(folder / name); };
+        return [this, folder](const std::string& name, std::string& into) {
+            const Bytes bytes = read(folder / name);
+            into.assign(textOf(bytes));
+        };
     }
     // Replaces the file's content atomically: a crash leaves the old content
     // or the new, never a mix. The file is private to the user (0600).

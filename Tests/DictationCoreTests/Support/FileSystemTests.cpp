@@ -72,8 +72,13 @@ TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
         fixtures::TempFolder folder;
         DiskFileSystem files(1024);
         const FileSystemPort::FolderReader byName = files.reader(folder.path());
-        const auto read
-            = [&](const std::string& name) { return throughFolder ? byName(name) : files.read(folder / name); };
+        const auto read = [&](const std::string& name) {
+            if (!throughFolder)
+                return files.read(folder / name);
+            std::string into = "left from an earlier file";
+            byName(name, into);
+            return bytesOf(into);
+        };
         std::ofstream(folder / "full") << std::string(1024, 'x');
         std::ofstream(folder / "over") << std::string(1025, 'x');
         fs::create_directory(folder / "inner");
