@@ -72,7 +72,11 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
         portalService, portalPath, shortcutsInterface, QStringLiteral("CreateSession"));
     // Some back ends (KDE's) register only the shortcuts named here, and
     // answer a later request to bind them by opening their settings.
-    create << QVariantMap {{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), token},
+    // KDE's back end also names the shortcuts' group after the session's
+    // token and keeps the keys the user gives them under that name: one
+    // token at every start (the tap starts again after each wake) keeps them.
+    create << QVariantMap {{QStringLiteral("handle_token"), token},
+        {QStringLiteral("session_handle_token"), QStringLiteral("zorvi")},
         {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts())}};
     if (m_bus.call(create).type() != QDBusMessage::ReplyMessage) {
         disconnectAll();

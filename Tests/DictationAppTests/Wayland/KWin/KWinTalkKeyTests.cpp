@@ -122,7 +122,8 @@ private:
 
 // The talk key held on Plasma: the portal's global shortcut, bound to F9 by
 // the user, goes down once and up once however long the key is held, though
-// KWin activates it again with each of the key's repeats.
+// KWin activates it again with each of the key's repeats; a restart of the
+// tap keeps the user's key.
 TEST(KWinTalkKey, AHeldShortcutTalksOnceUntilItsRelease)
 {
     ASSERT_TRUE(KWinLayout::use("us"));
@@ -142,6 +143,9 @@ TEST(KWinTalkKey, AHeldShortcutTalksOnceUntilItsRelease)
     const QString component = componentWith(talk);
     ASSERT_FALSE(component.isEmpty()) << "the portal registered no component with our shortcuts";
     ASSERT_TRUE(bindKey(component, talk, f9Qt));
+    // As after the machine wakes: the tap starts again, and the key the user gave stays.
+    monitor.stop();
+    ASSERT_TRUE(monitor.start(TapMode::listenOnly));
     const Activations activations(talk);
 
     PortalHands hands;
