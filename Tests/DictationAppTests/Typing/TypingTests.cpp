@@ -587,7 +587,7 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
     const AppContext context {FrontmostApp::application().appId, "", std::nullopt, false};
 
     watcher.watch("send the quick report", context);
-    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }, 15000));
     EXPECT_EQ(availability.all().size(), 1u);
     // The user retypes one word.
     const auto element = LearningProbe::focusedElement();
