@@ -5,7 +5,9 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON
+# EXTRA_CMAKE_FLAGS adds to the usual configuration (CI: -DZORVI_TEST_DEBUG_INFO=OFF).
+EXTRA_CMAKE_FLAGS ?=
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON $(EXTRA_CMAKE_FLAGS)
 
 .PHONY: deps configure build test sanitize fuzz bench bench-typing snapshots install uninstall install-service run format clean
 
@@ -23,7 +25,10 @@ test: build
 
 # Every test again (core, audio, application, desktop and end-to-end) under
 # AddressSanitizer and UndefinedBehaviorSanitizer; this build leaves out the
-# benchmarks and the application itself. LeakSanitizer stays on and ignores only
+# benchmarks. Our own code (core, audio, application) is instrumented; the
+# test programs are compiled as in the plain build (a compiler cache shared
+# with it serves them) and run with the sanitizers' runtime, which sees every
+# allocation, leaks in test code included. LeakSanitizer stays on and ignores only
 # leaks inside third-party libraries, listed in Tests/lsan-suppressions.txt;
 # allocation stacks are unwound in full, since the system libraries have no
 # frame pointers and a suppression must see the library function by name.

@@ -1,3 +1,10 @@
+# Called first in each folder of tests: what every test program there is compiled with.
+function(zorvi_test_directory)
+  if(NOT ZORVI_TEST_DEBUG_INFO)
+    add_compile_options(-g0)
+  endif()
+endfunction()
+
 # Registers a GoogleTest executable with CTest as a few shards rather than one
 # process per test: process start-up (slow under the sanitizers) would
 # otherwise dominate the run as the suites grow.
@@ -13,4 +20,13 @@ function(zorvi_add_gtest target)
       LABELS "${ARG_LABEL}"
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}")
   endforeach()
+endfunction()
+
+# Qt's test library names the build folder in every file of a target that
+# links it (for QFINDTESTDATA, which these tests do not use). Naming the
+# source folder instead keeps the compiled tests the same in every build
+# folder, so the sanitizer build takes them from the compiler cache the plain
+# build filled.
+function(zorvi_tests_beside_any_build target)
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
