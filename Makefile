@@ -57,9 +57,11 @@ BENCH_DIR ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVI_WERROR=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zorvi-bench zorvi-audio-bench zorvi-desktop-bench \
-		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench zorvi-wayland-typing-bench
+		zorvi-dictation-bench zorvi-look-bench zorvi-app-bench zorvi-indicator-bench zorvi-wayland-typing-bench \
+		zorvi-gallery-bench
 	$(BENCH_DIR)/bench/zorvi-bench
 	taskset -c 0,1 $(BENCH_DIR)/bench/zorvi-look-bench
+	taskset -c 0,1 $(BENCH_DIR)/bench/zorvi-gallery-bench
 	sh Tests/DictationAppTests/SoundServer/with-sound-server.sh $(BENCH_DIR)/bench/zorvi-audio-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-desktop-bench
 	sh Tests/DictationAppTests/Desktop/with-desktop.sh $(BENCH_DIR)/bench/zorvi-indicator-bench

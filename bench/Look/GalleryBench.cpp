@@ -5,7 +5,6 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "Snapshot/GalleryStates.h"
-#include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/SnapshotWriter.h"
 
@@ -60,23 +59,6 @@ void BM_GalleryDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GalleryDraw)->Unit(benchmark::kMillisecond);
-
-// The whole snapshot run: every named state and gallery sheet in both
-// languages and both appearances, with the files its groups draw themselves.
-// `make bench` runs it on two cores; it should stay under a minute there.
-void BM_WholeGallery(benchmark::State& state)
-{
-    prepareGalleryBench();
-    QTemporaryDir folder;
-    int written = 0;
-    for (auto _ : state) {
-        const SnapshotRun run = Snapshot::renderAll(folder.path(), std::nullopt, Snapshot::groups());
-        written = run.written;
-    }
-    state.counters["images"] = written;
-    state.counters["notYetRendered"] = static_cast<double>(Snapshot::notYetRendered().size());
-}
-BENCHMARK(BM_WholeGallery)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvi::app
