@@ -202,6 +202,20 @@ TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
     EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
 }
 
+// A busy application takes the text in at its next turn, after it answered
+// the call: the field is read until the text shows, and nothing is pasted on
+// top of it.
+TEST_F(Typing, AnAccessibleInsertionThatLandsLateIsAwaitedNotPastedAgain)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Hello", "--late-insertions", "300"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    EXPECT_EQ(keys.pastes(), 0);
+    settle();
+    EXPECT_EQ(field.text(), "Hello world");
+}
+
 // The window manager's window menu, opened with Alt+Space as on every common
 // desktop, holds the keyboard: a paste would go to the menu, and the text
 // must not take the place of the user's clipboard for it.

@@ -162,13 +162,23 @@ TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std
     const auto selection = focused->selectedRange();
     if (focused->replaceSelection(text)) {
         // Some applications accept the call and drop or alter the text: it
-        // counts only when it stands right before the caret.
-        const auto caret = focused->selectedRange();
+        // counts only when it stands right before the caret. A busy one takes
+        // it in at a later turn of its own loop, so the field is read again
+        // for a while; a field that shows it at once is not waited for.
         const auto length = static_cast<std::int64_t>(Unicode::utf16Length(text));
-        const auto landed = caret && caret->location >= length
-            ? focused->stringForRange({caret->location - length, length})
-            : std::nullopt;
-        if (landed && Unicode::nfc(*landed) == Unicode::nfc(text))
+        const std::string wanted = Unicode::nfc(text);
+        std::optional<TextRange> caret;
+        std::optional<std::string> landed;
+        const bool shows = EventPump::runUntil(
+            [&] {
+                caret = focused->selectedRange();
+                landed = caret && caret->location >= length
+                    ? focused->stringForRange({caret->location - length, length})
+                    : std::nullopt;
+                return landed && Unicode::nfc(*landed) == wanted;
+            },
+            readBackLimit, landingCheckStep);
+        if (shows)
             return AccessibleInsertion::inserted;
         // A field that does not answer now (a busy application) may well hold
         // the text: pasting it as well could type it twice.
@@ -194,7 +204,10 @@ bool TextInserter::putBack(const AccessibleElement& element, const std::string& 
         return true;
     const auto changed = TextUnits::changedRanges(before, *now);
     const std::string replaced = TextUnits::sliceUtf16(before, changed.before.location, changed.before.length);
-    if (!element.setSelectedRange(changed.after) || !element.replaceSelection(replaced) || element.value() != before)
+    if (!element.setSelectedRange(changed.after) || !element.replaceSelection(replaced))
+        return false;
+    // The undo may take as long to show as the insertion did.
+    if (!EventPump::runUntil([&] { return element.value() == before; }, readBackLimit, landingCheckStep))
         return false;
     element.setSelectedRange(selection);
     return true;

@@ -52,6 +52,9 @@ public:
     // a field that can be read, for the field to change.
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
+    // How long text given to a field over the accessibility bus (or taken
+    // out of it again) may take to show there.
+    static constexpr std::chrono::milliseconds readBackLimit {1000};
 
     TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics = Diagnostics::standardError(),
         QObject* parent = nullptr);

@@ -6,6 +6,9 @@
 // (code points; the caret ends at the end of the text otherwise)
 // [--cut-insertions] (text inserted other than by a paste loses its last
 // character, as some applications alter what the accessibility bus gives them)
+// [--late-insertions MS] (text inserted other than by a paste lands MS
+// milliseconds after the call that brought it, the caret after it, as a busy
+// application takes it in at its next turn)
 // [--rich] (a rich-text view that takes RTF from the clipboard, as word
 // processors do, and also prints "rich <percent-encoded description>" of its
 // formatting, described as the Qt target describes it)
@@ -26,6 +29,7 @@ namespace {
 int selectStart = -1;
 int selectLength = 0;
 bool cutInsertions = false;
+int lateInsertions = -1;
 bool pasting = false;
 
 void report(const char* what, const char* text)
@@ -60,6 +64,38 @@ void inserting(GtkEditable* editable, gchar* text, gint length, gint* position, 
     g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(inserting), nullptr);
     gtk_editable_insert_text(editable, text, static_cast<gint>(cut), position);
     g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(inserting), nullptr);
+}
+
+void insertingLate(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer);
+
+struct LateInsertion {
+    GtkEditable* editable;
+    std::string text;
+    gint position;
+};
+
+gboolean insertLate(gpointer data)
+{
+    auto* late = static_cast<LateInsertion*>(data);
+    gint position = late->position;
+    g_signal_handlers_block_by_func(late->editable, reinterpret_cast<gpointer>(insertingLate), nullptr);
+    gtk_editable_insert_text(late->editable, late->text.c_str(), static_cast<gint>(late->text.size()), &position);
+    g_signal_handlers_unblock_by_func(late->editable, reinterpret_cast<gpointer>(insertingLate), nullptr);
+    gtk_editable_set_position(late->editable, position);
+    delete late;
+    return G_SOURCE_REMOVE;
+}
+
+void insertingLate(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer)
+{
+    if (pasting) {
+        pasting = false;
+        return;
+    }
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    const gsize bytes = length < 0 ? std::strlen(text) : static_cast<gsize>(length);
+    g_timeout_add(static_cast<guint>(lateInsertions), insertLate,
+        new LateInsertion {editable, std::string(text, bytes), *position});
 }
 
 // The tags of a rich view: bold, italic, right-to-left paragraphs, and one
@@ -269,6 +305,8 @@ int main(int argc, char** argv)
             gtk_entry_set_text(GTK_ENTRY(entry), argv[++index]);
         else if (std::strcmp(argv[index], "--cut-insertions") == 0)
             cutInsertions = true;
+        else if (std::strcmp(argv[index], "--late-insertions") == 0 && index + 1 < argc)
+            lateInsertions = std::atoi(argv[++index]);
         else if (std::strcmp(argv[index], "--drop-pastes") == 0)
             g_signal_connect(entry, "paste-clipboard", G_CALLBACK(dropPaste), nullptr);
         else if (std::strcmp(argv[index], "--select") == 0 && index + 2 < argc) {
@@ -282,6 +320,10 @@ int main(int argc, char** argv)
     if (cutInsertions) {
         g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
         g_signal_connect(entry, "insert-text", G_CALLBACK(inserting), nullptr);
+    }
+    if (lateInsertions >= 0) {
+        g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
+        g_signal_connect(entry, "insert-text", G_CALLBACK(insertingLate), nullptr);
     }
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(entry);
