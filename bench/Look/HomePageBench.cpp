@@ -2,6 +2,7 @@
 // must show its first rows within 100 ms of opening, scroll to the end of
 // what it lists with every frame under 16 ms, and grow the process by less
 // than 50 MiB: only the rows on screen exist as widgets.
+#include "HistoryStore/DispatchHistoryQueue.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
 #include "HomeHistory/HomeHistoryModel.h"
@@ -64,11 +65,11 @@ double residentMiB()
     return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_HomePageOverAHeavyHistory(benchmark::State& state)
+// The history store over the heavy history, made once for every row. As in
+// the application, it lists on a thread of its own and answers on the main
+// thread's event loop.
+std::shared_ptr<HistoryStore> heavyStore(TimePoint now)
 {
-    FontLoader::registerBundledFonts(Diagnostics::silent());
-    SystemSymbol::useAdwaitaTheme();
-    const TimePoint now = std::chrono::system_clock::now();
     auto backend = std::make_shared<InMemoryHistoryBackend>();
     for (int index = 0; index < heavyHistory; ++index)
         backend->write(homeBenchEntry(index, now), std::nullopt);
@@ -77,12 +78,64 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
         .mode = [] { return std::optional(LocalStorageMode::store); },
         .now = [now] { return now; },
         .encoder = std::make_shared<BenchNoEncoder>(),
-        .io = std::make_shared<InlineHistoryQueue>(),
+        .io = std::make_shared<DispatchHistoryQueue>("home-bench-io"),
         .encodeQueue = std::make_shared<InlineHistoryQueue>(),
-        .onMain = [](std::function<void()> work) { work(); },
+        .onMain
+        = [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); },
     });
     history->start();
-    SnapshotSession session;
+    // The store's own opening work over the heavy history is done before any page opens.
+    static_cast<void>(history->list(std::nullopt, 1, std::nullopt));
+    return history;
+}
+
+// What every row starts from: the bundled fonts, one clock, the heavy
+// history's store, and a settings store per opening whose home model lists it.
+class HeavyHistory {
+public:
+    HeavyHistory()
+    {
+        FontLoader::registerBundledFonts(Diagnostics::silent());
+        SystemSymbol::useAdwaitaTheme();
+    }
+
+    std::unique_ptr<SettingsStoreObject> freshStore()
+    {
+        auto store = m_session.freshStore(Lang::en);
+        HomeHistoryModel& home = store->store().home();
+        home.setCollaborators({.now = [now = m_now] { return now; },
+            .calendar = HistoryCalendar {"UTC"},
+            .checklistMemory = GettingStartedMemory::inDefaults(std::make_shared<InMemoryDefaults>())});
+        home.setStore(m_history);
+        return store;
+    }
+
+private:
+    TimePoint m_now {std::chrono::system_clock::now()};
+    std::shared_ptr<HistoryStore> m_history {heavyStore(m_now)};
+    SnapshotSession m_session;
+};
+
+bool rowsShown(const HomePage& page)
+{
+    return page.listView() && !page.listView()->rowViews().empty();
+}
+
+// Draws the window until the page shows rows, or a while has passed.
+void drawUntilRows(PageWindow& window, const HomePage& page, const QElapsedTimer& since)
+{
+    window.draw();
+    while (!rowsShown(page) && since.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.draw();
+    }
+}
+
+// The first opening: the model holds nothing yet, and the page shows its
+// rows once the store has answered.
+void BM_HomePageOverAHeavyHistory(benchmark::State& state)
+{
+    HeavyHistory heavy;
 
     double firstRows = 0;
     double firstRowsCpu = 0;
@@ -92,12 +145,7 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
     int frames = 0;
     int listed = 0;
     for (auto _ : state) {
-        const auto store = session.freshStore(Lang::en);
-        HomeHistoryModel& home = store->store().home();
-        home.setCollaborators({.now = [now] { return now; },
-            .calendar = HistoryCalendar {"UTC"},
-            .checklistMemory = GettingStartedMemory::inDefaults(std::make_shared<InMemoryDefaults>())});
-        home.setStore(history);
+        const auto store = heavy.freshStore();
         const double before = residentMiB();
 
         QElapsedTimer opening;
@@ -106,10 +154,10 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
         HomePageModel model(*store);
         auto* page = new HomePage(model);
         PageWindow window(page);
-        window.draw();
+        drawUntilRows(window, *page, opening);
         firstRows = elapsedMs(opening);
         firstRowsCpu = openingCpu.elapsedMs();
-        if (!page->listView() || page->listView()->rowViews().empty())
+        if (!rowsShown(*page))
             state.SkipWithError("no rows shown");
         listed = page->listView() ? page->listView()->rowCount() : 0;
 
@@ -143,6 +191,46 @@ void BM_HomePageOverAHeavyHistory(benchmark::State& state)
     state.counters["rss_growth_mib"] = growth;
 }
 BENCHMARK(BM_HomePageOverAHeavyHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The page made again over the model that listed the history before, as when
+// the user comes back to it from another page: the rows it holds show at
+// once, while the store is asked again.
+void BM_HomePageOpenedAgain(benchmark::State& state)
+{
+    HeavyHistory heavy;
+
+    double firstRows = 0;
+    double firstRowsCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto store = heavy.freshStore();
+        HomePageModel model(*store);
+        {
+            QElapsedTimer first;
+            first.start();
+            auto* page = new HomePage(model);
+            PageWindow window(page);
+            drawUntilRows(window, *page, first);
+            // The store's answer to the page's own showing is in.
+            QApplication::processEvents();
+        }
+        state.ResumeTiming();
+
+        QElapsedTimer opening;
+        opening.start();
+        const ThreadClock openingCpu;
+        auto* page = new HomePage(model);
+        PageWindow window(page);
+        window.draw();
+        firstRows = elapsedMs(opening);
+        firstRowsCpu = openingCpu.elapsedMs();
+        if (!rowsShown(*page))
+            state.SkipWithError("no rows shown at once");
+    }
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["first_rows_cpu_ms"] = firstRowsCpu;
+}
+BENCHMARK(BM_HomePageOpenedAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace zorvi::app

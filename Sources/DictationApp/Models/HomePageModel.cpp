@@ -230,9 +230,12 @@ std::string HomePageModel::noMatchesLine() const
 void HomePageModel::shown()
 {
     // The figures are counted again by the store's own rule (`SettingsStore::mainPageShown`).
+    // The store answers off the main thread: the rows the model holds show
+    // meanwhile, and a dictation saved while the page was away joins them then.
     history().appeared();
-    // The storage mode may have changed while the page was away.
-    rebuildList(true);
+    // The storage mode, the clock or the language may have changed while the
+    // page was away: the list is made again only if anything it is made of did.
+    rebuildList();
 }
 
 void HomePageModel::historyModelChanged()
@@ -245,9 +248,11 @@ void HomePageModel::historyModelChanged()
         if (queryMoved)
             Q_EMIT queryChanged();
     }
+    // Loading tells only an empty list apart: rows stay as they are meanwhile.
     if (home.loading() != m_seenLoading) {
         m_seenLoading = home.loading();
-        Q_EMIT listChanged();
+        if (m_list.state == HistoryListState::empty)
+            Q_EMIT listChanged();
     }
     if (home.guideOpen() != m_seenGuide) {
         m_seenGuide = home.guideOpen();
@@ -272,15 +277,16 @@ void HomePageModel::historyModelChanged()
     }
 }
 
-void HomePageModel::rebuildList(bool force)
+void HomePageModel::rebuildList()
 {
     const HomeHistoryModel& home = history();
     const SettingsStore& store = m_store.store();
-    if (!force && home.entries() == m_builtEntries && home.query() == m_builtQuery
+    if (home.entries() == m_builtEntries && home.query() == m_builtQuery
         && home.serverRevision() == m_builtServerRevision && store.now() == m_builtNow && store.lang() == m_builtLang
-        && m_builtServerRevision >= 0)
+        && home.storageMode() == m_builtMode && m_builtServerRevision >= 0)
         return;
     m_builtEntries = home.entries();
+    m_builtMode = home.storageMode();
     m_builtQuery = home.query();
     m_builtServerRevision = home.serverRevision();
     m_builtNow = store.now();

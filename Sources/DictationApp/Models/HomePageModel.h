@@ -1,6 +1,7 @@
 #pragma once
 
 #include "History/HistoryList.h"
+#include "History/LocalStorageMode.h"
 #include "Insights/HomeStats.h"
 #include "Interface/Lang.h"
 #include "Onboarding/ChecklistItem.h"
@@ -100,7 +101,7 @@ Q_SIGNALS:
 
 private:
     void historyModelChanged();
-    void rebuildList(bool force = false);
+    void rebuildList();
 
     SettingsStoreObject& m_store;
     QPointer<AppIcons> m_icons;
@@ -111,6 +112,7 @@ private:
     int m_builtServerRevision {-1};
     TimePoint m_builtNow {};
     Lang m_builtLang {Lang::en};
+    std::optional<LocalStorageMode> m_builtMode;
     // What the rows were last drawn with.
     std::optional<std::string> m_seenHovered;
     std::optional<std::string> m_seenMenuRow;

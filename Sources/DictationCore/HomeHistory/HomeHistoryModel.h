@@ -109,6 +109,8 @@ public:
     void setEntries(std::vector<HistoryEntry> entries);
     // A load of the entries is under way and none has answered since the page appeared.
     bool loading() const { return m_loading; }
+    // The storage mode the list is built under now.
+    std::optional<LocalStorageMode> storageMode() const { return m_mode(); }
     int serverRevision() const { return m_serverRevision; }
     const HistoryPlayback& playback() const { return m_playback; }
     const std::optional<HistorySheet>& sheet() const { return m_sheet; }

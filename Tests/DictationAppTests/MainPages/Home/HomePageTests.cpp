@@ -243,6 +243,24 @@ TEST_F(HomePageTest, TheFiguresFollowTheStore)
     EXPECT_EQ(page->statsStrip()->stats(), stats);
 }
 
+// The model outlives its page: coming back to the page lists the store again,
+// so a dictation saved while the page was away joins the rows it held.
+TEST_F(HomePageTest, ADictationSavedWhileThePageWasAwayJoinsTheRowsWhenItComesBack)
+{
+    add(entry("a", "Budget review at ten", 5));
+    auto host = showPage();
+    ASSERT_NE(page->listView(), nullptr);
+    ASSERT_EQ(page->listView()->rowCount(), 1);
+    host.reset();
+
+    // Saved while another page showed: nothing told the model.
+    add(entry("b", "Call the printer about the proofs", 1));
+    host = showPage();
+    ASSERT_NE(page->listView(), nullptr);
+    EXPECT_EQ(page->listView()->rowCount(), 2);
+    EXPECT_NE(page->listView()->rowView("b"), nullptr);
+}
+
 // The model's sections, before and after the first answer.
 TEST_F(HomePageTest, TheHistoryIsBlankWhileItsFirstLoadIsOnItsWay)
 {
