@@ -325,6 +325,10 @@ void HistoryListView::materialise(bool settle)
 {
     if (width() <= 0 || m_materialising)
         return;
+    // A list made before its page was put in the window first gets its size
+    // before its show event: without the scroll area every row would count as
+    // on screen and be made.
+    watchScrollArea();
     m_materialising = true;
     layOut(width());
     // The first row on screen and where it lies: measuring the rows above it must not move it.

@@ -20,6 +20,18 @@ using Entry = HistoryRowView::MenuEntry;
 using app::ColourRole;
 using app::RowIconButton;
 
+// The row widgets a list holds when it shows.
+class RowsAtShow final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            count = static_cast<int>(watched->findChildren<HistoryRowView*>().size());
+        return QObject::eventFilter(watched, event);
+    }
+    int count {-1};
+};
+
 class HistoryRowViewTest : public HomeFixture {
 protected:
     HistoryRowView* row(const std::string& id)
@@ -237,28 +249,42 @@ TEST_F(HistoryRowViewTest, OnlyTheRowsNearTheScreenExistAsWidgets)
 {
     for (int index = 0; index < 400; ++index)
         add(entry("r" + std::to_string(index), "Dictation number " + std::to_string(index), index + 1));
-    page = new app::HomePage(pageModel());
-    auto* area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setWidget(page);
-    KitHost host(area, app::ThemeContext {}, {900, 700});
-    QApplication::processEvents();
-    app::HistoryListView* list = page->listView();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->rowCount(), 400);
-    const auto made = list->rowViews();
-    EXPECT_GT(made.size(), 3U);
-    EXPECT_LT(made.size(), 60U) << "a widget per row on screen, not per dictation";
-    EXPECT_EQ(made.front()->row().id, "r0");
+    // First the list comes once the page shows; then the page is made again
+    // over the model that holds it, as when the user comes back to the page,
+    // and the list comes with the page, before the page is in its window.
+    for (const bool comingBack : {false, true}) {
+        SCOPED_TRACE(comingBack ? "coming back" : "first opening");
+        page = new app::HomePage(pageModel());
+        RowsAtShow rowsAtShow;
+        ASSERT_EQ(page->listView() != nullptr, comingBack);
+        if (comingBack)
+            page->listView()->installEventFilter(&rowsAtShow);
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setWidget(page);
+        KitHost host(area, app::ThemeContext {}, {900, 700});
+        QApplication::processEvents();
+        app::HistoryListView* list = page->listView();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->rowCount(), 400);
+        if (comingBack) {
+            EXPECT_GT(rowsAtShow.count, 3);
+            EXPECT_LT(rowsAtShow.count, 60) << "rows made for the whole list before it showed";
+        }
+        const auto made = list->rowViews();
+        EXPECT_GT(made.size(), 3U);
+        EXPECT_LT(made.size(), 60U) << "a widget per row on screen, not per dictation";
+        EXPECT_EQ(made.front()->row().id, "r0");
 
-    HistoryRowView* last = list->reveal("r399");
-    ASSERT_NE(last, nullptr);
-    QApplication::processEvents();
-    EXPECT_EQ(list->rowView("r0"), nullptr) << "the top rows went once scrolled away";
-    EXPECT_LT(list->rowViews().size(), 60U);
-    const QRect box = *list->rowRect("r399");
-    EXPECT_EQ(last->geometry(), box);
-    EXPECT_EQ(box.bottom() + 1, list->height());
+        HistoryRowView* last = list->reveal("r399");
+        ASSERT_NE(last, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(list->rowView("r0"), nullptr) << "the top rows went once scrolled away";
+        EXPECT_LT(list->rowViews().size(), 60U);
+        const QRect box = *list->rowRect("r399");
+        EXPECT_EQ(last->geometry(), box);
+        EXPECT_EQ(box.bottom() + 1, list->height());
+    }
 }
 
 TEST_F(HistoryRowViewTest, RowsShowAtTheirMeasuredHeightAndScrollingUpDoesNotMoveTheRowsOnScreen)
