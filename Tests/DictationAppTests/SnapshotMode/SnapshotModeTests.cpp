@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 // Runs the application's snapshot mode as a user would, and checks what it
@@ -181,6 +183,27 @@ TEST(SnapshotModeTests, WritesTheViewChangesWindowAtItsRowsWidths)
         }
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), widths.size() * 4);
+}
+
+// The whole gallery, as `make snapshots` draws it: every state comes in both
+// languages and appearances, and none fails to draw.
+TEST(SnapshotModeTests, DrawsEveryStateOfTheGalleryInEveryVariant)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const SnapshotModeRun run = runSnapshotMode({QStringLiteral("--snapshot"), folder.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Snapshots written to ")));
+    std::map<QString, QStringList> variantsByState;
+    for (const QFileInfo& file : QDir(folder.path()).entryInfoList(QDir::Files)) {
+        EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+        for (const QString& variant : snapshotVariants)
+            if (file.fileName().endsWith(variant))
+                variantsByState[file.fileName().chopped(variant.size())].append(variant);
+    }
+    ASSERT_FALSE(variantsByState.empty());
+    for (const auto& [state, variants] : variantsByState)
+        EXPECT_EQ(variants.size(), snapshotVariants.size()) << state.toStdString() << " lacks a variant";
 }
 
 TEST(SnapshotModeTests, TheFilterLimitsTheStatesAndTheClosingLineStillComes)
