@@ -28,21 +28,32 @@ QString nameOf(AtspiAccessible* element)
     return text;
 }
 
-bool isShowingButton(AtspiAccessible* element, const QString& name)
+// GTK 4 names a button whose label has a mnemonic by that label and its text
+// ("_Share Share").
+bool namedAs(const QString& accessibleName, const QString& name)
 {
-    if (atspi_accessible_get_role(element, nullptr) != ATSPI_ROLE_PUSH_BUTTON || nameOf(element) != name)
-        return false;
+    if (accessibleName == name)
+        return true;
+    const QString text = QLatin1Char(' ') + name;
+    return accessibleName.endsWith(text) && accessibleName.chopped(text.size()).remove(QLatin1Char('_')) == name;
+}
+
+// Showing and enabled; GTK 4 says visible and sensitive instead.
+bool isShowing(AtspiAccessible* element)
+{
     AtspiStateSet* states = atspi_accessible_get_state_set(element);
-    const bool shown = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_SHOWING)
-        && atspi_state_set_contains(states, ATSPI_STATE_ENABLED);
-    if (states != nullptr)
-        g_object_unref(states);
+    if (states == nullptr)
+        return false;
+    const auto has = [states](AtspiStateType state) { return atspi_state_set_contains(states, state) != FALSE; };
+    const bool shown = (has(ATSPI_STATE_SHOWING) || has(ATSPI_STATE_VISIBLE))
+        && (has(ATSPI_STATE_ENABLED) || has(ATSPI_STATE_SENSITIVE));
+    g_object_unref(states);
     return shown;
 }
 
-Held find(AtspiAccessible* element, const QString& name, int depth)
+Held find(AtspiAccessible* element, AtspiRole role, const QString& name, int depth)
 {
-    if (isShowingButton(element, name))
+    if (atspi_accessible_get_role(element, nullptr) == role && namedAs(nameOf(element), name) && isShowing(element))
         return Held(static_cast<AtspiAccessible*>(g_object_ref(element)));
     if (depth >= deepest)
         return nullptr;
@@ -51,7 +62,7 @@ Held find(AtspiAccessible* element, const QString& name, int depth)
         Held child(atspi_accessible_get_child_at_index(element, index, nullptr));
         if (!child)
             continue;
-        if (Held found = find(child.get(), name, depth + 1))
+        if (Held found = find(child.get(), role, name, depth + 1))
             return found;
     }
     return nullptr;
@@ -60,8 +71,8 @@ Held find(AtspiAccessible* element, const QString& name, int depth)
 void describeInto(AtspiAccessible* element, int depth, QString& text)
 {
     gchar* role = atspi_accessible_get_role_name(element, nullptr);
-    text += QString(depth * 2, QLatin1Char(' ')) + QString::fromUtf8(role != nullptr ? role : "?") + QStringLiteral(" \"")
-        + nameOf(element) + QStringLiteral("\"\n");
+    text += QString(depth * 2, QLatin1Char(' ')) + QString::fromUtf8(role != nullptr ? role : "?")
+        + QStringLiteral(" \"") + nameOf(element) + QStringLiteral("\"\n");
     g_free(role);
     if (depth >= deepest)
         return;
@@ -88,17 +99,16 @@ Held application(pid_t pid)
     return nullptr;
 }
 
-Held button(pid_t pid, const QString& name)
+Held element(pid_t pid, AtspiRole role, const QString& name)
 {
     const Held found = application(pid);
-    return found ? find(found.get(), name, 0) : nullptr;
+    return found ? find(found.get(), role, name, 0) : nullptr;
 }
 
-} // namespace
-
-bool press(pid_t pid, const QString& name)
+// Does the element's first action (a button's press, a check box's toggle).
+bool act(pid_t pid, AtspiRole role, const QString& name)
 {
-    const Held found = button(pid, name);
+    const Held found = element(pid, role, name);
     if (!found)
         return false;
     AtspiAction* action = atspi_accessible_get_action_iface(found.get());
@@ -109,9 +119,21 @@ bool press(pid_t pid, const QString& name)
     return done != FALSE;
 }
 
+} // namespace
+
+bool press(pid_t pid, const QString& name)
+{
+    return act(pid, ATSPI_ROLE_PUSH_BUTTON, name);
+}
+
+bool toggle(pid_t pid, const QString& name)
+{
+    return act(pid, ATSPI_ROLE_CHECK_BOX, name);
+}
+
 bool showing(pid_t pid, const QString& name)
 {
-    return button(pid, name) != nullptr;
+    return element(pid, ATSPI_ROLE_PUSH_BUTTON, name) != nullptr;
 }
 
 QString describe(pid_t pid)

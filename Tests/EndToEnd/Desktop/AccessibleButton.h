@@ -11,6 +11,8 @@ namespace zorvi::test {
 namespace AccessibleButton {
 
 bool press(pid_t pid, const QString& name);
+// Toggles the first showing check box of that name the same way.
+bool toggle(pid_t pid, const QString& name);
 // Whether such a button is showing now.
 bool showing(pid_t pid, const QString& name);
 // The process's accessible tree, one line per element (role and name), for failure messages.

@@ -5,6 +5,7 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/Wayland/DataControlClipboard.h"
+#include "Platform/Wayland/MutterClipboard.h"
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 #include "Platform/Wayland/UinputKeyboard.h"
 #include "Platform/Wayland/VirtualKeyboard.h"
@@ -35,7 +36,19 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
     if (m_wayland && m_wayland->connected() && m_wayland->dataControl()) {
         m_clipboard = std::make_unique<DataControlClipboard>(*m_wayland);
         m_clipboardName = "wayland data control";
-    } else {
+    } else if (m_wayland && m_wayland->connected()) {
+        // GNOME's compositor: its clipboard through a remote desktop session of its own.
+        auto mutter = std::make_unique<MutterClipboard>();
+        if (mutter->available()) {
+            m_clipboard = std::move(mutter);
+            m_clipboardName = "mutter remote desktop";
+        } else {
+            diagnostics.log("typing: the Wayland desktop offers no data control, and no clipboard through its own "
+                            "remote desktop: "
+                + mutter->problem().toStdString());
+        }
+    }
+    if (!m_clipboard) {
         m_clipboard = std::make_unique<SystemClipboard>();
         m_clipboardName = "x11 selection";
     }
@@ -43,7 +56,7 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
         diagnostics.log("typing: the Wayland desktop offers no way to type into its own applications; keys reach X "
                         "applications only");
     if (wayland && m_clipboardName == "x11 selection")
-        diagnostics.log("typing: the Wayland desktop offers no data control; the clipboard is XWayland's");
+        diagnostics.log("typing: the clipboard is XWayland's");
     diagnostics.log("typing: keys through " + m_keysName + ", clipboard through " + m_clipboardName);
 }
 

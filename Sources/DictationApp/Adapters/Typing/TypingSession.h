@@ -23,7 +23,8 @@ class XTestKeyInjector;
 // user), a kernel keyboard through /dev/uinput (where the user may write it).
 // Else, and on X11, through the X test extension (under Wayland XWayland's X
 // clients only). The clipboard goes through the compositor's data control
-// where offered, else through X11. On X11 nothing of Wayland is touched.
+// where offered, else through mutter's own remote desktop session (GNOME),
+// else through X11. On X11 nothing of Wayland is touched.
 class TypingSession final {
 public:
     // Where the remote desktop's restore token is kept.
@@ -43,7 +44,7 @@ public:
     // One Backspace, recorded as ours.
     bool backspace();
     // "wayland virtual keyboard", "portal remote desktop", "uinput keyboard" or
-    // "x11 xtest", and "wayland data control" or "x11 selection".
+    // "x11 xtest", and "wayland data control", "mutter remote desktop" or "x11 selection".
     const std::string& keysName() const { return m_keysName; }
     const std::string& clipboardName() const { return m_clipboardName; }
 

@@ -1,76 +1,21 @@
 #include "Platform/Wayland/DataControlClipboard.h"
 
+#include "Platform/Wayland/ClipboardTransfer.h"
 #include "Platform/Wayland/WaylandConnection.h"
 
 #include <wayland-client.h>
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 
 namespace zorvi {
 
-namespace {
-
-constexpr const char* plainType = "text/plain";
-// What applications ask for plain text by: Wayland's and X's names.
-constexpr std::array<const char*, 5> textTypes {
-    "text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
-// The X selection protocol's own targets, which XWayland may pass on.
-constexpr std::array<const char*, 4> protocolTypes {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
-
-bool isTextType(const std::string& type)
-{
-    return std::find(textTypes.begin(), textTypes.end(), type) != textTypes.end();
-}
-
-bool isProtocolType(const std::string& type)
-{
-    return std::find(protocolTypes.begin(), protocolTypes.end(), type) != protocolTypes.end();
-}
-
-// Waits for `fd` to be ready for `events` until `deadline`; false on time-out or error.
-bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd entry {fd, events, 0};
-        const int ready = poll(&entry, 1, static_cast<int>(left.count()));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-void writeAll(int fd, const QByteArray& data, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t step = ::write(fd, data.constData() + written, static_cast<std::size_t>(data.size() - written));
-        if (step > 0) {
-            written += step;
-        } else if (step < 0 && (errno == EAGAIN || errno == EINTR)) {
-            // A reader that stops reading does not hold up the application.
-            if (!waitFor(fd, POLLOUT, deadline))
-                return;
-        } else {
-            return;
-        }
-    }
-}
-
-} // namespace
+using ClipboardTransfer::isProtocolType;
+using ClipboardTransfer::isTextType;
+using ClipboardTransfer::textTypes;
 
 struct DataControlClipboard::Listeners {
     static void offerType(void* data, zwlr_data_control_offer_v1* offer, const char* mimeType)
@@ -164,25 +109,6 @@ DataControlClipboard::~DataControlClipboard()
     m_connection.flush();
 }
 
-std::vector<std::string> DataControlClipboard::offeredTypes(const ClipboardItem& item)
-{
-    std::vector<std::string> types;
-    const auto add = [&](const std::string& type) {
-        if (std::find(types.begin(), types.end(), type) == types.end())
-            types.push_back(type);
-    };
-    for (const ClipboardFormat& format : item) {
-        const std::string type = format.mimeType.toStdString();
-        if (type == plainType) {
-            for (const char* name : textTypes)
-                add(name);
-        } else {
-            add(type);
-        }
-    }
-    return types;
-}
-
 void DataControlClipboard::write(const ClipboardItem& item)
 {
     if (!m_device)
@@ -195,7 +121,7 @@ void DataControlClipboard::write(const ClipboardItem& item)
         zwlr_data_control_source_v1_destroy(m_source);
     m_source = zwlr_data_control_manager_v1_create_data_source(m_connection.dataControl());
     zwlr_data_control_source_v1_add_listener(m_source, &Listeners::sourceListener, this);
-    for (const std::string& type : offeredTypes(item))
+    for (const std::string& type : ClipboardTransfer::offeredTypes(item))
         zwlr_data_control_source_v1_offer(m_source, type.c_str());
     m_served = item;
     zwlr_data_control_device_v1_set_selection(m_device, m_source);
@@ -226,12 +152,8 @@ void DataControlClipboard::answer(const std::string& mimeType, int fd)
 {
     ++m_dataRequests;
     Q_EMIT dataRequested();
-    const auto served = std::find_if(m_served.begin(), m_served.end(), [&](const ClipboardFormat& format) {
-        const std::string type = format.mimeType.toStdString();
-        return type == mimeType || (type == plainType && isTextType(mimeType));
-    });
-    if (served != m_served.end())
-        writeAll(fd, served->data, readLimit);
+    if (const ClipboardFormat* format = ClipboardTransfer::served(m_served, mimeType))
+        ClipboardTransfer::writeAll(fd, format->data, readLimit);
     close(fd);
 }
 
@@ -251,26 +173,9 @@ std::optional<QByteArray> DataControlClipboard::receive(const std::string& mimeT
     zwlr_data_control_offer_v1_receive(m_selection, mimeType.c_str(), fds[1]);
     close(fds[1]);
     const_cast<WaylandConnection&>(m_connection).flush();
-    const auto deadline = std::chrono::steady_clock::now() + readLimit;
-    QByteArray data;
-    std::array<char, 65536> buffer {};
-    for (;;) {
-        const ssize_t step = read(fds[0], buffer.data(), buffer.size());
-        if (step > 0) {
-            data.append(buffer.data(), step);
-            if (static_cast<std::size_t>(data.size()) > maxContentSize)
-                break;
-            continue;
-        }
-        if (step == 0) {
-            close(fds[0]);
-            return data;
-        }
-        if ((errno != EAGAIN && errno != EINTR) || !waitFor(fds[0], POLLIN, deadline))
-            break;
-    }
+    auto data = ClipboardTransfer::readAll(fds[0], readLimit, maxContentSize);
     close(fds[0]);
-    return std::nullopt;
+    return data;
 }
 
 ClipboardItem DataControlClipboard::snapshot() const

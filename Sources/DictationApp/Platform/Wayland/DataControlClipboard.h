@@ -44,10 +44,6 @@ public:
     void clear() override;
     std::optional<std::string> plainText() const override;
 
-    // The forms we offer for a content: each as it is, and plain text also
-    // under the names Wayland and X applications ask for it by.
-    static std::vector<std::string> offeredTypes(const ClipboardItem& item);
-
 private:
     struct Listeners;
     std::optional<QByteArray> receive(const std::string& mimeType) const;

@@ -1,0 +1,264 @@
+#include "Platform/Wayland/MutterClipboard.h"
+
+#include "Platform/Wayland/ClipboardTransfer.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace zorvi {
+
+namespace {
+
+const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString mutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
+const QString mutterSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+
+int milliseconds(std::chrono::milliseconds limit)
+{
+    return static_cast<int>(limit.count());
+}
+
+// A D-Bus dictionary's entry, unwrapped where it came as a variant.
+QVariant entry(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
+
+// The forms of a content as mutter announces them: a list in a structure of its own.
+QStringList mimeTypes(const QVariant& value)
+{
+    if (value.canConvert<QStringList>() && value.typeId() != qMetaTypeId<QDBusArgument>())
+        return value.toStringList();
+    if (value.typeId() != qMetaTypeId<QDBusArgument>())
+        return {};
+    const auto argument = value.value<QDBusArgument>();
+    QStringList types;
+    if (argument.currentSignature() == QLatin1String("(as)")) {
+        argument.beginStructure();
+        argument >> types;
+        argument.endStructure();
+    } else if (argument.currentSignature() == QLatin1String("as")) {
+        argument >> types;
+    }
+    return types;
+}
+
+} // namespace
+
+MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
+    : Clipboard(parent)
+    , m_bus(std::move(bus))
+{
+    if (!m_bus.isConnected()) {
+        m_problem = QStringLiteral("there is no session bus");
+        return;
+    }
+    const QDBusMessage created = m_bus.call(
+        QDBusMessage::createMethodCall(mutterService, mutterPath, mutterService, QStringLiteral("CreateSession")),
+        QDBus::Block, milliseconds(readLimit));
+    if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
+        m_problem = QStringLiteral("the compositor offers no remote desktop session");
+        return;
+    }
+    m_session = created.arguments().constFirst().value<QDBusObjectPath>().path();
+    if (!m_session.startsWith(QLatin1Char('/'))) {
+        m_session.clear();
+        m_problem = QStringLiteral("the compositor made no remote desktop session");
+        return;
+    }
+    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
+        SLOT(ownerChanged(QVariantMap)));
+    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
+        SLOT(transfer(QString, uint)));
+    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    if (sessionCall(QStringLiteral("Start")).type() != QDBusMessage::ReplyMessage
+        || sessionCall(QStringLiteral("EnableClipboard"), {QVariantMap {}}).type() != QDBusMessage::ReplyMessage) {
+        m_problem = QStringLiteral("the compositor's remote desktop session would not share its clipboard");
+        end();
+    }
+}
+
+MutterClipboard::~MutterClipboard()
+{
+    end();
+}
+
+QDBusMessage MutterClipboard::sessionCall(const QString& method, const QVariantList& arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, method);
+    call.setArguments(arguments);
+    return m_bus.call(call, QDBus::Block, milliseconds(readLimit));
+}
+
+void MutterClipboard::end()
+{
+    if (m_session.isEmpty())
+        return;
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
+        SLOT(ownerChanged(QVariantMap)));
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
+        SLOT(transfer(QString, uint)));
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    // Ending the session gives the clipboard back to nobody, as a client that goes does.
+    m_bus.call(QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, QStringLiteral("Stop")),
+        QDBus::NoBlock);
+    m_session.clear();
+    m_holding = false;
+    m_served.clear();
+}
+
+void MutterClipboard::closed()
+{
+    m_problem = QStringLiteral("the compositor ended the remote desktop session");
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
+        SLOT(ownerChanged(QVariantMap)));
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
+        SLOT(transfer(QString, uint)));
+    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    m_session.clear();
+    m_holding = false;
+    m_served.clear();
+}
+
+void MutterClipboard::ownerChanged(const QVariantMap& details)
+{
+    // Our own content's notice comes after we counted it.
+    if (entry(details, QStringLiteral("session-is-owner")).toBool())
+        return;
+    m_holding = false;
+    m_served.clear();
+    m_offered.clear();
+    for (const QString& type : mimeTypes(entry(details, QStringLiteral("mime-types"))))
+        m_offered.push_back(type.toStdString());
+    ++m_changeCount;
+    ++m_otherOwner;
+}
+
+void MutterClipboard::transfer(const QString& mimeType, uint serial)
+{
+    ++m_dataRequests;
+    Q_EMIT dataRequested();
+    const ClipboardFormat* format = ClipboardTransfer::served(m_served, mimeType.toStdString());
+    bool written = false;
+    {
+        // Every copy of the descriptor is closed before mutter hears the
+        // transfer is over: it reads to the pipe's end.
+        const QDBusMessage reply = sessionCall(QStringLiteral("SelectionWrite"), {serial});
+        const QDBusUnixFileDescriptor fd = reply.arguments().isEmpty()
+            ? QDBusUnixFileDescriptor()
+            : reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
+        if (fd.isValid() && format) {
+            ClipboardTransfer::writeAll(fd.fileDescriptor(), format->data, readLimit);
+            written = true;
+        }
+    }
+    sessionCall(QStringLiteral("SelectionWriteDone"), {serial, written});
+}
+
+void MutterClipboard::setSelection(const std::vector<std::string>& types)
+{
+    QVariantMap options;
+    if (!types.empty()) {
+        QStringList names;
+        for (const std::string& type : types)
+            names.push_back(QString::fromStdString(type));
+        options.insert(QStringLiteral("mime-types"), names);
+    }
+    sessionCall(QStringLiteral("SetSelection"), {options});
+}
+
+void MutterClipboard::write(const ClipboardItem& item)
+{
+    if (m_session.isEmpty())
+        return;
+    if (item.empty()) {
+        clear();
+        return;
+    }
+    m_served = item;
+    m_holding = true;
+    m_offered.clear();
+    setSelection(ClipboardTransfer::offeredTypes(item));
+    ++m_changeCount;
+}
+
+void MutterClipboard::clear()
+{
+    if (m_session.isEmpty())
+        return;
+    m_holding = false;
+    m_served.clear();
+    m_offered.clear();
+    setSelection({});
+    ++m_changeCount;
+}
+
+std::uint32_t MutterClipboard::owner() const
+{
+    if (m_holding)
+        return 1;
+    // Above our own mark: every other client's content is told apart.
+    return m_offered.empty() ? 0 : m_otherOwner + 1;
+}
+
+std::optional<QByteArray> MutterClipboard::receive(const std::string& mimeType) const
+{
+    if (m_session.isEmpty())
+        return std::nullopt;
+    const QDBusMessage reply = sessionCall(QStringLiteral("SelectionRead"), {QString::fromStdString(mimeType)});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const auto fd = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
+    if (!fd.isValid())
+        return std::nullopt;
+    return ClipboardTransfer::readAll(fd.fileDescriptor(), readLimit, maxContentSize);
+}
+
+ClipboardItem MutterClipboard::snapshot() const
+{
+    if (m_holding)
+        return m_served;
+    ClipboardItem item;
+    std::size_t total = 0;
+    for (const std::string& type : m_offered) {
+        if (ClipboardTransfer::isProtocolType(type))
+            continue;
+        auto data = receive(type);
+        if (!data)
+            continue;
+        total += static_cast<std::size_t>(data->size());
+        if (total > maxContentSize)
+            return {};
+        item.push_back({QString::fromStdString(type), std::move(*data)});
+    }
+    return item;
+}
+
+std::optional<std::string> MutterClipboard::plainText() const
+{
+    if (m_holding) {
+        for (const ClipboardFormat& format : m_served) {
+            if (ClipboardTransfer::isTextType(format.mimeType.toStdString()))
+                return format.data.toStdString();
+        }
+        return std::nullopt;
+    }
+    for (const char* type : ClipboardTransfer::textTypes) {
+        if (std::find(m_offered.begin(), m_offered.end(), type) == m_offered.end())
+            continue;
+        if (auto data = receive(type))
+            return data->toStdString();
+    }
+    return std::nullopt;
+}
+
+} // namespace zorvi

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Platform/Clipboard/Clipboard.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi {
+
+// The clipboard of GNOME's compositor, which offers other clients no data
+// control: through a remote desktop session of mutter's own on the session
+// bus, which may watch, read and set the clipboard without a focused window.
+// The session sends no input; it only holds the clipboard. What we offer is
+// handed over in every text form Wayland and X applications ask for; each
+// request for its data counts. Main thread.
+class MutterClipboard final : public Clipboard {
+    Q_OBJECT
+public:
+    // How long one call to mutter, or reading one form of another client's content, may take.
+    static constexpr std::chrono::milliseconds readLimit {1000};
+    // Contents larger than this are not kept.
+    static constexpr std::size_t maxContentSize {64U << 20U};
+
+    explicit MutterClipboard(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~MutterClipboard() override;
+
+    // False where the session bus has no mutter, or it would not give us its clipboard.
+    bool available() const { return !m_session.isEmpty(); }
+    // Why not, when not.
+    const QString& problem() const { return m_problem; }
+
+    std::int64_t changeCount() const override { return m_changeCount; }
+    std::int64_t dataRequests() const override { return m_dataRequests; }
+    ClipboardItem snapshot() const override;
+    std::uint32_t owner() const override;
+    void write(const ClipboardItem& item) override;
+    void clear() override;
+    std::optional<std::string> plainText() const override;
+
+private Q_SLOTS:
+    void ownerChanged(const QVariantMap& details);
+    void transfer(const QString& mimeType, uint serial);
+    void closed();
+
+private:
+    QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {}) const;
+    std::optional<QByteArray> receive(const std::string& mimeType) const;
+    void setSelection(const std::vector<std::string>& types);
+    void end();
+
+    QDBusConnection m_bus;
+    QString m_session;
+    QString m_problem;
+    // Ours while we hold the clipboard, with what it serves.
+    bool m_holding {false};
+    ClipboardItem m_served {};
+    // The forms of another client's content, as mutter announced them.
+    std::vector<std::string> m_offered {};
+    std::int64_t m_changeCount {0};
+    std::int64_t m_dataRequests {0};
+    // Rises with every content another client sets.
+    std::uint32_t m_otherOwner {0};
+};
+
+} // namespace zorvi

@@ -1,0 +1,115 @@
+#include "AppTestSupport/EventLoop.h"
+#include "Desktop/AccessibleButton.h"
+#include "SeatKeyboard.h"
+#include "Typing/TargetField.h"
+
+#include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "Adapters/Typing/TypingSession.h"
+#include "KeyTap/InjectedKeys.h"
+#include "Platform/Clipboard/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zorvi::test {
+namespace {
+
+// The user's copy is an X application's (xclip): mutter hands it to Wayland
+// clients and to us alike, and it needs no window of its own, which mutter
+// may refuse the focus.
+namespace ClipboardClient = OtherClient;
+
+// Arabic, Cyrillic, CJK and an emoji: none of it on the keyboard.
+const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
+
+struct Target {
+    TargetField::Toolkit toolkit;
+    // An X client under XWayland rather than a native Wayland one.
+    bool x11;
+};
+
+std::unique_ptr<TargetField> field(const Target& target)
+{
+    // Ours is offscreen; the target's own platform is the test's choice.
+    const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray gdk = qgetenv("GDK_BACKEND");
+    qputenv("QT_QPA_PLATFORM", target.x11 ? "xcb" : "wayland");
+    qputenv("GDK_BACKEND", target.x11 ? "x11" : "wayland");
+    auto made = std::make_unique<TargetField>(target.toolkit);
+    qputenv("QT_QPA_PLATFORM", qt);
+    qputenv("GDK_BACKEND", gdk);
+    return made;
+}
+
+// One typing session for the whole run, as the application keeps one: GNOME
+// asks the user at every start whether we may type ("Remote desktop"), and
+// the test allows it as the user would, through the accessibility bus.
+class MutterTyping : public testing::TestWithParam<Target> {
+protected:
+    static void SetUpTestSuite()
+    {
+        seat = new SeatKeyboard();
+        session = new TypingSession(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
+        const auto dialogs = static_cast<pid_t>(qEnvironmentVariableIntValue("PORTAL_DIALOGS_PID"));
+        // Share stays disabled until the user ticks the interaction the dialog names.
+        asked = waitUntil([&] { return AccessibleButton::toggle(dialogs, QStringLiteral("Allow remote interaction")); },
+                    30000)
+            && waitUntil([&] { return AccessibleButton::press(dialogs, QStringLiteral("Share")); }, 10000);
+        if (!asked)
+            dialogTree = AccessibleButton::describe(dialogs).toStdString();
+        waitUntil([] { return session->keys()->available(); }, 30000);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+        delete seat;
+        seat = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(seat->ready()) << "mutter gave the seat no keyboard: " << seat->problem().toStdString();
+        ASSERT_EQ(session->keysName(), "portal remote desktop");
+        ASSERT_EQ(session->clipboardName(), "mutter remote desktop");
+        ASSERT_TRUE(asked) << "the portal's dialog could not be answered:\n" << dialogTree;
+        ASSERT_TRUE(session->keys()->available()) << "Share pressed, but the portal gave no keyboard";
+    }
+
+    static inline SeatKeyboard* seat {nullptr};
+    static inline TypingSession* session {nullptr};
+    static inline bool asked {false};
+    static inline std::string dialogTree {};
+};
+
+TEST_P(MutterTyping, PastesIntoTheFieldWithTheLayoutsCtrlVAndGivesTheUsersClipboardBack)
+{
+    const ClipboardClient::Copy users("the user's own");
+    ASSERT_EQ(ClipboardClient::readClipboard(), "the user's own");
+    const auto target = field(GetParam());
+    ASSERT_TRUE(target->focusedAsItSays());
+    TextInserter inserter(session->clipboard(), *session->keys());
+
+    EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
+    EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
+    EXPECT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own"; },
+        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+        << "the clipboard holds: " << ClipboardClient::readClipboard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,
+    testing::Values(Target {TargetField::Toolkit::gtk, false}, Target {TargetField::Toolkit::gtk4, false},
+        Target {TargetField::Toolkit::qt, false}, Target {TargetField::Toolkit::gtk, true}),
+    [](const testing::TestParamInfo<Target>& info) {
+        const std::string toolkit = info.param.toolkit == TargetField::Toolkit::gtk ? "gtk3"
+            : info.param.toolkit == TargetField::Toolkit::gtk4                      ? "gtk4"
+                                                                                    : "qt6";
+        return toolkit + (info.param.x11 ? "_xwayland" : "_wayland");
+    });
+
+} // namespace
+} // namespace zorvi::test

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Runs a test binary on a private headless mutter (GNOME's compositor, with
+# XWayland) inside a D-Bus session of its own, with GNOME's desktop portal on
+# that bus: mutter's remote desktop and the portal's dialogs are the test's
+# alone, whatever desktop the developer runs. WAYLAND_DISPLAY and DISPLAY name
+# it; PORTAL_DIALOGS_PID names the process that draws the portal's dialogs,
+# for a test to answer them through the accessibility bus. The seat has no
+# keyboard until a test brings one; its layout is mutter's default (US).
+# Under root the whole run is nobody's, as with sway. A missing program fails
+# the run; it never turns into a skipped test. Everything started here is
+# ended by its PID.
+set -eu
+portal=/usr/libexec/xdg-desktop-portal
+portal_gnome=/usr/libexec/xdg-desktop-portal-gnome
+if [ "${1:-}" = "--on-bus" ]; then
+    # On the private bus: mutter, the portal, then the test.
+    work=$2
+    shift 2
+    started=
+    stop() {
+        for process in $started; do
+            kill "$process" 2>/dev/null || true
+            wait "$process" 2>/dev/null || true
+        done
+    }
+    trap stop EXIT
+    # mutter hands the displays it opened (and XWayland's key) to the program
+    # it starts, which passes them on and stays until it is ended.
+    mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display=wayland-zorvi -- \
+        sh -c 'echo "$$" >"$1.pid" && printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1.part" && mv "$1.part" "$1" && exec sleep infinity' \
+        displays "$work/display" \
+        >"$work/mutter.log" 2>&1 &
+    compositor=$!
+    started="$compositor $started"
+    deadline=$(($(date +%s) + 60))
+    until [ -s "$work/display" ]; do
+        if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$compositor" 2>/dev/null; then
+            echo "with-mutter: mutter did not start" >&2
+            cat "$work/mutter.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    # mutter leaves the program it started when it ends.
+    started="$(cat "$work/display.pid") $started"
+    export WAYLAND_DISPLAY=wayland-zorvi DISPLAY="$(sed -n 1p "$work/display")" XAUTHORITY="$(sed -n 2p "$work/display")"
+    "$portal_gnome" >"$work/portal-gnome.log" 2>&1 &
+    dialogs=$!
+    started="$dialogs $started"
+    gdbus wait --session --timeout 30 org.freedesktop.impl.portal.desktop.gnome
+    "$portal" >"$work/portal.log" 2>&1 &
+    started="$! $started"
+    gdbus wait --session --timeout 30 org.freedesktop.portal.Desktop
+    export PORTAL_DIALOGS_PID="$dialogs" QT_QPA_PLATFORM=offscreen
+    status=0
+    "$@" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "with-mutter: mutter's and the portal's logs:" >&2
+        tail -n 30 "$work/mutter.log" "$work/portal.log" "$work/portal-gnome.log" >&2 || true
+    fi
+    exit "$status"
+fi
+
+for program in mutter Xwayland xclip dbus-run-session gdbus setpriv "$portal" "$portal_gnome"; do
+    if ! command -v "$program" >/dev/null; then
+        echo "with-mutter: needs $program (scripts/install-deps installs it)" >&2
+        exit 1
+    fi
+done
+if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups sh "$0" "$@"
+fi
+script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+. "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
+work=$(mktemp -d)
+cleanup() {
+    unmount_below "$work"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 755 "$work"
+mkdir -p "$work/run" "$work/home" "$work/config" "$work/data"
+chmod 700 "$work/run"
+unset DISPLAY WAYLAND_DISPLAY
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
+status=0
+private_session_bus "$work/bus" sh "$script" --on-bus "$work" "$@" || status=$?
+exit "$status"
