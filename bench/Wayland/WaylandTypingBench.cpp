@@ -1,17 +1,21 @@
 // From a dictation's result handed to the inserter to its text readable in a
 // native Wayland field (GTK 3, GTK 4, Qt 6), on the private headless sway of
-// Tests/DictationAppTests/Wayland/with-sway.sh or KWin of with-kwin.sh (`make
-// bench` runs both): the paste goes as the application sends it, through
-// sway's virtual keyboard or KDE's desktop portal, and the compositor's
-// data-control clipboard, with the user's clipboard held by another client
-// and read ahead as at the end of a dictation. Beside it, the paste floor in
-// the same field: Ctrl+V alone with the text already on the clipboard, the
-// compositor's own delivery that no inserter can beat.
+// Tests/DictationAppTests/Wayland/with-sway.sh, KWin of with-kwin.sh or mutter
+// of Tests/DictationAppTests/Mutter/with-mutter.sh (`make bench` runs all
+// three): the paste goes as the application sends it, through sway's virtual
+// keyboard or the desktop portal (on mutter once its dialog was answered),
+// and the compositor's data-control clipboard or mutter's own clipboard
+// session, with the user's clipboard held by another client and read ahead as
+// at the end of a dictation. Beside it, the paste floor in the same field:
+// Ctrl+V alone with the text already on the clipboard, the compositor's own
+// delivery that no inserter can beat.
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Adapters/Typing/TypingSession.h"
 #include "AppTestSupport/EventLoop.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Mutter/PortalDialog.h"
+#include "Mutter/SeatKeyboard.h"
 #include "Percentile.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "QtBenchmarkMain.h"
@@ -46,32 +50,61 @@ const char* toolkitName(std::int64_t index)
     return names[index];
 }
 
-// Plasma's KWin (with-kwin.sh says so as a Plasma session does), else sway.
+// Plasma's KWin (with-kwin.sh says so as a Plasma session does), GNOME's
+// mutter (with-mutter.sh names the process that draws the portal's dialogs),
+// else sway.
 bool onKWin()
 {
     return qgetenv("XDG_CURRENT_DESKTOP") == "KDE";
 }
 
-const char* compositorName()
+bool onMutter()
 {
-    return onKWin() ? "kwin" : "sway";
+    return qEnvironmentVariableIsSet("PORTAL_DIALOGS_PID");
 }
 
-// The user's keyboard (on sway a seat without one has no keymap to follow;
-// KWin gives the portal's back end one) and the application's way of typing,
-// made once as the application makes them.
+const char* compositorName()
+{
+    return onKWin() ? "kwin" : onMutter() ? "mutter" : "sway";
+}
+
+// The user's clipboard held by another client: on mutter an X application's,
+// which needs no window that mutter might refuse the focus.
+class UsersCopy {
+public:
+    explicit UsersCopy(const std::string& text)
+    {
+        if (onMutter())
+            m_x.emplace(text);
+        else
+            m_wayland.emplace(text);
+    }
+
+private:
+    std::optional<test::OtherClient::Copy> m_x;
+    std::optional<test::WaylandClipboardClient::Copy> m_wayland;
+};
+
+// The user's keyboard (on sway and mutter a seat without one has no keymap
+// to follow; KWin gives the portal's back end one) and the application's way
+// of typing, made once as the application makes them.
 struct Seat {
     std::optional<test::KeeperKeyboard> keyboard;
+    std::optional<test::SeatKeyboard> mutterKeyboard;
     std::unique_ptr<TypingSession> typing;
     std::unique_ptr<TextInserter> inserter;
-    std::unique_ptr<test::WaylandClipboardClient::Copy> users;
+    std::unique_ptr<UsersCopy> users;
+    bool allowed {true};
 
     Seat()
     {
-        if (!onKWin() && !keyboard.emplace("us").ready())
+        if (onMutter() ? !mutterKeyboard.emplace().ready() : !onKWin() && !keyboard.emplace("us").ready())
             return;
         typing = std::make_unique<TypingSession>(std::make_shared<InjectedKeys>(), Diagnostics::silent());
         inserter = std::make_unique<TextInserter>(typing->clipboard(), *typing->keys(), Diagnostics::silent());
+        // GNOME asks the user at every start.
+        if (onMutter())
+            allowed = test::PortalDialog::allowRemoteInteraction();
         // The portal answers the start of its session on its own time.
         test::waitUntil([this] { return typing->keys()->available(); }, 10000);
     }
@@ -79,11 +112,15 @@ struct Seat {
     std::string failure() const
     {
         if (!typing)
-            return "the keeper keyboard did not start: needs Tests/DictationAppTests/Wayland/with-sway.sh";
-        const std::string keys = onKWin() ? "portal remote desktop" : "wayland virtual keyboard";
-        if (typing->keysName() != keys || typing->clipboardName() != "wayland data control")
+            return "the seat has no keyboard: needs Tests/DictationAppTests/Wayland/with-sway.sh or "
+                   "Tests/DictationAppTests/Mutter/with-mutter.sh";
+        const std::string keys = onKWin() || onMutter() ? "portal remote desktop" : "wayland virtual keyboard";
+        const std::string clipboard = onMutter() ? "mutter remote desktop" : "wayland data control";
+        if (typing->keysName() != keys || typing->clipboardName() != clipboard)
             return "types through " + typing->keysName() + " and " + typing->clipboardName() + ", not the " + keys
-                + " and data control";
+                + " and " + clipboard;
+        if (!allowed)
+            return "the portal's dialog could not be answered";
         if (!typing->keys()->available())
             return "the keys cannot be sent: " + keys + " did not start";
         return {};
@@ -165,7 +202,7 @@ void resultToTextInNativeField(benchmark::State& state)
     for (auto _ : state) {
         // The user's clipboard, held by another client and read ahead while
         // the service writes; the last paste's restore is over.
-        d.seat.users = std::make_unique<test::WaylandClipboardClient::Copy>("the user's own");
+        d.seat.users = std::make_unique<UsersCopy>("the user's own");
         test::settle(static_cast<int>(TextInserter::restoreDelay.count()) + 200);
         d.seat.inserter->readAhead();
         const std::string word = nextWord(d);

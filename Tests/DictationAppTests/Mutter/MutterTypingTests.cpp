@@ -1,5 +1,5 @@
 #include "AppTestSupport/EventLoop.h"
-#include "Desktop/AccessibleButton.h"
+#include "PortalDialog.h"
 #include "SeatKeyboard.h"
 #include "Typing/TargetField.h"
 
@@ -53,13 +53,9 @@ protected:
     {
         seat = new SeatKeyboard();
         session = new TypingSession(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
-        const auto dialogs = static_cast<pid_t>(qEnvironmentVariableIntValue("PORTAL_DIALOGS_PID"));
-        // Share stays disabled until the user ticks the interaction the dialog names.
-        asked = waitUntil([&] { return AccessibleButton::toggle(dialogs, QStringLiteral("Allow remote interaction")); },
-                    30000)
-            && waitUntil([&] { return AccessibleButton::press(dialogs, QStringLiteral("Share")); }, 10000);
+        asked = PortalDialog::allowRemoteInteraction();
         if (!asked)
-            dialogTree = AccessibleButton::describe(dialogs).toStdString();
+            dialogTree = PortalDialog::describe();
         waitUntil([] { return session->keys()->available(); }, 30000);
     }
 

@@ -1,0 +1,31 @@
+#include "PortalDialog.h"
+
+#include "AppTestSupport/EventLoop.h"
+#include "Desktop/AccessibleButton.h"
+
+#include <QtGlobal>
+
+namespace zorvi::test::PortalDialog {
+
+namespace {
+
+pid_t dialogs()
+{
+    return static_cast<pid_t>(qEnvironmentVariableIntValue("PORTAL_DIALOGS_PID"));
+}
+
+} // namespace
+
+bool allowRemoteInteraction()
+{
+    return waitUntil(
+               [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, 30000)
+        && waitUntil([] { return AccessibleButton::press(dialogs(), QStringLiteral("Share")); }, 10000);
+}
+
+std::string describe()
+{
+    return AccessibleButton::describe(dialogs()).toStdString();
+}
+
+} // namespace zorvi::test::PortalDialog
