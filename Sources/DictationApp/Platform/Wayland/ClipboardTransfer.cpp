@@ -71,6 +71,44 @@ const ClipboardFormat* served(const ClipboardItem& item, const std::string& type
     return found == item.end() ? nullptr : &*found;
 }
 
+ClipboardItem collect(const std::vector<std::string>& types, const Receiver& receive, std::size_t maxSize)
+{
+    ClipboardItem item;
+    std::size_t total = 0;
+    for (const std::string& type : types) {
+        if (isProtocolType(type))
+            continue;
+        auto data = receive(type);
+        if (!data)
+            continue;
+        total += static_cast<std::size_t>(data->size());
+        if (total > maxSize)
+            return {};
+        item.push_back({QString::fromStdString(type), std::move(*data)});
+    }
+    return item;
+}
+
+std::optional<std::string> firstText(const std::vector<std::string>& types, const Receiver& receive)
+{
+    for (const char* type : textTypes) {
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            continue;
+        if (auto data = receive(type))
+            return data->toStdString();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> servedText(const ClipboardItem& item)
+{
+    for (const ClipboardFormat& format : item) {
+        if (isTextType(format.mimeType.toStdString()))
+            return format.data.toStdString();
+    }
+    return std::nullopt;
+}
+
 void writeAll(int fd, const QByteArray& data, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;

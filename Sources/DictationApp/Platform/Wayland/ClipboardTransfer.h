@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ bool isProtocolType(const std::string& type);
 std::vector<std::string> offeredTypes(const ClipboardItem& item);
 // The form of `item` that answers a request for `type`, or null.
 const ClipboardFormat* served(const ClipboardItem& item, const std::string& type);
+
+// Another client's content in each of its `types` that `receive` reads,
+// without the transfer protocol's own targets; empty when it all comes to
+// more than `maxSize` bytes.
+using Receiver = std::function<std::optional<QByteArray>(const std::string& type)>;
+ClipboardItem collect(const std::vector<std::string>& types, const Receiver& receive, std::size_t maxSize);
+// Its plain text, read in the first text form it offers.
+std::optional<std::string> firstText(const std::vector<std::string>& types, const Receiver& receive);
+// The plain text of a content we serve.
+std::optional<std::string> servedText(const ClipboardItem& item);
 
 // Writes all of `data` to `fd` within `limit`: a reader that stops reading
 // does not hold up the application. Leaves `fd` open.

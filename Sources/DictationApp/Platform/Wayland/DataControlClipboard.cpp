@@ -9,13 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 namespace zorvi {
-
-using ClipboardTransfer::isProtocolType;
-using ClipboardTransfer::isTextType;
-using ClipboardTransfer::textTypes;
 
 struct DataControlClipboard::Listeners {
     static void offerType(void* data, zwlr_data_control_offer_v1* offer, const char* mimeType)
@@ -182,44 +176,21 @@ ClipboardItem DataControlClipboard::snapshot() const
 {
     if (m_source)
         return m_served;
-    ClipboardItem item;
     const auto offer = m_selection ? m_offers.find(m_selection) : m_offers.end();
     if (offer == m_offers.end())
-        return item;
-    std::size_t total = 0;
-    for (const std::string& type : offer->second) {
-        if (isProtocolType(type))
-            continue;
-        auto data = receive(type);
-        if (!data)
-            continue;
-        total += static_cast<std::size_t>(data->size());
-        if (total > maxContentSize)
-            return {};
-        item.push_back({QString::fromStdString(type), std::move(*data)});
-    }
-    return item;
+        return {};
+    return ClipboardTransfer::collect(
+        offer->second, [this](const std::string& type) { return receive(type); }, maxContentSize);
 }
 
 std::optional<std::string> DataControlClipboard::plainText() const
 {
-    if (m_source) {
-        for (const ClipboardFormat& format : m_served) {
-            if (isTextType(format.mimeType.toStdString()))
-                return format.data.toStdString();
-        }
-        return std::nullopt;
-    }
+    if (m_source)
+        return ClipboardTransfer::servedText(m_served);
     const auto offer = m_selection ? m_offers.find(m_selection) : m_offers.end();
     if (offer == m_offers.end())
         return std::nullopt;
-    for (const char* type : textTypes) {
-        if (std::find(offer->second.begin(), offer->second.end(), type) == offer->second.end())
-            continue;
-        if (auto data = receive(type))
-            return data->toStdString();
-    }
-    return std::nullopt;
+    return ClipboardTransfer::firstText(offer->second, [this](const std::string& type) { return receive(type); });
 }
 
 } // namespace zorvi

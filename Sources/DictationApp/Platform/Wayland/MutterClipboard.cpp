@@ -11,8 +11,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 namespace zorvi {
 
 namespace {
@@ -103,22 +101,20 @@ void MutterClipboard::end()
 {
     if (m_session.isEmpty())
         return;
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
-        SLOT(ownerChanged(QVariantMap)));
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
-        SLOT(transfer(QString, uint)));
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
     // Ending the session gives the clipboard back to nobody, as a client that goes does.
     m_bus.call(QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, QStringLiteral("Stop")),
         QDBus::NoBlock);
-    m_session.clear();
-    m_holding = false;
-    m_served.clear();
+    forget();
 }
 
 void MutterClipboard::closed()
 {
     m_problem = QStringLiteral("the compositor ended the remote desktop session");
+    forget();
+}
+
+void MutterClipboard::forget()
+{
     m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
         SLOT(ownerChanged(QVariantMap)));
     m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
@@ -227,38 +223,15 @@ ClipboardItem MutterClipboard::snapshot() const
 {
     if (m_holding)
         return m_served;
-    ClipboardItem item;
-    std::size_t total = 0;
-    for (const std::string& type : m_offered) {
-        if (ClipboardTransfer::isProtocolType(type))
-            continue;
-        auto data = receive(type);
-        if (!data)
-            continue;
-        total += static_cast<std::size_t>(data->size());
-        if (total > maxContentSize)
-            return {};
-        item.push_back({QString::fromStdString(type), std::move(*data)});
-    }
-    return item;
+    return ClipboardTransfer::collect(
+        m_offered, [this](const std::string& type) { return receive(type); }, maxContentSize);
 }
 
 std::optional<std::string> MutterClipboard::plainText() const
 {
-    if (m_holding) {
-        for (const ClipboardFormat& format : m_served) {
-            if (ClipboardTransfer::isTextType(format.mimeType.toStdString()))
-                return format.data.toStdString();
-        }
-        return std::nullopt;
-    }
-    for (const char* type : ClipboardTransfer::textTypes) {
-        if (std::find(m_offered.begin(), m_offered.end(), type) == m_offered.end())
-            continue;
-        if (auto data = receive(type))
-            return data->toStdString();
-    }
-    return std::nullopt;
+    if (m_holding)
+        return ClipboardTransfer::servedText(m_served);
+    return ClipboardTransfer::firstText(m_offered, [this](const std::string& type) { return receive(type); });
 }
 
 } // namespace zorvi

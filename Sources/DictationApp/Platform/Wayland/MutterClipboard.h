@@ -53,7 +53,9 @@ private:
     QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {}) const;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
     void setSelection(const std::vector<std::string>& types);
+    // Stops the session; `forget` drops it, once stopped or ended by mutter.
     void end();
+    void forget();
 
     QDBusConnection m_bus;
     QString m_session;
