@@ -140,6 +140,12 @@ std::optional<std::vector<UinputKeyboard::Event>> UinputKeyboard::stroke(
     return events;
 }
 
+bool UinputKeyboard::reaches(std::uint32_t keysym) const
+{
+    const WaylandKeymap* keymap = m_keymap ? m_keymap() : nullptr;
+    return !keymap || keyInLayout(*keymap, keysym).has_value();
+}
+
 bool UinputKeyboard::pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers)
 {
     if (!m_device)

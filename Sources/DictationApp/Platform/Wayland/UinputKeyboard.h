@@ -23,8 +23,8 @@ class WaylandKeymap;
 // portal's remote desktop. The compositor reads it as one more physical
 // keyboard and maps its key codes through the user's layout, so each symbol
 // goes by the key that gives it in the layout the compositor hands its
-// clients (a symbol the layout lacks by its key on a US keyboard, as
-// applications match shortcuts there too). Needs write access to
+// clients; a symbol the layout lacks does not reach applications (they read
+// a US keyboard's V as the Arabic letter on that key), and `reaches` says so. Needs write access to
 // /dev/uinput, which most systems give root only. One device for the whole
 // process, made at once: the compositor takes a moment to adopt a new one.
 // Every key event is recorded in `InjectedKeys` first, as our own key tap
@@ -52,6 +52,7 @@ public:
     // Why there is no device: empty when there is one.
     const std::string& problem() const { return m_problem; }
     bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
+    bool reaches(std::uint32_t keysym) const override;
 
     // The events of one stroke of the symbol in `keymap` (nothing known: a
     // US keyboard): the modifiers' keys down, the key down and up, the

@@ -89,6 +89,25 @@ TEST(UinputKeyboardStroke, PressesTheKeyThatGivesTheSymbolInTheUsersLayout)
     }
 }
 
+// Applications read our keys in the user's layout: a symbol it has no key for
+// does not reach them, so a paste goes by a key every layout has.
+TEST(UinputKeyboardStroke, ASymbolTheLayoutLacksDoesNotReachApplications)
+{
+    const auto us = layout("us");
+    const auto ara = layout("ara");
+    ASSERT_TRUE(us && ara);
+    const auto injected = std::make_shared<InjectedKeys>();
+    const WaylandKeymap* current = &*us;
+    UinputKeyboard keyboard(injected, [&] { return current; }, "/nonexistent/uinput");
+    EXPECT_TRUE(keyboard.reaches(XKB_KEY_v));
+    current = &*ara;
+    EXPECT_FALSE(keyboard.reaches(XKB_KEY_v));
+    EXPECT_TRUE(keyboard.reaches(XKB_KEY_Insert));
+    EXPECT_TRUE(keyboard.reaches(XKB_KEY_Arabic_alef));
+    current = nullptr;
+    EXPECT_TRUE(keyboard.reaches(XKB_KEY_v)) << "no layout known: as a US keyboard";
+}
+
 TEST(UinputKeyboardDevice, SaysWhyThereIsNoKeyboardAndSendsNothing)
 {
     QTemporaryDir folder;
