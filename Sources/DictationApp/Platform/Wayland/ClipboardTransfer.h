@@ -20,6 +20,11 @@ namespace zorvi::ClipboardTransfer {
 inline constexpr std::array<const char*, 5> textTypes {
     "text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "STRING", "TEXT"};
 
+// How long one exchange with another client (or the compositor) may take.
+inline constexpr std::chrono::milliseconds transferLimit {1000};
+// Contents larger than this are not kept.
+inline constexpr std::size_t maxContentSize {64U << 20U};
+
 bool isTextType(const std::string& type);
 // The X selection protocol's own targets, which XWayland may pass on.
 bool isProtocolType(const std::string& type);

@@ -147,7 +147,7 @@ void DataControlClipboard::answer(const std::string& mimeType, int fd)
     ++m_dataRequests;
     Q_EMIT dataRequested();
     if (const ClipboardFormat* format = ClipboardTransfer::served(m_served, mimeType))
-        ClipboardTransfer::writeAll(fd, format->data, readLimit);
+        ClipboardTransfer::writeAll(fd, format->data, ClipboardTransfer::transferLimit);
     close(fd);
 }
 
@@ -167,7 +167,7 @@ std::optional<QByteArray> DataControlClipboard::receive(const std::string& mimeT
     zwlr_data_control_offer_v1_receive(m_selection, mimeType.c_str(), fds[1]);
     close(fds[1]);
     const_cast<WaylandConnection&>(m_connection).flush();
-    auto data = ClipboardTransfer::readAll(fds[0], readLimit, maxContentSize);
+    auto data = ClipboardTransfer::readAll(fds[0], ClipboardTransfer::transferLimit, ClipboardTransfer::maxContentSize);
     close(fds[0]);
     return data;
 }
@@ -180,7 +180,7 @@ ClipboardItem DataControlClipboard::snapshot() const
     if (offer == m_offers.end())
         return {};
     return ClipboardTransfer::collect(
-        offer->second, [this](const std::string& type) { return receive(type); }, maxContentSize);
+        offer->second, [this](const std::string& type) { return receive(type); }, ClipboardTransfer::maxContentSize);
 }
 
 std::optional<std::string> DataControlClipboard::plainText() const

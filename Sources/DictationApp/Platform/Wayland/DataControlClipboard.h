@@ -2,7 +2,6 @@
 
 #include "Platform/Clipboard/Clipboard.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -25,11 +24,6 @@ class WaylandConnection;
 class DataControlClipboard final : public Clipboard {
     Q_OBJECT
 public:
-    // How long reading one form of another client's content may take.
-    static constexpr std::chrono::milliseconds readLimit {1000};
-    // Contents larger than this are not kept.
-    static constexpr std::size_t maxContentSize {64U << 20U};
-
     explicit DataControlClipboard(WaylandConnection& connection, QObject* parent = nullptr);
     ~DataControlClipboard() override;
 

@@ -62,7 +62,7 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     }
     const QDBusMessage created = m_bus.call(
         QDBusMessage::createMethodCall(mutterService, mutterPath, mutterService, QStringLiteral("CreateSession")),
-        QDBus::Block, milliseconds(readLimit));
+        QDBus::Block, milliseconds(ClipboardTransfer::transferLimit));
     if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
         m_problem = QStringLiteral("the compositor offers no remote desktop session");
         return;
@@ -94,7 +94,7 @@ QDBusMessage MutterClipboard::sessionCall(const QString& method, const QVariantL
 {
     QDBusMessage call = QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, method);
     call.setArguments(arguments);
-    return m_bus.call(call, QDBus::Block, milliseconds(readLimit));
+    return m_bus.call(call, QDBus::Block, milliseconds(ClipboardTransfer::transferLimit));
 }
 
 void MutterClipboard::end()
@@ -153,7 +153,7 @@ void MutterClipboard::transfer(const QString& mimeType, uint serial)
             ? QDBusUnixFileDescriptor()
             : reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
         if (fd.isValid() && format) {
-            ClipboardTransfer::writeAll(fd.fileDescriptor(), format->data, readLimit);
+            ClipboardTransfer::writeAll(fd.fileDescriptor(), format->data, ClipboardTransfer::transferLimit);
             written = true;
         }
     }
@@ -216,7 +216,8 @@ std::optional<QByteArray> MutterClipboard::receive(const std::string& mimeType) 
     const auto fd = reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
     if (!fd.isValid())
         return std::nullopt;
-    return ClipboardTransfer::readAll(fd.fileDescriptor(), readLimit, maxContentSize);
+    return ClipboardTransfer::readAll(
+        fd.fileDescriptor(), ClipboardTransfer::transferLimit, ClipboardTransfer::maxContentSize);
 }
 
 ClipboardItem MutterClipboard::snapshot() const
@@ -224,7 +225,7 @@ ClipboardItem MutterClipboard::snapshot() const
     if (m_holding)
         return m_served;
     return ClipboardTransfer::collect(
-        m_offered, [this](const std::string& type) { return receive(type); }, maxContentSize);
+        m_offered, [this](const std::string& type) { return receive(type); }, ClipboardTransfer::maxContentSize);
 }
 
 std::optional<std::string> MutterClipboard::plainText() const

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +22,6 @@ namespace zorvi {
 class MutterClipboard final : public Clipboard {
     Q_OBJECT
 public:
-    // How long one call to mutter, or reading one form of another client's content, may take.
-    static constexpr std::chrono::milliseconds readLimit {1000};
-    // Contents larger than this are not kept.
-    static constexpr std::size_t maxContentSize {64U << 20U};
-
     explicit MutterClipboard(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~MutterClipboard() override;
 

@@ -98,7 +98,8 @@ TEST(UinputKeyboardStroke, ASymbolTheLayoutLacksDoesNotReachApplications)
     ASSERT_TRUE(us && ara);
     const auto injected = std::make_shared<InjectedKeys>();
     const WaylandKeymap* current = &*us;
-    UinputKeyboard keyboard(injected, [&] { return current; }, "/nonexistent/uinput");
+    UinputKeyboard keyboard(
+        injected, [&] { return current; }, "/nonexistent/uinput");
     EXPECT_TRUE(keyboard.reaches(XKB_KEY_v));
     current = &*ara;
     EXPECT_FALSE(keyboard.reaches(XKB_KEY_v));
