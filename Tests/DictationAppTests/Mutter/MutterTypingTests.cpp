@@ -85,7 +85,8 @@ protected:
 TEST_P(MutterTyping, PastesIntoTheFieldWithTheLayoutsCtrlVAndGivesTheUsersClipboardBack)
 {
     const ClipboardClient::Copy users("the user's own");
-    ASSERT_EQ(ClipboardClient::readClipboard(), "the user's own");
+    ASSERT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own"; }, 5000))
+        << "the user's copy did not reach the clipboard: " << ClipboardClient::readClipboard();
     const auto target = field(GetParam());
     ASSERT_TRUE(target->focusedAsItSays());
     TextInserter inserter(session->clipboard(), *session->keys());
