@@ -260,6 +260,7 @@ void JsonFileDefaults::writeLatest()
     const std::optional<std::string> failure = write(values);
     bool wasUnsaved = false;
     std::function<void()> tell;
+    std::function<void()> failed;
     {
         std::lock_guard lock(m_mutex);
         wasUnsaved = m_unsaved;
@@ -268,6 +269,7 @@ void JsonFileDefaults::writeLatest()
         if (failure) {
             m_failedAt = m_now();
             tell = firstUnsavedNotice();
+            failed = m_onFailedWrite;
         }
     }
     if (failure && !wasUnsaved)
@@ -276,6 +278,8 @@ void JsonFileDefaults::writeLatest()
         m_diagnostics.log("defaults: " + m_file.string() + " saved again");
     if (tell)
         tell();
+    if (failed)
+        failed();
 }
 
 void JsonFileDefaults::flush()
@@ -315,6 +319,12 @@ void JsonFileDefaults::setOnUnsaved(std::function<void()> onUnsaved)
 {
     std::lock_guard lock(m_mutex);
     m_onUnsaved = std::move(onUnsaved);
+}
+
+void JsonFileDefaults::setOnFailedWrite(std::function<void()> onFailedWrite)
+{
+    std::lock_guard lock(m_mutex);
+    m_onFailedWrite = std::move(onFailedWrite);
 }
 
 std::optional<DefaultsValue> JsonFileDefaults::object(std::string_view key) const

@@ -89,6 +89,9 @@ public:
     // Called once in the store's life, on its writer thread, when a change
     // cannot be saved; the owner tells the user.
     void setOnUnsaved(std::function<void()> onUnsaved);
+    // Called on the writer thread after every write that failed, so that the
+    // owner asks for `retryIfDue` only while a try is pending.
+    void setOnFailedWrite(std::function<void()> onFailedWrite);
 
     const std::filesystem::path& file() const { return m_file; }
 
@@ -116,6 +119,7 @@ private:
     TimePoint m_failedAt {};
     bool m_toldUnsaved {false};
     std::function<void()> m_onUnsaved;
+    std::function<void()> m_onFailedWrite;
     // Last, so that it is destroyed first and finishes the pending write while
     // everything it reads still exists.
     SerialQueue m_writer;

@@ -96,11 +96,15 @@ protected:
 
 TEST_F(KeyboardSwitchFilterTest, KeysFromEachDeviceAreReadWithThatDevicesLayout)
 {
-    // Alike: the switches between the two devices are kept from Qt, and nothing is misread.
+    // Alike: the switches between the two devices are kept from Qt, and nothing is misread;
+    // the filter reads no map for them either.
     ASSERT_TRUE(waitUntil([&] { return filter.keyboardsAlike(); }));
+    test::settle(100);
+    const int reads = filter.mapReads();
     for (int round = 0; round < 3; ++round)
         ASSERT_TRUE(typeFromBoth(QStringLiteral("yy"))) << target.field().text().toStdString();
     EXPECT_GT(filter.noticesKept(), 0);
+    EXPECT_EQ(filter.mapReads(), reads);
 
     // One device with a layout of its own: every switch is a real change.
     const int keyboard = synthetic.displayKeyboard();

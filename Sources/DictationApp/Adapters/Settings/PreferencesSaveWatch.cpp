@@ -16,14 +16,33 @@ PreferencesSaveWatch::PreferencesSaveWatch(
         QMetaObject::invokeMethod(
             this, [this] { m_showNotice(NoticeKind::preferencesNotSaved); }, Qt::QueuedConnection);
     });
-    connect(&m_retry, &QTimer::timeout, this, [this] { m_defaults->retryIfDue(); });
-    m_retry.start(poll);
+    // Asked only while a write has failed: at rest the main thread sleeps.
+    m_defaults->setOnFailedWrite([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_retry.isActive())
+                    m_retry.start();
+            },
+            Qt::QueuedConnection);
+    });
+    m_retry.setInterval(poll);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (!m_defaults->unsaved()) {
+            m_retry.stop();
+            return;
+        }
+        m_defaults->retryIfDue();
+    });
+    if (m_defaults->unsaved())
+        m_retry.start();
 }
 
 PreferencesSaveWatch::~PreferencesSaveWatch()
 {
-    // Once the hook is gone and the writer has drained, nothing can reach this object.
+    // Once the hooks are gone and the writer has drained, nothing can reach this object.
     m_defaults->setOnUnsaved({});
+    m_defaults->setOnFailedWrite({});
     m_defaults->flush();
 }
 

@@ -17,8 +17,9 @@ namespace zorvi::app {
 // Watches the preferences file's store while the application runs: a change
 // that cannot be saved (a read-only or full disk) is told to the user once, on
 // the main thread, and the store's pending values are tried again on a timer
-// until they are in the file. Ending the watch waits for the store's writer,
-// so no word of it arrives afterwards. Main thread.
+// until they are in the file; the timer runs only from a failed write until
+// the values are saved. Ending the watch waits for the store's writer, so no
+// word of it arrives afterwards. Main thread.
 class PreferencesSaveWatch final : public QObject {
 public:
     using ShowNotice = std::function<void(const Notice&)>;
@@ -29,6 +30,9 @@ public:
     ~PreferencesSaveWatch() override;
     PreferencesSaveWatch(const PreferencesSaveWatch&) = delete;
     PreferencesSaveWatch& operator=(const PreferencesSaveWatch&) = delete;
+
+    // Whether the store's pending values are being tried again.
+    bool retrying() const { return m_retry.isActive(); }
 
 private:
     std::shared_ptr<JsonFileDefaults> m_defaults;

@@ -89,6 +89,17 @@ std::string mapOf(::Display* display, int device)
     return bytes;
 }
 
+// The core keyboard taking its keys from another device changes no device's
+// map: the server tells it for the core device, as if caused by a "set map"
+// request. A real change of a map is told for each device whose map it
+// changes (and a new layout loaded by name names its own request), so a
+// switch needs no reading, which would otherwise be a dozen round trips at
+// each press after a paste.
+bool isDeviceSwitch(const XkbEvent& event, int master)
+{
+    return event.new_kbd.device == master && event.new_kbd.req_minor == setMapRequest;
+}
+
 // A device that left between two requests must not end the process.
 struct KeyboardErrorsIgnored {
     using Handler = int (*)(::Display*, XErrorEvent*);
@@ -190,8 +201,10 @@ void KeyboardSwitchFilter::drain()
         XEvent event;
         XNextEvent(x, &event);
         if (event.type == m_display->xkbEvent) {
-            const auto kind = reinterpret_cast<const XkbEvent&>(event).any.xkb_type;
-            changed = changed || kind == XkbNewKeyboardNotify || kind == XkbMapNotify;
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            const auto kind = xkb.any.xkb_type;
+            changed = changed || kind == XkbMapNotify
+                || (kind == XkbNewKeyboardNotify && !isDeviceSwitch(xkb, m_display->master));
         } else if (event.type == GenericEvent && event.xcookie.extension == m_display->inputOpcode
             && event.xcookie.evtype == XI_HierarchyChanged) {
             changed = true;
@@ -205,6 +218,7 @@ void KeyboardSwitchFilter::drain()
 
 void KeyboardSwitchFilter::compare()
 {
+    ++m_mapReads;
     ::Display* x = m_display->x;
     const bool wasAlike = m_alike;
     const std::string before = m_display->sharedMap;

@@ -33,6 +33,9 @@ public:
     bool keyboardsAlike() const { return m_alike; }
     // Notices kept from Qt so far.
     int noticesKept() const { return m_kept; }
+    // How many times the devices' maps were read so far: once at the start
+    // and once per change of a map or of the devices, never for a switch.
+    int mapReads() const { return m_mapReads; }
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -46,6 +49,7 @@ private:
     QSocketNotifier* m_notifier {nullptr};
     bool m_alike {false};
     int m_kept {0};
+    int m_mapReads {0};
 };
 
 } // namespace zorvi::app
