@@ -17,15 +17,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A store whose every write fails until `unblock`: a file where the
+// preferences folder should be fails every write, whoever runs the test.
+struct BlockedStore {
+    QTemporaryDir dir;
+    fs::path blocker {fs::path(dir.path().toStdString()) / "blocker"};
+    std::atomic<std::int64_t> seconds {1'700'000'000};
+    std::shared_ptr<JsonFileDefaults> defaults;
+
+    BlockedStore()
+    {
+        std::ofstream(blocker) << "not a folder";
+        defaults = JsonFileDefaults::open(
+            blocker / "defaults.json", Diagnostics::silent(), [this] { return fromUnixSeconds(seconds.load()); });
+    }
+
+    // The disk takes the file again, and the next try is due.
+    void unblock()
+    {
+        fs::remove(blocker);
+        seconds += 15;
+    }
+};
+
 TEST(PreferencesSaveWatch, TellsOnceOnTheMainThreadAndRetriesOnlyUntilTheDiskTakesItAgain)
 {
-    QTemporaryDir dir;
-    // A file where the preferences folder should be fails every write, whoever runs the test.
-    const fs::path blocker = fs::path(dir.path().toStdString()) / "blocker";
-    std::ofstream(blocker) << "not a folder";
-    std::atomic<std::int64_t> seconds {1'700'000'000};
-    auto defaults = JsonFileDefaults::open(
-        blocker / "defaults.json", Diagnostics::silent(), [&seconds] { return fromUnixSeconds(seconds.load()); });
+    BlockedStore store;
+    auto& defaults = store.defaults;
 
     std::vector<Notice> shown;
     int offMainThread = 0;
@@ -49,13 +67,12 @@ TEST(PreferencesSaveWatch, TellsOnceOnTheMainThreadAndRetriesOnlyUntilTheDiskTak
         EXPECT_EQ(offMainThread, 0);
 
         // Once the disk takes the file again, the watch's next due try saves it, and it stops trying.
-        fs::remove(blocker);
-        seconds += 15;
+        store.unblock();
         EXPECT_TRUE(test::waitUntil([&] { return !defaults->unsaved(); }));
         EXPECT_TRUE(test::waitUntil([&] { return !watch.retrying(); }));
     }
     defaults.reset();
-    auto reopened = JsonFileDefaults::open(blocker / "defaults.json");
+    auto reopened = JsonFileDefaults::open(store.blocker / "defaults.json");
     EXPECT_EQ(reopened->string("theme"), "dark");
     EXPECT_EQ(reopened->integer("volume"), 3);
     EXPECT_EQ(shown.size(), 1u);
@@ -63,22 +80,16 @@ TEST(PreferencesSaveWatch, TellsOnceOnTheMainThreadAndRetriesOnlyUntilTheDiskTak
 
 TEST(PreferencesSaveWatch, TriesAgainAWriteThatFailedBeforeItStarted)
 {
-    QTemporaryDir dir;
-    const fs::path blocker = fs::path(dir.path().toStdString()) / "blocker";
-    std::ofstream(blocker) << "not a folder";
-    std::atomic<std::int64_t> seconds {1'700'000'000};
-    auto defaults = JsonFileDefaults::open(
-        blocker / "defaults.json", Diagnostics::silent(), [&seconds] { return fromUnixSeconds(seconds.load()); });
-    defaults->set("theme", "dark");
-    defaults->flush();
-    ASSERT_TRUE(defaults->unsaved());
+    BlockedStore store;
+    store.defaults->set("theme", "dark");
+    store.defaults->flush();
+    ASSERT_TRUE(store.defaults->unsaved());
 
     app::PreferencesSaveWatch watch(
-        defaults, [](const Notice&) {}, std::chrono::milliseconds(10));
+        store.defaults, [](const Notice&) {}, std::chrono::milliseconds(10));
     EXPECT_TRUE(watch.retrying());
-    fs::remove(blocker);
-    seconds += 15;
-    EXPECT_TRUE(test::waitUntil([&] { return !defaults->unsaved() && !watch.retrying(); }));
+    store.unblock();
+    EXPECT_TRUE(test::waitUntil([&] { return !store.defaults->unsaved() && !watch.retrying(); }));
 }
 
 } // namespace
