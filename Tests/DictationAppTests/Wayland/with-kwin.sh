@@ -13,6 +13,7 @@
 # kwin_wayland carries a file capability (to raise its own limits) that
 # fails to execute with EPERM where the process may not gain it (a
 # container, a user namespace): a copy of the binary, which has none, runs.
+# A private sound server around it (PULSE_SERVER) is the one its programs use.
 # A missing program fails the run; it never turns into a skipped test.
 # Everything started here is ended by its PID.
 set -eu
@@ -68,7 +69,8 @@ CONFIG
         XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CURRENT_DESKTOP=KDE \
         XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=zorvi-kwin LANG="${LANG:-C.UTF-8}" \
         ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-        ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} ZORVI_KWIN_WORK="$work" \
+        ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} ${PULSE_SERVER+PULSE_SERVER="$PULSE_SERVER"} \
+        ZORVI_KWIN_WORK="$work" \
         sh -c '. "$1"; shift; private_session_bus "$ZORVI_KWIN_WORK/bus" "$@"' with-kwin \
         "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh" sh "$script" "$@" || status=$?
     if [ "$status" -ne 0 ]; then

@@ -9,8 +9,10 @@ namespace zorvi::test {
 // told to read it again.
 namespace KWinLayout {
 
-// Makes `layout` the user's only layout; true once KWin reports it.
-bool use(const std::string& layout);
+// Makes `layouts` ("us" or a list such as "us,ara") the user's layouts, the
+// first in use, then switches to `active` when it names another of them, as
+// the layout indicator does; true once KWin reports them.
+bool use(const std::string& layouts, const std::string& active = {});
 
 } // namespace KWinLayout
 

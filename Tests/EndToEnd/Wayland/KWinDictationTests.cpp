@@ -1,0 +1,186 @@
+// Dictation through the real `zorvi` program on a private headless KWin with
+// KDE's desktop portal, as a Plasma user dictates: Zorvi's push-to-talk got
+// F9 in the desktop's shortcut settings, the user holds it in a native
+// Wayland application, speaks (espeak-ng into the virtual microphone), lets
+// go, and the text appears in the field through the portal's remote desktop.
+// Seen from outside the program: the field, the Wayland clipboard, the
+// program's log and the stand-in service's test hooks. A keyring holds the
+// history's key, and the user let Zorvi read fields.
+#include "AppTestSupport/EventLoop.h"
+#include "Desktop/RunningZorvi.h"
+#include "Desktop/Speech.h"
+#include "Typing/TargetField.h"
+#include "Wayland/KWin/KWinLayout.h"
+#include "Wayland/KWin/KWinShortcuts.h"
+#include "Wayland/KWin/PortalHands.h"
+#include "Wayland/WaylandClipboardClient.h"
+
+#include "Adapters/Typing/TextInserter.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
+#include "Shortcuts/ShortcutAction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace zorvi::test {
+namespace {
+
+using Toolkit = TargetField::Toolkit;
+
+// A program of that toolkit with one field, a native Wayland client of KWin.
+std::unique_ptr<TargetField> nativeField(Toolkit toolkit)
+{
+    const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray gdk = qgetenv("GDK_BACKEND");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    qputenv("GDK_BACKEND", "wayland");
+    auto field = std::make_unique<TargetField>(toolkit);
+    qputenv("QT_QPA_PLATFORM", qt);
+    qputenv("GDK_BACKEND", gdk);
+    return field;
+}
+
+struct Case {
+    Toolkit toolkit;
+    // The user's layouts, the first one in use unless `switchTo` names another.
+    std::string layouts;
+    std::string switchTo {};
+    // What the key a US keyboard has Q on types in the layout switched to.
+    std::string onTheQKey {};
+};
+
+// One program and one pair of hands for the suite: the program, its built-in
+// server and its portal sessions take seconds to start, as KWin does.
+class KWinDictation : public testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(KWinLayout::use("us"));
+        // The user let Zorvi read fields, so that it sees the text arrive
+        // (the accessibility bus may still be starting).
+        ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
+        // As the desktop entry starts it under Wayland: its windows on XWayland.
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        s_app = std::make_unique<RunningZorvi>();
+        qputenv("QT_QPA_PLATFORM", platform);
+        ASSERT_TRUE(s_app->ready()) << s_app->output();
+
+        // The user gives push-to-talk its key in the desktop's shortcut
+        // settings, once the portal registered Zorvi's shortcuts.
+        const QString talk = QString::fromLatin1(toRaw(ShortcutAction::pushToTalk).data());
+        QString component;
+        ASSERT_TRUE(waitUntil([&] { return !(component = KWinShortcuts::componentWith(talk)).isEmpty(); }, 20000))
+            << s_app->output();
+        ASSERT_TRUE(KWinShortcuts::bind(component, talk, KWinShortcuts::f9Qt));
+        s_hands = std::make_unique<PortalHands>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_hands.reset();
+        s_app.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_hands->ready()) << "the test's own remote desktop session did not start";
+        ASSERT_TRUE(app().settled()) << app().output();
+        app().post(QStringLiteral("/test/reset"), {});
+        app().post(QStringLiteral("/test/record"), {});
+        m_noticesBefore = app().notices().size();
+    }
+
+    static RunningZorvi& app() { return *s_app; }
+    static PortalHands& hands() { return *s_hands; }
+
+    std::vector<std::string> notices()
+    {
+        const auto all = app().notices();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(m_noticesBefore, all.size())), all.end()};
+    }
+
+    // Talks for about `ms` with F9 held on the seat's keyboard.
+    static void holdTalkKey(int ms)
+    {
+        ASSERT_TRUE(s_hands->press(KWinShortcuts::f9Code));
+        settle(ms);
+        ASSERT_TRUE(s_hands->release(KWinShortcuts::f9Code));
+    }
+
+    std::string whatHappened()
+    {
+        std::string text = "notices:";
+        for (const auto& notice : notices())
+            text += " " + notice;
+        const std::string log = app().output();
+        std::size_t from = log.size();
+        for (int lines = 0; lines < 30 && from > 0; ++lines)
+            from = log.rfind('\n', from - 1);
+        return text + "; log:\n" + log.substr(from == std::string::npos ? 0 : from);
+    }
+
+private:
+    static inline std::unique_ptr<RunningZorvi> s_app;
+    static inline std::unique_ptr<PortalHands> s_hands;
+    std::size_t m_noticesBefore {0};
+};
+
+// The spoken dictation lands in the native field, once however long the key
+// was held, and the user's clipboard is theirs again afterwards; the program
+// types through the portal, which it chose at start. With a second layout in
+// use the paste still lands: applications match Ctrl+V in the first layout too.
+TEST_P(KWinDictation, HoldingTheTalkKeyTypesTheTranscriptIntoANativeField)
+{
+    ASSERT_TRUE(KWinLayout::use(GetParam().layouts, GetParam().switchTo));
+    EXPECT_TRUE(app().logged("typing: keys through portal remote desktop, clipboard through wayland data control"))
+        << app().output();
+    const WaylandClipboardClient::Copy users("the user's own copy");
+    const auto field = nativeField(GetParam().toolkit);
+    ASSERT_TRUE(field->focusedAsItSays());
+    // The user's own keys type in the layout switched to; the dictation follows what they typed.
+    std::string typed;
+    if (!GetParam().onTheQKey.empty()) {
+        constexpr int qKey = 16;
+        ASSERT_TRUE(hands().press(qKey) && hands().release(qKey));
+        typed = GetParam().onTheQKey;
+        ASSERT_TRUE(field->waitForText(typed)) << "the field holds: " << field->text();
+    }
+    const Speech::Playing speech;
+
+    holdTalkKey(2000);
+    const auto dictation = app().answered();
+    ASSERT_TRUE(dictation) << whatHappened();
+    ASSERT_EQ(dictation->answer, "result") << whatHappened();
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    // A dictation after a word is spaced from it.
+    EXPECT_TRUE(field->waitForText(typed.empty() ? transcript : typed + " " + transcript))
+        << "the field holds: " << field->text() << "; " << whatHappened();
+    // That it is the spoken samples, not only sound, the X desktop's dictation tests check: capture is the same here.
+    EXPECT_GT(Speech::paragraph().locate(app().audio(dictation->id)).receivedRms, 300)
+        << "the speech reached the service";
+
+    EXPECT_TRUE(waitUntil([] { return WaylandClipboardClient::read() == "the user's own copy"; },
+        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+        << "the clipboard holds: " << WaylandClipboardClient::read();
+    ASSERT_TRUE(app().settled()) << app().output();
+    EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();
+    EXPECT_EQ(app().dictations().size(), 1U) << "KWin repeats the held shortcut; each repeat is no new dictation";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, KWinDictation,
+    testing::Values(Case {Toolkit::qt, "us"}, Case {Toolkit::qt, "us,ara", "ara", "ض"},
+        Case {Toolkit::gtk, "us,ara", "ara", "ض"}, Case {Toolkit::gtk4, "us,ara", "ara", "ض"}),
+    [](const testing::TestParamInfo<Case>& info) {
+        const std::string toolkit = info.param.toolkit == Toolkit::gtk ? "gtk3"
+            : info.param.toolkit == Toolkit::gtk4                      ? "gtk4"
+                                                                       : "qt6";
+        std::string layouts = info.param.layouts;
+        std::replace(layouts.begin(), layouts.end(), ',', '_');
+        return toolkit + "_" + layouts + (info.param.switchTo.empty() ? "" : "_in_" + info.param.switchTo);
+    });
+
+} // namespace
+} // namespace zorvi::test
