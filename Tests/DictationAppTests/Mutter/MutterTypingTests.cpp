@@ -2,6 +2,7 @@
 #include "PortalDialog.h"
 #include "SeatKeyboard.h"
 #include "Typing/TargetField.h"
+#include "Wayland/ClientLayout.h"
 
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
@@ -22,7 +23,8 @@ namespace {
 // may refuse the focus.
 namespace ClipboardClient = OtherClient;
 
-// Arabic, Cyrillic, CJK and an emoji: none of it on the keyboard.
+// Arabic, Cyrillic, CJK and an emoji: none of it on the keyboard (under us
+// and fr; under ara, where Ctrl+V has no V, the paste is Shift+Insert).
 const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
 
 struct Target {
@@ -52,6 +54,9 @@ protected:
     static void SetUpTestSuite()
     {
         seat = new SeatKeyboard();
+        // The layout with-mutter.sh gave the desktop, as mutter hands it to clients once the seat has a keyboard.
+        layout = qEnvironmentVariable("ZORVI_MUTTER_LAYOUT", QStringLiteral("us")).toStdString();
+        layoutShown = ClientLayout::shows(layout);
         session = new TypingSession(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
         asked = PortalDialog::allowRemoteInteraction();
         if (!asked)
@@ -70,6 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(seat->ready()) << "mutter gave the seat no keyboard: " << seat->problem().toStdString();
+        ASSERT_TRUE(layoutShown) << "mutter hands clients another layout than " << layout;
         ASSERT_EQ(session->keysName(), "portal remote desktop");
         ASSERT_EQ(session->clipboardName(), "mutter remote desktop");
         ASSERT_TRUE(asked) << "the portal's dialog could not be answered:\n" << dialogTree;
@@ -79,10 +85,12 @@ protected:
     static inline SeatKeyboard* seat {nullptr};
     static inline TypingSession* session {nullptr};
     static inline bool asked {false};
+    static inline std::string layout {};
+    static inline bool layoutShown {false};
     static inline std::string dialogTree {};
 };
 
-TEST_P(MutterTyping, PastesIntoTheFieldWithTheLayoutsCtrlVAndGivesTheUsersClipboardBack)
+TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
 {
     const ClipboardClient::Copy users("the user's own");
     ASSERT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own"; }, 5000))

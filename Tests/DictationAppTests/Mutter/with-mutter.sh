@@ -5,7 +5,14 @@
 # alone, whatever desktop the developer runs. WAYLAND_DISPLAY and DISPLAY name
 # it; PORTAL_DIALOGS_PID names the process that draws the portal's dialogs,
 # for a test to answer them through the accessibility bus. The seat has no
-# keyboard until a test brings one; its layout is mutter's default (US).
+# keyboard until a test brings one.
+#
+# mutter takes the keyboard layout from the system's locale service
+# (org.freedesktop.locale1 on the system bus) once at start, and XWayland
+# follows it once the seat has a keyboard. A private system bus stands in for
+# the machine's: with `--layout NAME --locale-service PROGRAM` (before the
+# test's command) PROGRAM serves NAME there, else nothing does and mutter
+# keeps its default (us). ZORVI_MUTTER_LAYOUT tells the test which.
 # Under root the whole run is nobody's, as with sway. A missing program fails
 # the run; it never turns into a skipped test. Everything started here is
 # ended by its PID.
@@ -24,6 +31,38 @@ if [ "${1:-}" = "--on-bus" ]; then
         done
     }
     trap stop EXIT
+    cat >"$work/system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$work/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
+    started="$! $started"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+    deadline=$(($(date +%s) + 30))
+    until [ -S "$work/system-bus" ]; do
+        if [ "$(date +%s)" -gt "$deadline" ]; then
+            echo "with-mutter: the private system bus did not start" >&2
+            cat "$work/system-bus.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    if [ -n "${ZORVI_LOCALE_SERVICE:-}" ]; then
+        "$ZORVI_LOCALE_SERVICE" "$ZORVI_MUTTER_LAYOUT" >"$work/locale.log" 2>&1 &
+        started="$! $started"
+        gdbus wait --system --timeout 30 org.freedesktop.locale1
+    fi
     # mutter hands the displays it opened (and XWayland's key) to the program
     # it starts, which passes them on and stays until it is ended.
     mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display=wayland-zorvi -- \
@@ -61,7 +100,19 @@ if [ "${1:-}" = "--on-bus" ]; then
     exit "$status"
 fi
 
-for program in mutter Xwayland xclip dbus-run-session gdbus setpriv "$portal" "$portal_gnome"; do
+# Kept when the run comes here again as nobody.
+if [ -z "${ZORVI_LOCALE_SERVICE:-}" ]; then
+    export ZORVI_MUTTER_LAYOUT=us
+fi
+if [ "${1:-}" = "--layout" ]; then
+    if [ $# -lt 5 ] || [ "$3" != "--locale-service" ]; then
+        echo "with-mutter: usage: with-mutter.sh [--layout NAME --locale-service PROGRAM] COMMAND…" >&2
+        exit 2
+    fi
+    export ZORVI_MUTTER_LAYOUT="$2" ZORVI_LOCALE_SERVICE="$4"
+    shift 4
+fi
+for program in mutter Xwayland xclip dbus-run-session dbus-daemon gdbus setpriv "$portal" "$portal_gnome"; do
     if ! command -v "$program" >/dev/null; then
         echo "with-mutter: needs $program (scripts/install-deps installs it)" >&2
         exit 1

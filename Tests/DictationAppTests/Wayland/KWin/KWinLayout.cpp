@@ -1,9 +1,8 @@
 #include "KWinLayout.h"
 
 #include "AppTestSupport/EventLoop.h"
-#include "Platform/Wayland/WaylandConnection.h"
+#include "Wayland/ClientLayout.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -11,21 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <xkbcommon/xkbcommon-keysyms.h>
-
-#include <cstdint>
-#include <map>
-
 namespace zorvi::test::KWinLayout {
-
-namespace {
-
-// What the key a US keyboard has Q on gives in each layout, to tell them apart.
-const std::map<std::string, std::uint32_t> onTheQKey {
-    {"us", XKB_KEY_q}, {"fr", XKB_KEY_a}, {"ara", XKB_KEY_Arabic_dad}};
-constexpr std::uint32_t qKey = 16;
-
-} // namespace
 
 bool use(const std::string& layouts, const std::string& active)
 {
@@ -41,22 +26,7 @@ bool use(const std::string& layouts, const std::string& active)
     const QStringList names = QString::fromStdString(layouts).split(QLatin1Char(','));
     // KWin names its layouts on the bus only while it has more than one: the
     // keymap it hands clients tells.
-    const auto symbol = onTheQKey.find(names.first().toStdString());
-    if (symbol == onTheQKey.end())
-        return false;
-    // Ended with the application object, whose event loop reads its events.
-    static WaylandConnection* connection = [] {
-        qAddPostRoutine([] { delete connection; });
-        return new WaylandConnection();
-    }();
-    const bool loaded = waitUntil(
-        [&] {
-            const auto& keymap = connection->keymap();
-            const auto stroke = keymap ? keymap->find(symbol->second) : std::nullopt;
-            return stroke && stroke->evdevKeyCode == qKey && stroke->layout == 0 && stroke->levelModifiers == 0
-                && keymap->layoutCount() == static_cast<std::uint32_t>(names.size());
-        },
-        10000);
+    const bool loaded = ClientLayout::shows(layouts);
     const auto index = static_cast<uint>(names.indexOf(QString::fromStdString(active)));
     if (!loaded || active.empty() || index == 0)
         return loaded;
