@@ -282,6 +282,7 @@ void idleProcessorTime(benchmark::State& state)
         state.counters["idle_cpu_percent_of_a_core"] = 100 * (processorSeconds(d.app.processId()) - before) / wall;
         state.counters["idle_main_thread_wakeups_per_second"]
             = (mainThreadSleeps(d.app.processId()) - sleptBefore) / wall;
+        state.counters["idle_cpu_target_percent_of_a_core"] = 0.05;
         state.counters["idle_wakeups_target_per_second"] = 2;
     }
 }
