@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [] { return TimePoint(); }, [] { return std::string("U"); });
     try {
         backend.open();
+        // Entries are decoded when a page or a search reaches them, not at the open.
+        backend.list(std::nullopt, 10, std::nullopt);
+        backend.get("e1");
         for (const auto& stored : backend.list(std::nullopt, 10, std::string("a"))) {
             backend.audio(stored.id);
             backend.deleteEntry(stored.id);

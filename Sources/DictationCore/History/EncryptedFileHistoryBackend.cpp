@@ -7,6 +7,7 @@
 #include "History/HistoryKeyProvider.h"
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
+#include "History/PackedHistoryEntry.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
@@ -115,7 +116,7 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
 {
     if (!m_files->exists(m_directory))
         return create(key);
-    const std::vector<std::string> names = m_files->list(m_directory);
+    std::vector<std::string> names = m_files->list(m_directory);
     if (std::find(names.begin(), names.end(), checkFile) == names.end()) {
         m_owner.reset();
         writeCheck(key);
@@ -133,11 +134,13 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     }
 
     std::vector<std::string> entryFiles;
-    for (const std::string& name : names) {
+    entryFiles.reserve(names.size());
+    for (std::string& name : names) {
         if (name.ends_with(".json"))
-            entryFiles.push_back(name);
+            entryFiles.push_back(std::move(name));
     }
-    std::vector<HistoryFileReading> readings = readEntryFiles(entryFiles, key);
+    EntryFileReadings read = readEntryFiles(entryFiles, key);
+    std::vector<HistoryFileReading>& readings = read.readings;
     std::vector<std::unique_ptr<HistoryIndex::Item>> items;
     items.reserve(readings.size());
     // Entries read from files of other names: a sync tool's conflict copy, a restored backup.
@@ -150,7 +153,7 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             moveDamaged(entryFiles[index]);
             break;
         case HistoryFileReading::Outcome::entry:
-            if (entryFiles[index] == readings[index].item->entry.id + ".json")
+            if (entryFiles[index] == readings[index].item->id() + ".json")
                 items.push_back(std::move(readings[index].item));
             else
                 copies.push_back(index);
@@ -161,26 +164,38 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     if (!copies.empty())
         keepOneOfEachCopy(copies, entryFiles, readings, items);
     m_index.emplace();
-    m_index->putAll(std::move(items));
+    m_index->putAll(std::move(items), std::move(read.packedForms));
     return HistoryOpenResult::opened;
 }
 
-std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistoryBackend::readEntryFiles(
+EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::readEntryFiles(
     const std::vector<std::string>& names, const Bytes& key)
 {
-    std::vector<HistoryFileReading> readings(names.size());
-    const FileSystemPort::FolderReader read = m_files->reader(m_directory);
+    constexpr std::size_t chunk = 128;
+    EntryFileReadings read;
+    read.readings.resize(names.size());
+    read.packedForms.resize((names.size() + chunk - 1) / chunk);
+    const FileSystemPort::FolderReader readFile = m_files->reader(m_directory);
     // Each file is read, opened and decoded on its own, so many go at once;
     // moving damaged ones aside waits for the caller. A file's bytes pass
-    // through two buffers of the chunk, rather than new ones for each.
-    ParallelWork::forChunks(names.size(), 128, [&](std::size_t begin, std::size_t end) {
+    // through two buffers of the chunk, rather than new ones for each, and
+    // the entries of a chunk are packed into one text.
+    ParallelWork::forChunks(names.size(), chunk, [&](std::size_t begin, std::size_t end) {
         HistoryCipherOpener opener(key);
         std::string sealed;
         Bytes plain;
+        std::string packed;
+        struct Kept {
+            std::size_t index;
+            HistoryCursor place;
+            std::size_t from;
+        };
+        std::vector<Kept> kept;
+        kept.reserve(end - begin);
         for (std::size_t index = begin; index < end; ++index) {
-            HistoryFileReading& reading = readings[index];
+            HistoryFileReading& reading = read.readings[index];
             try {
-                read(names[index], sealed);
+                readFile(names[index], sealed);
             } catch (const std::exception&) {
                 reading.outcome = HistoryFileReading::Outcome::unreadable;
                 continue;
@@ -191,7 +206,14 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
                 // This store never writes an unsafe id, and one could never be deleted.
                 if (!HistoryQuery::isSafeId(entry.id))
                     throw JsonDecodeError("id", "not a safe id");
-                reading.item = std::make_unique<HistoryIndex::Item>(std::move(entry));
+                const std::size_t from = packed.size();
+                PackedHistoryEntry::append(entry, packed);
+                // Room for the chunk at once, from the first entry's size: the
+                // entries of one history are much alike. A large first entry
+                // reserves no more than a chunk of usual entries takes.
+                if (from == 0)
+                    packed.reserve((end - begin) * std::min<std::size_t>(packed.size() + packed.size() / 8, 4096));
+                kept.push_back(Kept {index, HistoryCursor {entry.createdAt, std::move(entry.id)}, from});
                 reading.outcome = HistoryFileReading::Outcome::entry;
             } catch (const CipherError&) {
                 reading.outcome = HistoryFileReading::Outcome::damaged;
@@ -199,8 +221,19 @@ std::vector<EncryptedFileHistoryBackend::HistoryFileReading> EncryptedFileHistor
                 reading.outcome = HistoryFileReading::Outcome::damaged;
             }
         }
+        // The items view the chunk's text only once it has stopped growing.
+        auto& forms = read.packedForms[begin / chunk];
+        forms = std::make_unique<std::string>(std::move(packed));
+        if (forms->capacity() - forms->size() > forms->size() / 4)
+            forms->shrink_to_fit();
+        const std::string_view all(*forms);
+        for (std::size_t at = 0; at < kept.size(); ++at) {
+            const std::size_t to = at + 1 < kept.size() ? kept[at + 1].from : all.size();
+            read.readings[kept[at].index].item = std::make_unique<HistoryIndex::Item>(
+                std::move(kept[at].place), all.substr(kept[at].from, to - kept[at].from));
+        }
     });
-    return readings;
+    return read;
 }
 
 void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_t>& copies,
@@ -211,10 +244,10 @@ void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_
     // copy of the first name. Every file stays known, to go when the entry goes.
     std::unordered_set<std::string_view> own;
     for (const auto& item : items)
-        own.insert(item->entry.id);
+        own.insert(item->id());
     std::unordered_map<std::string, std::size_t> chosen;
     for (const std::size_t index : copies) {
-        const std::string& id = readings[index].item->entry.id;
+        const std::string& id = readings[index].item->id();
         m_entryFiles[id].push_back(names[index]);
         if (own.contains(id))
             continue;
@@ -299,7 +332,7 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         return;
     std::optional<std::string> oldAudioFile;
     if (m_index) {
-        if (const HistoryEntry* stored = m_index->find(entry.id))
+        if (const auto stored = m_index->find(entry.id))
             oldAudioFile = stored->audioFile;
     }
     // The recording goes first: an entry on disk never names a recording that was never written.
@@ -330,9 +363,7 @@ std::optional<HistoryEntry> EncryptedFileHistoryBackend::get(const std::string& 
     openedKey();
     if (!m_index)
         return std::nullopt;
-    if (const HistoryEntry* found = m_index->find(id))
-        return *found;
-    return std::nullopt;
+    return m_index->find(id);
 }
 
 std::optional<Bytes> EncryptedFileHistoryBackend::audio(const std::string& id)
@@ -374,7 +405,7 @@ void EncryptedFileHistoryBackend::deleteEntry(const std::string& id)
         }
     }
     if (m_index) {
-        if (const HistoryEntry* stored = m_index->find(id); stored && entryGone)
+        if (const auto stored = m_index->find(id); stored && entryGone)
             removeRecording(stored->audioFile);
         m_index->erase(id);
     }

@@ -68,8 +68,14 @@ private:
 
     const Bytes& openedKey();
     HistoryOpenResult load(const Bytes& key);
+    // A reading per name, and the texts their packed items are views into.
+    struct EntryFileReadings {
+        std::vector<HistoryFileReading> readings {};
+        std::vector<std::unique_ptr<std::string>> packedForms {};
+    };
+
     // Reads the entry files in parallel; moves nothing.
-    std::vector<HistoryFileReading> readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
+    EntryFileReadings readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
     // Of the entries read from files not named after them (`copies`, indexes
     // into `names` and `readings`), adds to `items` those without a file of
     // their own, one copy each, and notes every such file in `m_entryFiles`.

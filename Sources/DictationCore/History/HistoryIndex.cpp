@@ -1,19 +1,32 @@
 #include "History/HistoryIndex.h"
 
 #include "History/HistoryQuery.h"
+#include "History/PackedHistoryEntry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zorvi {
 
 HistoryIndex::Item::Item(HistoryEntry entry)
-    : entry(std::move(entry))
+    : m_place {entry.createdAt, entry.id}
+    , m_entry(std::make_unique<const HistoryEntry>(std::move(entry)))
 { }
+
+HistoryIndex::Item::Item(HistoryCursor place, std::string_view packed)
+    : m_place(std::move(place))
+    , m_packed(packed)
+{ }
+
+HistoryEntry HistoryIndex::Item::entry() const
+{
+    return m_entry ? *m_entry : PackedHistoryEntry::unpack(m_packed);
+}
 
 const HistorySearchText& HistoryIndex::Item::searchText() const
 {
     if (!m_searchText)
-        m_searchText.emplace(entry);
+        m_searchText = std::make_unique<HistorySearchText>(entry());
     return *m_searchText;
 }
 
@@ -23,7 +36,7 @@ HistoryIndex::Ordered::const_iterator HistoryIndex::place(TimePoint createdAt, s
         [](const Slot& slot, const std::pair<TimePoint, std::string_view>& key) {
             if (slot.createdAt != key.first)
                 return slot.createdAt > key.first;
-            return std::string_view(slot.item->entry.id) > key.second;
+            return std::string_view(slot.item->id()) > key.second;
         });
 }
 
@@ -35,16 +48,18 @@ HistoryIndex::Ordered::const_iterator HistoryIndex::firstBefore(TimePoint date) 
 
 void HistoryIndex::put(Item item)
 {
-    erase(item.entry.id);
+    erase(item.id());
     auto owned = std::make_unique<Item>(std::move(item));
-    const auto at = place(owned->entry.createdAt, owned->entry.id);
-    m_byId.emplace(owned->entry.id, owned.get());
-    const TimePoint createdAt = owned->entry.createdAt;
+    const auto at = place(owned->createdAt(), owned->id());
+    m_byId.emplace(owned->id(), owned.get());
+    const TimePoint createdAt = owned->createdAt();
     m_ordered.insert(at, Slot {createdAt, std::move(owned)});
 }
 
-void HistoryIndex::putAll(std::vector<std::unique_ptr<Item>> items)
+void HistoryIndex::putAll(
+    std::vector<std::unique_ptr<Item>> items, std::vector<std::unique_ptr<std::string>> packedForms)
 {
+    std::move(packedForms.begin(), packedForms.end(), std::back_inserter(m_packedForms));
     if (!m_ordered.empty()) {
         for (auto& item : items)
             put(std::move(*item));
@@ -54,16 +69,16 @@ void HistoryIndex::putAll(std::vector<std::unique_ptr<Item>> items)
     m_byId.reserve(items.size());
     // From the last, so that the first one met of an id is the one that counts.
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        if (m_byId.contains((*item)->entry.id))
+        if (m_byId.contains((*item)->id()))
             continue;
-        m_byId.emplace((*item)->entry.id, item->get());
-        const TimePoint createdAt = (*item)->entry.createdAt;
+        m_byId.emplace((*item)->id(), item->get());
+        const TimePoint createdAt = (*item)->createdAt();
         m_ordered.push_back(Slot {createdAt, std::move(*item)});
     }
     std::sort(m_ordered.begin(), m_ordered.end(), [](const Slot& left, const Slot& right) {
         if (left.createdAt != right.createdAt)
             return left.createdAt > right.createdAt;
-        return left.item->entry.id > right.item->entry.id;
+        return left.item->id() > right.item->id();
     });
 }
 
@@ -74,19 +89,22 @@ void HistoryIndex::erase(const std::string& id)
         return;
     const Item* item = found->second;
     m_byId.erase(found);
-    m_ordered.erase(place(item->entry.createdAt, item->entry.id));
+    m_ordered.erase(place(item->createdAt(), item->id()));
 }
 
 void HistoryIndex::clear()
 {
     m_byId.clear();
     m_ordered.clear();
+    m_packedForms.clear();
 }
 
-const HistoryEntry* HistoryIndex::find(const std::string& id) const
+std::optional<HistoryEntry> HistoryIndex::find(const std::string& id) const
 {
     const auto found = m_byId.find(id);
-    return found == m_byId.end() ? nullptr : &found->second->entry;
+    if (found == m_byId.end())
+        return std::nullopt;
+    return found->second->entry();
 }
 
 std::vector<HistoryEntry> HistoryIndex::pageFrom(
@@ -99,7 +117,7 @@ std::vector<HistoryEntry> HistoryIndex::pageFrom(
     for (auto at = from; at != m_ordered.end() && result.size() < static_cast<std::size_t>(limit); ++at) {
         const Item& item = *at->item;
         if (!needle || item.searchText().holds(*needle))
-            result.push_back(item.entry);
+            result.push_back(item.entry());
     }
     return result;
 }
@@ -116,7 +134,7 @@ std::vector<HistoryEntry> HistoryIndex::pageAfter(const std::optional<HistoryCur
         return pageFrom(m_ordered.begin(), limit, std::nullopt);
     // The cursor's own place is skipped when an entry still sits there.
     auto from = place(after->createdAt, after->id);
-    if (from != m_ordered.end() && from->createdAt == after->createdAt && from->item->entry.id == after->id)
+    if (from != m_ordered.end() && from->createdAt == after->createdAt && from->item->id() == after->id)
         ++from;
     return pageFrom(from, limit, std::nullopt);
 }
@@ -127,7 +145,7 @@ std::vector<HistoryEntry> HistoryIndex::createdBefore(TimePoint cutoff) const
     std::vector<HistoryEntry> entries;
     const auto first = firstBefore(cutoff);
     for (auto at = m_ordered.end(); at != first;)
-        entries.push_back((--at)->item->entry);
+        entries.push_back((--at)->item->entry());
     return entries;
 }
 

@@ -19,30 +19,41 @@ namespace zorvi {
 // HistoryQuery::pageAfter. Not safe for concurrent calls, searches included.
 class HistoryIndex {
 public:
-    // An entry with its search text. The text is made at the first search
-    // that looks at the entry: opening a large history then reads and decodes
-    // each entry only, and a history never searched never folds its texts.
-    struct Item {
+    // An entry with its search text. An entry read from disk is kept packed
+    // (PackedHistoryEntry), with its place beside it, and unpacked whenever it
+    // is asked for: opening a large history then keeps one small text per
+    // entry rather than an entry's many. Its search text is made at the first
+    // search that looks at it, so a history never searched never folds its texts.
+    class Item {
+    public:
         explicit Item(HistoryEntry entry);
+        // `packed` must hold the entry at `place` as PackedHistoryEntry::append
+        // wrote it, and must outlive the item (see `putAll`).
+        Item(HistoryCursor place, std::string_view packed);
 
+        const std::string& id() const { return m_place.id; }
+        TimePoint createdAt() const { return m_place.createdAt; }
+        HistoryEntry entry() const;
         const HistorySearchText& searchText() const;
 
-        HistoryEntry entry;
-
     private:
-        mutable std::optional<HistorySearchText> m_searchText {};
+        HistoryCursor m_place;
+        std::unique_ptr<const HistoryEntry> m_entry {};
+        std::string_view m_packed {};
+        mutable std::unique_ptr<HistorySearchText> m_searchText {};
     };
 
     // Inserts the entry, or replaces the one with the same id.
     void put(Item item);
     // Many at once, as when a history opens, made where the entries were read:
-    // of items sharing an id, the last counts.
-    void putAll(std::vector<std::unique_ptr<Item>> items);
+    // of items sharing an id, the last counts. The index keeps `packedForms`,
+    // the texts its packed items are views into, as long as it lives.
+    void putAll(std::vector<std::unique_ptr<Item>> items, std::vector<std::unique_ptr<std::string>> packedForms = {});
     // An unknown id is no error.
     void erase(const std::string& id);
     void clear();
 
-    const HistoryEntry* find(const std::string& id) const;
+    std::optional<HistoryEntry> find(const std::string& id) const;
     std::size_t size() const { return m_ordered.size(); }
 
     std::vector<HistoryEntry> page(
@@ -74,6 +85,9 @@ private:
     Ordered m_ordered {};
     // Keys view the ids of the items they point to.
     std::unordered_map<std::string_view, Item*> m_byId {};
+    // Where items read from disk are packed, a few large texts rather than
+    // one per entry.
+    std::vector<std::unique_ptr<std::string>> m_packedForms {};
 };
 
 } // namespace zorvi

@@ -1,5 +1,6 @@
 #include "History/HistoryIndex.h"
 #include "History/HistoryQuery.h"
+#include "History/PackedHistoryEntry.h"
 #include "TestSupport/HistoryEntries.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ TEST(HistoryIndex, SearchFollowsEntriesAsTheyAreAddedReplacedAndRemoved)
     index.erase("e2");
     index.erase("unknown");
     EXPECT_TRUE(index.page(std::nullopt, 10, budget).empty());
-    EXPECT_EQ(index.find("e2"), nullptr);
-    ASSERT_NE(index.find("e1"), nullptr);
+    EXPECT_FALSE(index.find("e2"));
+    ASSERT_TRUE(index.find("e1"));
     EXPECT_EQ(index.find("e1")->final, "the plan");
 
     // The transform and the application are searched too, case and composition ignored.
@@ -111,6 +112,39 @@ TEST(HistoryIndex, OfManyAddedTogetherTheLastOfAnIdCounts)
     index.clear();
     EXPECT_EQ(index.size(), 0u);
     EXPECT_TRUE(index.page(std::nullopt, 10, std::nullopt).empty());
+}
+
+TEST(HistoryIndex, PackedEntriesReadAsTheEntriesThemselves)
+{
+    const TimePoint t0 = historyEpoch();
+    HistoryEntry budget = saying("a-budget", t0, "the budget draft");
+    budget.audioFile = "a-budget.m4a";
+    const HistoryEntry lunch = saying("b-lunch", t0 + std::chrono::minutes(1), "lunch at noon");
+    // Both in one text, as the entries read together are kept.
+    auto packed = std::make_unique<std::string>();
+    PackedHistoryEntry::append(budget, *packed);
+    const std::size_t split = packed->size();
+    PackedHistoryEntry::append(lunch, *packed);
+    const std::string_view all(*packed);
+    std::vector<std::unique_ptr<HistoryIndex::Item>> items;
+    items.push_back(std::make_unique<HistoryIndex::Item>(HistoryCursor {t0, "a-budget"}, all.substr(0, split)));
+    items.push_back(std::make_unique<HistoryIndex::Item>(
+        HistoryCursor {t0 + std::chrono::minutes(1), "b-lunch"}, all.substr(split)));
+    std::vector<std::unique_ptr<std::string>> packedForms;
+    packedForms.push_back(std::move(packed));
+    HistoryIndex index;
+    index.putAll(std::move(items), std::move(packedForms));
+
+    EXPECT_EQ(index.page(std::nullopt, 10, std::nullopt), (std::vector<HistoryEntry> {lunch, budget}));
+    EXPECT_EQ(index.page(std::nullopt, 10, std::string("BUDGET")), std::vector<HistoryEntry> {budget});
+    EXPECT_EQ(index.find("a-budget"), budget);
+    EXPECT_EQ(index.createdBefore(t0 + std::chrono::minutes(1)), std::vector<HistoryEntry> {budget});
+    // A packed entry replaced by a new one reads as the new one; the other stays readable.
+    index.put(HistoryIndex::Item(saying("a-budget", t0, "the plan")));
+    EXPECT_EQ(index.find("a-budget")->final, "the plan");
+    EXPECT_EQ(idsOf(index.page(std::nullopt, 10, std::string("lunch"))), std::vector<std::string> {"b-lunch"});
+    index.erase("b-lunch");
+    EXPECT_EQ(idsOf(index.page(std::nullopt, 10, std::nullopt)), std::vector<std::string> {"a-budget"});
 }
 
 // Random additions, replacements and removals over few dates, so that ties are
