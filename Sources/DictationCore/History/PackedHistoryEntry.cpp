@@ -8,9 +8,6 @@ namespace zorvi::PackedHistoryEntry {
 
 namespace {
 
-// The length that stands for an absent text: no text of an entry is that long.
-constexpr std::uint32_t absentText = UINT32_MAX;
-
 template <typename Number> void putNumber(std::string& into, Number number)
 {
     char bytes[sizeof(Number)];
@@ -18,9 +15,16 @@ template <typename Number> void putNumber(std::string& into, Number number)
     into.append(bytes, sizeof(Number));
 }
 
+// A text is its length plus one (zero for an absent text), seven bits to a
+// byte, low bits first, then its bytes: most texts of an entry are short.
 void putText(std::string& into, const std::optional<std::string>& text)
 {
-    putNumber(into, text ? static_cast<std::uint32_t>(text->size()) : absentText);
+    std::size_t mark = text ? text->size() + 1 : 0;
+    do {
+        const auto low = static_cast<std::uint8_t>(mark & 0x7F);
+        mark >>= 7;
+        into.push_back(static_cast<char>(mark != 0 ? low | 0x80 : low));
+    } while (mark != 0);
     if (text)
         into.append(*text);
 }
@@ -46,11 +50,17 @@ public:
     }
     std::optional<std::string> optionalText()
     {
-        const auto size = number<std::uint32_t>();
-        if (size == absentText)
+        std::size_t mark = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = number<std::uint8_t>();
+            mark |= static_cast<std::size_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        if (mark == 0)
             return std::nullopt;
-        std::string text(m_rest.substr(0, size));
-        m_rest.remove_prefix(size);
+        std::string text(m_rest.substr(0, mark - 1));
+        m_rest.remove_prefix(mark - 1);
         return text;
     }
     std::string text() { return *optionalText(); }
@@ -69,7 +79,6 @@ private:
 
 void append(const HistoryEntry& entry, std::string& into)
 {
-    // Texts longer than a length can say are not kept here; a file of the store is far smaller.
     putText(into, entry.id);
     putNumber(into, entry.createdAt.time_since_epoch().count());
     putText(into, entry.appName);

@@ -11,32 +11,7 @@ namespace zorvi {
 namespace {
 
 using fixtures::historyEntry;
-
-HistoryEntry fullEntry()
-{
-    return HistoryEntry {
-        .id = "A1-b2",
-        // A fraction of a millisecond survives the trip.
-        .createdAt = fromUnixMilliseconds(1'700'000'000'123) + std::chrono::microseconds(500),
-        .appName = "org.gnome.TextEditor",
-        .appCategory = "email",
-        .siteHost = "mail.example.org",
-        .raw = "um hello there",
-        .cleaned = "Hello there.",
-        .final = "Hello there!",
-        .transformOutput = "Hi there!",
-        .tone = "casual",
-        .cleanupLevel = "medium",
-        .words = 2,
-        .durationMs = 4'321,
-        .speechMs = 3'000,
-        .status = HistoryStatus::cancelled,
-        .aiEditUndone = true,
-        .audioFile = "A1-b2.m4a",
-        .serverId = "srv-9",
-        .needsUpload = true,
-    };
-}
+using fixtures::historyEntryWithEveryMember;
 
 TEST(HistoryEntry, WithoutOptionalsWritesOnlyTheRequiredKeysSortedAndCompact)
 {
@@ -49,7 +24,7 @@ TEST(HistoryEntry, WithoutOptionalsWritesOnlyTheRequiredKeysSortedAndCompact)
 
 TEST(HistoryEntry, EveryFieldRoundTripsInSortedOrder)
 {
-    const HistoryEntry entry = fullEntry();
+    const HistoryEntry entry = historyEntryWithEveryMember();
     const std::string text = entry.encode();
     EXPECT_EQ(HistoryEntry::decode(text), entry);
 

@@ -10,33 +10,6 @@ namespace {
 
 using fixtures::historyEntry;
 
-// Every member set, to values that differ from one another, so that two
-// members read in each other's place show.
-HistoryEntry everyMemberSet()
-{
-    return HistoryEntry {
-        .id = "A1-b2",
-        .createdAt = fromUnixMilliseconds(1'700'000'000'123) + std::chrono::microseconds(500),
-        .appName = "org.gnome.TextEditor",
-        .appCategory = "email",
-        .siteHost = "mail.example.org",
-        .raw = "um hello there",
-        .cleaned = "Hello there.",
-        .final = "Hello there!",
-        .transformOutput = "Hi there!",
-        .tone = "casual",
-        .cleanupLevel = "medium",
-        .words = 2,
-        .durationMs = 4'321,
-        .speechMs = 3'000,
-        .status = HistoryStatus::cancelled,
-        .aiEditUndone = true,
-        .audioFile = "A1-b2.m4a",
-        .serverId = "srv-9",
-        .needsUpload = true,
-    };
-}
-
 TEST(PackedHistoryEntry, EntriesPackedOneAfterAnotherUnpackAsTheyWere)
 {
     HistoryEntry empties = historyEntry("e-empty");
@@ -51,7 +24,8 @@ TEST(PackedHistoryEntry, EntriesPackedOneAfterAnotherUnpackAsTheyWere)
     wide.durationMs = -1;
     wide.speechMs = INT64_MIN;
     wide.status = HistoryStatus::failed;
-    const std::vector<HistoryEntry> entries {everyMemberSet(), historyEntry("e-bare"), empties, wide};
+    const std::vector<HistoryEntry> entries {
+        fixtures::historyEntryWithEveryMember(), historyEntry("e-bare"), empties, wide};
 
     std::string packed;
     std::vector<std::size_t> starts;

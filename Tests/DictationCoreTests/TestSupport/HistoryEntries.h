@@ -40,4 +40,31 @@ inline HistoryEntry historyEntryWithAudio(std::string id, std::string extension,
     return entry;
 }
 
+// Every member set, to values that differ from one another, so that two
+// members read in each other's place show; a fraction of a millisecond in the date.
+inline HistoryEntry historyEntryWithEveryMember()
+{
+    return HistoryEntry {
+        .id = "A1-b2",
+        .createdAt = fromUnixMilliseconds(1'700'000'000'123) + std::chrono::microseconds(500),
+        .appName = "org.gnome.TextEditor",
+        .appCategory = "email",
+        .siteHost = "mail.example.org",
+        .raw = "um hello there",
+        .cleaned = "Hello there.",
+        .final = "Hello there!",
+        .transformOutput = "Hi there!",
+        .tone = "casual",
+        .cleanupLevel = "medium",
+        .words = 2,
+        .durationMs = 4'321,
+        .speechMs = 3'000,
+        .status = HistoryStatus::cancelled,
+        .aiEditUndone = true,
+        .audioFile = "A1-b2.m4a",
+        .serverId = "srv-9",
+        .needsUpload = true,
+    };
+}
+
 } // namespace zorvi::fixtures
