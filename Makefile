@@ -5,7 +5,7 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
-# EXTRA_CMAKE_FLAGS adds to the usual configuration (CI: -DZORVI_TEST_DEBUG_INFO=OFF).
+# EXTRA_CMAKE_FLAGS adds to the usual configuration (CI: -DZORVI_DEBUG_INFO=OFF).
 EXTRA_CMAKE_FLAGS ?=
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON $(EXTRA_CMAKE_FLAGS)
 

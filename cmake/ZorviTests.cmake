@@ -1,10 +1,3 @@
-# Called first in each folder of tests: what every test program there is compiled with.
-function(zorvi_test_directory)
-  if(NOT ZORVI_TEST_DEBUG_INFO)
-    add_compile_options(-g0)
-  endif()
-endfunction()
-
 # Registers a GoogleTest executable with CTest as a few shards rather than one
 # process per test: process start-up (slow under the sanitizers) would
 # otherwise dominate the run as the suites grow.

@@ -11,10 +11,14 @@ set(zorvi_unity_alone)
 set(zorvi_unity_macro_headers "^#include <(X11/|xcb/|libevdev|linux/input|atspi|glib|gio/|gtk/|gdk/)")
 
 #
-# Batches never cross a folder: each folder's sources, in name order, are cut
-# into batches of ZORVI_UNITY_BATCH_SIZE. A file added to one folder then moves
-# only that folder's batches, so file-local names need to differ only from
-# those of their own folder's files.
+# A batch parses the heavy headers (GoogleTest, Qt, nlohmann-json) once: that
+# alone costs several seconds, so many small batches cost more than their own
+# code. Batches hold a folder's sources whole: a folder's sources, in name
+# order, are cut into batches of ZORVI_UNITY_BATCH_SIZE, and folders smaller
+# than that are packed, in path order, into shared batches of up to that size.
+# A file added to one folder moves only the batches from its own onwards, and
+# file-local names need to differ from those of the folders packed beside
+# their own (a clash shows as a redefinition in the batch's compile).
 function(zorvi_unity_exclude_in target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
@@ -38,17 +42,43 @@ function(zorvi_unity_exclude_in target)
     endif()
   endforeach()
   list(SORT batched_paths)
-  set(folder_seen)
+  # Each folder's sources, in order.
+  set(folders)
   foreach(path IN LISTS batched_paths)
     cmake_path(GET path PARENT_PATH folder)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED files_${key})
+      list(APPEND folders ${folder})
+    endif()
+    list(APPEND files_${key} ${path})
+  endforeach()
+  set(batch_name)
+  set(batch_count 0)
+  foreach(folder IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(LENGTH files_${key} folder_count)
     cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder_name)
     string(MAKE_C_IDENTIFIER "${folder_name}" folder_id)
-    if(NOT DEFINED count_${folder_id})
-      set(count_${folder_id} 0)
+    if(folder_count GREATER_EQUAL ZORVI_UNITY_BATCH_SIZE)
+      # A large folder is cut into batches of its own.
+      set(index 0)
+      foreach(path IN LISTS files_${key})
+        math(EXPR batch "${index} / ${ZORVI_UNITY_BATCH_SIZE}")
+        math(EXPR index "${index} + 1")
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${folder_id}_${batch}")
+      endforeach()
+      continue()
     endif()
-    math(EXPR batch "${count_${folder_id}} / ${ZORVI_UNITY_BATCH_SIZE}")
-    math(EXPR count_${folder_id} "${count_${folder_id}} + 1")
-    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${folder_id}_${batch}")
+    math(EXPR together "${batch_count} + ${folder_count}")
+    if(NOT batch_name OR together GREATER ZORVI_UNITY_BATCH_SIZE)
+      # A packed batch is named after its first folder.
+      set(batch_name "${folder_id}")
+      set(batch_count 0)
+    endif()
+    math(EXPR batch_count "${batch_count} + ${folder_count}")
+    foreach(path IN LISTS files_${key})
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${batch_name}")
+    endforeach()
   endforeach()
 endfunction()
 

@@ -397,6 +397,15 @@ TEST_F(Typing, TheFieldFocusedNowIsReadAfterTheFocusMovesWithinAndBetweenApplica
         }
     };
 
+    // The desktop names the active window on its own time: reads follow it.
+    const auto activeIs = [](const TargetField& field) {
+        return waitUntil(
+            [&] {
+                const auto active = ActiveWindow::current();
+                return active && active->pid == static_cast<pid_t>(field.pid());
+            },
+            5000);
+    };
     TargetField first(Toolkit::qt, {"--text", "first", "--second-field", "second"});
     ASSERT_TRUE(first.focused());
     expectFocusedField("first", "at the first field");
@@ -410,19 +419,11 @@ TEST_F(Typing, TheFieldFocusedNowIsReadAfterTheFocusMovesWithinAndBetweenApplica
     // Another application: its own field, not the one found in the first.
     TargetField other(Toolkit::qt, {"--text", "other"});
     ASSERT_TRUE(other.focused());
+    ASSERT_TRUE(activeIs(other));
     expectFocusedField("other", "in the other application");
 
     // Back in the first application, now at its second field: what was found
     // there before is no longer focused.
-    // The desktop names the active window on its own time: reads follow it.
-    const auto activeIs = [](const TargetField& field) {
-        return waitUntil(
-            [&] {
-                const auto active = ActiveWindow::current();
-                return active && active->pid == static_cast<pid_t>(field.pid());
-            },
-            5000);
-    };
     ASSERT_TRUE(first.moveFocusTo("second"));
     ASSERT_TRUE(activeIs(first));
     EXPECT_EQ(atStart(), "second") << "right after the switch back";

@@ -30,7 +30,7 @@ QWidget* padded(QWidget* content, LogicalMargins margins, Lang lang)
     return holder;
 }
 
-TextLabel* smallText(const QString& text, QColor Palette::*colour)
+TextLabel* lineText(const QString& text, QColor Palette::*colour)
 {
     return new TextLabel(text, TextFace::style(TextStyle::caption), ColourRole::of(colour));
 }
@@ -46,9 +46,9 @@ AppsLine::AppsLine(std::vector<StylesPageModel::AppRow> rows, Lang lang, QWidget
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto* flow = new RTLFlow(0, 4, this);
-    flow->addWidget(padded(smallText(localText(K::appsHere, lang), &Palette::textSecondary), {0, 0, 8, 0}, lang));
+    flow->addWidget(padded(lineText(localText(K::appsHere, lang), &Palette::textSecondary), {0, 0, 8, 0}, lang));
     if (m_rows.empty()) {
-        m_none = smallText(localText(K::noAppsHere, lang), &Palette::textMuted);
+        m_none = lineText(localText(K::noAppsHere, lang), &Palette::textMuted);
         flow->addWidget(m_none);
     }
     for (int index = 0; index < static_cast<int>(m_rows.size()); ++index) {
@@ -72,7 +72,7 @@ AppsLine::AppsLine(std::vector<StylesPageModel::AppRow> rows, Lang lang, QWidget
         flow->addWidget(chip);
         m_chips.append(chip);
     }
-    flow->addWidget(padded(smallText(QStringLiteral(u"\u00B7"), &Palette::textSecondary), {8, 0, 8, 0}, lang));
+    flow->addWidget(padded(lineText(QStringLiteral(u"\u00B7"), &Palette::textSecondary), {8, 0, 8, 0}, lang));
     auto* add = new PlainButton(localText(K::addAppOrWebsite, lang));
     add->add(new TextLabel(localText(K::addAppOrWebsite, lang), chipFace, ColourRole::of(&Palette::accentInk)));
     add->setCursor(Qt::PointingHandCursor);

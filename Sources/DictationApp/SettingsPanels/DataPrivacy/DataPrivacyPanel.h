@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Kit/PageKit/RebuildingView.h"
+#include "Models/DataPrivacyPanelModel.h"
 
 #include "SettingsStore/SettingsRowId.h"
 #include <QPointer>
 
 namespace zorvi::app {
-
-class DataPrivacyPanelModel;
 
 // The data and privacy panel: how long dictations stay on this computer, the
 // synced data switches the account offers, the data export and deleting every

@@ -5,6 +5,7 @@
 #include "Interface/Lang.h"
 #include "Kit/PageKit/RebuildingView.h"
 #include "Microphone/MicQuizStep.h"
+#include "Models/MicrophonePanelModel.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@
 
 namespace zorvi::app {
 
-class MicrophonePanelModel;
 class WindowKeyObserver;
 
 // The microphone sub-panel: auto-detect or a chosen microphone with a live

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Kit/PageKit/RebuildingView.h"
+#include "Models/ShortcutsPanelModel.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 
 #include <QPointer>
 #include <optional>
 
 namespace zorvi::app {
-
-class ShortcutsPanelModel;
 
 // The keyboard-shortcuts sub-panel: every action with its chords as key caps,
 // recording a replacement or an extra chord, removing one, the reset to the

@@ -5,6 +5,7 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
 #include "AppTestSupport/EventLoop.h"
+#include "AppTestSupport/TestFiles.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 
 #include <QClipboard>
@@ -19,6 +20,8 @@
 namespace zorvi {
 namespace {
 
+using test::readFile;
+
 // One second of a 440 Hz tone at 16 kHz mono.
 Bytes tone(int frames = 16000)
 {
@@ -29,12 +32,6 @@ Bytes tone(int frames = 16000)
         pcm.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
     }
     return pcm;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(TranscriptClipboard, PutsThePlainRtfAndHtmlFormsOnTheClipboard)

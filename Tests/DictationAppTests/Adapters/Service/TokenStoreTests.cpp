@@ -1,4 +1,5 @@
 #include "Adapters/Service/TokenStore.h"
+#include "AppTestSupport/TestFiles.h"
 #include "TestSupport/PlantedFifo.h"
 
 #include <QDir>
@@ -25,12 +26,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 unsigned mode(const QString& path)

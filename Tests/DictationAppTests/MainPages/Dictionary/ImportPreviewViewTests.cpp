@@ -5,6 +5,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Status/ImportPreviewView.h"
 #include "Kit/Text/TextLabel.h"
+#include "Support/Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@
 
 namespace zorvi::test {
 namespace {
-
-Bytes bytes(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
-}
 
 std::string lines(int count, std::string_view stem)
 {
@@ -54,7 +50,7 @@ TEST_F(ImportPreviewTest, TheTableShowsEightRowsAndTheFooterSaysHowManyOfHowMany
         SCOPED_TRACE(test.rows);
         replaceStore();
         install(profileWith({word("d1", "existing")}));
-        core().startImport(ImportKind::dictionary, bytes(lines(test.rows, "fresh")), "words.csv");
+        core().startImport(ImportKind::dictionary, bytesOf(lines(test.rows, "fresh")), "words.csv");
         auto host = showPage();
         ASSERT_NE(preview(), nullptr);
         EXPECT_EQ(preview()->fileLine()->text(), QString::fromUtf8(test.fileLine));
@@ -75,7 +71,7 @@ TEST_F(ImportPreviewTest, RowsThatCannotBeImportedAreCountedDimmedAndHoldTheButt
         profile.dictionary.push_back(word("w" + std::to_string(index), "word" + std::to_string(index)));
     install(profile);
     const std::string longWord(60, 'x');
-    core().startImport(ImportKind::dictionary, bytes("word1\nbrand new\n" + longWord + "\n"), "words.csv");
+    core().startImport(ImportKind::dictionary, bytesOf("word1\nbrand new\n" + longWord + "\n"), "words.csv");
     auto host = showPage();
     ASSERT_NE(preview(), nullptr);
     EXPECT_EQ(preview()->counts(),
@@ -106,9 +102,9 @@ TEST_F(ImportPreviewTest, ARefusedFileOpensNothingAndSaysWhy)
     for (const Case& test : {
              Case {std::nullopt, K::importUnreadable},
              Case {Bytes(ImportLimits::maxBytes + 1, 'a'), K::importTooLarge},
-             Case {bytes(lines(1001, "w")), K::importTooManyRows},
-             Case {bytes("\n\n"), K::importEmpty},
-             Case {bytes("\xff\xfe bad"), K::importUnreadable},
+             Case {bytesOf(lines(1001, "w")), K::importTooManyRows},
+             Case {bytesOf("\n\n"), K::importEmpty},
+             Case {bytesOf("\xff\xfe bad"), K::importUnreadable},
          }) {
         core().startImport(ImportKind::dictionary, test.data, "words.csv");
         EXPECT_EQ(toast(), L10n::t(test.message, Lang::en));
@@ -152,12 +148,12 @@ TEST_F(ImportPreviewTest, ImportingUploadsOnceClosesAndReportsTheCount)
 TEST_F(ImportPreviewTest, OnlyAWordListTakesTheDictionaryPagesPlace)
 {
     install(profileWith({word("d1", "kept")}));
-    core().startImport(ImportKind::snippets, bytes(R"([{"name":"sig","text":"Regards"}])"), "snippets.json");
+    core().startImport(ImportKind::snippets, bytesOf(R"([{"name":"sig","text":"Regards"}])"), "snippets.json");
     auto host = showPage();
     EXPECT_EQ(preview(), nullptr);
     EXPECT_NE(page->listView(), nullptr);
 
-    core().startImport(ImportKind::dictionary, bytes("one\n"), "words.csv");
+    core().startImport(ImportKind::dictionary, bytesOf("one\n"), "words.csv");
     QApplication::processEvents();
     ASSERT_NE(preview(), nullptr);
     EXPECT_EQ(preview()->backButton()->accessibleName(), QStringLiteral("Dictionary"));

@@ -11,6 +11,7 @@
 #include "MainPages/Snippets/SnippetsPage.h"
 #include "Models/SnippetsPageModel.h"
 #include "SnippetEditor/SnippetEditorState.h"
+#include "Support/Bytes.h"
 #include "Windows/WindowsTestSupport.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ Snippet snippet(std::string id, std::string cue, std::string text, bool imported
     made.text = std::move(text);
     made.imported = imported;
     return made;
-}
-
-Bytes bytes(std::string_view text)
-{
-    return Bytes(text.begin(), text.end());
 }
 
 class SnippetsPageTest : public WindowsFixture {
@@ -124,11 +120,11 @@ TEST_F(SnippetsPageTest, TheSnippetsImportPreviewWinsOverTheEditorAndAWordListIs
     model().newSnippet();
     auto host = showPage();
     EXPECT_EQ(model().shown(), Shown::editor);
-    core().startImport(ImportKind::dictionary, bytes("word\n"), "words.csv");
+    core().startImport(ImportKind::dictionary, bytesOf("word\n"), "words.csv");
     QApplication::processEvents();
     EXPECT_EQ(model().shown(), Shown::editor);
     EXPECT_NE(editorView(), nullptr);
-    core().startImport(ImportKind::snippets, bytes(R"([{"name":"new","text":"x"}])"), "snippets.json");
+    core().startImport(ImportKind::snippets, bytesOf(R"([{"name":"new","text":"x"}])"), "snippets.json");
     QApplication::processEvents();
     EXPECT_EQ(model().shown(), Shown::importPreview);
     ASSERT_NE(page->importView(), nullptr);
