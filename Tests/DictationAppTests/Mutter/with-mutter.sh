@@ -9,10 +9,11 @@
 #
 # mutter takes the keyboard layout from the system's locale service
 # (org.freedesktop.locale1 on the system bus) once at start, and XWayland
-# follows it once the seat has a keyboard. A private system bus stands in for
-# the machine's: with `--layout NAME --locale-service PROGRAM` (before the
-# test's command) PROGRAM serves NAME there, else nothing does and mutter
-# keeps its default (us). ZORVI_MUTTER_LAYOUT tells the test which.
+# follows it once the seat has a keyboard. With `--layout NAME
+# --locale-service PROGRAM` (before the test's command) a private system bus
+# stands in for the machine's and PROGRAM serves NAME there; else mutter
+# asks the machine's, and keeps its default (us) where it has none.
+# ZORVI_MUTTER_LAYOUT tells the test which layout it was given.
 # Under root the whole run is nobody's, as with sway. A missing program fails
 # the run; it never turns into a skipped test. Everything started here is
 # ended by its PID.
@@ -31,7 +32,8 @@ if [ "${1:-}" = "--on-bus" ]; then
         done
     }
     trap stop EXIT
-    cat >"$work/system-bus.conf" <<CONF
+    if [ -n "${ZORVI_LOCALE_SERVICE:-}" ]; then
+        cat >"$work/system-bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -46,19 +48,18 @@ if [ "${1:-}" = "--on-bus" ]; then
   </policy>
 </busconfig>
 CONF
-    dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
-    started="$! $started"
-    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
-    deadline=$(($(date +%s) + 30))
-    until [ -S "$work/system-bus" ]; do
-        if [ "$(date +%s)" -gt "$deadline" ]; then
-            echo "with-mutter: the private system bus did not start" >&2
-            cat "$work/system-bus.log" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-    if [ -n "${ZORVI_LOCALE_SERVICE:-}" ]; then
+        dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
+        started="$! $started"
+        export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+        deadline=$(($(date +%s) + 30))
+        until [ -S "$work/system-bus" ]; do
+            if [ "$(date +%s)" -gt "$deadline" ]; then
+                echo "with-mutter: the private system bus did not start" >&2
+                cat "$work/system-bus.log" >&2
+                exit 1
+            fi
+            sleep 0.05
+        done
         "$ZORVI_LOCALE_SERVICE" "$ZORVI_MUTTER_LAYOUT" >"$work/locale.log" 2>&1 &
         started="$! $started"
         gdbus wait --system --timeout 30 org.freedesktop.locale1
