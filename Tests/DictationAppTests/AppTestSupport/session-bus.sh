@@ -56,6 +56,15 @@ CONF
     dbus-run-session --config-file="$bus_dir/session.conf" -- "$@"
 }
 
+# A wrapper's own folder (runtime, configuration, home), in $work: readable by
+# others, since a compositor may run as another user, and unmounted and removed
+# when the wrapper ends.
+private_work_folder() {
+    work=$(mktemp -d)
+    trap 'unmount_below "$work"; rm -rf "$work"' EXIT
+    chmod 755 "$work"
+}
+
 unmount_below() {
     [ -d "$1" ] || return 0
     root=$(cd "$1" && pwd -P)

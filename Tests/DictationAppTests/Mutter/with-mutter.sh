@@ -124,13 +124,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 . "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
-work=$(mktemp -d)
-cleanup() {
-    unmount_below "$work"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-chmod 755 "$work"
+private_work_folder
 mkdir -p "$work/run" "$work/home" "$work/config" "$work/data"
 chmod 700 "$work/run"
 unset DISPLAY WAYLAND_DISPLAY

@@ -42,13 +42,7 @@ if [ -z "${ZORVI_KWIN_WORK:-}" ]; then
         fi
     done
     . "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
-    work=$(mktemp -d)
-    cleanup() {
-        unmount_below "$work"
-        rm -rf "$work"
-    }
-    trap cleanup EXIT
-    chmod 755 "$work"
+    private_work_folder
     mkdir -p "$work/run" "$work/config" "$work/data" "$work/cache"
     chmod 700 "$work/run"
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
