@@ -1,5 +1,9 @@
 # `make test` is the one command that proves the tree: it installs what is
-# missing, configures, builds and runs every test.
+# missing, configures, builds every program (the benchmarks too, which must
+# keep building cleanly) and runs every test once, under AddressSanitizer and
+# UndefinedBehaviorSanitizer (see SANITIZER_ENV below). `make test-plain` runs
+# the same tests on a build without the sanitizers, quicker for a developer to
+# rebuild and to debug; `make install` and `make run` use that build.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -9,7 +13,7 @@ JOBS ?= $(shell nproc)
 EXTRA_CMAKE_FLAGS ?=
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON $(EXTRA_CMAKE_FLAGS)
 
-.PHONY: deps configure build test sanitize fuzz bench bench-typing snapshots install uninstall install-service run format clean
+.PHONY: deps configure build test test-plain fuzz bench bench-typing snapshots install uninstall install-service run format clean
 
 deps:
 	bash scripts/install-deps
@@ -20,23 +24,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test-plain: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Every test again (core, audio, application, desktop and end-to-end) under
-# AddressSanitizer and UndefinedBehaviorSanitizer; this build leaves out the
-# benchmarks. Our own code (core, audio, application) is instrumented; the
-# test programs are compiled as in the plain build (a compiler cache shared
-# with it serves them) and run with the sanitizers' runtime, which sees every
-# allocation, leaks in test code included. LeakSanitizer stays on and ignores only
+# The sanitizer build (clang) instruments our own code (core, audio, the
+# application's adapters, models and shell); the views and the test programs
+# are compiled without instrumentation and run with the sanitizers' runtime,
+# which sees every allocation, leaks in test code included. LeakSanitizer stays on and ignores only
 # leaks inside third-party libraries, listed in Tests/lsan-suppressions.txt;
 # allocation stacks are unwound in full, since the system libraries have no
 # frame pointers and a suppression must see the library function by name.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DZORVI_CORE_ONLY=OFF -DZORVI_SANITIZE=ON
+test: deps
+	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZORVI_CORE_ONLY=OFF -DZORVI_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -47,7 +49,7 @@ sanitize: deps
 # sees its coverage and the sanitizers its faults.
 fuzz: deps
 	prefix=$$(JOBS=$(JOBS) bash scripts/build-fuzz-ffmpeg) && \
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON \
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON \
 		-DZORVI_FFMPEG_PREFIX="$$prefix"
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)

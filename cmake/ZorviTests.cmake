@@ -18,8 +18,8 @@ endfunction()
 # Qt's test library names the build folder in every file of a target that
 # links it (for QFINDTESTDATA, which these tests do not use). Naming the
 # source folder instead keeps the compiled tests the same in every build
-# folder, so the sanitizer build takes them from the compiler cache the plain
-# build filled.
+# folder, so builds in other folders (another clone or worktree) take them
+# from the compiler cache.
 function(zorvi_tests_beside_any_build target)
   set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
