@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,40 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
             return false;
     }
 }
+
+// Holds back SIGPIPE from this thread while it lives. A reader that closes
+// its end before it has read everything (or dies: a compositor's X bridge
+// when XWayland ends) would otherwise end the whole application with that
+// signal; held back, the write fails with EPIPE instead. A SIGPIPE our writes
+// raised is taken from the thread before it may arrive again; one already
+// waiting when we began is left to it.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~PipeSignalHeld()
+    {
+        if (!m_wasPending) {
+            const timespec now {0, 0};
+            while (sigtimedwait(&m_pipe, nullptr, &now) == SIGPIPE) { }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t m_pipe {};
+    sigset_t m_before {};
+    bool m_wasPending = false;
+};
 
 } // namespace
 
@@ -113,6 +149,7 @@ void writeAll(int fd, const QByteArray& data, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const PipeSignalHeld held;
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t step = ::write(fd, data.constData() + written, static_cast<std::size_t>(data.size() - written));

@@ -45,7 +45,8 @@ std::optional<std::string> firstText(const std::vector<std::string>& types, cons
 std::optional<std::string> servedText(const ClipboardItem& item);
 
 // Writes all of `data` to `fd` within `limit`: a reader that stops reading
-// does not hold up the application. Leaves `fd` open.
+// does not hold up the application, and one that closes its end early (or
+// dies) ends only this write. Leaves `fd` open.
 void writeAll(int fd, const QByteArray& data, std::chrono::milliseconds limit);
 // Reads `fd` to its end within `limit`; nothing on time-out, error, or more
 // than `maxSize` bytes. Leaves `fd` open.
