@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -170,11 +169,11 @@ TEST(AppStart, RunsTheBuiltInServerUntilTerminatedAndLeavesNothingBehind)
     test::settle(1000);
     ASSERT_EQ(app.process().state(), QProcess::Running) << app.output();
 
-    QElapsedTimer ending;
-    ending.start();
+    // The server ends when asked, not by the kill that follows a wait (the
+    // time that takes on a loaded machine proves nothing either way).
     ASSERT_EQ(::kill(appPid, SIGTERM), 0);
     ASSERT_TRUE(app.finishes(5000));
-    EXPECT_LE(ending.elapsed(), 2000);
+    EXPECT_FALSE(app.logged("the server did not end when asked")) << app.output();
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), 0) << app.output();
     EXPECT_TRUE(app.logged("application: quitting on signal 15"));

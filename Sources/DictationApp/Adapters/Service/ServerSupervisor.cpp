@@ -76,7 +76,8 @@ ServerSupervisor::~ServerSupervisor()
         m_process->disconnect(this);
         m_process->terminate();
         // QProcess kills what is still running when it is destroyed.
-        m_process->waitForFinished(2000);
+        if (!m_process->waitForFinished(2000))
+            m_diagnostics.error("server supervisor: the server did not end when asked; it is killed");
     }
 }
 
