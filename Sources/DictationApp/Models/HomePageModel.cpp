@@ -6,7 +6,6 @@
 #include "Models/SettingsStoreObject.h"
 #include "Onboarding/PrivacyNotice.h"
 #include "SettingsStore/SettingsStore.h"
-#include "ShortcutDisplay/ShortcutLabel.h"
 #include "Text/BidiText.h"
 
 namespace zorvi::app {
@@ -50,6 +49,8 @@ HomePageModel::HomePageModel(SettingsStoreObject& store, QObject* parent)
         Q_EMIT statsChanged();
     });
     connect(&store, &SettingsStoreObject::historyResetChanged, this, &HomePageModel::historyResetChanged);
+    // The empty list's line names the talk key, which the set or the desktop changes.
+    connect(&store, &SettingsStoreObject::shortcutsChanged, this, &HomePageModel::listChanged);
     for (auto signal : {&SettingsStoreObject::profileChanged, &SettingsStoreObject::bannersChanged,
              &SettingsStoreObject::fetchedAccountChanged, &SettingsStoreObject::pendingStyleChanged})
         connect(&store, signal, this, &HomePageModel::teachingChanged);
@@ -212,7 +213,7 @@ HomePageModel::Section HomePageModel::section() const
 std::string HomePageModel::emptyLine() const
 {
     const Lang language = lang();
-    std::string label = ShortcutLabel::talk(shortcuts(), language);
+    std::string label = m_store.store().talkKey().spoken(language);
     if (label.empty())
         label = std::string(L10n::t(K::yourDictationKey, language));
     if (language == Lang::ar)

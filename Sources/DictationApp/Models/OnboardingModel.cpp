@@ -15,9 +15,6 @@
 #include "Onboarding/PrivacyNotice.h"
 #include "Output/AppContext.h"
 #include "Profile/AccountInfo.h"
-#include "ShortcutDisplay/KeyCapName.h"
-#include "ShortcutDisplay/ShortcutLabel.h"
-#include "ShortcutDisplay/ShortcutList.h"
 #include "ShortcutDisplay/ShortcutPanel.h"
 #include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutSet.h"
@@ -247,9 +244,14 @@ const ShortcutSet& OnboardingModel::shortcuts() const
     return m_store.store().shortcuts();
 }
 
+TalkKey OnboardingModel::talk() const
+{
+    return m_store.store().talkKey();
+}
+
 std::string OnboardingModel::talkKey() const
 {
-    return ShortcutLabel::talk(shortcuts(), lang());
+    return talk().spoken(lang());
 }
 
 std::string OnboardingModel::micName() const
@@ -279,13 +281,12 @@ MicTestsModel& OnboardingModel::micTests() const
 
 std::vector<std::string> OnboardingModel::keyCaps() const
 {
-    return ShortcutList::keycaps(shortcuts());
+    return talk().caps();
 }
 
 std::string OnboardingModel::keyCapName() const
 {
-    const std::vector<KeyChord>& talk = shortcuts().chords(ShortcutAction::pushToTalk);
-    return talk.empty() ? std::string() : KeyCapName::name(talk.front().caps(), lang());
+    return talk().capName(lang());
 }
 
 bool OnboardingModel::alternativeKeysOn() const

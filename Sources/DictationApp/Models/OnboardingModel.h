@@ -8,6 +8,7 @@
 #include "Onboarding/OnboardingStep.h"
 #include "Onboarding/PracticeDemo.h"
 #include "SettingsStore/SettingsRowId.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Support/Clock.h"
 
 #include <QObject>
@@ -108,7 +109,8 @@ public:
     bool continueEnabled() const;
     Lang lang() const;
     const ShortcutSet& shortcuts() const;
-    // The spoken name of the push-to-talk chord in the interface language.
+    // What the user holds to talk (the store's), and its spoken name in the interface language.
+    TalkKey talk() const;
     std::string talkKey() const;
     // The microphone the check listens to, by its picker name.
     std::string micName() const;

@@ -105,7 +105,7 @@ QWidget* OnboardingView::build(Screen screen)
             PanelHeader::Link {localText(K::obKeysTitle, lang), [this] { m_model.closeSubpanel(); }}));
     case Screen::permissions: {
         auto* setup = new SetupView(
-            m_refresh, lang, {.rows = m_rows, .shortcuts = m_model.shortcuts(), .doneTitle = K::obContinue}, this);
+            m_refresh, lang, {.rows = m_rows, .talkKey = m_model.talk(), .doneTitle = K::obContinue}, this);
         connect(setup, &SetupView::requested, this, &OnboardingView::requested);
         connect(setup, &SetupView::doneClicked, this, [this] { m_model.next(); });
         return setup;

@@ -3,6 +3,7 @@
 #include "Interface/Lang.h"
 #include "Onboarding/PermissionSetup.h"
 #include "Platform/Session/Appearance.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/ShortcutSet.h"
 
 #include <QObject>
@@ -30,8 +31,8 @@ public:
         std::function<std::vector<PermissionRow>()> rows {[] { return std::vector<PermissionRow> {}; }};
         // The user asked for a grant; the next look shows what came of it.
         std::function<void(Permission)> request {[](Permission) {}};
-        // The shortcut set whose talk key the hint names.
-        std::function<ShortcutSet()> shortcuts {[] { return ShortcutSet::defaults(); }};
+        // What the user holds to talk, which the hint names.
+        std::function<TalkKey()> talkKey {[] { return TalkKey::of(ShortcutSet::defaults(), std::nullopt); }};
     };
 
     static constexpr std::chrono::milliseconds refreshInterval {1000};

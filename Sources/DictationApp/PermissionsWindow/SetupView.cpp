@@ -10,8 +10,6 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/PermissionsRefresh.h"
 #include "QtSupport/LocalText.h"
-#include "ShortcutDisplay/ShortcutLabel.h"
-#include "ShortcutDisplay/ShortcutList.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -95,14 +93,14 @@ SetupView::SetupView(PermissionsRefresh* refresh, Lang lang, Inputs inputs, QWid
     auto* capsRow = new QHBoxLayout(caps);
     capsRow->setContentsMargins(0, 0, 0, 0);
     capsRow->setSpacing(4);
-    for (const std::string& cap : ShortcutList::keycaps(m_inputs.shortcuts)) {
+    for (const std::string& cap : m_inputs.talkKey.caps()) {
         m_caps.append(new KeyCapView(QString::fromStdString(cap), caps));
         capsRow->addWidget(m_caps.back());
     }
     caps->setVisible(!m_caps.isEmpty());
     hintRow->addWidget(caps, 0, Qt::AlignVCenter);
     QString tryIt = localText(K::tryIt, lang);
-    tryIt.replace(QStringLiteral("%@"), QString::fromStdString(ShortcutLabel::talk(m_inputs.shortcuts, lang)));
+    tryIt.replace(QStringLiteral("%@"), QString::fromStdString(m_inputs.talkKey.spoken(lang)));
     m_hint = new TextLabel(
         tryIt, lined(12.5, 14, FontWeight::regular, 18, 22), ColourRole::of(&Palette::textSecondary), hintBox);
     m_hint->setOverflow(TextBlock::Overflow::elideEnd);

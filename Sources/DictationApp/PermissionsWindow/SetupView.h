@@ -3,6 +3,7 @@
 #include "Interface/K.h"
 #include "Interface/Lang.h"
 #include "Onboarding/PermissionSetup.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/ShortcutSet.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ public:
     struct Inputs {
         // The rows as the desktop answers now.
         std::function<std::vector<PermissionRow>()> rows;
-        ShortcutSet shortcuts;
+        // What the user holds to talk, which the hint names.
+        TalkKey talkKey;
         // The done button's title: "Done" in its own window, "Continue" in onboarding.
         K doneTitle {K::done};
     };

@@ -177,6 +177,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         .after = {},
         .desktop = IndicatorDesktop::live(),
         .diagnostics = m_diagnostics,
+        .talkKey = [this](Lang lang) { return talkKey().spoken(lang); },
     });
     record("indicator");
     // Both live as long as the delegate; each makes its window when first shown.

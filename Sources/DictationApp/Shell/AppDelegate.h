@@ -15,6 +15,7 @@
 #include "SettingsStore/SettingsPanel.h"
 #include "SettingsStore/SettingsSubpanel.h"
 #include "Shell/ExportDownload.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
@@ -449,7 +450,9 @@ private:
     enum class HistoryReset { wipe, keep };
     void authChanged(const AuthState& state);
     void updateAccountMenu();
+    // The status line, and the talk key as the running key source matches it for every text that names it.
     void refreshStatus();
+    TalkKey talkKey() const;
     void resetAccountState(bool disconnect, HistoryReset history = HistoryReset::wipe);
     // A fresh connection: back-off 0.5 s, no renewed token yet.
     void reconnectSocket();

@@ -82,17 +82,23 @@ void AppDelegate::refreshStatus()
     if (!m_settingsStore || !m_server)
         return;
     const Lang lang = CachedSettings(m_defaults).uiLanguage();
+    m_settingsStore->store().setDesktopKeys(m_hotkey->desktopKeys());
     const StatusLine line = StatusLine::of({
         .tapActive = m_hotkeyActive,
         .needsSignIn = !m_usesBundledServer && std::holds_alternative<AuthSignedOut>(m_auth->state()),
         .socketReady = m_server->isReady(),
-        .holdHint = ShortcutList::holdHint(m_hotkey->set(), lang),
+        .holdHint = ShortcutList::holdHint(talkKey(), lang),
         .lang = lang,
     });
     setStatusLine(QString::fromStdString(line.text));
     setStatusIcon(line.problem);
     m_settingsStore->store().setHotkeyActive(m_hotkeyActive);
     applyMenuLanguage(lang);
+}
+
+TalkKey AppDelegate::talkKey() const
+{
+    return TalkKey::of(m_hotkey->set(), m_hotkey->desktopKeys());
 }
 
 void AppDelegate::reconnectSocket()

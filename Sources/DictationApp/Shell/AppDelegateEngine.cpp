@@ -82,7 +82,6 @@
 #include "Shell/FocusHandBack.h"
 #include "Shell/HistoryFactory.h"
 #include "Shell/UsageToInsights.h"
-#include "ShortcutDisplay/ShortcutLabel.h"
 #include "Shortcuts/TapMode.h"
 #include "Styles/AutoApplyChoice.h"
 #include "Support/Defaults.h"
@@ -330,8 +329,7 @@ void AppDelegate::makeDictationController()
         .notices = m_indicator,
         .talkShortcut =
             [this, token] {
-                return token.alive() ? ShortcutLabel::talk(m_hotkey->set(), CachedSettings(m_defaults).uiLanguage())
-                                     : std::string();
+                return token.alive() ? talkKey().spoken(CachedSettings(m_defaults).uiLanguage()) : std::string();
             },
         .lifetimeWords = [metrics = m_metrics] { return metrics->lifetimeWords(); },
         .onKeysStuck = m_alive.weakly([this] { m_hotkey->forgetHeldKeys(); }),
@@ -505,6 +503,7 @@ void AppDelegate::wireEngineCallbacks()
             startHotkey();
         }),
         .onInput = m_alive.weakly([this](const TapInput& input) { m_settingsStore->store().recordInput(input); }),
+        .onDesktopKeys = m_alive.weakly([this] { refreshStatus(); }),
     });
     makeUpdater();
     record("engineCallbacks");

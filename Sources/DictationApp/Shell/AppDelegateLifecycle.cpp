@@ -77,6 +77,8 @@ void AppDelegate::applyShortcuts(const ShortcutSet& set)
         return;
     m_hotkey->install(set);
     m_settingsStore->store().setShortcuts(set);
+    // The status line names the talk key.
+    refreshStatus();
 }
 
 // While a shortcut is being recorded no shortcut may fire: the tap matches an empty set.

@@ -20,8 +20,9 @@ void AppDelegate::wirePermissionsWindow()
     operations.rows
         = [this, token = m_alive.token()] { return token.alive() ? permissionRows() : std::vector<PermissionRow> {}; };
     operations.request = m_alive.weakly([this](Permission permission) { requestPermission(permission); });
-    operations.shortcuts
-        = [this, token = m_alive.token()] { return token.alive() ? m_hotkey->set() : ShortcutSet::defaults(); };
+    operations.talkKey = [this, token = m_alive.token()] {
+        return token.alive() ? talkKey() : TalkKey::of(ShortcutSet::defaults(), std::nullopt);
+    };
     m_permissionsWindow->setAppearance(m_theme->appearance());
     connect(m_theme.get(), &AppTheme::appearanceChanged, m_permissionsWindow.get(), &PermissionsWindow::setAppearance);
 }

@@ -132,6 +132,16 @@ TableSetup HomeStates::setup(std::string_view name)
                     store.show(Toast {"snapshot-copied", copied.title, {}, true, copied.hintLead, copied.keys});
                 })},
         {"home-history-empty", homeState(HomeSetup {.newUser = true})},
+        // The desktop's shortcut service holds the talk key: the line names the key the user gave it there, or
+        // says it is the desktop's while it has none.
+        {"home-history-empty-desktop-key",
+            homeState(HomeSetup {.newUser = true},
+                [](SettingsStore& store, Lang) {
+                    store.setDesktopKeys(DesktopKeys {{{ShortcutAction::pushToTalk, "F9"}}});
+                })},
+        {"home-history-empty-desktop-unbound",
+            homeState(
+                HomeSetup {.newUser = true}, [](SettingsStore& store, Lang) { store.setDesktopKeys(DesktopKeys {}); })},
         {"home-checklist-4", homeState(sampleHistory(true))},
         {"home-history-disabled",
             homeState(HomeSetup {.entries = Samples::historyEntries(false),

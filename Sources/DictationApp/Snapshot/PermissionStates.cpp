@@ -18,7 +18,7 @@ SnapshotState setupState(std::string name, std::set<Permission> granted, bool bu
                 auto* refresh = new PermissionsRefresh;
                 auto* view = new SetupView(refresh, lang,
                     {.rows = [probe, keys, switchedOn] { return PermissionSetup::rows(*probe, keys, switchedOn); },
-                        .shortcuts = ShortcutSet::defaults(),
+                        .talkKey = TalkKey::of(ShortcutSet::defaults(), std::nullopt),
                         .doneTitle = K::done});
                 refresh->setParent(view);
                 return view;

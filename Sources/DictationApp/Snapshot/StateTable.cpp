@@ -32,6 +32,8 @@ std::vector<StateTable::Row> StateTable::rows()
         {"home-history-menu", {}},
         {"home-history-undo", {}},
         {"home-history-empty", {}},
+        {"home-history-empty-desktop-key", {}},
+        {"home-history-empty-desktop-unbound", {}},
         {"home-checklist-4", {}},
         {"home-history-disabled", {}},
         {"home-banner-quiet", {}},

@@ -7,6 +7,7 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "Routing/StatusLine.h"
 #include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/ShortcutSet.h"
 #include "Tray/MenuBar.h"
 
@@ -23,7 +24,7 @@ namespace {
 // tree's appearance and language.
 class TrayPreview final : public QWidget {
 public:
-    TrayPreview(Lang lang, bool withMenu)
+    TrayPreview(Lang lang, bool withMenu, const TalkKey& talk)
         : m_withMenu(withMenu)
         , m_bar(MenuBar::Fixed {})
     {
@@ -36,7 +37,7 @@ public:
         const StatusLine status = StatusLine::of({
             .tapActive = true,
             .socketReady = true,
-            .holdHint = ShortcutList::holdHint(ShortcutSet::defaults(), lang),
+            .holdHint = ShortcutList::holdHint(talk, lang),
             .lang = lang,
         });
         m_bar.setStatus(QString::fromStdString(status.text));
@@ -99,7 +100,17 @@ private:
 std::vector<SnapshotState> TrayStates::states()
 {
     return {
-        {"gallery-tray-menu", QSize(), [](SettingsStoreObject&, Lang lang) { return new TrayPreview(lang, true); }},
+        {"gallery-tray-menu", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt));
+            }},
+        // Where the desktop's shortcut service holds the talk key: the key the user gave it there.
+        {"gallery-tray-desktop-key", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(lang, true,
+                    TalkKey::of(ShortcutSet::defaults(), DesktopKeys {{{ShortcutAction::pushToTalk, "Meta+F9"}}}));
+            }},
+
     };
 }
 

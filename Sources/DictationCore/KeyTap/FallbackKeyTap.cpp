@@ -44,6 +44,11 @@ std::optional<HeldInput> FallbackKeyTap::held() const
     return std::nullopt;
 }
 
+std::optional<DesktopKeys> FallbackKeyTap::desktopKeys() const
+{
+    return m_running ? m_running->desktopKeys() : std::nullopt;
+}
+
 std::string_view FallbackKeyTap::name() const
 {
     return m_running ? m_running->name() : "none";

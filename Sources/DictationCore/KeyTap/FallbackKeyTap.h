@@ -21,6 +21,8 @@ public:
     std::optional<HeldInput> held() const override;
     // The running source's name, else "none".
     std::string_view name() const override;
+    // The running source's.
+    std::optional<DesktopKeys> desktopKeys() const override;
 
 private:
     std::vector<KeyTapPort*> m_sources;

@@ -53,6 +53,13 @@ bool HotkeyMonitor::start(TapMode mode)
     m_keyboard.clear();
     m_running = m_tap.start(mode, *this);
     m_diagnostics.log(tapLine(m_running ? "created" : "NOT created", mode));
+    if (m_running) {
+        const std::optional<DesktopKeys> keys = m_tap.desktopKeys();
+        if (keys)
+            logDesktopKeys(*keys);
+        const std::lock_guard lock(m_lock);
+        m_desktopKeys = keys;
+    }
     return m_running;
 }
 
@@ -61,6 +68,8 @@ void HotkeyMonitor::stop()
     m_tap.stop();
     m_running = false;
     forgetHeldKeys();
+    const std::lock_guard lock(m_lock);
+    m_desktopKeys.reset();
 }
 
 void HotkeyMonitor::install(const ShortcutSet& set)
@@ -74,6 +83,12 @@ ShortcutSet HotkeyMonitor::set() const
 {
     const std::lock_guard lock(m_lock);
     return m_matcher.set();
+}
+
+std::optional<DesktopKeys> HotkeyMonitor::desktopKeys() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_desktopKeys;
 }
 
 void HotkeyMonitor::forgetHeldKeys()
@@ -243,6 +258,32 @@ void HotkeyMonitor::sourceLost()
             if (callbacks.onBlocked)
                 callbacks.onBlocked();
         });
+}
+
+void HotkeyMonitor::desktopKeysChanged(const DesktopKeys& keys)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        if (m_desktopKeys == keys)
+            return;
+        m_desktopKeys = keys;
+    }
+    logDesktopKeys(keys);
+    postCallback([](const Callbacks& callbacks) {
+        if (callbacks.onDesktopKeys)
+            callbacks.onDesktopKeys();
+    });
+}
+
+void HotkeyMonitor::logDesktopKeys(const DesktopKeys& keys) const
+{
+    std::string line = "hotkey tap: the desktop holds";
+    for (ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::handsFree}) {
+        const auto key = keys.described.find(action);
+        line += std::string(" ") + std::string(toRaw(action)) + "="
+            + (key == keys.described.end() ? "(none)" : key->second);
+    }
+    m_diagnostics.log(line);
 }
 
 std::vector<ShortcutHit> HotkeyMonitor::releaseStale(std::uint64_t flags)

@@ -43,6 +43,8 @@ public:
         std::function<void()> onBlocked {};
         // Every key and button of the user while inputs are forwarded (a shortcut is being recorded).
         std::function<void(const TapInput&)> onInput {};
+        // The keys the desktop holds for our actions changed (see `desktopKeys`).
+        std::function<void()> onDesktopKeys {};
     };
 
     // The tap and the injected-event record outlive the monitor; `post` runs
@@ -65,6 +67,10 @@ public:
     // Replaces the matcher only for a different set, so an unchanged set keeps what is held.
     void install(const ShortcutSet& set);
     ShortcutSet set() const;
+    // Where the running source is the desktop's shortcut service, the keys it
+    // holds for our actions, which the user presses instead of the set's
+    // chords; nothing while another source runs or none does.
+    std::optional<DesktopKeys> desktopKeys() const;
     // Forgets every held key, keeping the set.
     void forgetHeldKeys();
     // Whether every key and button goes to `onInput` too.
@@ -88,12 +94,15 @@ public:
     // of an action already down, or a release of one that is not, reports nothing.
     void activated(ShortcutAction action, ShortcutPhase phase) override;
     void sourceLost() override;
+    // Main thread (the desktop's shortcut service reports there).
+    void desktopKeysChanged(const DesktopKeys& keys) override;
 
 private:
     std::vector<ShortcutHit> releaseStale(std::uint64_t flags);
     void report(std::vector<ShortcutHit> hits, std::set<Modifier> held);
     void postCallback(std::function<void(const Callbacks&)> call);
     std::string tapLine(std::string_view outcome, TapMode mode) const;
+    void logDesktopKeys(const DesktopKeys& keys) const;
 
     KeyTapPort& m_tap;
     std::shared_ptr<InjectedKeys> m_injected;
@@ -111,6 +120,7 @@ private:
     bool m_dictationBusy {false};
     TapMode m_mode {TapMode::listenOnly};
     std::set<ShortcutAction> m_activated {};
+    std::optional<DesktopKeys> m_desktopKeys {};
 
     AliveGuard m_alive;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyTap/HeldInput.h"
+#include "Shortcuts/DesktopKeys.h"
 #include "Shortcuts/TapMode.h"
 
 #include <optional>
@@ -31,6 +32,10 @@ public:
     virtual std::optional<HeldInput> held() const = 0;
     // Names the source in the log ("x11", "evdev", "portal").
     virtual std::string_view name() const = 0;
+    // While a source that matches shortcuts itself (the desktop's shortcut
+    // service) runs, the keys it holds for our actions; nothing from a source
+    // that matches the user's own chords. Main thread.
+    virtual std::optional<DesktopKeys> desktopKeys() const { return std::nullopt; }
 };
 
 } // namespace zorvi

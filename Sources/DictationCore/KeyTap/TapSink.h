@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyTap/TapInput.h"
+#include "Shortcuts/DesktopKeys.h"
 #include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutPhase.h"
 
@@ -21,6 +22,9 @@ public:
     // The source lost part of what it reads (a device went away, the service
     // closed the session) and reads on from what it still has.
     virtual void sourceLost() = 0;
+    // A source that matches shortcuts itself now holds these keys for our
+    // actions (the user gave them other keys in the desktop's settings).
+    virtual void desktopKeysChanged(const DesktopKeys& keys) = 0;
 };
 
 } // namespace zorvi

@@ -2,10 +2,8 @@
 
 #include "Audio/MicDevice.h"
 #include "History/HistoryCalendar.h"
-#include "Insights/HomeStats.h"
 #include "History/LocalStorageMode.h"
-#include "ShareCards/LinkedInField.h"
-#include "ShareCards/LinkedInVariant.h"
+#include "Insights/HomeStats.h"
 #include "Interface/K.h"
 #include "KeyTap/TapInput.h"
 #include "Profile/AccountDeletion.h"
@@ -41,8 +39,11 @@
 #include "SettingsStore/ThemeChoice.h"
 #include "SettingsStore/Toast.h"
 #include "SettingsStore/WriteOutcome.h"
+#include "ShareCards/LinkedInField.h"
+#include "ShareCards/LinkedInVariant.h"
 #include "ShortcutDisplay/ChordRecorder.h"
 #include "ShortcutDisplay/ShortcutPanelRow.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/HotkeyChoice.h"
 #include "Shortcuts/ShortcutSet.h"
 #include "SnippetEditor/ClosingSnippetEditors.h"
@@ -175,6 +176,9 @@ public:
     const std::optional<SheetKind>& sheet() const { return m_sheet; }
     const SheetForm& form() const { return m_form; }
     const ShortcutSet& shortcuts() const { return m_shortcuts; }
+    // What the user holds to talk: the set's talk chord, or the key the
+    // desktop holds for it where the desktop's shortcut service matches it.
+    TalkKey talkKey() const;
     int session() const override { return m_session; }
     CachedSettings& cache() { return m_cache; }
 
@@ -193,6 +197,9 @@ public:
     void setSignOutGate(std::shared_ptr<SignOutGate> gate) { m_signOutGate = std::move(gate); }
     // The shortcut set the application installed.
     void setShortcuts(ShortcutSet shortcuts);
+    // The keys the desktop's shortcut service holds for our actions while it
+    // is the running key source; nothing otherwise. Notifies as `shortcuts`.
+    void setDesktopKeys(std::optional<DesktopKeys> keys);
     void setWindowOpen(bool open) { m_windowOpen = open; }
     bool windowOpen() const { return m_windowOpen; }
     // Whether the global shortcut tap runs; the main sidebar warns while it does not.
@@ -685,6 +692,7 @@ private:
     int m_statsAsked {0};
     int m_statsApplied {0};
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
+    std::optional<DesktopKeys> m_desktopKeys {};
     std::vector<StyleTarget> m_styleTargets;
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;

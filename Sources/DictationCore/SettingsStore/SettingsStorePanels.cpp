@@ -217,6 +217,19 @@ void SettingsStore::setShortcuts(ShortcutSet shortcuts)
     notify(StoreChange::shortcuts);
 }
 
+void SettingsStore::setDesktopKeys(std::optional<DesktopKeys> keys)
+{
+    if (keys == m_desktopKeys)
+        return;
+    m_desktopKeys = std::move(keys);
+    notify(StoreChange::shortcuts);
+}
+
+TalkKey SettingsStore::talkKey() const
+{
+    return TalkKey::of(m_shortcuts, m_desktopKeys);
+}
+
 void SettingsStore::setUpdateStatus(UpdateStatus status)
 {
     if (status == m_updateStatus)

@@ -49,7 +49,7 @@ enum class StoreChange {
     // Whether the global shortcut tap runs.
     hotkeyActive,
     updateStatus,
-    // The installed shortcut set.
+    // The installed shortcut set, or the keys the desktop holds for its actions.
     shortcuts,
     // The insights page model's state or figures changed.
     insights,

@@ -1,8 +1,9 @@
 #include "ShortcutDisplay/ShortcutList.h"
 
-#include "Text/BidiText.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/ShortcutSet.h"
+#include "Text/BidiText.h"
 
 #include <algorithm>
 
@@ -139,34 +140,23 @@ std::string title(const ShortcutListItem& item, Lang lang)
     }
 }
 
-std::string holdHint(const ShortcutSet& set, Lang lang)
+std::string holdHint(const TalkKey& key, Lang lang)
 {
-    const std::string talk = ShortcutLabel::talk(set, lang);
+    const std::string talk = key.spoken(lang);
     if (talk.empty())
         return {};
     return lang == Lang::ar ? "اضغط مع الاستمرار على " + talk + " وتحدّث" : "Hold " + talk + " and talk";
 }
 
-std::string firstDayLine(const ShortcutSet& set, Lang lang)
+std::string firstDayLine(const TalkKey& key, Lang lang)
 {
     const std::string where = text(lang, "Your words appear where your cursor is.", "يظهر كلامك مكان المؤشر.");
-    const std::string talk = ShortcutLabel::talk(set, lang);
+    const std::string talk = key.spoken(lang);
     if (talk.empty())
         return where;
     if (lang == Lang::ar)
         return "اضغط مع الاستمرار على " + talk + "، تحدّث، ثم اترك الزر. " + where;
     return "Hold " + talk + ", speak, and let go. " + where;
-}
-
-std::vector<std::string> keycaps(const ShortcutSet& set)
-{
-    const std::vector<KeyChord>& talk = set.chords(ShortcutAction::pushToTalk);
-    if (talk.empty())
-        return {};
-    std::vector<std::string> shown;
-    for (const std::string& cap : talk.front().caps())
-        shown.push_back(withoutSide(cap, ""));
-    return shown;
 }
 
 bool usesFn(const ShortcutSet& set)

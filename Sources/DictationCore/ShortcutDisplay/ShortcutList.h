@@ -16,6 +16,7 @@ namespace zorvi {
 
 struct KeyChord;
 struct ShortcutSet;
+class TalkKey;
 
 // The read-only list of shortcuts on the general page, and the texts that
 // mention the talk key elsewhere.
@@ -32,10 +33,8 @@ std::vector<std::string> caps(const KeyChord& chord, Lang lang);
 std::vector<std::string> convertedCaps(const std::vector<std::string>& caps, Lang lang);
 std::string title(const ShortcutListItem& item, Lang lang);
 // "Hold Right Alt and talk"; empty without a talk key.
-std::string holdHint(const ShortcutSet& set, Lang lang);
-std::string firstDayLine(const ShortcutSet& set, Lang lang);
-// The English caps of the first talk chord without their side: {"Alt"} for right Alt.
-std::vector<std::string> keycaps(const ShortcutSet& set);
+std::string holdHint(const TalkKey& talk, Lang lang);
+std::string firstDayLine(const TalkKey& talk, Lang lang);
 bool usesFn(const ShortcutSet& set);
 // The modifiers that transforms 1–5 share when each has exactly one chord on
 // its own digit; nothing otherwise, or when they share no modifier.

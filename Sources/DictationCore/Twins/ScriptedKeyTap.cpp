@@ -35,6 +35,13 @@ void ScriptedKeyTap::activate(ShortcutAction action, ShortcutPhase phase)
         m_sink->activated(action, phase);
 }
 
+void ScriptedKeyTap::changeDesktopKeys(const DesktopKeys& keys)
+{
+    m_desktopKeys = keys;
+    if (m_sink)
+        m_sink->desktopKeysChanged(keys);
+}
+
 void ScriptedKeyTap::setPermitted(TapMode mode, bool permitted)
 {
     (mode == TapMode::active ? m_activePermitted : m_listenPermitted) = permitted;

@@ -21,11 +21,16 @@ public:
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return m_held; }
     std::string_view name() const override { return m_name; }
+    std::optional<DesktopKeys> desktopKeys() const override { return m_desktopKeys; }
 
     // What the sink answered; nothing while no run delivers.
     std::optional<Swallow> feed(const TapInput& input);
     void loseSource();
     void activate(ShortcutAction action, ShortcutPhase phase);
+    // As a desktop's shortcut service: the keys it holds when a run starts.
+    void setDesktopKeys(std::optional<DesktopKeys> keys) { m_desktopKeys = std::move(keys); }
+    // The user gave our actions other keys in the desktop's settings while a run delivers.
+    void changeDesktopKeys(const DesktopKeys& keys);
 
     bool running() const { return m_sink != nullptr; }
     std::optional<TapMode> mode() const { return m_mode; }
@@ -41,6 +46,7 @@ private:
     std::atomic<bool> m_listenPermitted {true};
     std::atomic<bool> m_activePermitted {true};
     std::optional<HeldInput> m_held {HeldInput {}};
+    std::optional<DesktopKeys> m_desktopKeys {};
 };
 
 } // namespace zorvi

@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -26,9 +27,14 @@ using test::waitUntil;
 // requests as the portal does, through Response signals on request objects.
 class FakePortal : public QDBusVirtualObject {
 public:
+    using Shortcut = QPair<QString, QVariantMap>;
+
     explicit FakePortal(QDBusConnection bus)
         : m_bus(std::move(bus))
-    { }
+    {
+        qDBusRegisterMetaType<Shortcut>();
+        qDBusRegisterMetaType<QList<Shortcut>>();
+    }
 
     QStringList bound() const
     {
@@ -51,6 +57,21 @@ public:
         QDBusMessage signal = QDBusMessage::createSignal(test::desktopPortalPath, shortcutsInterface,
             down ? QStringLiteral("Activated") : QStringLiteral("Deactivated"));
         signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong {0} << QVariantMap {};
+        m_bus.send(signal);
+    }
+    // The user gave our shortcuts these keys in the desktop's settings (none:
+    // an empty description); the portal tells the session, if one is named.
+    void setTriggers(const QMap<QString, QString>& triggers, const QString& session = {})
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_triggers = triggers;
+        }
+        if (session.isEmpty())
+            return;
+        QDBusMessage signal = QDBusMessage::createSignal(
+            test::desktopPortalPath, shortcutsInterface, QStringLiteral("ShortcutsChanged"));
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << QVariant::fromValue(described(created()));
         m_bus.send(signal);
     }
     void closeSession()
@@ -92,7 +113,7 @@ public:
             // A back end that registers the shortcuts named with the session
             // lists them in its answer.
             if (takesShortcutsWithSession)
-                results.insert(QStringLiteral("shortcuts"), created());
+                results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(described(created())));
             test::respondAsPortal(message, connection, options, results);
             return true;
         }
@@ -103,13 +124,24 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_bound.append(ids);
             }
-            test::respondAsPortal(message, connection, qdbus_cast<QVariantMap>(arguments.value(3)), {});
+            test::respondAsPortal(message, connection, qdbus_cast<QVariantMap>(arguments.value(3)),
+                {{QStringLiteral("shortcuts"), QVariant::fromValue(described(ids))}});
             return true;
         }
         return false;
     }
 
 private:
+    // The shortcuts as the portal lists them, each with the keys the user gave it.
+    QList<Shortcut> described(const QStringList& ids) const
+    {
+        const std::lock_guard lock(m_mutex);
+        QList<Shortcut> shortcuts;
+        for (const QString& id : ids)
+            shortcuts.append({id,
+                {{QStringLiteral("description"), id}, {QStringLiteral("trigger_description"), m_triggers.value(id)}}});
+        return shortcuts;
+    }
     static QStringList shortcutIds(const QDBusArgument& shortcuts)
     {
         QStringList ids;
@@ -141,14 +173,17 @@ private:
     QStringList m_bound;
     QStringList m_created;
     QString m_session;
+    QMap<QString, QString> m_triggers;
 };
 
 struct RecordingSink final : TapSink {
     Swallow handle(const TapInput&) override { return Swallow::no; }
     void activated(ShortcutAction action, ShortcutPhase phase) override { hits.push_back({action, phase}); }
     void sourceLost() override { ++lost; }
+    void desktopKeysChanged(const DesktopKeys& changed) override { keys.push_back(changed); }
     std::vector<ShortcutHit> hits;
     int lost {0};
+    std::vector<DesktopKeys> keys;
 };
 
 class PortalKeyTapTest : public test::DesktopPortalFixture<FakePortal> {
@@ -206,6 +241,51 @@ TEST_F(PortalKeyTapTest, ABackEndThatTookTheShortcutsWithTheSessionIsNotAskedToB
     EXPECT_TRUE(portal.bound().isEmpty()) << "binding there opens the desktop's settings";
     portal.press(QStringLiteral("handsFree"), true, portal.session());
     EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 1; }));
+}
+
+// KDE's back end answers the session with the keys the user gave our
+// shortcuts at an earlier start, and tells each change made in its settings;
+// a shortcut without a key has an empty description.
+TEST_F(PortalKeyTapTest, TellsTheKeysTheDesktopHoldsForTheShortcuts)
+{
+    using A = ShortcutAction;
+    portal.takesShortcutsWithSession = true;
+    portal.setTriggers({{QStringLiteral("pushToTalk"), QStringLiteral("F9")}});
+    EXPECT_EQ(tap.desktopKeys(), std::nullopt) << "no session yet";
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(tap.desktopKeys(), (DesktopKeys {{{A::pushToTalk, "F9"}}}));
+
+    // As the press test above: the subscriptions are in place once a press arrives.
+    ASSERT_TRUE(waitUntil([&] {
+        portal.press(QStringLiteral("handsFree"), true, portal.session());
+        portal.press(QStringLiteral("handsFree"), false, portal.session());
+        settle(50);
+        return sink.hits.size() >= 2;
+    }));
+    portal.setTriggers({{QStringLiteral("pushToTalk"), QStringLiteral("F9")}},
+        QStringLiteral("/org/freedesktop/portal/desktop/session/x/other"));
+    portal.setTriggers({{QStringLiteral("pushToTalk"), QStringLiteral("Meta+Space")},
+                           {QStringLiteral("handsFree"), QStringLiteral("Meta+H")}},
+        portal.session());
+    portal.setTriggers({{QStringLiteral("handsFree"), QStringLiteral("Meta+H")}}, portal.session());
+    ASSERT_TRUE(waitUntil([&] { return sink.keys.size() == 2; }));
+    settle(200);
+    EXPECT_EQ(sink.keys,
+        (std::vector<DesktopKeys> {
+            {{{A::pushToTalk, "Meta+Space"}, {A::handsFree, "Meta+H"}}}, {{{A::handsFree, "Meta+H"}}}}))
+        << "another session's list is not ours";
+    EXPECT_EQ(tap.desktopKeys(), (DesktopKeys {{{A::handsFree, "Meta+H"}}}));
+    tap.stop();
+    EXPECT_EQ(tap.desktopKeys(), std::nullopt);
+}
+
+TEST_F(PortalKeyTapTest, ABackEndThatBindsTellsTheKeysItsUserGaveInItsAnswer)
+{
+    portal.setTriggers({{QStringLiteral("pushToTalk"), QStringLiteral("Ctrl+Alt+D")}});
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return !sink.keys.empty(); }));
+    EXPECT_EQ(sink.keys.back(), (DesktopKeys {{{ShortcutAction::pushToTalk, "Ctrl+Alt+D"}}}));
+    EXPECT_EQ(tap.desktopKeys(), sink.keys.back());
 }
 
 TEST_F(PortalKeyTapTest, ASessionThePortalRefusesIsAFailureAndTheTapIsNoLongerPermitted)

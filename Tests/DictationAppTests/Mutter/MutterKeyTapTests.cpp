@@ -22,6 +22,7 @@ struct CountingSink final : TapSink {
     }
     void activated(ShortcutAction, ShortcutPhase) override { ++activations; }
     void sourceLost() override { }
+    void desktopKeysChanged(const DesktopKeys&) override { }
 
     std::atomic<int> inputs {0};
     std::atomic<int> activations {0};

@@ -1,5 +1,6 @@
 #include "AppTestSupport/EventLoop.h"
 #include "Kit/Controls/AppButton.h"
+#include "Kit/Controls/KeyCapView.h"
 #include "Kit/KitTestSupport.h"
 #include "Kit/Status/PermissionChip.h"
 #include "Kit/Text/TextLabel.h"
@@ -20,10 +21,10 @@ namespace {
 
 class SetupViewTest : public testing::Test {
 protected:
-    SetupView* make(Lang lang = Lang::en, ShortcutSet shortcuts = ShortcutSet::defaults())
+    SetupView* make(Lang lang = Lang::en, TalkKey talk = TalkKey::of(ShortcutSet::defaults(), std::nullopt))
     {
-        auto* view = new SetupView(&refresh, lang,
-            {.rows = [this] { return PermissionSetup::rows(probe, keys, false); }, .shortcuts = shortcuts});
+        auto* view = new SetupView(
+            &refresh, lang, {.rows = [this] { return PermissionSetup::rows(probe, keys, false); }, .talkKey = talk});
         host = std::make_unique<test::KitHost>(view, ThemeContext {.appearance = Appearance::light, .lang = lang});
         return view;
     }
@@ -91,9 +92,18 @@ TEST_F(SetupViewTest, TheHintNamesTheTalkKeyOrNothingWithoutOne)
     ShortcutSet none = defaults;
     for (const KeyChord& chord : defaults.chords(ShortcutAction::pushToTalk))
         none.remove(chord, ShortcutAction::pushToTalk);
-    SetupView* bare = make(Lang::en, none);
+    SetupView* bare = make(Lang::en, TalkKey::of(none, std::nullopt));
     EXPECT_TRUE(bare->keyCaps().isEmpty());
     EXPECT_EQ(bare->hint()->text(), QStringLiteral("Try it: hold  and say hello"));
+
+    // Where the desktop's shortcut service holds the talk key: its key, whatever the set says.
+    keys = KeySource::portal;
+    SetupView* desktop = make(Lang::en, TalkKey::of(defaults, DesktopKeys {{{ShortcutAction::pushToTalk, "Meta+F9"}}}));
+    ASSERT_EQ(desktop->keyCaps().size(), 2);
+    const auto* last = qobject_cast<KeyCapView*>(desktop->keyCaps().back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), QStringLiteral("F9"));
+    EXPECT_EQ(desktop->hint()->text(), QStringLiteral("Try it: hold Meta+F9 and say hello"));
 }
 
 TEST_F(SetupViewTest, TheKeyRowSaysWhatTheUserMustDoForTheKeySource)

@@ -16,6 +16,8 @@ const std::vector<std::string> namedStates {
     "home-history-menu",
     "home-history-undo",
     "home-history-empty",
+    "home-history-empty-desktop-key",
+    "home-history-empty-desktop-unbound",
     "home-checklist-4",
     "home-history-disabled",
     "home-banner-quiet",
@@ -228,7 +230,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 96;
+constexpr std::size_t mainTableRows = 98;
 
 std::vector<std::string> drawnNames()
 {
@@ -281,7 +283,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
         return names;
     };
     const std::vector<std::string> home = selected("home");
-    EXPECT_EQ(home.size(), 17U);
+    EXPECT_EQ(home.size(), 19U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
     EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);

@@ -12,6 +12,7 @@ struct NoSink final : TapSink {
     Swallow handle(const TapInput&) override { return Swallow::no; }
     void activated(ShortcutAction, ShortcutPhase) override { }
     void sourceLost() override { }
+    void desktopKeysChanged(const DesktopKeys&) override { }
 };
 
 // The display listens only, the devices also swallow, the portal listens only.

@@ -54,6 +54,7 @@ protected:
                 },
             .onOtherKey = [this] { reports.push_back(Report {.otherKey = true}); },
             .onBlocked = [this] { reports.push_back(Report {.blocked = true}); },
+            .onDesktopKeys = [this] { reports.push_back(Report {.desktopKeys = monitor->desktopKeys()}); },
         });
     }
 
@@ -62,6 +63,7 @@ protected:
         std::set<Modifier> held {};
         bool otherKey {false};
         bool blocked {false};
+        std::optional<DesktopKeys> desktopKeys {};
         bool operator==(const Report&) const = default;
     };
 
@@ -316,6 +318,30 @@ TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAr
 
     tap.setHeld(HeldInput {{KeyCode::rightAlt}});
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the keys the tap sees still count";
+}
+
+// The desktop's shortcut service holds the talk key: the keys it holds come
+// with the run and with each change the user makes in the desktop's settings;
+// the same keys again are no news, and a source of our own chords holds none.
+TEST_F(HotkeyMonitorTest, TheKeysTheDesktopHoldsFollowTheRunningSource)
+{
+    const DesktopKeys unbound {};
+    const DesktopKeys f9 {{{A::pushToTalk, "F9"}}};
+    tap.setDesktopKeys(unbound);
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    EXPECT_EQ(monitor->desktopKeys(), unbound);
+    EXPECT_TRUE(drain().empty()) << "what the run starts with is read, not reported";
+
+    tap.changeDesktopKeys(f9);
+    tap.changeDesktopKeys(f9);
+    EXPECT_EQ(drain(), std::vector {Report {.desktopKeys = f9}});
+    EXPECT_TRUE(log.contains("hotkey tap: the desktop holds pushToTalk=F9 handsFree=(none)"));
+
+    monitor->stop();
+    EXPECT_EQ(monitor->desktopKeys(), std::nullopt) << "no source runs";
+    tap.setDesktopKeys(std::nullopt);
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    EXPECT_EQ(monitor->desktopKeys(), std::nullopt) << "a source of the user's own chords";
 }
 
 TEST_F(HotkeyMonitorTest, DestroyingARunningMonitorStopsItsTapAndSilencesQueuedReports)

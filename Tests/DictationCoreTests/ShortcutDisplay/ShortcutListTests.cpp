@@ -1,6 +1,7 @@
 #include "../Shortcuts/Chords.h"
 #include "ShortcutDisplay/ShortcutLabel.h"
 #include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/TalkKey.h"
 #include "Shortcuts/ShortcutSet.h"
 #include "TestSupport/BidiMarks.h"
 
@@ -43,7 +44,6 @@ TEST(ShortcutList, ArabicCapsNameTheSideInArabicAndStayLeftToRight)
     EXPECT_EQ(rows.front().combos, std::vector<Caps> {{lri + "Alt اليمين" + pdi}});
     EXPECT_EQ(rows[6].combos, (std::vector<Caps> {{lri + "Ctrl" + pdi, lri + "Alt" + pdi, lri + "1…5" + pdi}}));
     EXPECT_EQ(ShortcutList::title(rows[6].item, Lang::ar), "التحويلات " + lri + "1–5" + pdi);
-    EXPECT_EQ(ShortcutList::keycaps(ShortcutSet::defaults()), Caps {"Alt"});
 }
 
 TEST(ShortcutList, TheTransformsShareARowOnlyOnTheirOwnDigits)
@@ -93,7 +93,7 @@ TEST(ShortcutList, TitlesInBothLanguages)
 
 TEST(ShortcutList, TalkTextsNameTheFirstTalkChordAndVanishWithIt)
 {
-    const ShortcutSet defaults = ShortcutSet::defaults();
+    const TalkKey defaults = TalkKey::of(ShortcutSet::defaults(), std::nullopt);
     EXPECT_EQ(ShortcutList::holdHint(defaults, Lang::en), "Hold Right Alt and talk");
     EXPECT_EQ(
         ShortcutList::holdHint(defaults, Lang::ar), "اضغط مع الاستمرار على " + fsi + "Alt" + pdi + " اليمين وتحدّث");
@@ -102,12 +102,13 @@ TEST(ShortcutList, TalkTextsNameTheFirstTalkChordAndVanishWithIt)
     EXPECT_EQ(ShortcutList::firstDayLine(defaults, Lang::ar),
         "اضغط مع الاستمرار على " + fsi + "Alt" + pdi + " اليمين، تحدّث، ثم اترك الزر. يظهر كلامك مكان المؤشر.");
 
-    ShortcutSet silent = defaults;
-    silent.bindings[A::pushToTalk] = {};
+    ShortcutSet silentSet = ShortcutSet::defaults();
+    silentSet.bindings[A::pushToTalk] = {};
+    const TalkKey silent = TalkKey::of(silentSet, std::nullopt);
     EXPECT_EQ(ShortcutList::holdHint(silent, Lang::en), "");
     EXPECT_EQ(ShortcutList::firstDayLine(silent, Lang::en), "Your words appear where your cursor is.");
     EXPECT_EQ(ShortcutList::firstDayLine(silent, Lang::ar), "يظهر كلامك مكان المؤشر.");
-    EXPECT_TRUE(ShortcutList::keycaps(silent).empty());
+    EXPECT_TRUE(silent.caps().empty());
 }
 
 TEST(ShortcutLabel, SpokenNamesPutTheSideFirstInEnglishAndAfterInArabic)

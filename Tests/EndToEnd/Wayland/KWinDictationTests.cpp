@@ -52,11 +52,11 @@ struct Case {
     std::string onTheQKey {};
 };
 
-// One program and one pair of hands for the suite: the program, its built-in
-// server and its portal sessions take seconds to start, as KWin does.
-class KWinDictation : public testing::TestWithParam<Case> {
-protected:
-    static void SetUpTestSuite()
+// One program and one pair of hands for every test: the program, its
+// built-in server and its portal sessions take seconds to start, as KWin does.
+class KWinApplication final : public testing::Environment {
+public:
+    void SetUp() override
     {
         ASSERT_TRUE(KWinLayout::use("us"));
         // The user let Zorvi read fields, so that it sees the text arrive
@@ -65,36 +65,66 @@ protected:
         // As the desktop entry starts it under Wayland: its windows on XWayland.
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         qputenv("QT_QPA_PLATFORM", "xcb");
-        s_app = std::make_unique<RunningZorvi>();
+        app = std::make_unique<RunningZorvi>();
         qputenv("QT_QPA_PLATFORM", platform);
-        ASSERT_TRUE(s_app->ready()) << s_app->output();
+        ASSERT_TRUE(app->ready()) << app->output();
 
         // The user gives push-to-talk its key in the desktop's shortcut
         // settings, once the portal registered Zorvi's shortcuts.
         const QString talk = QString::fromLatin1(toRaw(ShortcutAction::pushToTalk).data());
         QString component;
         ASSERT_TRUE(waitUntil([&] { return !(component = KWinShortcuts::componentWith(talk)).isEmpty(); }, 20000))
-            << s_app->output();
+            << app->output();
         ASSERT_TRUE(KWinShortcuts::bind(component, talk, KWinShortcuts::f9Qt));
-        s_hands = std::make_unique<PortalHands>();
+        hands = std::make_unique<PortalHands>();
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
-        s_hands.reset();
-        s_app.reset();
+        hands.reset();
+        app.reset();
     }
 
+    static inline std::unique_ptr<RunningZorvi> app;
+    static inline std::unique_ptr<PortalHands> hands;
+};
+
+[[maybe_unused]] testing::Environment* const kwinApplication = testing::AddGlobalTestEnvironment(new KWinApplication);
+
+RunningZorvi& app()
+{
+    return *KWinApplication::app;
+}
+
+PortalHands& hands()
+{
+    return *KWinApplication::hands;
+}
+
+// The program tells the user to hold the key they gave push-to-talk in the
+// desktop's settings, not a key of its own shortcut set, which the desktop's
+// shortcut service never hears: its status line (the menu's, which it logs)
+// said so plainly while the desktop held no key, and names F9 once the user gave it.
+TEST(KWinTalkKeyLine, TheStatusLineNamesTheKeyTheDesktopHolds)
+{
+    const std::string unbound = "status: Ready — Hold your desktop's talk key and talk";
+    const std::string bound = "status: Ready — Hold F9 and talk";
+    ASSERT_TRUE(waitUntil([&] { return app().logged(bound); }, 10000)) << app().output();
+    const std::string log = app().output();
+    EXPECT_LT(log.find(unbound), log.rfind(bound)) << log;
+    EXPECT_EQ(log.find("Hold Right Alt"), std::string::npos)
+        << "a key of Zorvi's own set, which the desktop does not hear";
+}
+
+class KWinDictation : public testing::TestWithParam<Case> {
+protected:
     void SetUp() override
     {
-        ASSERT_TRUE(s_hands->ready()) << "the test's own remote desktop session did not start";
+        ASSERT_TRUE(hands().ready()) << "the test's own remote desktop session did not start";
         ASSERT_TRUE(app().settled()) << app().output();
         app().post(QStringLiteral("/test/reset"), {});
         app().post(QStringLiteral("/test/record"), {});
         m_noticesBefore = app().notices().size();
     }
-
-    static RunningZorvi& app() { return *s_app; }
-    static PortalHands& hands() { return *s_hands; }
 
     std::vector<std::string> notices()
     {
@@ -105,9 +135,9 @@ protected:
     // Talks for about `ms` with F9 held on the seat's keyboard.
     static void holdTalkKey(int ms)
     {
-        ASSERT_TRUE(s_hands->press(KWinShortcuts::f9Code));
+        ASSERT_TRUE(hands().press(KWinShortcuts::f9Code));
         settle(ms);
-        ASSERT_TRUE(s_hands->release(KWinShortcuts::f9Code));
+        ASSERT_TRUE(hands().release(KWinShortcuts::f9Code));
     }
 
     std::string whatHappened()
@@ -123,8 +153,6 @@ protected:
     }
 
 private:
-    static inline std::unique_ptr<RunningZorvi> s_app;
-    static inline std::unique_ptr<PortalHands> s_hands;
     std::size_t m_noticesBefore {0};
 };
 

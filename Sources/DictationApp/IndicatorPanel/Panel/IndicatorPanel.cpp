@@ -160,6 +160,8 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     model.onNoticeAction = m_alive.weakly([this](NoticeAction action) { noticeAction(action); });
     model.onCloseCard = m_alive.weakly([this] { hideNow(); });
     model.onIconPress = m_alive.weakly([this](bool released) { iconPress(released); });
+    if (m_setup.talkKey)
+        model.talkSource = [talk = m_setup.talkKey](bool arabic) { return talk(arabic ? Lang::ar : Lang::en); };
     model.refreshRestHint();
 
     const std::shared_ptr<Defaults> defaults = m_setup.defaults;

@@ -67,6 +67,8 @@ public:
         After after {};
         IndicatorDesktop desktop = IndicatorDesktop::live();
         Diagnostics diagnostics = Diagnostics::standardError();
+        // The spoken name of what the user holds to talk, for the resting hint; the default talk key without it.
+        std::function<std::string(Lang)> talkKey {};
     };
 
     explicit IndicatorPanel(Setup setup);

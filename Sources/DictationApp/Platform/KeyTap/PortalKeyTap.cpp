@@ -102,6 +102,7 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
     };
     own("Activated", SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     own("Deactivated", SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    own("ShortcutsChanged", SLOT(shortcutsChanged(QDBusMessage)));
     return true;
 }
 
@@ -115,6 +116,12 @@ void PortalKeyTap::stop()
     }
     m_sink = nullptr;
     m_down.clear();
+    m_keys = {};
+}
+
+std::optional<DesktopKeys> PortalKeyTap::desktopKeys() const
+{
+    return m_session.isEmpty() ? std::nullopt : std::optional(m_keys);
 }
 
 void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
@@ -133,9 +140,12 @@ void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
     }
     m_bus.connect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(sessionClosed(QVariantMap)));
-    // A back end that took the shortcuts with the session says so in its answer.
-    if (results.contains(QStringLiteral("shortcuts")))
+    // A back end that took the shortcuts with the session says so in its
+    // answer, with the keys the user gave them before.
+    if (results.contains(QStringLiteral("shortcuts"))) {
+        takeKeys(results.value(QStringLiteral("shortcuts")));
         return;
+    }
     const QString token = nextToken();
     if (!awaitResponse(token, SLOT(shortcutsBound(uint, QVariantMap))))
         return;
@@ -146,11 +156,41 @@ void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
     m_bus.call(bind, QDBus::NoBlock);
 }
 
-void PortalKeyTap::shortcutsBound(uint response, const QVariantMap&)
+void PortalKeyTap::shortcutsBound(uint response, const QVariantMap& results)
 {
     // Refused or cancelled: the session stays, the user can bind later in the desktop's settings.
     if (response != 0 && m_sink)
         m_sink->sourceLost();
+    if (response == 0 && takeKeys(results.value(QStringLiteral("shortcuts"))) && m_sink)
+        m_sink->desktopKeysChanged(m_keys);
+}
+
+void PortalKeyTap::shortcutsChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || arguments.front().value<QDBusObjectPath>().path() != m_session)
+        return;
+    if (takeKeys(arguments.at(1)) && m_sink)
+        m_sink->desktopKeysChanged(m_keys);
+}
+
+bool PortalKeyTap::takeKeys(const QVariant& shortcuts)
+{
+    if (!shortcuts.canConvert<QDBusArgument>()
+        || shortcuts.value<QDBusArgument>().currentSignature() != QStringLiteral("a(sa{sv})"))
+        return false;
+    DesktopKeys keys;
+    for (const auto& [id, properties] : qdbus_cast<QList<Shortcut>>(shortcuts)) {
+        const std::optional<ShortcutAction> action = fromRaw<ShortcutAction>(id.toStdString());
+        // The portal's own words for the keys; empty for a shortcut the user gave none.
+        const QString described = properties.value(QStringLiteral("trigger_description")).toString();
+        if (action && !described.isEmpty())
+            keys.described[*action] = described.toStdString();
+    }
+    if (keys == m_keys)
+        return false;
+    m_keys = std::move(keys);
+    return true;
 }
 
 void PortalKeyTap::activated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
@@ -225,6 +265,7 @@ void PortalKeyTap::disconnectAll()
         SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     drop(portalPath, shortcutsInterface, "Deactivated",
         SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    drop(portalPath, shortcutsInterface, "ShortcutsChanged", SLOT(shortcutsChanged(QDBusMessage)));
     if (!m_session.isEmpty())
         drop(m_session, sessionInterface, "Closed", SLOT(sessionClosed(QVariantMap)));
     for (int token = 1; token <= m_tokens; ++token) {

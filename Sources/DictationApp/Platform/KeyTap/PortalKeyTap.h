@@ -14,7 +14,9 @@
 
 #include <set>
 
+class QDBusMessage;
 class QDBusObjectPath;
+class QVariant;
 class QEventLoop;
 
 namespace zorvi {
@@ -42,6 +44,9 @@ public:
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return std::nullopt; }
     std::string_view name() const override { return "portal"; }
+    // While a session runs: the keys the user gave our shortcuts in the
+    // desktop's settings, as the portal describes them.
+    std::optional<DesktopKeys> desktopKeys() const override;
 
 private Q_SLOTS:
     void sessionCreated(uint response, const QVariantMap& results);
@@ -50,6 +55,7 @@ private Q_SLOTS:
     void deactivated(
         const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
     void sessionClosed(const QVariantMap& details);
+    void shortcutsChanged(const QDBusMessage& message);
 
 private:
     using Shortcut = QPair<QString, QVariantMap>;
@@ -61,6 +67,8 @@ private:
     bool awaitResponse(const QString& token, const char* slot);
     void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase);
     void disconnectAll();
+    // Takes the keys of a shortcut list the portal sent (its `a(sa{sv})`); true when they changed.
+    bool takeKeys(const QVariant& shortcuts);
 
     Lang m_lang;
     QDBusConnection m_bus;
@@ -73,6 +81,7 @@ private:
     bool m_sessionRefused {false};
     // The shortcuts held down now, as the portal reported them.
     std::set<ShortcutAction> m_down {};
+    DesktopKeys m_keys {};
 };
 
 } // namespace zorvi

@@ -38,6 +38,11 @@ std::optional<HeldInput> WaylandKeyTap::held() const
     return m_sources.held();
 }
 
+std::optional<DesktopKeys> WaylandKeyTap::desktopKeys() const
+{
+    return m_sources.desktopKeys();
+}
+
 std::string_view WaylandKeyTap::name() const
 {
     const std::string_view running = m_sources.name();

@@ -27,6 +27,7 @@ public:
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override;
     std::string_view name() const override;
+    std::optional<DesktopKeys> desktopKeys() const override;
 
 private:
     std::unique_ptr<PortalKeyTap> m_portal;

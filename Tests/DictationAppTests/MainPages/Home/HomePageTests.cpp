@@ -73,6 +73,24 @@ TEST_F(HomePageTest, WithoutATalkShortcutTheEmptyStateNamesTheDictationKey)
     }
 }
 
+// Where the desktop's shortcut service holds the talk key, the empty state
+// names the key the user gave it there, and follows it when it changes.
+TEST_F(HomePageTest, WhereTheDesktopHoldsTheTalkKeyTheEmptyStateNamesItsKey)
+{
+    auto host = showPage();
+    core().setDesktopKeys(DesktopKeys {{{ShortcutAction::pushToTalk, "F9"}}});
+    auto* empty = historyShown<app::HistoryEmptyView>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->line()->text(), QStringLiteral("Hold F9 and talk. Your dictations will show up here."));
+
+    core().setDesktopKeys(DesktopKeys {});
+    empty = historyShown<app::HistoryEmptyView>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->line()->text(),
+        QStringLiteral(
+            "Hold your desktop's talk key and talk. Your dictations will show up here."));
+}
+
 TEST_F(HomePageTest, SkippingAndClosingTheChecklistGiveWayToTheBannersInTurn)
 {
     auto host = showPage();

@@ -63,6 +63,7 @@ TEST(EvdevKeyTap, WithoutReadableInputDevicesNothingStartsAndNothingIsPermitted)
         Swallow handle(const TapInput&) override { return Swallow::no; }
         void activated(ShortcutAction, ShortcutPhase) override { }
         void sourceLost() override { }
+        void desktopKeysChanged(const DesktopKeys&) override { }
     } sink;
     for (TapMode mode : {TapMode::listenOnly, TapMode::active}) {
         EXPECT_FALSE(tap.permitted(mode));
