@@ -4,6 +4,14 @@
 // captured audio (the server's own thread included); and the onset: a click
 // played into the microphone at the instant the capture starts, as when the
 // user speaks right after pressing the key, must be in the audio delivered.
+//
+// The CPU rows come in two paces. A feed player that asks for 20 ms of
+// latency makes the virtual microphone's null sink render in 5 ms blocks,
+// and the server sends each block on at once, whatever the capture asks: 200
+// messages a second. A feed that asks for nothing leaves the pace to the
+// capture's own fragment request, as a sound card's source does. Beside each
+// row its floor: the server's client library alone, recording the same
+// source in the capture's 20 ms fragments and doing nothing with the audio.
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "QtBenchmarkMain.h"
@@ -14,12 +22,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <pulse/pulseaudio.h>
 #include <vector>
 
 namespace {
@@ -27,17 +37,23 @@ namespace {
 using namespace zorvi;
 using namespace zorvi::app;
 
+// How the feed player paces the virtual microphone.
+enum class Pace { feed5ms, capture };
+
 // Plays a minute of noise-free tone into a feed sink until destroyed, then ends the player by its PID.
-// The player asks for little latency: a real microphone delivers at once, but
-// the null sink behind a virtual one renders in blocks of seconds unless a
-// stream asks for less, which would measure the sink instead of the capture.
+// At the feed's pace the player asks for little latency: a real microphone
+// delivers at once, but the null sink behind a virtual one renders in blocks
+// of seconds unless a stream asks for less, which would measure the sink
+// instead of the capture. At the capture's pace the capture's own request is
+// that stream.
 class Feed {
 public:
-    explicit Feed(const QString& sink)
+    explicit Feed(const QString& sink, Pace pace = Pace::feed5ms)
     {
         const QString tone = m_folder.filePath("tone.wav");
         QProcess::execute("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", tone, "synth", "60", "sine", "440"});
-        m_player.start("paplay", {"--latency-msec=20", "-d", sink, tone});
+        const QStringList latency = pace == Pace::feed5ms ? QStringList {"--latency-msec=20"} : QStringList {};
+        m_player.start("paplay", latency + QStringList {"-d", sink, tone});
         m_player.waitForStarted(5000);
     }
     ~Feed()
@@ -121,8 +137,8 @@ double processCpuSeconds()
 
 // A capture of one source while a tone plays into its feed sink.
 struct Rig {
-    Rig(const char* sink, const char* source)
-        : feed(sink)
+    Rig(const char* sink, const char* source, Pace pace = Pace::feed5ms)
+        : feed(sink, pace)
     {
         capture.setWantedDevice([found = connection->sourceNamed(source)] { return found; });
     }
@@ -219,9 +235,81 @@ void clickAtKeyDown(benchmark::State& state)
     state.counters["first_chunk_median_ms"] = median(firstChunks);
 }
 
-void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
+// The floor of a capture's processor time: the server's client library
+// recording the source in the capture's fragments, each fragment taken and
+// dropped untouched. Counts the bytes it was handed.
+class BareRecording {
+public:
+    BareRecording(PulseConnection& connection, const PulseDevice& source)
+        : m_connection(connection)
+    {
+        pa_sample_spec spec {};
+        spec.format = PA_SAMPLE_S16LE;
+        spec.rate = source.rate;
+        spec.channels = source.channels;
+        if (source.sampleFormat != "s16le")
+            spec.format = PA_SAMPLE_FLOAT32LE;
+        PulseConnection::Lock lock(connection);
+        m_stream = pa_stream_new(connection.context(), "Floor", &spec, nullptr);
+        pa_stream_set_read_callback(m_stream, &BareRecording::readable, this);
+        pa_stream_set_state_callback(
+            m_stream, [](pa_stream*, void* data) { static_cast<BareRecording*>(data)->m_connection.signal(); }, this);
+        pa_buffer_attr attributes {};
+        attributes.maxlength = static_cast<std::uint32_t>(-1);
+        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20'000, &spec));
+        pa_stream_connect_record(m_stream, source.name.c_str(), &attributes,
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE));
+        while (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)) && pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            connection.wait();
+        m_bytesPerSecond = static_cast<double>(pa_bytes_per_second(&spec));
+    }
+    ~BareRecording()
+    {
+        PulseConnection::Lock lock(m_connection);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+    }
+    BareRecording(const BareRecording&) = delete;
+    BareRecording& operator=(const BareRecording&) = delete;
+
+    // Seconds of audio handed over so far.
+    double seconds() const { return static_cast<double>(m_bytes.load()) / m_bytesPerSecond; }
+
+private:
+    static void readable(pa_stream* stream, std::size_t, void* data)
+    {
+        auto* self = static_cast<BareRecording*>(data);
+        while (pa_stream_readable_size(stream) > 0) {
+            const void* bytes = nullptr;
+            std::size_t length = 0;
+            if (pa_stream_peek(stream, &bytes, &length) < 0 || length == 0)
+                return;
+            self->m_bytes += length;
+            pa_stream_drop(stream);
+        }
+    }
+
+    PulseConnection& m_connection;
+    pa_stream* m_stream {nullptr};
+    std::atomic<std::size_t> m_bytes {0};
+    double m_bytesPerSecond {1};
+};
+
+void waitMs(int milliseconds)
 {
-    Rig rig(sink, source);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The audio the last round's capture cost, in processor milliseconds a minute of it.
+constexpr double targetCpuMsPerAudioMinute = 650;
+
+void cpuPerMinute(benchmark::State& state, const char* sink, const char* source, Pace pace)
+{
+    Rig rig(sink, source, pace);
     AudioCapture& capture = rig.capture;
     std::size_t bytes = 0;
     capture.setOnChunk([&](const Bytes& chunk) { bytes += chunk.size(); });
@@ -230,9 +318,7 @@ void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
         bytes = 0;
         const double before = processCpuSeconds();
         capture.start();
-        QEventLoop loop;
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
+        waitMs(5000);
         capture.stopNow();
         cpu = processCpuSeconds() - before;
     }
@@ -240,13 +326,39 @@ void cpuPerMinute(benchmark::State& state, const char* sink, const char* source)
     const double audioSeconds = static_cast<double>(bytes) / 32000.0;
     state.counters["audio_s"] = audioSeconds;
     state.counters["cpu_ms_per_audio_min"] = audioSeconds > 0 ? cpu * 1000.0 * 60.0 / audioSeconds : 0;
+    state.counters["target_cpu_ms_per_audio_min"] = targetCpuMsPerAudioMinute;
+
+    const auto device = rig.connection->sourceNamed(source);
+    if (!device) {
+        state.SkipWithError("the source is gone");
+        return;
+    }
+    const double before = processCpuSeconds();
+    double floorSeconds = 0;
+    {
+        BareRecording floor(*rig.connection, *device);
+        waitMs(5000);
+        floorSeconds = floor.seconds();
+    }
+    const double floorCpu = processCpuSeconds() - before;
+    state.counters["floor_cpu_ms_per_audio_min"] = floorSeconds > 0 ? floorCpu * 1000.0 * 60.0 / floorSeconds : 0;
 }
 
 BENCHMARK_CAPTURE(startToFirstChunk, mono16k, "mic_feed", "usb_mic")->UseManualTime()->Iterations(10);
 BENCHMARK_CAPTURE(startToFirstChunk, stereo48k, "wide_feed", "builtin_mic")->UseManualTime()->Iterations(10);
 BENCHMARK(clickAtKeyDown)->UseManualTime()->Iterations(10);
-BENCHMARK_CAPTURE(cpuPerMinute, mono16k, "mic_feed", "usb_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cpuPerMinute, stereo48k, "wide_feed", "builtin_mic")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cpuPerMinute, mono16k, "mic_feed", "usb_mic", Pace::feed5ms)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cpuPerMinute, stereo48k, "wide_feed", "builtin_mic", Pace::feed5ms)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cpuPerMinute, mono16k_capture_paced, "mic_feed", "usb_mic", Pace::capture)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cpuPerMinute, stereo48k_capture_paced, "wide_feed", "builtin_mic", Pace::capture)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,12 @@
+#include "AACAudioDecoder.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
 #include "Support/CapturedDiagnostics.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zorvi::app {
@@ -85,6 +88,51 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
     // The tone is heard: the late chunks carry it at about its own level, and the meter moves.
     EXPECT_GT(fixtures::rms(recorder.chunks[10]), 0.1);
     EXPECT_GT(*std::max_element(recorder.levels.begin(), recorder.levels.end()), 0.3F);
+}
+
+// The loop thread gathers the server's fragments into batches that the main
+// thread swaps out, and a stop takes the last batch itself: a ramp whose
+// every sample is one more than the one before comes out of the chunks whole,
+// with no sample lost, doubled or moved, across many batches and the stop.
+TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
+{
+    constexpr int rampBase = 1000;
+    constexpr int rampLength = 30000;
+    Bytes ramp;
+    for (int index = 0; index < 16000 * 30; ++index) {
+        const auto sample = static_cast<std::int16_t>(rampBase + index % rampLength);
+        ramp.push_back(static_cast<std::uint8_t>(sample & 0xff));
+        ramp.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
+    }
+    QTemporaryDir folder;
+    const QString rampFile = folder.filePath("ramp.wav");
+    {
+        QFile file(rampFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const Bytes wav = AACAudioDecoder::wav(ramp);
+        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
+    }
+    SoundServer::Feed feed("mic_feed", {}, rampFile);
+    // The capture starts while the ramp already plays.
+    settle(300);
+    capture.start();
+    ASSERT_TRUE(awaitChunks(15));
+    capture.stop(recorder.done());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    std::vector<int> samples;
+    for (const Bytes& chunk : recorder.chunks) {
+        for (std::size_t at = 0; at + 1 < chunk.size(); at += 2)
+            samples.push_back(static_cast<std::int16_t>(chunk[at] | (chunk[at + 1] << 8)));
+    }
+    const auto first = std::find_if(samples.begin(), samples.end(),
+        [](int sample) { return sample >= rampBase && sample < rampBase + rampLength; });
+    ASSERT_NE(first, samples.end()) << "the ramp never arrived";
+    for (auto at = first + 1; at != samples.end(); ++at) {
+        const int expected = *(at - 1) == rampBase + rampLength - 1 ? rampBase : *(at - 1) + 1;
+        ASSERT_EQ(*at, expected) << "sample " << (at - samples.begin()) << " of " << samples.size();
+    }
+    EXPECT_GE(samples.end() - first, 16000 * 14 / 10);
 }
 
 TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)

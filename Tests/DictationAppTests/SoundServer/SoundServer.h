@@ -43,12 +43,12 @@ public:
         return path;
     }
 
-    // Plays the tone into `sink` until the feed is destroyed, which ends the player by its PID.
+    // Plays the tone, or another WAV file, into `sink` until the feed is destroyed, which ends the player by its PID.
     class Feed {
     public:
-        explicit Feed(const QString& sink, const QStringList& extra = {})
+        explicit Feed(const QString& sink, const QStringList& extra = {}, const QString& file = toneFile())
         {
-            m_process.start("paplay", QStringList {"-d", sink} + extra + QStringList {toneFile()});
+            m_process.start("paplay", QStringList {"-d", sink} + extra + QStringList {file});
             m_process.waitForStarted(5000);
         }
         ~Feed()

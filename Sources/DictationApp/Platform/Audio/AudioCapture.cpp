@@ -23,12 +23,28 @@ namespace {
 // Small fragments: the server hands audio over as each fills, so the first
 // chunk follows the capture's start by little more than its own length, and
 // the null and remapped sources of virtual microphones render in short blocks
-// instead of the seconds they default to.
+// instead of the seconds they default to. Longer fragments once a recording
+// runs would wake both threads less, but a virtual microphone's null sink
+// then renders that much ahead of the clock, and the audio sent at a stop
+// grows by as much.
 constexpr pa_usec_t fragmentUsec {20'000};
+// 20 ms of converted audio: a batch this long, or one that completes a
+// chunk, calls the main thread; a display level each time.
+constexpr std::size_t batchBytes {640};
 constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
 constexpr int stopGraceMs {150};
 constexpr int stopDrainMs {50};
 constexpr int stoppedSourceCheckMs {500};
+
+double sumOfSquares(const float* samples, std::size_t frames, std::size_t stride)
+{
+    double sum = 0;
+    for (std::size_t index = 0; index < frames; ++index) {
+        const double sample = samples[index * stride];
+        sum += sample * sample;
+    }
+    return sum;
+}
 
 } // namespace
 
@@ -40,7 +56,8 @@ AudioCaptureError::AudioCaptureError(AudioError error)
 // One record stream and its converter. The loop thread reads it in its
 // callbacks; the main thread creates it before the stream connects and frees
 // it only after the stream is disconnected under the loop's lock, so the
-// converter is never replaced while the loop thread uses it.
+// converter is never replaced while the loop thread uses it. The loop thread
+// converts into the owner's batch, under the loop's lock.
 struct AudioCapture::Tap {
     PulseConnection* connection;
     AudioCapture* owner;
@@ -55,17 +72,16 @@ struct AudioCapture::Tap {
     // Set before we disconnect, so that our own ending is not taken for a lost source.
     bool closing {false};
     bool wasReady {false};
-    std::vector<float> levelScratch {};
 
     ~Tap() { swr_free(&converter); }
 
-    void post(float level, Bytes bytes) const
+    void callOwner() const
     {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [token = token, owner = owner, session = session, level, bytes = std::move(bytes)]() mutable {
+            [token = token, owner = owner] {
                 if (token.alive())
-                    owner->delivered(session, level, bytes);
+                    owner->takeBatch();
             },
             Qt::QueuedConnection);
     }
@@ -83,34 +99,43 @@ struct AudioCapture::Tap {
 
     void process(const void* data, std::size_t length)
     {
+        Batch& batch = owner->m_batch;
+        const std::size_t before = batch.bytes.size();
         if (passThrough) {
             const std::size_t frames = length / 2;
-            levelScratch.resize(frames);
             const auto* samples = static_cast<const std::int16_t*>(data);
-            for (std::size_t index = 0; index < frames; ++index)
-                levelScratch[index] = static_cast<float>(samples[index]) / 32768.0F;
+            double sum = 0;
+            for (std::size_t index = 0; index < frames; ++index) {
+                const double sample = static_cast<double>(samples[index]) / 32768.0;
+                sum += sample * sample;
+            }
+            batch.sumOfSquares += sum;
+            batch.frames += frames;
             const auto* bytes = static_cast<const std::uint8_t*>(data);
-            post(AudioCapture::level(levelScratch.data(), frames, 1), Bytes(bytes, bytes + frames * 2));
-            return;
+            batch.bytes.insert(batch.bytes.end(), bytes, bytes + frames * 2);
+        } else {
+            const std::size_t frames = length / (sizeof(float) * channels);
+            if (frames == 0)
+                return;
+            const auto* samples = static_cast<const float*>(data);
+            batch.sumOfSquares += sumOfSquares(samples, frames, channels);
+            batch.frames += frames;
+            const auto inputFrames = static_cast<int>(frames);
+            const int capacity = std::max(static_cast<int>(static_cast<double>(targetRate) / rate * inputFrames) + 32,
+                swr_get_out_samples(converter, inputFrames));
+            batch.bytes.resize(before + static_cast<std::size_t>(capacity) * 2);
+            auto* outPointer = batch.bytes.data() + before;
+            const auto* inPointer = reinterpret_cast<const std::uint8_t*>(samples);
+            const int converted = swr_convert(converter, &outPointer, capacity, &inPointer, inputFrames);
+            batch.bytes.resize(before + static_cast<std::size_t>(std::max(converted, 0)) * 2);
         }
-        const std::size_t frames = length / (sizeof(float) * channels);
-        if (frames == 0)
-            return;
-        const auto* samples = static_cast<const float*>(data);
-        const float level = AudioCapture::level(samples, frames, channels);
-        const auto inputFrames = static_cast<int>(frames);
-        const int capacity = std::max(static_cast<int>(static_cast<double>(targetRate) / rate * inputFrames) + 32,
-            swr_get_out_samples(converter, inputFrames));
-        Bytes out(static_cast<std::size_t>(capacity) * 2);
-        auto* outPointer = out.data();
-        const auto* inPointer = reinterpret_cast<const std::uint8_t*>(samples);
-        const int converted = swr_convert(converter, &outPointer, capacity, &inPointer, inputFrames);
-        if (converted <= 0) {
-            post(level, {});
-            return;
+        const std::size_t added = batch.bytes.size() - before;
+        const bool chunkComplete = batch.added % chunkBytes + added >= chunkBytes;
+        batch.added += added;
+        if (!batch.called && (batch.bytes.size() >= batchBytes || chunkComplete)) {
+            batch.called = true;
+            callOwner();
         }
-        out.resize(static_cast<std::size_t>(converted) * 2);
-        post(level, std::move(out));
     }
 
     static void readable(pa_stream* stream, std::size_t, void* data)
@@ -165,12 +190,14 @@ float AudioCapture::level(const float* samples, std::size_t frames, std::size_t 
 {
     if (!samples || frames == 0)
         return 0;
-    double sum = 0;
-    for (std::size_t index = 0; index < frames; ++index) {
-        const double sample = samples[index * stride];
-        sum += sample * sample;
-    }
-    return static_cast<float>(std::min(2.2 * std::pow(sum / static_cast<double>(frames), 0.25), 1.0));
+    return level(sumOfSquares(samples, frames, stride), frames);
+}
+
+float AudioCapture::level(double squares, std::size_t frames)
+{
+    if (frames == 0)
+        return 0;
+    return static_cast<float>(std::min(2.2 * std::pow(squares / static_cast<double>(frames), 0.25), 1.0));
 }
 
 void AudioCapture::start()
@@ -257,8 +284,15 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
     m_lastTapFormat = Format {device->rate, device->channels};
     m_pending.clear();
     closeTap();
+    // No tap adds to the batch now; its buffer is kept for its memory.
+    m_batch.bytes.clear();
+    m_batch = Batch {m_session, std::move(m_batch.bytes)};
 
     const bool passThrough = device->sampleFormat == "s16le" && device->rate == targetRate && device->channels == 1;
+    pa_sample_spec spec {};
+    spec.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
+    spec.rate = device->rate;
+    spec.channels = device->channels;
     auto tap = std::make_unique<Tap>(
         Tap {m_connection.get(), this, m_alive.token(), m_session, device->rate, device->channels, passThrough});
     if (!passThrough) {
@@ -273,11 +307,6 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
             throw std::runtime_error("the audio converter could not be made");
         }
     }
-
-    pa_sample_spec spec {};
-    spec.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
-    spec.rate = device->rate;
-    spec.channels = device->channels;
 
     std::optional<OpenFailure> failure;
     {
@@ -350,6 +379,30 @@ bool AudioCapture::tapRunning()
     return pa_stream_get_state(m_tap->stream) == PA_STREAM_READY;
 }
 
+void AudioCapture::takeBatch()
+{
+    // The spare buffer becomes the next batch, and this one the spare after it.
+    Bytes bytes = std::move(m_spareBatch);
+    bytes.clear();
+    int session = 0;
+    std::size_t frames = 0;
+    float batchLevel = 0;
+    {
+        PulseConnection::Lock lock(*m_connection);
+        std::swap(bytes, m_batch.bytes);
+        session = m_batch.session;
+        frames = m_batch.frames;
+        batchLevel = level(m_batch.sumOfSquares, m_batch.frames);
+        m_batch.sumOfSquares = 0;
+        m_batch.frames = 0;
+        m_batch.called = false;
+    }
+    if (frames > 0)
+        delivered(session, batchLevel, bytes);
+    bytes.clear();
+    m_spareBatch = std::move(bytes);
+}
+
 void AudioCapture::delivered(int session, float level, const Bytes& bytes)
 {
     // Audio posted before an immediate stop or a new start belongs to no recording.
@@ -381,6 +434,12 @@ void AudioCapture::stop(std::function<void()> done)
             return;
         }
         closeTap();
+        // What the loop thread converted before the stream closed; nothing is added to it now.
+        takeBatch();
+        if (!token.alive() || m_session != session) {
+            finish();
+            return;
+        }
         QTimer::singleShot(stopDrainMs, [this, token, session, finish] {
             if (!token.alive() || m_session != session) {
                 finish();

@@ -33,9 +33,10 @@ private:
 
 // Records one source of the sound server, converts it to 16 kHz mono 16-bit
 // little-endian PCM and hands it on in chunks of exactly 3200 bytes (100 ms),
-// with a display level for every buffer the server delivers. Everything is
-// called, and every callback runs, on the main thread; the server's loop
-// thread only measures, converts and posts.
+// with a display level for every batch of audio the main thread takes.
+// Everything is called, and every callback runs, on the main thread; the
+// server's loop thread only measures, converts into a batch and, once the
+// batch holds 20 ms or completes a chunk, calls the main thread to take it.
 class AudioCapture final : public AudioPort {
 public:
     static constexpr std::size_t chunkBytes {3200};
@@ -70,6 +71,8 @@ public:
 
     // min(2.2 × fourth root of the mean square, 1) over `frames` samples taken every `stride`.
     static float level(const float* samples, std::size_t frames, std::size_t stride);
+    // The same from the sum of the squares of `frames` samples.
+    static float level(double squares, std::size_t frames);
 
 private:
     struct Tap;
@@ -77,6 +80,19 @@ private:
         std::uint32_t rate {0};
         std::uint8_t channels {0};
         bool operator==(const Format&) const = default;
+    };
+
+    // Converted audio the loop thread added and the main thread has not taken
+    // yet, with what its level is made of; under the loop's lock.
+    struct Batch {
+        int session {0};
+        Bytes bytes {};
+        double sumOfSquares {0};
+        std::size_t frames {0};
+        // A call to take it is on its way to the main thread.
+        bool called {false};
+        // Bytes of the session added so far: a chunk is complete at each multiple of its size.
+        std::size_t added {0};
     };
 
     struct OpenFailure {
@@ -91,6 +107,8 @@ private:
     std::optional<OpenFailure> open(const std::optional<PulseDevice>& device);
     void closeTap();
     bool tapRunning();
+    // Hands the batch to the chunks and the level; nothing when it is empty.
+    void takeBatch();
     void delivered(int session, float level, const Bytes& bytes);
     // A lost stream is never the echo of our own device switch, so it ignores the quiet second.
     enum class ChangeCause { notified, streamLost };
@@ -111,6 +129,9 @@ private:
     std::chrono::steady_clock::time_point m_ignoreConfigChangesUntil {};
     std::optional<Format> m_lastTapFormat {};
     std::unique_ptr<Tap> m_tap;
+    Batch m_batch {};
+    // The buffer the next batch is made in, kept so that its memory is reused.
+    Bytes m_spareBatch {};
     PcmChunker m_pending {chunkBytes};
     int m_session {0};
     // The session whose stopped-source check is already scheduled.
