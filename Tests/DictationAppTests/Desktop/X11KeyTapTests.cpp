@@ -161,6 +161,11 @@ TEST_F(X11KeyTapTest, OurOwnCtrlVIsNoShortcutButTheUsersIs)
         settle();
         EXPECT_EQ(hits, Hits {});
         EXPECT_EQ(otherKeys, 0);
+        // The field hears the settling key on its own connection, now and then
+        // after the tap has: it must have typed it before the field is cleared
+        // for the next layout, or it lands in front of the next paste.
+        ASSERT_TRUE(waitUntil([&] { return target.field().text().size() == 5; }))
+            << target.field().text().toStdString();
     }
 
     hands.press(KeyCode::leftCtrl);
