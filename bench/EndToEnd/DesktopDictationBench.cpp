@@ -198,8 +198,9 @@ void dictationThroughTheApp(benchmark::State& state)
 BENCHMARK(dictationThroughTheApp)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 
 // Dictating again and again with nothing typed between, as a user does: each
-// press on the display's keyboard follows the application's own paste on the
-// synthetic one, so the core keyboard changes device at every press.
+// press on the display's keyboard follows the application's own paste. Sent
+// through XTest's own device, that paste had the core keyboard change device
+// at every press, and every client read its keymap again just then.
 void dictationBackToBack(benchmark::State& state)
 {
     Desk& d = desk();
@@ -217,7 +218,7 @@ void dictationBackToBack(benchmark::State& state)
         keyDownToStart.push_back(timings->keyDownToStart);
         state.SetIterationTime(timings->keyDownToStart / 1000);
     }
-    // The first press follows the floor's paste on the display's keyboard: no change of device.
+    // The first press follows the floor's paste by the hand, not the application's own.
     keyDownToStart.erase(keyDownToStart.begin());
     state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
     state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 // Last: its macros (None, Bool, Status) clash with the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace zorvi {
@@ -63,6 +64,42 @@ TEST_F(XTestKeyInjectorTest, ReleasesAModifierTheUserStillHoldsBeforePasting)
     hands.release(KeyCode::rightAlt);
     EXPECT_TRUE(waitUntil([&] { return target.field().text() == "held"; })) << target.field().text().toStdString();
     EXPECT_TRUE(record->consume(KeyCode::rightAlt, KeyChange::release));
+}
+
+// Our paste goes through the keyboard the user typed on last: the core
+// keyboard stays on it, and no client is told of a new keyboard, which would
+// have each of them read its keymap again just as the user's next key goes
+// down.
+TEST_F(XTestKeyInjectorTest, APasteLeavesTheCoreKeyboardOnTheDeviceTheUserTypesOn)
+{
+    Display* watcher = XOpenDisplay(nullptr);
+    ASSERT_NE(watcher, nullptr);
+    int opcode = 0, xkbEvent = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(watcher, &opcode, &xkbEvent, &error, &major, &minor));
+    XkbSelectEvents(watcher, XkbUseCoreKbd, XkbNewKeyboardNotifyMask, XkbNewKeyboardNotifyMask);
+    const auto notices = [&] {
+        XSync(watcher, False);
+        int count = 0;
+        while (XPending(watcher) > 0) {
+            XEvent event;
+            XNextEvent(watcher, &event);
+            if (event.type == xkbEvent && reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbNewKeyboardNotify)
+                ++count;
+        }
+        return count;
+    };
+    hands.tap(KeyCode::leftShift);
+    notices();
+
+    QGuiApplication::clipboard()->setText("same");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(injector.paste());
+        hands.tap(KeyCode::leftShift);
+    }
+    EXPECT_TRUE(waitUntil([&] { return target.field().text() == "samesamesame"; }))
+        << target.field().text().toStdString();
+    EXPECT_EQ(notices(), 0);
+    XCloseDisplay(watcher);
 }
 
 TEST_F(XTestKeyInjectorTest, PressesBackspaceAndReturn)

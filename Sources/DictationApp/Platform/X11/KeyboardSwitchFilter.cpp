@@ -1,6 +1,7 @@
 #include "Platform/X11/KeyboardSwitchFilter.h"
 
 #include "Platform/X11/X11RawInput.h"
+#include "Platform/X11/XErrorsCaught.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -99,23 +100,6 @@ bool isDeviceSwitch(const XkbEvent& event, int master)
 {
     return event.new_kbd.device == master && event.new_kbd.req_minor == setMapRequest;
 }
-
-// A device that left between two requests must not end the process.
-struct KeyboardErrorsIgnored {
-    using Handler = int (*)(::Display*, XErrorEvent*);
-    ::Display* display;
-    Handler previous {XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; })};
-    explicit KeyboardErrorsIgnored(::Display* on)
-        : display(on)
-    { }
-    ~KeyboardErrorsIgnored()
-    {
-        XSync(display, False);
-        XSetErrorHandler(previous);
-    }
-    KeyboardErrorsIgnored(const KeyboardErrorsIgnored&) = delete;
-    KeyboardErrorsIgnored& operator=(const KeyboardErrorsIgnored&) = delete;
-};
 
 } // namespace
 
@@ -228,7 +212,8 @@ void KeyboardSwitchFilter::compare()
     std::vector<int> keyboards;
     int masters = 0;
     {
-        KeyboardErrorsIgnored ignored(x);
+        // A device that left between two requests must not end the process.
+        const XErrorsCaught ignored(x);
         int count = 0;
         XIDeviceInfo* devices = XIQueryDevice(x, XIAllDevices, &count);
         for (int index = 0; index < count; ++index) {

@@ -1,5 +1,7 @@
 #include "Platform/X11/WindowActivation.h"
 
+#include "Platform/X11/XErrorsCaught.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -21,18 +23,6 @@ Display* activationDisplay()
     static Display* const connection = XOpenDisplay(nullptr);
     return connection;
 }
-
-// A window that vanished between two requests must not end the process.
-struct ActivationErrorsCaught {
-    using Handler = int (*)(Display*, XErrorEvent*);
-    static inline bool failed = false;
-    Handler previous {XSetErrorHandler([](Display*, XErrorEvent*) {
-        failed = true;
-        return 0;
-    })};
-    ActivationErrorsCaught() { failed = false; }
-    ~ActivationErrorsCaught() { XSetErrorHandler(previous); }
-};
 
 bool activationWindowExists(Display* connection, Window window)
 {
@@ -65,13 +55,13 @@ template <typename Work> bool withActivationWindow(std::uint64_t windowId, Work 
     Display* connection = activationDisplay();
     if (connection == nullptr)
         return false;
-    const ActivationErrorsCaught errors;
+    // A window that vanished between two requests must not end the process.
+    const XErrorsCaught errors(connection);
     const Window window = static_cast<Window>(windowId);
     if (!activationWindowExists(connection, window))
         return false;
     const bool done = work(connection, window);
-    XSync(connection, False);
-    return done && !ActivationErrorsCaught::failed;
+    return done && !errors.failed();
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/X11/X11Keys.h"
+#include "Platform/X11/X11RawInput.h"
+#include "Platform/X11/XErrorsCaught.h"
 #include "Platform/X11/XkbKeymap.h"
 #include "Support/RawEnum.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -61,6 +65,72 @@ struct XTestKeyInjector::Stroke {
     bool shift {false};
 };
 
+// The keyboard device the core keyboard took its last key from, open for the
+// test extension to send through. The core keyboard's key class names that
+// device as its source, so one request per stroke finds it; a key sent
+// through it leaves the core keyboard on the same device, and no client is
+// told of a new keyboard, neither at our keys nor at the user's next one.
+struct XTestKeyInjector::Keyboard {
+    Display* display;
+    // The core keyboard paired with our client pointer; none without XInput 2.
+    std::optional<int> core {};
+    std::optional<int> openId {};
+    XDevice* device {nullptr};
+    // The device the stroke being sent goes through; none for the test extension's own.
+    XDevice* through {nullptr};
+
+    explicit Keyboard(Display* x)
+        : display(x)
+    {
+        int pointer = 0;
+        if (!rawInputOpcode(x) || !XIGetClientPointer(x, 0, &pointer))
+            return;
+        int count = 0;
+        XIDeviceInfo* info = XIQueryDevice(x, pointer, &count);
+        if (info && count == 1)
+            core = info->attachment;
+        if (info)
+            XIFreeDeviceInfo(info);
+    }
+    ~Keyboard() { close(); }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    void close()
+    {
+        if (device)
+            XCloseDevice(display, device);
+        device = nullptr;
+        through = nullptr;
+        openId.reset();
+    }
+
+    // None before any device gave the core keyboard a key: the test extension's own device serves then.
+    XDevice* lastUsed()
+    {
+        if (!core)
+            return nullptr;
+        std::optional<int> source;
+        int count = 0;
+        XIDeviceInfo* info = XIQueryDevice(display, *core, &count);
+        for (int index = 0; info && count == 1 && index < info->num_classes; ++index) {
+            if (info->classes[index]->type == XIKeyClass)
+                source = info->classes[index]->sourceid;
+        }
+        if (info)
+            XIFreeDeviceInfo(info);
+        if (!source || source == core)
+            return nullptr;
+        if (openId != source) {
+            close();
+            device = XOpenDevice(display, static_cast<XID>(*source));
+            if (device)
+                openId = source;
+        }
+        return device;
+    }
+};
+
 XTestKeyInjector::XTestKeyInjector(std::shared_ptr<InjectedKeys> record, const std::string& display)
     : m_record(std::move(record))
 {
@@ -70,8 +140,10 @@ XTestKeyInjector::XTestKeyInjector(std::shared_ptr<InjectedKeys> record, const s
         XCloseDisplay(m_display);
         m_display = nullptr;
     }
-    if (m_display)
+    if (m_display) {
         m_keymap = std::make_unique<XkbKeymap>(m_display);
+        m_keyboard = std::make_unique<Keyboard>(m_display);
+    }
 }
 
 XTestKeyInjector::~XTestKeyInjector()
@@ -80,6 +152,7 @@ XTestKeyInjector::~XTestKeyInjector()
         return;
     releaseSpareKeys();
     m_keymap.reset();
+    m_keyboard.reset();
     XCloseDisplay(m_display);
 }
 
@@ -179,14 +252,28 @@ bool XTestKeyInjector::pressSymbol(unsigned long keysym, const std::set<Modifier
     const auto stroke = strokeFor(keysym);
     if (!stroke || stroke->xKeyCode > X11Keys::maxKeyCode)
         return false;
+    {
+        const XErrorsCaught errors(m_display);
+        m_keyboard->through = m_keyboard->lastUsed();
+        sendStroke(*stroke, modifiers);
+        if (!m_keyboard->through || !errors.failed())
+            return true;
+    }
+    // The device went away since it was looked up: its keys are lost with it.
+    m_keyboard->close();
+    sendStroke(*stroke, modifiers);
+    return true;
+}
 
+void XTestKeyInjector::sendStroke(const Stroke& stroke, const std::set<Modifier>& modifiers)
+{
     std::vector<int> chord;
     for (Modifier modifier : rawCases<Modifier>()) {
         if (modifiers.contains(modifier) && modifierSymbol(modifier))
             chord.push_back(modifierKey(modifier));
     }
     const bool shiftHeld = modifiers.contains(Modifier::leftShift) || modifiers.contains(Modifier::rightShift);
-    if (stroke->shift && !shiftHeld)
+    if (stroke.shift && !shiftHeld)
         chord.push_back(modifierKey(Modifier::leftShift));
 
     std::array<char, 32> keymap {};
@@ -201,12 +288,11 @@ bool XTestKeyInjector::pressSymbol(unsigned long keysym, const std::set<Modifier
     }
     for (int modifierKeyCode : chord)
         send(modifierKeyCode, KeyChange::press);
-    send(stroke->xKeyCode, KeyChange::press);
-    send(stroke->xKeyCode, KeyChange::release);
+    send(stroke.xKeyCode, KeyChange::press);
+    send(stroke.xKeyCode, KeyChange::release);
     std::for_each(
         chord.rbegin(), chord.rend(), [&](int modifierKeyCode) { send(modifierKeyCode, KeyChange::release); });
     XSync(m_display, False);
-    return true;
 }
 
 bool XTestKeyInjector::paste(PasteChord chord)
@@ -246,8 +332,12 @@ bool XTestKeyInjector::backspace(int count)
 void XTestKeyInjector::send(int xKeyCode, KeyChange change)
 {
     m_record->record(X11Keys::toEvdev(xKeyCode), change);
-    XTestFakeKeyEvent(
-        m_display, static_cast<unsigned>(xKeyCode), change == KeyChange::press ? True : False, CurrentTime);
+    const Bool down = change == KeyChange::press ? True : False;
+    if (m_keyboard->through)
+        XTestFakeDeviceKeyEvent(
+            m_display, m_keyboard->through, static_cast<unsigned>(xKeyCode), down, nullptr, 0, CurrentTime);
+    else
+        XTestFakeKeyEvent(m_display, static_cast<unsigned>(xKeyCode), down, CurrentTime);
 }
 
 } // namespace zorvi

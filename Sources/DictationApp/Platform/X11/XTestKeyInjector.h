@@ -22,8 +22,11 @@ class XkbKeymap;
 // so that the key tap knows them as ours. Keys are chosen by the symbol they
 // give in the layout and group active now (V is elsewhere on Dvorak and
 // missing on a Cyrillic layout); a symbol the group lacks is bound to a spare
-// key until `releaseSpareKeys`. One connection of its own; use it from one
-// thread at a time.
+// key until `releaseSpareKeys`. Keys go through the keyboard device the
+// user typed on last, not the test extension's own: when the core keyboard
+// takes a key from another device, the server has every client read its
+// keymap again, the focused application too, just as the user's next key goes
+// down. One connection of its own; main thread.
 class XTestKeyInjector final {
 public:
     // Connects to `display`, or to $DISPLAY when empty.
@@ -63,6 +66,8 @@ private:
     };
 
     struct Stroke;
+    struct Keyboard;
+    void sendStroke(const Stroke& stroke, const std::set<Modifier>& modifiers);
     std::optional<Stroke> strokeFor(unsigned long keysym);
     std::optional<Stroke> bindSpare(unsigned long keysym);
     int modifierKey(Modifier modifier) const;
@@ -71,6 +76,7 @@ private:
     std::shared_ptr<InjectedKeys> m_record;
     _XDisplay* m_display {nullptr};
     std::unique_ptr<XkbKeymap> m_keymap;
+    std::unique_ptr<Keyboard> m_keyboard;
     std::vector<Binding> m_bindings {};
 };
 
