@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc)
 EXTRA_CMAKE_FLAGS ?=
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON $(EXTRA_CMAKE_FLAGS)
 
-.PHONY: deps configure build test test-plain fuzz bench bench-typing snapshots install uninstall install-service run format clean
+.PHONY: deps configure build test test-plain fuzz fuzz-build bench bench-typing snapshots install uninstall install-service run format clean
 
 deps:
 	bash scripts/install-deps
@@ -47,12 +47,15 @@ test: deps
 # The M4A decoder runs on an FFmpeg built for fuzzing from Debian's source of the
 # system's own (scripts/build-fuzz-ffmpeg, cached between runs), so the fuzzer
 # sees its coverage and the sanitizers its faults.
-fuzz: deps
+# `make fuzz-build` only builds them (CI builds them while the tests run).
+fuzz: fuzz-build
+	JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+fuzz-build: deps
 	prefix=$$(JOBS=$(JOBS) bash scripts/build-fuzz-ffmpeg) && \
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZORVI_FUZZ=ON \
 		-DZORVI_FFMPEG_PREFIX="$$prefix"
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	JOBS=$(JOBS) bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Benchmarks need an optimised build of their own, which must build as cleanly as the debug one.
 BENCH_DIR ?= build-bench
