@@ -12,16 +12,65 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zorvi::test {
 namespace {
 
-// The user's copy is an X application's (xclip): mutter hands it to Wayland
-// clients and to us alike, and it needs no window of its own, which mutter
-// may refuse the focus.
-namespace ClipboardClient = OtherClient;
+// The user's copy is another application's. On a desktop with XWayland an X
+// application's (xclip): mutter hands it to Wayland clients and to us alike,
+// and it needs no window of its own, which mutter may refuse the focus.
+// Without X a remote desktop session's of its own, as a clipboard manager's
+// (Mutter/Targets/SessionClipboard): a Wayland client (wl-clipboard) holds
+// and reads it only while mutter gives it the focus, which it refused here
+// now and then. Their calls keep our event loop running, since we may be the
+// clipboard's owner.
+bool withX()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+class UsersCopy {
+public:
+    explicit UsersCopy(const std::string& text)
+    {
+        if (withX()) {
+            m_x.emplace(text);
+            return;
+        }
+        m_session.start(QStringLiteral(ZORVI_MUTTER_CLIPBOARD), {QStringLiteral("copy"), QString::fromStdString(text)});
+        waitUntil([&] { return m_session.state() != QProcess::Running || m_session.canReadLine(); }, 10000);
+    }
+    ~UsersCopy()
+    {
+        if (m_session.state() != QProcess::NotRunning) {
+            m_session.kill();
+            m_session.waitForFinished(3000);
+        }
+    }
+
+private:
+    std::optional<OtherClient::Copy> m_x;
+    QProcess m_session;
+};
+
+std::string clipboard()
+{
+    if (withX())
+        return OtherClient::readClipboard();
+    QProcess read;
+    read.start(QStringLiteral(ZORVI_MUTTER_CLIPBOARD), {QStringLiteral("read")});
+    if (!waitUntil([&] { return read.state() == QProcess::NotRunning; }, 10000)) {
+        read.kill();
+        read.waitForFinished(1000);
+        return "<no answer>";
+    }
+    return read.exitCode() == 0 ? read.readAllStandardOutput().toStdString() : "<empty>";
+}
 
 // Arabic, Cyrillic, CJK and an emoji: none of it on the keyboard (under us
 // and fr; under ara, where Ctrl+V has no V, the paste is Shift+Insert).
@@ -92,18 +141,18 @@ protected:
 
 TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
 {
-    const ClipboardClient::Copy users("the user's own");
-    ASSERT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own"; }, 5000))
-        << "the user's copy did not reach the clipboard: " << ClipboardClient::readClipboard();
+    const UsersCopy users("the user's own");
+    ASSERT_TRUE(waitUntil([] { return clipboard() == "the user's own"; }, 5000))
+        << "the user's copy did not reach the clipboard: " << clipboard();
     const auto target = field(GetParam());
     ASSERT_TRUE(target->focusedAsItSays());
     TextInserter inserter(session->clipboard(), *session->keys());
 
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
-    EXPECT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own"; },
-        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
-        << "the clipboard holds: " << ClipboardClient::readClipboard();
+    EXPECT_TRUE(waitUntil(
+        [] { return clipboard() == "the user's own"; }, static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+        << "the clipboard holds: " << clipboard();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

@@ -14,6 +14,12 @@
 # stands in for the machine's and PROGRAM serves NAME there; else mutter
 # asks the machine's, and keeps its default (us) where it has none.
 # ZORVI_MUTTER_LAYOUT tells the test which layout it was given.
+#
+# With `--no-x11` mutter starts no XWayland and DISPLAY names nothing: only
+# native Wayland clients run. While a native GTK window is on screen, this
+# mutter (43) has XWayland make and free X cursors by the thousand, and
+# XWayland ends itself ("request could not be marshaled") whenever mutter
+# falls behind reading them; a desktop without X has no XWayland to end.
 # Under root the whole run is nobody's, as with sway. A missing program fails
 # the run; it never turns into a skipped test. Everything started here is
 # ended by its PID.
@@ -66,7 +72,12 @@ CONF
     fi
     # mutter hands the displays it opened (and XWayland's key) to the program
     # it starts, which passes them on and stays until it is ended.
-    mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display=wayland-zorvi -- \
+    x11=
+    if [ "$ZORVI_MUTTER_X11" = no ]; then
+        x11=--no-x11
+    fi
+    # shellcheck disable=SC2086 # $x11 is one flag or none.
+    mutter --headless --wayland $x11 --virtual-monitor 1280x800 --wayland-display=wayland-zorvi -- \
         sh -c 'echo "$$" >"$1.pid" && printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1.part" && mv "$1.part" "$1" && exec sleep infinity' \
         displays "$work/display" \
         >"$work/mutter.log" 2>&1 &
@@ -83,7 +94,10 @@ CONF
     done
     # mutter leaves the program it started when it ends.
     started="$(cat "$work/display.pid") $started"
-    export WAYLAND_DISPLAY=wayland-zorvi DISPLAY="$(sed -n 1p "$work/display")" XAUTHORITY="$(sed -n 2p "$work/display")"
+    export WAYLAND_DISPLAY=wayland-zorvi
+    if [ "$ZORVI_MUTTER_X11" = yes ]; then
+        export DISPLAY="$(sed -n 1p "$work/display")" XAUTHORITY="$(sed -n 2p "$work/display")"
+    fi
     "$portal_gnome" >"$work/portal-gnome.log" 2>&1 &
     dialogs=$!
     started="$dialogs $started"
@@ -101,27 +115,49 @@ CONF
     exit "$status"
 fi
 
-# Kept when the run comes here again as nobody.
-if [ -z "${ZORVI_LOCALE_SERVICE:-}" ]; then
-    export ZORVI_MUTTER_LAYOUT=us
-fi
-if [ "${1:-}" = "--layout" ]; then
-    if [ $# -lt 5 ] || [ "$3" != "--locale-service" ]; then
-        echo "with-mutter: usage: with-mutter.sh [--layout NAME --locale-service PROGRAM] COMMAND…" >&2
-        exit 2
+if [ "$(id -u)" -eq 0 ]; then
+    if ! command -v setpriv >/dev/null; then
+        echo "with-mutter: needs setpriv to run as nobody under root" >&2
+        exit 1
     fi
-    export ZORVI_MUTTER_LAYOUT="$2" ZORVI_LOCALE_SERVICE="$4"
-    shift 4
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups sh "$0" "$@"
 fi
-for program in mutter Xwayland xclip dbus-run-session dbus-daemon gdbus setpriv "$portal" "$portal_gnome"; do
+usage() {
+    echo "with-mutter: usage: with-mutter.sh [--no-x11] [--layout NAME --locale-service PROGRAM] COMMAND…" >&2
+    exit 2
+}
+export ZORVI_MUTTER_LAYOUT=us ZORVI_LOCALE_SERVICE= ZORVI_MUTTER_X11=yes
+while :; do
+    case "${1:-}" in
+    --no-x11)
+        ZORVI_MUTTER_X11=no
+        shift
+        ;;
+    --layout)
+        if [ $# -lt 5 ] || [ "$3" != "--locale-service" ]; then
+            usage
+        fi
+        ZORVI_MUTTER_LAYOUT=$2 ZORVI_LOCALE_SERVICE=$4
+        shift 4
+        ;;
+    *)
+        break
+        ;;
+    esac
+done
+if [ $# -eq 0 ]; then
+    usage
+fi
+needed="mutter dbus-run-session dbus-daemon gdbus $portal $portal_gnome"
+if [ "$ZORVI_MUTTER_X11" = yes ]; then
+    needed="$needed Xwayland xclip"
+fi
+for program in $needed; do
     if ! command -v "$program" >/dev/null; then
         echo "with-mutter: needs $program (scripts/install-deps installs it)" >&2
         exit 1
     fi
 done
-if [ "$(id -u)" -eq 0 ]; then
-    exec setpriv --reuid=nobody --regid=nogroup --clear-groups sh "$0" "$@"
-fi
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 . "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh"
 private_work_folder
