@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 
 namespace zorvi::test {
@@ -284,6 +285,24 @@ std::optional<qint64> RunningZorvi::serverProcessId() const
     if (!number || !QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
         return std::nullopt;
     return pid;
+}
+
+std::vector<std::string> RunningZorvi::noticesSince(std::size_t from)
+{
+    const auto all = notices();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
+std::string RunningZorvi::whatHappened(std::size_t noticesFrom)
+{
+    std::string text = "notices:";
+    for (const auto& notice : noticesSince(noticesFrom))
+        text += " " + notice;
+    const std::string log = output();
+    std::size_t from = log.size();
+    for (int lines = 0; lines < 30 && from > 0; ++lines)
+        from = log.rfind('\n', from - 1);
+    return text + "; log:\n" + log.substr(from == std::string::npos ? 0 : from);
 }
 
 } // namespace zorvi::test

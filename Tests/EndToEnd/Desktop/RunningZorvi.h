@@ -58,8 +58,12 @@ public:
     // Waits until the indicator last showed neither listening nor writing: a
     // dictation's delivery, its landing check among it, is over.
     bool settled(int timeoutMs = 30000);
-    // The notices it showed, by raw kind, in order.
+    // The notices it showed, by raw kind, in order; from the `from`-th on.
     std::vector<std::string> notices();
+    std::vector<std::string> noticesSince(std::size_t from);
+    // The notices it showed from the `from`-th on and its last 30 lines of
+    // log: what a dictation that went wrong did.
+    std::string whatHappened(std::size_t noticesFrom);
 
     // The stand-in's test hooks, with the built-in server's shared token.
     QJsonObject get(const QString& path) const;

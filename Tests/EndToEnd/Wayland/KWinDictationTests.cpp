@@ -126,11 +126,7 @@ protected:
         m_noticesBefore = app().notices().size();
     }
 
-    std::vector<std::string> notices()
-    {
-        const auto all = app().notices();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(m_noticesBefore, all.size())), all.end()};
-    }
+    std::vector<std::string> notices() { return app().noticesSince(m_noticesBefore); }
 
     // Talks for about `ms` with F9 held on the seat's keyboard.
     static void holdTalkKey(int ms)
@@ -140,17 +136,7 @@ protected:
         ASSERT_TRUE(hands().release(KWinShortcuts::f9Code));
     }
 
-    std::string whatHappened()
-    {
-        std::string text = "notices:";
-        for (const auto& notice : notices())
-            text += " " + notice;
-        const std::string log = app().output();
-        std::size_t from = log.size();
-        for (int lines = 0; lines < 30 && from > 0; ++lines)
-            from = log.rfind('\n', from - 1);
-        return text + "; log:\n" + log.substr(from == std::string::npos ? 0 : from);
-    }
+    std::string whatHappened() { return app().whatHappened(m_noticesBefore); }
 
 private:
     std::size_t m_noticesBefore {0};
