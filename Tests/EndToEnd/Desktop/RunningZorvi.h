@@ -58,7 +58,7 @@ public:
     // Waits until the indicator last showed neither listening nor writing: a
     // dictation's delivery, its landing check among it, is over.
     bool settled(int timeoutMs = 30000);
-    // The notices it showed, by raw kind, in order; from the `from`-th on.
+    // The notices it showed, by raw kind, in order; all, or from the `from`-th on.
     std::vector<std::string> notices();
     std::vector<std::string> noticesSince(std::size_t from);
     // The notices it showed from the `from`-th on and its last 30 lines of
