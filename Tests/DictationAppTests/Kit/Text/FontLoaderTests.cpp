@@ -45,14 +45,17 @@ TEST(FontLoaderTests, AMissingOrEmptyFolderFindsNothingAndABadFileIsPassedOver)
 TEST(FontLoaderTests, TheNaturalLineOfASizeIsMeasuredOnce)
 {
     FontLoader::registerBundledFonts(Diagnostics::silent());
+    // Sizes no view draws: the cache is the process's, and other tests of
+    // this program may have measured the usual sizes already.
     const std::size_t before = ExactFont::measuredSizes();
-    const double line = ExactFont::naturalLine(14);
-    EXPECT_EQ(ExactFont::naturalLine(14), line);
+    const double line = ExactFont::naturalLine(13.375);
     EXPECT_EQ(ExactFont::measuredSizes(), before + 1);
-    ExactFont::naturalLine(15.5);
+    EXPECT_EQ(ExactFont::naturalLine(13.375), line);
+    EXPECT_EQ(ExactFont::measuredSizes(), before + 1);
+    ExactFont::naturalLine(15.625);
     EXPECT_EQ(ExactFont::measuredSizes(), before + 2);
     // Readex Pro's natural line is 1.25 times its size.
-    EXPECT_DOUBLE_EQ(line, 17.5);
+    EXPECT_DOUBLE_EQ(ExactFont::naturalLine(14), 17.5);
 }
 
 } // namespace
