@@ -39,7 +39,7 @@ std::vector<std::string> swayBindings()
     return {
         "bindsym --no-repeat Menu exec " + zorvi + " --action=talk-down",
         "bindsym --release Menu exec " + zorvi + " --action=talk-up",
-        "bindsym Shift+Menu exec " + zorvi + " --action=hands-free",
+        "bindsym --no-repeat Shift+Menu exec " + zorvi + " --action=hands-free",
     };
 }
 
