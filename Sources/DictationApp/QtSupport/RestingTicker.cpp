@@ -11,13 +11,13 @@ constexpr std::chrono::milliseconds settling {100};
 
 } // namespace
 
-RestingTicker::RestingTicker(Intervals intervals, std::function<void()> tick, std::function<bool()> atRest)
-    : m_intervals(intervals)
+RestingTicker::RestingTicker(std::chrono::milliseconds busy, std::function<void()> tick, Resting resting)
+    : m_busy(busy)
     , m_tick(std::move(tick))
-    , m_atRest(std::move(atRest))
+    , m_resting(std::move(resting))
 {
     m_timer.setTimerType(Qt::CoarseTimer);
-    m_timer.setInterval(m_intervals.busy);
+    m_timer.setInterval(m_busy);
     connect(&m_timer, &QTimer::timeout, this, [this] { ticked(); });
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { mainThreadAwake(); });
@@ -25,30 +25,29 @@ RestingTicker::RestingTicker(Intervals intervals, std::function<void()> tick, st
 
 void RestingTicker::start()
 {
-    m_resting = false;
-    m_timer.start(m_intervals.busy);
+    m_rests = false;
+    m_timer.start(m_busy);
 }
 
 void RestingTicker::ticked()
 {
     m_tick();
-    const bool rest = m_atRest();
+    const std::chrono::milliseconds next = m_resting().value_or(m_busy);
     m_tickedAt.start();
-    if (rest == m_resting)
-        return;
-    m_resting = rest;
-    m_timer.start(rest ? m_intervals.rest : m_intervals.busy);
+    m_rests = next > m_busy;
+    if (next != m_timer.intervalAsDuration())
+        m_timer.start(next);
 }
 
 void RestingTicker::mainThreadAwake()
 {
     // The resting tick's own wake-up leaves it be: it is about to run. So do
     // the turns of the loop that finish the tick's own work (events it posted).
-    if (!m_resting || !m_timer.isActive() || m_timer.remainingTimeAsDuration() <= m_intervals.busy
+    if (!m_rests || !m_timer.isActive() || m_timer.remainingTimeAsDuration() <= m_busy
         || m_tickedAt.elapsed() < settling.count())
         return;
-    m_resting = false;
-    m_timer.start(m_intervals.busy);
+    m_rests = false;
+    m_timer.start(m_busy);
 }
 
 } // namespace zorvi::app

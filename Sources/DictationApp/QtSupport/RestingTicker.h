@@ -5,40 +5,40 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace zorvi::app {
 
 // A main-thread timer that ticks often while there is work to time and
-// seldom at rest. After each tick `atRest` decides the interval for the next;
-// while it rests, whatever wakes the main thread (input, a socket, a window,
-// work posted from another thread) brings the next tick back within the busy
-// interval, so work that starts at rest is timed as promptly as before.
+// seldom at rest. After each tick `resting` gives the interval for the next:
+// none while there is work to time (the busy interval), else how long the
+// rest may last. While it rests, whatever wakes the main thread (input, a
+// socket, a window, work posted from another thread) brings the next tick
+// back within the busy interval, so work that starts at rest is timed as
+// promptly as before.
 class RestingTicker final : public QObject {
     Q_OBJECT
 
 public:
-    struct Intervals {
-        std::chrono::milliseconds busy;
-        std::chrono::milliseconds rest;
-    };
+    using Resting = std::function<std::optional<std::chrono::milliseconds>()>;
 
-    RestingTicker(Intervals intervals, std::function<void()> tick, std::function<bool()> atRest);
+    RestingTicker(std::chrono::milliseconds busy, std::function<void()> tick, Resting resting);
 
     void start();
     void stop() { m_timer.stop(); }
-    bool resting() const { return m_resting; }
+    bool resting() const { return m_rests; }
     std::chrono::milliseconds interval() const { return m_timer.intervalAsDuration(); }
 
 private:
     void ticked();
     void mainThreadAwake();
 
-    const Intervals m_intervals;
+    const std::chrono::milliseconds m_busy;
     const std::function<void()> m_tick;
-    const std::function<bool()> m_atRest;
+    const Resting m_resting;
     QTimer m_timer;
     QElapsedTimer m_tickedAt;
-    bool m_resting {false};
+    bool m_rests {false};
 };
 
 } // namespace zorvi::app

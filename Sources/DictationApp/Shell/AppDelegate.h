@@ -200,8 +200,11 @@ public:
     static constexpr Seconds readinessCheckDelay {20.0};
     static constexpr Seconds tickInterval {0.5};
     // The tick's interval while nothing is to be timed (see EngineEvents::atRest):
-    // the age at which the permission answers are asked again.
+    // the age at which kept permission answers are asked again.
     static constexpr Seconds restingTickInterval {5.0};
+    // The same with no permission answer kept (the desktop's own events keep
+    // them current): only the hourly checks of the history are left to come on time.
+    static constexpr Seconds quietTickInterval {60.0};
     static constexpr Seconds focusHandBackDelay {1.0};
     // At quit, how long the history's queued writes may take: a keyring that
     // no longer answers must not keep the process from ending.

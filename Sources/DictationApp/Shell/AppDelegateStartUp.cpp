@@ -15,6 +15,7 @@
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
 #include "QtSupport/LocalText.h"
+#include "Settings/PermissionAnswers.h"
 #include "Settings/PermissionProbePort.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QMetaObject>
 #include <algorithm>
+#include <optional>
 
 namespace zorvi::app {
 
@@ -140,11 +142,13 @@ void AppDelegate::startTicker()
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     m_ticker = std::make_unique<RestingTicker>(
-        RestingTicker::Intervals {
-            .busy = duration_cast<milliseconds>(tickInterval),
-            .rest = duration_cast<milliseconds>(restingTickInterval),
-        },
-        [this] { tick(); }, [this] { return m_events && m_events->atRest(); });
+        duration_cast<milliseconds>(tickInterval), [this] { tick(); },
+        [this]() -> std::optional<milliseconds> {
+            if (!m_events || !m_events->atRest())
+                return std::nullopt;
+            const bool asksAgain = m_permissionAnswers && m_permissionAnswers->keepsAnswers();
+            return duration_cast<milliseconds>(asksAgain ? restingTickInterval : quietTickInterval);
+        });
     m_ticker->start();
     record("ticker");
 }

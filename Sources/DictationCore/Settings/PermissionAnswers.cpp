@@ -11,6 +11,8 @@ PermissionAnswers::PermissionAnswers(std::shared_ptr<const PermissionProbePort> 
 
 bool PermissionAnswers::granted(Permission permission)
 {
+    if (m_probe->followsTheDesktop(permission))
+        return m_probe->granted(permission);
     // A refusal is asked again at once: it costs a wait, but only when the
     // dictation would not start anyway, and a permission just granted counts.
     if (const auto known = m_answers.find(permission); known != m_answers.end() && known->second)

@@ -12,6 +12,11 @@ public:
     virtual ~PermissionProbePort() = default;
 
     virtual bool granted(Permission permission) const = 0;
+    // Whether `granted` answers from what the desktop's own events have told
+    // this process already, asking no service that could keep a key press
+    // waiting: such an answer is never stale, and the caller may ask it at
+    // every need instead of keeping it and asking again from time to time.
+    virtual bool followsTheDesktop(Permission /*permission*/) const { return false; }
 
     // Whether other applications' fields can be read: the text around the
     // cursor for context, password fields, and whether a paste arrived.

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace zorvi::app {
@@ -14,21 +15,22 @@ using std::chrono::milliseconds;
 // A ticker whose ticks note the interval they came at; the event loop runs as
 // the application's does (blocking between wake-ups), until a tick ends it.
 struct Ticking {
-    bool atRest {false};
+    // How long the ticker may rest after a tick; none while there is work to time.
+    std::optional<milliseconds> rest;
     std::vector<milliseconds> ticks;
     std::function<bool()> enough = [] { return false; };
     QEventLoop loop;
     RestingTicker ticker;
 
-    explicit Ticking(RestingTicker::Intervals intervals)
+    explicit Ticking(milliseconds busy)
         : ticker(
-            intervals,
+            busy,
             [this] {
                 ticks.push_back(ticker.interval());
                 if (enough())
                     loop.quit();
             },
-            [this] { return atRest; })
+            [this] { return rest; })
     { }
 
     // Runs the loop until `until` holds after a tick (or a minute passed).
@@ -45,7 +47,7 @@ struct Ticking {
 
 TEST(RestingTicker, TicksAtTheBusyIntervalUntilATickFindsNothingToTimeThenAtTheRestingOne)
 {
-    Ticking t({.busy = 20ms, .rest = 300ms});
+    Ticking t(20ms);
     t.ticker.start();
     t.run([&] { return t.ticks.size() == 2; });
     EXPECT_EQ(t.ticks, (std::vector<milliseconds> {20ms, 20ms}));
@@ -53,13 +55,19 @@ TEST(RestingTicker, TicksAtTheBusyIntervalUntilATickFindsNothingToTimeThenAtTheR
 
     // A tick comes at the resting interval: its own wake-up does not count as
     // something happening (other wake-ups of the test program may add busy ticks).
-    t.atRest = true;
+    t.rest = 300ms;
     t.run([&] { return t.ticks.back() == 300ms; });
     EXPECT_EQ(t.ticks.back(), 300ms);
     EXPECT_TRUE(t.ticker.resting());
 
+    // Nothing left to ask from time to time: the rest lengthens from the next tick on.
+    t.rest = 600ms;
+    t.run([&] { return t.ticks.back() == 600ms; });
+    EXPECT_EQ(t.ticks.back(), 600ms);
+    EXPECT_TRUE(t.ticker.resting());
+
     // Work to time again: busy from the next tick on.
-    t.atRest = false;
+    t.rest.reset();
     const std::size_t before = t.ticks.size();
     t.run([&] { return t.ticks.size() == before + 2; });
     EXPECT_EQ(t.ticks.back(), 20ms);
@@ -69,8 +77,8 @@ TEST(RestingTicker, TicksAtTheBusyIntervalUntilATickFindsNothingToTimeThenAtTheR
 
 TEST(RestingTicker, AnythingThatWakesTheMainThreadAtRestBringsTheNextTickWithinTheBusyInterval)
 {
-    Ticking t({.busy = 20ms, .rest = 60s});
-    t.atRest = true;
+    Ticking t(20ms);
+    t.rest = 60s;
     t.ticker.start();
     // The first tick finds nothing to time; then something arrives from another
     // part of the program (a device change, a socket's message, a click).

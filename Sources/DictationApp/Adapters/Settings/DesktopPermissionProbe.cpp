@@ -30,6 +30,11 @@ bool DesktopPermissionProbe::granted(Permission permission) const
     return false;
 }
 
+bool DesktopPermissionProbe::followsTheDesktop(Permission permission) const
+{
+    return permission == Permission::microphone || permission == Permission::accessibility;
+}
+
 bool DesktopPermissionProbe::fieldsReadable() const
 {
     return AccessibilityBus::isEnabled();

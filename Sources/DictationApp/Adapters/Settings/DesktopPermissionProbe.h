@@ -25,6 +25,12 @@ public:
         std::shared_ptr<const SyntheticKeys> keys);
 
     bool granted(Permission permission) const override;
+    // The microphone and typing: the sound server's listing is kept and read
+    // again only after the server says its sources changed, and the typing
+    // keys are there or not from their start (a portal's keyboard from its
+    // session's start to its end). Input monitoring asks the portal or opens
+    // the input devices, so its answer is kept.
+    bool followsTheDesktop(Permission permission) const override;
     bool fieldsReadable() const override;
     bool allowFieldReading() override;
 
