@@ -142,6 +142,32 @@ template <typename Files> void historyOpen(benchmark::State& state)
         benchmark::DoNotOptimize(backend.open());
     }
     state.SetItemsProcessed(state.iterations() * count);
+    if (std::is_same_v<Files, DiskFileSystem> && count == 100'000)
+        state.counters["target_ms_on_one_core"] = 1'000;
+}
+
+// The floor of the open on disk: the same folder listed and every entry file
+// read through the disk's folder reader, one after another, but neither
+// opened by the cipher nor decoded: what one file per entry costs before any
+// of the store's own work.
+void historyFilesRead(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    Workspace<DiskFileSystem>& workspace = filled<DiskFileSystem>(count);
+    const std::filesystem::path folder = workspace.root / "history";
+    for (auto _ : state) {
+        const FileSystemPort::FolderReader read = workspace.files->reader(folder);
+        std::string bytes;
+        std::size_t total = 0;
+        for (const std::string& name : workspace.files->list(folder)) {
+            if (name.ends_with(".json")) {
+                read(name, bytes);
+                total += bytes.size();
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 // The first page of 50, newest first, as the history list asks for it.
@@ -180,6 +206,7 @@ BENCHMARK(historyOpen<DiskFileSystem>)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+BENCHMARK(historyFilesRead)->Arg(100'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(historyOpen<InMemoryFileSystem>)
     ->Arg(1'000)
     ->Arg(10'000)

@@ -58,6 +58,19 @@ int readFlags(FinalLink finalLink)
 
 RegularFile readOpened(const OpenDescriptor& descriptor, std::size_t maxBytes, std::string room = {});
 
+// A store reads every file of its folder at each start: with the access time
+// updated, the first start after a change, and each day's first under
+// relatime, writes every file's inode back as well, which made a large
+// history's first open about a third slower. Only the file's owner may ask
+// for this; anyone else's file opens as usual.
+int openInFolder(int folder, const std::string& name, FinalLink finalLink)
+{
+    const int opened = ::openat(folder, name.c_str(), readFlags(finalLink) | O_NOATIME);
+    if (opened >= 0 || errno != EPERM)
+        return opened;
+    return ::openat(folder, name.c_str(), readFlags(finalLink));
+}
+
 } // namespace
 
 RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink)
@@ -67,13 +80,13 @@ RegularFile readRegular(const std::filesystem::path& file, std::size_t maxBytes,
 
 RegularFile readRegularAt(int folder, const std::string& name, std::size_t maxBytes, FinalLink finalLink)
 {
-    return readOpened(OpenDescriptor(::openat(folder, name.c_str(), readFlags(finalLink))), maxBytes);
+    return readOpened(OpenDescriptor(openInFolder(folder, name, finalLink)), maxBytes);
 }
 
 RegularFile readRegularAt(
     int folder, const std::string& name, std::size_t maxBytes, std::string room, FinalLink finalLink)
 {
-    return readOpened(OpenDescriptor(::openat(folder, name.c_str(), readFlags(finalLink))), maxBytes, std::move(room));
+    return readOpened(OpenDescriptor(openInFolder(folder, name, finalLink)), maxBytes, std::move(room));
 }
 
 namespace {

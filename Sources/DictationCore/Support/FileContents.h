@@ -58,7 +58,9 @@ enum class FinalLink { follow, refuse };
 RegularFile readRegular(
     const std::filesystem::path& file, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
 // The same for a file named within an open folder (a descriptor of it): the
-// folder's path is not walked again for each of many files.
+// folder's path is not walked again for each of many files, and a file of
+// the user's own keeps its access time (O_NOATIME), so reading a whole
+// folder writes nothing back.
 RegularFile readRegularAt(
     int folder, const std::string& name, std::size_t maxBytes, FinalLink finalLink = FinalLink::follow);
 // The same into `room`'s storage, handed back in `bytes` whatever the outcome:

@@ -2,9 +2,11 @@
 #include "TestSupport/ScopedUmask.h"
 #include "TestSupport/StorageUnderTest.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace zorvi {
 namespace {
@@ -98,6 +100,25 @@ TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
         pipe.returned();
         EXPECT_FALSE(pipe.hung()) << "the read waited for a writer";
     }
+}
+
+// A store reads every file of its folder at each start; that must not write
+// every file's inode back. An access time older than the last change is one
+// a plain read sets to now under relatime, the usual mount option.
+TEST(DiskFileSystem, AFolderReadThroughItsReaderKeepsTheFilesAccessTimes)
+{
+    fixtures::TempFolder folder;
+    DiskFileSystem files;
+    std::ofstream(folder / "entry.json") << "sealed";
+    const timespec times[2] {{.tv_sec = 1'000'000'000, .tv_nsec = 0}, {.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "entry.json").c_str(), times, 0), 0);
+
+    std::string into;
+    files.reader(folder.path())("entry.json", into);
+    EXPECT_EQ(into, "sealed");
+    struct stat info { };
+    ASSERT_EQ(::stat((folder / "entry.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_atim.tv_sec, 1'000'000'000);
 }
 
 TEST(DiskFileSystem, PrivateFoldersAreMadeSoAllTheWayDownUnderAnyUmask)
