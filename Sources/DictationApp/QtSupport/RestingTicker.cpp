@@ -6,7 +6,7 @@ namespace zorvi::app {
 
 namespace {
 
-// Wake-ups this soon after a tick are its own (answers to what it asked, events it posted).
+// Wake-ups this soon after a tick are mostly its own (answers to what it asked, events it posted).
 constexpr std::chrono::milliseconds settling {100};
 
 } // namespace
@@ -41,10 +41,14 @@ void RestingTicker::ticked()
 
 void RestingTicker::mainThreadAwake()
 {
-    // The resting tick's own wake-up leaves it be: it is about to run. So do
-    // the turns of the loop that finish the tick's own work (events it posted).
-    if (!m_rests || !m_timer.isActive() || m_timer.remainingTimeAsDuration() <= m_busy
-        || m_tickedAt.elapsed() < settling.count())
+    // The resting tick's own wake-up leaves it be: it is about to run.
+    if (!m_rests || !m_timer.isActive() || m_timer.remainingTimeAsDuration() <= m_busy)
+        return;
+    // So do the turns of the loop that finish the tick's own work, unless
+    // something else came in them and left work to time: that must not wait
+    // for the rest to end. The loop says it is awake once the events that woke
+    // it have run, so asking again finds the work they left.
+    if (m_tickedAt.elapsed() < settling.count() && m_resting().has_value())
         return;
     m_rests = false;
     m_timer.start(m_busy);

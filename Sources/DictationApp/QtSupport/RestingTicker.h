@@ -15,7 +15,9 @@ namespace zorvi::app {
 // rest may last. While it rests, whatever wakes the main thread (input, a
 // socket, a window, work posted from another thread) brings the next tick
 // back within the busy interval, so work that starts at rest is timed as
-// promptly as before.
+// promptly as before. Just after a tick, when most wake-ups are the tick's
+// own work finishing, only one that leaves work to time (`resting` gives
+// none) does.
 class RestingTicker final : public QObject {
     Q_OBJECT
 

@@ -33,14 +33,14 @@ struct Ticking {
             [this] { return rest; })
     { }
 
-    // Runs the loop until `until` holds after a tick (or a minute passed).
-    void run(std::function<bool()> until)
+    // Runs the loop until `until` holds after a tick (or `longest` passed).
+    void run(std::function<bool()> until, milliseconds longest = 60s)
     {
         enough = std::move(until);
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(60s);
+        guard.start(longest);
         loop.exec();
     }
 };
@@ -89,6 +89,27 @@ TEST(RestingTicker, AnythingThatWakesTheMainThreadAtRestBringsTheNextTickWithinT
     });
     EXPECT_EQ(t.ticks, (std::vector<milliseconds> {20ms, 20ms}));
     EXPECT_TRUE(t.ticker.resting()) << "the tick after the wake-up found nothing to time either";
+    t.ticker.stop();
+}
+
+// Work that arrives in the moment after a resting tick, when the wake-ups
+// are mostly the tick's own, is timed promptly all the same: it does not wait
+// for the minute's rest to end.
+TEST(RestingTicker, WorkThatArrivesJustAfterARestingTickBringsTheNextTickWithinTheBusyInterval)
+{
+    Ticking t(20ms);
+    t.rest = 60s;
+    t.ticker.start();
+    t.run(
+        [&] {
+            // A message that starts work to time comes 30 ms after the first tick.
+            if (t.ticks.size() == 1)
+                QTimer::singleShot(30ms, [&] { t.rest.reset(); });
+            return t.ticks.size() == 2;
+        },
+        10s);
+    EXPECT_EQ(t.ticks, (std::vector<milliseconds> {20ms, 20ms}));
+    EXPECT_FALSE(t.ticker.resting());
     t.ticker.stop();
 }
 
