@@ -92,22 +92,23 @@ TEST(MilestoneShare, aDictationThatCrossesAMilestoneShowsItsCardAndItsPictureCan
         = claimedAt / 1000.0 - std::chrono::duration<double>(answeredAt->time_since_epoch()).count();
     EXPECT_LT(claimDelay, 10.0) << "the claim came " << claimDelay << " s after the answer";
 
-    ASSERT_TRUE(waitUntil([&] { return AccessibleButton::showing(app.processId(), QStringLiteral("Share")); }, 10000))
+    // The waits below bound only what never comes: the sheet opens with the
+    // press, but the main window's first showing and each walk through the
+    // accessible tree (a call to the program per element) take seconds under
+    // the sanitizers, and above ten on a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return AccessibleButton::showing(app.processId(), QStringLiteral("Share")); }))
         << "the card's Share button is not on screen: " << AccessibleButton::describe(app.processId()).toStdString();
     ASSERT_TRUE(AccessibleButton::press(app.processId(), QStringLiteral("Share")));
-    ASSERT_TRUE(
-        waitUntil([&] { return AccessibleButton::showing(app.processId(), QStringLiteral("Copy image")); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return AccessibleButton::showing(app.processId(), QStringLiteral("Copy image")); }))
         << "the share sheet did not open: " << AccessibleButton::describe(app.processId()).toStdString();
     ASSERT_TRUE(AccessibleButton::press(app.processId(), QStringLiteral("Copy image")));
 
     std::string targets;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            targets = OtherClient::readClipboard(QStringLiteral("TARGETS"));
-            return targets.find("image/png") != std::string::npos;
-        },
-        10000))
-        << "clipboard targets: " << targets;
+    const auto offersPng = [&] {
+        targets = OtherClient::readClipboard(QStringLiteral("TARGETS"));
+        return targets.find("image/png") != std::string::npos;
+    };
+    EXPECT_TRUE(waitUntil(offersPng)) << "clipboard targets: " << targets;
     const std::string png = OtherClient::readClipboard(QStringLiteral("image/png"));
     ASSERT_GE(png.size(), 8U);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
