@@ -216,6 +216,20 @@ TEST_F(Typing, AnAccessibleInsertionThatLandsLateIsAwaitedNotPastedAgain)
     EXPECT_EQ(field.text(), "Hello world");
 }
 
+// A loaded application carries the call out but answers it after our
+// time-out: the field then holds the text, which is not to be undone or
+// pasted again.
+TEST_F(Typing, AnAccessibleInsertionAnsweredAfterTheTimeOutCountsAsItLands)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Hello", "--slow-insertions", "600"});
+    ASSERT_TRUE(field.focused());
+
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
+    EXPECT_EQ(keys.pastes(), 0);
+    settle();
+    EXPECT_EQ(field.text(), "Hello world");
+}
+
 // The window manager's window menu, opened with Alt+Space as on every common
 // desktop, holds the keyboard: a paste would go to the menu, and the text
 // must not take the place of the user's clipboard for it.

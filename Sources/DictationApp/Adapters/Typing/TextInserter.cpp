@@ -7,6 +7,7 @@
 #include "Output/InsertSpacing.h"
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/KeyboardGrab.h"
@@ -158,41 +159,71 @@ TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std
     const auto focused = LearningProbe::focusedElement();
     if (!focused)
         return AccessibleInsertion::notInserted;
-    const auto before = focused->value();
-    const auto selection = focused->selectedRange();
-    if (focused->replaceSelection(text)) {
-        // Some applications accept the call and drop or alter the text: it
-        // counts only when it stands right before the caret. A busy one takes
-        // it in at a later turn of its own loop, so the field is read again
-        // for a while; a field that shows it at once is not waited for.
-        const auto length = static_cast<std::int64_t>(Unicode::utf16Length(text));
-        const std::string wanted = Unicode::nfc(text);
-        std::optional<TextRange> caret;
-        std::optional<std::string> landed;
-        const bool shows = EventPump::runUntil(
-            [&] {
-                caret = focused->selectedRange();
-                landed = caret && caret->location >= length
-                    ? focused->stringForRange({caret->location - length, length})
-                    : std::nullopt;
-                return landed && Unicode::nfc(*landed) == wanted;
-            },
-            readBackLimit, landingCheckStep);
-        if (shows)
-            return AccessibleInsertion::inserted;
-        // A field that does not answer now (a busy application) may well hold
-        // the text: pasting it as well could type it twice.
-        if (!caret || (caret->location >= length && !landed)) {
-            m_diagnostics.log("inserter: accessibility insertion accepted, but the field could not be read back");
-            return AccessibleInsertion::unconfirmed;
-        }
-        m_diagnostics.log("inserter: accessibility insertion not found before the caret, pasting instead");
+    const auto before = focused->textAndSelection();
+    // A call the field did not answer in time (a busy application) may still
+    // be carried out: a refusal is believed only once the field reads as
+    // before, and its answer to a later read comes after the call was done.
+    const bool accepted = focused->replaceSelection(text);
+    // A field that could not be read before cannot tell either way.
+    if (!accepted && !before)
+        return AccessibleInsertion::notInserted;
+    const auto length = static_cast<std::int64_t>(Unicode::utf16Length(text));
+    const std::string wanted = Unicode::nfc(text);
+    std::optional<AccessibleElement::TextAndSelection> now;
+    const auto shows = [&] {
+        const std::int64_t caret = now ? now->selection.location : -1;
+        return caret >= length && caret <= static_cast<std::int64_t>(Unicode::utf16Length(now->text))
+            && Unicode::nfc(TextUnits::sliceUtf16(now->text, caret - length, length)) == wanted;
+    };
+    const auto unchanged = [&] { return now && before && now->text == before->text; };
+    // Some applications accept the call and drop or alter the text: it counts
+    // only when it stands right before the caret. A busy one takes it in at a
+    // later turn of its own loop, so the field is read again for a while; a
+    // field that shows it at once is not waited for, nor one that refused the
+    // call and still holds what it held.
+    EventPump::runUntil(
+        [&] {
+            now = focused->textAndSelection();
+            return shows() || (!accepted && unchanged());
+        },
+        readBackLimit, landingCheckStep);
+    if (!now) {
+        // A field slow to answer is not one that dropped the text: it gets
+        // one longer wait before it counts as silent.
+        const AtSpi::Call patient(readBackLimit);
+        now = focused->textAndSelection();
     }
+    if (shows())
+        return AccessibleInsertion::inserted;
+    // A field that does not answer (a busy application) may well hold the
+    // text: pasting it as well could type it twice.
+    if (!now) {
+        m_diagnostics.log("inserter: accessibility insertion sent, but the field could not be read back");
+        return AccessibleInsertion::unconfirmed;
+    }
+    if (before && now->text != before->text
+        && Unicode::nfc(now->text) == Unicode::nfc(withReplacedSelection(*before, text))) {
+        // The text stands where it was meant to, but the caret did not follow.
+        focused->setSelectedRange({before->selection.location + length, 0});
+        return AccessibleInsertion::inserted;
+    }
+    if (unchanged())
+        return AccessibleInsertion::notInserted;
+    m_diagnostics.log("inserter: accessibility insertion not found before the caret, pasting instead");
     // A paste on top of a half-made insertion would leave both in the field.
-    if (!before || !selection || putBack(*focused, *before, *selection))
+    if (!before || putBack(*focused, before->text, before->selection))
         return AccessibleInsertion::notInserted;
     m_diagnostics.log("inserter: accessibility insertion changed the field and could not be undone");
     return AccessibleInsertion::altered;
+}
+
+std::string TextInserter::withReplacedSelection(
+    const AccessibleElement::TextAndSelection& field, const std::string& text)
+{
+    const TextRange selection = field.selection;
+    const auto total = static_cast<std::int64_t>(Unicode::utf16Length(field.text));
+    return TextUnits::sliceUtf16(field.text, 0, selection.location) + text
+        + TextUnits::sliceUtf16(field.text, selection.end(), total - selection.end());
 }
 
 bool TextInserter::putBack(const AccessibleElement& element, const std::string& before, TextRange selection)

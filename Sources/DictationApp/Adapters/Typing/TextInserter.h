@@ -4,6 +4,7 @@
 #include "Adapters/Typing/RichPasteForms.h"
 #include "Output/LastTyped.h"
 #include "Output/PasteChord.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/TextRange.h"
 #include "Platform/Clipboard/ClipboardItem.h"
 #include "Platform/Clipboard/SystemClipboard.h"
@@ -22,7 +23,6 @@
 
 namespace zorvi {
 
-class AccessibleElement;
 class SyntheticKeys;
 
 // Types finished text into the focused application: through the accessibility
@@ -95,7 +95,7 @@ private:
     // What an insertion through the accessibility bus did to the field.
     enum class AccessibleInsertion {
         inserted,
-        // Accepted, but the field could not be read back to see it.
+        // Sent, but the field could not be read back to see it.
         unconfirmed,
         // Nothing, or its change was undone: a paste can follow.
         notInserted,
@@ -125,6 +125,8 @@ private:
     // Up to three characters before the cursor in a field read as `state`.
     static std::optional<std::string> textBeforeCursor(const std::optional<AccessibleElement::TextAndSelection>& state);
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
+    // The field's text with `text` in place of its selection.
+    static std::string withReplacedSelection(const AccessibleElement::TextAndSelection& field, const std::string& text);
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
     PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);

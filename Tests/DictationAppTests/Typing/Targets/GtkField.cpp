@@ -9,6 +9,9 @@
 // [--late-insertions MS] (text inserted other than by a paste lands MS
 // milliseconds after the call that brought it, the caret after it, as a busy
 // application takes it in at its next turn)
+// [--slow-insertions MS] (text inserted other than by a paste lands at once,
+// but the application stays busy for MS milliseconds before it answers the
+// call that brought it, as a loaded one does)
 // [--rich] (a rich-text view that takes RTF from the clipboard, as word
 // processors do, and also prints "rich <percent-encoded description>" of its
 // formatting, described as the Qt target describes it)
@@ -30,6 +33,7 @@ int selectStart = -1;
 int selectLength = 0;
 bool cutInsertions = false;
 int lateInsertions = -1;
+int slowInsertions = -1;
 bool pasting = false;
 
 void report(const char* what, const char* text)
@@ -96,6 +100,15 @@ void insertingLate(GtkEditable* editable, gchar* text, gint length, gint* positi
     const gsize bytes = length < 0 ? std::strlen(text) : static_cast<gsize>(length);
     g_timeout_add(static_cast<guint>(lateInsertions), insertLate,
         new LateInsertion {editable, std::string(text, bytes), *position});
+}
+
+void insertingSlowly(GtkEditable*, gchar*, gint, gint*, gpointer)
+{
+    if (pasting) {
+        pasting = false;
+        return;
+    }
+    g_usleep(static_cast<gulong>(slowInsertions) * 1000);
 }
 
 // The tags of a rich view: bold, italic, right-to-left paragraphs, and one
@@ -307,6 +320,8 @@ int main(int argc, char** argv)
             cutInsertions = true;
         else if (std::strcmp(argv[index], "--late-insertions") == 0 && index + 1 < argc)
             lateInsertions = std::atoi(argv[++index]);
+        else if (std::strcmp(argv[index], "--slow-insertions") == 0 && index + 1 < argc)
+            slowInsertions = std::atoi(argv[++index]);
         else if (std::strcmp(argv[index], "--drop-pastes") == 0)
             g_signal_connect(entry, "paste-clipboard", G_CALLBACK(dropPaste), nullptr);
         else if (std::strcmp(argv[index], "--select") == 0 && index + 2 < argc) {
@@ -324,6 +339,10 @@ int main(int argc, char** argv)
     if (lateInsertions >= 0) {
         g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
         g_signal_connect(entry, "insert-text", G_CALLBACK(insertingLate), nullptr);
+    }
+    if (slowInsertions >= 0) {
+        g_signal_connect(entry, "paste-clipboard", G_CALLBACK(pasteStarted), nullptr);
+        g_signal_connect(entry, "insert-text", G_CALLBACK(insertingSlowly), nullptr);
     }
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(entry);
