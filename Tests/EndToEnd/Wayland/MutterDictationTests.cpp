@@ -22,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -144,13 +143,10 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
         static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
         << "the clipboard holds: " << ClipboardClient::readClipboard();
     ASSERT_TRUE(app().settled()) << app().output();
-    // Known and not yet mended: here the program's read of the field after
-    // the paste got no answer within its limit in every run, so it says it
-    // could not check that the text arrived. That notice, and no other.
-    const auto shown = notices();
-    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](const std::string& kind) {
-        return kind == "unconfirmedPaste";
-    })) << whatHappened();
+    // The field fetches the text from the program through mutter only as it
+    // pastes, and answers no read until it has it: the program reads it
+    // while serving that fetch, so it sees the text arrive and says nothing.
+    EXPECT_TRUE(notices().empty()) << whatHappened();
     EXPECT_EQ(app().dictations().size(), 1U) << whatHappened();
 }
 

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <thread>
+
 namespace zorvi::EventPump {
 
 void runFor(std::chrono::milliseconds duration)
@@ -23,6 +25,19 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
         runFor(step);
     }
     return true;
+}
+
+void runWhile(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    // Queued: the loop ends in its own thread, even when the work is done
+    // before it starts.
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
 }
 
 } // namespace zorvi::EventPump

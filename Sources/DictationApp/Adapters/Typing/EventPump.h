@@ -17,6 +17,10 @@ void runFor(std::chrono::milliseconds duration);
 // Runs the event loop until `done` holds or the limit passes; gives whether it held.
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
     std::chrono::milliseconds step = std::chrono::milliseconds(10));
+// Runs `work` on a thread of its own while the event loop runs here, and
+// returns when it is done: for calls that block while the other side may
+// wait for us, such as reading a field that is fetching our clipboard.
+void runWhile(const std::function<void()>& work);
 
 // Runs the event loop until `done` holds or the limit passes, looking again
 // each time `sender` emits `signal`: the wait ends with the event that ends

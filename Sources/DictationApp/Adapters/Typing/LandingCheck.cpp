@@ -39,9 +39,9 @@ std::optional<LandingCheck> LandingCheck::from(
     return LandingCheck(*element, state->text, state->selection);
 }
 
-std::optional<bool> LandingCheck::changed() const
+std::optional<bool> LandingCheck::changed(std::chrono::milliseconds timeout) const
 {
-    AtSpi::Call call(AtSpi::defaultTimeout);
+    AtSpi::Call call(timeout);
     const auto state = m_element.textAndSelection();
     // A field that stopped answering tells nothing either way.
     if (!state)

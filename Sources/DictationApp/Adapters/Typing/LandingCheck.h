@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Accessibility/TextRange.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -28,9 +30,9 @@ public:
 
     // The field's text or selection differs from before. Targets may change
     // what they paste (a single-line field drops line breaks), so any change
-    // counts; an unchanged field got nothing. Nothing when the field no
-    // longer answers.
-    std::optional<bool> changed() const;
+    // counts; an unchanged field got nothing. Nothing when the field does not
+    // answer within `timeout`.
+    std::optional<bool> changed(std::chrono::milliseconds timeout = AtSpi::defaultTimeout) const;
     // An unchanged field does not prove that nothing arrived.
     bool onScreen() const { return m_onScreen; }
 

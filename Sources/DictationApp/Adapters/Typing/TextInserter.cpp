@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace zorvi {
@@ -332,15 +334,20 @@ TextInserter::PasteLanding TextInserter::landed(
         return PasteLanding::unconfirmed;
     }
     // A read that fails once (a busy target) is asked again; only the last
-    // answer tells when the field never changed.
+    // answer tells when the field never changed. The reads wait on a thread
+    // of their own: a target may fetch the text from us only now, and it
+    // answers no read while it waits for our event loop to serve it.
     std::optional<bool> last;
-    const bool changed = EventPump::runUntil(
-        [&] {
-            last = field->changed();
-            return last.value_or(false);
-        },
-        landingLimit, landingCheckStep);
-    if (changed)
+    EventPump::runWhile([&] {
+        const auto deadline = std::chrono::steady_clock::now() + landingLimit;
+        while (!(last = field->changed()).value_or(false) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(landingCheckStep);
+        // A field slow to answer is not one that got nothing: it gets one
+        // longer wait before it counts as silent.
+        if (!last)
+            last = field->changed(landingLimit);
+    });
+    if (last.value_or(false))
         return PasteLanding::landed;
     if (!last || field->onScreen()) {
         m_diagnostics.log("inserter: the field did not tell whether the paste arrived");
