@@ -33,7 +33,9 @@ test-plain: build
 # which sees every allocation, leaks in test code included. LeakSanitizer stays on and ignores only
 # leaks inside third-party libraries, listed in Tests/lsan-suppressions.txt;
 # allocation stacks are unwound in full, since the system libraries have no
-# frame pointers and a suppression must see the library function by name.
+# frame pointers and a suppression must see the library function by name
+# (test programs that never reach those libraries walk their stacks by frame
+# pointers: cmake/ZorviTests.cmake).
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/lsan-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
