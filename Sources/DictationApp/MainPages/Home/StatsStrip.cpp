@@ -21,6 +21,9 @@ constexpr double stripCorner = 14;
 constexpr double stripCellInset = 18;
 constexpr double stripFigure = 26;
 constexpr double stripSmallestFigure = 0.6;
+constexpr double weekSpacing = 6;
+// The least room kept between the week's stack and the card's top and bottom.
+constexpr double weekEdgeMargin = 4;
 
 const TextFace stripLabelFace {
     .english = {.size = 12.5, .weight = FontWeight::regular, .line = 18},
@@ -144,13 +147,17 @@ void StatsStrip::paintEvent(QPaintEvent*)
     paintStripCell(painter, time, minutes, localText(K::timeSavedTodayLabel, lang), context);
 
     // The week: its title, then seven bars sharing the row, bottom-aligned.
+    // The stack is taller than the chart's insets leave (more so under the
+    // Arabic title's taller line): centred, it reaches into the insets evenly
+    // above and below; where it would still reach the border, the bars shrink.
     const QRectF chart = week.adjusted(18, 10, -18, -10);
     const TextBlock title = stripLabel(localText(K::thisWeek, lang), context);
     const double titleHeight = title.sizeForWidth(chart.width()).height();
-    const double contentHeight = titleHeight + 6 + barRowHeight;
-    const double top = chart.top() + std::max(0.0, (chart.height() - contentHeight) / 2);
+    const double rowHeight
+        = std::clamp(height - 2 * weekEdgeMargin - titleHeight - weekSpacing, shortestBar, barRowHeight);
+    const double top = (height - (titleHeight + weekSpacing + rowHeight)) / 2;
     title.draw(painter, QRectF(chart.left(), top, chart.width(), titleHeight), palette.textSecondary);
-    const QRectF barRow(chart.left(), top + titleHeight + 6, chart.width(), barRowHeight);
+    const QRectF barRow(chart.left(), top + titleHeight + weekSpacing, chart.width(), rowHeight);
     constexpr double gap = 8;
     const double barWidth = std::max(1.0, (barRow.width() - 6 * gap) / 7);
     const std::array<double, 7> heights = barHeights(m_stats);
@@ -158,7 +165,8 @@ void StatsStrip::paintEvent(QPaintEvent*)
     for (int day = 0; day < 7; ++day) {
         const double offset = day * (barWidth + gap);
         const double x = rtl ? barRow.right() - offset - barWidth : barRow.left() + offset;
-        const double barHeight = heights[static_cast<std::size_t>(day)];
+        const double barHeight
+            = std::max(shortestBar, heights[static_cast<std::size_t>(day)] * rowHeight / barRowHeight);
         QPainterPath bar;
         bar.addRoundedRect(QRectF(x, barRow.bottom() - barHeight, barWidth, barHeight), 3, 3);
         painter.fillPath(bar, day == 6 ? palette.accent : palette.chartBar);
