@@ -1,8 +1,10 @@
 #include "Kit/Text/TextLabel.h"
 
+#include "Kit/Text/TextLabelAccessible.h"
 #include "Kit/Theme/Themed.h"
 #include "Text/BidiText.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
@@ -16,6 +18,8 @@ TextLabel::TextLabel(QString text, TextFace face, ColourRole colour, QWidget* pa
     , m_colour(colour)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Every process that draws labels names them to screen readers, tests and snapshots included.
+    TextLabelAccessible::install();
 }
 
 void TextLabel::setText(QString text)
@@ -24,6 +28,12 @@ void TextLabel::setText(QString text)
         return;
     m_text = std::move(text);
     changed();
+    // A screen reader keeps the name it read last: it is told of the new one,
+    // unless a view gave the label a name of its own.
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TextLabel::setFace(TextFace face)

@@ -18,6 +18,8 @@
 #include "Onboarding/PrivacyNotice.h"
 #include "Profile/AccountInfo.h"
 
+#include <QAccessible>
+
 namespace zorvi::test {
 namespace {
 
@@ -82,13 +84,16 @@ TEST_F(HomePageTest, WhereTheDesktopHoldsTheTalkKeyTheEmptyStateNamesItsKey)
     auto* empty = historyShown<app::HistoryEmptyView>();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->line()->text(), QStringLiteral("Hold F9 and talk. Your dictations will show up here."));
+    // A screen reader reads the same line.
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(empty->line());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(QAccessible::Name), empty->line()->text());
 
     core().setDesktopKeys(DesktopKeys {});
     empty = historyShown<app::HistoryEmptyView>();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->line()->text(),
-        QStringLiteral(
-            "Hold your desktop's talk key and talk. Your dictations will show up here."));
+        QStringLiteral("Hold your desktop's talk key and talk. Your dictations will show up here."));
 }
 
 TEST_F(HomePageTest, SkippingAndClosingTheChecklistGiveWayToTheBannersInTurn)
