@@ -24,7 +24,7 @@ namespace {
 // tree's appearance and language.
 class TrayPreview final : public QWidget {
 public:
-    TrayPreview(Lang lang, bool withMenu, const TalkKey& talk)
+    TrayPreview(Lang lang, bool withMenu, const TalkKey& talk, bool tapActive = true)
         : m_withMenu(withMenu)
         , m_bar(MenuBar::Fixed {})
     {
@@ -35,7 +35,7 @@ public:
         m_bar.setLoginState(true);
         m_bar.setLang(lang);
         const StatusLine status = StatusLine::of({
-            .tapActive = true,
+            .tapActive = tapActive,
             .socketReady = true,
             .holdHint = ShortcutList::holdHint(talk, lang),
             .lang = lang,
@@ -78,7 +78,9 @@ protected:
             return;
         QMenu* menu = m_bar.menu();
         m_bar.setAppearance(context.appearance);
-        menu->adjustSize();
+        // As the menu opens: its own size, which a widget's adjustSize would hold to two
+        // thirds of the (offscreen) screen's width.
+        menu->resize(menu->sizeHint());
         const QPixmap opened = menu->grab();
         const int x = rightToLeft ? width() - margin - menu->width() : margin;
         painter.drawPixmap(QPoint(x, stripHeight), opened);
@@ -110,7 +112,15 @@ std::vector<SnapshotState> TrayStates::states()
                 return new TrayPreview(lang, true,
                     TalkKey::of(ShortcutSet::defaults(), DesktopKeys {{{ShortcutAction::pushToTalk, "Meta+F9"}}}));
             }},
-
+        // The longest status lines: the desktop holds the talk key but named none, and the key tap does not run.
+        {"gallery-tray-desktop-unbound", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), DesktopKeys {}));
+            }},
+        {"gallery-tray-tap-inactive", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt), false);
+            }},
     };
 }
 

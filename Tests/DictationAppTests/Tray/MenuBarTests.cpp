@@ -173,6 +173,41 @@ TEST_F(MenuBarTest, theMenuHasTheApplicationsLookAndAnArabicRowReadsFromTheRight
     EXPECT_GT(inkIn(row.left(), row.left() + third), 0) << "the keys are not inside the menu at the left";
 }
 
+// A status line longer than the menu can be (a menu is held to the screen's
+// width) is elided inside the menu in both directions: no glyph is cut at the
+// menu's edge, and the row keeps its padding clear at both ends.
+TEST_F(MenuBarTest, aStatusLineWiderThanTheMenuIsElidedInsideIt)
+{
+    const std::pair<Lang, QString> lines[] {
+        {Lang::en, QStringLiteral("Ready — Hold your desktop's talk key and talk, then let go to see your words")},
+        {Lang::ar, QString::fromUtf8("جاهز — اضغط مع الاستمرار على مفتاح التحدّث في سطح المكتب وتحدّث ثم اترك الزر")},
+    };
+    for (const auto& [lang, line] : lines) {
+        bar.setLang(lang);
+        bar.setStatus(line);
+        QApplication::processEvents();
+        QMenu* menu = bar.menu();
+        const QSize natural = menu->sizeHint();
+        menu->resize(natural.width() * 2 / 3, natural.height());
+        const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect row = menu->actionGeometry(item("status"));
+        ASSERT_FALSE(row.isEmpty());
+        const int paper = qGray(Palette::of(Appearance::light).window.rgb());
+        const auto inkIn = [&](int from, int to) {
+            int count = 0;
+            for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+                for (int y = row.top(); y <= row.bottom(); ++y)
+                    count += std::abs(qGray(image.pixel(x, y)) - paper) > 60 ? 1 : 0;
+            return count;
+        };
+        // The frame and margin (6) and the row's own padding (10) at each end.
+        const int clear = 16;
+        EXPECT_GT(inkIn(clear, image.width() - clear), 0) << "the line is drawn";
+        EXPECT_EQ(inkIn(0, clear), 0) << "ink at the left edge: the line is cut, not elided";
+        EXPECT_EQ(inkIn(image.width() - clear, image.width()), 0) << "ink at the right edge: the line is cut";
+    }
+}
+
 TEST_F(MenuBarTest, builtInServerHasNoAccountRowsAndChoicesReachTheirCallbacks)
 {
     bar.canPasteLast = [] { return false; };

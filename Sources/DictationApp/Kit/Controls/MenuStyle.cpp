@@ -1,7 +1,7 @@
 #include "Kit/Controls/MenuStyle.h"
 
-#include "Kit/Theme/Palette.h"
 #include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Theme/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -74,7 +74,15 @@ void MenuStyle::drawControl(
     }
     const QColor ink = !enabled ? colours.textSecondary : hovered ? colours.accentInk : colours.text;
     const bool rightToLeft = option->direction == Qt::RightToLeft;
-    const QRect inner = option->rect.adjusted(menuSidePadding, 0, -menuSidePadding, 0);
+    // A menu held narrower than its rows (by the screen's width) lays them
+    // out wider than itself, past its frame at the leading side in a right-to-left
+    // menu: the row is drawn within the menu, where its name is elided whole.
+    QRect row = option->rect;
+    if (widget != nullptr) {
+        const int edge = pixelMetric(PM_MenuPanelWidth, option, widget) + pixelMetric(PM_MenuHMargin, option, widget);
+        row = row.intersected(widget->rect().adjusted(edge, 0, -edge, 0));
+    }
+    const QRect inner = row.adjusted(menuSidePadding, 0, -menuSidePadding, 0);
     // Everything is placed as in a left-to-right row, then mirrored within the row.
     const auto placed = [&](const QRect& leftToRight) {
         return rightToLeft ? QRect(inner.left() + inner.right() - leftToRight.right(), leftToRight.top(),
