@@ -1,7 +1,7 @@
 #include "Models/GeneralPanelModel.h"
 
 #include "Models/SettingsStoreObject.h"
-#include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/ShortcutPanel.h"
 #include "Updates/UpdateCopy.h"
 
 namespace zorvi::app {
@@ -45,12 +45,23 @@ bool GeneralPanelModel::granted(Permission permission) const
 QStringList GeneralPanelModel::pushToTalkCaps() const
 {
     QStringList caps;
-    const std::vector<ShortcutListRow> rows = ShortcutList::rows(m_store.store().shortcuts(), lang());
-    if (rows.empty() || rows.front().combos.empty())
+    const ShortcutPanelRow talk = pushToTalkRow();
+    if (talk.combos.empty())
         return caps;
-    for (const std::string& cap : rows.front().combos.front())
+    for (const std::string& cap : talk.combos.front().caps)
         caps.push_back(QString::fromStdString(cap));
     return caps;
+}
+
+QString GeneralPanelModel::pushToTalkNote() const
+{
+    return QString::fromStdString(pushToTalkRow().note);
+}
+
+ShortcutPanelRow GeneralPanelModel::pushToTalkRow() const
+{
+    const SettingsStore& store = m_store.store();
+    return ShortcutPanel::rows(store.shortcuts(), {}, lang(), store.desktopKeys()).front();
 }
 
 QString GeneralPanelModel::microphoneSummary() const

@@ -5,6 +5,7 @@
 #include "Settings/Permission.h"
 #include "SettingsStore/SettingsRows.h"
 #include "SettingsStore/ThemeChoice.h"
+#include "ShortcutDisplay/ShortcutPanelRow.h"
 
 #include <QObject>
 #include <QStringList>
@@ -27,7 +28,11 @@ public:
     // The first permission that is not granted, asked in order; none when all are.
     std::optional<Permission> missingPermission() const;
     bool granted(Permission permission) const;
+    // The talk key's caps as the shortcuts panel's first row shows them (the
+    // desktop's key where the desktop holds it); none where it draws none.
     QStringList pushToTalkCaps() const;
+    // What the row says in their place: the desktop's key named in words.
+    QString pushToTalkNote() const;
     QString microphoneSummary() const;
     ThemeChoice theme() const;
     bool loginEnabled() const;
@@ -55,6 +60,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    ShortcutPanelRow pushToTalkRow() const;
+
     SettingsStoreObject& m_store;
 };
 

@@ -26,7 +26,12 @@ Lang ShortcutsPanelModel::lang() const
 std::vector<ShortcutPanelRow> ShortcutsPanelModel::rows() const
 {
     const SettingsStore& store = m_store.store();
-    return ShortcutPanel::rows(store.shortcuts(), store.shortcutTransforms(), store.lang());
+    return ShortcutPanel::rows(store.shortcuts(), store.shortcutTransforms(), store.lang(), store.desktopKeys());
+}
+
+bool ShortcutsPanelModel::desktopHolds() const
+{
+    return m_store.store().desktopKeys().has_value();
 }
 
 std::optional<ShortcutEditing> ShortcutsPanelModel::recording(const ShortcutRowTarget& target) const

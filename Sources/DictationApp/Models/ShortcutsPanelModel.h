@@ -24,6 +24,8 @@ public:
 
     Lang lang() const;
     std::vector<ShortcutPanelRow> rows() const;
+    // Whether the desktop's shortcut service holds the keys: nothing is recorded then.
+    bool desktopHolds() const;
     // The recording of this row, if it is the one recording.
     std::optional<ShortcutEditing> recording(const ShortcutRowTarget& target) const;
     const std::optional<std::string>& hovered() const;

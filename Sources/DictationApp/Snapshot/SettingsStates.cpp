@@ -147,6 +147,19 @@ TableSetup SettingsStates::setup(std::string_view name)
             [](SettingsStoreObject& store, Lang lang) {
                 shortcutsState(store, lang, ShortcutSet::alternativePreset(FnKey::present), std::nullopt);
             }},
+        // The desktop's shortcut service holds the keys: the list shows the key the user gave it there for
+        // push-to-talk, says the desktop named none for hands-free, and that nothing hears the other actions;
+        // or, before any key was given there, says whose keys they are.
+        {"settings-shortcuts-desktop-key",
+            [](SettingsStoreObject& store, Lang lang) {
+                shortcutsState(store, lang, ShortcutSet::defaults(), std::nullopt);
+                store.store().setDesktopKeys(DesktopKeys {{{ShortcutAction::pushToTalk, "F9"}}});
+            }},
+        {"settings-shortcuts-desktop-unbound",
+            [](SettingsStoreObject& store, Lang lang) {
+                shortcutsState(store, lang, ShortcutSet::defaults(), std::nullopt);
+                store.store().setDesktopKeys(DesktopKeys {});
+            }},
         {"settings-system",
             [](SettingsStoreObject& store, Lang lang) {
                 panelState(store.store(), lang, SettingsPanel::system, true);
@@ -154,6 +167,11 @@ TableSetup SettingsStates::setup(std::string_view name)
         {"settings-general",
             [](SettingsStoreObject& store, Lang lang) {
                 panelState(store.store(), lang, SettingsPanel::general, true);
+            }},
+        {"settings-general-desktop-unbound",
+            [](SettingsStoreObject& store, Lang lang) {
+                panelState(store.store(), lang, SettingsPanel::general, true);
+                store.store().setDesktopKeys(DesktopKeys {});
             }},
         {"settings-experimental",
             [](SettingsStoreObject& store, Lang lang) {

@@ -179,6 +179,8 @@ public:
     // What the user holds to talk: the set's talk chord, or the key the
     // desktop holds for it where the desktop's shortcut service matches it.
     TalkKey talkKey() const;
+    // The keys the desktop's shortcut service holds while it is the running key source.
+    const std::optional<DesktopKeys>& desktopKeys() const { return m_desktopKeys; }
     int session() const override { return m_session; }
     CachedSettings& cache() { return m_cache; }
 

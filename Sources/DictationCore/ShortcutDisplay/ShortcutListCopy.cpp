@@ -50,4 +50,18 @@ std::string alternativeWarning(Lang lang)
         "إذا كان برنامج إملاء آخر لا يزال يعمل، فسيكتب البرنامجان معًا.");
 }
 
+std::string desktopHolds(Lang lang)
+{
+    return text(lang,
+        "Your desktop holds these keys: give push to talk and hands-free their keys in its keyboard shortcut "
+        "settings. The other shortcuts do not work here.",
+        "سطح المكتب هو من يحتفظ بهذه المفاتيح: عيّن مفتاحَي «اضغط مطوّلًا وتحدّث» و«بدون يدين» في إعدادات "
+        "اختصارات لوحة المفاتيح فيه. لا تعمل الاختصارات الأخرى هنا.");
+}
+
+std::string notHeardHere(Lang lang)
+{
+    return text(lang, "Not on this desktop", "غير متاح على سطح المكتب هذا");
+}
+
 } // namespace zorvi::ShortcutListCopy

@@ -18,6 +18,10 @@ std::string alternativeKeys(Lang lang);
 std::string fnHint(Lang lang);
 // Shown with the alternative key preset, which another dictation app also uses.
 std::string alternativeWarning(Lang lang);
+// Where the desktop's shortcut service holds the keys: above the list, and in
+// the rows of the actions it does not carry.
+std::string desktopHolds(Lang lang);
+std::string notHeardHere(Lang lang);
 
 } // namespace ShortcutListCopy
 

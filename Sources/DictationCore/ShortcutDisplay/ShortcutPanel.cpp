@@ -1,7 +1,9 @@
 #include "ShortcutDisplay/ShortcutPanel.h"
 
-#include "Text/BidiText.h"
 #include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/ShortcutListCopy.h"
+#include "ShortcutDisplay/TalkKey.h"
+#include "Text/BidiText.h"
 
 namespace zorvi::ShortcutPanel {
 
@@ -35,6 +37,31 @@ ShortcutPanelRow customRow(const ShortcutSet& set, const ShortcutPanelTransform&
     return row;
 }
 
+// A row as it stands where the desktop holds the keys: the desktop's key for an
+// action it carries (in the words the status line and home page use while it
+// names none), and for any other action the note that nothing hears it.
+ShortcutPanelRow desktopRow(ShortcutPanelRow row, const ShortcutSet& set, const DesktopKeys& desktop, Lang lang)
+{
+    row.combos.clear();
+    row.canEdit = false;
+    row.canAdd = false;
+    const auto* action = std::get_if<ShortcutAction>(&row.target.value);
+    if (!action || !DesktopKeys::carries(*action)) {
+        row.note = ShortcutListCopy::notHeardHere(lang);
+        return row;
+    }
+    const TalkKey key = TalkKey::of(set, desktop, *action);
+    if (const std::vector<std::string> caps = key.caps(); !caps.empty()) {
+        row.combos.push_back({ShortcutList::convertedCaps(caps, lang)});
+        return row;
+    }
+    row.note = key.spoken(lang);
+    // The home page's wording runs inside a sentence; alone in a row it starts one.
+    if (!row.note.empty() && row.note.front() >= 'a' && row.note.front() <= 'z')
+        row.note.front() = static_cast<char>(row.note.front() - 'a' + 'A');
+    return row;
+}
+
 // Transforms 1–5 take the recorded modifiers on their own digits, all or none.
 Applied applyToTransforms(const std::set<Modifier>& modifiers, const ShortcutSet& set)
 {
@@ -59,8 +86,8 @@ Applied applyToTransforms(const std::set<Modifier>& modifiers, const ShortcutSet
 
 } // namespace
 
-std::vector<ShortcutPanelRow> rows(
-    const ShortcutSet& set, const std::vector<ShortcutPanelTransform>& transforms, Lang lang)
+std::vector<ShortcutPanelRow> rows(const ShortcutSet& set, const std::vector<ShortcutPanelTransform>& transforms,
+    Lang lang, const std::optional<DesktopKeys>& desktop)
 {
     std::vector<ShortcutPanelRow> rows;
     for (ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::handsFree, ShortcutAction::command,
@@ -77,6 +104,10 @@ std::vector<ShortcutPanelRow> rows(
     for (const ShortcutPanelTransform& transform : transforms)
         rows.push_back(customRow(set, transform, lang));
     rows.push_back(actionRow(set, ShortcutAction::viewChanges, lang));
+    if (desktop) {
+        for (ShortcutPanelRow& row : rows)
+            row = desktopRow(std::move(row), set, *desktop, lang);
+    }
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Interface/Lang.h"
 #include "ShortcutDisplay/ShortcutPanelRow.h"
+#include "Shortcuts/DesktopKeys.h"
 #include "Shortcuts/KeyboardInfo.h"
 #include "Shortcuts/ShortcutSet.h"
 
@@ -25,8 +26,13 @@ struct Applied {
     bool operator==(const Applied&) const = default;
 };
 
-std::vector<ShortcutPanelRow> rows(
-    const ShortcutSet& set, const std::vector<ShortcutPanelTransform>& transforms, Lang lang);
+// `desktop`: the keys the desktop's shortcut service holds while it is the
+// running key source (as `TalkKey::of` takes them). It hears only the actions
+// it carries, by the keys the user gave them in the desktop's settings: the
+// rows then show those keys, or say whose they are, and the other actions
+// say that nothing hears them; no row can be edited.
+std::vector<ShortcutPanelRow> rows(const ShortcutSet& set, const std::vector<ShortcutPanelTransform>& transforms,
+    Lang lang, const std::optional<DesktopKeys>& desktop = std::nullopt);
 std::vector<std::string> pressedCaps(const KeyChord& chord, Lang lang);
 // Whether the set is the alternative preset, whatever its custom transforms.
 bool alternativeOn(const ShortcutSet& set, FnKey fnKey);

@@ -26,6 +26,9 @@ struct ShortcutPanelRow {
     std::vector<ShortcutPanelCombo> combos {};
     bool canEdit {true};
     bool canAdd {false};
+    // Said in place of the key caps where no key can be drawn: the desktop
+    // holds the key but named none, or nothing hears the action there.
+    std::string note {};
 
     bool operator==(const ShortcutPanelRow&) const = default;
 };

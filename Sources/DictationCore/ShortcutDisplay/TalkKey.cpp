@@ -7,18 +7,19 @@
 
 namespace zorvi {
 
-TalkKey TalkKey::of(const ShortcutSet& set, const std::optional<DesktopKeys>& desktop)
+TalkKey TalkKey::of(const ShortcutSet& set, const std::optional<DesktopKeys>& desktop, ShortcutAction action)
 {
     TalkKey key;
+    key.m_action = action;
     if (desktop) {
         key.m_desktop = true;
-        const auto described = desktop->described.find(ShortcutAction::pushToTalk);
+        const auto described = desktop->described.find(action);
         // A desktop lists several keys of one shortcut as "F9, Meta+T": the first is named.
         if (described != desktop->described.end())
             key.m_described = described->second.substr(0, described->second.find(", "));
         return key;
     }
-    const std::vector<KeyChord>& chords = set.chords(ShortcutAction::pushToTalk);
+    const std::vector<KeyChord>& chords = set.chords(action);
     if (!chords.empty())
         key.m_chord = chords.front();
     return key;
@@ -33,8 +34,9 @@ std::string TalkKey::spoken(Lang lang) const
     if (!m_described.empty())
         return lang == Lang::ar ? BidiText::isolateLTR(m_described) : m_described;
     // The desktop holds the key (or none yet) but did not say which.
-    return lang == Lang::ar ? "مفتاح التحدّث في سطح المكتب"
-                            : "your desktop's talk key";
+    if (m_action == ShortcutAction::handsFree)
+        return lang == Lang::ar ? "مفتاح بدون يدين في سطح المكتب" : "your desktop's hands-free key";
+    return lang == Lang::ar ? "مفتاح التحدّث في سطح المكتب" : "your desktop's talk key";
 }
 
 std::vector<std::string> TalkKey::caps() const

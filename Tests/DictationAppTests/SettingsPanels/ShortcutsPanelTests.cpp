@@ -1,13 +1,19 @@
 #include "../../DictationCoreTests/Shortcuts/Chords.h"
 #include "Interface/L10n.h"
+#include "Kit/Controls/KeyCapView.h"
+#include "Models/GeneralPanelModel.h"
 #include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "SettingsPanels/General/GeneralPanel.h"
+#include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/ShortcutRecorder.h"
 #include "SettingsPanels/PanelsTestSupport.h"
 #include "SettingsPanels/Shortcuts/ShortcutPanelRowView.h"
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
+#include "ShortcutDisplay/ShortcutList.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
+#include "ShortcutDisplay/TalkKey.h"
 
 namespace zorvi::app {
 namespace {
@@ -41,6 +47,15 @@ protected:
     QAbstractButton* button(ShortcutPanelRowView* view, const char* name) const
     {
         return view->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    // The key caps a row or panel draws, in tree order.
+    static QStringList capsOf(QWidget* view)
+    {
+        QStringList caps;
+        for (const KeyCapView* cap : shownContent(view)->findChildren<KeyCapView*>())
+            caps.push_back(cap->text());
+        return caps;
     }
 
     ShortcutsPanel* panel {nullptr};
@@ -144,6 +159,65 @@ TEST_F(ShortcutsPanelTests, rowsReadInBothLanguages)
         EXPECT_TRUE(all.contains(qs(ShortcutListCopy::notSet(lang)))) << "press Enter has no chord";
         EXPECT_TRUE(all.contains(qs(ShortcutListCopy::alternativeKeys(lang))));
         EXPECT_FALSE(all.contains(qs(ShortcutListCopy::fnHint(lang)))) << "no fn on this keyboard";
+    }
+}
+
+// Where the desktop's shortcut service holds the keys, the panel and the
+// general page's row show what is held there, in the home page's words while
+// the desktop named no key; nothing on the panel records, resets or switches
+// presets; our own chords come back when the desktop's service stops.
+TEST_F(ShortcutsPanelTests, whereTheDesktopHoldsTheKeysTheListShowsItsKeysAndChangesNone)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        object = makeStore(lang);
+        core().setDesktopKeys(DesktopKeys {{{ShortcutAction::pushToTalk, "Ctrl+F9"}}});
+        const auto shown = host(lang);
+        EXPECT_TRUE(shownTexts(panel).contains(qs(ShortcutListCopy::desktopHolds(lang))));
+        EXPECT_FALSE(shownTexts(panel).contains(qs(ShortcutListCopy::alternativeKeys(lang))));
+        ASSERT_NE(shownContent(panel)->findChild<PanelHeader*>(), nullptr);
+        EXPECT_EQ(shownContent(panel)->findChild<PanelHeader*>()->actionButton(), nullptr) << "no reset";
+
+        const QString ctrl = qs(ShortcutList::convertedCaps({"Ctrl"}, lang).front());
+        const QString f9 = qs(ShortcutList::convertedCaps({"F9"}, lang).front());
+        EXPECT_EQ(capsOf(row(ShortcutAction::pushToTalk)), (QStringList {ctrl, f9}));
+        // The desktop named no key for hands-free.
+        const std::string handsFree
+            = TalkKey::of(core().shortcuts(), DesktopKeys {}, ShortcutAction::handsFree).spoken(lang);
+        EXPECT_TRUE(capsOf(row(ShortcutAction::handsFree)).isEmpty());
+        EXPECT_TRUE(
+            shownTexts(row(ShortcutAction::handsFree)).contains(qs(row(ShortcutAction::handsFree)->row().note)));
+        EXPECT_EQ(
+            QString::fromStdString(row(ShortcutAction::handsFree)->row().note).toLower(), qs(handsFree).toLower());
+        for (const ShortcutAction action :
+            {ShortcutAction::pasteLast, ShortcutAction::cancel, ShortcutAction::viewChanges}) {
+            EXPECT_TRUE(capsOf(row(action)).isEmpty());
+            EXPECT_TRUE(shownTexts(row(action)).contains(qs(ShortcutListCopy::notHeardHere(lang))));
+        }
+        for (const ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::pasteLast}) {
+            EXPECT_EQ(button(row(action), "pencil"), nullptr);
+            EXPECT_EQ(button(row(action), "plus"), nullptr);
+        }
+
+        // The general page's row names the same key.
+        auto* general = new GeneralPanel(pages().general());
+        test::KitHost generalHost(general, {.lang = lang}, QSize(640, 1000));
+        EXPECT_EQ(capsOf(general), (QStringList {ctrl, f9}));
+        core().setDesktopKeys(DesktopKeys {});
+        const std::string talk = core().talkKey().spoken(lang);
+        EXPECT_TRUE(capsOf(row(ShortcutAction::pushToTalk)).isEmpty());
+        EXPECT_EQ(QString::fromStdString(row(ShortcutAction::pushToTalk)->row().note).toLower(), qs(talk).toLower());
+        EXPECT_TRUE(capsOf(general).isEmpty());
+        EXPECT_TRUE(shownTexts(general).contains(qs(row(ShortcutAction::pushToTalk)->row().note)));
+
+        core().setDesktopKeys(std::nullopt);
+        EXPECT_NE(button(row(ShortcutAction::pushToTalk), "pencil"), nullptr);
+        QStringList own;
+        for (const std::string& cap :
+            ShortcutList::caps(core().shortcuts().chords(ShortcutAction::pushToTalk).front(), lang))
+            own.push_back(qs(cap));
+        EXPECT_EQ(capsOf(row(ShortcutAction::pushToTalk)), own);
+        EXPECT_FALSE(shownTexts(panel).contains(qs(ShortcutListCopy::desktopHolds(lang))));
+        EXPECT_TRUE(shownTexts(panel).contains(qs(ShortcutListCopy::alternativeKeys(lang))));
     }
 }
 

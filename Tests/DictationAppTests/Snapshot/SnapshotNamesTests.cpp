@@ -77,6 +77,8 @@ const std::vector<std::string> namedStates {
     "settings-shortcuts-listening",
     "settings-shortcuts-error",
     "settings-shortcuts-alternative-end",
+    "settings-shortcuts-desktop-key",
+    "settings-shortcuts-desktop-unbound",
     "settings-microphone",
     "settings-microphone-lid",
     "settings-microphone-chosen-other",
@@ -87,6 +89,7 @@ const std::vector<std::string> namedStates {
     "settings-microphone-quiz-unheard",
     "settings-system",
     "settings-general",
+    "settings-general-desktop-unbound",
     "settings-experimental",
     "settings-data-gate-on",
     "settings-data-gate-off",
@@ -230,7 +233,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 98;
+constexpr std::size_t mainTableRows = 101;
 
 std::vector<std::string> drawnNames()
 {

@@ -1,7 +1,10 @@
 #include "../Shortcuts/Chords.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "ShortcutDisplay/ShortcutList.h"
+#include "ShortcutDisplay/ShortcutListCopy.h"
 #include "ShortcutDisplay/ShortcutPanel.h"
+#include "ShortcutDisplay/TalkKey.h"
+#include "TestSupport/BidiMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,45 @@ TEST(ShortcutPanel, TheDefaultRows)
         {{A::viewChanges}, "View changes", {combo(chord({M::leftControl, M::leftAlt}, KeyCode::o), false)}, true, true},
     };
     EXPECT_EQ(rows, expected);
+}
+
+// Where the desktop's shortcut service holds the keys it hears only the
+// talking actions, by the keys the user gave them there: their rows show
+// those keys (the first of a list), or, while the desktop named none, say so
+// in the words the home page uses; every other row says nothing hears it,
+// and no row can be changed.
+TEST(ShortcutPanel, WhereTheDesktopHoldsTheKeys)
+{
+    using fixtures::lri;
+    using fixtures::pdi;
+    const ShortcutSet set = ShortcutSet::defaults();
+    const DesktopKeys named {{{A::pushToTalk, "F9"}, {A::handsFree, "Meta+H, Meta+J"}}};
+    const std::vector<ShortcutPanelRow> english = ShortcutPanel::rows(set, {{"t1", "Emoji"}}, Lang::en, named);
+    const std::vector<ShortcutPanelRow> ours = ShortcutPanel::rows(set, {{"t1", "Emoji"}}, Lang::en);
+    ASSERT_EQ(english.size(), ours.size());
+    EXPECT_EQ(english[0], (ShortcutPanelRow {{A::pushToTalk}, "Push to talk", {{{"F9"}}}, false, false}));
+    EXPECT_EQ(english[1], (ShortcutPanelRow {{A::handsFree}, "Hands-free", {{{"Meta", "H"}}}, false, false}));
+    for (std::size_t index = 2; index < english.size(); ++index) {
+        EXPECT_EQ(english[index].target, ours[index].target) << index;
+        EXPECT_EQ(english[index].title, ours[index].title) << index;
+        EXPECT_TRUE(english[index].combos.empty()) << english[index].title;
+        EXPECT_FALSE(english[index].canEdit || english[index].canAdd) << english[index].title;
+        EXPECT_EQ(english[index].note, "Not on this desktop") << english[index].title;
+    }
+
+    const std::vector<ShortcutPanelRow> arabic = ShortcutPanel::rows(set, {}, Lang::ar, named);
+    EXPECT_EQ(arabic[0].combos, (std::vector<ShortcutPanelCombo> {{{lri + "F9" + pdi}}}));
+    EXPECT_EQ(arabic[2].note, ShortcutListCopy::notHeardHere(Lang::ar));
+
+    // Nothing named yet: the home page's wording, starting the row's sentence.
+    const std::vector<ShortcutPanelRow> unnamed = ShortcutPanel::rows(set, {}, Lang::en, DesktopKeys {});
+    EXPECT_EQ(unnamed[0].note, "Your desktop's talk key");
+    EXPECT_EQ(unnamed[1].note, "Your desktop's hands-free key");
+    EXPECT_TRUE(unnamed[0].combos.empty());
+    const std::vector<ShortcutPanelRow> unnamedArabic = ShortcutPanel::rows(set, {}, Lang::ar, DesktopKeys {});
+    EXPECT_EQ(unnamedArabic[0].note, TalkKey::of(set, DesktopKeys {}).spoken(Lang::ar));
+    EXPECT_EQ(unnamedArabic[0].note, "مفتاح التحدّث في سطح المكتب");
+    EXPECT_EQ(unnamedArabic[1].note, "مفتاح بدون يدين في سطح المكتب");
 }
 
 TEST(ShortcutPanel, RemovableCombosAndTheAddButton)

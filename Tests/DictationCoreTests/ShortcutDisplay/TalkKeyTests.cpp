@@ -66,6 +66,17 @@ TEST(TalkKey, NamesWhatTheRunningSourceMatches)
     }
 }
 
+// Hands-free's key is found the same way, from its own chords or the desktop's key for it.
+TEST(TalkKey, HandsFreesKeyComesFromItsOwnEntry)
+{
+    const ShortcutSet set = ShortcutSet::defaults();
+    EXPECT_EQ(TalkKey::of(set, std::nullopt, A::handsFree).caps(), (Caps {"Ctrl", "Alt"}));
+    EXPECT_EQ(TalkKey::of(set, desktopTalk("F9"), A::handsFree).caps(), (Caps {"Meta", "H"}));
+    EXPECT_EQ(TalkKey::of(set, DesktopKeys {{{A::pushToTalk, "F9"}}}, A::handsFree).spoken(Lang::en),
+        "your desktop's hands-free key");
+    EXPECT_EQ(TalkKey::of(set, DesktopKeys {}, A::handsFree).spoken(Lang::ar), "مفتاح بدون يدين في سطح المكتب");
+}
+
 TEST(TalkKey, TheStatusLineHintFollowsTheDesktopsKey)
 {
     EXPECT_EQ(

@@ -25,9 +25,6 @@ const QString& portalService = DesktopPortal::service;
 const QString& portalPath = DesktopPortal::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// The actions the portal can carry: the ones a user holds or toggles to talk.
-constexpr std::array portalActions {ShortcutAction::pushToTalk, ShortcutAction::handsFree};
-
 // How long `start` waits for the portal to say whether it created the
 // session: it answers at once when it can, and a portal that is stuck must
 // not hold the application's start for long.
@@ -213,7 +210,7 @@ void PortalKeyTap::sessionClosed(const QVariantMap&)
 QList<PortalKeyTap::Shortcut> PortalKeyTap::shortcuts() const
 {
     QList<Shortcut> shortcuts;
-    for (ShortcutAction action : portalActions) {
+    for (ShortcutAction action : DesktopKeys::carried) {
         const QString description = QString::fromStdString(ShortcutList::title(ShortcutListItem {action}, m_lang));
         shortcuts.append({QString::fromLatin1(toRaw(action).data(), static_cast<qsizetype>(toRaw(action).size())),
             QVariantMap {{QStringLiteral("description"), description}}});
@@ -226,7 +223,7 @@ void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, Sho
     if (!m_sink || session.path() != m_session)
         return;
     const std::optional<ShortcutAction> action = fromRaw<ShortcutAction>(id.toStdString());
-    if (!action || std::find(portalActions.begin(), portalActions.end(), *action) == portalActions.end())
+    if (!action || !DesktopKeys::carries(*action))
         return;
     // A held shortcut is activated again with the key's auto-repeat: that is
     // no new press (a second press would end a hands-free lock).

@@ -204,6 +204,9 @@ QWidget* GeneralPanel::rowView(SettingsRowId row, bool last)
 
 QWidget* GeneralPanel::pushToTalkCaps()
 {
+    // The desktop holds the key but named none: say so in words, in the interface's direction.
+    if (const QString note = m_model->pushToTalkNote(); !note.isEmpty())
+        return new TextLabel(note, generalSmallText(), ColourRole::of(&Palette::textSecondary));
     auto* caps = new QWidget;
     auto* row = new QHBoxLayout(caps);
     row->setContentsMargins(0, 0, 0, 0);

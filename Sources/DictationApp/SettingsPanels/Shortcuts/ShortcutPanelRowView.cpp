@@ -119,10 +119,16 @@ ShortcutPanelRowView::ShortcutPanelRowView(
         for (const ShortcutPanelCombo& combo : m_row.combos)
             line->addWidget(comboView(combo));
     }
-    if (m_row.combos.empty() && !mine)
-        line->addWidget(new TextLabel(
-            qtText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder)));
-    line->addWidget(actions());
+    if (m_row.combos.empty() && !mine) {
+        auto* empty = m_row.note.empty()
+            ? new TextLabel(
+                qtText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder))
+            : new TextLabel(qtText(m_row.note), shortcutSmallFace(), ColourRole::of(&Palette::textSecondary));
+        line->addWidget(empty);
+    }
+    // A row nothing here can change (the desktop holds its key) has no buttons to show.
+    if (m_row.canEdit || m_row.canAdd)
+        line->addWidget(actions());
     column->addWidget(lineWidget);
     if (mine && mine->error) {
         auto* error

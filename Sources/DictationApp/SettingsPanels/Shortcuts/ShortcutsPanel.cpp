@@ -66,8 +66,19 @@ QWidget* ShortcutsPanel::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new PanelHeader(qtText(title(ShortcutsSubpanel {}, lang)), m_back,
-        PanelHeader::Link {qtText(ShortcutListCopy::reset(lang)), [model = m_model] { model->reset(); }}));
+    // Where the desktop holds the keys, our chords are not heard: nothing here changes them.
+    const bool desktopHolds = m_model->desktopHolds();
+    std::optional<PanelHeader::Link> reset;
+    if (!desktopHolds)
+        reset = PanelHeader::Link {qtText(ShortcutListCopy::reset(lang)), [model = m_model] { model->reset(); }};
+    column->addWidget(new PanelHeader(qtText(title(ShortcutsSubpanel {}, lang)), m_back, std::move(reset)));
+    if (desktopHolds) {
+        auto* holds = new TextLabel(qtText(ShortcutListCopy::desktopHolds(lang)), shortcutsPanelFace(12.5, 14, 18, 22),
+            ColourRole::of(&Palette::textSecondary));
+        holds->setObjectName(QStringLiteral("desktopHolds"));
+        holds->setWrap(TextBlock::Wrap::words);
+        column->addWidget(holds);
+    }
 
     auto* card = shortcutsCard();
     auto* rows = new QVBoxLayout(card);
@@ -78,7 +89,8 @@ QWidget* ShortcutsPanel::build()
         rows->addWidget(new ShortcutPanelRowView(
             *m_model, panelRows[index], "shortcut-" + std::to_string(index), index + 1 == panelRows.size()));
     column->addWidget(card);
-    column->addWidget(alternativeCard());
+    if (!desktopHolds)
+        column->addWidget(alternativeCard());
     column->addSpacing(24 - column->spacing());
     column->addStretch(1);
     return body;
