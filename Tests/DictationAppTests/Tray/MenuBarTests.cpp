@@ -57,6 +57,26 @@ protected:
         return nullptr;
     }
 
+    // The menu as it opens at `width` (its own width when 0), on light paper.
+    QImage grabbed(int width = 0) const
+    {
+        QMenu* menu = bar.menu();
+        const QSize natural = menu->sizeHint();
+        menu->resize(width > 0 ? width : natural.width(), natural.height());
+        return menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // How many pixels of a row's columns [from, to) are ink, not paper.
+    static int inkIn(const QImage& image, const QRect& row, int from, int to)
+    {
+        const int paper = qGray(Palette::of(Appearance::light).window.rgb());
+        int count = 0;
+        for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                count += std::abs(qGray(image.pixel(x, y)) - paper) > 60 ? 1 : 0;
+        return count;
+    }
+
     static MicPickerOptions oneMicrophone()
     {
         MicPickerOptions options;
@@ -186,25 +206,45 @@ TEST_F(MenuBarTest, aStatusLineWiderThanTheMenuIsElidedInsideIt)
         bar.setLang(lang);
         bar.setStatus(line);
         QApplication::processEvents();
-        QMenu* menu = bar.menu();
-        const QSize natural = menu->sizeHint();
-        menu->resize(natural.width() * 2 / 3, natural.height());
-        const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect row = menu->actionGeometry(item("status"));
+        const QImage image = grabbed(bar.menu()->sizeHint().width() * 2 / 3);
+        const QRect row = bar.menu()->actionGeometry(item("status"));
         ASSERT_FALSE(row.isEmpty());
-        const int paper = qGray(Palette::of(Appearance::light).window.rgb());
-        const auto inkIn = [&](int from, int to) {
-            int count = 0;
-            for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
-                for (int y = row.top(); y <= row.bottom(); ++y)
-                    count += std::abs(qGray(image.pixel(x, y)) - paper) > 60 ? 1 : 0;
-            return count;
-        };
         // The frame and margin (6) and the row's own padding (10) at each end.
         const int clear = 16;
-        EXPECT_GT(inkIn(clear, image.width() - clear), 0) << "the line is drawn";
-        EXPECT_EQ(inkIn(0, clear), 0) << "ink at the left edge: the line is cut, not elided";
-        EXPECT_EQ(inkIn(image.width() - clear, image.width()), 0) << "ink at the right edge: the line is cut";
+        EXPECT_GT(inkIn(image, row, clear, image.width() - clear), 0) << "the line is drawn";
+        EXPECT_EQ(inkIn(image, row, 0, clear), 0) << "ink at the left edge: the line is cut, not elided";
+        EXPECT_EQ(inkIn(image, row, image.width() - clear, image.width()), 0)
+            << "ink at the right edge: the line is cut";
+    }
+}
+
+// The update row's arrow stands apart from its name, at the leading side in
+// both directions, as the check mark of a checked row does.
+TEST_F(MenuBarTest, theUpdateArrowStandsApartFromItsName)
+{
+    bar.setUpdateStatus(UpdateStatus::ready("2.0"));
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        bar.setLang(lang);
+        QApplication::processEvents();
+        const QImage image = grabbed();
+        const QRect row = bar.menu()->actionGeometry(item("update"));
+        ASSERT_FALSE(row.isEmpty());
+        // Columns from the leading edge: the arrow's ink, the blank gap, then the name's ink.
+        const bool rightToLeft = lang == Lang::ar;
+        const auto inkAt = [&](int step) {
+            const int x = rightToLeft ? row.right() - step : row.left() + step;
+            return inkIn(image, row, x, x + 1) > 0;
+        };
+        int step = 0;
+        while (step < row.width() && !inkAt(step))
+            ++step;
+        while (step < row.width() && inkAt(step))
+            ++step;
+        const int arrowEnd = step;
+        while (step < row.width() && !inkAt(step))
+            ++step;
+        ASSERT_LT(step, row.width()) << "no name after the arrow";
+        EXPECT_GE(step - arrowEnd, 4) << (rightToLeft ? "ar" : "en") << ": the arrow touches the name";
     }
 }
 

@@ -15,6 +15,7 @@ namespace {
 // The leading column for a check mark or icon, the padding at both ends, and
 // the room between the name and the keys.
 constexpr int menuLeadColumn = 22;
+constexpr int menuMarkInset = 4;
 constexpr int menuSidePadding = 10;
 constexpr int menuKeysGap = 28;
 constexpr int menuFramePadding = 5;
@@ -90,11 +91,13 @@ void MenuStyle::drawControl(
                            : leftToRight;
     };
     const QRect lead(inner.left(), inner.top(), menuLeadColumn, inner.height());
+    // The check mark and an icon share one box inside the column, which keeps
+    // them apart from the name (an icon is scaled to fill the box it is given).
+    const QRect mark = lead.adjusted(menuMarkInset, 0, -menuMarkInset, 0);
     if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked)
-        SystemSymbol::paint(*painter, QRectF(placed(lead)).adjusted(4, 0, -4, 0), "checkmark", ink);
+        SystemSymbol::paint(*painter, QRectF(placed(mark)), "checkmark", ink);
     else if (!item->icon.isNull())
-        item->icon.paint(
-            painter, placed(lead.adjusted(2, 0, -2, 0)), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
+        item->icon.paint(painter, placed(mark), Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
 
     const QString text = item->text.section(QLatin1Char('\t'), 0, 0);
     const QString keys = item->text.section(QLatin1Char('\t'), 1);
