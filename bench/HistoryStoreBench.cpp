@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 namespace zorvi {
@@ -170,6 +171,31 @@ void historyFilesRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The same floor read as the open reads: through the disk's quick reader of
+// the folder, in the open's batches, where the kernel lets a batch of files be
+// opened, read and closed with one system call.
+void historyFilesReadInBatches(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    Workspace<DiskFileSystem>& workspace = filled<DiskFileSystem>(count);
+    const std::filesystem::path folder = workspace.root / "history";
+    for (auto _ : state) {
+        const FileSystemPort::QuickFolderReader read = workspace.files->quickReader(folder);
+        std::vector<std::string> names = workspace.files->list(folder);
+        std::erase_if(names, [](const std::string& name) { return !name.ends_with(".json"); });
+        std::vector<FileSystemPort::FolderFile> files(128);
+        std::size_t total = 0;
+        for (std::size_t begin = 0; begin < names.size(); begin += files.size()) {
+            const std::size_t size = std::min(files.size(), names.size() - begin);
+            read(std::span(names).subspan(begin, size), std::span(files).first(size));
+            for (std::size_t index = 0; index < size; ++index)
+                total += files[index].bytes.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 // The first page of 50, newest first, as the history list asks for it.
 void historyFirstPage(benchmark::State& state)
 {
@@ -207,6 +233,7 @@ BENCHMARK(historyOpen<DiskFileSystem>)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(historyFilesRead)->Arg(100'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(historyFilesReadInBatches)->Arg(100'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(historyOpen<InMemoryFileSystem>)
     ->Arg(1'000)
     ->Arg(10'000)

@@ -175,14 +175,15 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
     EntryFileReadings read;
     read.readings.resize(names.size());
     read.packedForms.resize((names.size() + chunk - 1) / chunk);
+    const FileSystemPort::QuickFolderReader quickRead = m_files->quickReader(m_directory);
     const FileSystemPort::FolderReader readFile = m_files->reader(m_directory);
     // Each file is read, opened and decoded on its own, so many go at once;
-    // moving damaged ones aside waits for the caller. A file's bytes pass
-    // through two buffers of the chunk, rather than new ones for each, and
-    // the entries of a chunk are packed into one text.
+    // moving damaged ones aside waits for the caller. A chunk's files are
+    // read in one go, and the entries of a chunk are packed into one text.
     ParallelWork::forChunks(names.size(), chunk, [&](std::size_t begin, std::size_t end) {
         HistoryCipherOpener opener(key);
-        std::string sealed;
+        std::vector<FileSystemPort::FolderFile> files(end - begin);
+        quickRead(std::span(names).subspan(begin, end - begin), files);
         Bytes plain;
         std::string packed;
         struct Kept {
@@ -192,16 +193,31 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
         };
         std::vector<Kept> kept;
         kept.reserve(end - begin);
+        const auto openSealed = [&](const std::string& sealed) {
+            opener.open(std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), plain);
+        };
         for (std::size_t index = begin; index < end; ++index) {
             HistoryFileReading& reading = read.readings[index];
-            try {
-                readFile(names[index], sealed);
-            } catch (const std::exception&) {
+            FileSystemPort::FolderFile& file = files[index - begin];
+            if (!file.read) {
                 reading.outcome = HistoryFileReading::Outcome::unreadable;
                 continue;
             }
             try {
-                opener.open(std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), plain);
+                try {
+                    openSealed(file.bytes);
+                } catch (const CipherError&) {
+                    // A quick read proves nothing by itself: the file may have
+                    // been cut short, or be no regular file. It is damaged
+                    // only if the careful read cannot open it either.
+                    try {
+                        readFile(names[index], file.bytes);
+                    } catch (const std::exception&) {
+                        reading.outcome = HistoryFileReading::Outcome::unreadable;
+                        continue;
+                    }
+                    openSealed(file.bytes);
+                }
                 HistoryEntry entry = HistoryEntry::decode(textOf(plain));
                 // This store never writes an unsafe id, and one could never be deleted.
                 if (!HistoryQuery::isSafeId(entry.id))

@@ -2,6 +2,7 @@
 
 #include "Support/AtomicFile.h"
 #include "Support/FileContents.h"
+#include "Support/FolderReadRing.h"
 #include "Support/PrivateFolder.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,6 +25,42 @@ namespace {
 {
     throw fs::filesystem_error(what, path, error);
 }
+
+// The rings of one quick reader, one for each thread reading at a time,
+// kept between batches: setting one up costs as much as reading a few
+// hundred files.
+class RingPool {
+public:
+    std::unique_ptr<FolderReadRing> take()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_unavailable)
+                return nullptr;
+            if (!m_idle.empty()) {
+                std::unique_ptr<FolderReadRing> ring = std::move(m_idle.back());
+                m_idle.pop_back();
+                return ring;
+            }
+        }
+        std::unique_ptr<FolderReadRing> ring = FolderReadRing::make();
+        if (!ring) {
+            const std::lock_guard lock(m_lock);
+            m_unavailable = true;
+        }
+        return ring;
+    }
+    void giveBack(std::unique_ptr<FolderReadRing> ring)
+    {
+        const std::lock_guard lock(m_lock);
+        m_idle.push_back(std::move(ring));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<FolderReadRing>> m_idle;
+    bool m_unavailable {false};
+};
 
 } // namespace
 
@@ -68,21 +106,32 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
 
 Bytes DiskFileSystem::read(const fs::path& file)
 {
-    const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
-    return contentsOf(FileContents::readRegular(file, bound), file);
+    return contentsOf(FileContents::readRegular(file, readBound()), file);
+}
+
+std::size_t DiskFileSystem::readBound() const
+{
+    return static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
+}
+
+std::shared_ptr<const int> DiskFileSystem::openFolder(const fs::path& folder)
+{
+    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+        return nullptr;
+    return std::shared_ptr<const int>(new int(opened), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
 }
 
 DiskFileSystem::FolderReader DiskFileSystem::reader(const fs::path& folder)
 {
     // A folder that cannot be opened fails each read as a read by path would.
-    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened < 0)
+    const std::shared_ptr<const int> descriptor = openFolder(folder);
+    if (!descriptor)
         return FileSystemPort::reader(folder);
-    const std::shared_ptr<const int> descriptor(new int(opened), [](const int* held) {
-        ::close(*held);
-        delete held;
-    });
-    const auto bound = static_cast<std::size_t>(std::min<std::uintmax_t>(m_maxFileBytes, SIZE_MAX - 1));
+    const std::size_t bound = readBound();
     return [this, descriptor, folder, bound](const std::string& name, std::string& into) {
         FileContents::RegularFile contents = FileContents::readRegularAt(*descriptor, name, bound, std::move(into));
         into = std::move(contents.bytes);
@@ -90,6 +139,36 @@ DiskFileSystem::FolderReader DiskFileSystem::reader(const fs::path& folder)
         // as a large history reads one file per entry.
         if (contents.status != FileContents::RegularFile::Status::read)
             contentsOf(std::move(contents), folder / name);
+    };
+}
+
+DiskFileSystem::QuickFolderReader DiskFileSystem::quickReader(const fs::path& folder)
+{
+    const std::shared_ptr<const int> descriptor = openFolder(folder);
+    if (!descriptor)
+        return FileSystemPort::quickReader(folder);
+    const std::size_t bound = readBound();
+    const auto rings = std::make_shared<RingPool>();
+    return [descriptor, bound, rings](std::span<const std::string> names, std::span<FolderFile> into) {
+        const std::size_t count = std::min(names.size(), into.size());
+        for (std::size_t begin = 0; begin < count; begin += FolderReadRing::batchFiles) {
+            const std::size_t size = std::min(FolderReadRing::batchFiles, count - begin);
+            for (std::size_t index = begin; index < begin + size; ++index)
+                into[index].read = false;
+            std::unique_ptr<FolderReadRing> ring = rings->take();
+            if (ring && ring->read(*descriptor, names.subspan(begin, size), into.subspan(begin, size)))
+                rings->giveBack(std::move(ring));
+            // What the ring left unread (a file too large for it, one not the
+            // user's own, a failure) is read the careful way, which tells why.
+            for (std::size_t index = begin; index < begin + size; ++index) {
+                if (into[index].read)
+                    continue;
+                FileContents::RegularFile contents
+                    = FileContents::readRegularAt(*descriptor, names[index], bound, std::move(into[index].bytes));
+                into[index].read = contents.status == FileContents::RegularFile::Status::read;
+                into[index].bytes = std::move(contents.bytes);
+            }
+        }
     };
 }
 

@@ -3,7 +3,9 @@
 #include "Support/FileContents.h"
 #include "Support/FileSystemPort.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace zorvi {
 
@@ -23,11 +25,18 @@ public:
     std::vector<std::string> list(const std::filesystem::path& folder) override;
     Bytes read(const std::filesystem::path& file) override;
     FolderReader reader(const std::filesystem::path& folder) override;
+    // Reads in batches through the kernel's submission rings where it has
+    // them (see FolderReadRing), and each file on its own where it has not.
+    QuickFolderReader quickReader(const std::filesystem::path& folder) override;
     void writePrivate(const std::filesystem::path& file, const Bytes& data) override;
     void move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void remove(const std::filesystem::path& path) override;
 
 private:
+    // The most bytes a read takes, as a size.
+    std::size_t readBound() const;
+    // A descriptor of the open folder, closed with its last holder; nothing when it cannot be opened.
+    static std::shared_ptr<const int> openFolder(const std::filesystem::path& folder);
     Bytes contentsOf(FileContents::RegularFile contents, const std::filesystem::path& file) const;
 
     std::uintmax_t m_maxFileBytes;

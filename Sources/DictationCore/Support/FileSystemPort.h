@@ -2,8 +2,10 @@
 
 #include "Support/Bytes.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,33 @@ public:
         return [this, folder](const std::string& name, std::string& into) {
             const Bytes bytes = read(folder / name);
             into.assign(textOf(bytes));
+        };
+    }
+    // One file of a folder read among many: its bytes when `read`.
+    struct FolderFile {
+        std::string bytes {};
+        bool read {false};
+    };
+    // Reads many files of one folder at once, each name into its place in
+    // `into` (as many as the names), as quickly as the storage allows: as the
+    // folder's reader does, except that a file may be taken without checking
+    // that it is a regular file or that the read reached its end. Only for
+    // content that proves itself whole, as a sealed form does; the caller
+    // reads a file whose content does not again through `reader`. A file that
+    // cannot be read is left with `read` false. May be called from several
+    // threads at once.
+    using QuickFolderReader = std::function<void(std::span<const std::string> names, std::span<FolderFile> into)>;
+    virtual QuickFolderReader quickReader(const std::filesystem::path& folder)
+    {
+        return [read = reader(folder)](std::span<const std::string> names, std::span<FolderFile> into) {
+            for (std::size_t index = 0; index < names.size() && index < into.size(); ++index) {
+                try {
+                    read(names[index], into[index].bytes);
+                    into[index].read = true;
+                } catch (const std::exception&) {
+                    into[index].read = false;
+                }
+            }
         };
     }
     // Replaces the file's content atomically: a crash leaves the old content

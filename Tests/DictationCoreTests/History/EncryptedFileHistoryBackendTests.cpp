@@ -3,7 +3,9 @@
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
 #include "History/HistoryStoreError.h"
+#include "Support/FolderReadRing.h"
 #include "TestSupport/HistoryEntries.h"
+#include "TestSupport/PlantedFifo.h"
 #include "TestSupport/StorageUnderTest.h"
 #include "Twins/InMemoryHistoryKey.h"
 
@@ -541,6 +543,35 @@ TEST_P(EncryptedFileHistoryBackendTest, AKeyOfTheWrongSizeOrAFailingProviderFail
 
 INSTANTIATE_TEST_SUITE_P(Storage, EncryptedFileHistoryBackendTest, ::testing::Values(Storage::disk, Storage::memory),
     fixtures::StorageUnderTest::name);
+
+// What only a disk holds where an entry file belongs: a pipe and a folder are
+// no entries and stay where they are, without the open waiting on the pipe;
+// an entry too long for a quick read of the folder opens all the same.
+TEST(EncryptedFileHistoryBackendOnDisk, NoFilesStayInPlaceAndLongEntriesOpen)
+{
+    const fixtures::TempFolder temp;
+    const auto files = std::make_shared<DiskFileSystem>();
+    const fs::path folder = temp / "history";
+    const Bytes key = HistoryCipher::newKey();
+    files->createPrivateFolder(folder);
+    files->writePrivate(folder / "store.check", HistoryCipher::seal(bytesOf(R"({"v":1})"), key));
+    HistoryEntry longer = historyEntry("long", historyEpoch() + std::chrono::minutes(1));
+    longer.final = std::string(3 * FolderReadRing::fileBytes, 'w');
+    for (const HistoryEntry& entry : {historyEntry("short"), longer})
+        files->writePrivate(folder / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
+    fs::create_directory(folder / "folder.json");
+    fixtures::PlantedFifo pipe(folder / "pipe.json");
+
+    EncryptedFileHistoryBackend backend(
+        folder, std::make_shared<InMemoryHistoryKey>(key, InMemoryHistoryKey::Origin::stored), files);
+    EXPECT_EQ(
+        backend.list(std::nullopt, 10, std::nullopt), (std::vector<HistoryEntry> {longer, historyEntry("short")}));
+    pipe.returned();
+    EXPECT_FALSE(pipe.hung()) << "the open waited for a writer";
+    EXPECT_TRUE(fs::is_directory(folder / "folder.json"));
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.json"));
+    EXPECT_FALSE(fs::exists(temp / "history.damaged"));
+}
 
 // Failures the disk cannot be made to produce on demand.
 class EncryptedFileHistoryBackendFaults : public ::testing::Test {

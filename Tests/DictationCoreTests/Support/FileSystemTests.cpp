@@ -1,3 +1,4 @@
+#include "Support/FolderReadRing.h"
 #include "TestSupport/PlantedFifo.h"
 #include "TestSupport/ScopedUmask.h"
 #include "TestSupport/StorageUnderTest.h"
@@ -62,6 +63,44 @@ TEST_P(FileSystemTest, MovesFoldersWithTheirContentAndRemovesWholeTrees)
     EXPECT_THROW(m_files->read(m_root / "moved"), fs::filesystem_error);
 }
 
+// Whatever way the storage reads a folder quickly, each name's outcome is
+// the careful read's: across batches, past the size a batch takes whole, and
+// for names that are no file, whatever the places held before.
+TEST_P(FileSystemTest, AQuickReadOfAFolderGivesWhatReadingEachFileGives)
+{
+    const fs::path folder = m_root / "history";
+    m_files->createPrivateFolder(folder);
+    m_files->createPrivateFolder(folder / "inner.json");
+    std::vector<std::string> names {"missing.json", "inner.json"};
+    for (int index = 0; index < 300; ++index) {
+        const std::string name = "e" + std::to_string(index) + ".json";
+        const std::size_t size = index == 7 ? FolderReadRing::fileBytes
+            : index == 8                    ? FolderReadRing::fileBytes + 1
+            : index == 9                    ? 3 * FolderReadRing::fileBytes
+                                            : static_cast<std::size_t>(index * 3);
+        m_files->writePrivate(folder / name, bytesOf(std::string(size, static_cast<char>('a' + index % 26))));
+        names.push_back(name);
+    }
+    std::vector<FileSystemPort::FolderFile> files(names.size(), {.bytes = "left from before", .read = true});
+    m_files->quickReader(folder)(names, files);
+
+    const FileSystemPort::FolderReader careful = m_files->reader(folder);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        SCOPED_TRACE(names[index]);
+        std::string expected;
+        try {
+            careful(names[index], expected);
+        } catch (const fs::filesystem_error&) {
+            EXPECT_FALSE(files[index].read);
+            continue;
+        }
+        EXPECT_TRUE(files[index].read);
+        EXPECT_EQ(files[index].bytes, expected);
+    }
+    EXPECT_FALSE(files[0].read);
+    EXPECT_FALSE(files[1].read);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Storage, FileSystemTest, ::testing::Values(Storage::disk, Storage::memory), fixtures::StorageUnderTest::name);
 
@@ -102,8 +141,8 @@ TEST(DiskFileSystem, APipeAFolderOrAnOversizedFileIsRefusedWithoutReading)
     }
 }
 
-// A store reads every file of its folder at each start; that must not write
-// every file's inode back. An access time older than the last change is one
+// A store reads every file of its folder at each start, quickly or one by
+// one; that must not write every file's inode back. An access time older than the last change is one
 // a plain read sets to now under relatime, the usual mount option.
 TEST(DiskFileSystem, AFolderReadThroughItsReaderKeepsTheFilesAccessTimes)
 {
@@ -116,6 +155,9 @@ TEST(DiskFileSystem, AFolderReadThroughItsReaderKeepsTheFilesAccessTimes)
     std::string into;
     files.reader(folder.path())("entry.json", into);
     EXPECT_EQ(into, "sealed");
+    std::vector<FileSystemPort::FolderFile> quick(1);
+    files.quickReader(folder.path())(std::vector<std::string> {"entry.json"}, quick);
+    EXPECT_EQ(quick[0].bytes, "sealed");
     struct stat info { };
     ASSERT_EQ(::stat((folder / "entry.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_atim.tv_sec, 1'000'000'000);
