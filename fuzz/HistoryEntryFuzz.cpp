@@ -1,4 +1,5 @@
 #include "History/HistoryEntry.h"
+#include "History/PlainStoredEntry.h"
 #include "Support/JsonRead.h"
 
 #include <cmath>
@@ -80,13 +81,17 @@ template <typename Decode> FuzzOutcome fuzzOutcome(Decode&& decode)
 
 // Entry files are read back from disk, where anything may have happened to
 // them: decoding must refuse bad input with JsonDecodeError and nothing else,
-// and whatever it accepts must encode to a form it accepts again.
+// and whatever it accepts must encode to a form it accepts again. The plain
+// form's own reader, which decoding tries first, must give the parser's entry
+// whenever it gives one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const FuzzOutcome decoded = fuzzOutcome([&] { return HistoryEntry::decode(text); });
     const FuzzOutcome reference = fuzzOutcome([&] { return fuzzReferenceDecode(text); });
     if (decoded.entry != reference.entry || decoded.error != reference.error)
+        __builtin_trap();
+    if (const auto plain = PlainStoredEntry::decode(text); plain && plain != reference.entry)
         __builtin_trap();
     if (decoded.entry) {
         const auto again = HistoryEntry::decode(decoded.entry->encode());

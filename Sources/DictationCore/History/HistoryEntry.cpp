@@ -1,10 +1,11 @@
 #include "History/HistoryEntry.h"
 
+#include "History/PlainStoredEntry.h"
+#include "History/StoredDate.h"
 #include "Support/JsonRead.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace zorvi {
@@ -12,8 +13,6 @@ namespace zorvi {
 namespace {
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
-// The widest millisecond count whose nanoseconds still fit a TimePoint.
-constexpr double largestMilliseconds = 9'223'372'036'853.0;
 
 // Whole milliseconds and the nanoseconds beyond them are kept apart so that a
 // date on a whole millisecond survives the trip through a double exactly.
@@ -28,16 +27,6 @@ double millisecondsSince1970(TimePoint time)
         rest += nanosecondsPerMillisecond;
     }
     return static_cast<double>(whole) + static_cast<double>(rest) / nanosecondsPerMillisecond;
-}
-
-TimePoint fromMillisecondsSince1970(double milliseconds)
-{
-    if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > largestMilliseconds)
-        throw JsonDecodeError({}, "date out of range");
-    const double whole = std::floor(milliseconds);
-    const auto nanoseconds = static_cast<std::int64_t>(whole) * nanosecondsPerMillisecond
-        + std::llround((milliseconds - whole) * nanosecondsPerMillisecond);
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(nanoseconds)));
 }
 
 // The members of the stored form, in the order `decode` reads them.
@@ -233,11 +222,10 @@ public:
         default:
             fail(member, "expected a number of milliseconds");
         }
-        try {
-            return fromMillisecondsSince1970(milliseconds);
-        } catch (const JsonDecodeError& error) {
-            throw error.within(key(member));
-        }
+        const std::optional<TimePoint> date = StoredDate::fromMilliseconds(milliseconds);
+        if (!date)
+            throw JsonDecodeError({}, "date out of range").within(key(member));
+        return *date;
     }
     HistoryStatus status(HistoryMember member)
     {
@@ -313,6 +301,10 @@ std::string HistoryEntry::encode() const
 
 HistoryEntry HistoryEntry::decode(std::string_view json)
 {
+    // The form this store writes is read without the parser; anything else,
+    // valid or not, goes through it.
+    if (auto plain = PlainStoredEntry::decode(json))
+        return std::move(*plain);
     if (nestsTooDeeply(json))
         throw JsonDecodeError({}, std::string(tooDeepProblem));
     HistoryEntryReader reader;

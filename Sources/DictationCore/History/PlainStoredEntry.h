@@ -1,0 +1,18 @@
+#pragma once
+
+#include "History/HistoryEntry.h"
+
+#include <optional>
+#include <string_view>
+
+namespace zorvi::PlainStoredEntry {
+
+// The entry of a stored form exactly as `HistoryEntry::encode` writes it for
+// an everyday dictation: compact, members in order of key, texts of valid
+// UTF-8 without escapes, counts as whole numbers, the date in milliseconds
+// without an exponent. Read in one pass without a parser, as opening a large
+// history reads one per entry. Nothing for any other text, even a valid one
+// (an escape, a space, a null, an unknown member): the parser decides those.
+std::optional<HistoryEntry> decode(std::string_view json);
+
+} // namespace zorvi::PlainStoredEntry
