@@ -239,8 +239,13 @@ void SettingsStore::apply(const ProfileView& view)
     }
     if (!m_signOffNameFocused && settings.styles.signOff.name)
         setSignOffNameDraft(*settings.styles.signOff.name);
-    m_lang = settings.uiLanguage == "ar" ? Lang::ar : Lang::en;
-    notify(StoreChange::lang);
+    // Every answer carries the settings; a view built for the language is built
+    // again only when it changed, so that a save does not take the focus or the
+    // selection from the field the user is in.
+    if (const Lang lang = settings.uiLanguage == "ar" ? Lang::ar : Lang::en; lang != m_lang) {
+        m_lang = lang;
+        notify(StoreChange::lang);
+    }
     if ((!previous || *previous != settings) && onSettingsChanged)
         onSettingsChanged(settings);
     if (auto pruned = ProfileShortcuts::pruned(m_shortcuts, view); pruned && onApplyShortcuts)

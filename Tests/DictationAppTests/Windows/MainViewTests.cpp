@@ -1,5 +1,10 @@
+#include "Kit/Controls/PlainButton.h"
+#include "Kit/Fields/NaturalTextField.h"
+#include "Kit/Fields/QField.h"
 #include "Kit/PageKit/SheetOverlay.h"
 #include "Kit/Text/TextLabel.h"
+#include "MainPages/Snippets/RichTextEditor.h"
+#include "MainPages/Snippets/SnippetEditorView.h"
 #include "Profile/AccountInfo.h"
 #include "Windows/MainSidebar.h"
 #include "Windows/MainView.h"
@@ -8,7 +13,12 @@
 #include "Windows/SidebarRow.h"
 #include "Windows/WindowsTestSupport.h"
 
+#include "SettingsStore/SnippetEditorModel.h"
+#include "SnippetEditor/SnippetEditorState.h"
+
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTextCursor>
 
 namespace zorvi::app {
 namespace {
@@ -111,6 +121,48 @@ TEST_F(MainViewTests, inArabicTheSidebarSitsOnTheRight)
         EXPECT_EQ(sidebarRight, lang == Lang::ar);
         EXPECT_EQ(view->sidebar()->width(), MainSidebar::sidebarWidth);
     }
+}
+
+// Every save's answer carries the whole profile, the language among the
+// settings: the page is not built again for it, so the snippet editor keeps
+// the words the user selected, and Bold formats them.
+TEST_F(MainViewTests, aSavesAnswerKeepsTheSelectionInTheSnippetEditor)
+{
+    loadProfile();
+    core().setPage(MainPage::snippets);
+    core().setSnippetEditor(std::make_shared<SnippetEditorModel>(std::nullopt, core()));
+    const auto shown = host();
+    auto* editorView = view->findChild<SnippetEditorView*>();
+    ASSERT_NE(editorView, nullptr);
+    QTest::keyClicks(editorView->cueField()->field(), "hours");
+    const QPointer<RichTextEditor> field = editorView->editor();
+    shown->root().activateWindow();
+    QApplication::setActiveWindow(&shown->root());
+    field->setFocus();
+    QTest::keyClicks(field, "Office hours: 9 to 5");
+    timers.advance(SnippetEditorState::autosaveDelay);
+    QApplication::processEvents();
+    ASSERT_FALSE(service->calls.empty());
+    ASSERT_EQ(service->calls.back().name, "add");
+    QTextCursor selection = field->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(13, QTextCursor::KeepAnchor);
+    field->setTextCursor(selection);
+
+    ProfileView saved = test::profileAt(6);
+    Snippet made;
+    made.id = "s-new";
+    made.cue = "hours";
+    made.text = "Office hours: 9 to 5";
+    saved.snippets = {made};
+    service->answer(saved);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(field && field->isVisible()) << "the editor was made again";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("Office hours:"));
+    QTest::mouseClick(editorView->tools().at(0), Qt::LeftButton);
+    EXPECT_EQ(core().snippetEditor()->state()->draft().doc.markdown(), "**Office hours:** 9 to 5");
 }
 
 } // namespace

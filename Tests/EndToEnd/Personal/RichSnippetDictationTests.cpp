@@ -69,7 +69,7 @@ TEST_F(PersonalDictation, ASnippetMadeOnThePageArrivesFormattedWhereTheFieldTake
         },
         15000))
         << "the bold part was not kept";
-    // Saved, the new snippet's editor is built again.
+    // Saved meanwhile: the same field still holds the text.
     const auto again = tree().find("Text", 5000, "text");
     ASSERT_TRUE(again && again->text() == typed);
     ASSERT_TRUE(again->select(26, 34));
