@@ -63,6 +63,8 @@ void TargetField::readReports()
             m_rich = text;
         } else if (kind == "return") {
             ++m_returns;
+        } else if (kind == "slow") {
+            m_slow = true;
         } else if (kind == "dropped") {
             m_dropped.push_back(text);
         }
@@ -94,6 +96,13 @@ bool TargetField::moveFocusTo(const std::string& name)
     m_focusedField.clear();
     m_process.write(QByteArray::fromStdString("focus " + name + "\n"));
     return waitUntil([&] { return m_focusedField == name; }, 5000);
+}
+
+bool TargetField::slowReads(int count, int ms)
+{
+    m_slow = false;
+    m_process.write(QByteArray::fromStdString("slow-reads " + std::to_string(count) + " " + std::to_string(ms) + "\n"));
+    return waitUntil([&] { return m_slow; }, 5000);
 }
 
 bool TargetField::waitForText(const std::string& expected, int timeoutMs)

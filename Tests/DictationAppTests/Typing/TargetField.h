@@ -32,6 +32,9 @@ public:
     // or, with --second-field, "second"), activating its window, and waits
     // until it says the focus is there. Qt only.
     bool moveFocusTo(const std::string& name);
+    // Makes it answer the next `count` reads of its text on the accessibility
+    // bus `ms` milliseconds late, as a loaded application does. GTK entry only.
+    bool slowReads(int count, int ms);
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 20000);
     // The field's text as last reported (its initial text until it changes).
@@ -55,6 +58,7 @@ private:
     QProcess m_process {};
     bool m_focused {false};
     std::string m_focusedField {};
+    bool m_slow {false};
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};

@@ -332,6 +332,22 @@ TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
     EXPECT_TRUE(field.waitForText("Dear Sam, see you tomorrow")) << field.text();
 }
 
+// A loaded application answers a few reads of its text after the usual
+// time-out: the replacement gives a step whose reads went unanswered one
+// longer wait before the text would go to the clipboard.
+TEST_F(Typing, ALastDictationIsReplacedInAFieldSlowToAnswer)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
+    ASSERT_TRUE(field.focused());
+    LastTextReplacer replacer(inserter);
+    replacer.remember("see you soon");
+
+    ASSERT_TRUE(field.slowReads(6, 350));
+    EXPECT_EQ(replacer.replaceLast("see you tomorrow"), ReplaceOutcome::replaced);
+    EXPECT_TRUE(field.waitForText("Dear Sam, see you tomorrow")) << field.text();
+    EXPECT_EQ(keys.pastes(), 0);
+}
+
 TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
 {
     const std::string text = "Dear Sam, see you";

@@ -3,6 +3,7 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Text/Unicode.h"
 
@@ -15,9 +16,9 @@ std::int64_t utf16Length(std::string_view text)
     return static_cast<std::int64_t>(Unicode::utf16Length(text));
 }
 
-bool focusedIs(const AccessibleElement& element)
+bool focusedIs(const AccessibleElement& element, std::chrono::milliseconds timeout)
 {
-    const auto focused = LearningProbe::focusedElement();
+    const auto focused = LearningProbe::focusedElement(timeout);
     return focused && *focused == element;
 }
 
@@ -34,12 +35,12 @@ bool verify(const AccessibleElement& element, TextRange range, std::string_view 
     return found && Unicode::nfc(*found) == Unicode::nfc(expected);
 }
 
-std::optional<Target> locate(std::string_view text)
+std::optional<Target> locate(std::string_view text, std::chrono::milliseconds timeout)
 {
-    auto focused = LearningProbe::focusedElement();
+    auto focused = LearningProbe::focusedElement(timeout);
     if (!focused)
         return std::nullopt;
-    AtSpi::Call call(AtSpi::defaultTimeout);
+    AtSpi::Call call(timeout);
     const auto caret = selectedRange(*focused);
     if (!caret || caret->length != 0)
         return std::nullopt;
@@ -57,10 +58,12 @@ bool select(const Target& target)
     return selectedRange(target.element) == target.range;
 }
 
-std::optional<Target> replaceViaAccessibility(const Target& target, std::string_view with)
+std::optional<Target> replaceViaAccessibility(
+    const Target& target, std::string_view with, std::chrono::milliseconds timeout)
 {
-    if (!focusedIs(target.element))
+    if (!focusedIs(target.element, timeout))
         return std::nullopt;
+    AtSpi::Call call(timeout);
     if (!verify(target.element, target.range, target.text) || !select(target))
         return std::nullopt;
     if (!target.element.replaceSelection(with))
@@ -73,7 +76,7 @@ std::optional<Target> replaceViaAccessibility(const Target& target, std::string_
 
 bool isGone(const Target& target)
 {
-    if (!focusedIs(target.element))
+    if (!focusedIs(target.element, AtSpi::defaultTimeout))
         return false;
     const auto caret = selectedRange(target.element);
     return caret && *caret == TextRange {target.range.location, 0}
@@ -88,6 +91,7 @@ PasteLanding pasteOver(
     if (!inserter.pasteExactly(std::string(with), std::nullopt))
         return PasteLanding::notPosted;
     const TextRange range {target.range.location, utf16Length(with)};
+    const std::uint64_t unanswered = AccessibleCalls::unanswered();
     for (int look = 0; look < looks; ++look) {
         EventPump::runFor(step);
         if (abandon())
@@ -95,7 +99,18 @@ PasteLanding pasteOver(
         if (verify(target.element, range, with))
             return PasteLanding::landed;
     }
-    return PasteLanding::timedOut;
+    if (AccessibleCalls::unanswered() == unanswered)
+        return PasteLanding::timedOut;
+    // A field too busy to answer is not one the text missed. The read waits
+    // on a thread of its own, so that the event loop still serves the paste.
+    bool landed = false;
+    EventPump::runWhile([&] {
+        const AtSpi::Call patient(patientTimeout);
+        landed = verify(target.element, range, with);
+    });
+    if (abandon())
+        return PasteLanding::abandoned;
+    return landed ? PasteLanding::landed : PasteLanding::timedOut;
 }
 
 } // namespace zorvi::InPlaceReplacer

@@ -2,9 +2,26 @@
 
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Text/Unicode.h"
 
 namespace zorvi {
+
+namespace {
+
+// `step` with the usual time-out, and when it came to nothing while a call
+// of it went unanswered, once more with the patient one: a field busy for a
+// moment is not one that changed.
+template <typename Step> auto patiently(const Step& step)
+{
+    const std::uint64_t unanswered = AccessibleCalls::unanswered();
+    auto outcome = step(AtSpi::defaultTimeout);
+    if (!outcome && AccessibleCalls::unanswered() != unanswered)
+        outcome = step(InPlaceReplacer::patientTimeout);
+    return outcome;
+}
+
+} // namespace
 
 LastTextReplacer::LastTextReplacer(TextInserter& inserter)
     : m_inserter(inserter)
@@ -26,19 +43,20 @@ void LastTextReplacer::forget()
     m_target.reset();
 }
 
-std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget()
+std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget(std::chrono::milliseconds timeout)
 {
     if (!m_element || !m_text)
         return std::nullopt;
-    const auto focused = LearningProbe::focusedElement();
+    const auto focused = LearningProbe::focusedElement(timeout);
     if (!focused || *focused != *m_element)
         return std::nullopt;
+    const AtSpi::Call call(timeout);
     // The stored target holds while the caret stands right after an unchanged text.
     if (m_target && m_target->element == *m_element && m_target->text == *m_text
         && InPlaceReplacer::verify(m_target->element, m_target->range, m_target->text)
         && InPlaceReplacer::selectedRange(m_target->element) == TextRange {m_target->range.end(), 0})
         return m_target;
-    auto located = InPlaceReplacer::locate(*m_text);
+    auto located = InPlaceReplacer::locate(*m_text, timeout);
     if (located && located->element == *m_element) {
         m_target = located;
         return located;
@@ -50,18 +68,18 @@ std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget()
 ReplaceOutcome LastTextReplacer::replaceLast(const std::string& with)
 {
     const std::int64_t generation = m_generation;
-    const auto target = resolveTarget();
+    const auto target = patiently([this](std::chrono::milliseconds timeout) { return resolveTarget(timeout); });
     if (!target)
         return copy(with);
-    if (auto replaced = InPlaceReplacer::replaceViaAccessibility(*target, with)) {
+    if (auto replaced = patiently([&](std::chrono::milliseconds timeout) {
+            return InPlaceReplacer::replaceViaAccessibility(*target, with, timeout);
+        })) {
         replaced->element.setSelectedRange({replaced->range.end(), 0});
         m_target = replaced;
         m_text = with;
         return ReplaceOutcome::replaced;
     }
-    const auto focused = LearningProbe::focusedElement();
-    if (!focused || *focused != target->element
-        || !InPlaceReplacer::verify(target->element, target->range, target->text) || !InPlaceReplacer::select(*target))
+    if (!patiently([&](std::chrono::milliseconds timeout) { return readyToPaste(*target, timeout); }))
         return copy(with);
     switch (InPlaceReplacer::pasteOver(m_inserter, *target, with, [&] { return m_generation != generation; })) {
     case InPlaceReplacer::PasteLanding::landed:
@@ -79,6 +97,15 @@ ReplaceOutcome LastTextReplacer::replaceLast(const std::string& with)
         break;
     }
     return copy(with);
+}
+
+bool LastTextReplacer::readyToPaste(const InPlaceReplacer::Target& target, std::chrono::milliseconds timeout) const
+{
+    const auto focused = LearningProbe::focusedElement(timeout);
+    if (!focused || *focused != target.element)
+        return false;
+    const AtSpi::Call call(timeout);
+    return InPlaceReplacer::verify(target.element, target.range, target.text) && InPlaceReplacer::select(target);
 }
 
 ReplaceOutcome LastTextReplacer::copy(const std::string& text)

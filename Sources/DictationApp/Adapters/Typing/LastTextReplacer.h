@@ -3,6 +3,7 @@
 #include "Adapters/Typing/InPlaceReplacer.h"
 #include "Ports/ReplacerPort.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,9 @@ class TextInserter;
 
 // Puts a rewritten text in place of the one we typed last: through the
 // accessibility bus when it can, else by selecting the old text and pasting;
-// when neither can be verified the new text goes to the clipboard.
+// when neither can be verified the new text goes to the clipboard. A step
+// that came to nothing because the field left a read unanswered (a loaded
+// application) is tried once more, patiently, before that.
 class LastTextReplacer final : public ReplacerPort {
 public:
     explicit LastTextReplacer(TextInserter& inserter);
@@ -23,7 +26,9 @@ public:
     void forget() override;
 
 private:
-    std::optional<InPlaceReplacer::Target> resolveTarget();
+    std::optional<InPlaceReplacer::Target> resolveTarget(std::chrono::milliseconds timeout);
+    // The target still has the focus and its text, and is selected.
+    bool readyToPaste(const InPlaceReplacer::Target& target, std::chrono::milliseconds timeout) const;
     ReplaceOutcome copy(const std::string& text);
 
     TextInserter& m_inserter;

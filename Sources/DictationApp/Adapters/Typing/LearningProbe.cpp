@@ -10,9 +10,9 @@ namespace {
 // The innermost scope of this thread; nullptr outside any.
 thread_local SharedFocus* sharedFocusScope = nullptr;
 
-std::optional<AccessibleElement> searchFocusedElement()
+std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds timeout)
 {
-    AtSpi::Call call(AtSpi::defaultTimeout);
+    AtSpi::Call call(timeout);
     return AccessibleElement::focusedInActiveWindow();
 }
 
@@ -29,15 +29,15 @@ SharedFocus::~SharedFocus()
     sharedFocusScope = m_outer;
 }
 
-std::optional<AccessibleElement> focusedElement()
+std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout)
 {
     SharedFocus* outermost = sharedFocusScope;
     while (outermost && outermost->m_outer)
         outermost = outermost->m_outer;
     if (!outermost)
-        return searchFocusedElement();
+        return searchFocusedElement(timeout);
     if (!outermost->m_searched) {
-        outermost->m_element = searchFocusedElement();
+        outermost->m_element = searchFocusedElement(timeout);
         outermost->m_searched = true;
     }
     return outermost->m_element;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -20,9 +22,10 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// Searched in the application of the active window first. Inside a
-// `SharedFocus` the first search's answer serves every later call.
-std::optional<AccessibleElement> focusedElement();
+// Searched in the application of the active window first, each call to it
+// waiting at most `timeout`. Inside a `SharedFocus` the first search's answer
+// serves every later call.
+std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
 
 // One search for the focused element for everything that needs it while the
 // scope lasts, such as one insertion: each search is many calls over the
@@ -36,7 +39,7 @@ public:
     SharedFocus& operator=(const SharedFocus&) = delete;
 
 private:
-    friend std::optional<AccessibleElement> focusedElement();
+    friend std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout);
 
     SharedFocus* m_outer;
     bool m_searched {false};

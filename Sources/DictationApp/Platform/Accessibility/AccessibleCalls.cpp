@@ -65,6 +65,15 @@ void drain(DBusConnection* bus)
     while (dbus_connection_dispatch(bus) == DBUS_DISPATCH_DATA_REMAINS) { }
 }
 
+thread_local std::uint64_t unansweredCalls = 0;
+
+// The answer the bus library makes up when the time-out passed first.
+bool timedOut(DBusMessage* reply)
+{
+    return reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_ERROR
+        && dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY);
+}
+
 } // namespace
 
 AccessibleCalls::AccessibleCalls(AccessibleAddress object)
@@ -155,9 +164,16 @@ void AccessibleCalls::wait()
         m_replies[read] = dbus_pending_call_steal_reply(pending);
         dbus_pending_call_unref(pending);
         m_pending[read] = nullptr;
+        if (timedOut(m_replies[read]))
+            ++unansweredCalls;
     }
     if (DBusConnection* bus = m_lock.bus())
         drain(bus);
+}
+
+std::uint64_t AccessibleCalls::unanswered()
+{
+    return unansweredCalls;
 }
 
 std::optional<std::int64_t> AccessibleCalls::number(Read read) const

@@ -42,6 +42,9 @@ public:
     Read processId();
 
     void wait();
+    // How many calls this thread made that got no answer within their
+    // time-out, so far: what tells a busy application from one that answered.
+    static std::uint64_t unanswered();
 
     // The answer as one number (a property's value inside its variant).
     std::optional<std::int64_t> number(Read read) const;

@@ -18,8 +18,12 @@
 // [--text-view] (a multi-line text view that takes only plain text from the
 // clipboard, as most editors do; it reports as the rich view does)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text).
+// A line "slow-reads N MS" on its input makes it answer the next N reads of
+// its text over the accessibility bus MS milliseconds late, as a loaded
+// application does; it says "slow" once they are counted from.
 #include "RtfReader.h"
 
+#include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -34,6 +38,8 @@ int selectLength = 0;
 bool cutInsertions = false;
 int lateInsertions = -1;
 int slowInsertions = -1;
+int slowReads = 0;
+int slowReadMs = 0;
 bool pasting = false;
 
 void report(const char* what, const char* text)
@@ -109,6 +115,39 @@ void insertingSlowly(GtkEditable*, gchar*, gint, gint*, gpointer)
         return;
     }
     g_usleep(static_cast<gulong>(slowInsertions) * 1000);
+}
+
+using ReadText = gchar* (*)(AtkText*, gint, gint);
+ReadText readText = nullptr;
+
+gchar* readTextSlowly(AtkText* text, gint start, gint end)
+{
+    if (slowReads > 0) {
+        --slowReads;
+        g_usleep(static_cast<gulong>(slowReadMs) * 1000);
+    }
+    return readText(text, start, end);
+}
+
+gboolean command(GIOChannel* input, GIOCondition, gpointer)
+{
+    gchar* line = nullptr;
+    if (g_io_channel_read_line(input, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL)
+        return G_SOURCE_REMOVE;
+    if (std::sscanf(line, "slow-reads %d %d", &slowReads, &slowReadMs) == 2)
+        report("slow", "");
+    g_free(line);
+    return G_SOURCE_CONTINUE;
+}
+
+// Every entry's accessible text answers through the wrapper, which the input's commands slow down.
+void takeCommands()
+{
+    gpointer entryClass = g_type_class_ref(GTK_TYPE_ENTRY_ACCESSIBLE);
+    auto* text = static_cast<AtkTextIface*>(g_type_interface_peek(entryClass, ATK_TYPE_TEXT));
+    readText = text->get_text;
+    text->get_text = readTextSlowly;
+    g_io_add_watch(g_io_channel_unix_new(0), G_IO_IN, command, nullptr);
 }
 
 // The tags of a rich view: bold, italic, right-to-left paragraphs, and one
@@ -329,6 +368,7 @@ int main(int argc, char** argv)
             selectLength = std::atoi(argv[++index]);
         }
     }
+    takeCommands();
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     g_signal_connect(entry, "changed", G_CALLBACK(changed), nullptr);
     g_signal_connect(entry, "activate", G_CALLBACK(activated), nullptr);
