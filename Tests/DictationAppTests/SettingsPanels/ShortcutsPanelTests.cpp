@@ -1,6 +1,7 @@
 #include "../../DictationCoreTests/Shortcuts/Chords.h"
 #include "Interface/L10n.h"
 #include "Kit/Controls/KeyCapView.h"
+#include "Kit/Text/TextLabel.h"
 #include "Models/GeneralPanelModel.h"
 #include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
@@ -56,6 +57,21 @@ protected:
         for (const KeyCapView* cap : shownContent(view)->findChildren<KeyCapView*>())
             caps.push_back(cap->text());
         return caps;
+    }
+
+    // The middle of the line a label of the row draws with `text`, from the
+    // row's top: its line box where the label puts it, ink aside.
+    static double lineMiddle(ShortcutPanelRowView* view, const QString& text)
+    {
+        for (const TextLabel* label : view->findChildren<TextLabel*>()) {
+            if (label->text() != text)
+                continue;
+            const TextBlock block = label->block(ThemeContext::of(label));
+            const double top = std::floor(block.centredTop(label->height(), label->width()));
+            return label->mapTo(view, QPointF(0, top + QFontMetricsF(block.font()).height() / 2)).y();
+        }
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return 0;
     }
 
     ShortcutsPanel* panel {nullptr};
@@ -192,6 +208,12 @@ TEST_F(ShortcutsPanelTests, whereTheDesktopHoldsTheKeysTheListShowsItsKeysAndCha
             {ShortcutAction::pasteLast, ShortcutAction::cancel, ShortcutAction::viewChanges}) {
             EXPECT_TRUE(capsOf(row(action)).isEmpty());
             EXPECT_TRUE(shownTexts(row(action)).contains(qs(ShortcutListCopy::notHeardHere(lang))));
+        }
+        // A note sits on its name's middle, whatever its glyphs reach below.
+        for (const ShortcutAction action : {ShortcutAction::handsFree, ShortcutAction::pasteLast}) {
+            ShortcutPanelRowView* view = row(action);
+            EXPECT_NEAR(lineMiddle(view, qs(view->row().note)), lineMiddle(view, qs(view->row().title)), 1.0)
+                << view->row().note;
         }
         for (const ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::pasteLast}) {
             EXPECT_EQ(button(row(action), "pencil"), nullptr);

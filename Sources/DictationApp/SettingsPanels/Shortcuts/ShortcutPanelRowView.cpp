@@ -35,6 +35,17 @@ TextFace shortcutSmallFace()
     return shortcutRowFace(12.5, 14, 18, 22);
 }
 
+// A text of the row's line, as tall as the line: the label puts its line box in
+// the middle and lets the ink below it (the dots under an Arabic yeh) hang,
+// where a label only as tall as its ink would be centred with the ink and sit
+// higher than its neighbours.
+TextLabel* lineText(const QString& text, TextFace face, ColourRole colour)
+{
+    auto* label = new TextLabel(text, face, colour);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return label;
+}
+
 QWidget* shortcutCaps(const QStringList& caps)
 {
     auto* row = new QWidget;
@@ -110,8 +121,7 @@ ShortcutPanelRowView::ShortcutPanelRowView(
     auto* line = new QHBoxLayout(lineWidget);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(
-        new TextLabel(qtText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
+    line->addWidget(lineText(qtText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
     line->addStretch(1);
     if (mine)
         line->addWidget(listening(*mine));
@@ -121,9 +131,9 @@ ShortcutPanelRowView::ShortcutPanelRowView(
     }
     if (m_row.combos.empty() && !mine) {
         auto* empty = m_row.note.empty()
-            ? new TextLabel(
+            ? lineText(
                 qtText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder))
-            : new TextLabel(qtText(m_row.note), shortcutSmallFace(), ColourRole::of(&Palette::textSecondary));
+            : lineText(qtText(m_row.note), shortcutSmallFace(), ColourRole::of(&Palette::textSecondary));
         line->addWidget(empty);
     }
     // A row nothing here can change (the desktop holds its key) has no buttons to show.
