@@ -45,6 +45,9 @@ check "it starts the linked executable with the address" has_line "$entry" "Exec
 check "it handles zorvi: addresses" has_line "$entry" "MimeType=x-scheme-handler/zorvi;"
 check "it names the window class" has_line "$entry" "StartupWMClass=zorvi"
 check "it offers the desktop actions" has_line "$entry" "Actions=open-zorvi;settings;"
+check "KDE's compositor lets it type" has_line "$entry" "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input"
+# KWin finds the entry that grants it through KDE's service cache (UTF-16 strings).
+check "KDE's service cache holds it" sh -c 'strings -e b "$1"/ksycoca5_* | grep -qF "$2"' - "$HOME/.cache" "$entry"
 check "the settings action is handed to the running instance" has_line "$entry" "Exec=$PREFIX/bin/zorvi --action=settings"
 check "zorvi: addresses open with it" test "$(xdg-mime query default x-scheme-handler/zorvi)" = "zorvi.desktop"
 check "the stand-in service is in the support folder" test -s "$XDG_DATA_HOME/Zorvi/server/server.mjs"

@@ -10,6 +10,12 @@
 # The seat's keyboard is the one KWin makes for the portal's back end, whose
 # fake input the back end's desktop file grants.
 #
+# Before the command: `--no-portal` starts no desktop portal (a Plasma without
+# its KDE back end: the seat has no keyboard until a client makes one);
+# `--entry-for PROGRAM` puts our desktop entry, naming PROGRAM, in the
+# session's data folder before KWin starts, as an install of ours puts it
+# where KWin looks: KWin grants the fake input it asks for to that program.
+#
 # kwin_wayland carries a file capability (to raise its own limits) that
 # fails to execute with EPERM where the process may not gain it (a
 # container, a user namespace): a copy of the binary, which has none, runs.
@@ -28,6 +34,27 @@ find_exec() {
 }
 
 if [ -z "${ZORVI_KWIN_WORK:-}" ]; then
+    portal=yes
+    entry_for=
+    while :; do
+        case "${1:-}" in
+        --no-portal)
+            portal=no
+            shift
+            ;;
+        --entry-for)
+            entry_for=${2:?with-kwin: --entry-for needs a program}
+            shift 2
+            ;;
+        *)
+            break
+            ;;
+        esac
+    done
+    if [ $# -eq 0 ]; then
+        echo "with-kwin: usage: with-kwin.sh [--no-portal] [--entry-for PROGRAM] COMMAND…" >&2
+        exit 2
+    fi
     for program in kwin_wayland Xwayland dbus-run-session dbus-send; do
         if ! command -v "$program" >/dev/null; then
             echo "with-kwin: needs $program (scripts/install-deps installs it)" >&2
@@ -46,6 +73,13 @@ if [ -z "${ZORVI_KWIN_WORK:-}" ]; then
     mkdir -p "$work/run" "$work/config" "$work/data" "$work/cache"
     chmod 700 "$work/run"
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    if [ -n "$entry_for" ]; then
+        # KWin reads the desktop's entries once at start (later only when
+        # KDE's service cache is rebuilt).
+        mkdir -p "$work/data/applications"
+        sed "s|@ZORVI_EXEC@|$(realpath "$entry_for")|g" \
+            "$(cd "$(dirname "$0")/../../.." && pwd)/Resources/zorvi.desktop.in" >"$work/data/applications/zorvi.desktop"
+    fi
     cat >"$work/config/kxkbrc" <<'CONFIG'
 [Layout]
 LayoutList=us
@@ -64,7 +98,7 @@ CONFIG
         XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=zorvi-kwin LANG="${LANG:-C.UTF-8}" \
         ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
         ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} ${PULSE_SERVER+PULSE_SERVER="$PULSE_SERVER"} \
-        ZORVI_KWIN_WORK="$work" \
+        ZORVI_KWIN_WORK="$work" ZORVI_KWIN_PORTAL="$portal" \
         sh -c '. "$1"; shift; private_session_bus "$ZORVI_KWIN_WORK/bus" "$@"' with-kwin \
         "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh" sh "$script" "$@" || status=$?
     if [ "$status" -ne 0 ]; then
@@ -78,7 +112,8 @@ fi
 
 # Inside the private bus.
 work=$ZORVI_KWIN_WORK
-unset ZORVI_KWIN_WORK
+portal=$ZORVI_KWIN_PORTAL
+unset ZORVI_KWIN_WORK ZORVI_KWIN_PORTAL
 started=
 cleanup() {
     for pid in $started; do
@@ -118,14 +153,16 @@ await "XWayland" test -s "$work/display"
 DISPLAY=$(cat "$work/display")
 export DISPLAY
 
-"$(find_exec org.freedesktop.impl.portal.PermissionStore)" --replace >"$work/permissions.log" 2>&1 &
-started="$! $started"
-QT_QPA_PLATFORM=wayland "$(find_exec org.freedesktop.impl.portal.desktop.kde)" >"$work/portal-kde.log" 2>&1 &
-started="$! $started"
-await "the portal's KDE back end" on_bus org.freedesktop.impl.portal.desktop.kde
-"$(find_exec org.freedesktop.portal.Desktop)" --replace >"$work/portal.log" 2>&1 &
-started="$! $started"
-await "the desktop portal" on_bus org.freedesktop.portal.Desktop
+if [ "$portal" = yes ]; then
+    "$(find_exec org.freedesktop.impl.portal.PermissionStore)" --replace >"$work/permissions.log" 2>&1 &
+    started="$! $started"
+    QT_QPA_PLATFORM=wayland "$(find_exec org.freedesktop.impl.portal.desktop.kde)" >"$work/portal-kde.log" 2>&1 &
+    started="$! $started"
+    await "the portal's KDE back end" on_bus org.freedesktop.impl.portal.desktop.kde
+    "$(find_exec org.freedesktop.portal.Desktop)" --replace >"$work/portal.log" 2>&1 &
+    started="$! $started"
+    await "the desktop portal" on_bus org.freedesktop.portal.Desktop
+fi
 
 export QT_QPA_PLATFORM=offscreen
 status=0

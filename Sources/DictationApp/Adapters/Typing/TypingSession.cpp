@@ -5,6 +5,7 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/Wayland/DataControlClipboard.h"
+#include "Platform/Wayland/FakeInputKeyboard.h"
 #include "Platform/Wayland/MutterClipboard.h"
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 #include "Platform/Wayland/UinputKeyboard.h"
@@ -94,6 +95,15 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
         return;
     }
     diagnostics.log("typing: no remote desktop: " + portal->problem().toStdString());
+    if (connected && m_wayland->offersFakeInput()) {
+        auto fake = std::make_unique<FakeInputKeyboard>(*m_wayland, injected);
+        if (fake->available()) {
+            m_symbolKeyboard = std::move(fake);
+            m_keysName = "kde fake input";
+            return;
+        }
+    }
+    diagnostics.log("typing: the compositor offers no fake input (KDE's, to a program its desktop file grants it)");
     auto kernel = std::make_unique<UinputKeyboard>(injected, keymap, uinput);
     if (kernel->available()) {
         m_symbolKeyboard = std::move(kernel);

@@ -20,7 +20,8 @@ class XTestKeyInjector;
 // so that native Wayland applications get them too, through the first of:
 // the compositor's virtual keyboard (wlroots desktops; nothing to allow), the
 // desktop portal's remote desktop (KDE Plasma, GNOME; the desktop may ask the
-// user), a kernel keyboard through /dev/uinput (where the user may write it).
+// user), KDE's fake input (KWin, where our installed desktop file grants it),
+// a kernel keyboard through /dev/uinput (where the user may write it).
 // Else, and on X11, through the X test extension (under Wayland XWayland's X
 // clients only). The clipboard goes through the compositor's data control
 // where offered, else through mutter's own remote desktop session (GNOME),
@@ -43,8 +44,8 @@ public:
     std::shared_ptr<SyntheticKeys> keys() const { return m_keys; }
     // One Backspace, recorded as ours.
     bool backspace();
-    // "wayland virtual keyboard", "portal remote desktop", "uinput keyboard" or
-    // "x11 xtest", and "wayland data control", "mutter remote desktop" or "x11 selection".
+    // "wayland virtual keyboard", "portal remote desktop", "kde fake input",
+    // "uinput keyboard" or "x11 xtest", and "wayland data control", "mutter remote desktop" or "x11 selection".
     const std::string& keysName() const { return m_keysName; }
     const std::string& clipboardName() const { return m_clipboardName; }
 

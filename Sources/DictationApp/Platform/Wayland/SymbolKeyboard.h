@@ -15,8 +15,8 @@ class WaylandKeymap;
 using KeymapSource = std::function<const WaylandKeymap*()>;
 
 // A keyboard of ours that other applications take as the user's: the
-// compositor's virtual keyboard, the desktop portal's remote desktop, or a
-// kernel input device. We type on it by symbol, so that what lands is what
+// compositor's virtual keyboard, the desktop portal's remote desktop, KDE's
+// fake input or a kernel input device. We type on it by symbol, so that what lands is what
 // the user's layout gives. Main thread.
 class SymbolKeyboard {
 public:

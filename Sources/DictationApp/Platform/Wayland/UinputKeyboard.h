@@ -19,13 +19,12 @@ class InjectedKeys;
 class WaylandKeymap;
 
 // Types keys as a keyboard of the kernel's own, made through uinput: the last
-// resort on a Wayland desktop that offers neither a virtual keyboard nor the
-// portal's remote desktop. The compositor reads it as one more physical
-// keyboard and maps its key codes through the user's layout, so each symbol
-// goes by the key that gives it in the layout the compositor hands its
-// clients; a symbol the layout lacks does not reach applications (they read
-// a US keyboard's V as the Arabic letter on that key), and `reaches` says so. Needs write access to
-// /dev/uinput, which most systems give root only. One device for the whole
+// resort on a Wayland desktop that offers no virtual keyboard, no portal's
+// remote desktop and no fake input. The compositor reads it as one more
+// physical keyboard and maps its key codes through the user's layout, so
+// each symbol goes by its `KeycodeChord`, and `reaches` says which do not
+// reach applications. Needs write access to /dev/uinput, which most systems
+// give root only. One device for the whole
 // process, made at once: the compositor takes a moment to adopt a new one.
 // Every key event is recorded in `InjectedKeys` first, as our own key tap
 // reads the input devices and sees them come back. Main thread.

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <fake-input-client-protocol.h>
 #include <virtual-keyboard-unstable-v1-client-protocol.h>
 #include <wayland-client.h>
 #include <wlr-data-control-unstable-v1-client-protocol.h>
@@ -38,6 +39,9 @@ struct WaylandConnection::Listeners {
         } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
             self->m_virtualKeyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
                 wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+        } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0
+            && version >= ORG_KDE_KWIN_FAKE_INPUT_KEYBOARD_KEY_SINCE_VERSION) {
+            self->m_fakeInputName = name;
         } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
             self->m_dataControlVersion = std::min<std::uint32_t>(version, 2);
             self->m_dataControl = static_cast<zwlr_data_control_manager_v1*>(
@@ -116,6 +120,14 @@ WaylandConnection::~WaylandConnection()
         wl_seat_destroy(m_seat);
     wl_registry_destroy(m_registry);
     wl_display_disconnect(m_display);
+}
+
+org_kde_kwin_fake_input* WaylandConnection::bindFakeInput()
+{
+    if (!m_display || m_fakeInputName == 0)
+        return nullptr;
+    return static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(m_registry, m_fakeInputName,
+        &org_kde_kwin_fake_input_interface, ORG_KDE_KWIN_FAKE_INPUT_KEYBOARD_KEY_SINCE_VERSION));
 }
 
 bool WaylandConnection::flush()

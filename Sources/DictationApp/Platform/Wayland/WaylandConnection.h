@@ -14,6 +14,7 @@ struct wl_display;
 struct wl_keyboard;
 struct wl_registry;
 struct wl_seat;
+struct org_kde_kwin_fake_input;
 struct zwlr_data_control_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
 
@@ -23,7 +24,7 @@ namespace zorvi {
 // the X11 one Qt's windows use under XWayland), with what the native Wayland
 // adapters need of it: the first seat, the keyboard layout the seat's clients
 // are given now, and the globals that let a client without a focused window
-// type (the virtual keyboard) and use the clipboard (data control). Its
+// type (the virtual keyboard, KDE's fake input) and use the clipboard (data control). Its
 // events are read on the main thread's event loop.
 class WaylandConnection final : public QObject {
     Q_OBJECT
@@ -42,6 +43,12 @@ public:
     zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return m_virtualKeyboards; }
     zwlr_data_control_manager_v1* dataControl() const { return m_dataControl; }
     std::uint32_t dataControlVersion() const { return m_dataControlVersion; }
+    // KDE's fake input with keyboard keys: KWin offers it only to a program
+    // an installed desktop file grants it. Bound on request, not at once:
+    // KWin makes an input device for every client that binds it.
+    bool offersFakeInput() const { return m_fakeInputName != 0; }
+    // A fake input of our own (the caller destroys it); nullptr where not offered.
+    org_kde_kwin_fake_input* bindFakeInput();
 
     // The layout the compositor gives its clients now (nothing before the
     // seat has a keyboard).
@@ -68,6 +75,7 @@ private:
     zwp_virtual_keyboard_manager_v1* m_virtualKeyboards {nullptr};
     zwlr_data_control_manager_v1* m_dataControl {nullptr};
     std::uint32_t m_dataControlVersion {0};
+    std::uint32_t m_fakeInputName {0};
     std::optional<WaylandKeymap> m_keymap {};
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
