@@ -2,6 +2,7 @@
 
 #include "Typing/TargetField.h"
 
+#include <ostream>
 #include <string>
 
 namespace zorvi {
@@ -27,6 +28,8 @@ struct KWinPasteCase {
     // does; checks that it lands and that the user's clipboard is theirs
     // again afterwards.
     void expectPasteLands(TypingSession& session) const;
+
+    friend void PrintTo(const KWinPasteCase& field, std::ostream* out) { *out << field.name(); }
 };
 
 } // namespace zorvi::test
