@@ -77,6 +77,8 @@ bench: deps
 	sh Tests/EndToEnd/with-desktop-and-sound.sh $(BENCH_DIR)/bench/zorvi-app-bench
 	sh Tests/DictationAppTests/Wayland/with-sway.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
 	sh Tests/DictationAppTests/Wayland/with-kwin.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
+	sh Tests/DictationAppTests/Wayland/with-kwin.sh --no-portal --entry-for $(BENCH_DIR)/bench/zorvi-wayland-typing-bench \
+		$(BENCH_DIR)/bench/zorvi-wayland-typing-bench
 	sh Tests/DictationAppTests/Mutter/with-mutter.sh $(BENCH_DIR)/bench/zorvi-wayland-typing-bench
 
 # Typing into Qt and GTK fields on a private X desktop.

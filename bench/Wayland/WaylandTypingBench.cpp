@@ -2,8 +2,9 @@
 // native Wayland field (GTK 3, GTK 4, Qt 6), on the private headless sway of
 // Tests/DictationAppTests/Wayland/with-sway.sh, KWin of with-kwin.sh or mutter
 // of Tests/DictationAppTests/Mutter/with-mutter.sh (`make bench` runs all
-// three): the paste goes as the application sends it, through sway's virtual
-// keyboard or the desktop portal (on mutter once its dialog was answered),
+// three, and KWin again without the portal): the paste goes as the
+// application sends it, through sway's virtual keyboard, the desktop portal
+// (on mutter once its dialog was answered) or KDE's fake input,
 // and the compositor's data-control clipboard or mutter's own clipboard
 // session, with the user's clipboard held by another client and read ahead as
 // at the end of a dictation. Beside it, the paste floor in the same field:
@@ -24,6 +25,8 @@
 #include "Wayland/WaylandClipboardClient.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,9 +66,16 @@ bool onMutter()
     return qEnvironmentVariableIsSet("PORTAL_DIALOGS_PID");
 }
 
+// A Plasma without the desktop portal (with-kwin.sh --no-portal): keys through KDE's fake input.
+bool withoutPortal()
+{
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return !bus || !bus->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop"));
+}
+
 const char* compositorName()
 {
-    return onKWin() ? "kwin" : onMutter() ? "mutter" : "sway";
+    return onKWin() ? (withoutPortal() ? "kwin-fake-input" : "kwin") : onMutter() ? "mutter" : "sway";
 }
 
 // The user's clipboard held by another client: on mutter an X application's,
@@ -86,7 +96,7 @@ private:
 };
 
 // The user's keyboard (on sway and mutter a seat without one has no keymap
-// to follow; KWin gives the portal's back end one) and the application's way
+// to follow; KWin gives the portal's back end or our fake input one) and the application's way
 // of typing, made once as the application makes them.
 struct Seat {
     std::optional<test::KeeperKeyboard> keyboard;
@@ -114,7 +124,9 @@ struct Seat {
         if (!typing)
             return "the seat has no keyboard: needs Tests/DictationAppTests/Wayland/with-sway.sh or "
                    "Tests/DictationAppTests/Mutter/with-mutter.sh";
-        const std::string keys = onKWin() || onMutter() ? "portal remote desktop" : "wayland virtual keyboard";
+        const std::string keys = onKWin() && withoutPortal() ? "kde fake input"
+            : onKWin() || onMutter()                         ? "portal remote desktop"
+                                                             : "wayland virtual keyboard";
         const std::string clipboard = onMutter() ? "mutter remote desktop" : "wayland data control";
         if (typing->keysName() != keys || typing->clipboardName() != clipboard)
             return "types through " + typing->keysName() + " and " + typing->clipboardName() + ", not the " + keys
