@@ -334,13 +334,21 @@ std::string ownRoleName(const AccessibleAddress& object)
     return calls.text(name).value_or("");
 }
 
+// The application is asked only for a role the library cannot name: that
+// is a round trip into it, which every starting dictation waited for.
+std::string roleName(std::int64_t number, const AccessibleAddress& object)
+{
+    auto known = knownRoleName(number);
+    return known ? std::move(*known) : ownRoleName(object);
+}
+
 AccessibleElement::Description describedBy(
     const AccessibleCalls& calls, const DescriptionReads& reads, const AccessibleAddress& object)
 {
     AccessibleElement::Description description;
     if (const auto number = calls.number(reads.role)) {
         description.role.password = *number == ATSPI_ROLE_PASSWORD_TEXT;
-        description.role.name = knownRoleName(*number).value_or(ownRoleName(object));
+        description.role.name = roleName(*number, object);
     }
     description.identifier = calls.text(reads.identifier).value_or("");
     if (const auto pid = calls.number(reads.process); pid && *pid != 0)
@@ -559,7 +567,7 @@ AccessibleElement::Role AccessibleElement::roleAndKind() const
     const auto number = calls.number(read);
     if (!number)
         return {};
-    return {knownRoleName(*number).value_or(ownRoleName(m_object)), *number == ATSPI_ROLE_PASSWORD_TEXT};
+    return {roleName(*number, m_object), *number == ATSPI_ROLE_PASSWORD_TEXT};
 }
 
 AccessibleElement::Description AccessibleElement::description() const
