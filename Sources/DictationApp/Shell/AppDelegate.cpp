@@ -59,6 +59,7 @@
 #include "Output/ContextCapture.h"
 #include "Output/LearningAvailability.h"
 #include "Output/SwitchAvailability.h"
+#include "Platform/Accessibility/AccessibilitySwitch.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/BundledSoundPlayer.h"
 #include "Platform/Audio/MicrophonePicker.h"
@@ -401,6 +402,7 @@ void AppDelegate::registerFonts()
 void AppDelegate::makeSettingsStore()
 {
     m_microphonePicker = std::make_shared<MicrophonePicker>(m_pulse);
+    m_accessibilitySwitch = std::make_unique<AccessibilitySwitch>();
     m_permissions = std::make_shared<DesktopPermissionProbe>(m_microphonePicker, m_keyTap, m_keys);
     m_settingsStore = std::make_unique<SettingsStoreObject>(SettingsStore::Collaborators {
         .client = std::make_shared<ProfileServiceAdapter>(m_profileClient),

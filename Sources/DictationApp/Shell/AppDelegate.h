@@ -38,6 +38,7 @@ class QNetworkAccessManager;
 
 namespace zorvi {
 class AccessTokenSource;
+class AccessibilitySwitch;
 class UpdateStatus;
 class WhatsNewTracker;
 class AudioEncoderPort;
@@ -522,6 +523,8 @@ private:
     std::shared_ptr<ServerClient> m_server;
     std::shared_ptr<MicrophonePicker> m_microphonePicker;
     std::shared_ptr<PermissionProbePort> m_permissions;
+    // Followed from the start, so that reading a field asks the session bus nothing.
+    std::unique_ptr<AccessibilitySwitch> m_accessibilitySwitch;
     std::unique_ptr<SettingsStoreObject> m_settingsStore;
     std::unique_ptr<StoreSession> m_storeSession;
     std::unique_ptr<LocalProfileImporter> m_importer;

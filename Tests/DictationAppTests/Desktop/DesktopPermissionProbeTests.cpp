@@ -1,7 +1,9 @@
 #include "Adapters/Settings/DesktopPermissionProbe.h"
 #include "Adapters/Typing/InjectorKeys.h"
+#include "AppTestSupport/EventLoop.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
+#include "Platform/Accessibility/AccessibilitySwitch.h"
 #include "Platform/Audio/MicrophonePicker.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "Platform/KeyTap/X11KeyTap.h"
@@ -76,6 +78,28 @@ TEST_F(DesktopPermissionProbeTest, TheAccessibilitySwitchGatesReadingNotTypingAn
     EXPECT_TRUE(probe.allowFieldReading());
     EXPECT_TRUE(AccessibilityBus::switchedOn());
     EXPECT_TRUE(probe.fieldsReadable());
+}
+
+// Followed, the switch is known without asking, turns with the launcher's
+// announcement of another program's change and with our own, and is asked
+// again once nothing follows it.
+TEST_F(DesktopPermissionProbeTest, AFollowedSwitchTurnsWithTheLaunchersAnnouncements)
+{
+    using test::waitUntil;
+    auto follower = std::make_unique<AccessibilitySwitch>();
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }, 10000));
+
+    setAccessibilitySwitch(false);
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == false; }, 10000));
+    EXPECT_FALSE(AccessibilityBus::switchedOn());
+
+    EXPECT_TRUE(AccessibilityBus::switchOn());
+    EXPECT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }, 10000));
+
+    follower.reset();
+    EXPECT_EQ(AccessibilitySwitch::known(), std::nullopt);
+    setAccessibilitySwitch(false);
+    EXPECT_FALSE(AccessibilityBus::switchedOn()) << "asked, not remembered";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Accessibility/AccessibilityBus.h"
 
+#include "Platform/Accessibility/AccessibilitySwitch.h"
 #include "Platform/Accessibility/AtSpi.h"
 
 #include <QDBusConnection>
@@ -31,12 +32,17 @@ bool switchedOn()
 }
 
 struct SwitchQuestion::Pending {
+    std::optional<bool> known {};
     std::optional<QDBusPendingCall> call {};
 };
 
 SwitchQuestion::SwitchQuestion()
     : m_pending(std::make_unique<Pending>())
 {
+    // A followed switch is known without a round trip through the session bus.
+    m_pending->known = AccessibilitySwitch::known();
+    if (m_pending->known)
+        return;
     auto bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         m_pending->call = bus.asyncCall(statusCall(QStringLiteral("Get")), callTimeoutMs);
@@ -46,6 +52,8 @@ SwitchQuestion::~SwitchQuestion() = default;
 
 bool SwitchQuestion::on()
 {
+    if (m_pending->known)
+        return *m_pending->known;
     if (!m_pending->call)
         return false;
     m_pending->call->waitForFinished();
@@ -68,7 +76,10 @@ bool switchOn()
     auto set = statusCall(QStringLiteral("Set"));
     set << QVariant::fromValue(QDBusVariant(true));
     const auto reply = bus.call(set, QDBus::Block, callTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && switchedOn();
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    AccessibilitySwitch::askAgain();
+    return switchedOn();
 }
 
 } // namespace zorvi::AccessibilityBus
