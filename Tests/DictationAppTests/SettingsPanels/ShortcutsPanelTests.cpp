@@ -166,6 +166,55 @@ TEST_F(ShortcutsPanelTests, theWindowsKeysCountOnlyWithoutTheKeyTap)
     EXPECT_FALSE(core().shortcutEditor().editing());
 }
 
+// The hovered row's edit and add buttons are drawn on their own boxes when
+// the panel is drawn at twice its size (a snapshot, a screen's scale), and
+// nowhere else: the rows below stay clear of them.
+TEST_F(ShortcutsPanelTests, aHoveredRowDrawsItsButtonsOnTheirBoxesAtTwiceTheScale)
+{
+    // Push to talk's buttons are both enabled; cancel's add is dimmed.
+    for (const auto& [lang, hoverKey, action] : {std::tuple {Lang::en, "shortcut-0", ShortcutAction::pushToTalk},
+             std::tuple {Lang::ar, "shortcut-0", ShortcutAction::pushToTalk},
+             std::tuple {Lang::en, "shortcut-5", ShortcutAction::cancel},
+             std::tuple {Lang::ar, "shortcut-5", ShortcutAction::cancel}}) {
+        object = makeStore(lang);
+        core().setHovered(hoverKey);
+        const auto shown = host(lang);
+        ShortcutPanelRowView* hovered = row(action);
+        ASSERT_TRUE(hovered->isHighlighted());
+        QImage image(panel->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        panel->render(&image);
+
+        // Ink in a box of the panel, in its own pixels: a colour other than
+        // the one at the box's corner, which is the row's ground.
+        const auto inked = [&](const QRect& box) {
+            const QColor ground = image.pixelColor(box.left() * 2, box.top() * 2);
+            for (int y = box.top() * 2; y < (box.bottom() + 1) * 2; ++y)
+                for (int x = box.left() * 2; x < (box.right() + 1) * 2; ++x)
+                    if (!test::sameColour(image.pixelColor(x, y), ground, 24))
+                        return true;
+            return false;
+        };
+        const char* language = lang == Lang::ar ? "Arabic" : "English";
+        for (const char* name : {"pencil", "plus"}) {
+            QAbstractButton* shownButton = button(hovered, name);
+            ASSERT_NE(shownButton, nullptr);
+            EXPECT_TRUE(inked(QRect(shownButton->mapTo(panel, QPoint()), shownButton->size())))
+                << name << " of " << hovered->row().title << " in " << language;
+        }
+        // Past paste last's caps, on the side of its hidden buttons, lies nothing but the row.
+        ShortcutPanelRowView* paste = row(ShortcutAction::pasteLast);
+        QWidget* caps = paste->findChild<KeyCapView*>()->parentWidget();
+        const QRect capsBox(caps->mapTo(panel, QPoint()), caps->size());
+        const QRect rowBox(paste->mapTo(panel, QPoint()), paste->size());
+        const QRect beside = lang == Lang::ar
+            ? QRect(QPoint(rowBox.left() + 2, rowBox.top() + 1), QPoint(capsBox.left() - 4, rowBox.bottom() - 2))
+            : QRect(QPoint(capsBox.right() + 4, rowBox.top() + 1), QPoint(rowBox.right() - 2, rowBox.bottom() - 2));
+        EXPECT_FALSE(inked(beside)) << language;
+    }
+}
+
 TEST_F(ShortcutsPanelTests, rowsReadInBothLanguages)
 {
     for (const Lang lang : {Lang::en, Lang::ar}) {

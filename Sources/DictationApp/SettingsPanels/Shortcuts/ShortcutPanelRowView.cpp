@@ -202,9 +202,16 @@ QWidget* ShortcutPanelRowView::actions()
         "pencil", K::editShortcut, m_row.canEdit, [model = &m_model, target = m_row.target] { model->edit(target); }));
     line->addWidget(iconButton(
         "plus", K::addShortcut, m_row.canAdd, [model = &m_model, target = m_row.target] { model->add(target); }));
-    auto* opacity = new QGraphicsOpacityEffect(actions);
-    opacity->setOpacity(m_highlighted ? 1.0 : 0.0);
-    actions->setGraphicsEffect(opacity);
+    // Hidden by an effect, not by hiding them, so that the buttons keep their
+    // place and stay in the focus chain. A shown row has no effect at all: an
+    // opacity effect at full opacity draws its widget straight through, and
+    // when the panel is drawn at a scale (a snapshot at twice the size) that
+    // path puts the buttons at their offset times the scale, on another row.
+    if (!m_highlighted) {
+        auto* opacity = new QGraphicsOpacityEffect(actions);
+        opacity->setOpacity(0.0);
+        actions->setGraphicsEffect(opacity);
+    }
     actions->setObjectName(QStringLiteral("shortcutActions"));
     return actions;
 }
