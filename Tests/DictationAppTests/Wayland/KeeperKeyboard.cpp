@@ -20,15 +20,22 @@ bool KeeperKeyboard::act(const char* verb, int code)
     return waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "done"; }, 5000);
 }
 
-KeeperKeyboard::~KeeperKeyboard()
+bool KeeperKeyboard::finish()
 {
     if (m_process.state() == QProcess::NotRunning)
-        return;
+        return false;
     m_process.closeWriteChannel();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
+        return false;
     }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+KeeperKeyboard::~KeeperKeyboard()
+{
+    finish();
 }
 
 } // namespace zorvi::test

@@ -17,6 +17,10 @@ public:
     // The user's hands on the key of that evdev code; true once the compositor has it.
     bool press(int code) { return act("press", code); }
     bool release(int code) { return act("release", code); }
+    // Closes its input, as the test's end does, and waits for it: true when
+    // it ended by itself with nothing to report (a leak checker's report
+    // ends it with a failing status).
+    bool finish();
 
 private:
     bool act(const char* verb, int code);

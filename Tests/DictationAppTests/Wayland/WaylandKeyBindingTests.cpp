@@ -113,6 +113,9 @@ TEST_F(SwayKeyBinding, TheBoundKeyHeldTalksOnceUntilItsReleaseAndWithShiftGoesHa
     EXPECT_EQ(hits,
         (std::vector {ShortcutHit {A::pushToTalk, P::down}, ShortcutHit {A::pushToTalk, P::up},
             ShortcutHit {A::handsFree, P::down}, ShortcutHit {A::handsFree, P::up}}));
+    // The keyboard leaves cleanly: under a leak checker, anything it kept
+    // past its connection would end it with a failing status.
+    EXPECT_TRUE(keyboard.finish());
 }
 
 } // namespace

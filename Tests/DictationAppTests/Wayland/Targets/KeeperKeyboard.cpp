@@ -107,9 +107,18 @@ int main(int argc, char** argv)
         std::printf("done\n");
         std::fflush(stdout);
     }
+    // Everything released before the connection goes, so that a leak
+    // checker run over this program finds nothing it kept.
     xkb_state_unref(state);
     zwp_virtual_keyboard_v1_destroy(keyboard);
+    zwp_virtual_keyboard_manager_v1_destroy(manager);
+    wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
+    close(fd);
+    std::free(text);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
     return 0;
 }
