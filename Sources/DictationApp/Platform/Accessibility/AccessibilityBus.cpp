@@ -15,6 +15,10 @@ namespace zorvi::AccessibilityBus {
 namespace {
 
 constexpr int callTimeoutMs = 250;
+// Turning the switch on answers the user's own press: on a busy machine the
+// launcher's answer came after a question's time-out, and the user was told it
+// had failed when it had not.
+constexpr int switchTimeoutMs = 2000;
 
 QDBusMessage statusCall(const QString& method)
 {
@@ -37,6 +41,10 @@ struct SwitchQuestion::Pending {
 };
 
 SwitchQuestion::SwitchQuestion()
+    : SwitchQuestion(callTimeoutMs)
+{ }
+
+SwitchQuestion::SwitchQuestion(int timeoutMs)
     : m_pending(std::make_unique<Pending>())
 {
     // A followed switch is known without a round trip through the session bus.
@@ -45,7 +53,7 @@ SwitchQuestion::SwitchQuestion()
         return;
     auto bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
-        m_pending->call = bus.asyncCall(statusCall(QStringLiteral("Get")), callTimeoutMs);
+        m_pending->call = bus.asyncCall(statusCall(QStringLiteral("Get")), timeoutMs);
 }
 
 SwitchQuestion::~SwitchQuestion() = default;
@@ -75,11 +83,11 @@ bool switchOn()
         return false;
     auto set = statusCall(QStringLiteral("Set"));
     set << QVariant::fromValue(QDBusVariant(true));
-    const auto reply = bus.call(set, QDBus::Block, callTimeoutMs);
+    const auto reply = bus.call(set, QDBus::Block, switchTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return false;
     AccessibilitySwitch::askAgain();
-    return switchedOn();
+    return SwitchQuestion(switchTimeoutMs).on();
 }
 
 } // namespace zorvi::AccessibilityBus

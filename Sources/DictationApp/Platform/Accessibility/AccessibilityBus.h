@@ -18,6 +18,7 @@ bool switchedOn();
 class SwitchQuestion {
 public:
     SwitchQuestion();
+    explicit SwitchQuestion(int timeoutMs);
     ~SwitchQuestion();
     SwitchQuestion(const SwitchQuestion&) = delete;
     SwitchQuestion& operator=(const SwitchQuestion&) = delete;
