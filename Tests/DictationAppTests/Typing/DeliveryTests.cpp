@@ -61,6 +61,15 @@ protected:
         return std::find(states.begin(), states.end(), IndicatorState::notice(kind)) != states.end();
     }
 
+    // The field has the focus and the window manager names its window the
+    // active one: it does so a little after the focus moved, and a dictation
+    // started in between would be for the window before.
+    static bool frontmost(TargetField& field)
+    {
+        return field.focused()
+            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(field.pid()); }, 5000);
+    }
+
     // Long enough for every delayed restore to have run.
     static void settle()
     {
@@ -92,11 +101,11 @@ protected:
 TEST_F(Delivery, AnotherWindowOfTheSameProgramGetsNothingAndTheTextIsCopied)
 {
     TargetField first(Toolkit::qt, {"--title", "first"});
-    ASSERT_TRUE(first.focused());
+    ASSERT_TRUE(frontmost(first));
     dictate();
     // The user moves to a second window of the same program before the result comes.
     TargetField second(Toolkit::qt, {"--title", "second"});
-    ASSERT_TRUE(second.focused());
+    ASSERT_TRUE(frontmost(second));
     ASSERT_EQ(FrontmostApp::application().appId, "org.zorvi.TypingTarget");
 
     reply("meant for the first window");
@@ -118,7 +127,7 @@ TEST_F(Delivery, ATextThatNeverLandsStaysOnTheClipboardWithTheNotice)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(Toolkit::gtk, {"--drop-pastes"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(frontmost(field));
     dictate();
     reply("words worth keeping");
 
