@@ -1,6 +1,7 @@
 #include "History/PlainStoredEntry.h"
 
 #include "History/StoredDate.h"
+#include "Text/Unicode.h"
 
 #include <array>
 #include <charconv>
@@ -36,31 +37,6 @@ constexpr std::array<std::string_view, 19> storedKeys {"aiEditUndone", "appCateg
     "cleanupLevel", "createdAt", "durationMs", "final", "id", "needsUpload", "raw", "serverId", "siteHost", "speechMs",
     "status", "tone", "transformOutput", "words"};
 
-// The length of the UTF-8 sequence at the start of `text`, as a JSON parser
-// accepts it (no overlong forms, surrogates or code points past U+10FFFF);
-// zero when it is none.
-std::size_t sequenceLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const auto within = [&](std::size_t at, unsigned char low, unsigned char high) {
-        return at < text.size() && byte(at) >= low && byte(at) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return within(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Reads the stored form from the front; each reader gives nothing for
 // anything outside the plain form, and the reading ends there.
 class PlainReader {
@@ -82,24 +58,20 @@ public:
     {
         if (!take('"'))
             return std::nullopt;
-        std::size_t at = 0;
-        while (at < m_rest.size()) {
+        // A quote, a backslash or a control byte is never part of a longer
+        // UTF-8 sequence, so the text ends at the first quote and is read
+        // as a parser reads it once it holds neither of the others.
+        for (std::size_t at = 0; at < m_rest.size(); ++at) {
             const auto byte = static_cast<unsigned char>(m_rest[at]);
+            if (byte == '\\' || byte < 0x20)
+                return std::nullopt;
             if (byte == '"') {
                 const std::string_view text = m_rest.substr(0, at);
+                if (!Unicode::isValidUtf8(text))
+                    return std::nullopt;
                 m_rest.remove_prefix(at + 1);
                 return text;
             }
-            if (byte == '\\' || byte < 0x20)
-                return std::nullopt;
-            if (byte < 0x80) {
-                ++at;
-                continue;
-            }
-            const std::size_t length = sequenceLength(m_rest.substr(at));
-            if (length == 0)
-                return std::nullopt;
-            at += length;
         }
         return std::nullopt;
     }
