@@ -3,6 +3,7 @@
 #include "Kit/Controls/PlainButton.h"
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Status/ProgressDashes.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -19,7 +20,6 @@
 #include "QtSupport/WindowKeyObserver.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -195,11 +195,7 @@ QWidget* OnboardingStepView::footer()
     const bool enabled = m_model.continueEnabled();
     m_continue->setEnabled(enabled);
     m_continueOpacity = enabled ? 1.0 : 0.4;
-    if (!enabled) {
-        auto* faded = new QGraphicsOpacityEffect(m_continue);
-        faded->setOpacity(m_continueOpacity);
-        m_continue->setGraphicsEffect(faded);
-    }
+    WidgetOpacity::set(*m_continue, m_continueOpacity);
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_model.next(); });
     line->addWidget(m_continue);
     return row;

@@ -78,6 +78,31 @@ inline QColor over(QColor top, QColor below)
         static_cast<float>(top.blueF() * alpha + below.blueF() * (1 - alpha)), 1.0F);
 }
 
+// The widget drawn at twice its size, as the snapshot writer draws it (an
+// image of device pixel ratio 2), on a transparent ground.
+inline QImage imageAtTwiceTheScale(QWidget& widget)
+{
+    QApplication::processEvents();
+    QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+// Whether a box of such an image, in the widget's own pixels, holds ink: a
+// colour other than the one at the box's corner, which is its ground.
+inline bool inked(const QImage& image, const QRect& box, int tolerance = 24)
+{
+    const int scale = static_cast<int>(image.devicePixelRatio());
+    const QColor ground = image.pixelColor(box.left() * scale, box.top() * scale);
+    for (int y = box.top() * scale; y < (box.bottom() + 1) * scale; ++y)
+        for (int x = box.left() * scale; x < (box.right() + 1) * scale; ++x)
+            if (!sameColour(image.pixelColor(x, y), ground, tolerance))
+                return true;
+    return false;
+}
+
 // How many pixels of the image are this colour (within the tolerance).
 inline int countColour(const QImage& image, QColor colour, int tolerance = 3)
 {

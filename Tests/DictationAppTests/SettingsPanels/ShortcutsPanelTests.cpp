@@ -181,21 +181,8 @@ TEST_F(ShortcutsPanelTests, aHoveredRowDrawsItsButtonsOnTheirBoxesAtTwiceTheScal
         const auto shown = host(lang);
         ShortcutPanelRowView* hovered = row(action);
         ASSERT_TRUE(hovered->isHighlighted());
-        QImage image(panel->size() * 2, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(2);
-        image.fill(Qt::transparent);
-        panel->render(&image);
-
-        // Ink in a box of the panel, in its own pixels: a colour other than
-        // the one at the box's corner, which is the row's ground.
-        const auto inked = [&](const QRect& box) {
-            const QColor ground = image.pixelColor(box.left() * 2, box.top() * 2);
-            for (int y = box.top() * 2; y < (box.bottom() + 1) * 2; ++y)
-                for (int x = box.left() * 2; x < (box.right() + 1) * 2; ++x)
-                    if (!test::sameColour(image.pixelColor(x, y), ground, 24))
-                        return true;
-            return false;
-        };
+        const QImage image = test::imageAtTwiceTheScale(*panel);
+        const auto inked = [&](const QRect& box) { return test::inked(image, box); };
         const char* language = lang == Lang::ar ? "Arabic" : "English";
         for (const char* name : {"pencil", "plus"}) {
             QAbstractButton* shownButton = button(hovered, name);

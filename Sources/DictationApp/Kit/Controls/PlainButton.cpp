@@ -1,8 +1,8 @@
 #include "Kit/Controls/PlainButton.h"
 
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Theme/ThemeContext.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,17 +52,7 @@ double PlainButton::shownOpacity() const
 
 void PlainButton::applyOpacity()
 {
-    const double opacity = shownOpacity();
-    if (opacity >= 1.0) {
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-    if (effect == nullptr) {
-        effect = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
+    WidgetOpacity::set(*this, shownOpacity());
 }
 
 void PlainButton::paintEvent(QPaintEvent*)

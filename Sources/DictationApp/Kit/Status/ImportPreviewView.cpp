@@ -7,6 +7,7 @@
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolTile.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -16,7 +17,6 @@
 #include "Text/BidiText.h"
 #include "Text/CountText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -249,11 +249,8 @@ QWidget* ImportPreviewView::makeTable(const ImportPreview& preview, Lang lang)
                 .hPadding = 8,
                 .height = 22});
         cells->addWidget(fixedCell(status, 150));
-        if (row.status == ImportRowStatus::wontFit || row.status == ImportRowStatus::invalid) {
-            auto* dim = new QGraphicsOpacityEffect(line);
-            dim->setOpacity(0.6);
-            line->setGraphicsEffect(dim);
-        }
+        if (row.status == ImportRowStatus::wontFit || row.status == ImportRowStatus::invalid)
+            WidgetOpacity::set(*line, 0.6);
         column->addWidget(line);
         m_rows.append(line);
     }

@@ -1,6 +1,7 @@
 #include "MainPages/Dictionary/LearnedList.h"
 
 #include "Kit/Controls/AppButton.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Status/CorrectionMark.h"
 #include "Kit/Status/NoticeBar.h"
 #include "Kit/Status/SectionHeader.h"
@@ -10,7 +11,6 @@
 #include "Models/DictionaryPageModel.h"
 #include "QtSupport/LocalText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,11 +114,8 @@ LearnedList::LearnedList(DictionaryPageModel& model, QWidget* parent)
         m_undo.append(undo);
         rows->addWidget(row);
     }
-    if (model.learningOff()) {
-        auto* dim = new QGraphicsOpacityEffect(m_rows);
-        dim->setOpacity(0.55);
-        m_rows->setGraphicsEffect(dim);
-    }
+    if (model.learningOff())
+        WidgetOpacity::set(*m_rows, 0.55);
     column->addWidget(m_rows);
 }
 

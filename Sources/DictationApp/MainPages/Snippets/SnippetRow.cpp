@@ -1,6 +1,7 @@
 #include "MainPages/Snippets/SnippetRow.h"
 
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Status/FilledTag.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -8,7 +9,6 @@
 #include "Models/SnippetsPageModel.h"
 #include "QtSupport/LocalText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,7 +64,6 @@ SnippetRow::SnippetRow(const Snippet& snippet, SnippetsPageModel& model, QWidget
     auto* centre = new QHBoxLayout(pencilBox);
     centre->setContentsMargins(0, 0, 0, 0);
     m_pencil = new SymbolView("pencil", 13, ColourRole::of(&Palette::textMuted));
-    m_pencil->setGraphicsEffect(new QGraphicsOpacityEffect(m_pencil));
     centre->addWidget(m_pencil, 0, Qt::AlignCenter);
     row->addWidget(pencilBox, 0, Qt::AlignVCenter);
 
@@ -77,14 +76,19 @@ bool SnippetRow::hovered() const
     return m_model.hovered() == m_snippet.id;
 }
 
+QWidget* SnippetRow::pencil() const
+{
+    return m_pencil;
+}
+
 double SnippetRow::pencilOpacity() const
 {
-    return static_cast<QGraphicsOpacityEffect*>(m_pencil->graphicsEffect())->opacity();
+    return WidgetOpacity::of(*m_pencil);
 }
 
 void SnippetRow::showHover()
 {
-    static_cast<QGraphicsOpacityEffect*>(m_pencil->graphicsEffect())->setOpacity(hovered() ? 1.0 : 0.4);
+    WidgetOpacity::set(*m_pencil, hovered() ? 1.0 : 0.4);
     update();
 }
 

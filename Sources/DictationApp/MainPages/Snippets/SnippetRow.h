@@ -23,6 +23,7 @@ public:
     TextLabel* cue() const { return m_cue; }
     TextLabel* text() const { return m_text; }
     QWidget* badge() const { return m_badge; }
+    QWidget* pencil() const;
     bool hovered() const;
     // The pencil's opacity now.
     double pencilOpacity() const;

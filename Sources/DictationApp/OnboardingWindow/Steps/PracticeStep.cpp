@@ -2,6 +2,7 @@
 
 #include "Interface/L10n.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
@@ -11,7 +12,6 @@
 #include "QtSupport/LocalText.h"
 #include "Text/BidiText.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -249,9 +249,7 @@ QWidget* PracticeStep::chat(OnboardingModel& model, bool)
         m_practised = outgoing->label();
         m_practised->setAccessibleName(m_practised->text());
     } else {
-        auto* faded = new QGraphicsOpacityEffect(outgoing);
-        faded->setOpacity(0.6);
-        outgoing->setGraphicsEffect(faded);
+        WidgetOpacity::set(*outgoing, 0.6);
     }
     outgoingRow->addWidget(outgoing);
     stack->addLayout(outgoingRow);

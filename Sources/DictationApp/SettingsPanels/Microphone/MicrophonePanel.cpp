@@ -6,6 +6,7 @@
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/Illustration.h"
 #include "Kit/Drawing/RoundedBox.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Status/ProgressDashes.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -471,11 +471,8 @@ QWidget* MicrophonePanel::micRow(const QString& titleText, const std::optional<Q
     if (selected)
         button->setAccessibleDescription(QStringLiteral("selected"));
     button->setEnabled(!unusable);
-    if (unusable) {
-        auto* dim = new QGraphicsOpacityEffect(row);
-        dim->setOpacity(0.5);
-        row->setGraphicsEffect(dim);
-    }
+    if (unusable)
+        WidgetOpacity::set(*row, 0.5);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;
@@ -501,11 +498,8 @@ QWidget* MicrophonePanel::rankingRow(const MicRankingRow& rankingRow, std::size_
     if (sub)
         column->addWidget(
             new TextLabel(localText(*sub, lang), micFace(11.5, 12.5), ColourRole::of(&Palette::textMuted)));
-    if (!rankingRow.connected || rankingRow.reason) {
-        auto* dim = new QGraphicsOpacityEffect(texts);
-        dim->setOpacity(0.5);
-        texts->setGraphicsEffect(dim);
-    }
+    if (!rankingRow.connected || rankingRow.reason)
+        WidgetOpacity::set(*texts, 0.5);
     line->addWidget(texts, 1);
     if (!rankingRow.connected) {
         auto* forget = new UndimmedPlainButton(new TextLabel(localText(K::micForget, lang),

@@ -4,6 +4,7 @@
 #include "Kit/Controls/UndimmedPlainButton.h"
 #include "Kit/Drawing/RoundedBox.h"
 #include "Kit/Drawing/SymbolView.h"
+#include "Kit/Drawing/WidgetOpacity.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
@@ -12,7 +13,6 @@
 #include "SettingsPanels/PanelKit/ShortcutRecorder.h"
 #include "ShortcutDisplay/ShortcutListCopy.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -202,16 +202,9 @@ QWidget* ShortcutPanelRowView::actions()
         "pencil", K::editShortcut, m_row.canEdit, [model = &m_model, target = m_row.target] { model->edit(target); }));
     line->addWidget(iconButton(
         "plus", K::addShortcut, m_row.canAdd, [model = &m_model, target = m_row.target] { model->add(target); }));
-    // Hidden by an effect, not by hiding them, so that the buttons keep their
-    // place and stay in the focus chain. A shown row has no effect at all: an
-    // opacity effect at full opacity draws its widget straight through, and
-    // when the panel is drawn at a scale (a snapshot at twice the size) that
-    // path puts the buttons at their offset times the scale, on another row.
-    if (!m_highlighted) {
-        auto* opacity = new QGraphicsOpacityEffect(actions);
-        opacity->setOpacity(0.0);
-        actions->setGraphicsEffect(opacity);
-    }
+    // Hidden by their opacity, not by hiding them, so that the buttons keep
+    // their place and stay in the focus chain.
+    WidgetOpacity::set(*actions, m_highlighted ? 1.0 : 0.0);
     actions->setObjectName(QStringLiteral("shortcutActions"));
     return actions;
 }
@@ -225,11 +218,8 @@ QWidget* ShortcutPanelRowView::iconButton(const char* symbol, K label, bool enab
     button->setObjectName(QString::fromLatin1(symbol));
     button->setAccessibleName(localText(label, m_model.lang()) + QStringLiteral(" · ") + qtText(m_row.title));
     button->setEnabled(enabled);
-    if (!enabled) {
-        auto* dim = new QGraphicsOpacityEffect(button);
-        dim->setOpacity(0.3);
-        button->setGraphicsEffect(dim);
-    }
+    if (!enabled)
+        WidgetOpacity::set(*button, 0.3);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QAbstractButton::clicked, button, std::move(action));
     return button;

@@ -114,6 +114,29 @@ TEST_F(SnippetsPageTest, HoverMarksTheRowAndAClickOpensItsEditor)
     EXPECT_NE(page->frame(), nullptr);
 }
 
+// The pencils are drawn on their own boxes when the page is drawn at twice
+// its size (as a snapshot is), in either language, the hovered row's as well
+// as the faded ones, and nowhere else: below the list and its note the page
+// stays clear.
+TEST_F(SnippetsPageTest, EveryPencilIsDrawnOnItsBoxAtTwiceTheScale)
+{
+    install({snippet("s1", "sig", "Best"), snippet("s2", "bank", "IBAN")});
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        auto host = showPage(lang);
+        model().enterRow("s1");
+        const QImage image = imageAtTwiceTheScale(host->root());
+        const char* language = lang == Lang::ar ? "Arabic" : "English";
+        for (app::SnippetRow* row : page->rows()) {
+            QWidget* pencil = row->pencil();
+            EXPECT_TRUE(inked(image, QRect(pencil->mapTo(&host->root(), QPoint()), pencil->size())))
+                << row->snippet().cue << " in " << language;
+        }
+        const QWidget* last = page->rows().back();
+        const int below = last->mapTo(&host->root(), QPoint(0, last->height())).y() + 80;
+        EXPECT_FALSE(inked(image, QRect(0, below, host->root().width(), host->root().height() - below))) << language;
+    }
+}
+
 TEST_F(SnippetsPageTest, TheSnippetsImportPreviewWinsOverTheEditorAndAWordListIsIgnored)
 {
     install({snippet("s1", "sig", "Best")});
