@@ -1,6 +1,7 @@
 #include "Share/ShareCardView.h"
 
 #include "Kit/Drawing/Illustration.h"
+#include "Kit/Text/ElidedText.h"
 #include "Kit/Text/Typography.h"
 #include "Kit/Theme/Palette.h"
 #include "QtSupport/LocalText.h"
@@ -72,7 +73,7 @@ public:
         const QTextLine last = m_layout.lineAt(count - 1);
         const QString kept = text.left(last.textStart());
         const QString rest = text.mid(last.textStart()).simplified();
-        return kept + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, m_width);
+        return kept + ElidedText::cut(rest, QFontMetricsF(font), m_width);
     }
     void draw(QPainter& painter, QPointF at, const QColor& colour)
     {

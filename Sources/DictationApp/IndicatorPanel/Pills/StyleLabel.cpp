@@ -1,6 +1,7 @@
 #include "IndicatorPanel/Pills/StyleLabel.h"
 
 #include "IndicatorPanel/Look/Ink.h"
+#include "Kit/Text/ElidedText.h"
 #include "Kit/Text/Typography.h"
 
 #include <QFontMetricsF>
@@ -47,7 +48,7 @@ void StyleLabel::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(Ink::label());
     const QRect textArea = rect().adjusted(styleLabelPadding, 0, -styleLabelPadding, 0);
-    const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, textArea.width());
+    const QString shown = ElidedText::cut(m_text, QFontMetricsF(font()), textArea.width());
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeading, shown);
 }
 

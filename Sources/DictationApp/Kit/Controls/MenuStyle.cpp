@@ -1,8 +1,10 @@
 #include "Kit/Controls/MenuStyle.h"
 
 #include "Kit/Drawing/SystemSymbol.h"
+#include "Kit/Text/ElidedText.h"
 #include "Kit/Theme/Palette.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -112,7 +114,7 @@ void MenuStyle::drawControl(
     painter->setLayoutDirection(option->direction);
     painter->drawText(placed(name),
         Qt::AlignVCenter | Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft),
-        metrics.elidedText(text, Qt::ElideRight, name.width()));
+        ElidedText::cut(text, QFontMetricsF(item->font), name.width()));
     if (keysWidth > 0) {
         // Key names read left to right in both languages, at the trailing side.
         painter->setLayoutDirection(Qt::LeftToRight);

@@ -1,5 +1,7 @@
 #include "Kit/Text/TextBlock.h"
 
+#include "Kit/Text/ElidedText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -49,7 +51,13 @@ void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) c
     option.setAlignment(QStyle::visualAlignment(m_options.direction, m_options.alignment));
     option.setWrapMode(m_options.wrap == Wrap::words ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(m_formats);
+    QList<QTextLayout::FormatRange> formats = m_formats;
+    // A cut text stands behind the mark that isolates it.
+    if (text != m_text) {
+        for (QTextLayout::FormatRange& range : formats)
+            range.start += ElidedText::leadingMarks;
+    }
+    layout.setFormats(formats);
     layout.setCacheEnabled(true);
     layout.beginLayout();
     double y = 0;
@@ -65,10 +73,7 @@ QString TextBlock::shownText(double width) const
 {
     if (m_options.overflow != Overflow::elideEnd || m_options.wrap == Wrap::words)
         return m_text;
-    const QFontMetricsF metrics(m_font);
-    if (metrics.horizontalAdvance(m_text) <= width)
-        return m_text;
-    return metrics.elidedText(m_text, Qt::ElideRight, width);
+    return ElidedText::cut(m_text, QFontMetricsF(m_font), width);
 }
 
 bool TextBlock::drawsTabularFigure() const

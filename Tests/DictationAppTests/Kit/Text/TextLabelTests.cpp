@@ -39,5 +39,38 @@ TEST(TextLabelTests, AScreenReaderReadsTheDrawnTextAndFollowsItsChanges)
     }
 }
 
+// A mark over a range of a text cut at its end stays on its characters: the
+// first word of an English text cut in an Arabic window is marked whole, as
+// it is when the text fits.
+TEST(TextLabelTests, AMarkOnACutTextStaysOnItsCharacters)
+{
+    const QColor magenta(255, 0, 255);
+    QTextLayout::FormatRange mark;
+    mark.start = 0;
+    mark.length = 4;
+    mark.format.setBackground(magenta);
+    // How many columns of the label the mark covers at this width.
+    const auto markedColumns = [&](int width) {
+        auto* label = new TextLabel(QStringLiteral("Bank details for the transfer to Sara Haddad"),
+            TextFace::style(TextStyle::body), ColourRole::of(&Palette::text));
+        label->setOverflow(TextBlock::Overflow::elideEnd);
+        label->setFormats({mark});
+        label->setFixedWidth(width);
+        test::KitHost host(label, {.lang = Lang::ar});
+        const QImage image = host.imageOf(*label);
+        int columns = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            bool marked = false;
+            for (int y = 0; y < image.height() && !marked; ++y)
+                marked = test::sameColour(image.pixelColor(x, y), magenta, 40);
+            columns += marked ? 1 : 0;
+        }
+        return columns;
+    };
+    const int whole = markedColumns(600);
+    EXPECT_GT(whole, 20);
+    EXPECT_EQ(markedColumns(120), whole);
+}
+
 } // namespace
 } // namespace zorvi::app

@@ -15,6 +15,7 @@
 #include "Windows/WindowsTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTextCursor>
 
 namespace zorvi::test {
@@ -134,6 +135,72 @@ TEST_F(SnippetsPageTest, EveryPencilIsDrawnOnItsBoxAtTwiceTheScale)
         const QWidget* last = page->rows().back();
         const int below = last->mapTo(&host->root(), QPoint(0, last->height())).y() + 80;
         EXPECT_FALSE(inked(image, QRect(0, below, host->root().width(), host->root().height() - below))) << language;
+    }
+}
+
+// Which end of a drawn line of text its ellipsis stands at: the ellipsis is
+// dots on the baseline, so the columns it covers hold ink only low on the
+// line, while at the other end stand letters (a capital or an alef).
+enum class End { left, right, unclear };
+
+void PrintTo(End end, std::ostream* out)
+{
+    *out << (end == End::left ? "left" : end == End::right ? "right" : "unclear");
+}
+
+End ellipsisEnd(const QImage& image, double ellipsisWidth, double fontSize)
+{
+    const QColor ground = image.pixelColor(0, 0);
+    const auto ink = [&](int x, int y) { return !sameColour(image.pixelColor(x, y), ground, 48); };
+    int left = image.width();
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (ink(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    // The topmost ink in a band of columns.
+    const auto top = [&](int from, int to) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = std::max(from, 0); x <= std::min(to, image.width() - 1); ++x)
+                if (ink(x, y))
+                    return y;
+        return image.height();
+    };
+    const int band = static_cast<int>(ellipsisWidth * image.devicePixelRatio());
+    const int atLeft = top(left, left + band - 1);
+    const int atRight = top(right - band + 1, right);
+    const double step = fontSize * image.devicePixelRatio() / 4;
+    if (atLeft > atRight + step)
+        return End::left;
+    if (atRight > atLeft + step)
+        return End::right;
+    return End::unclear;
+}
+
+// A snippet's text too long for its row is cut at its end, and the ellipsis
+// stands where it was cut, whatever the direction of the row around it: at
+// the right of an English text and at the left of an Arabic one.
+TEST_F(SnippetsPageTest, ACutTextShowsItsEllipsisWhereItWasCut)
+{
+    const std::string english = "Bank: Lloyds, IBAN GB33 BUKB 2020 1555 5555 55, sort code 20-20-15, "
+                                "reference Sara Haddad, 14 Harbour Street, Leith, Edinburgh EH6 6JJ";
+    const std::string arabic = "العنوان: الطابق الثالث، عمارة النخيل، شارع الملك فهد، حي العليا، الرياض، "
+                               "المملكة العربية السعودية، بجوار مكتبة جرير، مقابل حديقة الملك عبدالله";
+    for (const auto& [lang, text, end] :
+        {std::tuple {Lang::ar, english, End::right}, std::tuple {Lang::ar, arabic, End::left},
+            std::tuple {Lang::en, english, End::right}, std::tuple {Lang::en, arabic, End::left}}) {
+        install({snippet("s1", "bank", text)});
+        auto host = showPage(lang);
+        ASSERT_EQ(page->rows().size(), 1);
+        app::TextLabel* label = page->rows().front()->text();
+        const QFont font = label->block(app::ThemeContext::of(label)).font();
+        ASSERT_GT(QFontMetricsF(font).horizontalAdvance(label->text()), label->width()) << "the text is cut";
+        EXPECT_EQ(ellipsisEnd(imageAtTwiceTheScale(*label), QFontMetricsF(font).horizontalAdvance(QChar(0x2026)),
+                      font.pixelSize()),
+            end)
+            << text.substr(0, 12) << " in " << (lang == Lang::ar ? "Arabic" : "English");
     }
 }
 
