@@ -100,8 +100,18 @@ bool TargetField::moveFocusTo(const std::string& name)
 
 bool TargetField::slowReads(int count, int ms)
 {
+    return slowDown("slow-reads", count, ms);
+}
+
+bool TargetField::slowStates(int count, int ms)
+{
+    return slowDown("slow-states", count, ms);
+}
+
+bool TargetField::slowDown(const std::string& command, int count, int ms)
+{
     m_slow = false;
-    m_process.write(QByteArray::fromStdString("slow-reads " + std::to_string(count) + " " + std::to_string(ms) + "\n"));
+    m_process.write(QByteArray::fromStdString(command + " " + std::to_string(count) + " " + std::to_string(ms) + "\n"));
     return waitUntil([&] { return m_slow; }, 5000);
 }
 

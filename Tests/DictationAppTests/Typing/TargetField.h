@@ -35,6 +35,9 @@ public:
     // Makes it answer the next `count` reads of its text on the accessibility
     // bus `ms` milliseconds late, as a loaded application does. GTK entry only.
     bool slowReads(int count, int ms);
+    // The same for the next `count` reads of its states, which the search
+    // for the focused field asks. GTK entry only.
+    bool slowStates(int count, int ms);
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 20000);
     // The field's text as last reported (its initial text until it changes).
@@ -54,6 +57,7 @@ public:
 
 private:
     void readReports();
+    bool slowDown(const std::string& command, int count, int ms);
 
     QProcess m_process {};
     bool m_focused {false};

@@ -348,6 +348,22 @@ TEST_F(Typing, ALastDictationIsReplacedInAFieldSlowToAnswer)
     EXPECT_EQ(keys.pastes(), 0);
 }
 
+// The application may be as busy just as the dictation lands: the field is
+// looked for once more, patiently, so that a later replacement still finds
+// it rather than copying the new text at once.
+TEST_F(Typing, AFieldSlowToAnswerWhenTheDictationLandsIsReplacedLater)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
+    ASSERT_TRUE(field.focused());
+    LastTextReplacer replacer(inserter);
+
+    ASSERT_TRUE(field.slowStates(4, 400));
+    replacer.remember("see you soon");
+    EXPECT_EQ(replacer.replaceLast("see you tomorrow"), ReplaceOutcome::replaced);
+    EXPECT_TRUE(field.waitForText("Dear Sam, see you tomorrow")) << field.text();
+    EXPECT_EQ(keys.pastes(), 0);
+}
+
 TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
 {
     const std::string text = "Dear Sam, see you";

@@ -1,9 +1,14 @@
 #include "Adapters/Typing/LastTextReplacer.h"
 
+#include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Text/Unicode.h"
+
+#include <QThreadPool>
+
+#include <memory>
 
 namespace zorvi {
 
@@ -21,6 +26,10 @@ template <typename Step> auto patiently(const Step& step)
     return outcome;
 }
 
+// How long a replacement waits for the look at the field the text landed in:
+// a few patient reads beyond the usual ones.
+constexpr std::chrono::milliseconds lookLimit {5000};
+
 } // namespace
 
 LastTextReplacer::LastTextReplacer(TextInserter& inserter)
@@ -30,14 +39,46 @@ LastTextReplacer::LastTextReplacer(TextInserter& inserter)
 void LastTextReplacer::remember(const std::string& inserted)
 {
     ++m_generation;
-    m_element = LearningProbe::focusedElement();
+    m_element.reset();
     m_text = inserted;
-    m_target = InPlaceReplacer::locate(inserted);
+    m_target.reset();
+    auto landing = std::make_shared<std::promise<Landing>>();
+    m_looking = landing->get_future().share();
+    QThreadPool::globalInstance()->start([landing, inserted] { landing->set_value(look(inserted)); });
+}
+
+LastTextReplacer::Landing LastTextReplacer::look(const std::string& inserted)
+{
+    Landing found;
+    found.element = patiently([](std::chrono::milliseconds timeout) { return LearningProbe::focusedElement(timeout); });
+    if (found.element)
+        found.target = patiently(
+            [&inserted](std::chrono::milliseconds timeout) { return InPlaceReplacer::locate(inserted, timeout); });
+    return found;
+}
+
+void LastTextReplacer::settle()
+{
+    while (m_looking.valid()) {
+        const std::int64_t generation = m_generation;
+        const std::shared_future<Landing> looking = m_looking;
+        const bool ended = EventPump::runUntil(
+            [&looking] { return looking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, lookLimit);
+        // A dictation that landed meanwhile started a look of its own, the one to wait for now.
+        if (m_generation != generation)
+            continue;
+        m_looking = {};
+        if (ended) {
+            m_element = looking.get().element;
+            m_target = looking.get().target;
+        }
+    }
 }
 
 void LastTextReplacer::forget()
 {
     ++m_generation;
+    m_looking = {};
     m_element.reset();
     m_text.reset();
     m_target.reset();
@@ -68,6 +109,10 @@ std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget(std::chro
 ReplaceOutcome LastTextReplacer::replaceLast(const std::string& with)
 {
     const std::int64_t generation = m_generation;
+    settle();
+    // The text to replace is no longer the last one: a newer dictation landed while the field was looked at.
+    if (m_generation != generation)
+        return copy(with);
     const auto target = patiently([this](std::chrono::milliseconds timeout) { return resolveTarget(timeout); });
     if (!target)
         return copy(with);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,10 @@ class TextInserter;
 // accessibility bus when it can, else by selecting the old text and pasting;
 // when neither can be verified the new text goes to the clipboard. A step
 // that came to nothing because the field left a read unanswered (a loaded
-// application) is tried once more, patiently, before that.
+// application) is tried once more, patiently, before that. The field is
+// looked for as the text lands, with the same patience, on a thread of its
+// own: the interface goes on meanwhile, and a replacement waits for the look
+// to end. Main thread.
 class LastTextReplacer final : public ReplacerPort {
 public:
     explicit LastTextReplacer(TextInserter& inserter);
@@ -26,6 +30,15 @@ public:
     void forget() override;
 
 private:
+    // What was found of the field the text landed in.
+    struct Landing {
+        std::optional<AccessibleElement> element {};
+        std::optional<InPlaceReplacer::Target> target {};
+    };
+
+    static Landing look(const std::string& inserted);
+    // Waits for the look `remember` started, the event loop running, and takes what it found.
+    void settle();
     std::optional<InPlaceReplacer::Target> resolveTarget(std::chrono::milliseconds timeout);
     // The target still has the focus and its text, and is selected.
     bool readyToPaste(const InPlaceReplacer::Target& target, std::chrono::milliseconds timeout) const;
@@ -35,6 +48,7 @@ private:
     std::optional<AccessibleElement> m_element {};
     std::optional<std::string> m_text {};
     std::optional<InPlaceReplacer::Target> m_target {};
+    std::shared_future<Landing> m_looking {};
     std::int64_t m_generation {0};
 };
 

@@ -20,7 +20,9 @@
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text).
 // A line "slow-reads N MS" on its input makes it answer the next N reads of
 // its text over the accessibility bus MS milliseconds late, as a loaded
-// application does; it says "slow" once they are counted from.
+// application does; it says "slow" once they are counted from. A line
+// "slow-states N MS" does the same to the next N reads of its states, which
+// the search for the focused field asks.
 #include "RtfReader.h"
 
 #include <gtk/gtk-a11y.h>
@@ -40,6 +42,8 @@ int lateInsertions = -1;
 int slowInsertions = -1;
 int slowReads = 0;
 int slowReadMs = 0;
+int slowStates = 0;
+int slowStateMs = 0;
 bool pasting = false;
 
 void report(const char* what, const char* text)
@@ -129,24 +133,40 @@ gchar* readTextSlowly(AtkText* text, gint start, gint end)
     return readText(text, start, end);
 }
 
+using ReadStates = AtkStateSet* (*)(AtkObject*);
+ReadStates readStates = nullptr;
+
+AtkStateSet* readStatesSlowly(AtkObject* object)
+{
+    if (slowStates > 0) {
+        --slowStates;
+        g_usleep(static_cast<gulong>(slowStateMs) * 1000);
+    }
+    return readStates(object);
+}
+
 gboolean command(GIOChannel* input, GIOCondition, gpointer)
 {
     gchar* line = nullptr;
     if (g_io_channel_read_line(input, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL)
         return G_SOURCE_REMOVE;
-    if (std::sscanf(line, "slow-reads %d %d", &slowReads, &slowReadMs) == 2)
+    if (std::sscanf(line, "slow-reads %d %d", &slowReads, &slowReadMs) == 2
+        || std::sscanf(line, "slow-states %d %d", &slowStates, &slowStateMs) == 2)
         report("slow", "");
     g_free(line);
     return G_SOURCE_CONTINUE;
 }
 
-// Every entry's accessible text answers through the wrapper, which the input's commands slow down.
+// Every entry's accessible text and states answer through the wrappers, which the input's commands slow down.
 void takeCommands()
 {
     gpointer entryClass = g_type_class_ref(GTK_TYPE_ENTRY_ACCESSIBLE);
     auto* text = static_cast<AtkTextIface*>(g_type_interface_peek(entryClass, ATK_TYPE_TEXT));
     readText = text->get_text;
     text->get_text = readTextSlowly;
+    auto* object = ATK_OBJECT_CLASS(entryClass);
+    readStates = object->ref_state_set;
+    object->ref_state_set = readStatesSlowly;
     g_io_add_watch(g_io_channel_unix_new(0), G_IO_IN, command, nullptr);
 }
 
