@@ -21,6 +21,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -361,6 +362,25 @@ TEST_F(Typing, AFieldSlowToAnswerWhenTheDictationLandsIsReplacedLater)
     replacer.remember("see you soon");
     EXPECT_EQ(replacer.replaceLast("see you tomorrow"), ReplaceOutcome::replaced);
     EXPECT_TRUE(field.waitForText("Dear Sam, see you tomorrow")) << field.text();
+    EXPECT_EQ(keys.pastes(), 0);
+}
+
+// A dictation that lands while a replacement still waits for the look at
+// the field owns the field now: the rewrite of the one before goes to the
+// clipboard and the field keeps the newer text.
+TEST_F(Typing, AReplacementGivesWayToADictationThatLandsWhileTheFieldIsLookedAt)
+{
+    TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
+    ASSERT_TRUE(field.focused());
+    LastTextReplacer replacer(inserter);
+
+    ASSERT_TRUE(field.slowStates(1, 400));
+    replacer.remember("see you soon");
+    QTimer::singleShot(0, [&replacer] { replacer.remember("see you soon"); });
+    EXPECT_EQ(replacer.replaceLast("see you tomorrow"), ReplaceOutcome::copied);
+    EXPECT_EQ(clipboard.plainText(), "see you tomorrow");
+    settle();
+    EXPECT_EQ(field.text(), "Dear Sam, see you soon");
     EXPECT_EQ(keys.pastes(), 0);
 }
 
