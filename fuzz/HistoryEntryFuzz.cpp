@@ -1,4 +1,5 @@
 #include "History/HistoryEntry.h"
+#include "History/PackedHistoryEntry.h"
 #include "History/PlainStoredEntry.h"
 #include "Support/JsonRead.h"
 
@@ -83,7 +84,7 @@ template <typename Decode> FuzzOutcome fuzzOutcome(Decode&& decode)
 // them: decoding must refuse bad input with JsonDecodeError and nothing else,
 // and whatever it accepts must encode to a form it accepts again. The plain
 // form's own reader, which decoding tries first, must give the parser's entry
-// whenever it gives one.
+// whenever it gives one, packed or not.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -93,6 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (const auto plain = PlainStoredEntry::decode(text); plain && plain != reference.entry)
         __builtin_trap();
+    // Opening a history packs the plain form's views straight away: the
+    // packed entry must read back as the parser's.
+    if (const auto view = PlainStoredEntry::read(text)) {
+        std::string packed;
+        PackedHistoryEntry::append(*view, packed);
+        if (PackedHistoryEntry::unpack(packed) != reference.entry || PackedHistoryEntry::id(packed) != view->id)
+            __builtin_trap();
+    }
     if (decoded.entry) {
         const auto again = HistoryEntry::decode(decoded.entry->encode());
         if (again.id != decoded.entry->id || again.final != decoded.entry->final

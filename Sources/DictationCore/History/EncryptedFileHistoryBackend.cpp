@@ -8,6 +8,7 @@
 #include "History/HistoryQuery.h"
 #include "History/HistoryStoreError.h"
 #include "History/PackedHistoryEntry.h"
+#include "History/PlainStoredEntry.h"
 #include "Support/AtomicFile.h"
 #include "Support/FileSystemPort.h"
 #include "Support/Json.h"
@@ -15,6 +16,7 @@
 #include "Support/ParallelWork.h"
 
 #include <algorithm>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -57,6 +59,29 @@ std::optional<std::optional<std::string>> readCheck(const Bytes& sealed, const B
     } catch (const JsonDecodeError&) {
         return std::nullopt;
     }
+}
+
+// Packs the stored entry `json` holds at the end of `packed`: straight from the
+// text when it is in the store's own form, else through the parser. Throws
+// JsonDecodeError for anything that is no entry this store could have written.
+void packStoredEntry(std::string_view json, std::string& packed)
+{
+    const auto packSafe = [&](const auto& entry) {
+        // This store never writes an unsafe id, and one could never be deleted.
+        if (!HistoryQuery::isSafeId(entry.id))
+            throw JsonDecodeError("id", "not a safe id");
+        PackedHistoryEntry::append(entry, packed);
+    };
+    if (const auto plain = PlainStoredEntry::read(json))
+        packSafe(*plain);
+    else
+        packSafe(HistoryEntry::decode(json));
+}
+
+// The file the store writes the entry of this id to.
+bool isOwnFile(std::string_view name, std::string_view id)
+{
+    return name.size() == id.size() + 5 && name.starts_with(id) && name.ends_with(".json");
 }
 
 // For the clean-up steps whose failure leaves only a file behind.
@@ -133,36 +158,22 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             ignoringFailure([&] { m_files->remove(m_directory / name); });
     }
 
-    std::vector<std::string> entryFiles;
-    entryFiles.reserve(names.size());
-    for (std::string& name : names) {
-        if (name.ends_with(".json"))
-            entryFiles.push_back(std::move(name));
-    }
-    EntryFileReadings read = readEntryFiles(entryFiles, key);
-    std::vector<HistoryFileReading>& readings = read.readings;
-    std::vector<std::unique_ptr<HistoryIndex::Item>> items;
-    items.reserve(readings.size());
+    // Only the entry files stay listed, in place: a large history's list is long.
+    std::erase_if(names, [](const std::string& name) { return !name.ends_with(".json"); });
+    EntryFileReadings read = readEntryFiles(names, key);
+    for (const std::size_t index : read.damaged)
+        moveDamaged(names[index]);
+    std::vector<std::unique_ptr<HistoryIndex::Item>>& items = read.items;
     // Entries read from files of other names: a sync tool's conflict copy, a restored backup.
     std::vector<std::size_t> copies;
-    for (std::size_t index = 0; index < readings.size(); ++index) {
-        switch (readings[index].outcome) {
-        case HistoryFileReading::Outcome::unreadable:
-            break;
-        case HistoryFileReading::Outcome::damaged:
-            moveDamaged(entryFiles[index]);
-            break;
-        case HistoryFileReading::Outcome::entry:
-            if (entryFiles[index] == readings[index].item->id() + ".json")
-                items.push_back(std::move(readings[index].item));
-            else
-                copies.push_back(index);
-            break;
-        }
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index] && !isOwnFile(names[index], items[index]->id()))
+            copies.push_back(index);
     }
     m_entryFiles.clear();
     if (!copies.empty())
-        keepOneOfEachCopy(copies, entryFiles, readings, items);
+        keepOneOfEachCopy(copies, names, items);
+    std::erase(items, nullptr);
     m_index.emplace();
     m_index->putAll(std::move(items), std::move(read.packedForms));
     return HistoryOpenResult::opened;
@@ -173,8 +184,9 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
 {
     constexpr std::size_t chunk = 128;
     EntryFileReadings read;
-    read.readings.resize(names.size());
+    read.items.resize(names.size());
     read.packedForms.resize((names.size() + chunk - 1) / chunk);
+    std::mutex damagedLock;
     const FileSystemPort::QuickFolderReader quickRead = m_files->quickReader(m_directory);
     const FileSystemPort::FolderReader readFile = m_files->reader(m_directory);
     // Each file is read, opened and decoded on its own, so many go at once;
@@ -188,7 +200,6 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
         std::string packed;
         struct Kept {
             std::size_t index;
-            HistoryCursor place;
             std::size_t from;
         };
         std::vector<Kept> kept;
@@ -196,13 +207,11 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
         const auto openSealed = [&](const std::string& sealed) {
             opener.open(std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), plain);
         };
+        std::vector<std::size_t> damaged;
         for (std::size_t index = begin; index < end; ++index) {
-            HistoryFileReading& reading = read.readings[index];
             FileSystemPort::FolderFile& file = files[index - begin];
-            if (!file.read) {
-                reading.outcome = HistoryFileReading::Outcome::unreadable;
+            if (!file.read)
                 continue;
-            }
             try {
                 try {
                     openSealed(file.bytes);
@@ -213,29 +222,27 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
                     try {
                         readFile(names[index], file.bytes);
                     } catch (const std::exception&) {
-                        reading.outcome = HistoryFileReading::Outcome::unreadable;
                         continue;
                     }
                     openSealed(file.bytes);
                 }
-                HistoryEntry entry = HistoryEntry::decode(textOf(plain));
-                // This store never writes an unsafe id, and one could never be deleted.
-                if (!HistoryQuery::isSafeId(entry.id))
-                    throw JsonDecodeError("id", "not a safe id");
                 const std::size_t from = packed.size();
-                PackedHistoryEntry::append(entry, packed);
+                packStoredEntry(textOf(plain), packed);
                 // Room for the chunk at once, from the first entry's size: the
                 // entries of one history are much alike. A large first entry
                 // reserves no more than a chunk of usual entries takes.
                 if (from == 0)
                     packed.reserve((end - begin) * std::min<std::size_t>(packed.size() + packed.size() / 8, 4096));
-                kept.push_back(Kept {index, HistoryCursor {entry.createdAt, std::move(entry.id)}, from});
-                reading.outcome = HistoryFileReading::Outcome::entry;
+                kept.push_back(Kept {index, from});
             } catch (const CipherError&) {
-                reading.outcome = HistoryFileReading::Outcome::damaged;
+                damaged.push_back(index);
             } catch (const JsonDecodeError&) {
-                reading.outcome = HistoryFileReading::Outcome::damaged;
+                damaged.push_back(index);
             }
+        }
+        if (!damaged.empty()) {
+            const std::lock_guard lock(damagedLock);
+            read.damaged.insert(read.damaged.end(), damaged.begin(), damaged.end());
         }
         // The items view the chunk's text only once it has stopped growing.
         auto& forms = read.packedForms[begin / chunk];
@@ -245,26 +252,30 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
         const std::string_view all(*forms);
         for (std::size_t at = 0; at < kept.size(); ++at) {
             const std::size_t to = at + 1 < kept.size() ? kept[at + 1].from : all.size();
-            read.readings[kept[at].index].item = std::make_unique<HistoryIndex::Item>(
-                std::move(kept[at].place), all.substr(kept[at].from, to - kept[at].from));
+            read.items[kept[at].index]
+                = std::make_unique<HistoryIndex::Item>(all.substr(kept[at].from, to - kept[at].from));
         }
     });
+    std::sort(read.damaged.begin(), read.damaged.end());
     return read;
 }
 
 void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_t>& copies,
-    const std::vector<std::string>& names, std::vector<HistoryFileReading>& readings,
-    std::vector<std::unique_ptr<HistoryIndex::Item>>& items)
+    const std::vector<std::string>& names, std::vector<std::unique_ptr<HistoryIndex::Item>>& items)
 {
     // Copies of one entry are one entry: the store's own file wins, else the
     // copy of the first name. Every file stays known, to go when the entry goes.
     std::unordered_set<std::string_view> own;
-    for (const auto& item : items)
-        own.insert(item->id());
-    std::unordered_map<std::string, std::size_t> chosen;
+    for (std::size_t index = 0, copy = 0; index < items.size(); ++index) {
+        if (copy < copies.size() && copies[copy] == index)
+            ++copy;
+        else if (items[index])
+            own.insert(items[index]->id());
+    }
+    std::unordered_map<std::string_view, std::size_t> chosen;
     for (const std::size_t index : copies) {
-        const std::string& id = readings[index].item->id();
-        m_entryFiles[id].push_back(names[index]);
+        const std::string_view id = items[index]->id();
+        m_entryFiles[std::string(id)].push_back(names[index]);
         if (own.contains(id))
             continue;
         const auto [held, first] = chosen.try_emplace(id, index);
@@ -273,8 +284,14 @@ void EncryptedFileHistoryBackend::keepOneOfEachCopy(const std::vector<std::size_
     }
     for (auto& [id, files] : m_entryFiles)
         std::sort(files.begin(), files.end());
-    for (const auto& [id, index] : chosen)
-        items.push_back(std::move(readings[index].item));
+    std::vector<std::size_t> dropped;
+    for (const std::size_t index : copies) {
+        const auto held = chosen.find(items[index]->id());
+        if (held == chosen.end() || held->second != index)
+            dropped.push_back(index);
+    }
+    for (const std::size_t index : dropped)
+        items[index].reset();
 }
 
 HistoryOpenResult EncryptedFileHistoryBackend::create(const Bytes& key)

@@ -59,28 +59,24 @@ public:
 private:
     enum class AfterMove { keep, remove };
 
-    // What reading one entry file gave; the item only for `entry`.
-    struct HistoryFileReading {
-        enum class Outcome { unreadable, damaged, entry };
-        Outcome outcome {Outcome::unreadable};
-        std::unique_ptr<HistoryIndex::Item> item {};
-    };
-
     const Bytes& openedKey();
     HistoryOpenResult load(const Bytes& key);
-    // A reading per name, and the texts their packed items are views into.
+    // What reading the entry files gave: an item for each name read as an
+    // entry and none for the others, the indexes of the names found damaged,
+    // in order, and the texts the items are views into.
     struct EntryFileReadings {
-        std::vector<HistoryFileReading> readings {};
+        std::vector<std::unique_ptr<HistoryIndex::Item>> items {};
+        std::vector<std::size_t> damaged {};
         std::vector<std::unique_ptr<std::string>> packedForms {};
     };
 
     // Reads the entry files in parallel; moves nothing.
     EntryFileReadings readEntryFiles(const std::vector<std::string>& names, const Bytes& key);
     // Of the entries read from files not named after them (`copies`, indexes
-    // into `names` and `readings`), adds to `items` those without a file of
+    // into `names` and `items`), keeps in `items` only those without a file of
     // their own, one copy each, and notes every such file in `m_entryFiles`.
     void keepOneOfEachCopy(const std::vector<std::size_t>& copies, const std::vector<std::string>& names,
-        std::vector<HistoryFileReading>& readings, std::vector<std::unique_ptr<HistoryIndex::Item>>& items);
+        std::vector<std::unique_ptr<HistoryIndex::Item>>& items);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);
     void moveAside(const std::string& name, AfterMove then);

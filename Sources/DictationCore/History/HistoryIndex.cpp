@@ -9,14 +9,19 @@
 namespace zorvi {
 
 HistoryIndex::Item::Item(HistoryEntry entry)
-    : m_place {entry.createdAt, entry.id}
+    : m_createdAt(entry.createdAt)
     , m_entry(std::make_unique<const HistoryEntry>(std::move(entry)))
 { }
 
-HistoryIndex::Item::Item(HistoryCursor place, std::string_view packed)
-    : m_place(std::move(place))
+HistoryIndex::Item::Item(std::string_view packed)
+    : m_createdAt(PackedHistoryEntry::createdAt(packed))
     , m_packed(packed)
 { }
+
+std::string_view HistoryIndex::Item::id() const
+{
+    return m_entry ? std::string_view(m_entry->id) : PackedHistoryEntry::id(m_packed);
+}
 
 HistoryEntry HistoryIndex::Item::entry() const
 {
@@ -36,7 +41,7 @@ HistoryIndex::Ordered::const_iterator HistoryIndex::place(TimePoint createdAt, s
         [](const Slot& slot, const std::pair<TimePoint, std::string_view>& key) {
             if (slot.createdAt != key.first)
                 return slot.createdAt > key.first;
-            return std::string_view(slot.item->id()) > key.second;
+            return slot.item->id() > key.second;
         });
 }
 
@@ -51,7 +56,7 @@ void HistoryIndex::put(Item item)
     erase(item.id());
     auto owned = std::make_unique<Item>(std::move(item));
     const auto at = place(owned->createdAt(), owned->id());
-    m_byId.emplace(owned->id(), owned.get());
+    m_byId.insert(owned.get());
     const TimePoint createdAt = owned->createdAt();
     m_ordered.insert(at, Slot {createdAt, std::move(owned)});
 }
@@ -69,9 +74,8 @@ void HistoryIndex::putAll(
     m_byId.reserve(items.size());
     // From the last, so that the first one met of an id is the one that counts.
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        if (m_byId.contains((*item)->id()))
+        if (!m_byId.insert(item->get()).second)
             continue;
-        m_byId.emplace((*item)->id(), item->get());
         const TimePoint createdAt = (*item)->createdAt();
         m_ordered.push_back(Slot {createdAt, std::move(*item)});
     }
@@ -82,12 +86,12 @@ void HistoryIndex::putAll(
     });
 }
 
-void HistoryIndex::erase(const std::string& id)
+void HistoryIndex::erase(std::string_view id)
 {
     const auto found = m_byId.find(id);
     if (found == m_byId.end())
         return;
-    const Item* item = found->second;
+    const Item* item = *found;
     m_byId.erase(found);
     m_ordered.erase(place(item->createdAt(), item->id()));
 }
@@ -99,12 +103,12 @@ void HistoryIndex::clear()
     m_packedForms.clear();
 }
 
-std::optional<HistoryEntry> HistoryIndex::find(const std::string& id) const
+std::optional<HistoryEntry> HistoryIndex::find(std::string_view id) const
 {
     const auto found = m_byId.find(id);
     if (found == m_byId.end())
         return std::nullopt;
-    return found->second->entry();
+    return (*found)->entry();
 }
 
 std::vector<HistoryEntry> HistoryIndex::pageFrom(

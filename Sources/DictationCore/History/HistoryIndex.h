@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zorvi {
@@ -27,17 +27,20 @@ public:
     class Item {
     public:
         explicit Item(HistoryEntry entry);
-        // `packed` must hold the entry at `place` as PackedHistoryEntry::append
-        // wrote it, and must outlive the item (see `putAll`).
-        Item(HistoryCursor place, std::string_view packed);
+        // `packed` must hold one entry as PackedHistoryEntry::append wrote
+        // it, and must outlive the item (see `putAll`).
+        explicit Item(std::string_view packed);
 
-        const std::string& id() const { return m_place.id; }
-        TimePoint createdAt() const { return m_place.createdAt; }
+        // A view into the item, valid as long as it lives.
+        std::string_view id() const;
+        TimePoint createdAt() const { return m_createdAt; }
         HistoryEntry entry() const;
         const HistorySearchText& searchText() const;
 
     private:
-        HistoryCursor m_place;
+        // A large history keeps one item per entry: the id stays where the
+        // entry keeps it rather than in a copy of its own.
+        TimePoint m_createdAt;
         std::unique_ptr<const HistoryEntry> m_entry {};
         std::string_view m_packed {};
         mutable std::unique_ptr<HistorySearchText> m_searchText {};
@@ -50,10 +53,10 @@ public:
     // the texts its packed items are views into, as long as it lives.
     void putAll(std::vector<std::unique_ptr<Item>> items, std::vector<std::unique_ptr<std::string>> packedForms = {});
     // An unknown id is no error.
-    void erase(const std::string& id);
+    void erase(std::string_view id);
     void clear();
 
-    std::optional<HistoryEntry> find(const std::string& id) const;
+    std::optional<HistoryEntry> find(std::string_view id) const;
     std::size_t size() const { return m_ordered.size(); }
 
     std::vector<HistoryEntry> page(
@@ -83,8 +86,16 @@ private:
     // The history's order: newest first, equal dates by id descending. New
     // dictations go in at the front; retention removes from the back.
     Ordered m_ordered {};
-    // Keys view the ids of the items they point to.
-    std::unordered_map<std::string_view, Item*> m_byId {};
+    // Items found by the ids they hold, so that the set keeps no key of its own.
+    struct ById {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view> {}(id); }
+        std::size_t operator()(const Item* item) const { return (*this)(item->id()); }
+        bool operator()(const Item* left, const Item* right) const { return left->id() == right->id(); }
+        bool operator()(const Item* left, std::string_view right) const { return left->id() == right; }
+        bool operator()(std::string_view left, const Item* right) const { return left == right->id(); }
+    };
+    std::unordered_set<Item*, ById, ById> m_byId {};
     // Where items read from disk are packed, a few large texts rather than
     // one per entry.
     std::vector<std::unique_ptr<std::string>> m_packedForms {};

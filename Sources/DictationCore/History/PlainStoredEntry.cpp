@@ -165,14 +165,20 @@ struct StoredValue {
     bool flag {false};
 };
 
-std::optional<std::string> optionalText(const StoredValue& value)
+std::optional<std::string_view> optionalText(const StoredValue& value)
 {
-    return value.present ? std::optional<std::string>(value.text) : std::nullopt;
+    return value.present ? std::optional(value.text) : std::nullopt;
 }
 
 } // namespace
 
 std::optional<HistoryEntry> decode(std::string_view json)
+{
+    const auto entry = read(json);
+    return entry ? std::optional(entry->entry()) : std::nullopt;
+}
+
+std::optional<HistoryEntryView> read(std::string_view json)
 {
     PlainReader read(json);
     if (!read.take('{'))
@@ -239,15 +245,15 @@ std::optional<HistoryEntry> decode(std::string_view json)
     const auto state = fromRaw<HistoryStatus>(at(status).text);
     if (!date || !state)
         return std::nullopt;
-    return HistoryEntry {
-        .id = std::string(at(id).text),
+    return HistoryEntryView {
+        .id = at(id).text,
         .createdAt = *date,
         .appName = optionalText(at(appName)),
         .appCategory = optionalText(at(appCategory)),
         .siteHost = optionalText(at(siteHost)),
-        .raw = std::string(at(raw).text),
-        .cleaned = std::string(at(cleaned).text),
-        .final = std::string(at(final).text),
+        .raw = at(raw).text,
+        .cleaned = at(cleaned).text,
+        .final = at(final).text,
         .transformOutput = optionalText(at(transformOutput)),
         .tone = optionalText(at(tone)),
         .cleanupLevel = optionalText(at(cleanupLevel)),

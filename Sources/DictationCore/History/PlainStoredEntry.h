@@ -1,6 +1,7 @@
 #pragma once
 
 #include "History/HistoryEntry.h"
+#include "History/HistoryEntryView.h"
 
 #include <optional>
 #include <string_view>
@@ -14,5 +15,7 @@ namespace zorvi::PlainStoredEntry {
 // history reads one per entry. Nothing for any other text, even a valid one
 // (an escape, a space, a null, an unknown member): the parser decides those.
 std::optional<HistoryEntry> decode(std::string_view json);
+// The same entry as views into `json`, for packing it without a copy of each text.
+std::optional<HistoryEntryView> read(std::string_view json);
 
 } // namespace zorvi::PlainStoredEntry

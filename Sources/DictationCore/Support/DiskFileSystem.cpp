@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -88,6 +89,12 @@ std::vector<std::string> DiskFileSystem::list(const fs::path& folder)
     if (directory == nullptr)
         fail("cannot list", folder, std::error_code(errno, std::generic_category()));
     std::vector<std::string> names;
+    // Room for as many names as the folder's size can hold (on ext4 a name
+    // takes at least twelve bytes of it), so that a long list is not copied
+    // as it grows: room never filled is never touched.
+    struct stat status { };
+    if (::fstat(::dirfd(directory), &status) == 0 && status.st_size > 0)
+        names.reserve(std::min<std::size_t>(static_cast<std::size_t>(status.st_size) / 12, std::size_t {1} << 20));
     for (;;) {
         errno = 0;
         const dirent* item = ::readdir(directory);

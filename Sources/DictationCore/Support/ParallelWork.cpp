@@ -23,8 +23,10 @@ void forChunks(std::size_t count, std::size_t chunk, const std::function<void(st
     const std::size_t threads
         = std::min({chunks, mostThreads, std::max<std::size_t>(std::thread::hardware_concurrency(), 1)});
     if (threads <= 1) {
-        if (count > 0)
-            work(0, count);
+        // Chunk by chunk all the same: a chunk's work may hold as much as the
+        // chunk does until it ends.
+        for (std::size_t begin = 0; begin < count; begin += chunk)
+            work(begin, std::min(count, begin + chunk));
         return;
     }
 

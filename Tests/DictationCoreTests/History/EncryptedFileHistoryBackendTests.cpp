@@ -186,6 +186,8 @@ TEST_P(EncryptedFileHistoryBackendTest, DamagedEntriesMoveAsideWithTheirRecordin
     HistoryEntry unsafe = historyEntry("x");
     unsafe.id = "../outside";
     writeSealed("unsafe.json", unsafe.encode(), m_key);
+    // The same in a form only the parser reads.
+    writeSealed("unsafe-spaced.json", "{ " + unsafe.encode().substr(1), m_key);
     writeSealed("notes.txt", "not an entry", m_key);
 
     auto backend = store();
@@ -203,9 +205,9 @@ TEST_P(EncryptedFileHistoryBackendTest, DamagedEntriesMoveAsideWithTheirRecordin
         original.insert(name.substr(dash + 1));
     }
     EXPECT_EQ(original,
-        (std::set<std::string> {
-            "flipped.json", "flipped.pcm", "flipped.m4a", "short.json", "lacking.json", "lacking.pcm", "unsafe.json"}));
-    EXPECT_EQ(prefixes.size(), 7u) << "a fresh id for every file";
+        (std::set<std::string> {"flipped.json", "flipped.pcm", "flipped.m4a", "short.json", "lacking.json",
+            "lacking.pcm", "unsafe.json", "unsafe-spaced.json"}));
+    EXPECT_EQ(prefixes.size(), 8u) << "a fresh id for every file";
 }
 
 TEST_P(EncryptedFileHistoryBackendTest, EntryFilesAsEarlierVersionsWroteThemOpenUnchanged)

@@ -127,9 +127,8 @@ TEST(HistoryIndex, PackedEntriesReadAsTheEntriesThemselves)
     PackedHistoryEntry::append(lunch, *packed);
     const std::string_view all(*packed);
     std::vector<std::unique_ptr<HistoryIndex::Item>> items;
-    items.push_back(std::make_unique<HistoryIndex::Item>(HistoryCursor {t0, "a-budget"}, all.substr(0, split)));
-    items.push_back(std::make_unique<HistoryIndex::Item>(
-        HistoryCursor {t0 + std::chrono::minutes(1), "b-lunch"}, all.substr(split)));
+    items.push_back(std::make_unique<HistoryIndex::Item>(all.substr(0, split)));
+    items.push_back(std::make_unique<HistoryIndex::Item>(all.substr(split)));
     std::vector<std::unique_ptr<std::string>> packedForms;
     packedForms.push_back(std::move(packed));
     HistoryIndex index;

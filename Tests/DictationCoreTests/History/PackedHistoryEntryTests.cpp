@@ -24,8 +24,23 @@ TEST(PackedHistoryEntry, EntriesPackedOneAfterAnotherUnpackAsTheyWere)
     wide.durationMs = -1;
     wide.speechMs = INT64_MIN;
     wide.status = HistoryStatus::failed;
+    // Texts equal to the one before them, present or not in between, and one
+    // equal to a text further back only.
+    HistoryEntry repeated = historyEntry("e-repeated");
+    repeated.raw = "the same words";
+    repeated.cleaned = repeated.raw;
+    repeated.final = repeated.raw;
+    repeated.tone = repeated.raw;
+    repeated.cleanupLevel = "";
+    repeated.audioFile = "";
+    repeated.serverId = "the same words";
+    HistoryEntry alternating = fixtures::historyEntryWithEveryMember();
+    alternating.raw = "one";
+    alternating.cleaned = "two";
+    alternating.final = "one";
+    alternating.transformOutput = "one";
     const std::vector<HistoryEntry> entries {
-        fixtures::historyEntryWithEveryMember(), historyEntry("e-bare"), empties, wide};
+        fixtures::historyEntryWithEveryMember(), historyEntry("e-bare"), empties, wide, repeated, alternating};
 
     std::string packed;
     std::vector<std::size_t> starts;
@@ -37,7 +52,22 @@ TEST(PackedHistoryEntry, EntriesPackedOneAfterAnotherUnpackAsTheyWere)
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const std::string_view form = std::string_view(packed).substr(starts[index], starts[index + 1] - starts[index]);
         EXPECT_EQ(PackedHistoryEntry::unpack(form), entries[index]) << entries[index].id;
+        EXPECT_EQ(PackedHistoryEntry::id(form), entries[index].id);
+        EXPECT_EQ(PackedHistoryEntry::createdAt(form), entries[index].createdAt) << entries[index].id;
     }
+}
+
+// A history keeps every entry packed: the texts a dictation leaves as they
+// were are kept once.
+TEST(PackedHistoryEntry, ATextLeftAsItWasIsKeptOnce)
+{
+    HistoryEntry entry = historyEntry("e1");
+    entry.raw = std::string(1'000, 'w');
+    entry.cleaned = entry.raw;
+    entry.final = entry.raw;
+    std::string packed;
+    PackedHistoryEntry::append(entry, packed);
+    EXPECT_LT(packed.size(), 1'100u);
 }
 
 } // namespace
