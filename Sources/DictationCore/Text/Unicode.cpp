@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <memory>
-#include <vector>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -11,6 +12,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <vector>
 
 namespace zorvi::Unicode {
 
@@ -527,6 +529,17 @@ bool isValidUtf8(std::string_view text)
     const auto length = static_cast<int32_t>(text.size());
     int32_t offset = 0;
     while (offset < length && valid) {
+        // Runs of ASCII, most of most texts, are passed eight bytes at a time:
+        // a large history checks every text it opens.
+        std::uint64_t eight = 0;
+        while (length - offset >= 8) {
+            std::memcpy(&eight, bytes + offset, sizeof eight);
+            if ((eight & 0x8080808080808080) != 0)
+                break;
+            offset += 8;
+        }
+        if (offset == length)
+            break;
         UChar32 scalar = 0;
         U8_NEXT(bytes, offset, length, scalar);
         valid = scalar >= 0;

@@ -227,6 +227,32 @@ TEST(Unicode, TrimsBySetAndRepairsBadBytes)
     EXPECT_EQ(Unicode::trimWhitespaceAndNewlines("\n\r a b \xE2\x80\xA8"), "a b");
     EXPECT_EQ(Unicode::trimWhitespaceAndNewlines(" \n "), "");
     EXPECT_FALSE(Unicode::isValidUtf8("a\xFF"));
+    // Runs of ASCII before, around and after other sequences, good and bad.
+    const struct {
+        std::string_view text;
+        bool valid;
+    } utf8[] = {
+        {"", true},
+        {"abcdefgh", true},
+        {"abcdefghijklmnop\xC3\xA9xyz", true},
+        {"abcdefg\xC3\xA9"
+         "bcdefghij",
+            true},
+        {"abcdefgh\xFF", false},
+        {"abcdefg\xC3", false},
+        {"abcdefghijklmnop\xC3", false},
+        {"abcdefgh\xC0\xAF"
+         "abcdefgh",
+            false},
+        {"\xE2\x82\xAC"
+         "abcdefgh\xED\xA0\x80",
+            false},
+        {"\xF0\x9F\x8E\x99"
+         "abcdefgh\xF0\x9F\x8E",
+            false},
+    };
+    for (const auto& c : utf8)
+        EXPECT_EQ(Unicode::isValidUtf8(c.text), c.valid) << c.text;
     EXPECT_EQ(Unicode::sanitized("a\xFF"), "a\xEF\xBF\xBD");
     EXPECT_EQ(Unicode::scalarCount("a\xFF"), 2u);
 }
