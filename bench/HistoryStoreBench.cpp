@@ -134,6 +134,10 @@ template <typename Files> void storeTenThousand(benchmark::State& state)
 }
 
 // Opening a store: listing the folder, reading and opening every file, as at the first look at the history.
+// The first repetition is the process's first open, as a user's is: it is the
+// one that takes the memory it keeps from the system, which costs a virtual
+// machine about as much as reading the files. Whether the files have reached
+// the disk yet makes no difference beyond the noise between runs.
 template <typename Files> void historyOpen(benchmark::State& state)
 {
     const auto count = static_cast<int>(state.range(0));
