@@ -11,7 +11,8 @@
 // messages a second. A feed that asks for nothing leaves the pace to the
 // capture's own fragment request, as a sound card's source does. Beside each
 // row its floor: the server's client library alone, recording the same
-// source in the capture's 20 ms fragments and doing nothing with the audio.
+// source in the fragments a running capture asks for and doing nothing with
+// the audio.
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "QtBenchmarkMain.h"
@@ -236,8 +237,8 @@ void clickAtKeyDown(benchmark::State& state)
 }
 
 // The floor of a capture's processor time: the server's client library
-// recording the source in the capture's fragments, each fragment taken and
-// dropped untouched. Counts the bytes it was handed.
+// recording the source in the fragments of a capture past its onset, each
+// fragment taken and dropped untouched. Counts the bytes it was handed.
 class BareRecording {
 public:
     BareRecording(PulseConnection& connection, const PulseDevice& source)
@@ -256,7 +257,7 @@ public:
             m_stream, [](pa_stream*, void* data) { static_cast<BareRecording*>(data)->m_connection.signal(); }, this);
         pa_buffer_attr attributes {};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20'000, &spec));
+        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(AudioCapture::runningFragmentUsec, &spec));
         pa_stream_connect_record(m_stream, source.name.c_str(), &attributes,
             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE));
         while (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)) && pa_stream_get_state(m_stream) != PA_STREAM_READY)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pulse/pulseaudio.h>
 
 namespace zorvi::app {
 namespace {
@@ -47,6 +48,28 @@ PulseDevice sourceNamed(PulseConnection& connection, const std::string& name)
     const auto source = connection.sourceNamed(name);
     EXPECT_TRUE(source.has_value()) << name;
     return source.value_or(PulseDevice {});
+}
+
+// The latency the server runs a source at: the shortest fragment its
+// recording streams ask for. Asked on the capture's own connection, so the
+// answer follows every request the capture sent before.
+pa_usec_t configuredLatency(PulseConnection& connection, const std::string& source)
+{
+    struct Answer {
+        PulseConnection* connection;
+        pa_usec_t latency {0};
+    } answer {&connection};
+    PulseConnection::Lock lock(connection);
+    connection.await(pa_context_get_source_info_by_name(
+        connection.context(), source.c_str(),
+        [](pa_context*, const pa_source_info* info, int, void* data) {
+            auto* answer = static_cast<Answer*>(data);
+            if (info)
+                answer->latency = info->configured_latency;
+            answer->connection->signal();
+        },
+        &answer));
+    return answer.latency;
 }
 
 class AudioCaptureTest : public ::testing::Test {
@@ -94,6 +117,9 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
 // thread swaps out, and a stop takes the last batch itself: a ramp whose
 // every sample is one more than the one before comes out of the chunks whole,
 // with no sample lost, doubled or moved, across many batches and the stop.
+// The ramp's feed leaves the pace to the capture, as a sound card does: the
+// stream switches to chunk-long fragments after the first chunk and back to
+// short ones at the stop, inside a partly filled long fragment.
 TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
 {
     constexpr int rampBase = 1000;
@@ -116,8 +142,12 @@ TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
     // The capture starts while the ramp already plays.
     settle(300);
     capture.start();
+    ASSERT_TRUE(awaitChunks(1));
+    EXPECT_EQ(configuredLatency(*connection, "usb_mic"), AudioCapture::runningFragmentUsec);
     ASSERT_TRUE(awaitChunks(15));
     capture.stop(recorder.done());
+    EXPECT_EQ(configuredLatency(*connection, "usb_mic"), AudioCapture::onsetFragmentUsec)
+        << "a source holding a long fragment would keep the grace's audio past the stop";
     ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
 
     std::vector<int> samples;

@@ -20,14 +20,6 @@ namespace zorvi::app {
 
 namespace {
 
-// Small fragments: the server hands audio over as each fills, so the first
-// chunk follows the capture's start by little more than its own length, and
-// the null and remapped sources of virtual microphones render in short blocks
-// instead of the seconds they default to. Longer fragments once a recording
-// runs would wake both threads less, but a virtual microphone's null sink
-// then renders that much ahead of the clock, and the audio sent at a stop
-// grows by as much.
-constexpr pa_usec_t fragmentUsec {20'000};
 // 20 ms of converted audio: a batch this long, or one that completes a
 // chunk, calls the main thread; a display level each time.
 constexpr std::size_t batchBytes {640};
@@ -72,6 +64,39 @@ struct AudioCapture::Tap {
     // Set before we disconnect, so that our own ending is not taken for a lost source.
     bool closing {false};
     bool wasReady {false};
+    // Whether the stream runs on the longer fragments; a stopping capture keeps the small ones.
+    bool running {false};
+    bool stopping {false};
+
+    pa_sample_spec spec() const
+    {
+        pa_sample_spec format {};
+        format.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
+        format.rate = rate;
+        format.channels = channels;
+        return format;
+    }
+
+    // A record stream's request: only the fragment size counts.
+    pa_buffer_attr fragments(pa_usec_t usec) const
+    {
+        const pa_sample_spec format = spec();
+        pa_buffer_attr attributes {};
+        attributes.maxlength = static_cast<std::uint32_t>(-1);
+        attributes.tlength = static_cast<std::uint32_t>(-1);
+        attributes.prebuf = static_cast<std::uint32_t>(-1);
+        attributes.minreq = static_cast<std::uint32_t>(-1);
+        attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(usec, &format));
+        return attributes;
+    }
+
+    // Under the loop's lock, on a connected stream.
+    void askForFragments(pa_usec_t usec) const
+    {
+        const pa_buffer_attr attributes = fragments(usec);
+        if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
 
     ~Tap() { swr_free(&converter); }
 
@@ -132,6 +157,10 @@ struct AudioCapture::Tap {
         const std::size_t added = batch.bytes.size() - before;
         const bool chunkComplete = batch.added % chunkBytes + added >= chunkBytes;
         batch.added += added;
+        if (chunkComplete && !running && !stopping) {
+            running = true;
+            askForFragments(runningFragmentUsec);
+        }
         if (!batch.called && (batch.bytes.size() >= batchBytes || chunkComplete)) {
             batch.called = true;
             callOwner();
@@ -289,10 +318,6 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
     m_batch = Batch {m_session, std::move(m_batch.bytes)};
 
     const bool passThrough = device->sampleFormat == "s16le" && device->rate == targetRate && device->channels == 1;
-    pa_sample_spec spec {};
-    spec.format = passThrough ? PA_SAMPLE_S16LE : PA_SAMPLE_FLOAT32LE;
-    spec.rate = device->rate;
-    spec.channels = device->channels;
     auto tap = std::make_unique<Tap>(
         Tap {m_connection.get(), this, m_alive.token(), m_session, device->rate, device->channels, passThrough});
     if (!passThrough) {
@@ -316,16 +341,15 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
         if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) {
             failure = OpenFailure {"sound server unreachable", PA_ERR_CONNECTIONREFUSED};
         } else {
-            tap->stream = pa_stream_new(context, "Dictation", &spec, nullptr);
+            const pa_sample_spec format = tap->spec();
+            tap->stream = pa_stream_new(context, "Dictation", &format, nullptr);
             if (!tap->stream) {
                 code = pa_context_errno(context);
             } else {
                 pa_stream_set_state_callback(tap->stream, Tap::stateChanged, tap.get());
                 pa_stream_set_read_callback(tap->stream, Tap::readable, tap.get());
                 pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
-                pa_buffer_attr attributes {};
-                attributes.maxlength = static_cast<std::uint32_t>(-1);
-                attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUsec, &spec));
+                const pa_buffer_attr attributes = tap->fragments(onsetFragmentUsec);
                 const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
                 if (pa_stream_connect_record(tap->stream, device->name.c_str(), &attributes, flags) < 0) {
                     code = pa_context_errno(context);
@@ -427,6 +451,12 @@ void AudioCapture::stop(std::function<void()> done)
         if (done)
             done();
     };
+    if (m_tap && m_tap->stream) {
+        PulseConnection::Lock lock(*m_connection);
+        m_tap->stopping = true;
+        if (m_tap->running)
+            m_tap->askForFragments(onsetFragmentUsec);
+    }
     const AliveGuard::Token token = m_alive.token();
     QTimer::singleShot(stopGraceMs, [this, token, session, finish] {
         if (!token.alive() || m_session != session) {

@@ -37,11 +37,23 @@ private:
 // Everything is called, and every callback runs, on the main thread; the
 // server's loop thread only measures, converts into a batch and, once the
 // batch holds 20 ms or completes a chunk, calls the main thread to take it.
+// The stream runs on short fragments until the first chunk is in and from a
+// stop on, on chunk-long ones between.
 class AudioCapture final : public AudioPort {
 public:
     static constexpr std::size_t chunkBytes {3200};
     static constexpr int targetRate {16000};
     static constexpr std::string_view configChangeError {"engine_config_change"};
+    // Small fragments until the first chunk is in: the server hands audio over
+    // as each fills, so the first chunk follows the capture's start by little
+    // more than its own length, and the null and remapped sources of virtual
+    // microphones render in short blocks instead of the seconds they default to.
+    static constexpr std::uint64_t onsetFragmentUsec {20'000};
+    // Then a chunk's length: a sound card's source wakes the server, its loop
+    // thread and the main thread five times less often, and the chunks still
+    // go out as each completes. A stop asks for the small fragments again, so
+    // that what the source holds of the grace's audio arrives within it.
+    static constexpr std::uint64_t runningFragmentUsec {100'000};
 
     // A source's index on the sound server.
     using DeviceIndex = std::uint32_t;
