@@ -310,14 +310,46 @@ TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
     ASSERT_TRUE(field.focused());
 
     ContextReader reader;
-    const auto described = reader.focusedField();
-    ASSERT_TRUE(described);
-    EXPECT_FALSE(described->isSecure);
-    ASSERT_TRUE(described->readText);
-    EXPECT_EQ(described->readText(), (TextContext {"مرحبا ", " world", "👋🏽"}));
+    // The second start finds the field by checking the one the first found,
+    // with its text asked in the same round trip.
+    for (const char* start : {"first start", "second start"}) {
+        const auto described = reader.focusedField();
+        ASSERT_TRUE(described) << start;
+        EXPECT_FALSE(described->isSecure) << start;
+        ASSERT_TRUE(described->readText) << start;
+        EXPECT_EQ(described->readText(), (TextContext {"مرحبا ", " world", "👋🏽"})) << start;
+    }
     const auto caret = ContextReader::caretRect();
     ASSERT_TRUE(caret);
     EXPECT_GT(caret->height, 0);
+}
+
+// A start reads the field's text as it was when the start found the field:
+// the text comes with the check that the field found last time is still
+// focused, whatever other reads of the field came between the two starts.
+// A later read of the same field, or the next start, reads it anew.
+TEST_P(TypingInto, AStartReadsTheTextAsTheFieldHeldItWhenFound)
+{
+    TargetField field(GetParam(), {"--text", "Dear Sam,"});
+    ASSERT_TRUE(field.focused());
+    ContextReader reader;
+    const auto before = [](const std::optional<ContextField>& found) {
+        const auto read = found && found->readText ? found->readText() : std::nullopt;
+        return read ? read->before : std::string("(nothing)");
+    };
+    EXPECT_EQ(before(reader.focusedField()), "Dear Sam,");
+    // An insertion's search in between.
+    const auto inserting = LearningProbe::focusedElement();
+    ASSERT_TRUE(inserting);
+    ASSERT_EQ(inserting->value(), "Dear Sam,");
+    const auto found = reader.focusedField();
+
+    ASSERT_EQ(inserter.insert(" see you", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(field.waitForText("Dear Sam, see you")) << field.text();
+    EXPECT_EQ(before(found), "Dear Sam,") << "not read with the check that found the field";
+    EXPECT_EQ(before(found), "Dear Sam, see you") << "the same field read again";
+    EXPECT_EQ(before(reader.focusedField()), "Dear Sam, see you") << "the next start";
+    EXPECT_EQ(before(reader.focusedField()), "Dear Sam, see you") << "the start after it";
 }
 
 TEST_P(TypingInto, ReplacesTheLastDictationInPlace)

@@ -18,7 +18,7 @@ std::optional<ContextField> ContextReader::focusedField()
     AtSpi::Call call(AtSpi::startTimeout);
     // One look at the active window serves the search and the application's name.
     std::optional<ActiveWindow> active;
-    const auto element = AccessibleElement::focusedInActiveWindow(&active);
+    const auto element = AccessibleElement::focusedInActiveWindow(&active, AccessibleElement::TextNext::yes);
     if (!element)
         return std::nullopt;
     ContextField field;

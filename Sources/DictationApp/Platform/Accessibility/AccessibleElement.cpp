@@ -187,10 +187,11 @@ struct AccessibleElement::Snapshot {
 
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
-    return search([pid] { return pid; }, false);
+    return search([pid] { return pid; }, false, TextNext::no);
 }
 
-std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(std::optional<ActiveWindow>* active)
+std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(
+    std::optional<ActiveWindow>* active, TextNext next)
 {
     return search(
         [active]() -> std::optional<pid_t> {
@@ -199,7 +200,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(std::o
                 *active = window;
             return window ? window->pid : std::nullopt;
         },
-        true);
+        true, next);
 }
 
 namespace {
@@ -362,6 +363,10 @@ AccessibleElement::Description describedBy(
 struct FocusHint {
     AccessibleAddress element;
     AccessibleAddress window;
+    // Whether a caller that reads the text next read it the last time the
+    // element was found: then the next such search asks for the text along
+    // with the check, a round trip fewer before a dictation starts.
+    bool textRead {false};
 };
 
 // Used under the bus lock only.
@@ -435,27 +440,66 @@ void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const st
         forgetHint(pid);
         return;
     }
+    const auto kept = hints.find(pid);
+    // Found again by a search: what a reader of its text did still holds.
+    const bool textRead = kept != hints.end() && kept->second.element == *found && kept->second.textRead;
     if (hints.size() >= knownProcessesKept)
         hints.clear();
-    hints[pid] = FocusHint {*found, *window};
+    hints[pid] = FocusHint {*found, *window, textRead};
     lastHintProcess() = pid;
+}
+
+void noteTextRead(const AccessibleAddress& element)
+{
+    for (auto& [pid, hint] : focusHints()) {
+        if (hint.element == element)
+            hint.textRead = true;
+    }
 }
 
 } // namespace
 
+// The text of an element with its first selection and caret, asked in one batch.
+struct AccessibleElement::TextQuestion {
+    explicit TextQuestion(const AccessibleAddress& object)
+        : calls(object)
+        , selections(calls.method(textInterface, "GetNSelections"))
+        , selected(calls.method(textInterface, "GetSelection", {0}))
+        , caret(calls.property(textInterface, "CaretOffset"))
+        , count(calls.property(textInterface, "CharacterCount"))
+        , toEnd(calls.method(textInterface, "GetText", {0, -1}))
+    { }
+
+    // Asked along with a hint's check only for a caller that reads the text
+    // next, and only when one read it the last time the element was found.
+    static std::unique_ptr<TextQuestion> alongWith(const FocusHint& hint, TextNext next)
+    {
+        return next == TextNext::yes && hint.textRead ? std::make_unique<TextQuestion>(hint.element) : nullptr;
+    }
+
+    AccessibleCalls calls;
+    AccessibleCalls::Read selections;
+    AccessibleCalls::Read selected;
+    AccessibleCalls::Read caret;
+    AccessibleCalls::Read count;
+    AccessibleCalls::Read toEnd;
+};
+
 // The check of the hint last kept, sent before the active window is known.
 struct AccessibleElement::EarlyCheck {
-    EarlyCheck(pid_t process, const FocusHint& hint)
+    EarlyCheck(pid_t process, const FocusHint& hint, TextNext next)
         : pid(process)
         , check(hint)
+        , text(TextQuestion::alongWith(hint, next))
     { }
 
     pid_t pid;
     HintCheck check;
+    std::unique_ptr<TextQuestion> text;
 };
 
 std::optional<AccessibleElement> AccessibleElement::search(
-    const std::function<std::optional<pid_t>()>& process, bool checkAhead)
+    const std::function<std::optional<pid_t>()>& process, bool checkAhead, TextNext next)
 {
     // The user's switch: while it is off, no field of theirs is read, even in
     // applications that joined the bus anyway. Its answer comes over the
@@ -468,25 +512,45 @@ std::optional<AccessibleElement> AccessibleElement::search(
     std::unique_ptr<EarlyCheck> early;
     if (const auto last = checkAhead ? lastHintProcess() : std::nullopt) {
         if (const auto hint = focusHints().find(*last); hint != focusHints().end())
-            early = std::make_unique<EarlyCheck>(*last, hint->second);
+            early = std::make_unique<EarlyCheck>(*last, hint->second, next);
     }
-    auto found = focusedIn(process(), std::move(early));
+    auto found = focusedIn(process(), std::move(early), next);
     if (!found || !switchedOn.on())
         return std::nullopt;
     return found;
 }
 
 std::optional<AccessibleElement> AccessibleElement::focusedIn(
-    std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early)
+    std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early, TextNext next)
 {
+    const auto made = [next](const AccessibleAddress& object) {
+        AccessibleElement element(object);
+        element.m_textNext = next == TextNext::yes;
+        return element;
+    };
     if (pid) {
         auto& hints = focusHints();
         if (const auto hint = hints.find(*pid); hint != hints.end()) {
-            auto described = early && early->pid == *pid ? early->check.answer() : HintCheck(hint->second).answer();
+            std::optional<Description> described;
+            std::unique_ptr<TextQuestion> text;
+            if (early && early->pid == *pid) {
+                text = std::move(early->text);
+                described = early->check.answer();
+            } else {
+                HintCheck check(hint->second);
+                text = TextQuestion::alongWith(hint->second, next);
+                described = check.answer();
+            }
             early.reset();
             if (described) {
-                AccessibleElement element(hint->second.element);
+                AccessibleElement element = made(hint->second.element);
                 element.m_description = std::move(described);
+                // Asked along next time only if this caller reads it now;
+                // other callers leave that as the last reader left it.
+                if (next == TextNext::yes)
+                    hint->second.textRead = false;
+                if (text)
+                    element.m_textAsFound = element.textAndSelection(*text);
                 return element;
             }
             forgetHint(*pid);
@@ -502,7 +566,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             std::optional<AccessibleAddress> window;
             if (const auto found = focusedAmong(cached->second, gone, &window)) {
                 keepHint(*pid, found, window);
-                return AccessibleElement(*found);
+                return made(*found);
             }
             // Looked for again below in the applications as they are now: one
             // may have ended, or the process may have joined the bus anew.
@@ -540,7 +604,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     }
     if (!found)
         return std::nullopt;
-    return AccessibleElement(*found);
+    return made(*found);
 }
 
 AccessibleElement::AccessibleElement(AccessibleAddress object)
@@ -636,6 +700,12 @@ std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(Accessibl
 {
     const auto count = calls.property(textInterface, "CharacterCount");
     const auto toEnd = calls.method(textInterface, "GetText", {0, -1});
+    return snapshot(calls, count, toEnd);
+}
+
+std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(
+    AccessibleCalls& calls, std::size_t count, std::size_t toEnd) const
+{
     calls.wait();
     const auto characters = calls.number(count);
     if (!characters || *characters < 0)
@@ -684,21 +754,25 @@ std::optional<std::pair<AccessibleElement::Snapshot, std::pair<int, int>>> Acces
 {
     // The selection and the caret asked with the text and its length: one
     // round trip into the target where one question after another took five.
-    AccessibleCalls calls(m_object);
-    const auto selections = calls.method(textInterface, "GetNSelections");
-    const auto selected = calls.method(textInterface, "GetSelection", {0});
-    const auto caret = calls.property(textInterface, "CaretOffset");
-    auto text = snapshot(calls);
+    TextQuestion question(m_object);
+    return selection(question);
+}
+
+std::optional<std::pair<AccessibleElement::Snapshot, std::pair<int, int>>> AccessibleElement::selection(
+    TextQuestion& question) const
+{
+    AccessibleCalls& calls = question.calls;
+    auto text = snapshot(calls, question.count, question.toEnd);
     if (!text)
         return std::nullopt;
-    if (calls.number(selections).value_or(-1) > 0) {
-        if (const auto range = calls.numbers(selected)) {
+    if (calls.number(question.selections).value_or(-1) > 0) {
+        if (const auto range = calls.numbers(question.selected)) {
             const auto [start, end] = std::minmax(range->first, range->second);
             if (start >= 0)
                 return std::pair {std::move(*text), std::pair {start, end}};
         }
     }
-    const auto at = calls.number(caret);
+    const auto at = calls.number(question.caret);
     if (!at || *at < 0)
         return std::nullopt;
     const auto offset = static_cast<int>(*at);
@@ -708,7 +782,19 @@ std::optional<std::pair<AccessibleElement::Snapshot, std::pair<int, int>>> Acces
 std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection() const
 {
     AtSpi::Lock lock;
-    auto read = selection();
+    auto read = std::exchange(m_textAsFound, std::nullopt);
+    if (!read) {
+        TextQuestion question(m_object);
+        read = textAndSelection(question);
+    }
+    if (read && m_textNext)
+        noteTextRead(m_object);
+    return read;
+}
+
+std::optional<AccessibleElement::TextAndSelection> AccessibleElement::textAndSelection(TextQuestion& question) const
+{
+    auto read = selection(question);
     if (!read)
         return std::nullopt;
     auto& [text, target] = *read;

@@ -4,6 +4,7 @@
 #include "Platform/Accessibility/TextRange.h"
 #include "Support/Rect.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,11 +30,18 @@ public:
     // process id `pid` when given (the active window's), else in all. None
     // while the session's accessibility switch is off.
     static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
+    // Whether the caller reads the focused element's text right after finding
+    // it, as the start of a dictation does.
+    enum class TextNext { no, yes };
     // The same in the active window's application. Whether the element last
     // found focused still is, is asked before the active window is read, so
     // that the answer travels during that read; `active` receives that window
-    // (none when the accessibility bus cannot be reached).
-    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr);
+    // (none when the accessibility bus cannot be reached). With `TextNext::yes`,
+    // an element whose text such a caller read the last time it was found is
+    // asked for its text and selection in that same round trip, and
+    // `textAndSelection` answers once from them if it still is the one focused.
+    static std::optional<AccessibleElement> focusedInActiveWindow(
+        std::optional<ActiveWindow>* active = nullptr, TextNext next = TextNext::no);
 
     explicit AccessibleElement(AccessibleAddress object);
 
@@ -72,7 +80,8 @@ public:
     std::optional<std::int64_t> characterCount() const;
     // The first selection, or the caret as an empty range.
     std::optional<TextRange> selectedRange() const;
-    // The whole text and its first selection (or caret), read in one round trip.
+    // The whole text and its first selection (or caret), read in one round trip,
+    // unless it came with the element (see `focusedInActiveWindow`).
     struct TextAndSelection {
         std::string text;
         TextRange selection;
@@ -94,22 +103,34 @@ public:
 
 private:
     struct EarlyCheck;
+    struct TextQuestion;
     static std::optional<AccessibleElement> search(
-        const std::function<std::optional<pid_t>()>& process, bool checkAhead);
+        const std::function<std::optional<pid_t>()>& process, bool checkAhead, TextNext next);
     // The search itself, the switch aside; an early check of the same process stands for asking it now.
-    static std::optional<AccessibleElement> focusedIn(std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early);
+    static std::optional<AccessibleElement> focusedIn(
+        std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early, TextNext next);
 
     struct Snapshot;
     // The whole text and its length in one round trip; with them, whatever the
     // caller queued on `calls`, which are all answered on return.
     std::optional<Snapshot> snapshot() const;
     std::optional<Snapshot> snapshot(AccessibleCalls& calls) const;
+    // From the answers to `count` and `toEnd`, reads queued on `calls`.
+    std::optional<Snapshot> snapshot(AccessibleCalls& calls, std::size_t count, std::size_t toEnd) const;
     // The text with its first selection, else its caret, in the application's
     // own units, in one round trip.
     std::optional<std::pair<Snapshot, std::pair<int, int>>> selection() const;
+    std::optional<std::pair<Snapshot, std::pair<int, int>>> selection(TextQuestion& question) const;
+    std::optional<TextAndSelection> textAndSelection(TextQuestion& question) const;
 
     AccessibleAddress m_object;
     std::optional<Description> m_description {};
+    // Found for a caller that reads the text next: its reads tell the next
+    // search that the text may be asked for along with the focus.
+    bool m_textNext {false};
+    // Read with the question that found the element focused; taken by the
+    // first `textAndSelection`, so that a later one reads the text as it is then.
+    mutable std::optional<TextAndSelection> m_textAsFound {};
 };
 
 } // namespace zorvi
