@@ -1,12 +1,15 @@
 #include "Adapters/Typing/ContextReader.h"
 #include "AppTestSupport/EventLoop.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "TargetField.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -83,6 +86,43 @@ TEST(AccessibleReads, ReadsFromSeveralThreadsWhileApplicationsComeAndGo)
     EXPECT_GT(carets.load(), 0);
     // Nothing focused is left: every read finds nothing, none fails.
     EXPECT_FALSE(ContextReader::caretRect());
+}
+
+std::optional<std::int64_t> processOf(const AccessibleAddress& object)
+{
+    AccessibleCalls calls(object);
+    const auto read = calls.processId();
+    calls.wait();
+    return calls.number(read);
+}
+
+// A starting dictation asks the bus for the process of the field's
+// application; the answer for a unique name serves while the bus runs, since
+// no other connection ever gets that name. A name an application chose
+// passes to whichever program takes it next: its process is the one holding
+// it now, never the one that held it before.
+TEST(AccessibleReads, ABusNameNamesTheProcessHoldingItNow)
+{
+    const std::string chosen = "org.zorvi.Tests.Holder";
+    for (const char* program : {"first holder", "second holder"}) {
+        TargetField holder(TargetField::Toolkit::qt, {QStringLiteral("--bus-name"), QString::fromStdString(chosen)});
+        ASSERT_TRUE(holder.focused()) << program;
+        const auto pid = static_cast<std::int64_t>(holder.pid());
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return processOf({chosen, "/"}) == pid;
+            },
+            5000))
+            << program << ": " << processOf({chosen, "/"}).value_or(0) << " " << holder.errors();
+
+        const auto element = AccessibleElement::focused(static_cast<pid_t>(pid));
+        ASSERT_TRUE(element) << program;
+        const AccessibleAddress unique {element->address().busName, "/"};
+        ASSERT_EQ(unique.busName.front(), ':');
+        // Asked, then known.
+        EXPECT_EQ(processOf(unique), pid) << program;
+        EXPECT_EQ(processOf(unique), pid) << program;
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <dbus/dbus.h>
 
+#include <string>
+#include <unordered_map>
+
 namespace zorvi {
 
 namespace {
@@ -66,6 +69,48 @@ void drain(DBusConnection* bus)
 }
 
 thread_local std::uint64_t unansweredCalls = 0;
+
+// The process behind each unique name on one connection's bus, as that bus
+// told it. A bus never gives a unique name to a second connection, so the
+// answer stands while the bus runs, and a bus joined anew comes with a
+// connection of its own, whose list starts empty. A name a client chooses
+// (`org.a11y.atspi.Registry`) can pass to another program: it is always asked.
+struct KnownProcesses {
+    std::unordered_map<std::string, dbus_uint32_t> byName;
+};
+
+// Applications come and go: a long session must not keep every one it met.
+constexpr std::size_t processesKept = 256;
+
+// Under the bus lock. None when the bus library has no room for it.
+KnownProcesses* knownProcesses(DBusConnection* bus, const std::string& name)
+{
+    if (!bus || name.empty() || name.front() != ':')
+        return nullptr;
+    // One slot for every connection, kept for the process's lifetime.
+    static dbus_int32_t slot = -1;
+    if (slot < 0 && !dbus_connection_allocate_data_slot(&slot))
+        return nullptr;
+    if (auto* known = static_cast<KnownProcesses*>(dbus_connection_get_data(bus, slot)))
+        return known;
+    auto* known = new KnownProcesses();
+    if (!dbus_connection_set_data(bus, slot, known, [](void* data) { delete static_cast<KnownProcesses*>(data); })) {
+        delete known;
+        return nullptr;
+    }
+    return known;
+}
+
+// An answer as the bus would have given it.
+DBusMessage* answerOf(dbus_uint32_t number)
+{
+    DBusMessage* answer = dbus_message_new(DBUS_MESSAGE_TYPE_METHOD_RETURN);
+    if (answer && !dbus_message_append_args(answer, DBUS_TYPE_UINT32, &number, DBUS_TYPE_INVALID)) {
+        dbus_message_unref(answer);
+        return nullptr;
+    }
+    return answer;
+}
 
 // The answer the bus library makes up when the time-out passed first.
 bool timedOut(DBusMessage* reply)
@@ -144,6 +189,14 @@ AccessibleCalls::Read AccessibleCalls::property(const char* interface, const cha
 
 AccessibleCalls::Read AccessibleCalls::processId()
 {
+    KnownProcesses* known = knownProcesses(m_lock.bus(), m_object.busName);
+    if (known) {
+        if (const auto found = known->byName.find(m_object.busName); found != known->byName.end()) {
+            m_pending.push_back(nullptr);
+            m_replies.push_back(answerOf(found->second));
+            return m_pending.size() - 1;
+        }
+    }
     DBusMessage* message = m_object.empty() ? nullptr
                                             : dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                 DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
@@ -151,7 +204,10 @@ AccessibleCalls::Read AccessibleCalls::processId()
         const char* name = m_object.busName.c_str();
         dbus_message_append_args(message, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     }
-    return send(message);
+    const Read read = send(message);
+    if (known)
+        m_processReads.push_back(read);
+    return read;
 }
 
 void AccessibleCalls::wait()
@@ -166,6 +222,15 @@ void AccessibleCalls::wait()
         m_pending[read] = nullptr;
         if (timedOut(m_replies[read]))
             ++unansweredCalls;
+    }
+    if (KnownProcesses* known = m_processReads.empty() ? nullptr : knownProcesses(m_lock.bus(), m_object.busName)) {
+        for (const Read read : std::exchange(m_processReads, {})) {
+            if (const auto pid = number(read); pid && *pid > 0) {
+                if (known->byName.size() >= processesKept)
+                    known->byName.clear();
+                known->byName[m_object.busName] = static_cast<dbus_uint32_t>(*pid);
+            }
+        }
     }
     if (DBusConnection* bus = m_lock.bus())
         drain(bus);

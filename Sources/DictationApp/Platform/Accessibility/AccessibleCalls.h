@@ -38,7 +38,8 @@ public:
     Read method(const char* interface, const char* name, std::initializer_list<Argument> arguments = {});
     // A property of one of the object's interfaces.
     Read property(const char* interface, const char* name);
-    // The process id of the object's application, as the bus knows it.
+    // The process id of the object's application, as the bus knows it; asked
+    // once per unique name on the bus.
     Read processId();
 
     void wait();
@@ -69,6 +70,8 @@ private:
     AccessibleAddress m_object {};
     std::vector<DBusPendingCall*> m_pending {};
     std::vector<DBusMessage*> m_replies {};
+    // The process ids asked of the bus, kept for their name once answered.
+    std::vector<Read> m_processReads {};
 };
 
 } // namespace zorvi

@@ -8,12 +8,16 @@
 // (UTF-16 units; the caret ends at the end of the text otherwise)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text, as
 // some applications do with what they cannot take)
-// [--second-field T] (a second one-line field below the first, named "second").
+// [--second-field T] (a second one-line field below the first, named "second")
+// [--bus-name NAME] (holds NAME on the accessibility bus, as an application
+// that names itself there does).
 // It prints "focus NAME" whenever the keyboard focus moves to the field named
 // "field" or "second" while its window is active, and reads commands on its
 // input: "focus NAME" moves the focus to that field, activating the window.
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSocketNotifier>
@@ -130,6 +134,16 @@ int main(int argc, char** argv)
             second->setObjectName(QStringLiteral("second"));
             layout->addWidget(second);
         }
+    }
+    for (int index = 1; index + 1 < args.size(); ++index) {
+        if (args[index] != QLatin1String("--bus-name"))
+            continue;
+        const QDBusMessage asked
+            = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
+                QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        QDBusConnection bus = QDBusConnection::connectToBus(asked.arguments().value(0).toString(), args[index + 1]);
+        if (!bus.registerService(args[index + 1]))
+            std::fprintf(stderr, "the bus name %s was not given\n", qPrintable(args[index + 1]));
     }
     QObject::connect(&app, &QApplication::focusChanged, [&window](QWidget*, QWidget* now) {
         if (now && window.isActiveWindow())
