@@ -46,7 +46,9 @@ DesktopEntries::DesktopEntries(std::vector<std::string> folders)
             // An entry in an earlier folder hides one of the same id.
             if (std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.id == id; }))
                 continue;
-            m_entries.push_back({std::move(id), startupClassOf(dir.filePath(name))});
+            std::string foldedId = Unicode::caseFold(id);
+            m_entries.push_back(
+                {std::move(id), std::move(foldedId), Unicode::caseFold(startupClassOf(dir.filePath(name)))});
         }
     }
 }
@@ -54,15 +56,14 @@ DesktopEntries::DesktopEntries(std::vector<std::string> folders)
 std::optional<std::string> DesktopEntries::idFor(std::string_view className, std::string_view instanceName) const
 {
     const std::string names[] = {Unicode::caseFold(className), Unicode::caseFold(instanceName)};
-    const auto matches = [&](std::string_view candidate) {
-        const auto folded = Unicode::caseFold(candidate);
+    const auto matches = [&](const std::string& folded) {
         return !folded.empty() && std::find(std::begin(names), std::end(names), folded) != std::end(names);
     };
     for (const auto& entry : m_entries)
-        if (matches(entry.startupClass))
+        if (matches(entry.foldedClass))
             return entry.id;
     for (const auto& entry : m_entries)
-        if (matches(entry.id))
+        if (matches(entry.foldedId))
             return entry.id;
     return std::nullopt;
 }

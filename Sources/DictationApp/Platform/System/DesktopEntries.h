@@ -20,9 +20,11 @@ public:
     std::optional<std::string> idFor(std::string_view className, std::string_view instanceName) const;
 
 private:
+    // Folded once here: every dictation's start names its window, on two threads.
     struct Entry {
         std::string id;
-        std::string startupClass;
+        std::string foldedId;
+        std::string foldedClass;
     };
     std::vector<Entry> m_entries {};
 };
