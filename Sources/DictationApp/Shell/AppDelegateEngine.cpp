@@ -278,9 +278,9 @@ void AppDelegate::makeContextAndPractice()
         .budget = contextBudget,
     });
     m_frontmost = std::make_shared<FrontmostApp>();
-    // Read once now: the first read fills what later reads reuse (the desktop's
-    // applications), and a press of the talk key must not wait for it.
-    m_frontmost->current();
+    // A press of the talk key names the application before the capture starts:
+    // it must not wait for the first read of the desktop's applications.
+    m_frontmost->prepare();
     m_practice = std::make_shared<PracticeTarget>(m_inserter, m_frontmost, m_watcher);
     // Spoken snippets paste with their formatting where the field takes it.
     m_inserter->setComposeRich(&RichPasteForms::compose);

@@ -49,6 +49,14 @@ FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window
     return app;
 }
 
+void FrontmostApp::prepare()
+{
+    // The installed applications are read only with a window to name, and a
+    // launch may find none active: read them here all the same.
+    entries();
+    current();
+}
+
 AppContext FrontmostApp::current()
 {
     const auto app = application();

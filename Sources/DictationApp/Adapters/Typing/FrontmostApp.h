@@ -35,6 +35,10 @@ public:
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
 
+    // Reads what every later read reuses: the installed applications, and the
+    // display's connection through a first read of the active window.
+    void prepare();
+
     AppContext current() override;
     std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
