@@ -78,7 +78,6 @@ void LastTextReplacer::settle()
 void LastTextReplacer::forget()
 {
     ++m_generation;
-    m_looking = {};
     m_element.reset();
     m_text.reset();
     m_target.reset();

@@ -88,8 +88,12 @@ KnownProcesses* knownProcesses(DBusConnection* bus, const std::string& name)
     if (!bus || name.empty() || name.front() != ':')
         return nullptr;
     // One slot for every connection, kept for the process's lifetime.
-    static dbus_int32_t slot = -1;
-    if (slot < 0 && !dbus_connection_allocate_data_slot(&slot))
+    // Allocated once, whichever connection's thread comes first.
+    static const dbus_int32_t slot = [] {
+        dbus_int32_t allocated = -1;
+        return dbus_connection_allocate_data_slot(&allocated) ? allocated : -1;
+    }();
+    if (slot < 0)
         return nullptr;
     if (auto* known = static_cast<KnownProcesses*>(dbus_connection_get_data(bus, slot)))
         return known;
