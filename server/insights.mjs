@@ -1,10 +1,14 @@
 // The insights endpoints of the stand-in service: the insights record, the
 // claim of a milestone, the voice profile and the corrections learned after a
 // dictation. The figures are those of the dictations this stand-in answered
-// (their words per local day), on top of figures a test may set through
-// POST /test/insights; GET /test/insights shows the claims and the counts.
+// (their words per local day and per kind of application; onboarding practice
+// never counts, as it never reaches the application's own figures), on top of
+// figures a test may set through POST /test/insights; GET /test/insights shows
+// the claims and the counts. What was counted is kept through `store` (a file
+// beside the profile), so that a restart finds the same figures.
 
 import { randomUUID } from 'node:crypto';
+import { appKinds, createAppKinds } from './appkinds.mjs';
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 const isCount = (value) => Number.isInteger(value) && value >= 0;
@@ -12,19 +16,25 @@ const errorBody = (code, message) => ({ error: { code, message } });
 const milestoneKinds = new Set(['words', 'streak', 'topUser']);
 // The word counts at which a milestone is reached unless a test names others.
 const wordMilestones = [1000, 5000, 10000, 25000, 50000, 100000, 250000, 500000, 1000000];
-const kinds = ['personal', 'work', 'email', 'ai', 'documents', 'other'];
 const dayMs = 24 * 60 * 60 * 1000;
 const heatmapDays = 53 * 7;
 
 const pad = (value, width) => String(value).padStart(width, '0');
 // The day string of a moment in this machine's time zone, as the application's user sees it.
 const dayOf = (moment) => `${pad(moment.getFullYear(), 4)}-${pad(moment.getMonth() + 1, 2)}-${pad(moment.getDate(), 2)}`;
-const wordsIn = (text) => (typeof text === 'string' ? text.split(/\s+/u).filter((word) => word !== '').length : 0);
+// Counted as the application counts a dictation's words: pieces between white
+// space, without the directional controls, that hold a letter, a mark or a digit.
+const directionalControls = /[\u061C\u200E\u200F\u202A-\u202E\u2066-\u2069]/gu;
+const wordsIn = (text) => (typeof text === 'string'
+  ? text.replace(directionalControls, '').split(/\s+/u).filter((piece) => /[\p{L}\p{M}\p{Nd}]/u.test(piece)).length
+  : 0);
 
-export function createInsightsService({ sendJson, readBody, readProfile, saveProfile }) {
+// store: { load() → the kept counts or undefined, save(counts) }; none keeps them in memory only.
+export function createInsightsService({ sendJson, readBody, readProfile, saveProfile, store, kindOf = createAppKinds() }) {
   const fresh = () => ({
     days: new Map(), // day string → words dictated that day
     dictations: new Map(), // kind → dictations
+    kindWords: new Map(), // kind → words
     base: { lifetimeWords: 0, monthWords: 0, streak: 0, longest: 0, wordsCorrected: 0, dictionaryFixes: 0 },
     // Milestones a test set; none: the word counts above.
     milestones: null,
@@ -35,7 +45,34 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     fetches: 0, // insights records asked for
     corrections: 0,
   });
-  let state = fresh();
+  // What is kept across restarts: the counted dictations, the corrections learned and the milestones granted.
+  const kept = () => ({
+    days: Object.fromEntries(state.days),
+    dictations: Object.fromEntries(state.dictations),
+    kindWords: Object.fromEntries(state.kindWords),
+    corrections: state.corrections,
+    claimed: state.claimed,
+  });
+  const counts = (value) => new Map(Object.entries(isObject(value) ? value : {}).filter(([, count]) => isCount(count)));
+  function restored() {
+    const restoring = fresh();
+    const saved = store?.load();
+    if (!isObject(saved)) return restoring;
+    restoring.days = new Map([...counts(saved.days)].filter(([day]) => /^\d{4}-\d{2}-\d{2}$/u.test(day)));
+    restoring.dictations = new Map([...counts(saved.dictations)].filter(([kind]) => appKinds.includes(kind)));
+    restoring.kindWords = new Map([...counts(saved.kindWords)].filter(([kind]) => appKinds.includes(kind)));
+    if (isCount(saved.corrections)) restoring.corrections = saved.corrections;
+    if (Array.isArray(saved.claimed)) restoring.claimed = saved.claimed.filter((claim) => typeof claim === 'string');
+    return restoring;
+  }
+  function keep() {
+    try {
+      store?.save(kept());
+    } catch (error) {
+      console.error(`stand-in: the insights could not be kept (${error.message})`);
+    }
+  }
+  let state = restored();
 
   const counted = () => [...state.days.values()].reduce((sum, words) => sum + words, 0);
   const lifetime = () => state.base.lifetimeWords + counted();
@@ -88,7 +125,9 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
         { id: 'wordsCorrected', count: state.base.wordsCorrected + state.corrections },
         { id: 'dictionaryFixes', count: state.base.dictionaryFixes },
       ],
-      kinds: kinds.map((kind) => ({ kind, dictations: state.dictations.get(kind) ?? 0, words: 0 })),
+      kinds: appKinds.map((kind) => ({
+        kind, dictations: state.dictations.get(kind) ?? 0, words: state.kindWords.get(kind) ?? 0,
+      })),
       streak: { current, longest: Math.max(state.base.longest, current) },
       heatmap,
       last30Words: last30,
@@ -98,12 +137,16 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     return body;
   }
 
-  // A dictation the stand-in answered: its words count for today.
-  function noteResult(text, context) {
+  // A dictation the stand-in answered: its words count for today and for its kind of application.
+  function noteResult(text, context, purpose) {
+    if (purpose === 'practice') return;
+    const words = wordsIn(text);
     const today = dayOf(new Date());
-    state.days.set(today, (state.days.get(today) ?? 0) + wordsIn(text));
-    const kind = kinds.includes(context?.kind) ? context.kind : 'other';
+    state.days.set(today, (state.days.get(today) ?? 0) + words);
+    const kind = kindOf(context);
     state.dictations.set(kind, (state.dictations.get(kind) ?? 0) + 1);
+    state.kindWords.set(kind, (state.kindWords.get(kind) ?? 0) + words);
+    keep();
   }
 
   async function claim(req, res) {
@@ -116,7 +159,10 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     state.claimedAt.push(Date.now());
     // Granted once: a second claim of the same milestone is refused.
     const claimed = !state.claimed.includes(key);
-    if (claimed) state.claimed.push(key);
+    if (claimed) {
+      state.claimed.push(key);
+      keep();
+    }
     return sendJson(res, 200, { claimed });
   }
 
@@ -158,6 +204,7 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
       learned.push(recent);
     }
     state.corrections += learned.length;
+    if (learned.length > 0) keep();
     if (learned.length > 0) {
       profile.revision += 1;
       saveProfile(profile);
@@ -217,5 +264,12 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     }
   }
 
-  return { handle, noteResult, reset: () => { state = fresh(); } };
+  return {
+    handle,
+    noteResult,
+    reset: () => {
+      state = fresh();
+      keep();
+    },
+  };
 }

@@ -22,6 +22,7 @@ import { createAccountService } from './account.mjs';
 import { createInsightsService } from './insights.mjs';
 import { createRewriteService } from './rewrite.mjs';
 import { bearerMatches } from './secrets.mjs';
+import { withSnippets } from './snippets.mjs';
 
 const port = Number.parseInt(process.env.DICTATION_PORT ?? '', 10);
 const token = process.env.DICTATION_TOKEN ?? '';
@@ -126,19 +127,21 @@ function answerFor(dictation) {
   if (queued === undefined && dictation.audioBytes === 0) {
     return { type: 'error', id: dictation.id, code: 'no_speech', message: 'No speech was detected.' };
   }
-  const fields = typeof queued === 'string' ? { text: queued } : (queued ?? {});
-  const text = fields.text ?? `Recording of ${ms} ms.`;
+  const { text: queuedText, ...others } = typeof queued === 'string' ? { text: queued } : (queued ?? {});
+  const spoken = queuedText ?? `Recording of ${ms} ms.`;
+  // The user's snippets spoken in the text, unless the queued answer names its own.
+  const found = others.snippets === undefined ? withSnippets(spoken, readProfile().snippets) : { text: spoken };
   return {
     type: 'result',
     id: dictation.id,
-    text,
+    text: found.text,
     quality: 'clean',
     insert: 'paste',
     timings: { totalMs: ms },
-    snippets: [],
+    snippets: found.snippets,
     style: 'as_spoken',
-    raw: text,
-    ...fields,
+    raw: spoken,
+    ...others,
   };
 }
 
@@ -208,7 +211,10 @@ function handleDictationSocket(ws, req) {
     if (typeof message.id !== 'string') return;
     switch (message.type) {
       case 'start':
-        dictation = { id: message.id, audioBytes: 0, kept: keepDictation(message.id), context: message.context };
+        dictation = {
+          id: message.id, audioBytes: 0, kept: keepDictation(message.id), context: message.context,
+          purpose: message.purpose,
+        };
         ws.send(JSON.stringify({ type: 'ready', id: message.id }));
         break;
       case 'stop':
@@ -216,7 +222,7 @@ function handleDictationSocket(ws, req) {
           if (dictation.kept !== null) dictation.kept.stopAt = nowMs();
           const answer = answerFor(dictation);
           ws.send(JSON.stringify(answer));
-          if (answer.type === 'result') insightsService.noteResult(answer.text, dictation.context);
+          if (answer.type === 'result') insightsService.noteResult(answer.text, dictation.context, dictation.purpose);
           if (dictation.kept !== null) {
             dictation.kept.answeredAt = nowMs();
             dictation.kept.answer = answer.type;
@@ -405,7 +411,7 @@ function sweepProfileLeftovers() {
     return;
   }
   for (const name of names) {
-    if (/^\.profile\.json\.tmp-[A-Za-z0-9]{6}$/.test(name) || /^profile\.json\.\d+\.tmp$/.test(name)) {
+    if (/^\.(profile|insights)\.json\.tmp-[A-Za-z0-9]{6}$/.test(name) || /^profile\.json\.\d+\.tmp$/.test(name)) {
       fs.rmSync(path.join(profilesDir, name), { force: true });
     }
   }
@@ -860,7 +866,22 @@ function resetHistory() {
 
 const accountService = createAccountService({ sendJson, readBody });
 const rewriteService = createRewriteService({ sendJson, readBody, readProfile });
-const insightsService = createInsightsService({ sendJson, readBody, readProfile, saveProfile });
+// The insights' counts beside the profile; in memory only when the profile is.
+const insightsFile = profilesDir === '' ? '' : path.join(profilesDir, 'insights.json');
+const insightsStore = insightsFile === '' ? undefined : {
+  load() {
+    try {
+      return JSON.parse(readRegularFile(insightsFile, maxProfileBytes));
+    } catch {
+      return undefined;
+    }
+  },
+  save(counts) {
+    fs.mkdirSync(profilesDir, { recursive: true, mode: 0o700 });
+    writeAtomically(insightsFile, JSON.stringify(counts));
+  },
+};
+const insightsService = createInsightsService({ sendJson, readBody, readProfile, saveProfile, store: insightsStore });
 
 async function handleRequest(req, res, path) {
   if (await accountService.handle(req, res, path)) return;
