@@ -1,6 +1,6 @@
-// Where the windows, menus and account handling that other parts of the
-// application build plug into the delegate. Until each lands, its seam does
-// the nearest useful thing: it writes to the log what the user would see.
+// The delegate's small entry points for other parts of the application: the
+// desktop's actions, the indicator's switches and notices, and the account
+// deletion's last request to the service.
 #include "Shell/AppDelegate.h"
 
 #include "Adapters/Service/ProfileClient.h"

@@ -9,8 +9,7 @@ namespace zorvi::app {
 class PageModels;
 
 // The view of each page of the main window, each handed its own model from
-// the window's models. Each page comes with its own work; until then its slot
-// shows a placeholder.
+// the window's models.
 namespace MainPageViews {
 
 QWidget* make(MainPage page, PageModels& models);

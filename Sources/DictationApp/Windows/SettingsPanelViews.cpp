@@ -9,13 +9,14 @@
 #include "Models/MicrophonePanelModel.h"
 #include "Models/PageModels.h"
 #include "Models/ShortcutsPanelModel.h"
-#include "QtSupport/LocalText.h"
 #include "SettingsPanels/DataPrivacy/DataPrivacyPanel.h"
 #include "SettingsPanels/General/GeneralPanel.h"
 #include "SettingsPanels/Microphone/MicrophonePanel.h"
 #include "SettingsPanels/Shortcuts/ShortcutsPanel.h"
 #include "SettingsPanels/System/SystemPanel.h"
-#include "Windows/PagePlaceholder.h"
+#include "Support/Overloaded.h"
+
+#include <QtGlobal>
 
 namespace zorvi::app::SettingsPanelViews {
 
@@ -33,18 +34,25 @@ QWidget* panel(SettingsPanel panel, PageModels& models)
     case SettingsPanel::account:
         return new AccountPage(models.account());
     }
-    return PagePlaceholder::panel(qtText(title(panel, models.lang())), std::nullopt);
+    // A panel is only ever one of the store's own values.
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 QWidget* subpanel(const SettingsSubpanel& subpanel, PageModels& models, std::optional<PanelHeader::Link> back)
 {
-    if (std::holds_alternative<ShortcutsSubpanel>(subpanel))
-        return new ShortcutsPanel(models.shortcuts(), std::move(back));
-    if (std::holds_alternative<MicrophoneSubpanel>(subpanel))
-        return new MicrophonePanel(models.microphone(), std::move(back));
-    if (const auto* certificate = std::get_if<LinkedInSubpanel>(&subpanel))
-        return new LinkedInPanel(models.account(), certificate->variant, std::move(back));
-    return PagePlaceholder::panel(qtText(title(subpanel, models.lang())), std::move(back));
+    return std::visit(Overloaded {
+                          [&](const ShortcutsSubpanel&) -> QWidget* {
+                              return new ShortcutsPanel(models.shortcuts(), std::move(back));
+                          },
+                          [&](const MicrophoneSubpanel&) -> QWidget* {
+                              return new MicrophonePanel(models.microphone(), std::move(back));
+                          },
+                          [&](const LinkedInSubpanel& certificate) -> QWidget* {
+                              return new LinkedInPanel(models.account(), certificate.variant, std::move(back));
+                          },
+                      },
+        subpanel);
 }
 
 } // namespace zorvi::app::SettingsPanelViews

@@ -14,8 +14,7 @@ class PageModels;
 
 // The view of each settings panel and sub-panel, each handed its own model
 // from the window's models; a sub-panel shows the back link it is given in its
-// header. Each comes with its
-// own work; until then its slot shows a placeholder with the panel's header.
+// header.
 namespace SettingsPanelViews {
 
 QWidget* panel(SettingsPanel panel, PageModels& models);
