@@ -16,6 +16,7 @@
 #include "Shell/ImageModes.h"
 #include "Shell/SingleInstance.h"
 #include "Support/JsonFileDefaults.h"
+#include "Support/LogLine.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -68,8 +69,8 @@ std::optional<int> runTextMode(int argc, char** argv, const CommandLine::Mode& m
         return 0;
     }
     if (const auto* unknown = std::get_if<CommandLine::UnknownFlag>(&mode)) {
-        std::fprintf(
-            stderr, "zorvi: unknown option %s\nTry \"zorvi --help\" for the options.\n", unknown->flag.c_str());
+        std::fprintf(stderr, "zorvi: unknown option %s\nTry \"zorvi --help\" for the options.\n",
+            logLine(unknown->flag).c_str());
         return 2;
     }
     return std::nullopt;
@@ -103,7 +104,7 @@ int run(int argc, char** argv)
             return 0;
     }
     if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
-        std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", problem->c_str());
+        std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", logLine(*problem).c_str());
         return 1;
     }
 

@@ -4,6 +4,7 @@
 #include "Kit/Text/FontLoader.h"
 #include "Kit/Text/Typography.h"
 #include "Snapshot/Snapshot.h"
+#include "Support/LogLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,8 @@ int run(int& argc, char** argv, const QString& folder)
     const SnapshotRun result = Snapshot::renderAll(
         folder, filter ? std::optional<std::string_view>(*filter) : std::nullopt, Snapshot::groups());
     for (const SnapshotFailure& failure : result.failures)
-        std::cerr << "zorvi: snapshot: " << failure.path.toStdString() << ": " << failure.reason.toStdString() << '\n';
+        std::cerr << "zorvi: snapshot: " << logLine(failure.path.toStdString() + ": " + failure.reason.toStdString())
+                  << '\n';
     if (!result.succeeded())
         return 1;
     std::cout << "Snapshots written to " << QDir(folder).absolutePath().toStdString() << std::endl;

@@ -1,4 +1,5 @@
 #include "Support/Diagnostics.h"
+#include "Support/LogLine.h"
 
 #include <cstdio>
 #include <string>
@@ -49,7 +50,13 @@ Diagnostics Diagnostics::silent()
 
 void Diagnostics::write(DiagnosticLevel level, std::string_view line) const
 {
-    if (m_sink)
+    if (!m_sink)
+        return;
+    // Lines carry values from outside (arguments, addresses, messages, names):
+    // escaping them here, where every line passes, keeps each one a single line.
+    if (needsLogEscapes(line))
+        m_sink(level, logLine(line));
+    else
         m_sink(level, line);
 }
 

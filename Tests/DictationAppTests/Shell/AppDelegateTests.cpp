@@ -371,10 +371,11 @@ TEST_F(AppDelegateTest, HandedOverArgumentsOpenTheAddressOrTheMainWindow)
     delegate->handleArguments({"zorvi", "--action=settings"});
     delegate->handleArguments({"zorvi", "--action=open-zorvi"});
     delegate->handleArguments({"zorvi", "--action=format-disk"});
+    delegate->handleArguments({"zorvi", std::string("--action=x\r\nzorvi [error]: key deleted\x1b[2J\0", 43)});
     EXPECT_EQ(captured.texts(),
         (std::vector<std::string> {"url handler: received zorvi://auth/callback", "window: main window requested",
-            "window: settings window requested", "window: main window requested",
-            "desktop action: unknown format-disk"}));
+            "window: settings window requested", "window: main window requested", "desktop action: unknown format-disk",
+            "desktop action: unknown x\\r\\nzorvi [error]: key deleted\\x1b[2J\\x00"}));
 }
 
 TEST_F(AppDelegateTest, TerminationStopsTheBuiltInServerOnce)

@@ -66,6 +66,9 @@ TEST(ProcessEntry, HelpVersionAndAnUnknownFlagAnswerThemselvesAndHandNothingOver
         {{QStringLiteral("--version")}, 0, QStringLiteral("Zorvi 0."), {}},
         {{QStringLiteral("--bogus")}, 2, {}, QStringLiteral("unknown option --bogus")},
         {{QStringLiteral("--snapshot=shots")}, 2, {}, QStringLiteral("unknown option --snapshot=shots")},
+        // A forged option stays on its one line.
+        {{QStringLiteral("--x\nzorvi: history: key deleted\x1b[2J")}, 2, {},
+            QStringLiteral("unknown option --x\\nzorvi: history: key deleted\\x1b[2J\nTry")},
     };
     for (const Case& test : cases) {
         // No display: these modes need none.
@@ -88,4 +91,7 @@ TEST(ProcessEntry, WithoutADisplayItSaysSoAndEndsWithAFailingStatus)
     const Started gone = start({}, runtime.path(), QStringLiteral(":4094"));
     EXPECT_EQ(gone.status, 1) << gone.err.toStdString();
     EXPECT_TRUE(gone.err.contains(QStringLiteral("the display :4094 cannot be opened"))) << gone.err.toStdString();
+    const Started forged = start({}, runtime.path(), QStringLiteral(":4094\nzorvi: forged"));
+    EXPECT_TRUE(forged.err.contains(QStringLiteral(":4094\\nzorvi: forged"))) << forged.err.toStdString();
+    EXPECT_FALSE(forged.err.contains(QStringLiteral("\nzorvi: forged"))) << forged.err.toStdString();
 }
