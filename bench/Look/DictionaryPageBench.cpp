@@ -50,12 +50,12 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
     double worstKeystrokeCpu = 0;
     for (auto _ : state) {
         const auto store = session.freshStore(Lang::en);
-        store->store().loadSample(profile, Samples::samplePresets(), Samples::sampleStats(), Samples::sampleNow(), {});
-        store->store().closeBanner("dictionary");
-
+        // The profile's arrival is timed too: the rows are made for it, and the page waits for them.
         QElapsedTimer opening;
         opening.start();
         const ThreadClock openingCpu;
+        store->store().loadSample(profile, Samples::samplePresets(), Samples::sampleStats(), Samples::sampleNow(), {});
+        store->store().closeBanner("dictionary");
         DictionaryPageModel model(*store, {});
         PageWindow window(new DictionaryPage(model));
         window.draw();

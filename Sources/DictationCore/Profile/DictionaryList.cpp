@@ -419,10 +419,89 @@ std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntr
     return list;
 }
 
+namespace {
+
+// The records a filter (and a search, when given) keeps, by their positions in the profile.
+struct KeptRecords {
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint32_t> corrections;
+
+    KeptRecords(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+        DictionaryFilter filter, const Search& matching = Search({}))
+    {
+        // Learned items have a list of their own on the page.
+        if (filter == DictionaryFilter::learned)
+            return;
+        const auto kept = [&](const auto& item) {
+            if (!keptByFilter(filter, item))
+                return false;
+            if (matching.everything())
+                return true;
+            const std::array<std::string_view, 2> texts = searchedTexts(item);
+            return matching.matches(texts[0]) || (!texts[1].empty() && matching.matches(texts[1]));
+        };
+        words.reserve(dictionary.size());
+        corrections.reserve(replacements.size());
+        for (std::size_t position = 0; position < dictionary.size(); ++position)
+            if (kept(dictionary[position]))
+                words.push_back(static_cast<std::uint32_t>(position));
+        for (std::size_t position = 0; position < replacements.size(); ++position)
+            if (kept(replacements[position]))
+                corrections.push_back(static_cast<std::uint32_t>(position));
+    }
+
+    std::size_t size() const { return words.size() + corrections.size(); }
+
+    template <typename Use>
+    void forEach(
+        const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements, Use&& use) const
+    {
+        for (const std::uint32_t position : words)
+            use(dictionary[position]);
+        for (const std::uint32_t position : corrections)
+            use(replacements[position]);
+    }
+};
+
+// The kept records in the order of `sort`.
+void sortRecords(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+    const KeptRecords& kept, DictionarySort sort, DictionaryRowOrder& order)
+{
+    const auto forEachKept = [&](auto&& use) { kept.forEach(dictionary, replacements, use); };
+    // A–Z folds each text once, not once per comparison: case-folded (accents
+    // and widths still count), compared by code point.
+    std::vector<std::string> folded;
+    if (sort == DictionarySort::az) {
+        folded.reserve(kept.size());
+        forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
+    }
+    std::size_t bytes = 0;
+    std::size_t index = 0;
+    forEachKept([&](const auto& item) {
+        bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
+    });
+    order.reserve(kept.size(), bytes);
+    index = 0;
+    forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
+    if (sort == DictionarySort::az)
+        order.byText();
+    else if (sort == DictionarySort::mostUsed)
+        order.byUse();
+    else
+        order.byDate();
+}
+
+} // namespace
+
 void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
     DictionaryFilter filter, DictionarySort sort, std::string_view search, std::vector<DictionaryRow>& list)
 {
-    Index(dictionary, replacements, filter, sort).rows(search, list);
+    // Made once, for one search: only the records it matches are sorted, and
+    // no folded text is kept for the next keystroke, which an `Index` is for.
+    const KeptRecords kept(dictionary, replacements, filter, Search(search));
+    DictionaryRowOrder order;
+    sortRecords(dictionary, replacements, kept, sort, order);
+    order.write(list);
 }
 
 struct DictionaryList::Index::Sorted {
@@ -455,63 +534,29 @@ DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
     const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort)
     : m_sorted(std::make_unique<Sorted>())
 {
-    // Learned items have a list of their own on the page.
-    if (filter == DictionaryFilter::learned)
-        return;
-    std::vector<std::uint32_t> keptWords;
-    std::vector<std::uint32_t> keptCorrections;
-    keptWords.reserve(dictionary.size());
-    keptCorrections.reserve(replacements.size());
-    for (std::size_t position = 0; position < dictionary.size(); ++position)
-        if (keptByFilter(filter, dictionary[position]))
-            keptWords.push_back(static_cast<std::uint32_t>(position));
-    for (std::size_t position = 0; position < replacements.size(); ++position)
-        if (keptByFilter(filter, replacements[position]))
-            keptCorrections.push_back(static_cast<std::uint32_t>(position));
-    const auto forEachKept = [&](auto&& use) {
-        for (const std::uint32_t position : keptWords)
-            use(dictionary[position]);
-        for (const std::uint32_t position : keptCorrections)
-            use(replacements[position]);
-    };
-
+    const KeptRecords kept(dictionary, replacements, filter);
     // Folded now, while the page opens, so that no keystroke waits for it.
     Sorted& sorted = *m_sorted;
-    sorted.spans.reserve(keptWords.size() + keptCorrections.size());
+    sorted.spans.reserve(kept.size());
+    std::size_t searchedBytes = 0;
+    kept.forEach(dictionary, replacements, [&](const auto& item) {
+        for (const std::string_view text : searchedTexts(item))
+            searchedBytes += text.size();
+    });
+    // Folding keeps the size of most texts: one buffer, not one grown by copies.
+    sorted.searched.reserve(searchedBytes);
     const auto fold = [&sorted](std::string_view text) {
-        const std::string folded = Unicode::foldCaseAndMarks(text);
-        sorted.searched += folded;
-        return static_cast<std::uint32_t>(folded.size());
+        const std::size_t at = sorted.searched.size();
+        Unicode::appendFoldedCaseAndMarks(text, sorted.searched);
+        return static_cast<std::uint32_t>(sorted.searched.size() - at);
     };
-    forEachKept([&](const auto& item) {
+    kept.forEach(dictionary, replacements, [&](const auto& item) {
         const std::array<std::string_view, 2> texts = searchedTexts(item);
         const auto at = static_cast<std::uint32_t>(sorted.searched.size());
         const std::uint32_t first = fold(texts[0]);
         sorted.spans.push_back({at, first, fold(texts[1])});
     });
-
-    // A–Z folds each text once, not once per comparison: case-folded (accents
-    // and widths still count), compared by code point.
-    std::vector<std::string> folded;
-    if (sort == DictionarySort::az) {
-        folded.reserve(keptWords.size() + keptCorrections.size());
-        forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
-    }
-    DictionaryRowOrder& order = sorted.order;
-    std::size_t bytes = 0;
-    std::size_t index = 0;
-    forEachKept([&](const auto& item) {
-        bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
-    });
-    order.reserve(keptWords.size() + keptCorrections.size(), bytes);
-    index = 0;
-    forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
-    if (sort == DictionarySort::az)
-        order.byText();
-    else if (sort == DictionarySort::mostUsed)
-        order.byUse();
-    else
-        order.byDate();
+    sortRecords(dictionary, replacements, kept, sort, sorted.order);
 }
 
 DictionaryList::Index::Index(Index&&) noexcept = default;

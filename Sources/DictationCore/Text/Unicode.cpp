@@ -470,21 +470,37 @@ const std::vector<std::string>& foldTable()
 
 std::string foldCaseAndMarks(std::string_view text)
 {
-    // ASCII has no marks and folds to lower case: most dictionary words take this road.
-    if (isAllAscii(text))
-        return asciiLowercased(text);
-    const std::vector<std::string>& table = foldTable();
     std::string folded;
     folded.reserve(text.size());
+    appendFoldedCaseAndMarks(text, folded);
+    return folded;
+}
+
+void appendFoldedCaseAndMarks(std::string_view text, std::string& out)
+{
+    const std::size_t start = out.size();
+    // ASCII has no marks and folds to lower case: most dictionary words take this road.
+    if (isAllAscii(text)) {
+        out += text;
+        for (std::size_t at = start; at < out.size(); ++at) {
+            if (out[at] >= 'A' && out[at] <= 'Z')
+                out[at] = static_cast<char>(out[at] - 'A' + 'a');
+        }
+        return;
+    }
+    const std::vector<std::string>& table = foldTable();
     bool joined = true;
     // Bytes that are not UTF-8 come as U+FFFD, past the table: ICU replaces them.
     forEachScalar(text, [&](char32_t scalar, std::size_t, std::size_t) {
         joined = scalar < foldTableEnd;
         if (joined)
-            folded += table[scalar];
+            out += table[scalar];
         return joined;
     });
-    return joined ? folded : foldCaseAndMarksThroughIcu(text);
+    if (!joined) {
+        out.resize(start);
+        out += foldCaseAndMarksThroughIcu(text);
+    }
 }
 
 std::string lowercased(std::string_view text)

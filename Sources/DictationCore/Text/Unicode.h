@@ -61,6 +61,8 @@ std::string uppercased(std::string_view text);
 // Case-folded with every combining mark dropped (after decomposition), so that
 // searches ignore case and diacritics: "Café" and "CAFE" both give "cafe".
 std::string foldCaseAndMarks(std::string_view text);
+// The same, added to the end of `out`: many texts folded into one buffer.
+void appendFoldedCaseAndMarks(std::string_view text, std::string& out);
 
 // Whether `text` holds `needle` when canonically equivalent sequences count as
 // equal (a precomposed letter matches the letter written with a combining

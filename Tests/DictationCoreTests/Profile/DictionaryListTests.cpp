@@ -126,6 +126,8 @@ TEST(DictionaryListTests, oneIndexAnswersEachSearchInTurnAsTheRecordsSay)
                         expected.push_back(id);
                 }
                 EXPECT_EQ(ids(rows), expected);
+                EXPECT_EQ(ids(DictionaryList::rows(words, fixes, filter, sort, search)), expected)
+                    << "a search made once sorts only its matches, in the same order";
                 for (const DictionaryRow& row : rows) {
                     const auto word = std::find_if(
                         words.begin(), words.end(), [&](const DictionaryEntry& entry) { return entry.id == row.id; });

@@ -194,8 +194,13 @@ TEST(Unicode, FoldsCaseAndMarksAsDecomposingDroppingMarksAndFoldingDo)
         texts.push_back("A" + one + "\u0301" + one + "\u0323Z");
         texts.push_back(one + next + one);
     }
-    for (const std::string& text : texts)
+    for (const std::string& text : texts) {
         EXPECT_EQ(Unicode::foldCaseAndMarks(text), foldedByDefinition(text)) << text;
+        // Folded into a buffer that holds others' folds: they stay.
+        std::string buffer = "Kept\xC3\xA9";
+        Unicode::appendFoldedCaseAndMarks(text, buffer);
+        EXPECT_EQ(buffer, "Kept\xC3\xA9" + foldedByDefinition(text)) << text;
+    }
 }
 
 TEST(Unicode, ContainsCanonicallyEquivalentTextButNotPartOfALetter)
