@@ -84,6 +84,13 @@ bool isOwnFile(std::string_view name, std::string_view id)
     return name.size() == id.size() + 5 && name.starts_with(id) && name.ends_with(".json");
 }
 
+// Where a recording replaced under its own name waits for its entry: a temporary name, so
+// opening the store removes one a killed process left.
+std::string stagedName(const std::string& audioFile)
+{
+    return "." + audioFile + ".tmp-staged";
+}
+
 // For the clean-up steps whose failure leaves only a file behind.
 template <typename Action> void ignoringFailure(Action&& action)
 {
@@ -368,14 +375,30 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
         if (const auto stored = m_index->find(entry.id))
             oldAudioFile = stored->audioFile;
     }
-    // The recording goes first: an entry on disk never names a recording that was never written.
-    if (entry.audioFile && audio)
-        m_files->writePrivate(m_directory / *entry.audioFile, HistoryCipher::seal(*audio, key));
-    if (oldAudioFile != entry.audioFile)
-        removeRecording(oldAudioFile);
-    m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
+    // Every step leaves an entry naming a recording that exists and belongs to it, whatever fails
+    // (a full disk, a size limit): the new recording first, then the entry, and only then the old
+    // recording goes. A recording replaced under the same name waits beside it until the entry is
+    // written, so a failed write keeps the old pair; open() removes one a killed process left.
+    std::optional<fs::path> staged;
+    if (entry.audioFile && audio) {
+        const fs::path target = m_directory / *entry.audioFile;
+        if (oldAudioFile == entry.audioFile)
+            staged = m_directory / stagedName(*entry.audioFile);
+        m_files->writePrivate(staged.value_or(target), HistoryCipher::seal(*audio, key));
+    }
+    try {
+        m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
+        if (staged)
+            m_files->move(*staged, m_directory / *entry.audioFile);
+    } catch (...) {
+        if (staged)
+            ignoringFailure([&] { m_files->remove(*staged); });
+        throw;
+    }
     if (m_index)
         m_index->put(HistoryIndex::Item(entry));
+    if (oldAudioFile != entry.audioFile)
+        removeRecording(oldAudioFile);
 }
 
 std::vector<HistoryEntry> EncryptedFileHistoryBackend::list(

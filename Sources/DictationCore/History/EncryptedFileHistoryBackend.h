@@ -18,7 +18,8 @@ class HistoryKeyProvider;
 // entry (id + ".json"), a sealed file per kept recording, and a sealed
 // "store.check" naming the owner and proving that the key opens the folder.
 // Files are private to the user and replaced atomically; the temporaries of
-// replacements a killed process left are removed when the store opens. An
+// replacements a killed process left are removed when the store opens. A
+// write that fails part-way leaves the entry as it was, with its recording. An
 // entry read from a file of another name, or from several files, is deleted
 // with all of them.
 //

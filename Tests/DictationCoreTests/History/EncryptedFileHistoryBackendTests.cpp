@@ -10,9 +10,14 @@
 #include "Twins/InMemoryHistoryKey.h"
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zorvi {
 namespace {
@@ -573,6 +578,70 @@ TEST(EncryptedFileHistoryBackendOnDisk, NoFilesStayInPlaceAndLongEntriesOpen)
     EXPECT_TRUE(fs::is_directory(folder / "folder.json"));
     EXPECT_TRUE(fs::is_fifo(folder / "pipe.json"));
     EXPECT_FALSE(fs::exists(temp / "history.damaged"));
+}
+
+// Runs `write` in a child process whose files may grow to `limit` bytes and no
+// further, as on a disk that fills: writes past it fail with EFBIG.
+void writeWithFileSizeLimit(rlim_t limit, const std::function<void()>& write)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound {limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &bound);
+        try {
+            write();
+        } catch (...) { }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A recording rewritten (raw to compressed, or replaced under its own name)
+// while the disk fills at each of the rewrite's steps: the next start finds
+// the old entry with the old recording or the new entry with the new one.
+TEST(EncryptedFileHistoryBackendOnDisk, ARewriteCutShortByAFullDiskLeavesAWholeEntry)
+{
+    HistoryEntry before = historyEntryWithAudio("e1", ".pcm");
+    // An entry longer than the recording that replaces it, so the disk can fill between the two.
+    before.final = std::string(4000, 'w');
+    HistoryEntry compressed = before;
+    compressed.audioFile = "e1.m4a";
+    HistoryEntry retold = before;
+    retold.final = std::string(4000, 'r');
+    struct Rewrite {
+        const char* name;
+        HistoryEntry entry;
+        Bytes audio;
+    };
+    for (const Rewrite& rewrite :
+        {Rewrite {"to m4a", compressed, bytesOf("aac")}, Rewrite {"same name", retold, bytesOf("new pcm")}}) {
+        const std::size_t sealedAudio = rewrite.audio.size() + 28;
+        const std::size_t sealedEntry = rewrite.entry.encode().size() + 28;
+        for (const rlim_t limit : {rlim_t {0}, rlim_t {sealedAudio - 1}, rlim_t {sealedAudio}, rlim_t {sealedEntry - 1},
+                 rlim_t {sealedEntry}}) {
+            SCOPED_TRACE(std::string(rewrite.name) + ", files up to " + std::to_string(limit) + " bytes");
+            const fixtures::TempFolder temp;
+            const auto files = std::make_shared<DiskFileSystem>();
+            const fs::path folder = temp / "history";
+            const auto keys
+                = std::make_shared<InMemoryHistoryKey>(HistoryCipher::newKey(), InMemoryHistoryKey::Origin::stored);
+            EncryptedFileHistoryBackend(folder, keys, files).write(before, bytesOf("old pcm"));
+
+            writeWithFileSizeLimit(
+                limit, [&] { EncryptedFileHistoryBackend(folder, keys, files).write(rewrite.entry, rewrite.audio); });
+
+            EncryptedFileHistoryBackend after(folder, keys, files);
+            const std::optional<HistoryEntry> found = after.get("e1");
+            ASSERT_TRUE(found.has_value()) << "the entry is gone";
+            const bool rewritten = limit >= sealedEntry;
+            EXPECT_EQ(*found, rewritten ? rewrite.entry : before);
+            EXPECT_EQ(after.audio("e1"), rewritten ? rewrite.audio : bytesOf("old pcm"));
+        }
+    }
 }
 
 // Failures the disk cannot be made to produce on demand.
