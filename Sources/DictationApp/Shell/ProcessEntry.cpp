@@ -100,8 +100,14 @@ int run(int argc, char** argv)
     if (const auto* action = std::get_if<CommandLine::DesktopAction>(&request);
         action && !CommandLine::talkHits(action->name).empty()) {
         const QCoreApplication quick(argc, argv);
-        if (SingleInstance().handToRunning(arguments))
-            return 0;
+        if (const auto handed = SingleInstance().handToRunning(arguments)) {
+            if (*handed == SingleInstance::Role::handedOver)
+                return 0;
+            // Sent but not acknowledged: a busy instance still acts on it, and
+            // handing it over again below would run the action twice.
+            std::fprintf(stderr, "zorvi: another Zorvi is running but does not answer\n");
+            return 1;
+        }
     }
     if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
         std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", logLine(*problem).c_str());

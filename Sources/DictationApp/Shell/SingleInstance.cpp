@@ -74,18 +74,19 @@ SingleInstance::Role SingleInstance::claim(const std::vector<std::string>& argum
         listen();
         return Role::primary;
     }
-    return handOver(arguments, timeoutMs) ? Role::handedOver : Role::unanswered;
+    return handOver(arguments, timeoutMs).value_or(Role::unanswered);
 }
 
-bool SingleInstance::handToRunning(const std::vector<std::string>& arguments, int timeoutMs)
+std::optional<SingleInstance::Role> SingleInstance::handToRunning(
+    const std::vector<std::string>& arguments, int timeoutMs)
 {
     if (!privateFolder(m_folder))
-        return false;
+        return std::nullopt;
     QLockFile lock(QDir(m_folder).filePath(QString::fromLatin1(instanceLockName)));
     lock.setStaleLockTime(0);
     if (lock.tryLock(0)) {
         lock.unlock();
-        return false;
+        return std::nullopt;
     }
     return handOver(arguments, timeoutMs);
 }
@@ -97,7 +98,7 @@ bool SingleInstance::listen()
     return m_server.listen(socketPath());
 }
 
-bool SingleInstance::handOver(const std::vector<std::string>& arguments, int timeoutMs)
+std::optional<SingleInstance::Role> SingleInstance::handOver(const std::vector<std::string>& arguments, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     const QByteArray message = QByteArray::fromStdString(InstanceMessage::encode(arguments));
@@ -110,15 +111,16 @@ bool SingleInstance::handOver(const std::vector<std::string>& arguments, int tim
             continue;
         }
         socket.write(message);
+        // From here on the instance may have the message, even when it says nothing in time.
         if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
-            return false;
+            return Role::unanswered;
         QByteArray answer;
         while (!answer.contains('\n')
             && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
             answer += socket.readAll();
-        return answer.toStdString() == InstanceMessage::acknowledgement;
+        return answer.toStdString() == InstanceMessage::acknowledgement ? Role::handedOver : Role::unanswered;
     }
-    return false;
+    return std::nullopt;
 }
 
 void SingleInstance::accept()

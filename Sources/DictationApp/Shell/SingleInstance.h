@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
 
     Role claim(const std::vector<std::string>& arguments, int timeoutMs = 5000);
     // Hands the arguments to the running application without ever becoming
-    // it: false when none runs or it took nothing.
-    bool handToRunning(const std::vector<std::string>& arguments, int timeoutMs = 5000);
+    // it: nothing when none runs or none was reached (nothing was sent);
+    // `unanswered` when they were sent but not acknowledged in time, which a
+    // busy instance may still act on, so they must not be sent again.
+    std::optional<Role> handToRunning(const std::vector<std::string>& arguments, int timeoutMs = 5000);
 
     // The arguments of each later start, on the main thread.
     std::function<void(const std::vector<std::string>&)> onArguments;
@@ -59,7 +62,8 @@ public:
 
 private:
     bool listen();
-    bool handOver(const std::vector<std::string>& arguments, int timeoutMs);
+    // Nothing when no instance could be reached in time.
+    std::optional<Role> handOver(const std::vector<std::string>& arguments, int timeoutMs);
     void accept();
 
     QString m_folder;

@@ -108,6 +108,31 @@ TEST(SingleInstance, ATalkActionIsHandedOverWithoutADisplay)
         received, (std::vector<std::string> {QStringLiteral(ZORVI_EXECUTABLE).toStdString(), "--action=talk-up"}));
 }
 
+// A busy instance may take a talk action and answer only after the sender
+// gave up: the sender must then not hand it over again (the action would run
+// twice), while with nobody running it has sent nothing and may start.
+TEST(SingleInstance, ArgumentsSentButNotAcknowledgedInTimeAreSaidToBeSo)
+{
+    QTemporaryDir runtime;
+    const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
+    const std::vector<std::string> action {"zorvi", "--action=hands-free"};
+    EXPECT_FALSE(SingleInstance(folder).handToRunning(action)) << "nobody runs";
+
+    SingleInstance first(folder);
+    int received = 0;
+    first.onArguments = [&](const std::vector<std::string>& arguments) {
+        EXPECT_EQ(arguments, action);
+        ++received;
+    };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+    // The instance's event loop does not run while the sender waits on this
+    // thread: it takes the message only afterwards, as a busy one does.
+    EXPECT_EQ(SingleInstance(folder).handToRunning(action, 300), SingleInstance::Role::unanswered);
+    EXPECT_TRUE(zorvi::test::waitUntil([&] { return received == 1; }));
+    zorvi::test::settle();
+    EXPECT_EQ(received, 1);
+}
+
 TEST(SingleInstance, ALockLeftByAProcessThatIsGoneIsTakenOver)
 {
     QTemporaryDir runtime;
