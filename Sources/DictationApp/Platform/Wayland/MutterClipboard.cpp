@@ -19,6 +19,10 @@ const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString mutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
 const QString mutterSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
 
+// Setting the session up, once at start-up: a compositor still busy starting
+// (or on a loaded machine) answers in seconds, one without the service at once.
+constexpr std::chrono::milliseconds sessionStartLimit {10000};
+
 int milliseconds(std::chrono::milliseconds limit)
 {
     return static_cast<int>(limit.count());
@@ -62,7 +66,7 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     }
     const QDBusMessage created = m_bus.call(
         QDBusMessage::createMethodCall(mutterService, mutterPath, mutterService, QStringLiteral("CreateSession")),
-        QDBus::Block, milliseconds(ClipboardTransfer::transferLimit));
+        QDBus::Block, milliseconds(sessionStartLimit));
     if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
         m_problem = QStringLiteral("the compositor offers no remote desktop session");
         return;
@@ -78,8 +82,9 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
         SLOT(transfer(QString, uint)));
     m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
-    if (sessionCall(QStringLiteral("Start")).type() != QDBusMessage::ReplyMessage
-        || sessionCall(QStringLiteral("EnableClipboard"), {QVariantMap {}}).type() != QDBusMessage::ReplyMessage) {
+    if (sessionCall(QStringLiteral("Start"), {}, sessionStartLimit).type() != QDBusMessage::ReplyMessage
+        || sessionCall(QStringLiteral("EnableClipboard"), {QVariantMap {}}, sessionStartLimit).type()
+            != QDBusMessage::ReplyMessage) {
         m_problem = QStringLiteral("the compositor's remote desktop session would not share its clipboard");
         end();
     }
@@ -90,11 +95,12 @@ MutterClipboard::~MutterClipboard()
     end();
 }
 
-QDBusMessage MutterClipboard::sessionCall(const QString& method, const QVariantList& arguments) const
+QDBusMessage MutterClipboard::sessionCall(
+    const QString& method, const QVariantList& arguments, std::chrono::milliseconds limit) const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, method);
     call.setArguments(arguments);
-    return m_bus.call(call, QDBus::Block, milliseconds(ClipboardTransfer::transferLimit));
+    return m_bus.call(call, QDBus::Block, milliseconds(limit));
 }
 
 void MutterClipboard::end()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Wayland/ClipboardTransfer.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -44,7 +45,8 @@ private Q_SLOTS:
     void closed();
 
 private:
-    QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {}) const;
+    QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {},
+        std::chrono::milliseconds limit = ClipboardTransfer::transferLimit) const;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
     void setSelection(const std::vector<std::string>& types);
     // Stops the session; `forget` drops it, once stopped or ended by mutter.
