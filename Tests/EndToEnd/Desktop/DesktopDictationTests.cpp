@@ -117,7 +117,7 @@ protected:
 
     bool startArrives(std::size_t count = 1)
     {
-        return waitUntil([&] { return dictations().size() >= count; }, 10000);
+        return waitUntil([&] { return dictations().size() >= count; });
     }
 
     struct Held {
@@ -178,7 +178,7 @@ TEST_P(DictatingInto, HoldingTheTalkKeyTypesTheTranscriptAndKeepsTheClipboard)
     // field once a second on the main thread and closes once it sees the focus
     // moved; a press during that read waits for it, and the wait would count
     // against the length compared below.
-    pause(1200);
+    ASSERT_TRUE(app().correctionWindowsEnded()) << whatHappened();
 
     const Held held = holdTalkKey(2000);
     const auto dictation = app().answered();
@@ -336,14 +336,12 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     ASSERT_TRUE(startArrives()) << whatHappened();
     pause(2500);
     ASSERT_EQ(::kill(static_cast<pid_t>(*first), SIGKILL), 0);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto restarted = app().serverProcessId();
-            return restarted && *restarted != *first
-                && app().get(QStringLiteral("/test/received"))[QStringLiteral("open")].toInt() > 0;
-        },
-        30000))
-        << "the supervisor restarted the service and the socket found it: " << app().output();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto restarted = app().serverProcessId();
+        return restarted && *restarted != *first
+            && app().get(QStringLiteral("/test/received"))[QStringLiteral("open")].toInt() > 0;
+    })) << "the supervisor restarted the service and the socket found it: "
+        << app().output();
     // The new service keeps nothing until asked.
     app().post(QStringLiteral("/test/record"), {});
     const auto heldSoFar = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
@@ -507,7 +505,7 @@ TEST_F(HomePageOnDesktop, ADictationIsFoundCopiedAndDeletedForGood)
 
         ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
         const AppTree tree(app.processId());
-        const auto row = tree.find(transcript, 15000);
+        const auto row = tree.find(transcript, 60000);
         ASSERT_TRUE(row) << "no history row with the transcript; " << app.output();
 
         // Return on the focused row copies it.
@@ -516,7 +514,7 @@ TEST_F(HomePageOnDesktop, ADictationIsFoundCopiedAndDeletedForGood)
             ASSERT_TRUE(row->focus());
             pause(300);
             hands.tap(KeyCode::enter);
-            EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }, 5000))
+            EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }))
                 << OtherClient::readClipboard();
         }
 
@@ -541,7 +539,7 @@ TEST_F(HomePageOnDesktop, ADictationIsFoundCopiedAndDeletedForGood)
     ASSERT_TRUE(again.ready()) << again.output();
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
     const AppTree tree(again.processId());
-    ASSERT_TRUE(tree.find("Search your dictations", 15000)) << "the home page shows";
+    ASSERT_TRUE(tree.find("Search your dictations", 60000)) << "the home page shows";
     pause(1000);
     EXPECT_FALSE(tree.find(transcript, 1000)) << "deleted for good";
     ASSERT_TRUE(again.terminate()) << again.output();

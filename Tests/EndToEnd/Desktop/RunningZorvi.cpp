@@ -131,6 +131,22 @@ bool RunningZorvi::logged(const std::string& fragment)
     return output().find(fragment) != std::string::npos;
 }
 
+bool RunningZorvi::correctionWindowsEnded(int timeoutMs)
+{
+    const auto count = [](const std::string& text, const std::string& fragment) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+            ++found;
+        return found;
+    };
+    return waitUntil(
+        [&] {
+            const std::string log = output();
+            return count(log, "correction window began") == count(log, "correction window ended");
+        },
+        timeoutMs);
+}
+
 bool RunningZorvi::ready(int timeoutMs)
 {
     return waitUntil(

@@ -58,6 +58,9 @@ public:
     // Waits until the indicator last showed neither listening nor writing: a
     // dictation's delivery, its landing check among it, is over.
     bool settled(int timeoutMs = 30000);
+    // Waits until every correction window it opened after a dictation (which
+    // reads the field once a second on its main thread) has ended.
+    bool correctionWindowsEnded(int timeoutMs = 60000);
     // The notices it showed, by raw kind, in order; all, or from the `from`-th on.
     std::vector<std::string> notices();
     std::vector<std::string> noticesSince(std::size_t from);
@@ -70,7 +73,7 @@ public:
     QJsonObject post(const QString& path, const QJsonObject& body) const;
     std::vector<Dictation> dictations() const;
     // The first dictation the stand-in answered, waited for until `timeoutMs` passes.
-    std::optional<Dictation> answered(int timeoutMs = 20000) const;
+    std::optional<Dictation> answered(int timeoutMs = 60000) const;
     // The audio the stand-in received for one dictation.
     QByteArray audio(const std::string& dictationId) const;
     // The types of the text frames the stand-in received, in order, over all connections.

@@ -1,9 +1,9 @@
 #include "Adapters/Typing/CorrectionWatcher.h"
 
-#include "Output/CorrectionExtractor.h"
 #include "Adapters/Typing/FrontmostApp.h"
-#include "Output/LearningAvailability.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Output/CorrectionExtractor.h"
+#include "Output/LearningAvailability.h"
 #include "Text/Unicode.h"
 
 namespace zorvi {
@@ -59,6 +59,7 @@ void CorrectionWatcher::begin(const std::string& inserted, const AppContext& con
     m_appId = context.appId;
     m_startedAt = m_now();
     m_timer.start();
+    m_diagnostics.log("correction window began");
 }
 
 void CorrectionWatcher::tick()
@@ -87,14 +88,16 @@ void CorrectionWatcher::tick()
 void CorrectionWatcher::finish()
 {
     m_timer.stop();
+    const bool wasOpen = m_element.has_value();
     const std::string inserted = std::exchange(m_inserted, std::string());
     const auto latest = std::exchange(m_latest, std::nullopt);
     const std::string appId = m_appId;
     m_element.reset();
-    if (!latest || inserted.empty())
-        return;
-    const auto pairs = CorrectionExtractor::extract(inserted, *latest);
-    m_diagnostics.log("correction window ended: " + std::to_string(pairs.size()) + " pair(s)");
+    const auto pairs = latest && !inserted.empty() ? CorrectionExtractor::extract(inserted, *latest)
+                                                   : std::vector<CorrectionPair> {};
+    // Every window that began says it ended, so that its reads can be told over.
+    if (wasOpen)
+        m_diagnostics.log("correction window ended: " + std::to_string(pairs.size()) + " pair(s)");
     if (!pairs.empty() && m_onPairs)
         m_onPairs(pairs, appId);
 }
