@@ -76,7 +76,7 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
         = [&controller](const ServerMessage& message) { controller->handle(ControllerEvent::Server {message}); };
 
     client->connect();
-    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return client->isReady(); }));
 
     controller->handle(ControllerEvent::Signal::keyDown);
     ASSERT_EQ(controller->state(), DictationController::State::listening);
@@ -84,7 +84,7 @@ TEST(DictationEndToEnd, SpokenAudioBecomesInsertedText)
     clock += std::chrono::milliseconds(100);
     controller->handle(ControllerEvent::Signal::keyUp);
 
-    ASSERT_TRUE(waitUntil([&] { return !inserter->insertions().empty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !inserter->insertions().empty(); }));
     EXPECT_EQ(inserter->insertions().front().text, "Recording of 1000 ms.");
     EXPECT_EQ(controller->state(), DictationController::State::idle);
     EXPECT_TRUE(notices->offered().empty());

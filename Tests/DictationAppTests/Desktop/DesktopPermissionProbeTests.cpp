@@ -87,14 +87,14 @@ TEST_F(DesktopPermissionProbeTest, AFollowedSwitchTurnsWithTheLaunchersAnnouncem
 {
     using test::waitUntil;
     auto follower = std::make_unique<AccessibilitySwitch>();
-    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }));
 
     setAccessibilitySwitch(false);
-    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == false; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == false; }));
     EXPECT_FALSE(AccessibilityBus::switchedOn());
 
     EXPECT_TRUE(AccessibilityBus::switchOn());
-    EXPECT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }, 10000));
+    EXPECT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == true; }));
 
     follower.reset();
     EXPECT_EQ(AccessibilitySwitch::known(), std::nullopt);

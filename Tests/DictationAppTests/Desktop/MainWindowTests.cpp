@@ -37,7 +37,7 @@ TEST_F(MainWindowOnDesktopTest, showingRaisesAndActivatesAndClosingOnlyHides)
     QPointer<QWidget> window = controller->window();
     ASSERT_TRUE(waitUntil([&] { return window->isVisible() && active(window); }));
     // An ordinary window: the window manager draws its frame around it.
-    EXPECT_TRUE(waitUntil([&] { return window->frameGeometry().height() > window->geometry().height(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return window->frameGeometry().height() > window->geometry().height(); }));
     EXPECT_EQ(window->size(), QSize(1000, 700));
 
     QWidget other;

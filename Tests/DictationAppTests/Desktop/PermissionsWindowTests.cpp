@@ -74,7 +74,7 @@ TEST_F(PermissionsWindowTest, TurningTheAccessibilityBusOnGrantsTheRowAndSaysSo)
     EXPECT_NE(trailing<PermissionChip>(Permission::inputMonitoring), nullptr) << "the display's key tap can start";
 
     QTest::mouseClick(turnOn, Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return trailing<PermissionChip>(Permission::accessibility) != nullptr; }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return trailing<PermissionChip>(Permission::accessibility) != nullptr; }));
     EXPECT_TRUE(AccessibilityBus::switchedOn());
     EXPECT_EQ(window.view()->rowReason(Permission::accessibility)->text(),
         QStringLiteral("Turned on for this session. Apps opened before may need a restart."));
@@ -87,7 +87,7 @@ TEST_F(PermissionsWindowTest, ASwitchTurnedOffElsewhereShowsWithinTheNextTicks)
     window.show(Lang::ar);
     ASSERT_NE(trailing<PermissionChip>(Permission::accessibility), nullptr);
     setBusSwitch(false);
-    ASSERT_TRUE(test::waitUntil([&] { return trailing<AppButton>(Permission::accessibility) != nullptr; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return trailing<AppButton>(Permission::accessibility) != nullptr; }));
     EXPECT_FALSE(window.view()->doneButton()->isEnabled());
 }
 

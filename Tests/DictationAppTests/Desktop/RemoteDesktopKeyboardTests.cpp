@@ -171,7 +171,7 @@ TEST_F(RemoteDesktopKeyboardTest, AskedOnceItTypesBySymbolAndKeepsTheTokenForThe
     EXPECT_EQ(portal.selected().value(QStringLiteral("types")).toUInt(), 1u) << "a keyboard only";
     EXPECT_EQ(portal.selected().value(QStringLiteral("persist_mode")).toUInt(), 2u);
     EXPECT_EQ(portal.selected().value(QStringLiteral("restore_token")).toString(), QStringLiteral("token-1"));
-    ASSERT_TRUE(waitUntil([&] { return keyboard.available(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return keyboard.available(); }));
     EXPECT_EQ(tokens, QStringList {QStringLiteral("token-2")});
 
     EXPECT_TRUE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
@@ -184,7 +184,7 @@ TEST_F(RemoteDesktopKeyboardTest, AskedOnceItTypesBySymbolAndKeepsTheTokenForThe
     VirtualKeyboardKeys keys(keyboard);
     EXPECT_TRUE(keys.paste(PasteChord::controlV));
     EXPECT_TRUE(keys.copy());
-    ASSERT_TRUE(waitUntil([&] { return portal.keys().size() == 12; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return portal.keys().size() == 12; }));
     EXPECT_EQ(portal.keys(),
         (std::vector<Key> {sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_v, 1), sym(XKB_KEY_v, 0), sym(XKB_KEY_Control_L, 0),
             sym(XKB_KEY_Shift_L, 1), sym(XKB_KEY_Insert, 1), sym(XKB_KEY_Insert, 0), sym(XKB_KEY_Shift_L, 0),
@@ -198,11 +198,11 @@ TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothi
     bool answered = false;
     refused.onAnswer = [&] { answered = true; };
     ASSERT_TRUE(refused.open());
-    ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_FALSE(refused.available());
     EXPECT_EQ(refused.problem(), QStringLiteral("the user did not allow typing"));
     EXPECT_FALSE(refused.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
-    EXPECT_TRUE(waitUntil([&] { return portal.closed(); }, 10000)) << "the refused session is closed";
+    EXPECT_TRUE(waitUntil([&] { return portal.closed(); })) << "the refused session is closed";
 
     portal.startResponse = 0;
     portal.startedDevices = 2;
@@ -210,7 +210,7 @@ TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothi
     answered = false;
     pointerOnly.onAnswer = [&] { answered = true; };
     ASSERT_TRUE(pointerOnly.open());
-    ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_FALSE(pointerOnly.available());
 
     portal.deviceTypes = 2;

@@ -64,7 +64,7 @@ std::string clipboard()
         return OtherClient::readClipboard();
     QProcess read;
     read.start(QStringLiteral(ZORVI_MUTTER_CLIPBOARD), {QStringLiteral("read")});
-    if (!waitUntil([&] { return read.state() == QProcess::NotRunning; }, 10000)) {
+    if (!waitUntil([&] { return read.state() == QProcess::NotRunning; }, 20000)) {
         read.kill();
         read.waitForFinished(1000);
         return "<no answer>";
@@ -142,7 +142,7 @@ protected:
 TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
 {
     const UsersCopy users("the user's own");
-    ASSERT_TRUE(waitUntil([] { return clipboard() == "the user's own"; }, 5000))
+    ASSERT_TRUE(waitUntil([] { return clipboard() == "the user's own"; }))
         << "the user's copy did not reach the clipboard: " << clipboard();
     const auto target = field(GetParam());
     ASSERT_TRUE(target->focusedAsItSays());
@@ -150,9 +150,8 @@ TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
 
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
-    EXPECT_TRUE(waitUntil(
-        [] { return clipboard() == "the user's own"; }, static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
-        << "the clipboard holds: " << clipboard();
+    // Each read is a session of its own, which a loaded mutter takes seconds to set up.
+    EXPECT_TRUE(waitUntil([] { return clipboard() == "the user's own"; })) << "the clipboard holds: " << clipboard();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

@@ -20,10 +20,10 @@ bool allowRemoteInteraction()
 {
     return waitUntil(
                [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, 30000)
-        && waitUntil([] { return AccessibleButton::press(dialogs(), QStringLiteral("Share")); }, 10000)
+        && waitUntil([] { return AccessibleButton::press(dialogs(), QStringLiteral("Share")); })
         // Gone, as the user sees it go: a window mapped while it is still
         // closing may not get the focus it leaves.
-        && waitUntil([] { return !AccessibleButton::showing(dialogs(), QStringLiteral("Share")); }, 10000);
+        && waitUntil([] { return !AccessibleButton::showing(dialogs(), QStringLiteral("Share")); });
 }
 
 std::string describe()

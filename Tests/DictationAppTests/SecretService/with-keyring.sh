@@ -24,10 +24,10 @@ keyring_session='
     keyring=$!
     awaited=$1 ready=$2
     shift 2
-    tries=0
+    # A deadline in seconds: a loaded machine stretches it less than a count of tries.
+    deadline=$(($(date +%s) + 30))
     until sh -c "$ready"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ]; then
+        if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$keyring" 2>/dev/null; then
             echo "with-keyring: $awaited" >&2
             kill "$keyring" 2>/dev/null
             exit 1

@@ -71,8 +71,7 @@ TEST(BundledSoundPlayer, ASoundThatEndedIsLetGoAndPlaysAgain)
 {
     BundledSoundPlayer player(ZORVI_SOUNDS_DIR);
     ASSERT_NE(playing(player, UISound::paste), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return player.loaded(UISound::paste) == nullptr; },
-        static_cast<int>(BundledSoundPlayer::longestSound.count()) + 1000));
+    EXPECT_TRUE(waitUntil([&] { return player.loaded(UISound::paste) == nullptr; }));
 
     EXPECT_NE(playing(player, UISound::paste), nullptr);
 }

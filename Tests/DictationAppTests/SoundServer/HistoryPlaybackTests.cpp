@@ -123,8 +123,8 @@ TEST(HistoryPlayback, AStoredDictationPlaysItsWholeLengthIntoTheSpeaker)
     model.togglePlay(rows[0], Lang::en);
     ASSERT_EQ(model.playback().playing, "played");
     // The progress runs while it plays and the row comes back to its start at the end.
-    ASSERT_TRUE(waitUntil([&] { return model.playback().position("played") > 0.5; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return !model.playback().playing; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return model.playback().position("played") > 0.5; }));
+    ASSERT_TRUE(waitUntil([&] { return !model.playback().playing; }));
     EXPECT_GE(clock.elapsed(), 1800);
     EXPECT_EQ(model.playback().position("played"), 0.0);
     EXPECT_NEAR(model.playback().durations.at("played"), 2.0, 0.1);

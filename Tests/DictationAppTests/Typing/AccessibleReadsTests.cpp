@@ -108,12 +108,10 @@ TEST(AccessibleReads, ABusNameNamesTheProcessHoldingItNow)
         TargetField holder(TargetField::Toolkit::qt, {QStringLiteral("--bus-name"), QString::fromStdString(chosen)});
         ASSERT_TRUE(holder.focused()) << program;
         const auto pid = static_cast<std::int64_t>(holder.pid());
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return processOf({chosen, "/"}) == pid;
-            },
-            5000))
-            << program << ": " << processOf({chosen, "/"}).value_or(0) << " " << holder.errors();
+        EXPECT_TRUE(waitUntil([&] {
+            return processOf({chosen, "/"}) == pid;
+        })) << program
+            << ": " << processOf({chosen, "/"}).value_or(0) << " " << holder.errors();
 
         const auto element = AccessibleElement::focused(static_cast<pid_t>(pid));
         ASSERT_TRUE(element) << program;

@@ -67,7 +67,7 @@ protected:
     static bool frontmost(TargetField& field)
     {
         return field.focused()
-            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(field.pid()); }, 5000);
+            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(field.pid()); });
     }
 
     // Long enough for every delayed restore to have run.

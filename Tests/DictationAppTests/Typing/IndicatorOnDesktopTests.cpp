@@ -233,8 +233,8 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
 
     panel.present(IndicatorState::done(false));
     test::settle(200);
-    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
-    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }));
     const Notice notice(NoticeKind::noInternet);
     ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
     EXPECT_EQ(panel.model().model().state(), IndicatorState::notice(notice));
@@ -255,7 +255,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     const QPoint beside = frame.topLeft() + QPoint(3, 3);
     ASSERT_TRUE(catcher.covers(beside)) << "the catcher lies under the panel's corner";
     indicatorTestClick(beside);
-    ASSERT_TRUE(test::waitUntil([&] { return catcher.presses() == 1; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return catcher.presses() == 1; }));
     EXPECT_EQ(catcher.lastPress(), beside);
 
     // Over the character the pointer is the indicator's: the window the
@@ -278,22 +278,21 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     IndicatorPanel panel(indicatorTestSetup());
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
     const IndicatorModel& model = panel.model().model();
-    ASSERT_TRUE(test::waitUntil([&] { return model.frame().atRest && !panel.timersRunning(); }, 5000))
+    ASSERT_TRUE(test::waitUntil([&] { return model.frame().atRest && !panel.timersRunning(); }))
         << "a resting panel under a resting pointer sleeps";
     EXPECT_FALSE(model.overIcon());
 
     const QPoint onCharacter(int(panel.iconCentre().x), int(panel.iconCentre().y));
     indicatorTestMove(onCharacter);
-    EXPECT_TRUE(test::waitUntil([&] { return model.overIcon() && model.hovering(); }, 3000))
-        << "entering the character";
+    EXPECT_TRUE(test::waitUntil([&] { return model.overIcon() && model.hovering(); })) << "entering the character";
 
     const QRect frame = panel.window().geometry();
     indicatorTestMove(frame.topLeft() + QPoint(3, 3));
-    EXPECT_TRUE(test::waitUntil([&] { return !model.overIcon() && !model.hovering(); }, 3000))
+    EXPECT_TRUE(test::waitUntil([&] { return !model.overIcon() && !model.hovering(); }))
         << "leaving it for the window's empty corner";
 
     // The move elsewhere asked for one look at the display, then the panel sleeps again.
-    EXPECT_TRUE(test::waitUntil([&] { return !panel.timersRunning(); }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return !panel.timersRunning(); }));
     test::settle(300);
     EXPECT_FALSE(panel.timersRunning());
 
@@ -304,7 +303,7 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     chips.toggleStyleMenu();
     ASSERT_TRUE(chips.styleButton().isOpen);
     indicatorTestClick(QPoint(5, 5));
-    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "a press elsewhere";
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; })) << "a press elsewhere";
     chips.toggleStyleMenu();
     ASSERT_TRUE(chips.styleButton().isOpen);
     test::settle(100);
@@ -313,7 +312,7 @@ TEST(IndicatorOnDesktopTest, theCharacterNoticesThePointerWithoutLookingForIt)
     XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_Escape), False, 0);
     XSync(other, False);
     XCloseDisplay(other);
-    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; }, 3000)) << "Escape elsewhere";
+    EXPECT_TRUE(test::waitUntil([&] { return !chips.styleButton().isOpen; })) << "Escape elsewhere";
 }
 
 // Without a compositor the window shows exactly its shape: how many pixels
@@ -363,24 +362,24 @@ TEST(IndicatorOnDesktopTest, withoutACompositorTheShownShapeIsWhatThePanelPaints
         .diagnostics = Diagnostics::silent(),
     });
     ASSERT_TRUE(test::waitUntil([&] { return panel.isOnScreen(); }));
-    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().frame().atRest; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().frame().atRest; }));
     int mismatched = -1;
-    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }, 3000))
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }))
         << "resting: " << mismatched << " pixels";
 
     panel.present(IndicatorState::processing());
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }, 3000))
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel)) == 0; }))
         << "writing: " << mismatched << " pixels";
 
     panel.present(IndicatorState::done(false));
-    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
-    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }));
     const Notice notice(NoticeKind::noInternet);
     ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
     test::settle(600);
     indicatorTestScreenshot(panel, "notice-without-compositor");
-    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel, true)) == 0; }, 3000))
+    EXPECT_TRUE(test::waitUntil([&] { return (mismatched = indicatorTestShapeMismatch(panel, true)) == 0; }))
         << "notice card: " << mismatched << " pixels";
 }
 
@@ -422,7 +421,7 @@ TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
         compositor.terminate();
         compositor.waitForFinished(3000);
     });
-    ASSERT_TRUE(test::waitUntil([] { return X11PanelHints::compositing(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([] { return X11PanelHints::compositing(); }));
     test::settle(300);
 
     IndicatorPanel panel(indicatorTestSetup());
@@ -430,29 +429,29 @@ TEST(IndicatorOnDesktopTest, underACompositorAFormerStateLeavesNoCopyOnScreen)
     background.lower();
     const QRect area = QRect(0, 400, 1280, 400);
     test::settle(500);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "0-rest") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "0-rest") == 0; }));
 
     panel.present(IndicatorState::listening());
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "1-listening") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "1-listening") == 0; }));
     panel.present(IndicatorState::processing());
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "2-processing") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "2-processing") == 0; }));
     panel.present(IndicatorState::done(false));
-    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }, 3000));
-    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return panel.model().model().state() == IndicatorState::hidden(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !panel.settling(); }));
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "3-hidden") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "3-hidden") == 0; }));
     const Notice notice(NoticeKind::noInternet);
     ASSERT_TRUE(panel.offer(notice, NoticePolicy::always));
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "4-notice") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "4-notice") == 0; }));
     panel.hideNow();
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "5-hidden-again") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "5-hidden-again") == 0; }));
     panel.present(IndicatorState::listening());
     test::settle(600);
-    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "6-listening-again") == 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return indicatorTestStrayPixels(panel, area, "6-listening-again") == 0; }));
 }
 
 } // namespace

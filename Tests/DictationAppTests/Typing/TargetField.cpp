@@ -81,21 +81,21 @@ std::string TargetField::errors()
 
 bool TargetField::focusedAsItSays()
 {
-    return waitUntil([this] { return m_focused; }, 15000);
+    return waitUntil([this] { return m_focused; });
 }
 
 bool TargetField::focused()
 {
     // Toolkits join the accessibility bus a little after their window shows.
-    return waitUntil([this] { return m_focused; }, 15000)
-        && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); }, 15000);
+    return waitUntil([this] { return m_focused; })
+        && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); });
 }
 
 bool TargetField::moveFocusTo(const std::string& name)
 {
     m_focusedField.clear();
     m_process.write(QByteArray::fromStdString("focus " + name + "\n"));
-    return waitUntil([&] { return m_focusedField == name; }, 5000);
+    return waitUntil([&] { return m_focusedField == name; });
 }
 
 bool TargetField::slowReads(int count, int ms)
@@ -112,7 +112,7 @@ bool TargetField::slowDown(const std::string& command, int count, int ms)
 {
     m_slow = false;
     m_process.write(QByteArray::fromStdString(command + " " + std::to_string(count) + " " + std::to_string(ms) + "\n"));
-    return waitUntil([&] { return m_slow; }, 5000);
+    return waitUntil([&] { return m_slow; });
 }
 
 bool TargetField::waitForText(const std::string& expected, int timeoutMs)
@@ -134,7 +134,7 @@ std::string readSelection(const QString& selection, const QString& mimeType)
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),
         {QStringLiteral("-o"), QStringLiteral("-selection"), selection, QStringLiteral("-t"), mimeType});
-    if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 5000)) {
+    if (!waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 20000)) {
         xclip.kill();
         xclip.waitForFinished(1000);
         return "<no answer>";

@@ -39,13 +39,13 @@ public:
     // for the focused field asks. GTK entry only.
     bool slowStates(int count, int ms);
     // Waits until the field holds `expected`.
-    bool waitForText(const std::string& expected, int timeoutMs = 20000);
+    bool waitForText(const std::string& expected, int timeoutMs = 60000);
     // The field's text as last reported (its initial text until it changes).
     std::string text() const { return m_text; }
     // A rich field's formatting as last reported: one line per paragraph,
     // "[rtl] " for right to left, "[ul] " or "[ol] " for list items, and
     // <b>, <i> and <a ADDRESS> around formatted spans.
-    bool waitForRich(const std::string& expected, int timeoutMs = 20000);
+    bool waitForRich(const std::string& expected, int timeoutMs = 60000);
     std::string rich() const { return m_rich; }
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }

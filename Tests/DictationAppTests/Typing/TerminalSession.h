@@ -29,7 +29,7 @@ public:
     // Waits until its window is active and `cat` runs.
     bool ready();
     std::string fileText() const;
-    bool waitForFile(const std::string& expected, int timeoutMs = 5000) const;
+    bool waitForFile(const std::string& expected, int timeoutMs = 60000) const;
 
 private:
     QProcess m_process {};

@@ -76,7 +76,7 @@ protected:
     // Waits until the run in flight has its answer.
     bool finished() const
     {
-        return waitUntil([this] { return !runner.isRunning(); }, 15000);
+        return waitUntil([this] { return !runner.isRunning(); });
     }
 
     StandInServer server;

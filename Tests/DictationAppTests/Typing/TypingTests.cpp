@@ -120,7 +120,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     }
     // The last layout lacks V: its spare key goes back once the strokes are over.
     EXPECT_TRUE(keys.injector().holdsSpareKeys());
-    EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }));
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
@@ -661,7 +661,7 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
 {
     TargetField qtField(Toolkit::qt, {"--title", "Notes — draft"});
     ASSERT_TRUE(qtField.focused());
-    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == qtField.pid(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == qtField.pid(); }));
     FrontmostApp frontmost;
     const AppContext qtContext = frontmost.current();
     EXPECT_EQ(qtContext.appId, "org.zorvi.TypingTarget");
@@ -673,7 +673,7 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     TargetField gtkField(Toolkit::gtk, {"--title", "رسالة"});
     ASSERT_TRUE(gtkField.focused());
     // The window manager names the new active window a moment after the focus moves.
-    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == gtkField.pid(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return FrontmostApp::application().pid == gtkField.pid(); }));
     const auto app = FrontmostApp::application();
     // No desktop entry names it: GTK's window class, the program name capitalised.
     EXPECT_EQ(app.appId, "Zorvi-gtk-field");
@@ -700,7 +700,7 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
     const AppContext context {FrontmostApp::application().appId, "", std::nullopt, false};
 
     watcher.watch("send the quick report", context);
-    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
     EXPECT_EQ(availability.all().size(), 1u);
     // The user retypes one word.
     const auto element = LearningProbe::focusedElement();

@@ -78,7 +78,7 @@ TEST(ViewChangesOnTheDesktop, AcceptPutsTheRewriteInTheFieldTheUserCameFromAndGi
     })) << "the View Changes window did not become active again";
 
     keyboard.tap(KEY_ENTER);
-    ASSERT_TRUE(waitUntil([&] { return replaced.has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return replaced.has_value(); }));
     EXPECT_EQ(heard, std::vector<ViewChangesAction> {{ViewChangesAction::Accept {}}});
     // The field's window had the focus back before the text changed there.
     EXPECT_EQ(activeWhenActing, fieldPid);

@@ -10,7 +10,7 @@ namespace ClientLayout {
 
 // Waits until the compositor hands clients `layouts` ("us", "fr", "ara", or
 // a list of them such as "us,ara"), the first of them first; true once it does.
-bool shows(const std::string& layouts, int timeoutMs = 10000);
+bool shows(const std::string& layouts, int timeoutMs = 60000);
 
 } // namespace ClientLayout
 

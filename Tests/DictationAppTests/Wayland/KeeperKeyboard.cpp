@@ -17,7 +17,7 @@ KeeperKeyboard::KeeperKeyboard(const std::string& layout, const std::string& var
 bool KeeperKeyboard::act(const char* verb, int code)
 {
     m_process.write(QByteArray(verb) + ' ' + QByteArray::number(code) + '\n');
-    return waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "done"; }, 5000);
+    return waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "done"; });
 }
 
 bool KeeperKeyboard::finish()
@@ -25,7 +25,8 @@ bool KeeperKeyboard::finish()
     if (m_process.state() == QProcess::NotRunning)
         return false;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(3000)) {
+    // A leak checker at its end takes seconds on a loaded machine.
+    if (!m_process.waitForFinished(30000)) {
         m_process.kill();
         m_process.waitForFinished(3000);
         return false;

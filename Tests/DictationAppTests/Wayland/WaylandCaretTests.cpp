@@ -33,14 +33,12 @@ TEST(WaylandCaret, ANativeApplicationsCaretIsNoScreenPosition)
     ASSERT_TRUE(field.focusedAsItSays());
 
     // The field's caret is known on the bus, in its window's coordinates.
-    ASSERT_TRUE(waitUntil(
-        [] {
-            AtSpi::Call call(AtSpi::startTimeout);
-            const auto element = AccessibleElement::focusedInActiveWindow();
-            const auto range = element ? element->selectedRange() : std::nullopt;
-            return range && element->caretBounds(range->location).has_value();
-        },
-        20000));
+    ASSERT_TRUE(waitUntil([] {
+        AtSpi::Call call(AtSpi::startTimeout);
+        const auto element = AccessibleElement::focusedInActiveWindow();
+        const auto range = element ? element->selectedRange() : std::nullopt;
+        return range && element->caretBounds(range->location).has_value();
+    }));
     EXPECT_FALSE(ContextReader::caretRect());
 }
 

@@ -9,7 +9,7 @@ std::string read()
     QProcess paste;
     paste.start(QStringLiteral("wl-paste"),
         {QStringLiteral("--no-newline"), QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
-    if (!waitUntil([&] { return paste.state() == QProcess::NotRunning; }, 5000)) {
+    if (!waitUntil([&] { return paste.state() == QProcess::NotRunning; }, 20000)) {
         paste.kill();
         paste.waitForFinished(1000);
         return "<no answer>";

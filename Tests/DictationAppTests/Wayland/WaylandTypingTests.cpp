@@ -58,8 +58,7 @@ TEST_P(WaylandPaste, LandsInANativeFieldAndGivesTheUsersClipboardBack)
 
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt));
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
-    EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; },
-        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+    EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; }))
         << "the clipboard holds: " << ClipboardClient::read();
 }
 

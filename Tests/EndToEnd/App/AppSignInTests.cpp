@@ -242,7 +242,7 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     // Signed out: the sign-in window offers the methods; the browser waits for the user's choice.
     AccessibleApp zorvi("Zorvi");
     ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue with email"); }, 30000)) << output.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window requested"); }, 5000)) << output.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window requested"); })) << output.toStdString();
     EXPECT_TRUE(build.opened().empty());
     ASSERT_TRUE(zorvi.press("Continue with email"));
     // The provider answers its reachability check: the page opens in the browser.
@@ -265,17 +265,16 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
-    ASSERT_TRUE(waitUntil([&] { return logged("sign-in: tokens received"); }, 15000)) << output.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return logged("dictation socket: ready"); }, 15000)) << output.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return logged("sign-in: tokens received"); })) << output.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return logged("dictation socket: ready"); })) << output.toStdString();
     EXPECT_TRUE(logged("url handler: received zorvi://auth/callback"));
     // The window says who signed in, in place of a notice, and closes on Continue.
-    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue"); }, 15000)) << output.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue"); })) << output.toStdString();
     EXPECT_FALSE(logged("indicator: signedIn"));
     ASSERT_TRUE(zorvi.press("Continue"));
-    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window closed"); }, 15000)) << output.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window closed"); })) << output.toStdString();
     // A first run goes on in the onboarding wizard.
-    EXPECT_TRUE(waitUntil([&] { return logged("window: onboarding window requested"); }, 15000))
-        << output.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return logged("window: onboarding window requested"); })) << output.toStdString();
     EXPECT_FALSE(logged("one-time-code")) << "the code stays out of the log";
 
     // The provider saw the code with the verifier of the page's challenge.

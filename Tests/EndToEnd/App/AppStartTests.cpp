@@ -162,7 +162,7 @@ TEST(AppStart, RunsTheBuiltInServerUntilTerminatedAndLeavesNothingBehind)
     ASSERT_TRUE(later.waitForFinished(15000));
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0);
-    EXPECT_TRUE(waitUntil([&] { return app.logged("url handler: received zorvi://auth/callback"); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return app.logged("url handler: received zorvi://auth/callback"); }));
     EXPECT_FALSE(app.logged("one-time")) << "the callback's code stays out of the log";
 
     // Still running a while later.
@@ -192,7 +192,7 @@ TEST(AppStart, TheBuiltInServerEndsWithAnApplicationThatIsKilled)
     ASSERT_EQ(listeners.size(), 1u);
     app.process().kill();
     ASSERT_TRUE(app.finishes(5000));
-    EXPECT_TRUE(waitUntil([&] { return processGone(listeners.front()); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return processGone(listeners.front()); }));
 }
 
 TEST(AppStart, EndsCleanlyOnInterruptAndHangUpToo)
@@ -206,6 +206,6 @@ TEST(AppStart, EndsCleanlyOnInterruptAndHangUpToo)
         ASSERT_TRUE(app.finishes(5000));
         EXPECT_EQ(app.process().exitCode(), 0) << signalNumber << app.output();
         EXPECT_TRUE(app.logged("application: terminating"));
-        EXPECT_TRUE(waitUntil([] { return app::ProcessTable::listeners(builtInServerPort).empty(); }, 3000));
+        EXPECT_TRUE(waitUntil([] { return app::ProcessTable::listeners(builtInServerPort).empty(); }));
     }
 }

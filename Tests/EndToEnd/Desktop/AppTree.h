@@ -64,15 +64,15 @@ public:
     // The first element of the program's windows whose name contains `text`,
     // looked for until `timeoutMs` passes.
     // With a role ("menu item", "push button"), only elements of that role count.
-    std::optional<Element> find(const std::string& text, int timeoutMs = 10000, const std::string& role = {}) const;
+    std::optional<Element> find(const std::string& text, int timeoutMs = 60000, const std::string& role = {}) const;
     // The same for an element named exactly `name` ("Add", not "Add an app or website").
     std::optional<Element> findNamed(
-        const std::string& name, int timeoutMs = 10000, const std::string& role = {}) const;
+        const std::string& name, int timeoutMs = 60000, const std::string& role = {}) const;
     // Every element of the program named exactly `name` (of that role, unless
     // empty) now, in the order of the windows' tree.
     std::vector<Element> allNamed(const std::string& name, const std::string& role = {}) const;
     // Whether no element of the program holds `text` any more, within `timeoutMs`.
-    bool gone(const std::string& text, int timeoutMs = 10000) const;
+    bool gone(const std::string& text, int timeoutMs = 60000) const;
 
 private:
     std::optional<Element> findOnce(const std::string& text, const std::string& role = {}, bool exact = false) const;

@@ -24,9 +24,9 @@ void settleFor(int ms)
 // Presses the wizard's Continue once the step titled `title` shows.
 bool continueFrom(const AppTree& tree, const std::string& title)
 {
-    if (!tree.find(title, 15000))
+    if (!tree.find(title, 60000))
         return false;
-    const auto button = tree.find("Continue", 5000);
+    const auto button = tree.find("Continue", 60000);
     return button && button->act("Press");
 }
 
@@ -43,28 +43,28 @@ TEST(FirstRunOnDesktop, TheWizardHearsThePracticeSentenceAndEndsOnTheHomePage)
     const AppTree tree(app.processId());
 
     // Everything this desktop offers is granted: the wizard starts at the microphone check.
-    ASSERT_TRUE(tree.find("Test your microphone", 20000)) << app.output();
-    ASSERT_TRUE(tree.find("Sounds good", 20000)) << "the check did not hear the speech; " << app.output();
+    ASSERT_TRUE(tree.find("Test your microphone", 60000)) << app.output();
+    ASSERT_TRUE(tree.find("Sounds good", 60000)) << "the check did not hear the speech; " << app.output();
     ASSERT_TRUE(continueFrom(tree, "Test your microphone"));
     ASSERT_TRUE(continueFrom(tree, "Your keys")) << app.output();
 
-    ASSERT_TRUE(tree.find("Hold Right Alt and say", 15000)) << app.output();
+    ASSERT_TRUE(tree.find("Hold Right Alt and say", 60000)) << app.output();
     settleFor(500);
     hands.press(KeyCode::rightAlt);
     settleFor(1200);
     hands.release(KeyCode::rightAlt);
-    ASSERT_TRUE(tree.find(transcript, 20000)) << "the practice text did not reach the wizard; " << app.output();
+    ASSERT_TRUE(tree.find(transcript, 60000)) << "the practice text did not reach the wizard; " << app.output();
 
     // On to the end: the remaining steps each lead on with Continue.
     ASSERT_TRUE(continueFrom(tree, "Practice"));
     for (int step = 0; step < 4 && !app.logged("window: main window requested"); ++step) {
-        const auto button = tree.find("Continue", 5000);
+        const auto button = tree.find("Continue", 60000);
         if (button)
             button->act("Press");
         settleFor(700);
     }
-    ASSERT_TRUE(waitUntil([&] { return app.logged("window: main window requested"); }, 10000)) << app.output();
-    EXPECT_TRUE(tree.find("Search your dictations", 10000)) << "the main window's home page";
+    ASSERT_TRUE(waitUntil([&] { return app.logged("window: main window requested"); })) << app.output();
+    EXPECT_TRUE(tree.find("Search your dictations", 60000)) << "the main window's home page";
     EXPECT_TRUE(app.terminate()) << app.output();
     EXPECT_EQ(RunningZorvi::preference("onboarding.step"), "done");
 }

@@ -67,15 +67,12 @@ TEST(MilestoneShare, aDictationThatCrossesAMilestoneShowsItsCardAndItsPictureCan
     hands.release(KeyCode::rightAlt);
 
     std::optional<RunningZorvi::TimePoint> answeredAt;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& dictation : app.dictations())
-                if (dictation.answeredAt)
-                    answeredAt = dictation.answeredAt;
-            return answeredAt.has_value();
-        },
-        20000))
-        << app.output();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& dictation : app.dictations())
+            if (dictation.answeredAt)
+                answeredAt = dictation.answeredAt;
+        return answeredAt.has_value();
+    })) << app.output();
     ASSERT_TRUE(field.waitForText("One two three four five six seven eight nine ten eleven twelve."));
 
     // Event-driven: the delivery itself asks for the figures and claims the

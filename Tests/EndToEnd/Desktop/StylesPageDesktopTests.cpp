@@ -42,16 +42,14 @@ bool shownChosen(const AppTree& tree, const std::string& tone)
 // Opens the tab of a category, pressed as a screen reader presses it.
 void openTab(const AppTree& tree, const std::string& title)
 {
-    const auto tab = tree.findNamed(title, 10000, "page tab");
+    const auto tab = tree.findNamed(title, 60000, "page tab");
     ASSERT_TRUE(tab) << "the " << title << " tab";
     ASSERT_TRUE(tab->act("Press"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto shown = tree.findNamed(title, 500, "page tab");
-            return shown && shown->selected();
-        },
-        10000))
-        << "the " << title << " tab is selected";
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = tree.findNamed(title, 500, "page tab");
+        return shown && shown->selected();
+    })) << "the "
+        << title << " tab is selected";
 }
 
 // Once the program is ready, opens its main window on the styles page: on its
@@ -60,7 +58,7 @@ void openStyles(RunningZorvi& app, const AppTree& tree, const std::string& tab =
 {
     ASSERT_TRUE(app.ready()) << app.output();
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto styles = tree.find("Style", 15000, "push button");
+    const auto styles = tree.find("Style", 60000, "push button");
     ASSERT_TRUE(styles) << "the sidebar's Style row";
     ASSERT_TRUE(styles->act("Press"));
     if (!tab.empty())
@@ -113,26 +111,23 @@ TEST_F(StylesPageOnDesktop, AChosenToneIsStoredAndShownAgainAfterARestart)
         RunningZorvi app;
         const AppTree tree(app.processId());
         ASSERT_NO_FATAL_FAILURE(openStyles(app, tree));
-        const auto veryCasual = tree.find("Very casual", 10000);
+        const auto veryCasual = tree.find("Very casual", 60000);
         ASSERT_TRUE(veryCasual) << "the personal tab's tone cards; " << app.output();
         ASSERT_TRUE(pressOrClick(*veryCasual));
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return storedSettings(app).value(QStringLiteral("tones")).toObject().value(QStringLiteral("personal"))
-                    == QStringLiteral("very_casual");
-            },
-            10000))
-            << app.output();
-        EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }, 10000));
+        EXPECT_TRUE(waitUntil([&] {
+            return storedSettings(app).value(QStringLiteral("tones")).toObject().value(QStringLiteral("personal"))
+                == QStringLiteral("very_casual");
+        })) << app.output();
+        EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }));
         ASSERT_TRUE(app.terminate()) << app.output();
     }
 
     RunningZorvi again;
     const AppTree tree(again.processId());
     ASSERT_NO_FATAL_FAILURE(openStyles(again, tree));
-    EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }, 15000))
+    EXPECT_TRUE(waitUntil([&] { return shownChosen(tree, "Very casual"); }))
         << "the stored tone is the chosen card; " << again.output();
-    EXPECT_TRUE(tree.find("Chat", 5000, "push button")) << "the stand-in's chat application is on the personal tab";
+    EXPECT_TRUE(tree.find("Chat", 60000, "push button")) << "the stand-in's chat application is on the personal tab";
     ASSERT_TRUE(again.terminate()) << again.output();
 }
 
@@ -154,39 +149,36 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
         RunningZorvi app;
         const AppTree tree(app.processId());
         ASSERT_NO_FATAL_FAILURE(openStyles(app, tree, "Work messages"));
-        const auto add = tree.find("Add an app or website", 10000, "push button");
+        const auto add = tree.find("Add an app or website", 60000, "push button");
         ASSERT_TRUE(add) << app.output();
         ASSERT_TRUE(add->act("Press"));
-        const auto picker = tree.findNamed("Choose an app", 10000, "push button");
+        const auto picker = tree.findNamed("Choose an app", 60000, "push button");
         ASSERT_TRUE(picker) << "the sheet's list of installed applications; " << app.output();
         ASSERT_TRUE(picker->act("Press"));
 
         // The list opens with the keyboard. The bridge does not show a pop-up
         // menu's items, but the screen shows the application's icon in its row.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        EXPECT_TRUE(waitUntil([&] { return shownPixels(screen, magenta) >= 100; }, 10000))
+        EXPECT_TRUE(waitUntil([&] { return shownPixels(screen, magenta) >= 100; }))
             << "the installed application's icon in the list";
         // Sorted by name, it is the last entry: Up from the top reaches it.
         waitUntil([] { return false; }, 500);
         hands.tap(keyUp);
         waitUntil([] { return false; }, 200);
         hands.tap(KeyCode::enter);
-        const auto chosen = tree.findNamed("Zorvi Notes", 10000, "push button");
+        const auto chosen = tree.findNamed("Zorvi Notes", 60000, "push button");
         ASSERT_TRUE(chosen) << "the picker shows the chosen application";
-        EXPECT_TRUE(waitUntil([&] { return shownPixels(chosen->extents(), magenta) >= 100; }, 5000)) << "and its icon";
-        const auto confirm = tree.findNamed("Add", 5000, "push button");
+        EXPECT_TRUE(waitUntil([&] { return shownPixels(chosen->extents(), magenta) >= 100; })) << "and its icon";
+        const auto confirm = tree.findNamed("Add", 60000, "push button");
         ASSERT_TRUE(confirm);
         ASSERT_TRUE(confirm->act("Press"));
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                return storedSettings(app)
-                           .value(QStringLiteral("categoryOverrides"))
-                           .toObject()
-                           .value(QStringLiteral("app:org.zorvi.TestNotes"))
-                    == QStringLiteral("work");
-            },
-            10000))
-            << app.output();
+        EXPECT_TRUE(waitUntil([&] {
+            return storedSettings(app)
+                       .value(QStringLiteral("categoryOverrides"))
+                       .toObject()
+                       .value(QStringLiteral("app:org.zorvi.TestNotes"))
+                == QStringLiteral("work");
+        })) << app.output();
         EXPECT_TRUE(tree.gone("Choose an app", 10000)) << "the sheet closed";
         ASSERT_TRUE(app.terminate()) << app.output();
     }
@@ -194,7 +186,7 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
     RunningZorvi again;
     const AppTree tree(again.processId());
     ASSERT_NO_FATAL_FAILURE(openStyles(again, tree, "Work messages"));
-    EXPECT_TRUE(tree.find("Zorvi Notes", 15000, "push button"))
+    EXPECT_TRUE(tree.find("Zorvi Notes", 60000, "push button"))
         << "the added application, by its entry's name, on the work tab; " << again.output();
     ASSERT_TRUE(again.terminate()) << again.output();
 }

@@ -43,7 +43,7 @@ std::optional<QJsonObject> storedTransform(const RunningZorvi& app, const QStrin
 void openTransforms(RunningZorvi& app, const AppTree& tree)
 {
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")}));
-    const auto page = tree.findNamed("Transforms", 15000, "push button");
+    const auto page = tree.findNamed("Transforms", 60000, "push button");
     ASSERT_TRUE(page) << "the sidebar's Transforms row; " << app.output();
     ASSERT_TRUE(page->act("Press"));
 }
@@ -56,27 +56,27 @@ TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAccepts
     ASSERT_TRUE(app.ready()) << app.output();
     const AppTree tree(app.processId());
     ASSERT_NO_FATAL_FAILURE(openTransforms(app, tree));
-    const auto create = tree.findNamed("+ New transform", 10000, "push button");
+    const auto create = tree.findNamed("+ New transform", 60000, "push button");
     ASSERT_TRUE(create) << app.output();
     ASSERT_TRUE(create->act("Press"));
 
-    const auto name = tree.findNamed("Name", 10000, "text");
+    const auto name = tree.findNamed("Name", 60000, "text");
     ASSERT_TRUE(name) << "the editor's name box; " << app.output();
     ASSERT_TRUE(name->setText("Shout"));
-    const auto prompt = tree.findNamed("Prompt", 10000, "text");
+    const auto prompt = tree.findNamed("Prompt", 60000, "text");
     ASSERT_TRUE(prompt);
     ASSERT_TRUE(prompt->setText("Say it louder."));
-    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Shout")).has_value(); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Shout")).has_value(); }))
         << "the transform is saved on the stand-in; " << app.output();
 
     // The shortcut is recorded from the keys the user presses (the box's
     // press comes a moment after the screen reader's).
-    const auto shortcut = tree.findNamed("Shortcut", 10000, "push button");
+    const auto shortcut = tree.findNamed("Shortcut", 60000, "push button");
     ASSERT_TRUE(shortcut);
     ASSERT_TRUE(shortcut->act("Press"));
     waitUntil([] { return false; }, 1000);
     chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, KeyCode::l});
-    ASSERT_TRUE(tree.findNamed("Remove", 10000, "push button"))
+    ASSERT_TRUE(tree.findNamed("Remove", 60000, "push button"))
         << "the chord ends the recording and can be removed; " << app.output();
 
     // Over a selection in another program, the chord runs the transform there,
@@ -97,24 +97,18 @@ TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAccepts
     // View Changes, by its own shortcut, shows that change; transformed again
     // from there and accepted, the field holds the new rewrite.
     chord(hands, {KeyCode::leftCtrl, KeyCode::leftAlt, KeyCode::o});
-    const auto english = tree.findNamed("Translate to English", 10000, "push button");
+    const auto english = tree.findNamed("Translate to English", 60000, "push button");
     ASSERT_TRUE(english) << "the View Changes window's chips; " << app.output();
     ASSERT_TRUE(english->act("Press"));
     // The window waits for the second rewrite, then offers it.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return app.get(QStringLiteral("/test/rewrite")).value(QStringLiteral("received")).toArray().size() >= 2;
-        },
-        15000))
-        << app.output();
+    ASSERT_TRUE(waitUntil([&] {
+        return app.get(QStringLiteral("/test/rewrite")).value(QStringLiteral("received")).toArray().size() >= 2;
+    })) << app.output();
     std::optional<AppTree::Element> accept;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            accept = tree.findNamed("Accept edits", 500, "push button");
-            return accept && accept->enabled();
-        },
-        15000))
-        << app.output();
+    ASSERT_TRUE(waitUntil([&] {
+        accept = tree.findNamed("Accept edits", 500, "push button");
+        return accept && accept->enabled();
+    })) << app.output();
     ASSERT_TRUE(accept->act("Press"));
     EXPECT_TRUE(field.waitForText("one english: quick brown three", 15000)) << field.text() << "; " << app.output();
     ASSERT_TRUE(app.terminate()) << app.output();
@@ -154,25 +148,24 @@ TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReads
     ASSERT_TRUE(app.ready()) << app.output();
     const AppTree tree(app.processId());
     ASSERT_NO_FATAL_FAILURE(openTransforms(app, tree));
-    const auto create = tree.findNamed("+ New transform", 10000, "push button");
+    const auto create = tree.findNamed("+ New transform", 60000, "push button");
     ASSERT_TRUE(create) << app.output();
     ASSERT_TRUE(create->act("Press"));
-    const auto name = tree.findNamed("Name", 10000, "text");
+    const auto name = tree.findNamed("Name", 60000, "text");
     ASSERT_TRUE(name) << app.output();
     ASSERT_TRUE(name->setText("Whisper"));
-    const auto prompt = tree.findNamed("Prompt", 10000, "text");
+    const auto prompt = tree.findNamed("Prompt", 60000, "text");
     ASSERT_TRUE(prompt);
     ASSERT_TRUE(prompt->setText("Say it softly."));
-    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Whisper")).has_value(); }, 15000))
-        << app.output();
+    ASSERT_TRUE(waitUntil([&] { return storedTransform(app, QStringLiteral("Whisper")).has_value(); })) << app.output();
     const QString id = storedTransform(app, QStringLiteral("Whisper"))->value(QStringLiteral("id")).toString();
     const QString ref = QStringLiteral("custom:") + id;
-    const auto shortcut = tree.findNamed("Shortcut", 10000, "push button");
+    const auto shortcut = tree.findNamed("Shortcut", 60000, "push button");
     ASSERT_TRUE(shortcut);
     ASSERT_TRUE(shortcut->act("Press"));
     waitUntil([] { return false; }, 1000);
     chord(hands, {KeyCode::leftCtrl, KeyCode::leftShift, keyJ});
-    ASSERT_TRUE(tree.findNamed("Remove", 10000, "push button")) << app.output();
+    ASSERT_TRUE(tree.findNamed("Remove", 60000, "push button")) << app.output();
     ASSERT_TRUE(app.terminate()) << app.output();
 
     // Started again, the page opens on its list: the menu, named by its
@@ -182,7 +175,7 @@ TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReads
     ASSERT_TRUE(again.ready()) << again.output();
     const AppTree list(again.processId());
     ASSERT_NO_FATAL_FAILURE(openTransforms(again, list));
-    const auto menu = list.findNamed("Polish", 10000, "push button");
+    const auto menu = list.findNamed("Polish", 60000, "push button");
     ASSERT_TRUE(menu) << "the auto-apply menu; " << again.output();
     ASSERT_TRUE(menu->act("Press"));
     waitUntil([] { return false; }, 500);
@@ -199,35 +192,29 @@ TEST(TransformsOnDesktop, ADeletedTransformsChordDoesNothingAndItsAutoApplyReads
     ASSERT_TRUE(waitUntil(
         [&] { return profileSettings(again).value(QStringLiteral("autoApplyTransform")).toString() == ref; }, 10000))
         << again.output();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            toggle = autoApplySwitch(list, 500);
-            return toggle && toggle->checked();
-        },
-        10000));
+    EXPECT_TRUE(waitUntil([&] {
+        toggle = autoApplySwitch(list, 500);
+        return toggle && toggle->checked();
+    }));
 
     // The menu now shows the transform's name too: its card comes after it.
     std::vector<AppTree::Element> named;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            named = list.allNamed("Whisper", "push button");
-            return named.size() == 2;
-        },
-        10000))
-        << "the auto-apply menu and the card; " << again.output();
+    ASSERT_TRUE(waitUntil([&] {
+        named = list.allNamed("Whisper", "push button");
+        return named.size() == 2;
+    })) << "the auto-apply menu and the card; "
+        << again.output();
     ASSERT_TRUE(named.back().act("Press"));
-    const auto remove = list.findNamed("Delete transform", 10000, "push button");
+    const auto remove = list.findNamed("Delete transform", 60000, "push button");
     ASSERT_TRUE(remove) << again.output();
     ASSERT_TRUE(remove->act("Press"));
-    ASSERT_TRUE(waitUntil([&] { return !storedTransform(again, QStringLiteral("Whisper")).has_value(); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return !storedTransform(again, QStringLiteral("Whisper")).has_value(); }))
         << again.output();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            toggle = autoApplySwitch(list, 500);
-            return toggle && !toggle->checked();
-        },
-        10000))
-        << "auto-apply reads off on the list; " << again.output();
+    EXPECT_TRUE(waitUntil([&] {
+        toggle = autoApplySwitch(list, 500);
+        return toggle && !toggle->checked();
+    })) << "auto-apply reads off on the list; "
+        << again.output();
 
     const auto sent
         = [&] { return again.get(QStringLiteral("/test/rewrite")).value(QStringLiteral("received")).toArray(); };

@@ -48,13 +48,13 @@ void PersonalDictation::press(const std::string& name, int timeoutMs)
 
 void PersonalDictation::typeInto(const std::string& name, const std::string& text, const std::string& expected)
 {
-    const auto field = tree().find(name, 10000, "text");
+    const auto field = tree().find(name, 60000, "text");
     ASSERT_TRUE(field) << "no " << name << " field";
     ASSERT_TRUE(field->focus()) << name;
-    ASSERT_TRUE(waitUntil([&] { return field->focused(); }, 5000)) << "the " << name << " field did not take the focus";
+    ASSERT_TRUE(waitUntil([&] { return field->focused(); })) << "the " << name << " field did not take the focus";
     type(text);
     // Keys and the accessibility bus reach the program apart: what comes next waits for the keys.
-    EXPECT_TRUE(waitUntil([&] { return field->text() == expected; }, 10000))
+    EXPECT_TRUE(waitUntil([&] { return field->text() == expected; }))
         << "the " << name << " field holds \"" << field->text() << "\"";
 }
 

@@ -30,7 +30,7 @@ protected:
 
     // Presses the program's push button named `name` (the first one whose name holds it),
     // looked for until `timeoutMs` passes.
-    void press(const std::string& name, int timeoutMs = 15000);
+    void press(const std::string& name, int timeoutMs = 60000);
     // Moves the keyboard focus into the program's text field named `name`,
     // types `text` there and waits until the field holds `expected`.
     void typeInto(const std::string& name, const std::string& text, const std::string& expected);

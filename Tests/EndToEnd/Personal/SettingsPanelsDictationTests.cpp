@@ -92,7 +92,7 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
 
     ASSERT_NO_FATAL_FAILURE(openFromGeneralPanel("Microphone"));
     ASSERT_NO_FATAL_FAILURE(press("Built-in_Microphone", 20000));
-    ASSERT_TRUE(waitUntil([&] { return shownChosen("Built-in_Microphone"); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return shownChosen("Built-in_Microphone"); }))
         << "the row is not shown chosen; " << everything();
 
     // Resampled from 48 kHz stereo, and fed by a player that a loaded machine
@@ -108,7 +108,7 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
     // rows stay there to be pressed.
     for (const char* row : {"USB_Microphone", "Auto-detect"}) {
         ASSERT_NO_FATAL_FAILURE(press(row));
-        EXPECT_TRUE(waitUntil([&] { return shownChosen(row); }, 10000)) << row;
+        EXPECT_TRUE(waitUntil([&] { return shownChosen(row); })) << row;
     }
     backToGeneralPanel();
 }

@@ -73,7 +73,7 @@ public:
         // settings, once the portal registered Zorvi's shortcuts.
         const QString talk = QString::fromLatin1(toRaw(ShortcutAction::pushToTalk).data());
         QString component;
-        ASSERT_TRUE(waitUntil([&] { return !(component = KWinShortcuts::componentWith(talk)).isEmpty(); }, 20000))
+        ASSERT_TRUE(waitUntil([&] { return !(component = KWinShortcuts::componentWith(talk)).isEmpty(); }))
             << app->output();
         ASSERT_TRUE(KWinShortcuts::bind(component, talk, KWinShortcuts::f9Qt));
         hands = std::make_unique<PortalHands>();
@@ -108,7 +108,7 @@ TEST(KWinTalkKeyLine, TheStatusLineNamesTheKeyTheDesktopHolds)
 {
     const std::string unbound = "status: Ready — Hold your desktop's talk key and talk";
     const std::string bound = "status: Ready — Hold F9 and talk";
-    ASSERT_TRUE(waitUntil([&] { return app().logged(bound); }, 10000)) << app().output();
+    ASSERT_TRUE(waitUntil([&] { return app().logged(bound); })) << app().output();
     const std::string log = app().output();
     EXPECT_LT(log.find(unbound), log.rfind(bound)) << log;
     EXPECT_EQ(log.find("Hold Right Alt"), std::string::npos)
@@ -176,8 +176,7 @@ TEST_P(KWinDictation, HoldingTheTalkKeyTypesTheTranscriptIntoANativeField)
     EXPECT_GT(Speech::paragraph().locate(app().audio(dictation->id)).receivedRms, 300)
         << "the speech reached the service";
 
-    EXPECT_TRUE(waitUntil([] { return WaylandClipboardClient::read() == "the user's own copy"; },
-        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+    EXPECT_TRUE(waitUntil([] { return WaylandClipboardClient::read() == "the user's own copy"; }))
         << "the clipboard holds: " << WaylandClipboardClient::read();
     ASSERT_TRUE(app().settled()) << app().output();
     EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();

@@ -116,7 +116,7 @@ private:
 TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANativeField)
 {
     const ClipboardClient::Copy users("the user's own copy");
-    ASSERT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own copy"; }, 5000))
+    ASSERT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own copy"; }))
         << "the user's copy did not reach the clipboard: " << ClipboardClient::readClipboard();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "wayland");
@@ -126,7 +126,7 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     const Speech::Playing speech;
 
     ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([] { return app().dictations().size() == 1; }, 10000)) << whatHappened();
+    ASSERT_TRUE(waitUntil([] { return app().dictations().size() == 1; })) << whatHappened();
     settle(1500);
     EXPECT_EQ(app().receivedTypes(), std::vector<std::string> {"start"})
         << "the key's press is over, yet still listening hands-free; " << whatHappened();
@@ -139,8 +139,7 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     EXPECT_TRUE(field.waitForText(transcript)) << "the field holds: " << field.text() << "; " << whatHappened();
     EXPECT_GT(Speech::paragraph().locate(app().audio(dictation->id)).receivedRms, 300)
         << "the speech reached the service";
-    EXPECT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own copy"; },
-        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+    EXPECT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own copy"; }))
         << "the clipboard holds: " << ClipboardClient::readClipboard();
     ASSERT_TRUE(app().settled()) << app().output();
     // The field fetches the text from the program through mutter only as it

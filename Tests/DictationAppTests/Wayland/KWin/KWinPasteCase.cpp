@@ -55,8 +55,7 @@ void KWinPasteCase::expectPasteLands(TypingSession& session) const
     TextInserter inserter(session.clipboard(), *session.keys());
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt));
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
-    EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; },
-        static_cast<int>(TextInserter::restoreDelay.count()) + 5000))
+    EXPECT_TRUE(waitUntil([] { return ClipboardClient::read() == "the user's own"; }))
         << "the clipboard holds: " << ClipboardClient::read();
 }
 

@@ -84,14 +84,14 @@ TEST(KWinTalkKey, AHeldShortcutTalksOnceUntilItsRelease)
     PortalHands hands;
     ASSERT_TRUE(hands.ready());
     ASSERT_TRUE(hands.press(KWinShortcuts::f9Code));
-    ASSERT_TRUE(waitUntil([&] { return !hits.empty(); }, 10000));
-    // Held well past the repeat delay.
-    settle(2500);
+    ASSERT_TRUE(waitUntil([&] { return !hits.empty(); }));
+    // Held until KWin repeats the activation, as a held key does past its repeat delay.
+    EXPECT_TRUE(waitUntil([&] { return activations.count > 1; }))
+        << "KWin repeats a held shortcut's activation; the hold above saw none";
     ASSERT_TRUE(hands.release(KWinShortcuts::f9Code));
-    ASSERT_TRUE(waitUntil([&] { return hits.size() >= 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return hits.size() >= 2; }));
     settle(500);
     EXPECT_EQ(hits, (std::vector {ShortcutHit {A::pushToTalk, P::down}, ShortcutHit {A::pushToTalk, P::up}}));
-    EXPECT_GT(activations.count, 1) << "KWin repeats a held shortcut's activation; the hold above saw none";
     monitor.stop();
 }
 

@@ -57,8 +57,8 @@ std::optional<QVariantMap> PortalHands::request(
     QDBusMessage call
         = QDBusMessage::createMethodCall(DesktopPortal::service, DesktopPortal::path, remoteDesktop, method);
     call.setArguments(arguments);
-    const bool sent = m_bus.call(call).type() == QDBusMessage::ReplyMessage
-        && waitUntil([this] { return m_response.has_value(); }, 10000);
+    const bool sent
+        = m_bus.call(call).type() == QDBusMessage::ReplyMessage && waitUntil([this] { return m_response.has_value(); });
     m_bus.disconnect(DesktopPortal::service, path, DesktopPortal::requestInterface, QStringLiteral("Response"), this,
         SLOT(answered(uint, QVariantMap)));
     if (!sent || *m_response != 0)
