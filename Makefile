@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc)
 EXTRA_CMAKE_FLAGS ?=
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVI_WERROR=ON $(EXTRA_CMAKE_FLAGS)
 
-.PHONY: deps configure build test test-plain fuzz fuzz-build bench bench-typing snapshots install uninstall install-service run format clean
+.PHONY: deps configure build test test-plain test-loaded fuzz fuzz-build bench bench-typing snapshots install uninstall install-service run format clean
 
 deps:
 	bash scripts/install-deps
@@ -26,6 +26,17 @@ build: configure
 
 test-plain: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The desktop and end-to-end tests (the plain build's) as a busy two-core CI
+# runner has them: pinned to LOADED_CORES, two at a time, beside a busy loop
+# on each of the two, LOADED_RUNS times over (scripts/test-loaded).
+LOADED_CORES ?= 6,7
+LOADED_RUNS ?= 1
+LOADED_PROGRAMS = zorvi DesktopTests TypingTests WaylandTests KWinTests MutterTests EndToEndTests \
+	DesktopEndToEndTests PersonalDictationTests KWinDictationTests MutterDictationTests AppStartTests AppSignInTests
+test-loaded: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(LOADED_PROGRAMS)
+	bash scripts/test-loaded $(BUILD_DIR) $(LOADED_CORES) $(LOADED_RUNS)
 
 # The sanitizer build (clang) instruments our own code (core, audio, the
 # application's adapters, models and shell); the views and the test programs
