@@ -293,7 +293,7 @@ void AppDelegate::makeContextAndPractice()
 // 20. The key presser, spoken Enter and the dictation controller; then the history store starts.
 void AppDelegate::makeDictationController()
 {
-    m_keyPresser = std::make_shared<KeyPresser>(*m_keys);
+    m_keyPresser = std::make_shared<KeyPresser>(*m_keys, m_inserter.get());
     m_permissionAnswers = std::make_unique<PermissionAnswers>(m_permissions, m_setup.now);
     // Asked now, so that the first press finds the answers ready.
     permissionProblem();
@@ -493,7 +493,10 @@ void AppDelegate::wireEngineCallbacks()
             for (const ShortcutHit& hit : hits)
                 m_hits->receive(hit, held);
         }),
-        .onOtherKey = m_alive.weakly([this] { m_hits->otherKey(); }),
+        .onOtherKey = m_alive.weakly([this] {
+            m_hits->otherKey();
+            m_inserter->keysPressed();
+        }),
         .onBlocked = m_alive.weakly([this] {
             // The tap lost its source: start it again while it is meant to run.
             if (!m_hotkeyActive)

@@ -162,8 +162,6 @@ std::vector<SnapshotState> namedStates()
         indicatorState("icon-notice-hidden", [](IndicatorModel& model) { notice(model, NoticeKind::hiddenForAnHour); }),
         indicatorState(
             "icon-notice-export-ready", [](IndicatorModel& model) { notice(model, NoticeKind::exportReady); }),
-        indicatorState(
-            "icon-notice-unconfirmed", [](IndicatorModel& model) { notice(model, NoticeKind::unconfirmedPaste); }),
         indicatorState("icon-notice-menu-open", [](IndicatorModel& model) { notice(model, NoticeKind::menuOpen); }),
         milestoneState("icon-milestone-words-1k", MilestoneKind::words, 1000),
         milestoneState("icon-milestone-words-10k", MilestoneKind::words, 10000),

@@ -217,9 +217,6 @@ void DictationController::paste(const LatestDictation& latest)
         m_ports.inserter->copyToClipboard(*latest.text);
         showNotice(NoticeKind::copiedPressCmdV);
         break;
-    case InsertOutcome::unconfirmed:
-        showNotice(NoticeKind::unconfirmedPaste);
-        break;
     case InsertOutcome::menuOpen:
         showNotice(NoticeKind::menuOpen);
         break;

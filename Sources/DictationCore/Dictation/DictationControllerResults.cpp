@@ -279,13 +279,6 @@ void DictationController::deliver(const PendingResult& result, const std::string
             m_ports.inserter->copyToClipboard(shown);
             showNotice(NoticeKind::copiedPressCmdV);
             break;
-        case InsertOutcome::unconfirmed:
-            // Sent where the user was, with nothing to tell whether it arrived:
-            // neither claimed typed (no sound, no chips, nothing to replace, no
-            // Return pressed after it) nor put on the clipboard over the user's.
-            m_last.reset();
-            showNotice(NoticeKind::unconfirmedPaste);
-            break;
         case InsertOutcome::menuOpen:
             // The keys would have gone to the menu. The transcript is kept in
             // the history for Paste last transcript, never over the clipboard.

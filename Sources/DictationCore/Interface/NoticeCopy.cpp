@@ -43,9 +43,6 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::copiedPressCmdV:
         return {"Couldn't type here. Text copied, press Ctrl+V.",
             "تعذّرت الكتابة هنا. تم نسخ النص، اضغط \u2066Ctrl+V\u2069."};
-    case NoticeKind::unconfirmedPaste:
-        return {"Couldn't check that the text arrived. If it's missing, use Paste last transcript.",
-            "تعذّر التأكد من وصول النص. إن لم يظهر، استخدم «الصق آخر إملاء»."};
     case NoticeKind::menuOpen:
         return {"A menu was open, so nothing was typed. Close it and use Paste last transcript.",
             "كانت قائمة مفتوحة فلم يُكتب شيء. أغلقها واستخدم «الصق آخر إملاء»."};

@@ -79,7 +79,6 @@ enum class NoticeKind {
     transformRunning,
     exportReady,
     voiceProfileUpdated,
-    unconfirmedPaste,
     soundServerUnreachable,
     menuOpen,
 };
@@ -156,7 +155,6 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::transformRunning, "transformRunning"},
     {NoticeKind::exportReady, "exportReady"},
     {NoticeKind::voiceProfileUpdated, "voiceProfileUpdated"},
-    {NoticeKind::unconfirmedPaste, "unconfirmedPaste"},
     {NoticeKind::soundServerUnreachable, "soundServerUnreachable"},
     {NoticeKind::menuOpen, "menuOpen"},
 });

@@ -4,12 +4,13 @@ namespace zorvi {
 
 // What a text insertion achieved.
 enum class InsertOutcome {
-    inserted, // the text reached the focused field
+    // the text reached the focused field, or was sent there with nothing to
+    // tell either way (no field to read, a terminal showing no echo)
+    inserted,
     secureField, // a password field: nothing was typed
-    failed, // the text could not be typed
-    // The text was sent to the focused application, but nothing tells whether
-    // it arrived (no field could be read, or a terminal showed no echo).
-    unconfirmed,
+    // the text could not be typed, or there is a sign that it did not arrive
+    // (the application never fetched it, or the field did not change)
+    failed,
     // A menu had the keyboard (a window menu, an open drop-down): nothing was
     // sent, and the clipboard was left as the user had it.
     menuOpen,

@@ -172,7 +172,6 @@ const std::vector<std::string> namedStates {
     "icon-notice-copied",
     "icon-notice-hidden",
     "icon-notice-export-ready",
-    "icon-notice-unconfirmed",
     "icon-notice-menu-open",
     "icon-milestone-words-1k",
     "icon-milestone-words-10k",

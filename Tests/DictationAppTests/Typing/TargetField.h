@@ -33,10 +33,10 @@ public:
     // until it says the focus is there. Qt only.
     bool moveFocusTo(const std::string& name);
     // Makes it answer the next `count` reads of its text on the accessibility
-    // bus `ms` milliseconds late, as a loaded application does. GTK entry only.
+    // bus `ms` milliseconds late, as a loaded application does. Qt and GTK 3.
     bool slowReads(int count, int ms);
     // The same for the next `count` reads of its states, which the search
-    // for the focused field asks. GTK entry only.
+    // for the focused field asks. Qt and GTK 3.
     bool slowStates(int count, int ms);
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 60000);

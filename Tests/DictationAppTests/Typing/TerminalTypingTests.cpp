@@ -19,9 +19,6 @@ struct TerminalCase {
     Program program;
     KeyboardLayout::Choice layout;
     PasteChord chord;
-    // What the paste is seen to do: a screen that shows nothing on the
-    // accessibility bus (xterm) cannot confirm it.
-    InsertOutcome outcome;
     const char* name;
 };
 
@@ -47,7 +44,10 @@ protected:
 
 class TerminalTyping : public Terminal, public testing::WithParamInterface<TerminalCase> { };
 
-// What a user dictates into a shell: a sentence, Arabic, and two lines.
+// What a user dictates into a shell: a sentence, Arabic, and two lines, each
+// ended with Return; then two sentences in a row, which a screen that cannot
+// be read (xterm) must not glue together either. Each counts as inserted,
+// whether or not the screen could show it arrived.
 TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsStay)
 {
     KeyboardLayout layout;
@@ -56,33 +56,38 @@ TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsSta
     const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
     TerminalSession terminal(GetParam().program, file);
     ASSERT_TRUE(terminal.ready());
-    KeyPresser presser(keys);
+    KeyPresser presser(keys, &inserter);
 
     std::string expected;
     for (const std::string said : {"Hello there, terminal", "مرحبا بكم في الطرفية", "first line\nsecond line"}) {
-        EXPECT_EQ(inserter.insert(said, InsertMode::paste), GetParam().outcome) << said;
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted) << said;
         expected += said;
         EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
         presser.pressReturn({});
         expected += "\n";
         EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
     }
-    EXPECT_EQ(keys.chords(), std::vector<PasteChord>(3, GetParam().chord));
+    for (const std::string said : {"Recording of 3176 ms.", "Recording of 3177 ms."}) {
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted) << said;
+        expected += (expected.back() == '\n' ? "" : " ") + said;
+        EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
+    }
+    EXPECT_EQ(keys.chords(), std::vector<PasteChord>(5, GetParam().chord));
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
     EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
 }
 
 // A program that reads without echo (a password prompt, `read -s`) takes the
-// text while the screen stays as it was: nothing tells whether it arrived, so
-// the outcome claims neither, and the user's clipboard is theirs again.
-TEST_F(Terminal, AScreenShowingNoEchoLeavesTheOutcomeUnconfirmedAndTheClipboardTheUsers)
+// text while the screen stays as it was: that is no sign that it did not
+// arrive, so it counts as inserted, and the user's clipboard is theirs again.
+TEST_F(Terminal, AScreenShowingNoEchoCountsAsInsertedAndTheClipboardStaysTheUsers)
 {
     const OtherClient::Copy copied("the user's own copy");
     TerminalSession terminal(Program::lxterminal, file, false);
     ASSERT_TRUE(terminal.ready());
 
-    EXPECT_EQ(inserter.insert("unseen words", InsertMode::paste), InsertOutcome::unconfirmed);
+    EXPECT_EQ(inserter.insert("unseen words", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(terminal.waitForFile("unseen words")) << terminal.fileText();
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
@@ -92,13 +97,10 @@ const KeyboardLayout::Choice us {"us"};
 const KeyboardLayout::Choice dvorak {"us", "dvorak"};
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTyping,
-    testing::Values(
-        TerminalCase {Program::lxterminal, us, PasteChord::controlShiftV, InsertOutcome::inserted, "lxterminal"},
-        TerminalCase {
-            Program::lxterminal, dvorak, PasteChord::controlShiftV, InsertOutcome::inserted, "lxterminal_dvorak"},
-        TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, InsertOutcome::unconfirmed, "xterm"},
-        TerminalCase {
-            Program::xterm, dvorak, PasteChord::shiftInsertPrimary, InsertOutcome::unconfirmed, "xterm_dvorak"}),
+    testing::Values(TerminalCase {Program::lxterminal, us, PasteChord::controlShiftV, "lxterminal"},
+        TerminalCase {Program::lxterminal, dvorak, PasteChord::controlShiftV, "lxterminal_dvorak"},
+        TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, "xterm"},
+        TerminalCase {Program::xterm, dvorak, PasteChord::shiftInsertPrimary, "xterm_dvorak"}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)

@@ -125,7 +125,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
-TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteIsUnconfirmedSpacedAfterOurOwnAndNothingReadsTheField)
+TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAfterOurOwnAndNothingReadsTheField)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
@@ -136,9 +136,9 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteIsUnconfirmedSpacedAfter
     EXPECT_FALSE(ContextReader().focusedField());
     // Accessibility mode falls back to the paste; no space either, which the
     // "Hello" before the cursor would have called for had it been read. With
-    // no field to read, nothing tells that the text arrived: the outcome says
-    // so, and the user's clipboard comes back.
-    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::unconfirmed);
+    // no field to read, nothing tells that the text did not arrive: it counts
+    // as inserted, and the user's clipboard comes back.
+    EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 1);
     EXPECT_TRUE(field.waitForText("Helloworld")) << field.text();
     settle();
@@ -146,10 +146,15 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteIsUnconfirmedSpacedAfter
 
     // The next dictation into the same field follows our own text before the
     // cursor: never glued to it.
-    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::unconfirmed);
+    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms.")) << field.text();
-    EXPECT_EQ(inserter.insert("(aside)", InsertMode::paste), InsertOutcome::unconfirmed);
+    EXPECT_EQ(inserter.insert("(aside)", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)")) << field.text();
+    // Keys pressed there since (the user's own, or our Return) may have moved
+    // the cursor off our text: nothing is assumed before it any more.
+    inserter.keysPressed();
+    EXPECT_EQ(inserter.insert("next", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)next")) << field.text();
 }
 
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)
@@ -656,6 +661,104 @@ TEST_P(RichPasteInto, APlainFieldGetsThePlainText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, RichPasteInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
+
+// A loaded application answers the search for its focused field, or the
+// reads of its text, a second late. Typing waits for it as long as it takes
+// within its bounds, so the text lands once, spaced after what the field
+// holds, and counts as seen to land: nothing was left unchecked.
+class SlowFieldTypingInto : public testing::TestWithParam<Toolkit> {
+protected:
+    static constexpr int late = 1000;
+
+    // Every line of the inserter that says a field could not tell whether
+    // the text arrived.
+    std::vector<std::string> unchecked() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : logged) {
+            if (line.find("whether") != std::string::npos || line.find("could not be read") != std::string::npos)
+                found.push_back(line);
+        }
+        return found;
+    }
+    std::string everyLine() const
+    {
+        std::string all;
+        for (const std::string& line : logged)
+            all += line + "\n";
+        return all;
+    }
+
+    std::vector<std::string> logged;
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {
+        clipboard, keys, Diagnostics([this](DiagnosticLevel, std::string_view line) { logged.emplace_back(line); })};
+};
+
+TEST_P(SlowFieldTypingInto, EachDictationLandsSpacedAndIsSeenToLand)
+{
+    TargetField field(GetParam(), {"--text", "Hello"});
+    ASSERT_TRUE(field.focused());
+    struct Step {
+        const char* name;
+        InsertMode mode;
+        bool statesLate;
+        std::string said;
+    };
+    const std::vector<Step> steps {
+        {"pasted into a field found late", InsertMode::paste, true, "world"},
+        {"pasted into a field read late", InsertMode::paste, false, "again"},
+        {"given over the bus to a field found late", InsertMode::ax, true, "and more"},
+        {"given over the bus to a field read back late", InsertMode::ax, false, "at last"},
+    };
+    std::string expected = "Hello";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.statesLate ? field.slowStates(2, late) : field.slowReads(2, late));
+        EXPECT_EQ(inserter.insert(step.said, step.mode), InsertOutcome::inserted);
+        expected += " " + step.said;
+        EXPECT_TRUE(field.waitForText(expected)) << field.text();
+        EXPECT_EQ(unchecked(), std::vector<std::string> {}) << everyLine();
+        logged.clear();
+    }
+}
+
+TEST_P(SlowFieldTypingInto, ASelectionIsReadAndReplaced)
+{
+    TargetField field(GetParam(), {"--text", "one two three", "--select", "4", "3"});
+    ASSERT_TRUE(field.focused());
+    SelectionReader reader(inserter);
+
+    ASSERT_TRUE(field.slowStates(2, late));
+    EXPECT_EQ(reader.read(), (SelectionRead {SelectedText {Selection {"two", false}}}));
+    ASSERT_TRUE(field.slowStates(2, late));
+    EXPECT_EQ(reader.replace("deux"), ReplaceOutcome::replaced);
+    EXPECT_TRUE(field.waitForText("one deux three")) << field.text();
+}
+
+TEST_P(SlowFieldTypingInto, ARichPasteLandsFormatted)
+{
+    inserter.setRichSnippets([](const std::vector<std::string>& cues) {
+        return cues == std::vector<std::string> {"hours"} ? std::vector<RichSnippetSource> {hoursSnippet}
+                                                          : std::vector<RichSnippetSource> {};
+    });
+    inserter.setComposeRich(&RichPasteForms::compose);
+    TargetField field(GetParam(), {"--rich"});
+    ASSERT_TRUE(field.focused());
+
+    // Both the search for the field and the read of its text answered late.
+    ASSERT_TRUE(field.slowStates(1, late));
+    ASSERT_TRUE(field.slowReads(1, late));
+    EXPECT_EQ(inserter.insert(hoursSnippet.plain, InsertMode::paste, {"hours"}), InsertOutcome::inserted);
+    const std::string expected = GetParam() == Toolkit::qt
+        ? "<b>Hours:</b> <i>9 to 5</i>, see <a https://example.com/h>docs</a>\n[rtl] [ul] مرحبا <b>بك</b>"
+        : "<b>Hours:</b> <i>9 to 5</i>, see <a https://example.com/h>docs</a>\n[rtl] • مرحبا <b>بك</b>";
+    EXPECT_TRUE(field.waitForRich(expected)) << field.rich();
+    EXPECT_EQ(unchecked(), std::vector<std::string> {}) << everyLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, SlowFieldTypingInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
 TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
 {

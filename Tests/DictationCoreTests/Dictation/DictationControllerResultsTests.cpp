@@ -110,29 +110,6 @@ TEST_F(Results, AMenuWithTheKeyboardGetsNothingAndTheClipboardStaysTheUsers)
     EXPECT_EQ(metrics->records().back().errorCode, "menu_open");
 }
 
-// Text sent where nothing tells whether it arrived (no field could be read,
-// a terminal without echo) is claimed neither way: no paste sound or chips,
-// nothing to replace or watch, no Return after it, and the user's clipboard
-// keeps what they copied.
-TEST_F(Results, ATypingNothingCanConfirmIsClaimedNeitherWay)
-{
-    spokenEnter->setOn(true);
-    spokenEnter->markPromptShown();
-    dictate(0, 1.0);
-    inserter->answer(InsertOutcome::unconfirmed);
-    const std::size_t soundsBefore = sounds->played().size();
-    reply("Send it press enter");
-
-    EXPECT_EQ(inserter->insertions().size(), 1U);
-    EXPECT_EQ(shown(), notice(NoticeKind::unconfirmedPaste));
-    EXPECT_TRUE(inserter->copies().empty());
-    EXPECT_EQ(sounds->played().size(), soundsBefore);
-    EXPECT_TRUE(keyPresser->presses().empty());
-    EXPECT_TRUE(watcher->watches().empty());
-    EXPECT_FALSE(replacer->remembered());
-    EXPECT_FALSE(controller().last());
-}
-
 TEST_F(Results, TheIndicatorTellsWhatBecameOfTheStyle)
 {
     dictate(0, 1.0);

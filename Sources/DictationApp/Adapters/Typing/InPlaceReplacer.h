@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Adapters/Typing/Patience.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Accessibility/TextRange.h"
@@ -21,7 +22,7 @@ namespace InPlaceReplacer {
 
 // How long a read that a loaded application left unanswered is given on its
 // last try, before the text goes to the clipboard instead.
-inline constexpr std::chrono::milliseconds patientTimeout {1000};
+inline constexpr std::chrono::milliseconds patientTimeout = Patience::patientTimeout;
 
 struct Target {
     AccessibleElement element;

@@ -1,6 +1,7 @@
 #include "Adapters/Typing/LandingCheck.h"
 
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/Patience.h"
 #include "Platform/Accessibility/AtSpi.h"
 
 namespace zorvi {
@@ -13,11 +14,15 @@ LandingCheck::LandingCheck(AccessibleElement element, std::string text, TextRang
 
 std::optional<LandingCheck> LandingCheck::before()
 {
-    auto element = LearningProbe::focusedElement();
+    // Waited for while the application is busy: a field read too late to
+    // tell is no field at all to the check.
+    auto element = LearningProbe::focusedElementPatiently();
     if (!element)
         return std::nullopt;
-    AtSpi::Call call(AtSpi::defaultTimeout);
-    auto state = element->textAndSelection();
+    auto state = Patience::ask([&element](std::chrono::milliseconds timeout) {
+        const AtSpi::Call call(timeout);
+        return element->textAndSelection();
+    });
     if (!state)
         return std::nullopt;
     return LandingCheck(std::move(*element), std::move(state->text), state->selection);

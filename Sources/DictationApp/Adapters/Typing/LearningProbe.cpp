@@ -1,6 +1,7 @@
 #include "Adapters/Typing/LearningProbe.h"
 
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/Patience.h"
 #include "Platform/Accessibility/AtSpi.h"
 
 namespace zorvi::LearningProbe {
@@ -29,11 +30,17 @@ SharedFocus::~SharedFocus()
     sharedFocusScope = m_outer;
 }
 
-std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout)
+SharedFocus* SharedFocus::outermost()
 {
     SharedFocus* outermost = sharedFocusScope;
     while (outermost && outermost->m_outer)
         outermost = outermost->m_outer;
+    return outermost;
+}
+
+std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout)
+{
+    SharedFocus* outermost = SharedFocus::outermost();
     if (!outermost)
         return searchFocusedElement(timeout);
     if (!outermost->m_searched) {
@@ -41,6 +48,19 @@ std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeou
         outermost->m_searched = true;
     }
     return outermost->m_element;
+}
+
+std::optional<AccessibleElement> focusedElementPatiently()
+{
+    SharedFocus* outermost = SharedFocus::outermost();
+    if (outermost && outermost->m_searched)
+        return outermost->m_element;
+    auto found = Patience::ask(searchFocusedElement);
+    if (outermost) {
+        outermost->m_element = found;
+        outermost->m_searched = true;
+    }
+    return found;
 }
 
 bool isSecure(const AccessibleElement& element)

@@ -26,6 +26,10 @@ struct Result {
 // waiting at most `timeout`. Inside a `SharedFocus` the first search's answer
 // serves every later call.
 std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
+// The same, searched again while a loaded application leaves the search
+// unanswered (`Patience`): for typing, which must find the field that is
+// slow to answer as surely as the one that is not.
+std::optional<AccessibleElement> focusedElementPatiently();
 
 // One search for the focused element for everything that needs it while the
 // scope lasts, such as one insertion: each search is many calls over the
@@ -40,6 +44,9 @@ public:
 
 private:
     friend std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout);
+    friend std::optional<AccessibleElement> focusedElementPatiently();
+    // The outermost scope of this thread; nullptr outside any.
+    static SharedFocus* outermost();
 
     SharedFocus* m_outer;
     bool m_searched {false};

@@ -2,6 +2,7 @@
 
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Output/SelectionPolicy.h"
@@ -21,6 +22,15 @@ constexpr std::chrono::milliseconds copyPoll {20};
 constexpr std::chrono::milliseconds lateCopyWindow {1000};
 constexpr std::chrono::milliseconds lateCopyPoll {50};
 
+// A read of the element, waited for while the application is busy.
+template <typename Read> auto patiently(const AccessibleElement& element, const Read& read)
+{
+    return Patience::ask([&](std::chrono::milliseconds timeout) {
+        const AtSpi::Call call(timeout);
+        return read(element);
+    });
+}
+
 } // namespace
 
 SelectionReader::SelectionReader(TextInserter& inserter, QObject* parent)
@@ -31,10 +41,14 @@ SelectionReader::SelectionReader(TextInserter& inserter, QObject* parent)
 SelectionRead SelectionReader::read()
 {
     m_target.reset();
-    const auto element = LearningProbe::focusedElement();
+    const Patience::Bound bound;
+    const auto element = LearningProbe::focusedElementPatiently();
     const bool secure = element && LearningProbe::isSecure(*element);
     const FocusedField focused = element
-        ? FocusedField {FocusedTextField {secure, [&element] { return element->selectedText(); }}}
+        ? FocusedField {FocusedTextField {secure,
+            [&element] {
+                return patiently(*element, [](const AccessibleElement& field) { return field.selectedText(); });
+            }}}
         : FocusedField {NoFocusedElement {}};
     // On this desktop secure keyboard entry is a focused password field.
     const auto step = SelectionPolicy::decide(secure, focused);
@@ -45,7 +59,7 @@ SelectionRead SelectionReader::read()
     }
     const auto& read = std::get<SelectionAnswer>(step).read;
     if (const auto* selected = std::get_if<SelectedText>(&read)) {
-        const auto range = InPlaceReplacer::selectedRange(*element);
+        const auto range = patiently(*element, InPlaceReplacer::selectedRange);
         if (range && range->length > 0)
             m_target = InPlaceReplacer::Target {*element, *range, selected->selection.text};
     }
@@ -124,17 +138,35 @@ ReplaceOutcome SelectionReader::replace(const std::string& with)
     if (!m_target)
         return copy(with);
     const auto target = *m_target;
-    const auto focused = LearningProbe::focusedElement();
+    const Patience::Bound bound;
+    const auto focused = LearningProbe::focusedElementPatiently();
     if (focused && *focused != target.element)
         target.element.grabFocus();
-    if (const auto replaced = InPlaceReplacer::replaceViaAccessibility(target, with)) {
+    // Every step waits for a busy application before the text goes to the clipboard.
+    if (const auto replaced = Patience::ask([&](std::chrono::milliseconds timeout) {
+            return InPlaceReplacer::replaceViaAccessibility(target, with, timeout);
+        })) {
         m_target.reset();
         replaced->element.setSelectedRange({replaced->range.end(), 0});
         return ReplaceOutcome::replaced;
     }
-    const auto nowFocused = LearningProbe::focusedElement();
-    if (nowFocused && *nowFocused == target.element
-        && InPlaceReplacer::verify(target.element, target.range, target.text) && InPlaceReplacer::select(target)) {
+    const TextRange replacedRange {target.range.location, static_cast<std::int64_t>(Unicode::utf16Length(with))};
+    if (Patience::ask([&](std::chrono::milliseconds timeout) {
+            const AtSpi::Call call(timeout);
+            return InPlaceReplacer::verify(target.element, replacedRange, with);
+        })) {
+        // A replacement answered too late was still carried out.
+        m_target.reset();
+        target.element.setSelectedRange({replacedRange.end(), 0});
+        return ReplaceOutcome::replaced;
+    }
+    if (Patience::ask([&](std::chrono::milliseconds timeout) {
+            const auto nowFocused = LearningProbe::focusedElement(timeout);
+            const AtSpi::Call call(timeout);
+            return nowFocused && *nowFocused == target.element
+                && InPlaceReplacer::verify(target.element, target.range, target.text)
+                && InPlaceReplacer::select(target);
+        })) {
         switch (InPlaceReplacer::pasteOver(m_inserter, target, with)) {
         case InPlaceReplacer::PasteLanding::landed:
             m_target.reset();

@@ -3,6 +3,7 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/InsertSpacing.h"
 #include "Output/Terminals.h"
@@ -32,6 +33,15 @@ ClipboardFormat plainFormat(const std::string& text)
     return {QStringLiteral("text/plain"), QByteArray::fromStdString(text)};
 }
 
+// The field's text and selection, waited for while the application is busy.
+std::optional<AccessibleElement::TextAndSelection> readPatiently(const AccessibleElement& element)
+{
+    return Patience::ask([&element](std::chrono::milliseconds timeout) {
+        const AtSpi::Call call(timeout);
+        return element.textAndSelection();
+    });
+}
+
 } // namespace
 
 TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics, QObject* parent)
@@ -43,7 +53,8 @@ TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostic
 
 bool TextInserter::secureInput()
 {
-    const auto focused = LearningProbe::focusedElement();
+    // A field slow to answer must not pass for no field: it may be a password field.
+    const auto focused = LearningProbe::focusedElementPatiently();
     return focused && LearningProbe::isSecure(*focused);
 }
 
@@ -60,6 +71,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode)
 InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets)
 {
     const LearningProbe::SharedFocus focus;
+    // The waits for a busy application, short of the landing check's own.
+    const Patience::Bound bound;
     // The clipboard read ahead serves this insertion's paste at most, and is
     // not kept past it, however it ends.
     const struct Forget {
@@ -75,14 +88,16 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
-    const auto focused = terminal ? std::nullopt : LearningProbe::focusedElement();
+    const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently();
     // One read of the field serves the spacing and, while nothing else has
     // touched the field, the paste's check that its text arrived.
-    const auto state = focused ? focused->textAndSelection() : std::nullopt;
+    const auto state = focused ? readPatiently(*focused) : std::nullopt;
     auto before = terminal ? std::nullopt : textBeforeCursor(state);
     const LastTyped::Place place {
         app.windowId, focused ? focused->address().busName + focused->address().path : std::string()};
-    if (!terminal && !before)
+    // A terminal's prompt follows our own text too: two sentences in a row
+    // must not stick together there either.
+    if (!before)
         before = m_lastTyped.before(place, std::chrono::system_clock::now());
     const auto fieldBefore = terminal ? LandingCheck::beforeOnScreen() : LandingCheck::from(focused, state);
     const std::string spaced
@@ -91,7 +106,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const InsertOutcome outcome = deliver(spaced, mode, snippets, chord, terminal != nullptr, fieldBefore);
     // Text that may have arrived still stands before the cursor as far as
     // spacing knows: a space too many harms less than two words glued.
-    if ((outcome == InsertOutcome::inserted || outcome == InsertOutcome::unconfirmed) && !terminal)
+    if (outcome == InsertOutcome::inserted)
         m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
     else
         m_lastTyped.forget();
@@ -113,9 +128,8 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
     if (mode == InsertMode::ax && !terminal) {
         switch (insertViaAccessibility(spaced)) {
         case AccessibleInsertion::inserted:
-            return InsertOutcome::inserted;
         case AccessibleInsertion::unconfirmed:
-            return InsertOutcome::unconfirmed;
+            return InsertOutcome::inserted;
         case AccessibleInsertion::altered:
             return InsertOutcome::failed;
         case AccessibleInsertion::notInserted:
@@ -130,10 +144,11 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
 InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
 {
     switch (landing) {
+    // Where nothing can tell, nothing says that it did not arrive: the user
+    // is not warned, and their clipboard comes back.
     case PasteLanding::landed:
-        return InsertOutcome::inserted;
     case PasteLanding::unconfirmed:
-        return InsertOutcome::unconfirmed;
+        return InsertOutcome::inserted;
     case PasteLanding::menuOpen:
         return InsertOutcome::menuOpen;
     case PasteLanding::notLanded:
@@ -158,10 +173,10 @@ std::optional<std::string> TextInserter::textBeforeCursor(
 
 TextInserter::AccessibleInsertion TextInserter::insertViaAccessibility(const std::string& text) const
 {
-    const auto focused = LearningProbe::focusedElement();
+    const auto focused = LearningProbe::focusedElementPatiently();
     if (!focused)
         return AccessibleInsertion::notInserted;
-    const auto before = focused->textAndSelection();
+    const auto before = readPatiently(*focused);
     // A call the field did not answer in time (a busy application) may still
     // be carried out: a refusal is believed only once the field reads as
     // before, and its answer to a later read comes after the call was done.
@@ -249,6 +264,7 @@ bool TextInserter::putBack(const AccessibleElement& element, const std::string& 
 bool TextInserter::pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich)
 {
     const LearningProbe::SharedFocus focus;
+    const Patience::Bound bound;
     const auto app = FrontmostApp::application();
     const PasteLanding landing
         = paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
@@ -324,8 +340,21 @@ TextInserter::PasteLanding TextInserter::landed(
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
-    if (!EventPump::runUntilSignalled([&] { return selection.dataRequests() != requestsBefore; }, fetchLimit,
-            &selection, &Clipboard::dataRequested)) {
+    const auto fetched = [&] { return selection.dataRequests() != requestsBefore; };
+    bool asked = EventPump::runUntilSignalled(fetched, fetchLimit, &selection, &Clipboard::dataRequested);
+    // A loaded target reads its keys late: while its field leaves a read
+    // unanswered, its fetch is waited for a while longer. The read waits on
+    // a thread of its own, so that a fetch that comes meanwhile is served.
+    const auto patientUntil = std::chrono::steady_clock::now() + fetchPatience;
+    while (!asked && field && std::chrono::steady_clock::now() < patientUntil) {
+        bool busy = false;
+        EventPump::runWhile([&] { busy = !field->changed().has_value(); });
+        asked = EventPump::runUntilSignalled(
+            fetched, busy ? landingCheckStep * 10 : landingCheckStep, &selection, &Clipboard::dataRequested);
+        if (!busy)
+            break;
+    }
+    if (!asked) {
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
         return PasteLanding::notLanded;
     }
@@ -393,6 +422,11 @@ void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
         ++m_clipboardWrites;
     selection.write(pending.saved.value_or(ClipboardItem {}));
     pending.saved.reset();
+}
+
+void TextInserter::keysPressed()
+{
+    m_lastTyped.forget();
 }
 
 void TextInserter::copyToClipboard(const std::string& text)

@@ -32,12 +32,13 @@ class SyntheticKeys;
 // user's clipboard is put back. A paste counts only once it is seen to land:
 // the target fetched the text and the field changed. One that did not land
 // leaves the text on the clipboard, never the user's old content over it; one
-// that nothing can confirm (no field to read, a terminal showing no echo, a
-// field that stopped answering) is claimed neither way, and the user's
-// clipboard is put back. While a menu holds the keyboard (a window menu, a
+// that nothing can check (no field to read, a terminal showing no echo, a
+// field that stopped answering) counts as inserted, since nothing tells
+// otherwise, and the user's clipboard is put back. While a menu holds the keyboard (a window menu, a
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
-// would go to the menu. Where the text before the cursor cannot be read,
-// the end of what it typed into the same field a moment ago stands for it.
+// would go to the menu. Where the text before the cursor cannot be read (a
+// terminal, a field off the accessibility bus), the end of what it typed into
+// the same field a moment ago stands for it, until other keys are pressed there.
 // Main thread only.
 class TextInserter final : public QObject, public InserterPort {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     // a field that can be read, for the field to change.
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
+    // How much longer the fetch is awaited while the target's field is too
+    // busy to answer a read.
+    static constexpr std::chrono::milliseconds fetchPatience {3000};
     // How long text given to a field over the accessibility bus (or taken
     // out of it again) may take to show there.
     static constexpr std::chrono::milliseconds readBackLimit {1000};
@@ -63,6 +67,9 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode) override;
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override;
+    // Keys were pressed in the focused application since our last text (the
+    // user's own, or our Return): the cursor may no longer stand after it.
+    void keysPressed();
     // Saves the user's clipboard now, for the paste that follows while the
     // clipboard keeps its owner and content: saving it at the paste waits for
     // its owner to hand every form over.

@@ -88,7 +88,6 @@ CardIcon CardIcon::of(const Notice& notice)
     case copiedAppChanged:
     case newVersionCopied:
         return quiet(IndicatorGlyphs::clipboard);
-    case unconfirmedPaste:
     case menuOpen:
     case selectTextFirst:
     case transformSelectText:

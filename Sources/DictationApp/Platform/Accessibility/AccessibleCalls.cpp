@@ -245,6 +245,11 @@ std::uint64_t AccessibleCalls::unanswered()
     return unansweredCalls;
 }
 
+bool AccessibleCalls::unanswered(Read read) const
+{
+    return timedOut(m_replies.at(read));
+}
+
 std::optional<std::int64_t> AccessibleCalls::number(Read read) const
 {
     auto answer = firstAnswer(m_replies.at(read));

@@ -46,6 +46,8 @@ public:
     // How many calls this thread made that got no answer within their
     // time-out, so far: what tells a busy application from one that answered.
     static std::uint64_t unanswered();
+    // The call got no answer within its time-out (once waited for).
+    bool unanswered(Read read) const;
 
     // The answer as one number (a property's value inside its variant).
     std::optional<std::int64_t> number(Read read) const;

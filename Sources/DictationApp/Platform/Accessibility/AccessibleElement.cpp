@@ -710,12 +710,17 @@ std::optional<AccessibleElement::Snapshot> AccessibleElement::snapshot(
     const auto characters = calls.number(count);
     if (!characters || *characters < 0)
         return std::nullopt;
+    // The text of an application too busy to answer is unknown, not empty.
+    if (calls.unanswered(toEnd))
+        return std::nullopt;
     std::optional<std::string> whole = calls.text(toEnd);
     if (*characters > 0 && whole.value_or("").empty()) {
         // A toolkit that does not take -1 for the end is asked for the length it gave.
         AccessibleCalls again(m_object);
         const auto counted = again.method(textInterface, "GetText", {0, static_cast<std::int32_t>(*characters)});
         again.wait();
+        if (again.unanswered(counted))
+            return std::nullopt;
         whole = again.text(counted);
     }
     // A text that cannot be read is empty, as the toolkit library gives it.
@@ -916,7 +921,11 @@ bool AccessibleElement::replaceSelection(std::string_view replacement) const
     const auto after = snapshot();
     if (!after)
         return true;
-    const auto caret = after->toTarget(insertedAt + static_cast<std::int64_t>(Unicode::utf16Length(inserted)));
+    // Kept inside the text: a field may take less than it was given (a line
+    // field drops line breaks), or not show it yet, and a caret past the end
+    // is refused by some toolkits and misplaced by others.
+    const auto caret = after->toTarget(
+        std::min(insertedAt + static_cast<std::int64_t>(Unicode::utf16Length(inserted)), after->length()));
     AccessibleCalls placing(m_object);
     placing.method(textInterface, "SetCaretOffset", {static_cast<std::int32_t>(caret)});
     placing.wait();

@@ -19,8 +19,9 @@
 // clipboard, as most editors do; it reports as the rich view does)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text).
 // A line "slow-reads N MS" on its input makes it answer the next N reads of
-// its text over the accessibility bus MS milliseconds late, as a loaded
-// application does; it says "slow" once they are counted from. A line
+// its field's text (an entry's or a text view's) over the accessibility bus
+// MS milliseconds late, as a loaded application does; it says "slow" once
+// they are counted from. A line
 // "slow-states N MS" does the same to the next N reads of its states, which
 // the search for the focused field asks.
 #include "RtfReader.h"
@@ -122,28 +123,42 @@ void insertingSlowly(GtkEditable*, gchar*, gint, gint*, gpointer)
 }
 
 using ReadText = gchar* (*)(AtkText*, gint, gint);
-ReadText readText = nullptr;
-
-gchar* readTextSlowly(AtkText* text, gint start, gint end)
-{
-    if (slowReads > 0) {
-        --slowReads;
-        g_usleep(static_cast<gulong>(slowReadMs) * 1000);
-    }
-    return readText(text, start, end);
-}
-
 using ReadStates = AtkStateSet* (*)(AtkObject*);
-ReadStates readStates = nullptr;
 
-AtkStateSet* readStatesSlowly(AtkObject* object)
-{
-    if (slowStates > 0) {
-        --slowStates;
-        g_usleep(static_cast<gulong>(slowStateMs) * 1000);
+// The toolkit's own answers of one accessible class (an entry, a text view).
+template <int kind> struct Answers {
+    static inline ReadText readText = nullptr;
+    static inline ReadStates readStates = nullptr;
+
+    static gchar* readTextSlowly(AtkText* text, gint start, gint end)
+    {
+        if (slowReads > 0) {
+            --slowReads;
+            g_usleep(static_cast<gulong>(slowReadMs) * 1000);
+        }
+        return readText(text, start, end);
     }
-    return readStates(object);
-}
+
+    static AtkStateSet* readStatesSlowly(AtkObject* object)
+    {
+        if (slowStates > 0) {
+            --slowStates;
+            g_usleep(static_cast<gulong>(slowStateMs) * 1000);
+        }
+        return readStates(object);
+    }
+
+    static void wrap(GType type)
+    {
+        gpointer accessibleClass = g_type_class_ref(type);
+        auto* text = static_cast<AtkTextIface*>(g_type_interface_peek(accessibleClass, ATK_TYPE_TEXT));
+        readText = text->get_text;
+        text->get_text = readTextSlowly;
+        auto* object = ATK_OBJECT_CLASS(accessibleClass);
+        readStates = object->ref_state_set;
+        object->ref_state_set = readStatesSlowly;
+    }
+};
 
 gboolean command(GIOChannel* input, GIOCondition, gpointer)
 {
@@ -157,16 +172,12 @@ gboolean command(GIOChannel* input, GIOCondition, gpointer)
     return G_SOURCE_CONTINUE;
 }
 
-// Every entry's accessible text and states answer through the wrappers, which the input's commands slow down.
+// Every entry's and text view's accessible text and states answer through the
+// wrappers, which the input's commands slow down.
 void takeCommands()
 {
-    gpointer entryClass = g_type_class_ref(GTK_TYPE_ENTRY_ACCESSIBLE);
-    auto* text = static_cast<AtkTextIface*>(g_type_interface_peek(entryClass, ATK_TYPE_TEXT));
-    readText = text->get_text;
-    text->get_text = readTextSlowly;
-    auto* object = ATK_OBJECT_CLASS(entryClass);
-    readStates = object->ref_state_set;
-    object->ref_state_set = readStatesSlowly;
+    Answers<0>::wrap(GTK_TYPE_ENTRY_ACCESSIBLE);
+    Answers<1>::wrap(GTK_TYPE_TEXT_VIEW_ACCESSIBLE);
     g_io_add_watch(g_io_channel_unix_new(0), G_IO_IN, command, nullptr);
 }
 
@@ -355,6 +366,7 @@ int main(int argc, char** argv)
             else if (std::strcmp(argv[index], "--text") == 0 && index + 1 < argc)
                 gtk_text_buffer_set_text(buffer, argv[++index], -1);
         }
+        takeCommands();
         g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
         g_signal_connect(buffer, "changed", G_CALLBACK(richChanged), nullptr);
         g_signal_connect_after(buffer, "apply-tag", G_CALLBACK(richTagged), nullptr);

@@ -13,7 +13,11 @@
 // that names itself there does).
 // It prints "focus NAME" whenever the keyboard focus moves to the field named
 // "field" or "second" while its window is active, and reads commands on its
-// input: "focus NAME" moves the focus to that field, activating the window.
+// input: "focus NAME" moves the focus to that field, activating the window;
+// "slow-reads N MS" and "slow-states N MS" make it answer the next N reads of
+// any text, or of any element's states, over the accessibility bus MS
+// milliseconds late, its main thread busy meanwhile, as a loaded application
+// does (it says "slow" once they are counted from).
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -31,9 +35,37 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
+// Qt's hook that sees every method call on any of its bus connections, on the
+// main thread, before the call is answered.
+void qDBusAddSpyHook(void (*hook)(const QDBusMessage&));
+
 namespace {
+
+int slowReads = 0;
+int slowReadMs = 0;
+int slowStates = 0;
+int slowStateMs = 0;
+
+void slowDown(const QDBusMessage& call)
+{
+    int* count = nullptr;
+    int ms = 0;
+    if (call.interface() == QLatin1String("org.a11y.atspi.Text") && call.member() == QLatin1String("GetText")) {
+        count = &slowReads;
+        ms = slowReadMs;
+    } else if (call.interface() == QLatin1String("org.a11y.atspi.Accessible")
+        && call.member() == QLatin1String("GetState")) {
+        count = &slowStates;
+        ms = slowStateMs;
+    }
+    if (!count || *count <= 0)
+        return;
+    --*count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void report(const char* what, const QString& text)
 {
@@ -92,6 +124,7 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    qDBusAddSpyHook(slowDown);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     const QStringList args = app.arguments();
@@ -162,7 +195,14 @@ int main(int argc, char** argv)
             return;
         }
         const QString command = QString::fromUtf8(buffer, static_cast<int>(got)).trimmed();
-        if (command.startsWith(QLatin1String("focus "))) {
+        const QStringList words = command.split(QLatin1Char(' '));
+        if (words.size() == 3
+            && (words[0] == QLatin1String("slow-reads") || words[0] == QLatin1String("slow-states"))) {
+            const bool reads = words[0] == QLatin1String("slow-reads");
+            (reads ? slowReads : slowStates) = words[1].toInt();
+            (reads ? slowReadMs : slowStateMs) = words[2].toInt();
+            report("slow", QString());
+        } else if (command.startsWith(QLatin1String("focus "))) {
             if (auto* target = window.findChild<QWidget*>(command.mid(6))) {
                 window.activateWindow();
                 window.raise();
