@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Kit/Text/FontLoader.h"
+#include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Themed.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable test failures for Qt strings.
@@ -60,6 +64,22 @@ private:
     std::unique_ptr<app::Themed> m_root;
     QWidget* m_view;
 };
+
+// Where a label draws the glyph of a character (one that shapes alone, such
+// as a digit or a Latin letter): its left edge in the label, read from the
+// glyph runs of the block the label lays out; none when it draws no such glyph.
+inline std::optional<double> glyphX(const app::TextLabel& label, QChar character)
+{
+    const app::TextBlock block = label.block(app::ThemeContext::of(&label));
+    for (const QGlyphRun& run : block.glyphRuns(label.width())) {
+        const QList<quint32> wanted = run.rawFont().glyphIndexesForString(QString(character));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        for (qsizetype index = 0; index < glyphs.size() && !wanted.isEmpty(); ++index)
+            if (glyphs[index] == wanted.front())
+                return run.positions()[index].x();
+    }
+    return std::nullopt;
+}
 
 inline bool sameColour(QColor actual, QColor expected, int tolerance = 3)
 {

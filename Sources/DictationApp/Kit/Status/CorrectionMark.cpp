@@ -23,6 +23,7 @@ CorrectionMark::CorrectionMark(QString from, QString to, Look look, QString quer
 
     m_from
         = new TextLabel(std::move(from), TextFace::style(TextStyle::body), ColourRole::of(&Palette::textMuted), this);
+    m_from->setDirectionRule(TextLabel::Direction::value);
     m_from->setLine(TextBlock::Line::strikeThrough, ColourRole::of(&Palette::accent));
     m_from->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_from, 0, Qt::AlignVCenter);
@@ -34,6 +35,7 @@ CorrectionMark::CorrectionMark(QString from, QString to, Look look, QString quer
     const TextFace strong = TextFace::style(TextStyle::body, FontWeight::semibold);
     if (plain) {
         m_to = new TextLabel(std::move(to), strong, ColourRole::of(&Palette::text), this);
+        m_to->setDirectionRule(TextLabel::Direction::value);
         m_to->setOverflow(TextBlock::Overflow::elideEnd);
         m_to->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         row->addWidget(m_to, 1, Qt::AlignVCenter);
@@ -43,6 +45,7 @@ CorrectionMark::CorrectionMark(QString from, QString to, Look look, QString quer
         auto* inside = new QHBoxLayout(chip);
         chip->setPadding({.leading = 8, .top = 2, .trailing = 8, .bottom = 2});
         m_to = new TextLabel(std::move(to), strong, ColourRole::of(&Palette::accentInk), chip);
+        m_to->setDirectionRule(TextLabel::Direction::value);
         inside->addWidget(m_to);
         chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(chip, 0, Qt::AlignVCenter);

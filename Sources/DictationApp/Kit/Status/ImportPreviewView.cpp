@@ -96,6 +96,14 @@ TextLabel* shareCell(const QString& text, TextFace face, ColourRole colour)
     return cell;
 }
 
+// A cell of the file's own words or text: a run in its own direction on the row's side.
+TextLabel* valueCell(const QString& text, TextFace face)
+{
+    TextLabel* cell = shareCell(text, face, ColourRole::of(&Palette::text));
+    cell->setDirectionRule(TextLabel::Direction::value);
+    return cell;
+}
+
 QWidget* fixedCell(QWidget* content, int width)
 {
     auto* cell = new QWidget;
@@ -234,12 +242,9 @@ QWidget* ImportPreviewView::makeTable(const ImportPreview& preview, Lang lang)
         cells->setSpacing(12);
         cells->addWidget(fixedCell(new TextLabel(qtText(CountText::number(row.number)), smallText, muted), 40));
         const bool arabic = BidiText::naturalDirection(row.first) == TextDirection::rightToLeft;
-        cells->addWidget(shareCell(qtText(row.first), TextFace::fixed(arabic ? 15 : 13.5, FontWeight::regular),
-                             ColourRole::of(&Palette::text)),
-            1);
-        cells->addWidget(shareCell(row.second ? oneLine(*row.second) : QString(),
-                             TextFace::fixed(13.5, FontWeight::regular), ColourRole::of(&Palette::text)),
-            1);
+        cells->addWidget(valueCell(qtText(row.first), TextFace::fixed(arabic ? 15 : 13.5, FontWeight::regular)), 1);
+        cells->addWidget(
+            valueCell(row.second ? oneLine(*row.second) : QString(), TextFace::fixed(13.5, FontWeight::regular)), 1);
         const StatusLook look = statusLook(row.status);
         auto* status = new FilledTag(localText(look.text, lang),
             {.face = TextFace::fixed(11.5, FontWeight::medium),

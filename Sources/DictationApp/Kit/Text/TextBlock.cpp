@@ -13,6 +13,8 @@ namespace zorvi::app {
 namespace {
 
 constexpr double unboundedTextWidth = 1e6;
+constexpr QChar valueStart {0x2068};
+constexpr QChar valueEnd {0x2069};
 
 // The characters a figure is written with besides its digits.
 bool isFigureSeparator(QChar character)
@@ -43,7 +45,8 @@ TextBlock::TextBlock(QString text, QFont font, Options options, QList<QTextLayou
 
 void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) const
 {
-    layout.setText(text);
+    const bool isolated = m_options.isolated && !text.isEmpty();
+    layout.setText(isolated ? valueStart + text + valueEnd : text);
     layout.setFont(m_font);
     QTextOption option;
     option.setTextDirection(m_options.direction);
@@ -53,9 +56,10 @@ void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) c
     layout.setTextOption(option);
     QList<QTextLayout::FormatRange> formats = m_formats;
     // A cut text stands behind the mark that isolates it.
-    if (text != m_text) {
+    const int leading = (text != m_text ? ElidedText::leadingMarks : 0) + (isolated ? 1 : 0);
+    if (leading > 0) {
         for (QTextLayout::FormatRange& range : formats)
-            range.start += ElidedText::leadingMarks;
+            range.start += leading;
     }
     layout.setFormats(formats);
     layout.setCacheEnabled(true);
@@ -191,8 +195,7 @@ void TextBlock::draw(QPainter& painter, const QRectF& rect, const QColor& colour
         return;
     }
     QTextLayout layout;
-    const QString text = shownText(rect.width());
-    layOut(layout, text, rect.width());
+    layOut(layout, shownText(rect.width()), rect.width());
     painter.save();
     painter.setPen(colour);
     layout.draw(&painter, rect.topLeft());
@@ -210,6 +213,13 @@ void TextBlock::draw(QPainter& painter, const QRectF& rect, const QColor& colour
         }
     }
     painter.restore();
+}
+
+QList<QGlyphRun> TextBlock::glyphRuns(double width) const
+{
+    QTextLayout layout;
+    layOut(layout, shownText(width), width);
+    return layout.glyphRuns();
 }
 
 } // namespace zorvi::app

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -36,6 +37,12 @@ public:
         // not shift as they change. Applies to a figure alone (digits with
         // separators such as "1,204" or "12:30"); other texts are set as usual.
         bool tabularDigits {false};
+        // The text is a value of its own (a number, an address, a cue) inside
+        // a line of the interface: laid out as one run in its own direction
+        // (its first strong letter's, left to right without one), so that a
+        // right-to-left line never reorders its parts, and placed by
+        // `alignment` on the line's side.
+        bool isolated {false};
     };
 
     TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats = {});
@@ -58,6 +65,8 @@ public:
 
     // Draws the block at the top of `rect` in `colour`, laid out in its width.
     void draw(QPainter& painter, const QRectF& rect, const QColor& colour) const;
+    // The glyphs as `draw` places them in `width`, from the block's top left.
+    QList<QGlyphRun> glyphRuns(double width) const;
 
 private:
     // What a laid-out block measures: the widest line, the height of the

@@ -115,6 +115,7 @@ TextBlock TextLabel::block(const ThemeContext& context) const
         .line = m_line,
         .lineColour = m_lineColour.resolve(context.palette()),
         .tabularDigits = m_tabularDigits,
+        .isolated = m_direction == Direction::value,
     };
     return TextBlock(m_text, m_face.font(context.lang), options, m_formats);
 }

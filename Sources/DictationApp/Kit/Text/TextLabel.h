@@ -20,9 +20,11 @@ class TextLabel final : public QWidget {
     Q_OBJECT
 
 public:
-    // Whose direction a text takes: the interface's, or (for a block of user
-    // text) that of its own first strong letter.
-    enum class Direction { interface, content };
+    // Whose direction a text takes: the interface's; that of its own first
+    // strong letter (a block of user text, aligned by it); or, for a user's
+    // value in a row of the interface (a number, an address, a cue, a word),
+    // its own as one isolated run while the row's side still places it.
+    enum class Direction { interface, content, value };
 
     TextLabel(QString text, TextFace face, ColourRole colour, QWidget* parent = nullptr);
 

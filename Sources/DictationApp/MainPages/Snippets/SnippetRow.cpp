@@ -30,7 +30,7 @@ SnippetRow::SnippetRow(const Snippet& snippet, SnippetsPageModel& model, QWidget
     m_cue = new TextLabel(QStringLiteral("\u201c") + qtText(snippet.cue) + QStringLiteral("\u201d"),
         TextFace {.english = {14, FontWeight::semibold, 21}, .arabic = {15.5, FontWeight::semibold, 26}},
         ColourRole::of(&Palette::text));
-    m_cue->setDirectionRule(TextLabel::Direction::content);
+    m_cue->setDirectionRule(TextLabel::Direction::value);
     m_cue->setOverflow(TextBlock::Overflow::elideEnd);
     m_cue->setFixedWidth(200);
     row->addWidget(m_cue, 0, Qt::AlignVCenter);
@@ -42,6 +42,7 @@ SnippetRow::SnippetRow(const Snippet& snippet, SnippetsPageModel& model, QWidget
     m_text = new TextLabel(line,
         TextFace {.english = {12.5, FontWeight::regular, 18}, .arabic = {14, FontWeight::regular, 22}},
         ColourRole::of(&Palette::textSecondary));
+    m_text->setDirectionRule(TextLabel::Direction::value);
     m_text->setOverflow(TextBlock::Overflow::elideEnd);
     m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_text->setMinimumWidth(0);

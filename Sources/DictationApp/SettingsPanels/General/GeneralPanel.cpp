@@ -296,7 +296,9 @@ QWidget* GeneralPanel::learningRow()
         auto* line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        line->addWidget(new TextLabel(qtText(app.name), generalSmallText(), ColourRole::of(&Palette::text)));
+        auto* name = new TextLabel(qtText(app.name), generalSmallText(), ColourRole::of(&Palette::text));
+        name->setDirectionRule(TextLabel::Direction::value);
+        line->addWidget(name);
         line->addStretch(1);
         if (app.readable)
             line->addWidget(new SymbolView("checkmark", 11, ColourRole::of(&Palette::success)));

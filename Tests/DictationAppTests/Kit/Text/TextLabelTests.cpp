@@ -72,5 +72,35 @@ TEST(TextLabelTests, AMarkOnACutTextStaysOnItsCharacters)
     EXPECT_EQ(markedColumns(120), whole);
 }
 
+// A user's value in an Arabic row reads in its own order, whatever its
+// neutral characters: an account number's groups stay left to right and an
+// English cue keeps its letters' order, each still on the row's right side.
+TEST(TextLabelTests, AValueInAnArabicRowKeepsItsOwnOrderOnTheRowsSide)
+{
+    struct Case {
+        const char* value;
+        QChar first;
+        QChar later;
+    };
+    for (const Case& test : {
+             Case {"0123 4567", u'0', u'4'},
+             Case {"+971 50 123", u'9', u'5'},
+             Case {"sara@example.com 2024", u's', u'2'},
+             Case {"\u201cmy iban 2\u201d", u'm', u'2'},
+         }) {
+        SCOPED_TRACE(test.value);
+        auto* label = new TextLabel(
+            QString::fromUtf8(test.value), TextFace::style(TextStyle::body), ColourRole::of(&Palette::text));
+        label->setDirectionRule(TextLabel::Direction::value);
+        label->setFixedWidth(400);
+        test::KitHost host(label, {.lang = Lang::ar});
+        const std::optional<double> first = test::glyphX(*label, test.first);
+        const std::optional<double> later = test::glyphX(*label, test.later);
+        ASSERT_TRUE(first && later);
+        EXPECT_LT(*first, *later);
+        EXPECT_GT(*first, 200) << "placed on the Arabic row's right";
+    }
+}
+
 } // namespace
 } // namespace zorvi::app

@@ -145,6 +145,38 @@ TEST_F(ImportPreviewTest, ImportingUploadsOnceClosesAndReportsTheCount)
     EXPECT_EQ(core().profile()->dictionary.size(), 1u);
 }
 
+// The file's own values keep their order in the Arabic table: an account
+// number in a correction reads "0123 4567", never "4567 0123".
+TEST_F(ImportPreviewTest, ValuesKeepTheirOwnOrderInTheArabicTable)
+{
+    replaceStore(Lang::ar);
+    install(profileWith({}));
+    core().startImport(ImportKind::dictionary, bytesOf("IBAN,0123 4567\n+971 50 123\n"), "words.csv");
+    auto host = showPage(Lang::ar);
+    ASSERT_NE(preview(), nullptr);
+    const auto cell = [&](const QString& text) -> app::TextLabel* {
+        for (QWidget* row : preview()->tableRows())
+            for (app::TextLabel* label : row->findChildren<app::TextLabel*>())
+                if (label->text() == text)
+                    return label;
+        return nullptr;
+    };
+    struct Case {
+        const char* value;
+        QChar first;
+        QChar later;
+    };
+    for (const Case& test : {Case {"0123 4567", u'0', u'4'}, Case {"+971 50 123", u'9', u'5'}}) {
+        SCOPED_TRACE(test.value);
+        app::TextLabel* value = cell(QString::fromUtf8(test.value));
+        ASSERT_NE(value, nullptr);
+        const std::optional<double> first = glyphX(*value, test.first);
+        const std::optional<double> later = glyphX(*value, test.later);
+        ASSERT_TRUE(first && later);
+        EXPECT_LT(*first, *later);
+    }
+}
+
 TEST_F(ImportPreviewTest, OnlyAWordListTakesTheDictionaryPagesPlace)
 {
     install(profileWith({word("d1", "kept")}));
