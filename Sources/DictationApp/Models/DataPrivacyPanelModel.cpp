@@ -69,7 +69,9 @@ bool DataPrivacyPanelModel::animateSpinners() const
 void DataPrivacyPanelModel::opened()
 {
     SettingsStore& store = m_store.store();
-    if (store.dataExport() && store.accountKnown())
+    // A flow already open has asked for this opening: asking again would
+    // undo the answer to a request made since (a refused copy reading idle).
+    if (store.dataExport() && store.accountKnown() && !store.dataExport()->isOpen())
         store.dataExport()->panelOpened();
 }
 

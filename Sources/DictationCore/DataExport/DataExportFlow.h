@@ -28,6 +28,8 @@ public:
 
     void panelOpened();
     void panelClosed();
+    // Whether the panel is open for the flow (opened and not closed since).
+    bool isOpen() const { return m_open; }
     void request();
     // At sign-out.
     void reset();

@@ -42,6 +42,16 @@ protected:
         return nullptr;
     }
 
+    // The texts of the panel's buttons.
+    static QStringList buttonTexts(QWidget* panel)
+    {
+        QApplication::processEvents();
+        QStringList texts;
+        for (const AppButton* button : shownContent(panel)->findChildren<AppButton*>())
+            texts.push_back(button->text());
+        return texts;
+    }
+
     void grant(std::set<Permission> granted)
     {
         auto probe = std::make_shared<InMemoryPermissions>();
@@ -245,9 +255,11 @@ struct CountingExport final : DataExportPort {
     void status(std::function<void(std::optional<ExportStatus>)> completion) override
     {
         ++statuses;
-        completion(ExportStatus {ExportBuilding {}});
+        completion(answer);
     }
-    void request(std::function<void(ExportRequestAnswer)>) override { }
+    void request(std::function<void(ExportRequestAnswer)> completion) override { completion(requested); }
+    ExportStatus answer {ExportBuilding {}};
+    ExportRequestAnswer requested {ExportRequestAnswer::building};
     int statuses {0};
 };
 
@@ -269,6 +281,35 @@ TEST_F(SettingsPanelsTests, theExportIsAskedForWhenThePanelOpensAndStopsWhenItGo
     for (auto& poll : polls)
         poll();
     EXPECT_EQ(port.statuses, 1) << "the panel went: no more polling";
+}
+
+// A copy refused while the flow was open (one a day) still reads refused
+// when the panel comes on screen: its status is not asked for again until
+// the panel has closed, so "Request a copy" does not come back at once.
+TEST_F(SettingsPanelsTests, aRefusedCopyStaysRefusedWhenThePanelShows)
+{
+    CountingExport port;
+    port.answer = ExportNone {};
+    port.requested = ExportRequestAnswer::limit;
+    auto flow = std::make_shared<DataExportFlow>(
+        port, [this] { return clock; }, [](Seconds, std::function<void()>) {});
+    core().setDataExport(flow);
+    signIn({});
+    flow->panelOpened();
+    flow->request();
+    {
+        auto* panel = new DataPrivacyPanel(pages().dataPrivacy());
+        test::KitHost host(panel, {}, QSize(640, 1000));
+        EXPECT_EQ(port.statuses, 1);
+        EXPECT_TRUE(shownTexts(panel).contains(qs(L10n::t(K::exportLimitSub, Lang::en))));
+        const QStringList buttons = buttonTexts(panel);
+        EXPECT_TRUE(buttons.contains(qs(L10n::t(K::exportTryAgain, Lang::en))));
+        EXPECT_FALSE(buttons.contains(qs(L10n::t(K::requestCopy, Lang::en))));
+    }
+    auto* again = new DataPrivacyPanel(pages().dataPrivacy());
+    test::KitHost host(again, {}, QSize(640, 1000));
+    EXPECT_EQ(port.statuses, 2) << "closed and shown again: the status is asked afresh";
+    EXPECT_TRUE(buttonTexts(again).contains(qs(L10n::t(K::requestCopy, Lang::en))));
 }
 
 } // namespace
