@@ -143,9 +143,11 @@ TableSetup SettingsStates::setup(std::string_view name)
                 editor.edit(ShortcutRowTarget {ShortcutAction::pasteLast});
                 editor.pressed(KeyChord {.modifiers = {}, .keyCode = KeyCode::v, .mouseButton = std::nullopt});
             }},
+        // The preset for the keyboard the store knows, so that its switch reads on.
         {"settings-shortcuts-alternative-end",
             [](SettingsStoreObject& store, Lang lang) {
-                shortcutsState(store, lang, ShortcutSet::alternativePreset(FnKey::present), std::nullopt);
+                const FnKey keyboard = store.store().hasFnKey() ? FnKey::present : FnKey::absent;
+                shortcutsState(store, lang, ShortcutSet::alternativePreset(keyboard), std::nullopt);
             }},
         // The desktop's shortcut service holds the keys: the list shows the key the user gave it there for
         // push-to-talk, says the desktop named none for hands-free, and that nothing hears the other actions;

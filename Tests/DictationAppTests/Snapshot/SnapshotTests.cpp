@@ -4,6 +4,8 @@
 #include "Kit/Theme/ThemeContext.h"
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
+#include "Models/ShortcutsPanelModel.h"
+#include "Snapshot/SettingsStates.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/SnapshotWriter.h"
@@ -277,6 +279,18 @@ TEST(SnapshotSessionTests, EveryStoreTalksToAServiceThatCannotBeReached)
     // A second store is a new one, with nothing of the first.
     const auto second = session.freshStore();
     EXPECT_FALSE(second->store().unreachable());
+}
+
+// The alternative keys' state lists the preset of this machine's keyboard,
+// so its switch reads on beside the keys it shows.
+TEST(SnapshotSessionTests, TheAlternativeKeysStateHasItsSwitchOn)
+{
+    SnapshotSession session;
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        const auto store = session.freshStore(lang);
+        SettingsStates::setup("settings-shortcuts-alternative-end")(*store, lang);
+        EXPECT_TRUE(ShortcutsPanelModel(*store).alternativeOn());
+    }
 }
 
 } // namespace
