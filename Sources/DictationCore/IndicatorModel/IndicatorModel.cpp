@@ -15,27 +15,6 @@
 
 namespace zorvi {
 
-namespace {
-
-K builtinChipKey(BuiltinTransform transform)
-{
-    switch (transform) {
-    case BuiltinTransform::polish:
-        return K::chipPolish;
-    case BuiltinTransform::promptEngineer:
-        return K::chipPrompt;
-    case BuiltinTransform::fusha:
-        return K::chipFusha;
-    case BuiltinTransform::english:
-        return K::chipEnglish;
-    case BuiltinTransform::professional:
-        return K::chipProfessional;
-    }
-    return K::chipPolish;
-}
-
-} // namespace
-
 IndicatorModel::IndicatorModel(const CharacterManifest& manifest, Now now, After after)
     : talkSource([](bool arabic) { return ShortcutLabel::talk(ShortcutSet::defaults(), arabic ? Lang::ar : Lang::en); })
     , m_now(std::move(now))
@@ -190,7 +169,7 @@ std::string IndicatorModel::chipName(const ResultChip& chip) const
         return m_lang == Lang::ar ? "كما قلتها" : "As spoken";
     const std::string id = chip.transformId().value_or(std::string());
     if (const auto builtin = fromRaw<BuiltinTransform>(id))
-        return std::string(L10n::t(builtinChipKey(*builtin), m_lang));
+        return L10n::transformName(*builtin, m_lang);
     if (id == "list")
         return std::string(L10n::t(K::againList, m_lang));
     const auto found = std::ranges::find_if(m_transforms, [&](const Transform& entry) { return entry.first == id; });

@@ -131,13 +131,17 @@ std::string shortcutError(const ShortcutError& error, Lang lang)
     return std::visit(Text {lang}, error);
 }
 
+std::string transformName(BuiltinTransform transform, Lang lang)
+{
+    // The name keys follow the order of the built-ins.
+    return std::string(t(static_cast<K>(static_cast<int>(K::tfPolish) + static_cast<int>(transform)), lang));
+}
+
 std::string againName(std::string_view id, Lang lang)
 {
-    const K key = id == "prompt_engineer" ? K::againPromptEngineer
-        : id == "list"                    ? K::againList
-        : id == "english"                 ? K::againEnglish
-                                          : K::againFusha;
-    return std::string(t(key, lang));
+    if (id == "list")
+        return std::string(t(K::againList, lang));
+    return transformName(fromRaw<BuiltinTransform>(id).value_or(BuiltinTransform::fusha), lang);
 }
 
 std::string quotedInstruction(std::string_view instruction, Lang lang)

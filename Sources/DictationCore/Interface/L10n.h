@@ -4,6 +4,7 @@
 #include "Interface/Lang.h"
 #include "Interface/TextRow.h"
 #include "Shortcuts/ShortcutError.h"
+#include "Styles/BuiltinTransform.h"
 #include "Support/Clock.h"
 
 #include <span>
@@ -55,7 +56,11 @@ std::string restHint(std::string_view talk, Lang lang);
 // "Formal · Work".
 std::string toneLabel(Tone tone, StyleCategory category, Lang lang);
 std::string shortcutError(const ShortcutError& error, Lang lang);
-// The name of a built-in transform offered again; an unknown id is Fusha.
+// The one name of a built-in transform in a language, wherever it shows
+// (the transforms page, the result chips, View Changes).
+std::string transformName(BuiltinTransform transform, Lang lang);
+// The name of a transform offered again: a built-in's name, or the list's
+// action; an unknown id is Fusha.
 std::string againName(std::string_view id, Lang lang);
 // A spoken instruction in the quote marks of its own direction, isolated.
 std::string quotedInstruction(std::string_view instruction, Lang lang);

@@ -48,8 +48,8 @@ std::string message(HomeBanner banner, Lang lang)
     switch (banner) {
     case HomeBanner::stylesNotice:
         return bannerText(lang,
-            "Styles now change punctuation only. Transforms (Fusha, English, Professional) moved to the Transforms "
-            "page.",
+            "Styles now change punctuation only. Transforms (Formal Arabic, English, Professional) moved to the "
+            "Transforms page.",
             "أصبحت الأساليب تغيّر علامات الترقيم فقط. أما التحويلات (فصحى، إنجليزي، مهني) فقد انتقلت إلى صفحة "
             "التحويلات.");
     case HomeBanner::soundLikeYou:

@@ -53,9 +53,7 @@ std::vector<ShortcutPanelTransform> SettingsStore::shortcutTransforms() const
 
 std::string SettingsStore::builtinName(BuiltinTransform transform) const
 {
-    // The name keys follow the order of the built-ins.
-    const auto key = static_cast<K>(static_cast<int>(K::tfPolish) + static_cast<int>(transform));
-    return std::string(L10n::t(key, m_lang));
+    return L10n::transformName(transform, m_lang);
 }
 
 std::vector<TransformOption> SettingsStore::autoApplyOptions() const

@@ -303,14 +303,15 @@ TEST(IndicatorModel, NamesChips)
     ModelUnderTest test;
     test.model.setTransforms({{"custom-1", "Tweet"}, {"polish", "Ignored"}});
     EXPECT_EQ(test.model.chipName(ResultChip::asSpoken()), "As spoken");
-    EXPECT_EQ(test.model.chipName(ResultChip::transform("polish")), L10n::t(K::chipPolish, Lang::en));
-    EXPECT_EQ(test.model.chipName(ResultChip::transform("prompt_engineer")), L10n::t(K::chipPrompt, Lang::en));
+    EXPECT_EQ(test.model.chipName(ResultChip::transform("polish")), "Polish");
+    EXPECT_EQ(test.model.chipName(ResultChip::transform("prompt_engineer")), "Prompt Engineer");
+    EXPECT_EQ(test.model.chipName(ResultChip::transform("fusha")), "Formal Arabic");
     EXPECT_EQ(test.model.chipName(ResultChip::transform("list")), L10n::t(K::againList, Lang::en));
     EXPECT_EQ(test.model.chipName(ResultChip::transform("custom-1")), "Tweet");
     EXPECT_EQ(test.model.chipName(ResultChip::transform("custom-9")), "custom-9");
     test.model.setLang(Lang::ar);
     EXPECT_EQ(test.model.chipName(ResultChip::asSpoken()), "كما قلتها");
-    EXPECT_EQ(test.model.chipName(ResultChip::transform("fusha")), L10n::t(K::chipFusha, Lang::ar));
+    EXPECT_EQ(test.model.chipName(ResultChip::transform("fusha")), "فصحى");
 
     EXPECT_EQ(test.model.chipRow().chips.size(), 3U);
     EXPECT_EQ(test.model.chipRow().chips[1], ResultChip::transform("custom-1"));

@@ -108,14 +108,31 @@ TEST(ComposedTexts, ShortcutErrors)
         "Shortcut cannot contain both left and right version of the same key");
 }
 
+// A transform offered again keeps the one name it has on the transforms
+// page, in the interface's language; only the list is an action of its own.
 TEST(ComposedTexts, AgainName)
 {
     EXPECT_EQ(L10n::againName("prompt_engineer", Lang::en), "Prompt Engineer");
     EXPECT_EQ(L10n::againName("list", Lang::en), "Turn into a list");
-    EXPECT_EQ(L10n::againName("english", Lang::en), "Translate to English");
-    EXPECT_EQ(L10n::againName("english", Lang::ar), "ترجم إلى الإنجليزية");
-    for (std::string_view other : {"polish", "fusha", "", "English", "list "})
-        EXPECT_EQ(L10n::againName(other, Lang::en), "فصحى") << other;
+    EXPECT_EQ(L10n::againName("english", Lang::en), "English");
+    EXPECT_EQ(L10n::againName("english", Lang::ar), "إنجليزي");
+    EXPECT_EQ(L10n::againName("fusha", Lang::en), "Formal Arabic");
+    EXPECT_EQ(L10n::againName("fusha", Lang::ar), "فصحى");
+    for (std::string_view other : {"", "English", "list "})
+        EXPECT_EQ(L10n::againName(other, Lang::en), "Formal Arabic") << other;
+}
+
+TEST(ComposedTexts, EachBuiltInTransformHasOneNamePerLanguage)
+{
+    for (const Lang lang : {Lang::en, Lang::ar})
+        for (const auto& [transform, raw] : rawTable<BuiltinTransform>) {
+            SCOPED_TRACE(std::string(raw));
+            const std::string name = L10n::transformName(transform, lang);
+            EXPECT_EQ(L10n::againName(raw, lang), name);
+            EXPECT_FALSE(name.empty());
+        }
+    EXPECT_EQ(L10n::transformName(BuiltinTransform::fusha, Lang::en), "Formal Arabic");
+    EXPECT_EQ(L10n::transformName(BuiltinTransform::promptEngineer, Lang::ar), "برومبت");
 }
 
 TEST(ComposedTexts, QuotedInstructionTakesTheMarksOfItsOwnDirection)

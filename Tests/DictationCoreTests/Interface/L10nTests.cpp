@@ -60,8 +60,6 @@ TEST(L10n, LooksUpTextsAsTheyStand)
 {
     EXPECT_EQ(L10n::t(K::arabic, Lang::en), "العربية");
     EXPECT_EQ(L10n::t(K::english, Lang::ar), "English");
-    EXPECT_EQ(L10n::t(K::againFusha, Lang::en), "فصحى");
-    EXPECT_EQ(L10n::t(K::againFusha, Lang::ar), "فصحى");
     EXPECT_EQ(L10n::t(K::restHint, Lang::en), "Click or hold %@ to dictate");
     EXPECT_EQ(L10n::t(K::micStep, Lang::en), "Mic {0} of {1} · {2}");
     EXPECT_EQ(L10n::t(K::quit, Lang::ar), "إنهاء زورفي");

@@ -97,7 +97,7 @@ TEST(TransformsOnDesktop, ARecordedShortcutRunsTheTransformAndViewChangesAccepts
     // View Changes, by its own shortcut, shows that change; transformed again
     // from there and accepted, the field holds the new rewrite.
     chord(hands, {KeyCode::leftCtrl, KeyCode::leftAlt, KeyCode::o});
-    const auto english = tree.findNamed("Translate to English", 60000, "push button");
+    const auto english = tree.findNamed("English", 60000, "push button");
     ASSERT_TRUE(english) << "the View Changes window's chips; " << app.output();
     ASSERT_TRUE(english->act("Press"));
     // The window waits for the second rewrite, then offers it.
