@@ -84,6 +84,16 @@ void RoundedBox::paintEvent(QPaintEvent*)
     }
 }
 
+bool RoundedBox::event(QEvent* event)
+{
+    // Padding and shadow set before the layout was made reach it here, before
+    // the box is first measured or shown: otherwise the layout would keep its
+    // style's margins and the content would spill past the shape.
+    if (event->type() == QEvent::Polish)
+        applyMargins();
+    return QWidget::event(event);
+}
+
 void RoundedBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)

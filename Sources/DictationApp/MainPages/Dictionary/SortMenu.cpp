@@ -15,11 +15,11 @@ namespace zorvi::app {
 SortMenu::SortMenu(DictionarySort chosen, Lang lang, std::function<void(DictionarySort)> choose, QWidget* parent)
     : RoundedBox(ColourRole::of(&Palette::surface), 10, parent)
 {
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
     setOutline(ColourRole::of(&Palette::divider), 1);
     setShadow(Shadow {QColor(0, 0, 0, 46), 15, QPointF(0, 12)});
     setPadding({5, 5, 5, 5});
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(0);
     const QMargins room = shadowMargins();
     setFixedWidth(menuWidth + room.left() + room.right());
     for (const DictionarySort sort : allDictionarySorts) {

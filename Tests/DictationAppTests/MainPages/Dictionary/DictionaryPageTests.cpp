@@ -175,6 +175,27 @@ TEST_F(DictionaryPageTest, ChipsTheSortButtonAndEscapeDriveTheSortMenu)
     EXPECT_EQ(page->sortMenu(), nullptr);
 }
 
+// Every item of the sort menu, with the filled row of the chosen order, lies
+// inside the card it is drawn on, in both languages.
+TEST_F(DictionaryPageTest, TheSortMenuHoldsItsItemsInsideItsCard)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        SCOPED_TRACE(static_cast<int>(lang));
+        replaceStore(lang);
+        ProfileView profile = profileWith(words(3));
+        profile.settings.uiLanguage = lang == Lang::ar ? "ar" : "en";
+        install(profile);
+        core().setSortMenuOpen(true);
+        auto host = showPage(lang);
+        const app::SortMenu* menu = page->sortMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->items().size(), 3);
+        const QRectF card = menu->shapeRect();
+        for (const app::PlainButton* item : menu->items())
+            EXPECT_TRUE(card.contains(QRectF(item->geometry()))) << item->accessibleName().toStdString();
+    }
+}
+
 TEST_F(DictionaryPageTest, ARowStarsOpensItsSheetAndKeepsTheHoverOfTheRowEntered)
 {
     install(profileWith({word("d1", "alpha", false, 3), word("d2", "beta")}, {correction("r1", "gama", "gamma")}));
