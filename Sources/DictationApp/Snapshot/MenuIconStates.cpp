@@ -1,6 +1,7 @@
 #include "Snapshot/MenuIconStates.h"
 
 #include "Glyphs/BrandMark.h"
+#include "QtSupport/LocalText.h"
 #include "Snapshot/MenuColumns.h"
 #include "Snapshot/Snapshot.h"
 #include "Tray/MainMenu.h"
@@ -31,9 +32,6 @@ constexpr std::array<TrayVariant, 4> trayVariants {{
 }};
 
 constexpr std::array<int, 3> trayScales {1, 2, 8};
-
-// The desktop actions' column: what a launcher offers on the application's icon.
-constexpr const char* launcherTitle = "Launcher";
 
 std::optional<QByteArray> pngOf(const QImage& image)
 {
@@ -70,7 +68,8 @@ QWidget* mainMenuView(Lang lang)
     for (QAction* item : built.bar->actions())
         if (item->menu())
             columns.push_back({item->text().remove(QLatin1Char('&')), item->menu()});
-    columns.push_back({QString::fromLatin1(launcherTitle), launcher.get()});
+    // The desktop actions' column: what a launcher offers on the application's icon.
+    columns.push_back({localText(K::menuLauncher, lang), launcher.get()});
     auto* view = new MenuColumns(std::move(columns), lang == Lang::ar);
     // The view keeps the menus it draws; they are never shown themselves.
     for (QWidget* menu : {static_cast<QWidget*>(built.bar.release()), static_cast<QWidget*>(launcher.release())}) {

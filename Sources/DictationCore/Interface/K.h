@@ -617,6 +617,7 @@ enum class K {
     menuCloseWindow,
     menuBringAllToFront,
     menuHelp,
+    menuLauncher,
     shareLink,
     shareTitle,
     shareTitleMilestone,
