@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStringList>
+#include <QTransform>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -63,11 +64,11 @@ constexpr auto symbolThemeNames = std::to_array<std::pair<std::string_view, std:
     {"star.fill", "starred-symbolic"},
     {"doc.text", "text-x-generic-symbolic"},
     {"list.bullet", "view-list-bullet-symbolic"},
-    {"link", "insert-link-symbolic"},
 });
 
-// Adwaita has no straight arrows, bars, sliders or bolt: these are drawn
-// here, as lines on a 16-unit grid in the style of its symbolic icons.
+// Adwaita has no straight arrows, bars, sliders, bolt or chain link (its
+// "insert-link" is an arrow into a line): these are drawn here, as lines on
+// a 16-unit grid in the style of its symbolic icons.
 std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
 {
     QPainterPath path;
@@ -140,6 +141,16 @@ std::optional<QPainterPath> drawnSymbol(std::string_view symbol)
             }
         }
         return path;
+    }
+    if (symbol == "link") {
+        // Two links of a chain along the rising diagonal, each a capsule through the other.
+        QPainterPath links;
+        links.addRoundedRect(QRectF(-6.75, -2.5, 8.5, 5), 2.5, 2.5);
+        links.addRoundedRect(QRectF(-1.75, -2.5, 8.5, 5), 2.5, 2.5);
+        QTransform turn;
+        turn.translate(8, 8);
+        turn.rotate(-45);
+        return turn.map(links);
     }
     if (symbol == "arrow.left.arrow.right") {
         path.moveTo(2, 5);

@@ -16,6 +16,7 @@
 #include "QtSupport/LocalText.h"
 #include "SnippetEditor/SnippetEditorState.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,8 +34,17 @@ const TextFace titleText {.english = {26, FontWeight::semibold, 32.5}, .arabic =
 const TextFace fieldLabel = TextFace::fixed(12.5, 14, FontWeight::medium);
 const TextFace captionText = TextFace::fixed(11.5, 12.5, FontWeight::semibold);
 
-// The accent outline, drawn over the box's content so that the toolbar's
-// fill does not hide it.
+// Whether the focus is in the box (its text, toolbar or link field): only
+// then does it wear the accent, which would otherwise read as an error on an
+// empty box the user has not reached yet.
+bool focusWithin(const QWidget& box)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && box.isAncestorOf(focused);
+}
+
+// The box's edge, drawn over its content so that the toolbar's fill does not
+// hide it: the accent while the focus is in the box, the control colour else.
 class EditorOutline final : public QWidget {
 public:
     explicit EditorOutline(QWidget* parent)
@@ -46,19 +56,27 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const Palette& palette = ThemeContext::of(this).palette();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath edge;
         edge.addRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 9.5, 9.5);
-        painter.strokePath(edge, QPen(ThemeContext::of(this).palette().accent, 1));
+        painter.strokePath(edge, QPen(focusWithin(*parentWidget()) ? palette.accent : palette.control, 1));
     }
 };
 
-// The box of the rich text: a soft focus ring round it, the window colour
-// inside, and the accent outline on its edge over the content.
+// The box of the rich text: the window colour inside, its edge over the
+// content, and a soft focus ring round it while the focus is inside.
 class EditorBox final : public QWidget {
 public:
-    EditorBox() { m_outline = new EditorOutline(this); }
+    EditorBox()
+    {
+        m_outline = new EditorOutline(this);
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this] {
+            update();
+            m_outline->update();
+        });
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -69,7 +87,8 @@ protected:
         const QRectF shape = QRectF(rect()).adjusted(3, 3, -3, -3);
         QPainterPath edge;
         edge.addRoundedRect(shape, 10, 10);
-        painter.strokePath(edge, QPen(palette.focusRing, 6));
+        if (focusWithin(*this))
+            painter.strokePath(edge, QPen(palette.focusRing, 6));
         painter.fillPath(edge, palette.window);
     }
 

@@ -4,6 +4,7 @@
 #include "Kit/Fields/QField.h"
 #include "Kit/Status/ImportPreviewView.h"
 #include "Kit/Text/TextLabel.h"
+#include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "MainPages/Snippets/RichTextEditor.h"
 #include "MainPages/Snippets/SnippetEditorView.h"
@@ -246,6 +247,28 @@ TEST_F(SnippetsPageTest, ANewSnippetSavesByItselfAndTheStatusFollowsTheSave)
     ASSERT_NE(editorView()->statusText(), nullptr);
     EXPECT_EQ(editorView()->statusText()->text(), QStringLiteral("Not saved yet. Check your connection."));
     EXPECT_FALSE(editorView()->errorText()->isVisibleTo(editorView()));
+}
+
+// The accent on the text box's edge reads as an error: an empty new snippet
+// shows the plain edge while the user is elsewhere, the accent and its ring
+// once the user is in the box.
+TEST_F(SnippetsPageTest, TheTextBoxWearsTheAccentOnlyWhileTheUserIsInIt)
+{
+    install({});
+    model().newSnippet();
+    auto host = showPage();
+    ASSERT_NE(editorView(), nullptr);
+    host->root().activateWindow();
+    QApplication::setActiveWindow(&host->root());
+    QWidget* box = editorView()->editor()->parentWidget();
+    const QColor accent = app::Palette::light().accent;
+    editorView()->cueField()->field()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(countColour(host->imageOf(*box), accent, 12), 0);
+    editorView()->editor()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(editorView()->editor()->hasFocus());
+    EXPECT_GT(countColour(host->imageOf(*box), accent, 12), 100);
 }
 
 TEST_F(SnippetsPageTest, TheFirstSaveOfANewSnippetKeepsTheFieldsBeingTypedIn)
