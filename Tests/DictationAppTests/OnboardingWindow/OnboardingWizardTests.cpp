@@ -277,6 +277,25 @@ TEST_F(OnboardingWizardTest, TheKeysStepShowsTheTalkKeyAndSwitchesPresets)
         ShortcutSet::defaults().chords(ShortcutAction::pushToTalk));
 }
 
+// The two ways to talk sit on cards of one height in the wizard's window,
+// whichever of their texts wraps onto more lines.
+TEST_F(OnboardingWizardTest, TheKeysStepsTwoCardsAreOfOneHeight)
+{
+    launch();
+    model->next();
+    show();
+    view->root().resize(560, 520);
+    QApplication::processEvents();
+    ASSERT_NE(content<KeysStep>(), nullptr);
+    const QList<StepKeyCap*> caps = content<KeysStep>()->caps();
+    ASSERT_EQ(caps.size(), 3);
+    const QWidget* hold = caps.front()->parentWidget()->parentWidget();
+    const QWidget* twice = caps.back()->parentWidget()->parentWidget();
+    ASSERT_NE(hold, twice);
+    EXPECT_EQ(hold->height(), twice->height());
+    EXPECT_EQ(hold->y(), twice->y());
+}
+
 TEST_F(OnboardingWizardTest, ALegendTooWideForTheCapShrinksToSixtyPercentAndNoFurther)
 {
     const StepKeyCap alone(QStringLiteral("Alt"), QStringLiteral("right"));

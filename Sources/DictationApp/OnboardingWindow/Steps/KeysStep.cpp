@@ -39,8 +39,9 @@ KeysStep::KeysStep(OnboardingModel& model, QWidget* parent)
 
     auto* cards = new QHBoxLayout;
     cards->setSpacing(12);
-    cards->addWidget(card(model, false, K::obHoldTitle, K::obHoldSub), 1, Qt::AlignTop);
-    cards->addWidget(card(model, true, K::obDblTitle, K::obDblSub), 1, Qt::AlignTop);
+    // Both cards take the row's height: the taller text sets it for both.
+    cards->addWidget(card(model, false, K::obHoldTitle, K::obHoldSub), 1);
+    cards->addWidget(card(model, true, K::obDblTitle, K::obDblSub), 1);
     column->addLayout(cards);
 
     auto* links = new QHBoxLayout;
@@ -95,6 +96,7 @@ QWidget* KeysStep::card(OnboardingModel& model, bool twice, K title, K sub)
     line->setWrap(TextBlock::Wrap::words);
     texts->addWidget(line);
     stack->addLayout(texts);
+    stack->addStretch(1);
     return card;
 }
 
