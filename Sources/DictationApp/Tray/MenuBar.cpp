@@ -322,7 +322,8 @@ void MenuBar::rebuild()
                 std::get<AppMenuRow::PasteLast>(row.value).enabled);
             break;
         case Kind::copyLast:
-            addItem("copyLast", text(K::copyLastMenu), &m_fixed.onCopyLast);
+            addItem("copyLast", text(K::copyLastMenu), &m_fixed.onCopyLast,
+                std::get<AppMenuRow::CopyLast>(row.value).enabled);
             break;
         case Kind::microphone:
             addMicrophoneSubmenu();

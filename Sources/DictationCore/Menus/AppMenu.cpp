@@ -17,7 +17,7 @@ std::vector<AppMenuRow> rows(const Inputs& inputs)
     add(Kind::separator);
     add(Kind::openZorvi);
     out.push_back(AppMenuRow::pasteLast(inputs.canPasteLast));
-    add(Kind::copyLast);
+    out.push_back(AppMenuRow::copyLast(inputs.canPasteLast));
     if (inputs.hasMicrophone)
         add(Kind::microphone);
     for (Kind kind :

@@ -8,6 +8,7 @@ AppMenuRow::Kind AppMenuRow::kind() const
         Kind operator()(const Plain& row) const { return row.kind; }
         Kind operator()(const WordsDictated&) const { return Kind::wordsDictated; }
         Kind operator()(const PasteLast&) const { return Kind::pasteLast; }
+        Kind operator()(const CopyLast&) const { return Kind::copyLast; }
         Kind operator()(const SignedInAs&) const { return Kind::signedInAs; }
         Kind operator()(const StartAtLogin&) const { return Kind::startAtLogin; }
     };

@@ -256,9 +256,14 @@ TEST_F(MenuBarTest, builtInServerHasNoAccountRowsAndChoicesReachTheirCallbacks)
         ElementsAre("status", "-", "openZorvi", "pasteLast", "copyLast", "-", "shortcuts", "helpCenter",
             "shareFeedback", "talkToSupport", "-", "startAtLogin", "-", "quit"));
     EXPECT_FALSE(item("pasteLast")->isEnabled());
+    EXPECT_FALSE(item("copyLast")->isEnabled()) << "no last transcript to copy either";
     EXPECT_FALSE(item("status")->isEnabled());
     EXPECT_EQ(item("status")->text(), QString::fromUtf8("\u2026"));
 
+    bar.canPasteLast = [] { return true; };
+    bar.menuAboutToShow();
+    EXPECT_TRUE(item("pasteLast")->isEnabled());
+    EXPECT_TRUE(item("copyLast")->isEnabled());
     item("openZorvi")->trigger();
     item("copyLast")->trigger();
     item("startAtLogin")->trigger();

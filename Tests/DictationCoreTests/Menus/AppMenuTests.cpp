@@ -27,7 +27,7 @@ TEST(AppMenuTest, signedInWithUpdateWordsAndMicrophoneListsEveryRowInOrder)
     });
     EXPECT_THAT(rows,
         ElementsAre(row(Kind::update), row(Kind::separator), row(Kind::status), AppMenuRow::wordsDictated(12345),
-            row(Kind::separator), row(Kind::openZorvi), AppMenuRow::pasteLast(true), row(Kind::copyLast),
+            row(Kind::separator), row(Kind::openZorvi), AppMenuRow::pasteLast(true), AppMenuRow::copyLast(true),
             row(Kind::microphone), row(Kind::separator), row(Kind::shortcuts), row(Kind::helpCenter),
             row(Kind::shareFeedback), row(Kind::talkToSupport), row(Kind::separator),
             AppMenuRow::signedInAs("sam@example.com"), row(Kind::signOut), row(Kind::separator),
@@ -39,7 +39,7 @@ TEST(AppMenuTest, accountRowsFollowTheAccountAndOptionalRowsTheirInputs)
     const AppMenu::Inputs bare {.canPasteLast = false, .account = {AppMenuAccount::NotNeeded {}}};
     EXPECT_THAT(AppMenu::rows(bare),
         ElementsAre(row(Kind::status), row(Kind::separator), row(Kind::openZorvi), AppMenuRow::pasteLast(false),
-            row(Kind::copyLast), row(Kind::separator), row(Kind::shortcuts), row(Kind::helpCenter),
+            AppMenuRow::copyLast(false), row(Kind::separator), row(Kind::shortcuts), row(Kind::helpCenter),
             row(Kind::shareFeedback), row(Kind::talkToSupport), row(Kind::separator), AppMenuRow::startAtLogin(false),
             row(Kind::separator), row(Kind::quit)))
         << "the built-in server has no account rows";
