@@ -3,6 +3,7 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "QtSupport/AppWindow.h"
+#include "QtSupport/LocalText.h"
 #include "Windows/WindowRoot.h"
 
 namespace zorvi::app {
@@ -31,6 +32,11 @@ void MainWindowController::show(std::optional<MainPage> page)
     if (m_window == nullptr) {
         m_window = WindowRoot::mainWindow(m_store, m_theme);
         AppWindow::make(m_window, windowSize, minimumSize);
+        // The window's name in the desktop's lists, in the language of the moment.
+        const auto retitle
+            = [this] { m_window->setWindowTitle(localText(K::mainWindowTitle, m_store.store().lang())); };
+        retitle();
+        connect(&m_store, &SettingsStoreObject::langChanged, m_window, retitle);
     }
     AppWindow::bringForward(m_window);
     store.mainPageShown();

@@ -155,6 +155,7 @@ enum class K {
     copyLastMenu,
     settingsMenu,
     permissionsMenu,
+    mainWindowTitle,
     settingsWindowTitle,
     quit,
     signInMenu,

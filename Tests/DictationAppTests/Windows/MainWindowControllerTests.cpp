@@ -29,6 +29,19 @@ TEST_F(MainWindowControllerTests, theFirstShowMakesTheWindowAndLaterOnesReuseIt)
     EXPECT_EQ(core().page(), MainPage::snippets);
 }
 
+// The title is the interface's, like the settings window's, and follows a
+// language chosen while the window is open.
+TEST_F(MainWindowControllerTests, theTitleFollowsTheLanguage)
+{
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    core().setLanguage(Lang::ar);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("زورفي"));
+    core().setLanguage(Lang::en);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvi"));
+}
+
 TEST_F(MainWindowControllerTests, closingOnlyHidesAndTheNextShowBringsTheSameWindowBack)
 {
     controller.show(MainPage::dictionary);
