@@ -37,12 +37,14 @@ double paragraphSize(const HistoryParagraph& paragraph, Lang lang)
     return (lang == Lang::ar ? 15.0 : 14.0) + (paragraph.direction == TextDirection::rightToLeft ? 1.5 : 0.0);
 }
 
+// A paragraph in its own direction, on the interface's side of the column:
+// beside the row's time and icon, not across the row from them.
 TextBlock paragraphBlock(const HistoryParagraph& paragraph, Lang lang)
 {
     const double size = paragraphSize(paragraph, lang);
     const bool rtl = paragraph.direction == TextDirection::rightToLeft;
     return TextBlock(qtText(paragraph.text), Typography::readexPro(size, FontWeight::regular),
-        {.alignment = Qt::AlignLeading,
+        {.alignment = Qt::AlignAbsolute | (lang == Lang::ar ? Qt::AlignRight : Qt::AlignLeft),
             .direction = rtl ? Qt::RightToLeft : Qt::LeftToRight,
             .wrap = TextBlock::Wrap::words,
             .lineSpacing = 0.4 * size});

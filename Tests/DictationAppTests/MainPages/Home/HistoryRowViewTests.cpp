@@ -125,6 +125,42 @@ TEST_F(HistoryRowViewTest, AClickOrReturnCopiesADoneRowOnly)
     EXPECT_FALSE(ignored.isAccepted()) << "Return is left to other views";
 }
 
+// A dictation in the other language's direction sits beside the row's time
+// and icon, on the interface's side, not across the row from them.
+TEST_F(HistoryRowViewTest, AParagraphSitsBesideTheIconWhateverItsDirection)
+{
+    struct Case {
+        Lang lang;
+        const char* text;
+    };
+    for (const Case& test : {Case {Lang::ar, "Budget review"}, Case {Lang::en, "مراجعة الميزانية"},
+             Case {Lang::ar, "مراجعة الميزانية"}, Case {Lang::en, "Budget review"}}) {
+        SCOPED_TRACE(test.text);
+        const std::string id = "row-" + std::to_string(static_cast<int>(test.lang)) + test.text;
+        core().setLanguage(test.lang);
+        add(entry(id, test.text, 2));
+        auto host = showPage(test.lang);
+        HistoryRowView* view = row(id);
+        ASSERT_NE(view, nullptr);
+        const QImage image = host->imageOf(*view);
+        const QRect tile = view->tile()->geometry();
+        // The first column of ink met going away from the icon, over the icon's height.
+        const int step = test.lang == Lang::ar ? -1 : 1;
+        int x = test.lang == Lang::ar ? tile.left() - 1 : tile.right() + 1;
+        const auto inkAt = [&](int column) {
+            for (int y = tile.top(); y <= tile.bottom(); ++y)
+                if (image.pixelColor(column, y).alpha() > 100)
+                    return true;
+            return false;
+        };
+        while (x > 0 && x < image.width() - 1 && !inkAt(x))
+            x += step;
+        EXPECT_LE(std::abs(x - (test.lang == Lang::ar ? tile.left() : tile.right())), 24);
+        host.reset();
+        core().setLanguage(Lang::en);
+    }
+}
+
 TEST_F(HistoryRowViewTest, HoverFocusAndPlaybackShowTheButtons)
 {
     add(entry("a", "first", 2));
