@@ -15,9 +15,19 @@ constexpr std::string_view article = "\u0627\u0644\u0640";
 
 WritingPreview WritingPreview::of(const std::optional<UserSettings>& settings)
 {
+    WritingPreview preview;
     if (!settings)
-        return {};
-    return {settings->dialect, settings->digits, settings->englishTerms, settings->spelling};
+        return preview;
+    // A profile that has not chosen yet (an empty value) shows the default as chosen.
+    const auto chosen = [](const std::string& value, std::string& shown) {
+        if (!value.empty())
+            shown = value;
+    };
+    chosen(settings->dialect, preview.dialect);
+    chosen(settings->digits, preview.digits);
+    chosen(settings->englishTerms, preview.englishTerms);
+    preview.spelling = settings->spelling;
+    return preview;
 }
 
 std::vector<PreviewToken> WritingPreview::tokens(const std::vector<SpellingPreset>& presets) const

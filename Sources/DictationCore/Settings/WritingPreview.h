@@ -28,7 +28,8 @@ struct WritingPreview {
     std::string englishTerms {"latin"};
     std::map<std::string, std::string> spelling {};
 
-    // The defaults before a profile is loaded.
+    // The profile's choices; the defaults before a profile is loaded and for
+    // a choice it leaves empty.
     static WritingPreview of(const std::optional<UserSettings>& settings);
 
     // The sample sentence's words in reading order (first at the right).

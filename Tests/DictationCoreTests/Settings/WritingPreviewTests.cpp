@@ -33,6 +33,19 @@ TEST(WritingPreview, WithoutAProfileTheDefaultsWriteGulfWordsLatinTermsAndWester
     EXPECT_EQ(texts(groups[3]), (std::vector<std::string> {article, BidiText::isolate("report")}));
 }
 
+// A profile that has not chosen yet (the service's fresh profile holds empty
+// values) shows the defaults as chosen, and keeps any value it did choose.
+TEST(WritingPreview, AnEmptyChoiceOfAProfileShowsTheDefault)
+{
+    UserSettings settings;
+    settings.dialect = "";
+    settings.digits = "arabic-indic";
+    settings.englishTerms = "";
+    settings.spelling = {{"ابغى", "أبغى"}};
+    const WritingPreview preview = WritingPreview::of(settings);
+    EXPECT_EQ(preview, (WritingPreview {"gulf", "arabic-indic", "latin", {{"ابغى", "أبغى"}}}));
+}
+
 TEST(WritingPreview, EachChoiceChangesItsOwnWords)
 {
     struct Case {

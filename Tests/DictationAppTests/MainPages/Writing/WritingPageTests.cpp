@@ -55,6 +55,8 @@ TEST_F(WritingPageTests, aChoiceIsWrittenAndShownOnceTheStoreHasTheProfile)
     profile.settings.dialect = "somewhere";
     Samples::loadSample(core(), profile);
     QApplication::processEvents();
+    // The page built before goes too, so that the control found is the new page's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(control("dialect")->selected(), -1) << "an unknown dialect selects no segment";
 }
 
