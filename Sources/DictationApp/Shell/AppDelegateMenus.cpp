@@ -130,6 +130,9 @@ void AppDelegate::makeMenuBar()
     m_menuBar->wordsDictated = [this, token = m_alive.token()]() -> std::optional<std::int64_t> {
         return token.alive() && m_insights ? m_insights->lifetimeWords() : std::nullopt;
     };
+    // The count is the insights' own: the row follows every refresh of them.
+    connect(m_settingsStore.get(), &SettingsStoreObject::insightsChanged, m_menuBar.get(),
+        [bar = m_menuBar.get()] { bar->wordsMayHaveChanged(); });
     m_menuBar->canPasteLast
         = [this, token = m_alive.token()] { return token.alive() && m_controller && m_controller->canPasteLast(); };
     m_menuBar->onSignIn = m_alive.weakly([this] { openSignInPage(); });

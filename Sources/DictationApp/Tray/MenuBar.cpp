@@ -242,6 +242,13 @@ void MenuBar::menuAboutToShow()
             item->setVisible(show);
 }
 
+void MenuBar::wordsMayHaveChanged()
+{
+    const std::optional<std::int64_t> count = wordsDictated ? wordsDictated() : std::nullopt;
+    if (count != m_shownWords && !m_menu->isVisible())
+        rebuild();
+}
+
 QAction* MenuBar::addItem(const char* name, const QString& title, const Action* action, bool enabled)
 {
     QAction* item = m_menu->addAction(shown(title));
@@ -284,9 +291,10 @@ void MenuBar::rebuild()
     m_developerItems.clear();
 
     const bool arabic = m_lang == Lang::ar;
+    m_shownWords = wordsDictated ? wordsDictated() : std::nullopt;
     const auto rows = AppMenu::rows({
         .updateReady = m_updateStatus.isReady(),
-        .wordsDictated = wordsDictated ? wordsDictated() : std::nullopt,
+        .wordsDictated = m_shownWords,
         .canPasteLast = canPasteLast ? canPasteLast() : true,
         .hasMicrophone = static_cast<bool>(m_microphoneOptions),
         .account = m_account,

@@ -104,6 +104,10 @@ public:
 
     // What the menu opening does: rebuild, then show or hide the developer items.
     void menuAboutToShow();
+    // The words dictated may have changed: a new count is shown at once, since
+    // a panel that draws the menu over D-Bus may show it without asking first.
+    // Nothing happens while the menu is open; it counts again when next opened.
+    void wordsMayHaveChanged();
 
     QMenu* menu() const { return m_menu.get(); }
     QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
@@ -118,6 +122,8 @@ public:
 
 private:
     void rebuild();
+    // The count the words row shows; none without the row.
+    std::optional<std::int64_t> m_shownWords {};
     void addQuitGroup();
     void addMicrophoneSubmenu();
     void drawImage(BrandMark::IconState state, float level);

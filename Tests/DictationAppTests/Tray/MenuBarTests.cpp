@@ -299,6 +299,28 @@ TEST_F(MenuBarTest, equalValuesDoNotRebuildAndReusedRowsKeepTheirState)
     EXPECT_TRUE(item("startAtLogin")->isChecked());
 }
 
+// A panel that draws the menu over D-Bus may show it without asking first:
+// the words row follows the count as it changes, not only when the menu opens.
+TEST_F(MenuBarTest, theWordsRowFollowsTheCountWithoutTheMenuOpening)
+{
+    std::optional<std::int64_t> words;
+    bar.wordsDictated = [&words] { return words; };
+    bar.wordsMayHaveChanged();
+    EXPECT_EQ(item("wordsDictated"), nullptr) << "no count, no row";
+
+    words = 32;
+    bar.wordsMayHaveChanged();
+    ASSERT_NE(item("wordsDictated"), nullptr);
+    EXPECT_EQ(item("wordsDictated")->text(), QStringLiteral("Words dictated: 32"));
+    words = 108;
+    bar.wordsMayHaveChanged();
+    EXPECT_EQ(item("wordsDictated")->text(), QStringLiteral("Words dictated: 108"));
+
+    const int rebuilt = bar.rebuilds();
+    bar.wordsMayHaveChanged();
+    EXPECT_EQ(bar.rebuilds(), rebuilt) << "the same count rebuilds nothing";
+}
+
 TEST_F(MenuBarTest, levelImageIsDrawnAtMostFifteenTimesASecondAndOnlyWhileRecording)
 {
     const int start = bar.imageDraws();
