@@ -44,8 +44,9 @@ public:
     AppIcons* appIcons() const;
     void setAppIcons(AppIcons* icons);
 
-    // The installed applications the add sheet offers, read afresh each time
-    // a sheet asks; none until the application gives its source.
+    // The installed applications the add sheet offers, as the source has them
+    // each time a sheet asks (none while they are read, then
+    // installedAppsChanged); none until the application gives its source.
     using InstalledAppsSource = std::function<std::vector<InstalledApps::App>()>;
     std::vector<InstalledApps::App> installedApps() const;
     void setInstalledApps(InstalledAppsSource source) { m_installedApps = std::move(source); }
@@ -60,6 +61,8 @@ Q_SIGNALS:
     void themeChanged();
     void sheetChanged();
     void formChanged();
+    // The installed applications were read: a list asked for before has them now.
+    void installedAppsChanged();
     void toastChanged();
     void unreachableChanged();
     void nowChanged();

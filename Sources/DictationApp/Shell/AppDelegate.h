@@ -199,6 +199,9 @@ public:
     static constexpr Seconds builtInServerHeadStart {1.5};
     // After this long a socket that is still not ready is reported.
     static constexpr Seconds readinessCheckDelay {20.0};
+    // When the desktop's applications are read, on a thread of their own: after
+    // the launch, so that its path never waits for them, and before a first dictation names its window.
+    static constexpr Seconds desktopEntriesDelay {5.0};
     static constexpr Seconds tickInterval {0.5};
     // The tick's interval while nothing is to be timed (see EngineEvents::atRest):
     // the age at which kept permission answers are asked again.

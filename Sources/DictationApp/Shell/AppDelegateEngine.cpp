@@ -71,6 +71,7 @@
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/BundleResources.h"
 #include "Platform/System/DeviceIdentity.h"
+#include "Platform/System/SessionDesktopEntries.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DataSwitches.h"
 #include "QtSupport/MainQueue.h"
@@ -278,9 +279,10 @@ void AppDelegate::makeContextAndPractice()
         .budget = contextBudget,
     });
     m_frontmost = std::make_shared<FrontmostApp>();
-    // A press of the talk key names the application before the capture starts:
-    // it must not wait for the first read of the desktop's applications.
     m_frontmost->prepare();
+    // A press of the talk key names the application before the capture starts:
+    // the desktop's applications are read by then, on a thread of their own.
+    later(desktopEntriesDelay, [] { SessionDesktopEntries::prefetch(); });
     m_practice = std::make_shared<PracticeTarget>(m_inserter, m_frontmost, m_watcher);
     // Spoken snippets paste with their formatting where the field takes it.
     m_inserter->setComposeRich(&RichPasteForms::compose);

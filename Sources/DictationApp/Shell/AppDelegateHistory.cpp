@@ -27,6 +27,7 @@
 #include "Output/CorrectionPair.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/System/InstalledApps.h"
+#include "Platform/System/SessionDesktopEntries.h"
 #include "QtSupport/MainQueue.h"
 
 #include <QThreadPool>
@@ -103,7 +104,13 @@ void AppDelegate::makeHomeHistory()
     // The rows' application icons, looked up on the desktop once per application.
     m_settingsStore->setAppIcons(new AppIcons(m_settingsStore.get()));
     // The applications the add sheet of the styles page offers, with those icons.
-    m_settingsStore->setInstalledApps(&InstalledApps::installed);
+    // They are read off the main thread when first asked for; the sheet is drawn again once they are in.
+    m_settingsStore->setInstalledApps([store = m_settingsStore.get()] {
+        if (const auto entries = SessionDesktopEntries::ifRead())
+            return InstalledApps::of(*entries);
+        SessionDesktopEntries::whenRead(store, [store] { Q_EMIT store->installedAppsChanged(); });
+        return std::vector<InstalledApps::App> {};
+    });
 }
 
 void AppDelegate::resendFromHistory(const RetryTarget& target, const AppContext& context)

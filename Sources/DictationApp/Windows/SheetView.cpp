@@ -78,6 +78,11 @@ SheetView::SheetView(SettingsStoreObject& store, SheetKind kind, QWidget* parent
     rebuild();
     connect(&m_store, &SettingsStoreObject::formChanged, this, [this] { refresh(); });
     connect(&m_store, &SettingsStoreObject::langChanged, this, [this] { rebuild(); });
+    // The applications are read off the main thread: a sheet opened first shows them once they are in.
+    connect(&m_store, &SettingsStoreObject::installedAppsChanged, this, [this] {
+        if (std::holds_alternative<AddWebsiteSheet>(m_kind) && m_app == nullptr)
+            rebuild();
+    });
 }
 
 QSize SheetView::sizeHint() const

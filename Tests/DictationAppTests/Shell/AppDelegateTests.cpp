@@ -23,6 +23,7 @@
 #include "Models/SettingsStoreObject.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/LaunchAtLogin.h"
+#include "Platform/System/SessionDesktopEntries.h"
 #include "Ports/DeliveredDictation.h"
 #include "Ports/SavedRecording.h"
 #include "Probes/AvailabilityProbes.h"
@@ -38,6 +39,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -185,6 +187,23 @@ TEST_F(AppDelegateTest, BuildsEveryPartInTheLaunchOrder)
     EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(true)));
 }
 
+// In a process of its own, where nothing read the desktop's applications before.
+using AppDelegateDeathTest = AppDelegateTest;
+
+TEST_F(AppDelegateDeathTest, TheLaunchLeavesTheDesktopsApplicationsToAThreadOfTheirOwnAfterIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // No built-in server: nothing started here outlives the process.
+            launch(Json {{"ZorviDefaultEnvironment", "local"}, {"DictationNodePath", "__NODE_PATH__"}});
+            const bool readAtLaunch = SessionDesktopEntries::started();
+            runAfter(AppDelegate::desktopEntriesDelay.count());
+            std::_Exit(readAtLaunch ? 1 : SessionDesktopEntries::started() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
 {
     launch(localWithRuntime);
@@ -202,9 +221,10 @@ TEST_F(AppDelegateTest, TheLocalEnvironmentWithARuntimeUsesTheBuiltInServer)
     EXPECT_EQ(token.readAll().trimmed().size(), 64);
     // Nothing in the keychain: the built-in server keeps no sign-in.
     EXPECT_TRUE(keychain->items.empty());
-    // The insights refresh hourly; the first connection waits for the server
-    // just started; the readiness check comes at 20 s.
-    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 1.5, 20.0}));
+    // The insights refresh hourly; the desktop's applications are read after
+    // the launch; the first connection waits for the server just started; the
+    // readiness check comes at 20 s.
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 5.0, 1.5, 20.0}));
 }
 
 TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSession)
@@ -218,7 +238,7 @@ TEST_F(AppDelegateTest, WithoutARuntimeTheLocalEnvironmentIsReachedThroughTheSes
     EXPECT_TRUE(captured.contains("server environment: local bundled=false"));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/Zorvi/server-token"))));
     // The socket connects as soon as the launch handler has returned.
-    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 0.0, 20.0}));
+    EXPECT_EQ(delays(), (std::vector<double> {3600.0, 5.0, 0.0, 20.0}));
     EXPECT_EQ(steps, concatenated(creationSteps, launchSteps(false)));
 }
 

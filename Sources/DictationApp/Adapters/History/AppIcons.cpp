@@ -1,6 +1,7 @@
 #include "Adapters/History/AppIcons.h"
 
 #include "Platform/System/AppIconFiles.h"
+#include "Platform/System/SessionDesktopEntries.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -40,17 +41,28 @@ AppIcons::AppIcons(Lookup lookup, Start start, QObject* parent)
 
 AppIcons::Lookup AppIcons::desktopLookup()
 {
+    return desktopLookup(&SessionDesktopEntries::awaitRead);
+}
+
+AppIcons::Lookup AppIcons::desktopLookup(Entries entries)
+{
     // The theme is the desktop's, read here on the main thread.
     const std::string theme = QIcon::themeName().toStdString();
     std::vector<std::string> searchPaths;
     for (const QString& path : QIcon::themeSearchPaths())
         if (!path.startsWith(u':'))
             searchPaths.push_back(path.toStdString());
-    return [searchPaths = std::move(searchPaths), theme](const std::string& appId) {
+    return [searchPaths = std::move(searchPaths), theme, entries = std::move(entries)](const std::string& appId) {
         const AppIconFiles::Places places = AppIconFiles::places(searchPaths, theme);
+        auto entry = AppIconFiles::desktopFile(appId, places);
+        // A window class ("Mousepad") names its application through the entry that claims it.
+        if (!entry)
+            if (const auto read = entries ? entries() : nullptr)
+                if (const auto id = read->idFor(appId, appId))
+                    entry = AppIconFiles::desktopFile(*id, places);
         // Without an entry, the id itself may name a theme icon (many do).
         std::string name = appId;
-        if (const auto entry = AppIconFiles::desktopFile(appId, places)) {
+        if (entry) {
             const auto icon = AppIconFiles::iconName(*entry);
             if (!icon)
                 return Answer {};

@@ -5,8 +5,13 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace zorvi {
+class DesktopEntries;
+}
 
 namespace zorvi::app {
 
@@ -41,7 +46,12 @@ public:
 
     // The pixel size the tiles draw at: 22 points at two pixels each.
     static constexpr int pixels = 44;
+    // The installed applications' entries, by which a window class finds its
+    // application; the lookup waits for them on its worker thread.
+    using Entries = std::function<std::shared_ptr<const DesktopEntries>()>;
+    // Over this session's entries.
     static Lookup desktopLookup();
+    static Lookup desktopLookup(Entries entries);
 
 Q_SIGNALS:
     // A lookup ended with an icon for this id.

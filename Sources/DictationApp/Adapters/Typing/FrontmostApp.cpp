@@ -2,7 +2,7 @@
 
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/LearningProbe.h"
-#include "Platform/System/DesktopEntries.h"
+#include "Platform/System/SessionDesktopEntries.h"
 #include "Platform/X11/ActiveWindow.h"
 
 #include <cstdio>
@@ -10,14 +10,6 @@
 namespace zorvi {
 
 namespace {
-
-// Read once: installing an application while we run is rare, and the scan
-// touches every desktop file.
-const DesktopEntries& entries()
-{
-    static const DesktopEntries installed = DesktopEntries::installed();
-    return installed;
-}
 
 std::string hexWindowId(std::uint64_t window)
 {
@@ -40,7 +32,9 @@ FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window
 {
     Application app;
     app.name = window.className.empty() ? window.instanceName : window.className;
-    app.appId = entries().idFor(window.className, window.instanceName).value_or(app.name);
+    // Installing an application while we run is rare: the entries are read once.
+    const auto entries = SessionDesktopEntries::awaitRead();
+    app.appId = entries->idFor(window.className, window.instanceName).value_or(app.name);
     app.pid = window.pid;
     app.windowTitle = window.title;
     app.windowId = hexWindowId(window.windowId);
@@ -51,10 +45,9 @@ FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window
 
 void FrontmostApp::prepare()
 {
-    // The installed applications are read only with a window to name, and a
-    // launch may find none active: read them here all the same.
-    entries();
-    current();
+    // The display's connection only: naming the window would read the
+    // installed applications, which the launch never waits for.
+    static_cast<void>(ActiveWindow::current());
 }
 
 AppContext FrontmostApp::current()

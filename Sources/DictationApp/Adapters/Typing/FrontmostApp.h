@@ -35,8 +35,8 @@ public:
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
 
-    // Reads what every later read reuses: the installed applications, and the
-    // display's connection through a first read of the active window.
+    // Opens the display's connection that every later read reuses, through a
+    // first look at the active window; reads no installed application.
     void prepare();
 
     AppContext current() override;

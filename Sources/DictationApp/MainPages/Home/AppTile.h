@@ -29,7 +29,7 @@ public:
     bool hasIcon() const { return m_icon.has_value(); }
     const QString& shownLetter() const { return m_letter; }
 
-    // The last dot-separated part's first character in upper case ("com.apple.mail" gives "M"); "•" without one.
+    // The last dot-separated part's first character in upper case ("org.xfce.mousepad" gives "M"); "•" without one.
     static QString letter(const std::optional<std::string>& appName);
     // The initial's row of the light table (its first code point modulo 5), or the one dark pair.
     static Colours colours(const QString& letter, bool dark);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zorvi::AppIconFiles {
 
@@ -15,6 +16,9 @@ namespace {
 
 // Desktop files and theme indexes are a few kilobytes; a huge one is no one's.
 constexpr qint64 largestTextFile = 1 << 20;
+// A session names a handful of data folders; one that names thousands has
+// every lookup look into the first of them only.
+constexpr std::size_t maxDataFolders = 64;
 
 std::optional<std::string> iconTextFile(const QString& path)
 {
@@ -39,9 +43,13 @@ std::vector<std::string> dataFolders()
         folders.push_back(dir.toStdString());
     folders.emplace_back("/var/lib/flatpak/exports/share");
     std::vector<std::string> unique;
-    for (auto& folder : folders)
-        if (std::find(unique.begin(), unique.end(), folder) == unique.end())
+    std::unordered_set<std::string> seen;
+    for (auto& folder : folders) {
+        if (unique.size() == maxDataFolders)
+            break;
+        if (seen.insert(folder).second)
             unique.push_back(std::move(folder));
+    }
     return unique;
 }
 

@@ -31,7 +31,7 @@ struct Places {
 Places places(const std::vector<std::string>& themeSearchPaths, const std::string& themeName);
 
 // The "applications" folders of this session's XDG data folders, Flatpak's
-// exports included, most important first.
+// exports included, most important first; the first 64 data folders only.
 std::vector<std::string> applicationFolders();
 
 // The entry "<id>.desktop" in the first applications folder that has it.

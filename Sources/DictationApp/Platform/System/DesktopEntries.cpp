@@ -1,54 +1,78 @@
 #include "Platform/System/DesktopEntries.h"
 
 #include "Output/DesktopEntryText.h"
+#include "Platform/System/AppIconFiles.h"
 #include "QtSupport/LocalFile.h"
 #include "Text/Unicode.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zorvi {
 
 namespace {
 
-std::string startupClassOf(const QString& path)
+// Desktop files are a few kilobytes; a huge one is no application's.
+constexpr std::size_t largestEntry = 256 * 1024;
+
+// "org.xfce.mousepad" ends in "mousepad"; an id without dots has no such part.
+std::string lastPartOf(const std::string& id)
 {
-    // Desktop files are a few kilobytes; a huge one is no application's.
-    constexpr std::size_t largest = 1 << 20;
-    const std::optional<QByteArray> bytes = app::LocalFile::read(path, largest);
-    if (!bytes)
-        return {};
-    return DesktopEntryText::startupClass(bytes->toStdString());
+    const auto dot = id.rfind('.');
+    return dot == std::string::npos || dot + 1 == id.size() ? std::string() : id.substr(dot + 1);
+}
+
+// The program an Exec line runs, without its folder: "env A=1 /usr/bin/mousepad %U" runs "mousepad".
+std::string commandOf(const std::string& exec)
+{
+    const QStringList words = QString::fromStdString(exec).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (word == QStringLiteral("env") || word.contains(u'='))
+            continue;
+        return word.section(u'/', -1).toStdString();
+    }
+    return {};
 }
 
 } // namespace
 
-DesktopEntries DesktopEntries::installed()
+std::vector<std::string> DesktopEntries::sessionFolders()
 {
-    std::vector<std::string> folders;
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
-    folders.push_back((home + QStringLiteral("/applications")).toStdString());
-    const QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts))
-        folders.push_back((dir + QStringLiteral("/applications")).toStdString());
-    return DesktopEntries(std::move(folders));
+    return AppIconFiles::applicationFolders();
 }
 
-DesktopEntries::DesktopEntries(std::vector<std::string> folders)
+DesktopEntries::DesktopEntries(const std::vector<std::string>& folders, Limits limits)
 {
+    const auto deadline = std::chrono::steady_clock::now() + limits.time;
+    std::unordered_set<std::string> seen;
     for (const auto& folder : folders) {
+        if (m_foldersRead >= limits.folders)
+            return;
+        ++m_foldersRead;
         const QDir dir(QString::fromStdString(folder));
-        for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
-            std::string id = name.chopped(8).toStdString();
-            // An entry in an earlier folder hides one of the same id.
-            if (std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.id == id; }))
+        for (const QString& file : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+            if (m_entriesRead >= limits.entries || std::chrono::steady_clock::now() >= deadline)
+                return;
+            std::string id = file.chopped(8).toStdString();
+            if (!seen.insert(id).second)
                 continue;
-            std::string foldedId = Unicode::caseFold(id);
-            m_entries.push_back(
-                {std::move(id), std::move(foldedId), Unicode::caseFold(startupClassOf(dir.filePath(name)))});
+            ++m_entriesRead;
+            const std::optional<QByteArray> bytes = app::LocalFile::read(dir.filePath(file), largestEntry);
+            const std::string contents = bytes ? bytes->toStdString() : std::string();
+            m_names.push_back({
+                .id = Unicode::caseFold(id),
+                .lastPart = Unicode::caseFold(lastPartOf(id)),
+                .startupClass = Unicode::caseFold(DesktopEntryText::startupClass(contents)),
+                .command = Unicode::caseFold(commandOf(DesktopEntryText::value(contents, "Exec").value_or(""))),
+            });
+            m_entries.push_back({
+                .id = std::move(id),
+                .name = DesktopEntryText::value(contents, "Name").value_or(std::string()),
+                .listed = DesktopEntryText::listsApplication(contents),
+            });
         }
     }
 }
@@ -56,15 +80,20 @@ DesktopEntries::DesktopEntries(std::vector<std::string> folders)
 std::optional<std::string> DesktopEntries::idFor(std::string_view className, std::string_view instanceName) const
 {
     const std::string names[] = {Unicode::caseFold(className), Unicode::caseFold(instanceName)};
-    const auto matches = [&](const std::string& folded) {
+    const auto named = [&](const std::string& folded) {
         return !folded.empty() && std::find(std::begin(names), std::end(names), folded) != std::end(names);
     };
-    for (const auto& entry : m_entries)
-        if (matches(entry.foldedClass))
-            return entry.id;
-    for (const auto& entry : m_entries)
-        if (matches(entry.foldedId))
-            return entry.id;
+    // The surer sign first: a class an entry claims, then its own id, then the
+    // tail of a reverse-domain id, and last the program it runs.
+    for (const auto field : {&Names::startupClass, &Names::id, &Names::lastPart}) {
+        for (std::size_t index = 0; index < m_names.size(); ++index)
+            if (named(m_names[index].*field))
+                return m_entries[index].id;
+    }
+    const std::string instance = names[1].empty() ? names[0] : names[1];
+    for (std::size_t index = 0; index < m_names.size(); ++index)
+        if (!instance.empty() && m_names[index].command == instance)
+            return m_entries[index].id;
     return std::nullopt;
 }
 

@@ -1,43 +1,18 @@
 #include "Platform/System/InstalledApps.h"
 
-#include "Output/DesktopEntryText.h"
-#include "Platform/System/AppIconFiles.h"
-#include "QtSupport/LocalFile.h"
+#include "Platform/System/DesktopEntries.h"
 #include "Text/Unicode.h"
 
-#include <QDir>
-
 #include <algorithm>
-#include <set>
 
 namespace zorvi::InstalledApps {
 
-namespace {
-
-// A desktop entry is a few kilobytes; anything far larger is not one.
-constexpr std::size_t largestListedEntry = 256 * 1024;
-
-} // namespace
-
-std::vector<App> inFolders(const std::vector<std::string>& folders)
+std::vector<App> of(const DesktopEntries& entries)
 {
     std::vector<App> apps;
-    std::set<std::string> seen;
-    for (const auto& folder : folders) {
-        const QDir dir(QString::fromStdString(folder));
-        for (const QString& file : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
-            std::string id = file.chopped(8).toStdString();
-            if (!seen.insert(id).second)
-                continue;
-            const std::optional<QByteArray> bytes = app::LocalFile::read(dir.filePath(file), largestListedEntry);
-            if (!bytes)
-                continue;
-            const std::string contents = bytes->toStdString();
-            if (!DesktopEntryText::listsApplication(contents))
-                continue;
-            apps.push_back({std::move(id), DesktopEntryText::value(contents, "Name").value_or(std::string())});
-        }
-    }
+    for (const DesktopEntries::Entry& entry : entries.entries())
+        if (entry.listed)
+            apps.push_back({entry.id, entry.name});
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(apps.size());
     for (std::size_t index = 0; index < apps.size(); ++index)
@@ -54,9 +29,9 @@ std::vector<App> inFolders(const std::vector<std::string>& folders)
     return sorted;
 }
 
-std::vector<App> installed()
+std::vector<App> inFolders(const std::vector<std::string>& folders)
 {
-    return inFolders(AppIconFiles::applicationFolders());
+    return of(DesktopEntries(folders));
 }
 
 } // namespace zorvi::InstalledApps

@@ -5,6 +5,8 @@
 
 namespace zorvi {
 
+class DesktopEntries;
+
 // The applications installed on this desktop that a user can pick from a
 // list: the desktop entries of the XDG data folders that show themselves.
 namespace InstalledApps {
@@ -17,12 +19,12 @@ struct App {
     bool operator==(const App&) const = default;
 };
 
-// The entries of these "applications" folders, most important first: an
-// entry hides one of the same id in a later folder, also when it is itself
-// hidden. Sorted by name without regard to case, then by id.
+// The listed applications among these entries, sorted by name without regard
+// to case, then by id.
+std::vector<App> of(const DesktopEntries& entries);
+// Of the entries of these "applications" folders, most important first: an
+// entry hides one of the same id in a later folder, also when it is itself hidden.
 std::vector<App> inFolders(const std::vector<std::string>& folders);
-// The entries of this session's folders.
-std::vector<App> installed();
 
 } // namespace InstalledApps
 

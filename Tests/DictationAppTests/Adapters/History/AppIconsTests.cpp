@@ -1,6 +1,7 @@
 #include "Adapters/History/AppIcons.h"
 
 #include "Platform/System/AppIconFiles.h"
+#include "Platform/System/DesktopEntries.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,47 @@ TEST(AppIconFiles, FollowTheEntrysIconIntoTheThemeThenThePixmaps)
     EXPECT_FALSE(AppIconFiles::desktopFile("org.example.Absent", places));
     EXPECT_FALSE(AppIconFiles::desktopFile("../applications/org.example.Editor", places)) << "an id is no path";
     EXPECT_FALSE(AppIconFiles::iconFile("../pixmaps/loose-icon", places));
+}
+
+// A history row names an application by its window class when no entry had
+// its id ("Mousepad"): the entry that claims the class leads to its themed icon.
+TEST(AppIconFiles, AWindowClassFindsItsIconThroughItsApplicationsEntry)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString root = data.path();
+    QDir().mkpath(root + "/applications");
+    QFile entry(root + "/applications/org.xfce.mousepad.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad %U\nIcon=org.xfce.mousepad\n");
+    entry.close();
+    QDir().mkpath(root + "/icons/hicolor/48x48/apps");
+    QImage drawn(48, 48, QImage::Format_ARGB32);
+    drawn.fill(Qt::red);
+    ASSERT_TRUE(drawn.save(root + "/icons/hicolor/48x48/apps/org.xfce.mousepad.png"));
+
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+        saved.emplace_back(
+            variable, qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(root + "/none"));
+    const auto entries = std::make_shared<const DesktopEntries>(DesktopEntries::sessionFolders());
+    const AppIcons::Lookup lookup = AppIcons::desktopLookup([entries] { return entries; });
+    const AppIcons::Answer byClass = lookup("Mousepad");
+    const AppIcons::Answer byId = lookup("org.xfce.mousepad");
+    const AppIcons::Answer unknown = lookup("Chromium");
+    for (const auto& [variable, value] : saved) {
+        if (value)
+            qputenv(variable, *value);
+        else
+            qunsetenv(variable);
+    }
+
+    ASSERT_TRUE(byClass.image);
+    EXPECT_EQ(byClass.image->pixelColor(10, 10), QColor(Qt::red));
+    ASSERT_TRUE(byId.image);
+    EXPECT_FALSE(unknown.image);
 }
 
 } // namespace

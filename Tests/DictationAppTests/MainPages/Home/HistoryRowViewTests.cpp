@@ -394,7 +394,7 @@ TEST_F(HistoryRowViewTest, RowsShowAtTheirMeasuredHeightAndScrollingUpDoesNotMov
 TEST(AppTileLetters, TakeTheLastPartsFirstCharacterOrABullet)
 {
     const std::vector<std::pair<std::optional<std::string>, QString>> cases {
-        {"com.apple.mail", QStringLiteral("M")},
+        {"org.xfce.mousepad", QStringLiteral("M")},
         {"org.gnome.TextEditor", QStringLiteral("T")},
         {"firefox", QStringLiteral("F")},
         {"com.example.ßoft", QStringLiteral("SS")},
