@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-// The preferences file can be edited by anyone. A document is read whole or
-// refused with a reason; what is read writes out to the same document again.
+// The preferences file can be edited by anyone. A document is read or refused
+// with a reason; what is read, with what was left unread, writes out to a
+// document that reads back to the same.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace zorvi;
@@ -14,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (!decoded.values)
         return 0;
-    const std::string written = DefaultsDocument::encode(*decoded.values);
+    if (decoded.skipped.size() != decoded.unread.values.size())
+        __builtin_trap();
+    const std::string written = DefaultsDocument::encode(*decoded.values, decoded.unread);
     const auto again = DefaultsDocument::decode(written);
-    if (!again.values || DefaultsDocument::encode(*again.values) != written)
+    if (!again.values || DefaultsDocument::encode(*again.values, again.unread) != written)
         __builtin_trap();
     return 0;
 }

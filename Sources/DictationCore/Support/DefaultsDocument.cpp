@@ -5,6 +5,7 @@
 #include "Support/Json.h"
 #include "Support/JsonField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -146,15 +147,26 @@ private:
 
 } // namespace
 
-std::string encode(const DefaultsDictionary& values)
+std::string encode(const DefaultsDictionary& values, const Unread& unread)
 {
     OrderedJson document;
     document["format"] = format;
-    document["version"] = version;
-    OrderedJson members = OrderedJson::object();
+    document["version"] = std::max<std::int64_t>(version, unread.version);
+    for (const auto& [name, text] : unread.members) {
+        if (auto member = parseOrderedJson(text))
+            document[name] = std::move(*member);
+    }
+    std::map<std::string_view, OrderedJson> members;
+    for (const auto& [key, text] : unread.values) {
+        if (auto member = parseOrderedJson(text))
+            members[key] = std::move(*member);
+    }
     for (const auto& [key, value] : values)
         members[key] = encodeValue(value);
-    document["values"] = std::move(members);
+    OrderedJson written = OrderedJson::object();
+    for (auto& [key, member] : members)
+        written[std::string(key)] = std::move(member);
+    document["values"] = std::move(written);
     try {
         return document.dump(2, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n";
     } catch (const std::exception&) {
@@ -169,16 +181,28 @@ Decoded decode(std::string_view text)
         return {std::nullopt, "not a JSON object"};
     if (JsonField::string(*document, "format") != format)
         return {std::nullopt, "not a preferences document"};
-    if (JsonField::integer(*document, "version") != version)
+    const std::optional<std::int64_t> documentVersion = JsonField::integer(*document, "version");
+    if (!documentVersion || *documentVersion < version)
         return {std::nullopt, "unsupported version"};
     const Json* members = JsonField::find(*document, "values");
     if (!members || !members->is_object())
         return {std::nullopt, "no \"values\" object"};
-    ValueDecoder decoder;
-    auto values = decoder.decodeDictionary(*members, 1);
-    if (!values)
-        return {std::nullopt, decoder.problem};
-    return {std::move(values), {}};
+    Decoded decoded {DefaultsDictionary {}, {}};
+    decoded.unread.version = *documentVersion;
+    for (const auto& [name, member] : document->items()) {
+        if (name != "format" && name != "version" && name != "values")
+            decoded.unread.members.emplace_back(name, dumpJson(member));
+    }
+    for (const auto& [key, member] : members->items()) {
+        ValueDecoder decoder;
+        if (auto value = decoder.decode(member, 1)) {
+            decoded.values->emplace(key, std::move(*value));
+            continue;
+        }
+        decoded.skipped.emplace_back(key, decoder.problem);
+        decoded.unread.values.emplace(key, dumpJson(member));
+    }
+    return decoded;
 }
 
 } // namespace zorvi::DefaultsDocument

@@ -192,6 +192,13 @@ void JsonFileDefaults::load()
         return;
     }
     m_values = std::move(*decoded.values);
+    m_unread = std::move(decoded.unread);
+    if (m_unread.version > DefaultsDocument::version)
+        m_diagnostics.log("defaults: " + m_file.string() + " is of a newer version (" + std::to_string(m_unread.version)
+            + "); reading the preferences this version knows");
+    for (const auto& [key, problem] : decoded.skipped)
+        m_diagnostics.error("defaults: preference \"" + key + "\" in " + m_file.string() + " unreadable (" + problem
+            + "); it takes its default, the others are kept");
 }
 
 void JsonFileDefaults::setAside(std::string_view problem)
@@ -235,9 +242,10 @@ std::function<void()> JsonFileDefaults::firstUnsavedNotice()
     return m_onUnsaved;
 }
 
-std::optional<std::string> JsonFileDefaults::write(const DefaultsDictionary& values) const
+std::optional<std::string> JsonFileDefaults::write(
+    const DefaultsDictionary& values, const DefaultsDocument::Unread& unread) const
 {
-    const std::string text = DefaultsDocument::encode(values);
+    const std::string text = DefaultsDocument::encode(values, unread);
     if (text.empty())
         return "preferences could not be encoded; " + m_file.string() + " left unchanged";
     // Preferences are the user's alone: missing folders are made private (0700).
@@ -252,12 +260,14 @@ std::optional<std::string> JsonFileDefaults::write(const DefaultsDictionary& val
 void JsonFileDefaults::writeLatest()
 {
     DefaultsDictionary values;
+    DefaultsDocument::Unread unread;
     {
         std::lock_guard lock(m_mutex);
         m_writeQueued = false;
         values = m_values;
+        unread = m_unread;
     }
-    const std::optional<std::string> failure = write(values);
+    const std::optional<std::string> failure = write(values, unread);
     bool wasUnsaved = false;
     std::function<void()> tell;
     std::function<void()> failed;
@@ -336,14 +346,17 @@ std::optional<DefaultsValue> JsonFileDefaults::object(std::string_view key) cons
 void JsonFileDefaults::set(std::string_view key, DefaultsValue value)
 {
     std::lock_guard lock(m_mutex);
-    if (storeValue(m_values, key, std::move(value)))
+    // This version's value replaces one it could not read.
+    const bool wasUnread = m_unread.values.erase(std::string(key)) > 0;
+    if (storeValue(m_values, key, std::move(value)) || wasUnread)
         changed();
 }
 
 void JsonFileDefaults::remove(std::string_view key)
 {
     std::lock_guard lock(m_mutex);
-    if (removeValue(m_values, key))
+    const bool wasUnread = m_unread.values.erase(std::string(key)) > 0;
+    if (removeValue(m_values, key) || wasUnread)
         changed();
 }
 
@@ -362,9 +375,10 @@ DefaultsDictionary JsonFileDefaults::all() const
 void JsonFileDefaults::removeAll()
 {
     std::lock_guard lock(m_mutex);
-    if (m_values.empty())
+    if (m_values.empty() && m_unread.values.empty())
         return;
     m_values.clear();
+    m_unread.values.clear();
     changed();
 }
 

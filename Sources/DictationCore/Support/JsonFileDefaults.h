@@ -2,6 +2,7 @@
 
 #include "Support/Clock.h"
 #include "Support/Defaults.h"
+#include "Support/DefaultsDocument.h"
 #include "Support/Diagnostics.h"
 #include "Support/SerialQueue.h"
 
@@ -29,6 +30,12 @@ namespace zorvi {
 // the next change, at `retryIfDue` once `retryInterval` has passed, and at
 // `finish` (so at destruction and exit). The first failure of a run is logged,
 // and the store tells its owner once, so that the user hears of it.
+//
+// A value that cannot be decoded is left out alone and logged: its preference
+// takes its default and the others keep theirs. A file of a newer version is
+// read for what this version knows. What either leaves unread is written back
+// with every change until this version sets or removes that key, so a newer
+// version's file never loses what this one cannot read.
 //
 // A file that cannot be read or decoded is never overwritten: it is renamed
 // aside to "<name>.corrupt-<UTC time>", the event is logged, and the store
@@ -102,7 +109,7 @@ private:
     void changed();
     void writeLatest();
     // Writes the values; the reason when they did not reach the file.
-    std::optional<std::string> write(const DefaultsDictionary& values) const;
+    std::optional<std::string> write(const DefaultsDictionary& values, const DefaultsDocument::Unread& unread) const;
     // Called with the lock held: the owner's hook, the first time only.
     std::function<void()> firstUnsavedNotice();
 
@@ -111,6 +118,7 @@ private:
     const Now m_now;
     mutable std::mutex m_mutex;
     DefaultsDictionary m_values;
+    DefaultsDocument::Unread m_unread;
     // Off when an unreadable file could not be moved aside: it must not be replaced.
     bool m_writable {true};
     bool m_writeQueued {false};

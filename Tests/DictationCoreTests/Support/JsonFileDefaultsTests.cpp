@@ -131,19 +131,12 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
         "",
         "{not json",
         R"([])",
-        R"({"format":"zorvi.defaults","version":2,"values":{}})",
+        R"({"format":"zorvi.defaults","version":0,"values":{}})",
+        R"({"format":"zorvi.defaults","version":"2","values":{}})",
+        R"({"format":"zorvi.defaults","values":{}})",
         R"({"format":"something else","version":1,"values":{}})",
         R"({"format":"zorvi.defaults","version":1})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"integer":1.5}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"integer":18446744073709551615}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"bool":1}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"string":"x","bool":true}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"mystery":1}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":true}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"data":"not base64!"}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"date":"2024-02-30T00:00:00Z"}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"a":{"double":"many"}}})",
-        R"({"format":"zorvi.defaults","version":1,"values":{"ok":{"bool":true},"a":{"array":[{"bool":"no"}]}}})",
+        R"({"format":"zorvi.defaults","version":1,"values":[]})",
     };
     for (const auto contents : unreadable) {
         SCOPED_TRACE(contents);
@@ -165,6 +158,80 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(readText(aside), contents);
         EXPECT_TRUE(DefaultsDocument::decode(readText(own / "defaults.json")).values.has_value());
     }
+}
+
+// One value this version cannot read takes its default alone: the file stays,
+// the other preferences keep their values, and the log names the key.
+TEST_F(JsonFileDefaultsTest, AnUnreadableValueFallsBackAloneAndIsKeptInTheFile)
+{
+    const std::string_view badValues[] = {
+        R"({"integer":1.5})",
+        R"({"integer":18446744073709551615})",
+        R"({"bool":1})",
+        R"({"string":"x","bool":true})",
+        R"({"mystery":1})",
+        R"(true)",
+        R"({"data":"not base64!"})",
+        R"({"date":"2024-02-30T00:00:00Z"})",
+        R"({"double":"many"})",
+        R"({"array":[{"bool":"no"}]})",
+    };
+    for (const auto bad : badValues) {
+        SCOPED_TRACE(bad);
+        ::zorvi::fixtures::TempFolder own;
+        CapturedDiagnostics captured;
+        const std::string contents = R"({"format":"zorvi.defaults","version":1,"values":{"onboarded":{"bool":true},)"
+                                     R"("a":)"
+            + std::string(bad) + R"(,"theme":{"string":"dark"}}})";
+        writeText(own / "defaults.json", contents);
+        auto store = JsonFileDefaults::openStandard(own.path(), captured.diagnostics(), fixedNow);
+
+        EXPECT_EQ(store->keys(), (std::vector<std::string> {"onboarded", "theme"}));
+        EXPECT_EQ(store->boolean("onboarded"), true);
+        EXPECT_EQ(readText(own / "defaults.json"), contents) << "nothing is set aside or rewritten";
+        ASSERT_EQ(captured.lines().size(), 1u);
+        EXPECT_TRUE(captured.contains("preference \"a\"")) << captured.texts()[0];
+
+        store->set("theme", "light");
+        store->flush();
+        const auto written = nlohmann::json::parse(readText(own / "defaults.json"));
+        EXPECT_EQ(written["values"]["a"], nlohmann::json::parse(bad)) << "kept for a version that reads it";
+        EXPECT_EQ(written["values"]["theme"], (nlohmann::json {{"string", "light"}}));
+
+        store->set("a", std::int64_t {3});
+        store->flush();
+        EXPECT_EQ(DefaultsDocument::decode(readText(own / "defaults.json")).skipped.size(), 0u);
+    }
+}
+
+// A newer version's file is read for what this version knows and written back
+// with everything it held: its version, its other members and the values of
+// types this version does not know.
+TEST_F(JsonFileDefaultsTest, ANewerVersionsFileIsReadAndNeverWrittenWithLess)
+{
+    writeText(standardFile(),
+        R"({"format":"zorvi.defaults","version":3,"layout":{"columns":2},"values":{)"
+        R"("onboarded":{"bool":true},"accent":{"colour":"#ff8800"},"theme":{"string":"dark"}}})");
+    auto store = openStandard();
+    EXPECT_EQ(store->keys(), (std::vector<std::string> {"onboarded", "theme"}));
+    EXPECT_TRUE(log.contains("newer version (3)"));
+    EXPECT_TRUE(log.contains("preference \"accent\""));
+
+    store->set("theme", "light");
+    store->flush();
+    const auto written = nlohmann::json::parse(readText(standardFile()));
+    EXPECT_EQ(written["version"], 3);
+    EXPECT_EQ(written["layout"], (nlohmann::json {{"columns", 2}}));
+    EXPECT_EQ(written["values"]["accent"], (nlohmann::json {{"colour", "#ff8800"}}));
+    EXPECT_EQ(written["values"]["onboarded"], (nlohmann::json {{"bool", true}}));
+    EXPECT_EQ(written["values"]["theme"], (nlohmann::json {{"string", "light"}}));
+
+    // Removing every preference removes the unread ones too; the document stays the newer version's.
+    store->removeAll();
+    store->flush();
+    const auto emptied = nlohmann::json::parse(readText(standardFile()));
+    EXPECT_EQ(emptied["values"], nlohmann::json::object());
+    EXPECT_EQ(emptied["version"], 3);
 }
 
 TEST_F(JsonFileDefaultsTest, APipeOrAFolderAtTheFileIsSetAsideWithoutReading)
