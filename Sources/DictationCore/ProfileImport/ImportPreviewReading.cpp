@@ -19,18 +19,55 @@ bool isBlankCell(std::string_view cell)
     return blank;
 }
 
+// C0 and C1 controls and DEL: no word holds one, and a NUL would cut it short wherever it goes.
+bool isControl(char32_t scalar)
+{
+    return scalar < 0x20 || (scalar >= 0x7F && scalar <= 0x9F);
+}
+
+// A byte-order mark inside the text (files joined end to end leave one) is no part of it.
+std::string withoutByteOrderMarks(std::string_view text)
+{
+    std::u32string kept = Unicode::scalars(text);
+    std::erase(kept, U'\uFEFF');
+    return Unicode::fromScalars(kept);
+}
+
+bool holdsControl(std::string_view text, bool linesAllowed)
+{
+    bool found = false;
+    Unicode::walkScalars(text, [&](char32_t scalar, std::size_t, std::size_t) {
+        found = isControl(scalar) && !(linesAllowed && (scalar == U'\t' || scalar == U'\n' || scalar == U'\r'));
+        return !found;
+    });
+    return found;
+}
+
 std::string trimmedCell(std::string_view text)
 {
-    return Unicode::trimWhitespaceAndNewlines(text);
+    return Unicode::trimWhitespaceAndNewlines(withoutByteOrderMarks(text));
+}
+
+// What an invalid row shows of a cell: trimmed, its line breaks and tabs as
+// spaces, and without the other controls that made it invalid.
+std::string shownCell(std::string_view text)
+{
+    std::u32string kept = Unicode::scalars(trimmedCell(text));
+    for (char32_t& scalar : kept) {
+        if (scalar == U'\t' || Unicode::isNewline(scalar))
+            scalar = U' ';
+    }
+    std::erase_if(kept, isControl);
+    return Unicode::fromScalars(kept);
 }
 
 ImportPreview::Parsed invalidRow(const std::vector<std::string>& cells)
 {
     ImportPreview::Parsed row;
     if (!cells.empty())
-        row.first = trimmedCell(cells[0]);
+        row.first = shownCell(cells[0]);
     if (cells.size() > 1)
-        row.second = trimmedCell(cells[1]);
+        row.second = shownCell(cells[1]);
     return row;
 }
 
@@ -42,12 +79,13 @@ ImportPreview::Parsed snippetRowOf(const Json& element)
         if (const auto found = element.find("name"); found != element.end() && found->is_string())
             name = found->get<std::string>();
         if (const auto found = element.find("text"); found != element.end() && found->is_string())
-            text = found->get<std::string>();
+            text = withoutByteOrderMarks(found->get_ref<const std::string&>());
     }
     const std::optional<std::string> cue = ImportPreview::cell(name, ImportLimits::cueLength);
-    if (cue && text && !trimmedCell(*text).empty() && Unicode::utf16Length(*text) <= ImportLimits::snippetLength)
+    if (cue && text && !trimmedCell(*text).empty() && Unicode::utf16Length(*text) <= ImportLimits::snippetLength
+        && !holdsControl(*text, true))
         return {*cue, text, ImportTarget::snippets, ImportPreview::basicNormalize(*cue)};
-    return {trimmedCell(name), text, std::nullopt, {}};
+    return {shownCell(name), text, std::nullopt, {}};
 }
 
 } // namespace
@@ -149,7 +187,7 @@ std::vector<ImportPreview::Parsed> ImportPreview::snippetRows(const Json& list)
 std::optional<std::string> ImportPreview::cell(std::string_view text, std::size_t max)
 {
     std::string trimmed = trimmedCell(text);
-    if (trimmed.empty() || Unicode::utf16Length(trimmed) > max)
+    if (trimmed.empty() || Unicode::utf16Length(trimmed) > max || holdsControl(trimmed, false))
         return std::nullopt;
     return trimmed;
 }

@@ -75,16 +75,57 @@ TEST(ImportPreview, AThousandRowsPassEvenWhenAllAreInvalidAndOneMoreIsTooMany)
         errorOf(ImportKind::snippets, bytesOf("[" + importRepeated("1,", 1000) + "1]")), ImportFileError::tooManyRows);
 }
 
-TEST(ImportPreview, TheByteOrderMarkIsDroppedOnlyAtTheStart)
+// Files joined end to end leave a second byte-order mark inside: no word keeps it.
+TEST(ImportPreview, ByteOrderMarksAreDroppedFromTheStartAndFromEveryWord)
 {
     const ImportPreview preview = previewOf(ImportKind::dictionary,
         "\xEF\xBB\xBF"
-        "apple\nbe\xEF\xBB\xBFr");
-    ASSERT_EQ(preview.rows.size(), 2u);
+        "apple\nbe\xEF\xBB\xBF"
+        "er\n\xEF\xBB\xBFpear,\xEF\xBB\xBFp\u00E9ar");
+    ASSERT_EQ(preview.rows.size(), 3u);
     EXPECT_EQ(preview.rows[0].first, "apple");
-    EXPECT_EQ(preview.rows[1].first, "be\xEF\xBB\xBFr");
-    EXPECT_EQ(ImportPreview::lightNormalize("be\xEF\xBB\xBFr"), "be\xEF\xBB\xBFr") << "U+FEFF stays in the key";
+    EXPECT_EQ(preview.rows[1].first, "beer");
+    EXPECT_EQ(preview.rows[1].target, ImportTarget::dictionary);
+    EXPECT_EQ(preview.rows[2].first, "pear");
+    EXPECT_EQ(preview.rows[2].second, "p\u00E9ar");
     EXPECT_EQ(previewOf(ImportKind::snippets, "\xEF\xBB\xBF[{\"name\": \"a\", \"text\": \"b\"}]").newCount, 1);
+
+    const ImportPreview snippets
+        = previewOf(ImportKind::snippets, R"([{"name": "\ufeffsig", "text": "Best,\ufeff\nYasser"}])");
+    EXPECT_EQ(
+        snippets.rows, (std::vector<ImportRow> {{1, "sig", "Best,\nYasser", ImportTarget::snippets, Status::fresh}}));
+}
+
+// A control character inside a word is damage: the row is invalid, counted and
+// shown by its number without it, and never uploaded.
+TEST(ImportPreview, AWordHoldingAControlCharacterIsAnInvalidRow)
+{
+    const ImportPreview preview = previewOf(ImportKind::dictionary,
+        "apple\n"s + "wo\0rd\n"s
+            + "teh,th\x01"
+              "e\n"
+            + "be\x7Fll\n"
+            + "c\xC2\x85"
+              "d\n"
+            + "pear");
+    const std::vector<ImportRow> expected {
+        {1, "apple", std::nullopt, ImportTarget::dictionary, Status::fresh},
+        {2, "word", std::nullopt, std::nullopt, Status::invalid},
+        {3, "teh", "the", std::nullopt, Status::invalid},
+        {4, "bell", std::nullopt, std::nullopt, Status::invalid},
+        {5, "c d", std::nullopt, std::nullopt, Status::invalid},
+        {6, "pear", std::nullopt, ImportTarget::dictionary, Status::fresh},
+    };
+    EXPECT_EQ(preview.rows, expected);
+    EXPECT_EQ(preview.invalidCount, 4);
+    EXPECT_EQ(preview.serverRows(), (std::vector<Json> {Json::array({"apple"}), Json::array({"pear"})}));
+
+    // A snippet's text may hold tabs and line ends, and no other control.
+    const ImportPreview snippets = previewOf(ImportKind::snippets,
+        R"([{"name": "ok", "text": "a\tb\r\nc"}, {"name": "nul", "text": "a\u0000b"}, {"name": "c\u0007ue", "text": "x"}])");
+    EXPECT_EQ(snippets.rows,
+        (std::vector<ImportRow> {{1, "ok", "a\tb\r\nc", ImportTarget::snippets, Status::fresh},
+            {2, "nul", "a\0b"s, std::nullopt, Status::invalid}, {3, "cue", "x", std::nullopt, Status::invalid}}));
 }
 
 TEST(ImportPreview, CsvCellsFollowQuotesCommasAndLineEnds)
@@ -147,7 +188,8 @@ TEST(ImportPreview, CsvRowsBecomeWordsCorrectionsOrInvalidRows)
 
     const ImportPreview opened = previewOf(ImportKind::dictionary, "a\n\"never closed\nb,c\n");
     ASSERT_EQ(opened.rows.size(), 2u);
-    EXPECT_EQ(opened.rows[1].first, "never closed\nb,c") << "an unclosed quote runs to the end of the file";
+    EXPECT_EQ(opened.rows[1].first, "never closed b,c") << "an unclosed quote runs to the end of the file";
+    EXPECT_EQ(opened.rows[1].status, Status::invalid) << "no word holds a line break";
     EXPECT_EQ(opened.rows[1].number, 2);
 }
 
