@@ -2,10 +2,15 @@
 // application's field: a Qt or GTK target on the private desktop of
 // Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`),
 // under a QWERTY, a Dvorak and a Cyrillic layout (where the paste key's V
-// is found elsewhere, or bound to a spare key).
+// is found elsewhere, or bound to a spare key). And the indicator's caret
+// read in a field of 1,000 characters.
+#include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Percentile.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "QtBenchmarkMain.h"
 #include "Typing/CountingKeys.h"
@@ -121,6 +126,63 @@ void pasteKeysSent(benchmark::State& state)
     }
 }
 
+// The indicator's caret read (what its queue runs every half second while
+// listening, answered within 50 ms or dropped) in a field of 1,000 and of
+// 50,000 characters with the caret in the middle, 40 times: min, median and max.
+// Beside it the round trips a caret read used to make: the whole text with
+// the selection, the whole text again with its length, then the box.
+enum class CaretRead { now, wholeText };
+
+bool readCaretAsBefore()
+{
+    AtSpi::Call call(AtSpi::startTimeout);
+    const auto element = AccessibleElement::focusedInActiveWindow();
+    const auto state = element ? element->textAndSelection() : std::nullopt;
+    if (!state || !element->value())
+        return false;
+    AccessibleCalls calls(element->address());
+    const auto box = calls.method("org.a11y.atspi.Text", "GetCharacterExtents",
+        {static_cast<std::int32_t>(state->selection.location), std::uint32_t {0}});
+    calls.wait();
+    return calls.box(box).has_value();
+}
+
+void caretRead(benchmark::State& state, CaretRead how)
+{
+    const auto length = static_cast<int>(state.range(1));
+    const QString text = QString("Dear Sam, see you soon. ").repeated(length / 24 + 1).left(length);
+    test::TargetField field(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk,
+        {"--text", text, "--select", QString::number(length / 2), "0"});
+    if (!field.focused()) {
+        state.SkipWithError("the target field never got the focus");
+        return;
+    }
+    std::vector<double> samples;
+    int unanswered = 0;
+    for (auto _ : state) {
+        for (int read = 0; read < 40; ++read) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool answered = how == CaretRead::now ? ContextReader::caretRect().has_value() : readCaretAsBefore();
+            // A read past the time-out a loaded machine can cause is counted, not timed.
+            if (!answered) {
+                ++unanswered;
+                continue;
+            }
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (samples.empty()) {
+            state.SkipWithError("nothing was read");
+            return;
+        }
+        state.SetIterationTime(bench::percentile(samples, 0.5) / 1000);
+    }
+    state.counters["min_ms"] = bench::percentile(samples, 0);
+    state.counters["median_ms"] = bench::percentile(samples, 0.5);
+    state.counters["max_ms"] = bench::percentile(samples, 1);
+    state.counters["unanswered"] = unanswered;
+}
+
 double percentile95(const std::vector<double>& values)
 {
     return bench::percentile(values, 0.95);
@@ -133,6 +195,19 @@ BENCHMARK(pastedTextReadableInTarget)
     ->Iterations(1)
     ->Repetitions(40)
     ->ComputeStatistics("p95", percentile95)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(caretRead, now, CaretRead::now)
+    ->ArgsProduct({{0, 1}, {1'000, 50'000}})
+    ->ArgNames({"gtk", "characters"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(caretRead, asBefore, CaretRead::wholeText)
+    ->ArgsProduct({{0, 1}, {1'000, 50'000}})
+    ->ArgNames({"gtk", "characters"})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(pasteKeysSent)->Arg(0)->Arg(1)->Arg(2)->ArgName("layout")->Unit(benchmark::kMicrosecond);

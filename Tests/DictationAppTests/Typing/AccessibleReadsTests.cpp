@@ -51,7 +51,7 @@ TEST(AccessibleReads, ReadsFromSeveralThreadsWhileApplicationsComeAndGo)
                 (void)element->description();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 (void)element->textAndSelection();
-                (void)element->caretBounds(0);
+                (void)element->caretBounds();
                 (void)element->parent();
             }
         }

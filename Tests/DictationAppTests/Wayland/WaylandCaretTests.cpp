@@ -36,8 +36,7 @@ TEST(WaylandCaret, ANativeApplicationsCaretIsNoScreenPosition)
     ASSERT_TRUE(waitUntil([] {
         AtSpi::Call call(AtSpi::startTimeout);
         const auto element = AccessibleElement::focusedInActiveWindow();
-        const auto range = element ? element->selectedRange() : std::nullopt;
-        return range && element->caretBounds(range->location).has_value();
+        return element && element->caretBounds().has_value();
     }));
     EXPECT_FALSE(ContextReader::caretRect());
 }

@@ -99,10 +99,7 @@ std::optional<Rect> ContextReader::caretRect()
     // active X window, places its caret on the screen.
     if (app::GraphicalSession::nativeWayland() && !active)
         return std::nullopt;
-    const auto range = element->selectedRange();
-    if (!range || range->location < 0)
-        return std::nullopt;
-    const auto bounds = element->caretBounds(range->location);
+    const auto bounds = element->caretBounds();
     if (bounds && std::isfinite(bounds->x) && std::isfinite(bounds->y))
         return bounds;
     return std::nullopt;

@@ -24,6 +24,7 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorvi::app {
@@ -383,8 +384,17 @@ void IndicatorPanel::caretAnswered(std::optional<Rect> caret, TimePoint started)
     if (!screen)
         return;
     // Qt places in device-independent pixels.
-    if (const double ratio = screen->scale; ratio > 0 && ratio != 1)
-        caret = Rect {caret->x / ratio, caret->y / ratio, caret->width / ratio, caret->height / ratio};
+    const auto scaled = [](const Rect& box, double ratio) {
+        return ratio > 0 && ratio != 1 ? Rect {box.x / ratio, box.y / ratio, box.width / ratio, box.height / ratio}
+                                       : box;
+    };
+    // A field longer than its box answers for characters scrolled out of it,
+    // off every screen: no caret the user sees.
+    const std::vector<IndicatorScreen> screens = m_setup.desktop.screens();
+    if (std::none_of(screens.begin(), screens.end(),
+            [&](const IndicatorScreen& each) { return scaled(*caret, each.scale).intersects(each.frame); }))
+        return;
+    caret = scaled(*caret, screen->scale);
     const IndicatorPosition position
         = IndicatorPosition::decode(m_setup.defaults->data(IndicatorPlacement::positionKey));
     const Point home = placement().home(screen->available, position.edge, position.offset);

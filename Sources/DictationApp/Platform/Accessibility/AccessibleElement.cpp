@@ -826,34 +826,70 @@ std::optional<std::string> AccessibleElement::stringForRange(TextRange range) co
     return TextUnits::sliceUtf16(text->text, range.location, range.length);
 }
 
-std::optional<Rect> AccessibleElement::caretBounds(std::int64_t offset) const
+std::optional<Rect> AccessibleElement::caretBounds() const
 {
     AtSpi::Lock lock;
-    auto text = snapshot();
-    if (!text || offset < 0 || offset > text->length())
+    // Where the caret is, in the application's own units, which its boxes are
+    // asked in too: no text is read for it, however long the field.
+    AccessibleCalls place(m_object);
+    const auto selections = place.method(textInterface, "GetNSelections");
+    const auto selected = place.method(textInterface, "GetSelection", {0});
+    const auto caret = place.property(textInterface, "CaretOffset");
+    const auto count = place.property(textInterface, "CharacterCount");
+    place.wait();
+    const auto characters = place.number(count);
+    if (!characters || *characters < 0)
         return std::nullopt;
-    const auto characterBox = [this, &text](std::int64_t at) -> std::optional<Rect> {
-        AccessibleCalls calls(m_object);
-        const auto read = calls.method(
-            textInterface, "GetCharacterExtents", {static_cast<std::int32_t>(text->toTarget(at)), screenCoordinates});
-        calls.wait();
+    std::optional<std::int64_t> at;
+    if (place.number(selections).value_or(-1) > 0) {
+        if (const auto range = place.numbers(selected); range && std::min(range->first, range->second) >= 0)
+            at = std::min(range->first, range->second);
+    }
+    if (!at)
+        at = place.number(caret);
+    if (!at || *at < 0 || *at > *characters)
+        return std::nullopt;
+    const auto target = [](std::int64_t offset) { return static_cast<std::int32_t>(offset); };
+    const auto boxOf = [](const AccessibleCalls& calls, AccessibleCalls::Read read) -> std::optional<Rect> {
         const auto box = calls.box(read);
         if (!box || (*box)[3] <= 0)
             return std::nullopt;
         return Rect {static_cast<double>((*box)[0]), static_cast<double>((*box)[1]), static_cast<double>((*box)[2]),
             static_cast<double>((*box)[3])};
     };
-    if (offset < text->length()) {
-        if (auto box = characterBox(offset))
+    const auto characterBox = [&](std::int64_t offset) {
+        AccessibleCalls calls(m_object);
+        const auto read = calls.method(textInterface, "GetCharacterExtents", {target(offset), screenCoordinates});
+        calls.wait();
+        return boxOf(calls, read);
+    };
+    // The box of the character at the caret, asked with the few characters
+    // before it, which tell where the one before starts (the text's end has
+    // no character at the caret). Toolkits differ on the extents of an empty
+    // range (GTK refuses them with a warning), but all answer for a character.
+    constexpr std::int64_t lookedBack = 8;
+    const std::int64_t from = std::max<std::int64_t>(0, *at - lookedBack);
+    AccessibleCalls around(m_object);
+    const auto before = around.method(textInterface, "GetText", {target(from), target(*at)});
+    const auto here = *at < *characters
+        ? std::optional(around.method(textInterface, "GetCharacterExtents", {target(*at), screenCoordinates}))
+        : std::nullopt;
+    around.wait();
+    if (here) {
+        if (auto box = boxOf(around, *here))
             return box;
     }
-    // At the end of the text there is no character at the caret: the one
-    // before it (whole, not half a surrogate pair) stands beside it.
-    if (offset > 0) {
-        if (auto box = characterBox(TextUnits::composedRange(text->text, offset - 1, 1).location))
+    if (*at > 0) {
+        // The one before whole: not half a surrogate pair, nor a mark without its letter.
+        Snapshot text {Unicode::sanitized(around.text(before).value_or("")), TextUnit::utf16};
+        text.unit = TextUnits::detect(text.text, *at - from);
+        const std::int64_t start = text.length() > 0
+            ? from + text.toTarget(TextUnits::composedRange(text.text, text.length() - 1, 1).location)
+            : *at - 1;
+        if (auto box = characterBox(start))
             return box;
     }
-    return offset == text->length() ? characterBox(offset) : std::nullopt;
+    return *at == *characters ? characterBox(*at) : std::nullopt;
 }
 
 bool AccessibleElement::setSelectedRange(TextRange range) const

@@ -89,11 +89,10 @@ public:
     std::optional<TextAndSelection> textAndSelection() const;
     std::optional<std::string> selectedText() const;
     std::optional<std::string> stringForRange(TextRange range) const;
-    // The caret's box on screen at a UTF-16 offset: the box of the character
-    // there, or at the end of the text of the one before it. Toolkits differ
-    // on the extents of an empty range (GTK refuses them with a warning), but
-    // all answer for a character.
-    std::optional<Rect> caretBounds(std::int64_t offset) const;
+    // The caret's box on screen (at the start of the selection, if any): the
+    // box of the character there, or at the end of the text of the one before
+    // it. Read without the text, which a long field is slow to give.
+    std::optional<Rect> caretBounds() const;
 
     // Selects the range, or puts the caret at its location when it is empty.
     bool setSelectedRange(TextRange range) const;

@@ -508,6 +508,32 @@ TEST(IndicatorPanelTest, theCaretIsReadInDevicePixels)
     EXPECT_NEAR(t.panel->iconCentre().x, home.x + 224, 0.01);
 }
 
+TEST(IndicatorPanelTest, aCaretBoxOutsideEveryScreenIsNoCaret)
+{
+    // Boxes a field answers for characters scrolled out of its box: just below
+    // the screen, beside the character, and far to the right.
+    const auto cases = {std::pair {0.0, 806.0}, std::pair {58'615.0, 700.0}};
+    for (const auto& [x, y] : cases) {
+        PanelUnderTest t;
+        t.panel->place();
+        const Point home = t.panel->iconCentre();
+        t.caret = Rect {x > 0 ? x : home.x - 40, y, 2, 18};
+        t.panel->present(IndicatorState::listening());
+        test::settle(300);
+        EXPECT_EQ(t.panel->iconCentre(), home) << x << ", " << y;
+    }
+    // On a second screen to the right the same far box is a caret, and near the character there.
+    PanelUnderTest t;
+    t.screens.push_back(
+        IndicatorScreen {.frame = {1280, 0, 1280, 800}, .available = {1280, 0, 1280, 770}, .scale = 1, .id = 2});
+    t.pointer = {1920, 400};
+    t.panel->place();
+    const Point home = t.panel->iconCentre();
+    t.caret = Rect {home.x - 40, home.y - 80, 2, 18};
+    t.panel->present(IndicatorState::listening());
+    EXPECT_TRUE(test::waitUntil([&] { return !(t.panel->iconCentre() == home); }, 3000));
+}
+
 TEST(IndicatorPanelTest, aLateCaretAnswerIsDropped)
 {
     PanelUnderTest t;
