@@ -6,6 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static_cast<void>(zorvi::InstanceMessage::decode(std::string_view(reinterpret_cast<const char*>(data), size)));
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    static_cast<void>(zorvi::InstanceMessage::decode(input));
+    // The sender reads the running instance's answer line.
+    static_cast<void>(zorvi::InstanceMessage::readAnswer(input));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "QtSupport/ScrollAreaAccessible.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ImageModes.h"
+#include "Shell/InstanceHandOver.h"
 #include "Shell/SingleInstance.h"
 #include "Support/JsonFileDefaults.h"
 #include "Support/LogLine.h"
@@ -76,6 +77,37 @@ std::optional<int> runTextMode(int argc, char** argv, const CommandLine::Mode& m
     return std::nullopt;
 }
 
+int sayUnanswered()
+{
+    std::fputs("zorvi: another Zorvi is running but does not answer\n", stderr);
+    return 1;
+}
+
+int sayRefused(const std::string& reason)
+{
+    std::fprintf(stderr, "zorvi: the running Zorvi refused this start's arguments: %s\n", logLine(reason).c_str());
+    return 1;
+}
+
+// The arguments handed to a running instance in plain system calls; nothing
+// when none listens, and the start goes on.
+std::optional<int> handToRunning(const std::vector<std::string>& arguments)
+{
+    const std::optional<std::string> socket = InstanceHandOver::socketIn(InstanceHandOver::runtimeFolder());
+    if (!socket)
+        return std::nullopt;
+    const InstanceHandOver::Outcome outcome = InstanceHandOver::send(*socket, arguments, std::chrono::seconds(10));
+    if (std::holds_alternative<InstanceMessage::Taken>(outcome))
+        return 0;
+    if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&outcome))
+        return sayRefused(refusal->reason);
+    // Sent but not acknowledged: a busy instance still acts on it, and handing
+    // it over again in the ordinary start would run the action twice.
+    if (std::holds_alternative<InstanceMessage::Unanswered>(outcome))
+        return sayUnanswered();
+    return std::nullopt;
+}
+
 } // namespace
 
 void seedOnboardingStep(Defaults& defaults)
@@ -93,22 +125,11 @@ int run(int argc, char** argv)
         return *status;
     if (!std::holds_alternative<CommandLine::Run>(mode))
         return runImageMode(argc, argv, mode);
-    // A desktop key binding starts us at each press and each release of its
-    // key: hand the talk action over before a display is opened, so that a
-    // quick release has no time to overtake its press.
-    const CommandLine::Request request = CommandLine::request(arguments);
-    if (const auto* action = std::get_if<CommandLine::DesktopAction>(&request);
-        action && !CommandLine::talkHits(action->name).empty()) {
-        const QCoreApplication quick(argc, argv);
-        if (const auto handed = SingleInstance().handToRunning(arguments)) {
-            if (*handed == SingleInstance::Role::handedOver)
-                return 0;
-            // Sent but not acknowledged: a busy instance still acts on it, and
-            // handing it over again below would run the action twice.
-            std::fprintf(stderr, "zorvi: another Zorvi is running but does not answer\n");
-            return 1;
-        }
-    }
+    // A later start hands its arguments over before it makes anything of Qt:
+    // a desktop key binding starts us at each press and each release of its
+    // key, and the action must reach the running instance at once.
+    if (const std::optional<int> status = handToRunning(arguments))
+        return *status;
     if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
         std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", logLine(*problem).c_str());
         return 1;
@@ -128,8 +149,9 @@ int run(int argc, char** argv)
     case SingleInstance::Role::handedOver:
         return 0;
     case SingleInstance::Role::unanswered:
-        std::fprintf(stderr, "zorvi: another Zorvi is running but does not answer\n");
-        return 1;
+        return sayUnanswered();
+    case SingleInstance::Role::refused:
+        return sayRefused(instance.refusal());
     }
 
     const auto defaults = JsonFileDefaults::openStandard(JsonFileDefaults::defaultFolder(), diagnostics);

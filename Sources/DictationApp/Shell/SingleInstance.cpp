@@ -1,6 +1,7 @@
 #include "Shell/SingleInstance.h"
 
 #include "Launch/InstanceMessage.h"
+#include "Shell/InstanceHandOver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -50,10 +51,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::runtimeFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir(runtime).filePath(QStringLiteral("zorvi"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("zorvi-%1").arg(::geteuid()));
+    return QString::fromStdString(InstanceHandOver::runtimeFolder());
 }
 
 QString SingleInstance::socketPath() const
@@ -101,24 +99,20 @@ bool SingleInstance::listen()
 std::optional<SingleInstance::Role> SingleInstance::handOver(const std::vector<std::string>& arguments, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    const QByteArray message = QByteArray::fromStdString(InstanceMessage::encode(arguments));
     // The running instance may still be between taking the lock and listening.
     while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (!socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)))) {
+        const auto outcome = InstanceHandOver::send(socketPath().toStdString(), arguments,
+            std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (std::holds_alternative<InstanceHandOver::Absent>(outcome)) {
             QThread::msleep(50);
             continue;
         }
-        socket.write(message);
+        if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&outcome)) {
+            m_refusal = refusal->reason;
+            return Role::refused;
+        }
         // From here on the instance may have the message, even when it says nothing in time.
-        if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
-            return Role::unanswered;
-        QByteArray answer;
-        while (!answer.contains('\n')
-            && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
-            answer += socket.readAll();
-        return answer.toStdString() == InstanceMessage::acknowledgement ? Role::handedOver : Role::unanswered;
+        return std::holds_alternative<InstanceMessage::Taken>(outcome) ? Role::handedOver : Role::unanswered;
     }
     return std::nullopt;
 }
@@ -137,30 +131,47 @@ void SingleInstance::accept()
         // A peer that connects and says nothing would hold its descriptor for ever.
         QTimer::singleShot(peerPatience, socket, [socket] { socket->abort(); });
         auto buffer = std::make_shared<QByteArray>();
+        auto refused = std::make_shared<bool>(false);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            const qsizetype end = buffer->indexOf('\n');
-            if (end < 0) {
-                // A sender that never ends its line is cut off rather than buffered without bound.
-                if (static_cast<std::size_t>(buffer->size()) > InstanceMessage::maxBytes)
-                    socket->abort();
-                return;
-            }
-            const auto arguments
-                = InstanceMessage::decode(std::string_view(buffer->constData(), static_cast<std::size_t>(end)));
-            buffer->clear();
-            if (!arguments) {
-                socket->abort();
-                return;
-            }
-            socket->write(
-                InstanceMessage::acknowledgement.data(), static_cast<qint64>(InstanceMessage::acknowledgement.size()));
-            socket->disconnectFromServer();
-            if (onArguments)
-                onArguments(*arguments);
-        });
+        connect(socket, &QLocalSocket::readyRead, this,
+            [this, socket, buffer, refused] { read(*socket, *buffer, *refused); });
     }
+}
+
+void SingleInstance::read(QLocalSocket& socket, QByteArray& buffer, bool& refused)
+{
+    const auto answer
+        = [&socket](std::string_view line) { socket.write(line.data(), static_cast<qint64>(line.size())); };
+    buffer += socket.readAll();
+    const qsizetype end = buffer.indexOf('\n');
+    if (refused) {
+        // The rest of a refused message is read and dropped, so that its
+        // sender finishes writing and reads the answer.
+        buffer.clear();
+        if (end >= 0)
+            socket.disconnectFromServer();
+        return;
+    }
+    if (end < 0) {
+        // A sender that never ends its line is refused rather than buffered without bound.
+        if (static_cast<std::size_t>(buffer.size()) > InstanceMessage::maxBytes) {
+            buffer.clear();
+            refused = true;
+            answer(InstanceMessage::refusalAnswer(InstanceMessage::tooLong()));
+        }
+        return;
+    }
+    const auto decoded = InstanceMessage::decode(std::string_view(buffer.constData(), static_cast<std::size_t>(end)));
+    buffer.clear();
+    if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&decoded)) {
+        answer(InstanceMessage::refusalAnswer(*refusal));
+        socket.disconnectFromServer();
+        return;
+    }
+    answer(InstanceMessage::acknowledgement);
+    socket.disconnectFromServer();
+    if (onArguments)
+        onArguments(std::get<std::vector<std::string>>(decoded));
 }
 
 } // namespace zorvi::app

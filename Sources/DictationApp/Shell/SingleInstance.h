@@ -32,6 +32,8 @@ public:
         handedOver,
         // Another process holds the lock but took nothing.
         unanswered,
+        // The running application refused the arguments: `refusal()` says why.
+        refused,
     };
 
     // Peers held at once: a later start needs one, a burst of them a few.
@@ -54,6 +56,8 @@ public:
     // `unanswered` when they were sent but not acknowledged in time, which a
     // busy instance may still act on, so they must not be sent again.
     std::optional<Role> handToRunning(const std::vector<std::string>& arguments, int timeoutMs = 5000);
+    // Why the running application refused the arguments, after `refused`.
+    const std::string& refusal() const { return m_refusal; }
 
     // The arguments of each later start, on the main thread.
     std::function<void(const std::vector<std::string>&)> onArguments;
@@ -65,10 +69,12 @@ private:
     // Nothing when no instance could be reached in time.
     std::optional<Role> handOver(const std::vector<std::string>& arguments, int timeoutMs);
     void accept();
+    void read(QLocalSocket& socket, QByteArray& buffer, bool& refused);
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    std::string m_refusal;
     // The connected peers, oldest first.
     std::deque<QPointer<QLocalSocket>> m_peers;
 };

@@ -178,11 +178,75 @@ TEST(SingleInstance, AMalformedMessageIsRefusedAndTheInstanceKeepsListening)
     rogue.connectToServer(first.socketPath());
     ASSERT_TRUE(rogue.waitForConnected(2000));
     rogue.write("{\"arguments\":[1,2]}\n");
-    ASSERT_TRUE(zorvi::test::waitUntil([&] { return rogue.state() == QLocalSocket::UnconnectedState; }, 5000));
+    QByteArray answer;
+    ASSERT_TRUE(zorvi::test::waitUntil(
+        [&] {
+            answer += rogue.readAll();
+            return rogue.state() == QLocalSocket::UnconnectedState;
+        },
+        5000));
+    EXPECT_EQ(answer, "refused: the request is not a list of arguments\n");
     EXPECT_EQ(calls, 0);
 
     EXPECT_EQ(handOverByHand(first.socketPath()), "ok\n");
     EXPECT_EQ(calls, 1);
+}
+
+// A start whose arguments the running instance will not take says what was
+// refused and why, and fails; the running instance takes the next start.
+TEST(SingleInstance, ARefusedStartSaysWhyAndFails)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir home;
+    SingleInstance first(QDir(runtime.path()).filePath(QStringLiteral("zorvi")));
+    std::vector<std::vector<std::string>> received;
+    first.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("HOME"), home.path());
+    const auto run = [&](const QStringList& arguments) {
+        QProcess later;
+        later.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+        later.setArguments(arguments);
+        later.setProcessEnvironment(environment);
+        later.start();
+        if (!zorvi::test::waitUntil([&] { return later.state() == QProcess::NotRunning; }, 15000)) {
+            later.kill();
+            later.waitForFinished();
+        }
+        return std::pair(later.exitCode(), later.readAllStandardError().toStdString());
+    };
+
+    QStringList seventy;
+    for (int i = 0; i < 70; ++i)
+        seventy.append(QStringLiteral("--action=talk-down"));
+    const struct {
+        const char* label;
+        QStringList arguments;
+        std::string reason;
+    } cases[] {
+        {"a long action", {QStringLiteral("--action=") + QString(100000, QLatin1Char('a'))},
+            "the request is longer than the 65536 bytes a running Zorvi reads"},
+        {"70 arguments", seventy, "the request has 71 arguments, more than the 64 a running Zorvi takes"},
+        {"a long address", {QStringLiteral("zorvi://settings?") + QString(70000, QLatin1Char('q'))},
+            "the request is longer than the 65536 bytes a running Zorvi reads"},
+    };
+    for (const auto& test : cases) {
+        const auto [status, error] = run(test.arguments);
+        EXPECT_EQ(status, 1) << test.label;
+        EXPECT_NE(error.find("the running Zorvi refused this start's arguments: " + test.reason), std::string::npos)
+            << test.label << ": " << error;
+        EXPECT_EQ(error.find("does not answer"), std::string::npos) << test.label;
+    }
+    EXPECT_TRUE(received.empty());
+
+    const auto taken = run({QStringLiteral("--action=settings")});
+    EXPECT_EQ(taken.first, 0) << taken.second;
+    EXPECT_EQ(received.size(), 1u);
 }
 
 // Peers that connect and say nothing hold no descriptors for long: the

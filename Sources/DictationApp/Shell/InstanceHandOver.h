@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Launch/InstanceMessage.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi::app {
+
+// The sending side of the single-instance socket, in plain system calls: a
+// later start hands its arguments to the running application before it
+// makes any Qt object, so that a desktop binding's talk action reaches the
+// running instance within a few milliseconds of the process start.
+namespace InstanceHandOver {
+
+// Nobody listens where the running application would.
+struct Absent {
+    bool operator==(const Absent&) const = default;
+};
+using Outcome = std::variant<InstanceMessage::Taken, InstanceMessage::Refusal, InstanceMessage::Unanswered, Absent>;
+
+// $XDG_RUNTIME_DIR/zorvi (without that variable, a folder of the user's own
+// in the temporary folder), the folder SingleInstance meets in.
+std::string runtimeFolder();
+// The socket in `folder`, when the folder is there and private to this user:
+// nothing is sent where another user could listen.
+std::optional<std::string> socketIn(const std::string& folder);
+
+// Sends the arguments and waits for the answer line until `patience` has passed.
+Outcome send(
+    const std::string& socketPath, const std::vector<std::string>& arguments, std::chrono::milliseconds patience);
+
+} // namespace InstanceHandOver
+
+} // namespace zorvi::app
