@@ -15,7 +15,11 @@ StatusLine StatusLine::of(const Inputs& inputs)
         line.text = L10n::t(K::menuSignedOut, inputs.lang);
     } else if (inputs.socketReady) {
         line.text = L10n::t(K::ready, inputs.lang);
-        if (!inputs.holdHint.empty())
+        // Where only X applications' keys are heard, the talk key is no promise:
+        // the line says so and names the command to bind.
+        if (inputs.keys == KeySource::xClientsOnly)
+            line.text += " — " + std::string(L10n::t(K::setupIMXClientsOnly, inputs.lang));
+        else if (!inputs.holdHint.empty())
             line.text += " — " + inputs.holdHint;
     } else {
         line.text = inputs.lang == Lang::ar ? "جارٍ التشغيل…" : "Starting up…";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interface/Lang.h"
+#include "Onboarding/PermissionSetup.h"
 
 #include <string>
 
@@ -16,6 +17,10 @@ struct StatusLine {
         bool socketReady {false};
         // How to dictate with the current shortcuts; may be empty.
         std::string holdHint {};
+        // Where the key tap hears keys: on a desktop where only X
+        // applications' keys are heard, the line says so and names the
+        // command to bind instead of the hint.
+        KeySource keys {KeySource::display};
         Lang lang {Lang::en};
     };
 

@@ -1,0 +1,50 @@
+#include "Routing/StatusLine.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+// Where only X applications' keys are heard, the ready line must not promise
+// the talk key everywhere: it says where the key works and what to bind.
+TEST(StatusLine, ReadyNamesWhatWorksWhereTheKeysAreHeard)
+{
+    const std::string command = "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"";
+    const struct {
+        KeySource keys;
+        Lang lang;
+        std::string expected;
+    } cases[] {
+        {KeySource::display, Lang::en, "Ready — Hold Right Alt and talk"},
+        {KeySource::portal, Lang::en, "Ready — Hold Right Alt and talk"},
+        {KeySource::inputDevices, Lang::en, "Ready — Hold Right Alt and talk"},
+        {KeySource::xClientsOnly, Lang::en,
+            "Ready — Your shortcut works in X apps only. Bind a key to " + command + "."},
+        {KeySource::xClientsOnly, Lang::ar,
+            "جاهز — يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر \u2066" + command + "\u2069."},
+    };
+    for (const auto& test : cases) {
+        const StatusLine line = StatusLine::of({
+            .tapActive = true,
+            .socketReady = true,
+            .holdHint = "Hold Right Alt and talk",
+            .keys = test.keys,
+            .lang = test.lang,
+        });
+        EXPECT_EQ(line.text, test.expected);
+        EXPECT_FALSE(line.problem);
+    }
+}
+
+TEST(StatusLine, AProblemComesBeforeTheKeys)
+{
+    const StatusLine inactive = StatusLine::of({.keys = KeySource::xClientsOnly});
+    EXPECT_EQ(inactive.text, "Hotkey not active — allow keyboard access & Accessibility");
+    EXPECT_TRUE(inactive.problem);
+    const StatusLine starting = StatusLine::of({.tapActive = true, .keys = KeySource::xClientsOnly});
+    EXPECT_EQ(starting.text, "Starting up…");
+    EXPECT_TRUE(starting.problem);
+}
+
+} // namespace
+} // namespace zorvi
