@@ -10,6 +10,7 @@
 #include "Platform/System/BundleInfo.h"
 #include "Platform/System/LaunchAtLogin.h"
 #include "Platform/System/TerminationSignals.h"
+#include "Platform/Wayland/LayerPanel.h"
 #include "QtSupport/AppLog.h"
 #include "QtSupport/ScrollAreaAccessible.h"
 #include "Shell/AppDelegate.h"
@@ -110,6 +111,30 @@ std::optional<int> handToRunning(const std::vector<std::string>& arguments)
 
 } // namespace
 
+// The arguments the toolkit is started with. On a Wayland desktop our windows
+// are native where the compositor offers layer surfaces, on which the
+// indicator floats without ever taking the keyboard (sway and the other
+// wlroots desktops, KWin); elsewhere (GNOME's mutter) they are X windows on
+// XWayland, where the indicator is an override-redirect window that no
+// compositor focuses. A platform the user names is kept.
+std::vector<std::string> toolkitArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> toolkit = arguments;
+    if (toolkit.empty() || !GraphicalSession::nativeWayland())
+        return toolkit;
+    const std::string named = GraphicalSession::requestedPlatform(arguments);
+    if (!named.empty() && named != "wayland")
+        return toolkit;
+    if (LayerPanel::offered()) {
+        LayerPanel::prepare();
+        if (named.empty())
+            toolkit.insert(toolkit.begin() + 1, {"-platform", "wayland"});
+    } else if (named.empty() && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        toolkit.insert(toolkit.begin() + 1, {"-platform", "xcb"});
+    }
+    return toolkit;
+}
+
 void seedOnboardingStep(Defaults& defaults)
 {
     const std::string key(OnboardingSeed::stepKey);
@@ -135,7 +160,13 @@ int run(int argc, char** argv)
         return 1;
     }
 
-    QApplication application(argc, argv);
+    std::vector<std::string> toolkit = toolkitArguments(arguments);
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkit)
+        toolkitArgv.push_back(argument.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkit.size());
+    QApplication application(toolkitArgc, toolkitArgv.data());
     nameApplication();
     ScrollAreaAccessible::install();
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace zorvi {
 class Defaults;
 }
@@ -13,6 +16,12 @@ namespace zorvi::app {
 namespace ProcessEntry {
 
 int run(int argc, char** argv);
+
+// The arguments the toolkit is started with: on a Wayland desktop our windows
+// are native where the compositor offers layer surfaces (the indicator's),
+// else X windows on XWayland; a platform the user names is kept. Before the
+// application object.
+std::vector<std::string> toolkitArguments(const std::vector<std::string>& arguments);
 
 // Stores the first onboarding step when the preferences name none: "done"
 // after a prior install (as the migration found it), else "welcome".

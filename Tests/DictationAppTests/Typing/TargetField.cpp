@@ -61,6 +61,8 @@ void TargetField::readReports()
             m_text = text;
         } else if (kind == "rich") {
             m_rich = text;
+        } else if (kind == "inactive") {
+            m_deactivations += m_focused ? 1 : 0;
         } else if (kind == "return") {
             ++m_returns;
         } else if (kind == "slow") {

@@ -47,6 +47,9 @@ public:
     // <b>, <i> and <a ADDRESS> around formatted spans.
     bool waitForRich(const std::string& expected, int timeoutMs = 60000);
     std::string rich() const { return m_rich; }
+    // How often it lost the keyboard to another application since it was
+    // first focused, as it says itself. Qt only.
+    int deactivations() const { return m_deactivations; }
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
@@ -66,6 +69,7 @@ private:
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};
+    int m_deactivations {0};
     std::vector<std::string> m_dropped {};
     std::string m_errors {};
 };

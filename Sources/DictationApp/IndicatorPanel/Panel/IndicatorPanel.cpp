@@ -10,6 +10,8 @@
 #include "Notices/NoticeCategory.h"
 #include "Notices/NoticeKind.h"
 #include "Notices/UserDefaultsNoticeCountersStore.h"
+#include "Platform/Session/GraphicalSession.h"
+#include "Platform/Wayland/LayerPanel.h"
 #include "Platform/X11/X11PanelHints.h"
 #include "QtSupport/MainQueue.h"
 #include "Support/Defaults.h"
@@ -118,9 +120,19 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     m_prefs = IndicatorPrefs::read(*m_setup.defaults);
 
     // The window: never activated, never focused, above the others, translucent.
-    m_window = std::make_unique<QWidget>(nullptr,
-        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-            | Qt::NoDropShadowWindowHint);
+    // On a Wayland desktop no window manager is asked, since a compositor may
+    // focus a window it manages whatever its hints: natively the window is a
+    // layer of the compositor's where it offers them; under XWayland an
+    // override-redirect window, which no compositor focuses.
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::NoDropShadowWindowHint;
+    const bool layered = LayerPanel::available();
+    if (layered || (X11PanelHints::available() && app::GraphicalSession::nativeWayland()))
+        flags |= Qt::BypassWindowManagerHint;
+    // Qt's Wayland platform keeps a window where it is put only when it is a
+    // tool tip: any other top-level window it moves to its screen's corner.
+    flags |= layered ? Qt::ToolTip : Qt::Tool;
+    m_window = std::make_unique<QWidget>(nullptr, flags);
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_window->setAttribute(Qt::WA_TranslucentBackground);
     m_window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -503,6 +515,8 @@ void IndicatorPanel::updateVisibility()
         && (!m_prefs.alwaysVisible || m_suppressed || m_hide.isHidden(m_setup.now()));
     if (off) {
         if (m_window->isVisible()) {
+            if (m_layer)
+                m_layer->hiding();
             m_window->hide();
             stopWatching();
         }
@@ -512,9 +526,18 @@ void IndicatorPanel::updateVisibility()
         return;
     place();
     m_window->winId();
-    if (QWindow* handle = m_window->windowHandle())
+    QWindow* handle = m_window->windowHandle();
+    if (handle)
         X11PanelHints::markFloating(*handle);
+    if (handle && !m_layer && LayerPanel::available())
+        m_layer = std::make_unique<LayerPanel>(*handle);
     m_window->show();
+    if (m_layer && !m_layer->shown())
+        m_setup.diagnostics.log("indicator: the compositor refused the panel's layer surface");
+    else if (m_layer && !m_layerLogged) {
+        m_layerLogged = true;
+        m_setup.diagnostics.log("indicator: on the compositor's overlay layer, never given the keyboard");
+    }
     // A newly mapped window takes the whole pointer until its region is set again.
     m_inputRegion.clear();
     m_visibleShape.clear();

@@ -35,6 +35,8 @@ class QWidget;
 class QImage;
 
 namespace zorvi {
+
+class LayerPanel;
 class Defaults;
 class SerialQueue;
 } // namespace zorvi
@@ -191,6 +193,10 @@ private:
     Setup m_setup;
     std::unique_ptr<IndicatorModelObject> m_model;
     std::unique_ptr<QWidget> m_window;
+    // On a native Wayland desktop with a layer shell: the window's surface as
+    // a layer of the compositor's; gone before the window is.
+    std::unique_ptr<LayerPanel> m_layer;
+    bool m_layerLogged {false};
     Themed* m_themed {nullptr};
     CharacterIndicatorView* m_view {nullptr};
     CharacterIndicator m_character;

@@ -10,6 +10,7 @@
 #include "IndicatorPlacement/IndicatorHitTest.h"
 #include "IndicatorPlacement/IndicatorPosition.h"
 #include "Models/IndicatorModelObject.h"
+#include "Platform/Wayland/LayerPanel.h"
 #include "Platform/X11/X11PanelHints.h"
 #include "QtSupport/MainQueue.h"
 #include "Support/Defaults.h"
@@ -168,6 +169,16 @@ void IndicatorPanel::updateInputRegion()
             region.append(m_hoverRect->translated(offset).toAlignedRect());
     }
     QWindow* handle = m_window->windowHandle();
+    if (m_layer && handle) {
+        if (region != m_inputRegion) {
+            m_inputRegion = region;
+            QRegion input;
+            for (const QRect& rect : region)
+                input += rect;
+            m_layer->setInputRegion(input);
+        }
+        return;
+    }
     if (!handle || !m_window->isVisible() || !X11PanelHints::available()) {
         m_inputRegion = region;
         return;

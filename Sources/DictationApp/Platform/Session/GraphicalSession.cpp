@@ -41,6 +41,11 @@ bool displayOpens(const std::string& display)
 
 } // namespace
 
+std::string requestedPlatform(const std::vector<std::string>& arguments)
+{
+    return platformName(arguments);
+}
+
 std::optional<std::string> unreachable(const std::vector<std::string>& arguments)
 {
     const std::string platform = platformName(arguments);

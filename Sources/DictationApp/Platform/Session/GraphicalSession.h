@@ -16,6 +16,10 @@ namespace GraphicalSession {
 // or when the platform asked for draws without one (offscreen).
 std::optional<std::string> unreachable(const std::vector<std::string>& arguments);
 
+// The platform the toolkit is told to load ("-platform NAME" on the command
+// line, else QT_QPA_PLATFORM), without its options; empty when none is named.
+std::string requestedPlatform(const std::vector<std::string>& arguments);
+
 // The session is a Wayland desktop (WAYLAND_DISPLAY names its compositor),
 // whatever display our own windows use there.
 bool nativeWayland();

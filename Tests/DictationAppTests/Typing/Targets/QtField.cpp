@@ -12,8 +12,9 @@
 // [--bus-name NAME] (holds NAME on the accessibility bus, as an application
 // that names itself there does).
 // It prints "focus NAME" whenever the keyboard focus moves to the field named
-// "field" or "second" while its window is active, and reads commands on its
-// input: "focus NAME" moves the focus to that field, activating the window;
+// "field" or "second" while its window is active, "inactive" whenever it loses
+// the keyboard to another application, and reads commands on its input:
+// "focus NAME" moves the focus to that field, activating the window;
 // "slow-reads N MS" and "slow-states N MS" make it answer the next N reads of
 // any text, or of any element's states, over the accessibility bus MS
 // milliseconds late, its main thread busy meanwhile, as a loaded application
@@ -185,6 +186,8 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QApplication::applicationStateChanged, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && QApplication::focusWidget())
             report("focus", QApplication::focusWidget()->objectName());
+        else if (state != Qt::ApplicationActive)
+            report("inactive", QString());
     });
     auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
     QObject::connect(commands, &QSocketNotifier::activated, [&window, commands] {
