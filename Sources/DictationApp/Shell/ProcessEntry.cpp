@@ -189,14 +189,26 @@ int run(int argc, char** argv)
     AppPaths::migrateLegacyData(*defaults, diagnostics);
     seedOnboardingStep(*defaults);
 
+    // A keyring the user does not unlock is told once: the history cannot be kept meanwhile.
+    AppDelegate* keyringNotice = nullptr;
+    const auto keychain = std::make_shared<SecretServiceKeychain>([&application, &keyringNotice] {
+        QMetaObject::invokeMethod(
+            &application,
+            [&keyringNotice] {
+                if (keyringNotice)
+                    keyringNotice->showNotice(Notice(NoticeKind::keyringLocked));
+            },
+            Qt::QueuedConnection);
+    });
     AppDelegate delegate(AppDelegate::Setup {
         .defaults = defaults,
         .bundle = BundleInfo::main(),
-        .keychain = std::make_shared<SecretServiceKeychain>(),
+        .keychain = keychain,
         .launchAtLogin = std::make_shared<LaunchAtLogin>(LaunchAtLogin::standard()),
         .diagnostics = diagnostics,
         .arguments = arguments,
     });
+    keyringNotice = &delegate;
     instance.onArguments = [&delegate](const std::vector<std::string>& handed) { delegate.handleArguments(handed); };
     // Preferences the disk refuses are kept, tried again, and told to the user once.
     PreferencesSaveWatch preferencesWatch(defaults, [&delegate](const Notice& notice) { delegate.showNotice(notice); });

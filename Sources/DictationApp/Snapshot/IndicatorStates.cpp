@@ -158,6 +158,8 @@ std::vector<SnapshotState> namedStates()
         indicatorState("icon-notice-no-sound-server",
             [](IndicatorModel& model) { notice(model, NoticeKind::soundServerUnreachable); }),
         indicatorState(
+            "icon-notice-keyring-locked", [](IndicatorModel& model) { notice(model, NoticeKind::keyringLocked); }),
+        indicatorState(
             "icon-notice-copied", [](IndicatorModel& model) { notice(model, NoticeKind::newVersionCopied); }),
         indicatorState("icon-notice-hidden", [](IndicatorModel& model) { notice(model, NoticeKind::hiddenForAnHour); }),
         indicatorState(

@@ -81,6 +81,10 @@ Wording fixed(NoticeKind kind)
             "Click into another app's text box, then try again", "انقر داخل مربع نص في تطبيق آخر، ثم حاول مرة أخرى"};
     case NoticeKind::settingsSaveFailed:
         return {"Couldn't save. Is Zorvi running?", "تعذّر الحفظ. هل زورفي يعمل؟"};
+    case NoticeKind::keyringLocked:
+        return {"Your keyring is locked, so History can't be kept encrypted. Unlock it in your passwords app to "
+                "keep new dictations.",
+            "حلقة المفاتيح مقفلة، فلا يمكن حفظ السجل مشفّرًا. افتح قفلها من تطبيق كلمات المرور ليُحفظ ما تمليه بعد ذلك."};
     case NoticeKind::preferencesNotSaved:
         return {"Couldn't save your settings on this computer. Zorvi keeps trying.",
             "تعذّر حفظ إعداداتك على هذا الحاسوب. سيواصل زورفي المحاولة."};

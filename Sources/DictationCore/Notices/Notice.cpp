@@ -52,6 +52,7 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::transformRunning,
     NoticeKind::exportReady,
     NoticeKind::preferencesNotSaved,
+    NoticeKind::keyringLocked,
 });
 
 // The failures that the character greets with its "oops" animation.

@@ -81,6 +81,7 @@ enum class NoticeKind {
     voiceProfileUpdated,
     soundServerUnreachable,
     menuOpen,
+    keyringLocked,
 };
 
 template <>
@@ -156,6 +157,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::exportReady, "exportReady"},
     {NoticeKind::voiceProfileUpdated, "voiceProfileUpdated"},
     {NoticeKind::soundServerUnreachable, "soundServerUnreachable"},
+    {NoticeKind::keyringLocked, "keyringLocked"},
     {NoticeKind::menuOpen, "menuOpen"},
 });
 

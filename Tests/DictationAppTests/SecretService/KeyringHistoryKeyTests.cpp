@@ -7,6 +7,7 @@
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,29 @@ TEST_F(KeyringHistoryKeyTest, ALockedKeyringIsUnreadableAndKeepsTheKey)
     // Nothing was written over the locked item.
     EXPECT_EQ(keychain->copy("zorvi.history.key", account).status,
         KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
+}
+
+// A first run on a locked keyring: the new key cannot be saved. The user is
+// asked to unlock once (here no prompt can show), told once, and every later
+// try fails as locked without a prompt.
+TEST_F(KeyringHistoryKeyTest, ANewKeyForALockedKeyringAsksToUnlockOnce)
+{
+    QDBusInterface secrets(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
+    const QList<QDBusObjectPath> login {QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))};
+    const QDBusMessage locked = secrets.call(QStringLiteral("Lock"), QVariant::fromValue(login));
+    ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+
+    std::atomic<int> refusals {0};
+    keychain = std::make_shared<SecretServiceKeychain>([&refusals] { ++refusals; });
+    const auto key = std::make_shared<KeychainHistoryKey>(keychain, "first-run", "zorvi.history.key", log.diagnostics());
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_EQ(keyOnQueue(*key), std::nullopt);
+    EXPECT_EQ(refusals.load(), 1);
+    EXPECT_THAT(log.texts(),
+        ElementsAre("history: key not saved status=101", "history: key not saved status=101",
+            "history: key not saved status=101"));
+    EXPECT_EQ(keychain->copy("zorvi.history.key", "first-run").status.kind, KeychainStatus::Kind::notFound);
 }
 
 } // namespace

@@ -108,6 +108,20 @@ TEST_F(SecretServiceKeychainTests, ALockedKeyringIsUnreadableNotEmpty)
     EXPECT_EQ(production.loadRefreshToken(), std::nullopt);
     production.resolveAtLaunch();
     EXPECT_THAT(log.texts(), ElementsAre("keychain: read failed status=101", "keychain: read failed status=101"));
+
+    // The keyring is asked to unlock; here no prompt can show (with-keyring.sh
+    // runs without a display), which counts as a refusal, told once and never asked again.
+    int refusals = 0;
+    const auto asking = std::make_shared<SecretServiceKeychain>([&refusals] { ++refusals; });
+    const std::string account = StoredSignIn::keychainAccount(ApiEnvironment::production);
+    EXPECT_EQ(asking->copy(service, account).status, KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
+    EXPECT_EQ(refusals, 1);
+    // Neither a read, nor a new item in the locked collection, asks again.
+    EXPECT_EQ(asking->copy(service, account).status, KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
+    EXPECT_EQ(asking->add(service, "new", {"x", {}}), KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
+    EXPECT_EQ(asking->update(service, account, {"y", {}}),
+        KeychainStatus::failed(SecretServiceKeychain::collectionLocked));
+    EXPECT_EQ(refusals, 1);
 }
 
 } // namespace

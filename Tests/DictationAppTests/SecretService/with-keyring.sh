@@ -3,7 +3,8 @@
 # and a gnome-keyring daemon whose login keyring is created, unlocked with a
 # fixed password, in a temporary home. Beside it lies a second keyring,
 # "other", that stays locked and holds nothing of ours. The daemons are ended
-# by their PIDs.
+# by their PIDs. Its bus starts no prompter: an unlock the keyring asks for
+# cannot show and ends dismissed, as when the user refuses it.
 set -eu
 if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
     echo "with-keyring: needs dbus-run-session and gnome-keyring-daemon" >&2

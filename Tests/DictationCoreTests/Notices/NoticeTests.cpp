@@ -85,7 +85,8 @@ TEST(Notice, ProtectionAndCelebration)
     EXPECT_FALSE(Notice::milestone({MilestoneKind::words, 1}).isProtected());
     EXPECT_TRUE(Notice(NoticeKind::preferencesNotSaved).isProtected());
     EXPECT_TRUE(Notice(NoticeKind::soundServerUnreachable).isProtected());
-    EXPECT_EQ(Notice::protectedKinds().size(), 45u);
+    EXPECT_TRUE(Notice(NoticeKind::keyringLocked).isProtected());
+    EXPECT_EQ(Notice::protectedKinds().size(), 46u);
 
     EXPECT_TRUE(Notice::milestone({MilestoneKind::streak, 3}).isClaimedMilestone());
     EXPECT_TRUE(Notice(NoticeKind::voiceProfileUpdated).isClaimedMilestone());

@@ -57,6 +57,8 @@ CardIcon CardIcon::of(const Notice& notice)
     case micTimeout:
     case micLidClosed:
         return warned(IndicatorGlyphs::microphone);
+    case keyringLocked:
+        return warning;
     case micOff:
     case soundServerUnreachable:
     case micDisconnected:

@@ -1,5 +1,7 @@
 #include "Platform/Keyring/SecretServiceKeychain.h"
 
+#include "Platform/Keyring/SecretServicePrompt.h"
+
 #include "QtSupport/QtBytes.h"
 #include "Support/Json.h"
 #include "Support/JsonField.h"
@@ -124,6 +126,52 @@ std::optional<QList<QDBusObjectPath>> paths(const QVariant& argument)
     return list;
 }
 
+struct Found {
+    QList<QDBusObjectPath> unlocked;
+    QList<QDBusObjectPath> locked;
+};
+
+// Our items, by their attributes: searching sees the items of locked collections too.
+std::optional<Found> searchItems(const std::string& service, const std::string& account)
+{
+    [[maybe_unused]] static const QMetaType attributesType = qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        secretsService, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(attributesOf(service, account));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return std::nullopt;
+    auto unlocked = paths(reply.arguments().at(0));
+    auto locked = paths(reply.arguments().at(1));
+    if (!unlocked || !locked)
+        return std::nullopt;
+    return Found {std::move(*unlocked), std::move(*locked)};
+}
+
+// The collection a new item goes to when it is locked; none when it is open or
+// there is none yet (the keyring then makes one itself).
+std::optional<QDBusObjectPath> lockedDefaultCollection()
+{
+    QDBusMessage alias = QDBusMessage::createMethodCall(
+        secretsService, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    alias << QStringLiteral("default");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(alias);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
+        return std::nullopt;
+    const auto collection = reply.arguments().at(0).value<QDBusObjectPath>();
+    if (collection.path().isEmpty() || collection.path() == QStringLiteral("/"))
+        return std::nullopt;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        secretsService, collection.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusMessage locked = QDBusConnection::sessionBus().call(get);
+    if (locked.type() != QDBusMessage::ReplyMessage || locked.arguments().size() != 1)
+        return std::nullopt;
+    if (!locked.arguments().at(0).value<QDBusVariant>().variant().toBool())
+        return std::nullopt;
+    return collection;
+}
+
 KeychainStatus statusOf(const QKeychain::Job& job, const std::string& service, const std::string& account)
 {
     switch (job.error()) {
@@ -138,26 +186,45 @@ KeychainStatus statusOf(const QKeychain::Job& job, const std::string& service, c
 
 } // namespace
 
+SecretServiceKeychain::SecretServiceKeychain(std::function<void()> unlockRefused, std::chrono::milliseconds promptLimit)
+    : m_unlockRefused(std::move(unlockRefused))
+    , m_promptLimit(promptLimit)
+{ }
+
 KeychainStatus SecretServiceKeychain::confirmNotFound(const std::string& service, const std::string& account)
 {
-    // Searching sees the items of locked collections too, by their attributes.
-    [[maybe_unused]] static const QMetaType attributesType = qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage search = QDBusMessage::createMethodCall(
-        secretsService, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
-    search << QVariant::fromValue(attributesOf(service, account));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(search);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+    const std::optional<Found> found = searchItems(service, account);
+    if (!found)
         return KeychainStatus::failed(serviceUnreachable);
-    const auto unlocked = paths(reply.arguments().at(0));
-    const auto locked = paths(reply.arguments().at(1));
-    if (!unlocked || !locked)
-        return KeychainStatus::failed(serviceUnreachable);
-    if (!locked->isEmpty())
+    if (!found->locked.isEmpty())
         return KeychainStatus::failed(collectionLocked);
     // An unlocked item that the read did not find cannot be called absent either.
-    if (!unlocked->isEmpty())
+    if (!found->unlocked.isEmpty())
         return KeychainStatus::failed(entryUnreadable);
     return KeychainStatus::notFound(QKeychain::EntryNotFound);
+}
+
+KeychainStatus SecretServiceKeychain::unlock(const QList<QDBusObjectPath>& locked)
+{
+    if (m_refused)
+        return KeychainStatus::failed(collectionLocked);
+    [[maybe_unused]] static const QMetaType pathsType = qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        secretsService, secretsPath, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Unlock"));
+    ask << QVariant::fromValue(locked);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(ask);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return KeychainStatus::failed(serviceUnreachable);
+    const auto prompt = reply.arguments().at(1).value<QDBusObjectPath>();
+    // "/" means that no prompt was needed: what could be unlocked now is.
+    if (prompt.path() == QStringLiteral("/")
+        || SecretServicePrompt::run(QDBusConnection::sessionBus(), secretsService, prompt, m_promptLimit)
+            == SecretServicePrompt::Outcome::completed)
+        return KeychainStatus::success();
+    m_refused = true;
+    if (m_unlockRefused)
+        m_unlockRefused();
+    return KeychainStatus::failed(collectionLocked);
 }
 
 KeychainRead SecretServiceKeychain::copy(const std::string& service, const std::string& account)
@@ -167,13 +234,23 @@ KeychainRead SecretServiceKeychain::copy(const std::string& service, const std::
 
 KeychainRead SecretServiceKeychain::read(const std::string& service, const std::string& account)
 {
-    QKeychain::ReadPasswordJob job(QString::fromStdString(service));
-    job.setKey(QString::fromStdString(account));
-    runToEnd(job);
-    const KeychainStatus status = statusOf(job, service, account);
-    if (status.kind != KeychainStatus::Kind::success)
-        return {status, std::nullopt};
-    return {status, decode(job.binaryData())};
+    const auto once = [&]() -> KeychainRead {
+        QKeychain::ReadPasswordJob job(QString::fromStdString(service));
+        job.setKey(QString::fromStdString(account));
+        runToEnd(job);
+        const KeychainStatus status = statusOf(job, service, account);
+        if (status.kind != KeychainStatus::Kind::success)
+            return {status, std::nullopt};
+        return {status, decode(job.binaryData())};
+    };
+    KeychainRead first = once();
+    if (first.status != KeychainStatus::failed(collectionLocked))
+        return first;
+    // Our item lies in a locked collection: one read more once it is unlocked.
+    const std::optional<Found> found = searchItems(service, account);
+    if (!found || found->locked.isEmpty() || unlock(found->locked) != KeychainStatus::success())
+        return first;
+    return once();
 }
 
 KeychainStatus SecretServiceKeychain::update(
@@ -197,6 +274,11 @@ KeychainStatus SecretServiceKeychain::add(
 KeychainStatus SecretServiceKeychain::write(
     const std::string& service, const std::string& account, const KeychainItem& item)
 {
+    // Writing into a locked collection fails without a word to the user: ask first.
+    if (const std::optional<QDBusObjectPath> locked = lockedDefaultCollection()) {
+        if (const KeychainStatus unlocked = unlock({*locked}); unlocked != KeychainStatus::success())
+            return unlocked;
+    }
     QKeychain::WritePasswordJob job(QString::fromStdString(service));
     job.setKey(QString::fromStdString(account));
     job.setBinaryData(encode(item));
