@@ -15,6 +15,7 @@
 #include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
 #include "Platform/System/LaunchAtLogin.h"
+#include "QtSupport/LocalText.h"
 #include "Settings/UserSettings.h"
 #include "Shortcuts/LocalShortcuts.h"
 #include "Support/Defaults.h"
@@ -64,7 +65,10 @@ void AppDelegate::toggleLogin()
 {
     if (!m_setup.launchAtLogin)
         return;
-    if (const auto failure = m_setup.launchAtLogin->setEnabled(!loginEnabled()))
+    const bool on = !loginEnabled();
+    if (on && !m_setup.launchAtLogin->canSwitchOn())
+        showNotice(Notice::loginChangeFailed(localText(K::launchAtLoginNeedsInstall, m_settingsStore->store().lang()).toStdString()));
+    else if (const auto failure = m_setup.launchAtLogin->setEnabled(on))
         showNotice(Notice::loginChangeFailed(failure->toStdString()));
     // Whatever happened, the switch shows the entry as it is now.
     m_settingsStore->store().setLoginEnabled(loginEnabled());

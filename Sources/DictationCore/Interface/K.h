@@ -445,6 +445,7 @@ enum class K {
     labelOther,
     appLanguage,
     launchAtLogin,
+    launchAtLoginNeedsInstall,
     checkLearningRow,
     checkSwitchingRow,
     barAlways,

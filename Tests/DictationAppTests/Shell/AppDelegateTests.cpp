@@ -107,7 +107,7 @@ protected:
             .bundle = BundleInfo(std::move(bundleKeys)),
             .keychain = keychain,
             .launchAtLogin = std::make_shared<LaunchAtLogin>(
-                home.filePath(QStringLiteral("config/autostart/zorvi.desktop")), QStringLiteral("/usr/bin/zorvi")),
+                home.filePath(QStringLiteral("config/autostart/zorvi.desktop")), autostartProgram),
             .diagnostics = captured.diagnostics(),
             .after =
                 [this](Seconds delay, std::function<void()> work) {
@@ -157,6 +157,8 @@ protected:
     Steps steps;
     std::vector<Scheduled> scheduled;
     int exportAsks {0};
+    // What an autostart entry starts; none from a build folder without an installed program.
+    std::optional<QString> autostartProgram {QStringLiteral("/usr/bin/zorvi")};
     std::unique_ptr<AppDelegate> delegate;
 
 private:
@@ -322,6 +324,21 @@ TEST_F(AppDelegateTest, AFailedLoginChangeShowsTheNoticeAndTheRealState)
     delegate->toggleLogin();
     EXPECT_TRUE(captured.contains("indicator: loginChangeFailed"));
     EXPECT_FALSE(delegate->settingsStore()->store().loginEnabled());
+}
+
+TEST_F(AppDelegateTest, WithoutAnInstalledProgramNoEntryIsWrittenAndTheSwitchSaysWhy)
+{
+    autostartProgram.reset();
+    launch(localWithRuntime);
+    EXPECT_TRUE(captured.contains("onboarding: launch at login not set"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("config/autostart/zorvi.desktop"))));
+    SettingsStore& store = delegate->settingsStore()->store();
+    EXPECT_FALSE(store.loginEnabled());
+
+    delegate->toggleLogin();
+    EXPECT_TRUE(captured.contains("indicator: loginChangeFailed"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("config/autostart/zorvi.desktop"))));
+    EXPECT_FALSE(store.loginEnabled());
 }
 
 TEST_F(AppDelegateTest, DesktopActionsAndTheTrayMenuOpenTheRealWindows)

@@ -43,17 +43,22 @@ InstallLocation InstallLocation::detect(
     return location;
 }
 
+InstallLocation InstallLocation::of(const std::filesystem::path& executable)
+{
+#ifdef ZORVI_BUILD_EXECUTABLE_DIR
+    const std::filesystem::path buildFolder = ZORVI_BUILD_EXECUTABLE_DIR;
+#else
+    const std::filesystem::path buildFolder;
+#endif
+    return detect(executable, buildFolder);
+}
+
 const InstallLocation& InstallLocation::running()
 {
     static const InstallLocation location = [] {
         std::error_code error;
         const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-#ifdef ZORVI_BUILD_EXECUTABLE_DIR
-        const std::filesystem::path buildFolder = ZORVI_BUILD_EXECUTABLE_DIR;
-#else
-        const std::filesystem::path buildFolder;
-#endif
-        return detect(error ? std::filesystem::path() : executable, buildFolder);
+        return of(error ? std::filesystem::path() : executable);
     }();
     return location;
 }

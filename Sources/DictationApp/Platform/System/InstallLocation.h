@@ -32,6 +32,8 @@ struct InstallLocation {
     // `buildFolder` is where the build writes the executable; an executable
     // there, or one without "Info.json" beside it, is not installed.
     static InstallLocation detect(const std::filesystem::path& executable, const std::filesystem::path& buildFolder);
+    // `detect` against this build's own folder.
+    static InstallLocation of(const std::filesystem::path& executable);
     // This process, from "/proc/self/exe" (read once at start, before an
     // update can replace the file).
     static const InstallLocation& running();

@@ -6,10 +6,10 @@
 #include "QtSupport/LocalFile.h"
 #include "Support/AtomicFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <system_error>
 
 namespace zorvi::app {
@@ -29,7 +29,7 @@ QString configHome()
 
 } // namespace
 
-LaunchAtLogin::LaunchAtLogin(QString entryPath, QString executable)
+LaunchAtLogin::LaunchAtLogin(QString entryPath, std::optional<QString> executable)
     : m_entryPath(std::move(entryPath))
     , m_executable(std::move(executable))
 { }
@@ -44,13 +44,22 @@ QString LaunchAtLogin::standardEntryPath()
 
 LaunchAtLogin LaunchAtLogin::standard()
 {
+    return LaunchAtLogin(standardEntryPath(),
+        installedExecutable(InstallLocation::running(), QStandardPaths::findExecutable(QStringLiteral("zorvi"))));
+}
+
+std::optional<QString> LaunchAtLogin::installedExecutable(const InstallLocation& running, const QString& onPath)
+{
     // A self-managed install starts through its "current" link: the version
     // folder that runs now is removed two updates later.
-    const InstallLocation& location = InstallLocation::running();
-    const QString executable = location.kind == InstallLocation::Kind::selfManaged
-        ? QString::fromStdString(location.relaunchExecutable().string())
-        : QCoreApplication::applicationFilePath();
-    return LaunchAtLogin(standardEntryPath(), executable);
+    if (running.kind != InstallLocation::Kind::buildTree)
+        return QString::fromStdString(running.relaunchExecutable().string());
+    if (onPath.isEmpty())
+        return std::nullopt;
+    const InstallLocation installed = InstallLocation::of(QFile::encodeName(onPath).toStdString());
+    if (installed.kind == InstallLocation::Kind::buildTree)
+        return std::nullopt;
+    return QString::fromStdString(installed.relaunchExecutable().string());
 }
 
 bool LaunchAtLogin::isEnabled() const
@@ -69,11 +78,13 @@ std::optional<QString> LaunchAtLogin::setEnabled(bool enabled)
             return file.errorString();
         return std::nullopt;
     }
+    if (!m_executable)
+        return QStringLiteral("no installed Zorvi to start at login: this one runs from its build folder");
     if (!QDir().mkpath(QFileInfo(m_entryPath).absolutePath()))
         return QStringLiteral("Could not create the folder %1").arg(QFileInfo(m_entryPath).absolutePath());
     // Replaced whole, never written through a link or into a pipe at its name.
     const int error = AtomicFile::replace(
-        LocalFile::pathOf(m_entryPath), AutostartEntry::contents(QFile::encodeName(m_executable).toStdString()));
+        LocalFile::pathOf(m_entryPath), AutostartEntry::contents(QFile::encodeName(*m_executable).toStdString()));
     if (error != 0)
         return QString::fromStdString(std::error_code(error, std::generic_category()).message());
     return std::nullopt;

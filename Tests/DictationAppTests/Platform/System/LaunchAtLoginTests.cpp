@@ -1,8 +1,10 @@
 #include "Platform/System/LaunchAtLogin.h"
+#include "Platform/System/InstallLocation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace zorvi::app;
@@ -79,4 +81,56 @@ TEST(LaunchAtLogin, TheStandardEntryIsInTheUsersAutostartFolder)
     EXPECT_EQ(
         LaunchAtLogin::standardEntryPath(), QDir(config.path()).filePath(QStringLiteral("autostart/zorvi.desktop")));
     qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// An entry that names a build folder's program starts nothing once the tree is
+// gone: only an installed program is named, the running one or the one on PATH.
+TEST(LaunchAtLogin, TheEntryNamesAnInstalledProgramNeverABuildFolders)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir temp;
+    const fs::path base = QFile::encodeName(temp.path()).toStdString();
+    // A self-managed install, reached from PATH through bin/zorvi.
+    const fs::path root = base / "opt" / "zorvi";
+    fs::create_directories(root / "1.4.0");
+    writeFile(QString::fromStdString((root / "1.4.0" / "zorvi").string()), "#!/bin/sh\n");
+    writeFile(QString::fromStdString((root / "1.4.0" / "Info.json").string()), "{}");
+    fs::create_directory_symlink("1.4.0", root / "current");
+    fs::create_directories(base / "bin");
+    fs::create_symlink(root / "current" / "zorvi", base / "bin" / "zorvi");
+    // A program in a folder without "Info.json": a build folder's.
+    fs::create_directories(base / "build");
+    writeFile(QString::fromStdString((base / "build" / "zorvi").string()), "#!/bin/sh\n");
+
+    const InstallLocation fromBuild = InstallLocation::detect(base / "build" / "zorvi", base / "build");
+    ASSERT_EQ(fromBuild.kind, InstallLocation::Kind::buildTree);
+    const InstallLocation installed = InstallLocation::detect(root / "1.4.0" / "zorvi", base / "build");
+    ASSERT_EQ(installed.kind, InstallLocation::Kind::selfManaged);
+    const QString current = QString::fromStdString((root / "current" / "zorvi").string());
+    const QString onPath = QString::fromStdString((base / "bin" / "zorvi").string());
+    const QString buildProgram = QString::fromStdString((base / "build" / "zorvi").string());
+
+    struct Case {
+        const InstallLocation& running;
+        QString onPath;
+        std::optional<QString> named;
+    };
+    const Case cases[] {
+        {installed, {}, current},
+        {installed, buildProgram, current},
+        {fromBuild, onPath, current},
+        {fromBuild, buildProgram, std::nullopt},
+        {fromBuild, {}, std::nullopt},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(LaunchAtLogin::installedExecutable(test.running, test.onPath), test.named)
+            << test.onPath.toStdString();
+
+    // With nothing to name, switching on writes nothing and says why.
+    const QString entry = QDir(temp.path()).filePath(QStringLiteral("autostart/zorvi.desktop"));
+    LaunchAtLogin login(entry, std::nullopt);
+    EXPECT_FALSE(login.canSwitchOn());
+    EXPECT_TRUE(login.setEnabled(true).has_value());
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(login.isEnabled());
 }
