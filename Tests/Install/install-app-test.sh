@@ -57,6 +57,8 @@ for module in "$source_dir"/server/*.mjs; do
 done
 if [ -f "$bundle/installed-icons" ]; then
     check "the icons are in the hicolor theme" test -s "$PREFIX/share/icons/hicolor/48x48/apps/zorvi.png"
+    check "the tray's symbolic icon is in the hicolor theme" \
+        test -s "$PREFIX/share/icons/hicolor/symbolic/apps/zorvi-symbolic.svg"
 fi
 
 # A prefix the desktop does not search: no claim that addresses open, but what to add.
@@ -99,7 +101,7 @@ bash "$source_dir/scripts/install-app" uninstall
 check "the versions are gone" test ! -e "$root"
 check "the link is gone" test ! -e "$PREFIX/bin/zorvi" -a ! -L "$PREFIX/bin/zorvi"
 check "the desktop entry is gone" test ! -e "$entry"
-check "no icon is left" test -z "$(find "$PREFIX" -name 'zorvi.png' 2>/dev/null)"
+check "no icon is left" test -z "$(find "$PREFIX" -name 'zorvi.png' -o -name 'zorvi-symbolic.svg' 2>/dev/null)"
 check "the stand-in service is gone" test ! -e "$XDG_DATA_HOME/Zorvi/server"
 check "the scheme's handler is gone" sh -c "! grep -q zorvi '$XDG_CONFIG_HOME/mimeapps.list'"
 check "other handlers stay" grep -q "x-other/type=other.desktop" "$XDG_CONFIG_HOME/mimeapps.list"

@@ -20,6 +20,8 @@ namespace {
 // The tray image's side and the scale of its face, in points per design unit.
 constexpr double brandTraySide = 18;
 constexpr double brandTrayScale = 16.0 / 90.0;
+// The dark rim of the image for any panel, in points: a pixel at the usual sizes.
+constexpr double brandTrayRim = 1.0;
 
 void fillBrandBar(QPainter& painter, const QRectF& rect)
 {
@@ -27,6 +29,22 @@ void fillBrandBar(QPainter& painter, const QRectF& rect)
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     painter.drawPath(path);
+}
+
+// The shape's bars as one outline.
+QPainterPath brandShapePath(const BrandMark::Shape& shape, double scale, QPointF centre)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const auto add = [&path](const QRectF& rect) {
+        const qreal radius = std::min(rect.width(), rect.height()) / 2;
+        path.addRoundedRect(rect, radius, radius);
+    };
+    for (const auto& eye : shape.eyes)
+        add(BrandMark::barRect(eye, BrandMark::BarRole::eye, scale, centre));
+    for (const auto& element : shape.mouth)
+        add(BrandMark::barRect(element, BrandMark::BarRole::mouth, scale, centre));
+    return path.simplified();
 }
 
 // Draws the shape's bars with the painter's brush.
@@ -105,11 +123,59 @@ QImage BrandMark::menuBarImage(IconState state, float level, const QColor& ink, 
     return image;
 }
 
-QIcon BrandMark::menuBarIcon(IconState state, float level, const QColor& ink)
+QImage BrandMark::menuBarImageForAnyPanel(IconState state, float level, int pixels)
+{
+    if (pixels <= 0 || pixels > maxIconPixels)
+        return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels / brandTraySide, pixels / brandTraySide);
+    // The rim lies outside the shape it surrounds: drawn as a stroke twice as
+    // wide under the filled shape.
+    const QColor body(250, 250, 250);
+    const QColor rim(24, 24, 24);
+    const QPen rimPen(rim, 2 * brandTrayRim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const auto rimmed = [&](const QPainterPath& path, const QColor& fill) {
+        painter.setPen(rimPen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawPath(path);
+    };
+    const double s = brandTrayScale;
+    switch (state) {
+    case IconState::idle:
+        rimmed(brandShapePath(talking(), s, {9, 9 - 3 * s}), body);
+        break;
+    case IconState::recording: {
+        QPainterPath square;
+        const double inset = brandTrayRim;
+        square.addRoundedRect(
+            QRectF(inset, inset, brandTraySide - 2 * inset, brandTraySide - 2 * inset), 4.5 - inset, 4.5 - inset);
+        rimmed(square, body);
+        painter.setBrush(rim);
+        const double small = 0.8 * s;
+        fillBrandShape(painter, talking(), small, {9, 9 - 3 * small}, levelFactor(level));
+        break;
+    }
+    case IconState::problem:
+        rimmed(brandShapePath(sad(), s, {9, 9 - 9.25 * s}), body);
+        break;
+    }
+    return image;
+}
+
+QIcon BrandMark::menuBarIcon(IconState state, float level, const std::optional<QColor>& ink)
 {
     QIcon icon;
     for (const int pixels : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(menuBarImage(state, level, ink, pixels)));
+        icon.addPixmap(QPixmap::fromImage(
+            ink ? menuBarImage(state, level, *ink, pixels) : menuBarImageForAnyPanel(state, level, pixels)));
     return icon;
 }
 
@@ -182,6 +248,36 @@ QString BrandMark::iconName()
     return QStringLiteral("zorvi");
 }
 
+QString BrandMark::symbolicIconName()
+{
+    return QStringLiteral("zorvi-symbolic");
+}
+
+QByteArray BrandMark::symbolicIconSvg()
+{
+    // A 16-unit square, as symbolic icons are drawn; panels recolour the grey.
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
+                     "<g fill=\"#2e3436\">\n";
+    const double scale = 16.0 / 90.0;
+    const QPointF centre(8, 8 - 3 * scale);
+    const auto add = [&svg](const QRectF& rect) {
+        const double radius = std::min(rect.width(), rect.height()) / 2;
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\"/>\n")
+                   .arg(rect.x(), 0, 'f', 3)
+                   .arg(rect.y(), 0, 'f', 3)
+                   .arg(rect.width(), 0, 'f', 3)
+                   .arg(rect.height(), 0, 'f', 3)
+                   .arg(radius, 0, 'f', 3)
+                   .toUtf8();
+    };
+    for (const auto& eye : talking().eyes)
+        add(barRect(eye, BarRole::eye, scale, centre));
+    for (const auto& element : talking().mouth)
+        add(barRect(element, BarRole::mouth, scale, centre));
+    svg += "</g>\n</svg>\n";
+    return svg;
+}
+
 std::vector<BrandMark::IconFile> BrandMark::iconSetFiles()
 {
     std::vector<IconFile> files;
@@ -192,6 +288,7 @@ std::vector<BrandMark::IconFile> BrandMark::iconSetFiles()
     }
     for (const int n : {16, 22, 24, 32, 48, 64, 128, 256, 512})
         files.push_back({QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(n).arg(iconName()), n});
+    files.push_back({QStringLiteral("hicolor/symbolic/apps/%1.svg").arg(symbolicIconName()), 0});
     return files;
 }
 
@@ -212,7 +309,7 @@ IconSetWrite BrandMark::writeIconset(const QString& folder)
     for (const auto& file : iconSetFiles()) {
         auto found = rendered.find(file.pixels);
         if (found == rendered.end())
-            found = rendered.emplace(file.pixels, appIconPNG(file.pixels)).first;
+            found = rendered.emplace(file.pixels, file.pixels == 0 ? symbolicIconSvg() : appIconPNG(file.pixels)).first;
         const QString path = root.filePath(file.path);
         const QString shown = QDir::toNativeSeparators(path);
         if (!found->second) {

@@ -60,8 +60,13 @@ double levelFactor(float level);
 // following `level`. Linux trays do not tint images, so `ink` is the panel's
 // foreground colour (dark on a light panel, light on a dark one).
 QImage menuBarImage(IconState state, float level, const QColor& ink, int pixels = 18);
-// The tray image at the sizes panels ask for (16 to 64 pixels). Needs the GUI application.
-QIcon menuBarIcon(IconState state, float level, const QColor& ink);
+// The tray image for a panel that names no colours: a light face with a dark
+// rim, which stands out on light and dark panels alike; recording fills a light
+// rounded square with a dark rim and draws the face in the rim's colour.
+QImage menuBarImageForAnyPanel(IconState state, float level, int pixels = 18);
+// The tray image at the sizes panels ask for (16 to 64 pixels), in `ink` or,
+// without one, for any panel. Needs the GUI application.
+QIcon menuBarIcon(IconState state, float level, const std::optional<QColor>& ink);
 
 // The largest icon drawn: beyond it the bitmap alone would take hundreds of megabytes.
 constexpr int maxIconPixels = 8192;
@@ -81,6 +86,10 @@ QIcon windowIcon();
 
 // The icon name under which the desktop finds the application's icon.
 QString iconName();
+// The name of the one-colour tray icon that panels draw in their own foreground colour.
+QString symbolicIconName();
+// That icon as SVG: the face in one grey, which the panel's theme replaces.
+QByteArray symbolicIconSvg();
 
 // One file of the icon set, by its path inside the set's folder.
 struct IconFile {
@@ -89,7 +98,8 @@ struct IconFile {
 };
 // "icon_16x16.png" and "icon_16x16@2x.png" for 16, 32, 128, 256 and 512, then
 // "hicolor/<n>x<n>/apps/zorvi.png" for the sizes a Linux desktop uses (16, 22,
-// 24, 32, 48, 64, 128, 256, 512), ready to copy into share/icons.
+// 24, 32, 48, 64, 128, 256, 512), ready to copy into share/icons; and
+// "hicolor/symbolic/apps/zorvi-symbolic.svg" (pixels 0: not drawn, written as SVG).
 std::vector<IconFile> iconSetFiles();
 
 // Writes the icon set into `folder`, creating it and any missing parent,

@@ -56,13 +56,14 @@ constexpr ServerRow menuBarServerRows[] = {
     {ApiEnvironment::local, K::serverLocal},
 };
 
-// At rest, a status-notifier host is given the installed icon by its name
-// (and its pixmaps for hosts that cannot look it up), so that the panel draws
-// it as its theme draws icons. The X tray is given our own mark, drawn in the
-// colours the tray names; so is every host while a dictation runs.
+// At rest, a status-notifier host is given the installed symbolic icon by its
+// name (and its pixmaps for hosts that cannot look it up), which the panel
+// recolours in its own foreground colour. The X tray is given our own mark,
+// drawn in the colours the tray names, or for any panel when it names none;
+// so is every host while a dictation runs.
 QIcon restingIcon(const QIcon& drawn)
 {
-    const QString installed = BrandMark::iconName();
+    const QString installed = BrandMark::symbolicIconName();
     if (!QIcon::hasThemeIcon(installed))
         return drawn;
     const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -79,7 +80,6 @@ MenuBar::MenuBar(Fixed fixed, Uptime uptime, QObject* parent)
     , m_uptime(uptime ? std::move(uptime) : Uptime(menuBarSteadyUptime))
     , m_menu(std::make_unique<QMenu>())
     , m_tray(std::make_unique<QSystemTrayIcon>())
-    , m_ink(QGuiApplication::palette().color(QPalette::WindowText))
 {
     m_menu->setObjectName(QStringLiteral("statusMenu"));
     // The reusable rows keep what was set on them between rebuilds.
@@ -263,8 +263,9 @@ QAction* MenuBar::addItem(const char* name, const QString& title, const Action* 
 const QIcon& MenuBar::updateIcon()
 {
     if (!m_updateIcon) {
-        // A light ink means a dark panel.
-        const bool dark = m_ink.lightness() > 127;
+        // A light ink means a dark panel; without one, the menu's own palette tells.
+        const QColor ink = m_ink.value_or(QGuiApplication::palette().color(QPalette::WindowText));
+        const bool dark = ink.lightness() > 127;
         const QColor colour = dark ? QColor(210, 70, 31) : QColor(199, 62, 29);
         QPixmap pixmap(28, 28);
         pixmap.setDevicePixelRatio(2);

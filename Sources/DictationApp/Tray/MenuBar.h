@@ -156,7 +156,8 @@ private:
     UpdateStatus m_updateStatus {};
     BrandMark::IconState m_iconState {BrandMark::IconState::idle};
     double m_lastLevelDraw {0};
-    QColor m_ink;
+    // The colour the X tray names for its icons; none until it names one.
+    std::optional<QColor> m_ink;
     QIcon m_icon;
     std::optional<QIcon> m_updateIcon;
     float m_drawnLevel {0};

@@ -1,5 +1,7 @@
 #include "Glyphs/BrandMark.h"
 
+#include "AppTestSupport/PanelContrast.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,47 @@ TEST(BrandMark, IdleAndProblemDrawOnlyTheFaceInTheInk)
     EXPECT_TRUE(brandSameImage(
         BrandMark::menuBarImage(IconState::idle, 0, ink, 36), BrandMark::menuBarImage(IconState::idle, 1, ink, 36)));
     EXPECT_TRUE(BrandMark::menuBarImage(IconState::idle, 0, ink, 0).isNull());
+}
+
+// A panel that names no colours gets the image for any panel: on a dark
+// panel beside a white clock and on a light one, much of the mark stands out.
+TEST(BrandMark, TheTrayImageForAnyPanelStandsOutOnDarkAndLightPanels)
+{
+    const QColor panels[] {QColor(0x24, 0x24, 0x24), QColor(0x30, 0x30, 0x30), Qt::black, QColor(0xf6, 0xf5, 0xf4),
+        Qt::white, QColor(0x80, 0x80, 0x80)};
+    for (const IconState state : {IconState::idle, IconState::recording, IconState::problem})
+        for (const int pixels : {16, 22, 24, 32})
+            for (const QColor& panel : panels) {
+                const QImage image = BrandMark::menuBarImageForAnyPanel(state, 0.5f, pixels);
+                ASSERT_EQ(image.size(), QSize(pixels, pixels));
+                EXPECT_GE(zorvi::test::shareStandingOut(image, panel), 0.2)
+                    << static_cast<int>(state) << " at " << pixels << " on " << panel.name().toStdString();
+            }
+    // One ink alone vanishes on a panel of its own shade: what a dark panel showed.
+    EXPECT_LT(zorvi::test::shareStandingOut(
+                  BrandMark::menuBarImage(IconState::idle, 0, Qt::black, 22), QColor(0x24, 0x24, 0x24)),
+        0.05);
+    EXPECT_TRUE(BrandMark::menuBarImageForAnyPanel(IconState::idle, 0, 0).isNull());
+}
+
+// The symbolic icon that status-notifier panels recolour: the face alone, in one colour.
+TEST(BrandMark, TheSymbolicIconIsTheFaceInOneColour)
+{
+    const QByteArray svg = BrandMark::symbolicIconSvg();
+    const QImage image = QImage::fromData(svg, "SVG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << svg.toStdString();
+    EXPECT_EQ(image.size(), QSize(16, 16));
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                ++inked;
+                EXPECT_EQ(image.pixel(x, y) & 0xffffffu, 0x2e3436u);
+            }
+    EXPECT_GT(inked, 16 * 16 / 40);
+    EXPECT_LT(inked, 16 * 16 / 2);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(BrandMark::symbolicIconName(), QStringLiteral("zorvi-symbolic"));
 }
 
 TEST(BrandMark, TheAppIconIsARoundedTileOnTransparentCorners)

@@ -42,6 +42,10 @@ TEST(IconSetWriter, WritesTheNamedSizesAndTheDesktopsSizes)
         EXPECT_EQ(image.size(), QSize(pixels, pixels)) << name.toStdString();
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name.toStdString();
     }
+    // The tray's one-colour icon, which the panel recolours.
+    const QString symbolic = QStringLiteral("hicolor/symbolic/apps/zorvi-symbolic.svg");
+    names.append(symbolic);
+    EXPECT_EQ(iconSetFileText(QDir(folder).filePath(symbolic)), BrandMark::symbolicIconSvg());
     EXPECT_EQ(result.written, names);
 }
 
@@ -100,7 +104,7 @@ TEST(MakeIcon, ExitsNonZeroUnlessEveryFileWasWritten)
     QString out;
     QString err;
     EXPECT_EQ(run(folder.filePath(QStringLiteral("icons")), out, err), 0);
-    EXPECT_TRUE(out.contains(QStringLiteral("wrote 19 of 19 icon files"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("wrote 20 of 20 icon files"))) << out.toStdString();
     EXPECT_TRUE(err.isEmpty());
 
     QFile file(folder.filePath(QStringLiteral("plain-file")));
@@ -108,7 +112,7 @@ TEST(MakeIcon, ExitsNonZeroUnlessEveryFileWasWritten)
     file.close();
     out.clear();
     EXPECT_EQ(run(folder.filePath(QStringLiteral("plain-file/icons")), out, err), 1);
-    EXPECT_TRUE(out.contains(QStringLiteral("wrote 0 of 19"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("wrote 0 of 20"))) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("cannot create the folder"))) << err.toStdString();
 
     err.clear();

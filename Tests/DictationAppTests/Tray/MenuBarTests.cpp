@@ -1,5 +1,6 @@
 #include "Tray/MenuBar.h"
 
+#include "AppTestSupport/PanelContrast.h"
 #include "Audio/MicPickerRow.h"
 #include "Kit/Theme/Palette.h"
 #include "Text/BidiText.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QUrl>
 #include <gmock/gmock.h>
 
@@ -88,6 +90,23 @@ protected:
     std::vector<std::string> chosen;
     MenuBar bar {fixed(), [this] { return uptime; }};
 };
+
+// No tray here names its colours: the icon at rest must show on a dark panel
+// (beside a white clock) as on a light one.
+TEST_F(MenuBarTest, withoutTheTraysColoursTheIconShowsOnDarkAndLightPanels)
+{
+    for (const int pixels : {16, 22, 24}) {
+        const QImage icon = bar.trayIcon()->icon().pixmap(QSize(pixels, pixels)).toImage();
+        ASSERT_EQ(icon.size(), QSize(pixels, pixels));
+        for (const QColor& panel : {QColor(0x24, 0x24, 0x24), QColor(0xf6, 0xf5, 0xf4)})
+            EXPECT_GE(zorvi::test::shareStandingOut(icon, panel), 0.2)
+                << pixels << " on " << panel.name().toStdString();
+    }
+    // A tray that names its foreground gets the mark in it.
+    bar.setInk(Qt::white);
+    const QImage named = bar.trayIcon()->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_GE(zorvi::test::shareStandingOut(named, QColor(0x24, 0x24, 0x24)), 0.95);
+}
 
 TEST_F(MenuBarTest, arabicSignedInWithUpdateWordsAndMicrophoneShowsEveryRowRightToLeft)
 {
