@@ -141,9 +141,15 @@ protected:
 
 TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
 {
+    const std::int64_t changesBefore = session->clipboard().changeCount();
     const UsersCopy users("the user's own");
     ASSERT_TRUE(waitUntil([] { return clipboard() == "the user's own"; }))
         << "the user's copy did not reach the clipboard: " << clipboard();
+    // Our session hears of the user's copy through a signal of mutter's, late
+    // on a loaded machine: heard after the paste, it would count as a copy the
+    // user made meanwhile, and the user's content would rightly not come back.
+    ASSERT_TRUE(waitUntil([&] { return session->clipboard().changeCount() > changesBefore; }))
+        << "our session never heard of the user's copy";
     const auto target = field(GetParam());
     ASSERT_TRUE(target->focusedAsItSays());
     TextInserter inserter(session->clipboard(), *session->keys());
