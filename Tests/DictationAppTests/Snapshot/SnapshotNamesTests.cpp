@@ -288,7 +288,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
     const std::vector<std::string> home = selected("home");
     EXPECT_EQ(home.size(), 19U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
-    EXPECT_EQ(selected("icon").size(), 42U);
+    EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);
     EXPECT_EQ(selected("main"), std::vector<std::string> {"main-menu"});
     EXPECT_EQ(selected("menu"), std::vector<std::string> {"menu-bar"});
