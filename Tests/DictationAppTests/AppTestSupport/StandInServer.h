@@ -25,7 +25,7 @@ public:
     qint64 processId() const { return m_process.processId(); }
     QString pidFile() const { return m_dir.filePath(QStringLiteral("server.pid")); }
 
-    // Test hooks: see the README's "Stand-in service" section.
+    // Test hooks: see docs/STAND-IN.md.
     QJsonObject get(const QString& path);
     QJsonObject post(const QString& path, const QJsonObject& body);
 
