@@ -597,6 +597,8 @@ enum class K {
     pasteRich,
     pastePlain,
     pasteNote,
+    pasteShortened,
+    pasteFlattened,
     toolBold,
     toolItalic,
     toolList,

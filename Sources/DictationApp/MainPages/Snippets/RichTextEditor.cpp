@@ -6,6 +6,7 @@
 #include "Kit/Theme/Themed.h"
 #include "MainPages/Snippets/RichFonts.h"
 #include "MainPages/Snippets/RichTextDocument.h"
+#include "SnippetEditor/BoundedPaste.h"
 #include "Styles/RichAttributed.h"
 
 #include <QMimeData>
@@ -111,18 +112,23 @@ bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const
 void RichTextEditor::insertFromMimeData(const QMimeData* source)
 {
     AttributedString pasted;
+    BoundedPaste bounded;
     if (source->hasHtml()) {
+        const QByteArray html = source->html().toUtf8();
+        bounded = BoundedPaste::html(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
         QTextDocument foreign;
-        foreign.setHtml(source->html());
+        foreign.setHtml(QString::fromUtf8(bounded.text.data(), static_cast<qsizetype>(bounded.text.size())));
         pasted = RichTextDocument::readForeign(foreign);
     } else if (source->hasText()) {
         const QByteArray text = source->text().toUtf8();
-        pasted.append(std::string(text.constData(), static_cast<std::size_t>(text.size())));
+        bounded = BoundedPaste::plain(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        pasted.append(bounded.text);
     }
     QTextCursor cursor = textCursor();
     RichTextDocument::insert(pasted, cursor);
     setTextCursor(cursor);
     ensureCursorVisible();
+    Q_EMIT pasteTaken(bounded.shortened, bounded.flattened);
 }
 
 void RichTextEditor::apply(const RichTool& tool)

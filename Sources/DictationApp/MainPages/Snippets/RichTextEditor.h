@@ -27,6 +27,11 @@ public:
     void apply(const RichTool& tool);
     RichDoc doc() const;
 
+Q_SIGNALS:
+    // After every paste or drop: whether its end was cut off, and whether
+    // formatting nested too deeply was left out.
+    void pasteTaken(bool shortened, bool flattened);
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

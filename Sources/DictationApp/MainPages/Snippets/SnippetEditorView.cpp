@@ -246,6 +246,19 @@ SnippetEditorView::SnippetEditorView(SnippetsPageModel& model, QWidget* parent)
         new TextLabel(localText(K::textField, lang), fieldLabel, ColourRole::of(&Palette::textSecondary)));
     textStack->addWidget(box, 1);
     textStack->addWidget(m_counter);
+    m_pasteNotice = new TextLabel({}, smallText, ColourRole::of(&Palette::textMuted));
+    m_pasteNotice->setWrap(TextBlock::Wrap::words);
+    m_pasteNotice->hide();
+    textStack->addWidget(m_pasteNotice);
+    connect(m_editor, &RichTextEditor::pasteTaken, this, [this, lang](bool shortened, bool flattened) {
+        QStringList said;
+        if (shortened)
+            said << localText(K::pasteShortened, lang);
+        if (flattened)
+            said << localText(K::pasteFlattened, lang);
+        m_pasteNotice->setText(said.join(QLatin1Char(' ')));
+        m_pasteNotice->setVisible(!said.isEmpty());
+    });
     columns->addWidget(textColumn, 1, Qt::AlignTop);
     columns->addWidget(labelled(localText(K::pastePreview, lang), makePreview()), 1, Qt::AlignTop);
     column->addLayout(columns);

@@ -42,6 +42,8 @@ public:
     // The plain preview's lines, in order.
     QList<TextLabel*> plainLines() const;
     TextLabel* errorText() const { return m_errorText; }
+    // What the last paste left out; hidden when it took everything.
+    TextLabel* pasteNotice() const { return m_pasteNotice; }
 
 private:
     QWidget* makeToolbar();
@@ -63,6 +65,7 @@ private:
     AppButton* m_addLink {nullptr};
     RichTextEditor* m_editor {nullptr};
     TextLabel* m_counter {nullptr};
+    TextLabel* m_pasteNotice {nullptr};
     RichPreview* m_richPreview {nullptr};
     QWidget* m_plain {nullptr};
     QVBoxLayout* m_plainColumn {nullptr};

@@ -2,15 +2,16 @@
 #include "MainPages/Snippets/RichPreview.h"
 #include "MainPages/Snippets/RichTextDocument.h"
 #include "MainPages/Snippets/RichTextEditor.h"
+#include "SnippetEditor/BoundedPaste.h"
 #include "Styles/RichAttributed.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zorvi::test {
@@ -153,6 +154,53 @@ TEST_F(RichTextEditorTest, PastedBoldTextBecomesABoldRunAndForeignLooksAreDroppe
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
         EXPECT_FALSE(fragment.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
         EXPECT_FALSE(fragment.fragment().charFormat().fontUnderline());
+    }
+}
+
+// Pastes that the import would take minutes over reach the editor cut to the
+// bounds, and the editor says what it left out.
+TEST_F(RichTextEditorTest, AHostilePasteReachesTheEditorBoundedAndSaysWhatWasCut)
+{
+    const auto repeated = [](const QString& piece, int times) {
+        QString text;
+        for (int index = 0; index < times; ++index)
+            text += piece;
+        return text;
+    };
+    struct Paste {
+        const char* name;
+        QString html;
+        QString text;
+        bool shortened;
+        bool flattened;
+    };
+    const std::vector<Paste> pastes {
+        {"bold 100,000 deep", repeated(QStringLiteral("<b>"), 100'000) + QStringLiteral("deep"), {}, false, true},
+        {"a 1 MiB word as HTML", QString(1 << 20, QLatin1Char('w')), {}, true, false},
+        {"a 1 MiB word as text", {}, QString(1 << 20, QLatin1Char('w')), true, false},
+        {"200,000 line breaks", repeated(QStringLiteral("<br>"), 200'000), {}, true, false},
+        {"10 MiB of words", repeated(QStringLiteral("word "), (10 << 20) / 5), {}, true, false},
+    };
+    for (const Paste& paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        make(RichDoc {{paragraph({})}});
+        std::vector<std::pair<bool, bool>> said;
+        QObject::connect(editor, &app::RichTextEditor::pasteTaken,
+            [&](bool shortened, bool flattened) { said.emplace_back(shortened, flattened); });
+        auto* pasted = new QMimeData;
+        if (!paste.html.isEmpty())
+            pasted->setHtml(paste.html);
+        else
+            pasted->setText(paste.text);
+        QApplication::clipboard()->setMimeData(pasted);
+        editor->paste();
+        const std::string plain = editor->doc().plainText();
+        EXPECT_LE(QString::fromStdString(plain).size(), static_cast<qsizetype>(BoundedPaste::maxCharacters));
+        EXPECT_FALSE(plain.empty());
+        EXPECT_EQ(said, (std::vector<std::pair<bool, bool>> {{paste.shortened, paste.flattened}}));
+        if (paste.flattened) {
+            EXPECT_EQ(editor->doc(), (RichDoc {{paragraph({run("deep", true)})}})) << "the text and its bold stay";
+        }
     }
 }
 
