@@ -23,6 +23,24 @@ constexpr double brandTrayScale = 16.0 / 90.0;
 // The dark rim of the image for any panel, in points: a pixel at the usual sizes.
 constexpr double brandTrayRim = 1.0;
 
+// A transparent tray image of the given pixels, null when the size is out of
+// bounds or the bitmap cannot be had; the painter then draws in points.
+QImage blankTrayImage(int pixels)
+{
+    if (pixels <= 0 || pixels > BrandMark::maxIconPixels)
+        return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull())
+        image.fill(Qt::transparent);
+    return image;
+}
+
+void drawInTrayPoints(QPainter& painter, int pixels)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels / brandTraySide, pixels / brandTraySide);
+}
+
 void fillBrandBar(QPainter& painter, const QRectF& rect)
 {
     const qreal radius = std::min(rect.width(), rect.height()) / 2;
@@ -88,15 +106,11 @@ double BrandMark::levelFactor(float level)
 
 QImage BrandMark::menuBarImage(IconState state, float level, const QColor& ink, int pixels)
 {
-    if (pixels <= 0 || pixels > maxIconPixels)
-        return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankTrayImage(pixels);
     if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
+        return image;
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(pixels / brandTraySide, pixels / brandTraySide);
+    drawInTrayPoints(painter, pixels);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
     const double s = brandTrayScale;
@@ -125,15 +139,11 @@ QImage BrandMark::menuBarImage(IconState state, float level, const QColor& ink, 
 
 QImage BrandMark::menuBarImageForAnyPanel(IconState state, float level, int pixels)
 {
-    if (pixels <= 0 || pixels > maxIconPixels)
-        return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankTrayImage(pixels);
     if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
+        return image;
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(pixels / brandTraySide, pixels / brandTraySide);
+    drawInTrayPoints(painter, pixels);
     // The rim lies outside the shape it surrounds: drawn as a stroke twice as
     // wide under the filled shape.
     const QColor body(250, 250, 250);
