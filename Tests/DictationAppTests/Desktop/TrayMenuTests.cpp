@@ -150,7 +150,7 @@ TEST_F(TrayMenuOnDesktopTest, itemRegistersListsItsRowsAndOpenZorviShowsTheMainW
 
 // A panel draws an item named by an installed icon as its theme draws icons;
 // pixmaps alone it draws as they are, dark on a dark panel. At rest the item
-// names the installed icon; a dictation's states are drawn.
+// names the installed symbolic icon; a dictation's states are drawn.
 TEST_F(TrayMenuOnDesktopTest, itemNamesTheInstalledIconAtRestAndDrawsTheDictationsStates)
 {
     QTemporaryDir icons;
@@ -164,7 +164,7 @@ TEST_F(TrayMenuOnDesktopTest, itemNamesTheInstalledIconAtRestAndDrawsTheDictatio
     index.close();
     QImage square(48, 48, QImage::Format_ARGB32);
     square.fill(QColor(199, 62, 29));
-    ASSERT_TRUE(square.save(theme.filePath(QStringLiteral("48x48/apps/zorvi.png"))));
+    ASSERT_TRUE(square.save(theme.filePath(QStringLiteral("48x48/apps/%1.png").arg(BrandMark::symbolicIconName()))));
     const QStringList searchPaths = QIcon::themeSearchPaths();
     const QString themeName = QIcon::themeName();
     QIcon::setThemeSearchPaths(QStringList {icons.path()} + searchPaths);
@@ -210,16 +210,17 @@ TEST_F(TrayMenuOnDesktopTest, itemNamesTheInstalledIconAtRestAndDrawsTheDictatio
         return count;
     };
 
-    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == QStringLiteral("zorvi"); }))
+    const QString installed = BrandMark::symbolicIconName();
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == installed; }))
         << property("IconName").toString().toStdString();
     EXPECT_GT(pixmapCount(), 0) << "the pixmaps stay for hosts that cannot look the name up";
 
     bar.setIcon(BrandMark::IconState::recording);
-    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() != QStringLiteral("zorvi"); }))
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() != installed; }))
         << "a dictation's state is drawn, not the resting icon";
     EXPECT_GT(pixmapCount(), 0);
     bar.setIcon(BrandMark::IconState::idle);
-    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == QStringLiteral("zorvi"); }));
+    EXPECT_TRUE(waitUntil([&] { return property("IconName").toString() == installed; }));
 }
 
 } // namespace
