@@ -32,7 +32,7 @@ const knownApps = new Map([
   ['us.zoom.zoom', 'work'], ['zoom', 'work'], ['mattermost-desktop', 'work'],
 ]);
 
-// Categories of the desktop-entry specification, the more telling first: an
+// Registered categories of freedesktop desktop entries, the more telling first: an
 // e-mail client is also "Office".
 const categoryKinds = new Map([
   ['email', 'email'],
