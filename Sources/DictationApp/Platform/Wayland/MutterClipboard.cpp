@@ -15,9 +15,7 @@ namespace zorvi {
 
 namespace {
 
-const QString mutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString mutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
-const QString mutterSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
 
 // Setting the session up, once at start-up: a compositor still busy starting
 // (or on a loaded machine) answers in seconds, one without the service at once.
@@ -64,8 +62,8 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
         m_problem = QStringLiteral("there is no session bus");
         return;
     }
-    const QDBusMessage created = m_bus.call(
-        QDBusMessage::createMethodCall(mutterService, mutterPath, mutterService, QStringLiteral("CreateSession")),
+    const QDBusMessage created = m_bus.call(QDBusMessage::createMethodCall(mutterRemoteDesktop, mutterPath,
+                                                mutterRemoteDesktop, QStringLiteral("CreateSession")),
         QDBus::Block, milliseconds(sessionStartLimit));
     if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
         m_problem = QStringLiteral("the compositor offers no remote desktop session");
@@ -77,11 +75,12 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
         m_problem = QStringLiteral("the compositor made no remote desktop session");
         return;
     }
-    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
-        SLOT(ownerChanged(QVariantMap)));
-    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
-        SLOT(transfer(QString, uint)));
-    m_bus.connect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    m_bus.connect(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("SelectionOwnerChanged"),
+        this, SLOT(ownerChanged(QVariantMap)));
+    m_server = std::make_unique<MutterClipboardServer>(m_bus, m_session);
+    connect(m_server.get(), &MutterClipboardServer::requested, this, &Clipboard::dataRequested);
+    m_bus.connect(
+        mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("Closed"), this, SLOT(closed()));
     if (sessionCall(QStringLiteral("Start"), {}, sessionStartLimit).type() != QDBusMessage::ReplyMessage
         || sessionCall(QStringLiteral("EnableClipboard"), {QVariantMap {}}, sessionStartLimit).type()
             != QDBusMessage::ReplyMessage) {
@@ -98,7 +97,8 @@ MutterClipboard::~MutterClipboard()
 QDBusMessage MutterClipboard::sessionCall(
     const QString& method, const QVariantList& arguments, std::chrono::milliseconds limit) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, method);
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, method);
     call.setArguments(arguments);
     return m_bus.call(call, QDBus::Block, milliseconds(limit));
 }
@@ -108,7 +108,8 @@ void MutterClipboard::end()
     if (m_session.isEmpty())
         return;
     // Ending the session gives the clipboard back to nobody, as a client that goes does.
-    m_bus.call(QDBusMessage::createMethodCall(mutterService, m_session, mutterSession, QStringLiteral("Stop")),
+    m_bus.call(QDBusMessage::createMethodCall(
+                   mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("Stop")),
         QDBus::NoBlock);
     forget();
 }
@@ -121,11 +122,12 @@ void MutterClipboard::closed()
 
 void MutterClipboard::forget()
 {
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionOwnerChanged"), this,
-        SLOT(ownerChanged(QVariantMap)));
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("SelectionTransfer"), this,
-        SLOT(transfer(QString, uint)));
-    m_bus.disconnect(mutterService, m_session, mutterSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    m_bus.disconnect(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession,
+        QStringLiteral("SelectionOwnerChanged"), this, SLOT(ownerChanged(QVariantMap)));
+    m_bus.disconnect(
+        mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("Closed"), this, SLOT(closed()));
+    if (m_server)
+        m_server->serve({});
     m_session.clear();
     m_holding = false;
     m_served.clear();
@@ -138,32 +140,12 @@ void MutterClipboard::ownerChanged(const QVariantMap& details)
         return;
     m_holding = false;
     m_served.clear();
+    m_server->serve({});
     m_offered.clear();
     for (const QString& type : mimeTypes(entry(details, QStringLiteral("mime-types"))))
         m_offered.push_back(type.toStdString());
     ++m_changeCount;
     ++m_otherOwner;
-}
-
-void MutterClipboard::transfer(const QString& mimeType, uint serial)
-{
-    ++m_dataRequests;
-    Q_EMIT dataRequested();
-    const ClipboardFormat* format = ClipboardTransfer::served(m_served, mimeType.toStdString());
-    bool written = false;
-    {
-        // Every copy of the descriptor is closed before mutter hears the
-        // transfer is over: it reads to the pipe's end.
-        const QDBusMessage reply = sessionCall(QStringLiteral("SelectionWrite"), {serial});
-        const QDBusUnixFileDescriptor fd = reply.arguments().isEmpty()
-            ? QDBusUnixFileDescriptor()
-            : reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
-        if (fd.isValid() && format) {
-            ClipboardTransfer::writeAll(fd.fileDescriptor(), format->data, ClipboardTransfer::transferLimit);
-            written = true;
-        }
-    }
-    sessionCall(QStringLiteral("SelectionWriteDone"), {serial, written});
 }
 
 void MutterClipboard::setSelection(const std::vector<std::string>& types)
@@ -187,6 +169,7 @@ void MutterClipboard::write(const ClipboardItem& item)
         return;
     }
     m_served = item;
+    m_server->serve(item);
     m_holding = true;
     m_offered.clear();
     setSelection(ClipboardTransfer::offeredTypes(item));
@@ -199,6 +182,7 @@ void MutterClipboard::clear()
         return;
     m_holding = false;
     m_served.clear();
+    m_server->serve({});
     m_offered.clear();
     setSelection({});
     ++m_changeCount;

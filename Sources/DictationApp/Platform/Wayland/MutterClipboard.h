@@ -2,12 +2,14 @@
 
 #include "Platform/Clipboard/Clipboard.h"
 #include "Platform/Wayland/ClipboardTransfer.h"
+#include "Platform/Wayland/MutterClipboardServer.h"
 
 #include <QDBusConnection>
 #include <QString>
 #include <QVariantMap>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +20,9 @@ namespace zorvi {
 // control: through a remote desktop session of mutter's own on the session
 // bus, which may watch, read and set the clipboard without a focused window.
 // The session sends no input; it only holds the clipboard. What we offer is
-// handed over in every text form Wayland and X applications ask for; each
-// request for its data counts. Main thread.
+// handed over in every text form Wayland and X applications ask for, on a
+// thread of its own (MutterClipboardServer); each request for its data
+// counts. Main thread.
 class MutterClipboard final : public Clipboard {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
     const QString& problem() const { return m_problem; }
 
     std::int64_t changeCount() const override { return m_changeCount; }
-    std::int64_t dataRequests() const override { return m_dataRequests; }
+    std::int64_t dataRequests() const override { return m_server ? m_server->requests() : 0; }
     ClipboardItem snapshot() const override;
     std::uint32_t owner() const override;
     void write(const ClipboardItem& item) override;
@@ -41,7 +44,6 @@ public:
 
 private Q_SLOTS:
     void ownerChanged(const QVariantMap& details);
-    void transfer(const QString& mimeType, uint serial);
     void closed();
 
 private:
@@ -59,10 +61,11 @@ private:
     // Ours while we hold the clipboard, with what it serves.
     bool m_holding {false};
     ClipboardItem m_served {};
+    // Answers the requests for it while the session lasts.
+    std::unique_ptr<MutterClipboardServer> m_server;
     // The forms of another client's content, as mutter announced them.
     std::vector<std::string> m_offered {};
     std::int64_t m_changeCount {0};
-    std::int64_t m_dataRequests {0};
     // Rises with every content another client sets.
     std::uint32_t m_otherOwner {0};
 };
