@@ -147,6 +147,9 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     // while serving that fetch, so it sees the text arrive and says nothing.
     EXPECT_TRUE(notices().empty()) << whatHappened();
     EXPECT_EQ(app().dictations().size(), 1U) << whatHappened();
+    // The indicator, an X window that no compositor focuses, showed over the
+    // field without taking its keyboard.
+    EXPECT_EQ(field.deactivations(), 0) << "the field lost the keyboard; " << whatHappened();
 }
 
 } // namespace
