@@ -182,8 +182,9 @@ TEST_P(KWinDictation, HoldingTheTalkKeyTypesTheTranscriptIntoANativeField)
     EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();
     EXPECT_EQ(app().dictations().size(), 1U) << "KWin repeats the held shortcut; each repeat is no new dictation";
     // The indicator floated above the field all along without taking its keyboard.
-    if (GetParam().toolkit == Toolkit::qt)
+    if (GetParam().toolkit == Toolkit::qt) {
         EXPECT_EQ(field->deactivations(), 0) << "the field lost the keyboard; " << whatHappened();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, KWinDictation,
