@@ -58,7 +58,7 @@ void AppDelegate::performDesktopAction(const std::string& name)
     else if (const std::vector<ShortcutHit> hits = CommandLine::talkHits(name); !hits.empty()) {
         // A desktop key binding: its press and release go where the key tap's would.
         for (const ShortcutHit& hit : hits)
-            m_hotkey->activated(hit.action, hit.phase);
+            m_hotkey->activated(hit.action, hit.phase, std::nullopt);
     } else
         m_diagnostics.log("desktop action: unknown " + name);
 }

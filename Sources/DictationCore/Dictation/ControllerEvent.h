@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ResultChips/ResultChip.h"
 #include "Ports/ServerMessage.h"
+#include "ResultChips/ResultChip.h"
 #include "Support/Bytes.h"
+#include "Support/Clock.h"
 #include "Transform/TransformOutcome.h"
 
 #include <string>
@@ -39,6 +40,13 @@ struct ControllerEvent {
         bool operator==(const TransformFinished&) const = default;
     };
 
+    // The talk key went up after a hold this long, as the key events' own
+    // stamps measure it (the `keyUp` signal of a source that stamps its events).
+    struct KeyReleased {
+        Seconds heldFor;
+        bool operator==(const KeyReleased&) const = default;
+    };
+
     enum class Signal {
         keyDown,
         keyUp,
@@ -67,7 +75,7 @@ struct ControllerEvent {
         transformWhileWriting,
     };
 
-    std::variant<AudioChunk, AudioError, Server, ApplyChip, TransformFinished, Signal> value;
+    std::variant<AudioChunk, AudioError, Server, ApplyChip, TransformFinished, KeyReleased, Signal> value;
 
     ControllerEvent(AudioChunk event)
         : value(std::move(event))
@@ -83,6 +91,9 @@ struct ControllerEvent {
     { }
     ControllerEvent(TransformFinished event)
         : value(std::move(event))
+    { }
+    ControllerEvent(KeyReleased event)
+        : value(event)
     { }
     ControllerEvent(Signal signal)
         : value(signal)

@@ -228,8 +228,20 @@ void DictationController::handle(const ControllerEvent& event)
             finishRewrite(finished->id, finished->outcome);
         else if (state() == State::processing)
             finishAutoApply(finished->id, finished->outcome);
+    } else if (const auto* released = std::get_if<ControllerEvent::KeyReleased>(&event.value)) {
+        releaseTalkKey(now, released->heldFor);
     } else if (const auto* signal = std::get_if<Signal>(&event.value)) {
         handleSignal(*signal);
+    }
+}
+
+void DictationController::releaseTalkKey(TimePoint now, std::optional<Seconds> heldFor)
+{
+    if (state() == State::listening) {
+        apply(m_hands.pushToTalk(ShortcutPhase::up, now, heldFor));
+    } else if (state() == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt) {
+        m_pressWhileStopping->releasedAt = now;
+        m_pressWhileStopping->heldFor = heldFor;
     }
 }
 
@@ -248,14 +260,11 @@ void DictationController::handleSignal(Signal signal)
         } else if (writing) {
             showStillWriting();
         } else if (!m_pressWhileStopping) {
-            m_pressWhileStopping = PressWhileStopping {now, std::nullopt};
+            m_pressWhileStopping = PressWhileStopping {now, std::nullopt, std::nullopt};
         }
         break;
     case Signal::keyUp:
-        if (state() == State::listening)
-            apply(m_hands.pushToTalk(ShortcutPhase::up, now));
-        else if (state() == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt)
-            m_pressWhileStopping->releasedAt = now;
+        releaseTalkKey(now, std::nullopt);
         break;
     case Signal::otherKeyWhileHeld:
         break;

@@ -204,6 +204,8 @@ private:
     struct PressWhileStopping {
         TimePoint pressedAt;
         std::optional<TimePoint> releasedAt;
+        // The hold by the key events' own stamps, where the release had them.
+        std::optional<Seconds> heldFor;
     };
     struct StopWaiting {
         TimePoint since;
@@ -291,6 +293,8 @@ private:
     void onStopping();
     void onProcessing();
     void handleSignal(ControllerEvent::Signal signal);
+    // The talk key went up; `heldFor` as ControllerEvent::KeyReleased has it.
+    void releaseTalkKey(TimePoint now, std::optional<Seconds> heldFor);
 
     // Hands-free and the recording limits.
     void apply(const HandsFreeTracker::Outputs& outputs);

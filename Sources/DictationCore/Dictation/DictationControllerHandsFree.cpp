@@ -96,7 +96,7 @@ void DictationController::startPressedWhileStopping()
     if (state() != State::listening)
         return;
     if (press.releasedAt)
-        apply(m_hands.pushToTalk(ShortcutPhase::up, *press.releasedAt));
+        apply(m_hands.pushToTalk(ShortcutPhase::up, *press.releasedAt, press.heldFor));
     else if (!m_ports.isKeyHeld())
         apply(m_hands.pushToTalk(ShortcutPhase::up, m_ports.now()));
 }

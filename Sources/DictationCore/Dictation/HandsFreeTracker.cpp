@@ -19,7 +19,7 @@ HandsFreeTracker::Outputs HandsFreeTracker::endLock(TimePoint since, TimePoint a
     return {HandsFreeOutput::stopAndSend};
 }
 
-HandsFreeTracker::Outputs HandsFreeTracker::pushToTalk(ShortcutPhase key, TimePoint at)
+HandsFreeTracker::Outputs HandsFreeTracker::pushToTalk(ShortcutPhase key, TimePoint at, std::optional<Seconds> heldFor)
 {
     if (key == ShortcutPhase::down) {
         if (std::holds_alternative<Idle>(m_phase)) {
@@ -40,7 +40,9 @@ HandsFreeTracker::Outputs HandsFreeTracker::pushToTalk(ShortcutPhase key, TimePo
     }
 
     if (const auto* holding = std::get_if<Holding>(&m_phase)) {
-        if (within(holding->since, at, HandsFreeTiming::tapHold)) {
+        const bool tapped
+            = heldFor ? *heldFor < HandsFreeTiming::tapHold : within(holding->since, at, HandsFreeTiming::tapHold);
+        if (tapped) {
             m_phase = AwaitingSecondPress {at};
             return {};
         }

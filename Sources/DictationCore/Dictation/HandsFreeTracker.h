@@ -4,6 +4,7 @@
 #include "Support/Clock.h"
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -55,7 +56,9 @@ public:
     using Phase = std::variant<Holding, AwaitingSecondPress, Locked, Idle>;
     using Outputs = std::vector<HandsFreeOutput>;
 
-    Outputs pushToTalk(ShortcutPhase key, TimePoint at);
+    // `heldFor`, on a release: the hold as the key events' own stamps measure
+    // it, which a late delivery cannot shorten; without it, `at` less the press.
+    Outputs pushToTalk(ShortcutPhase key, TimePoint at, std::optional<Seconds> heldFor = std::nullopt);
     Outputs barClick(TimePoint at);
     Outputs handsFreeShortcut(TimePoint at);
     // `isKeyHeld` is asked only while holding.

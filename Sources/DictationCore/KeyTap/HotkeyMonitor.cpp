@@ -96,6 +96,7 @@ void HotkeyMonitor::forgetHeldKeys()
     const std::lock_guard lock(m_lock);
     m_matcher.reset();
     m_activated.clear();
+    m_pressStamps.clear();
 }
 
 void HotkeyMonitor::setDictationBusy(bool busy)
@@ -181,30 +182,38 @@ Swallow HotkeyMonitor::handle(const TapEvent& event)
         mode = m_mode;
         switch (event.type) {
         case Type::keyDown: {
-            append(hits, releaseStale(event.flags));
+            // A release the source lost has no stamp of its own.
+            std::vector<ShortcutHit> stale = releaseStale(event.flags);
+            measureHeld(stale, std::nullopt);
+            append(hits, stale);
             // Asked before the press is fed: the press itself changes the answer.
             swallow = m_matcher.shouldSwallowKey(event.keyCode, recording);
             const std::vector<ShortcutHit> own = m_matcher.keyDown(event.keyCode);
             if (swallow)
                 m_matcher.markSwallowedKey(event.keyCode);
             otherKey = !swallow && event.change != KeyChange::repeat && own.empty();
-            append(hits, own);
+            std::vector<ShortcutHit> measured = own;
+            measureHeld(measured, event.stamp);
+            append(hits, measured);
             break;
         }
         case Type::keyUp:
             swallow = m_matcher.shouldSwallowKeyUp(event.keyCode);
             append(hits, m_matcher.keyUp(event.keyCode));
+            measureHeld(hits, event.stamp);
             break;
         case Type::flagsChanged:
             for (const ModifierChange& change :
                 KeyEvents::modifierChanges(event.keyCode, event.flags, m_matcher.heldModifiers()))
                 append(hits, m_matcher.flagsChanged(Modifiers::keyCode(change.modifier), change.direction));
+            measureHeld(hits, event.stamp);
             break;
         case Type::otherMouseDown: {
             // Events count buttons from 0, chords from 1.
             const int button = event.button + 1;
             swallow = m_matcher.shouldSwallowMouse(button, recording);
             append(hits, m_matcher.mouseDown(button));
+            measureHeld(hits, event.stamp);
             if (swallow)
                 m_matcher.markSwallowedButton(button);
             break;
@@ -213,6 +222,7 @@ Swallow HotkeyMonitor::handle(const TapEvent& event)
             const int button = event.button + 1;
             swallow = m_matcher.shouldSwallowMouseUp(button);
             append(hits, m_matcher.mouseUp(button));
+            measureHeld(hits, event.stamp);
             break;
         }
         }
@@ -229,9 +239,11 @@ Swallow HotkeyMonitor::handle(const TapEvent& event)
     return swallow && mode == TapMode::active ? Swallow::yes : Swallow::no;
 }
 
-void HotkeyMonitor::activated(ShortcutAction action, ShortcutPhase phase)
+void HotkeyMonitor::activated(
+    ShortcutAction action, ShortcutPhase phase, std::optional<std::chrono::microseconds> stamp)
 {
     std::set<Modifier> held;
+    std::vector<ShortcutHit> hits {ShortcutHit {.action = action, .phase = phase}};
     {
         const std::lock_guard lock(m_lock);
         // A desktop binding repeats its command while the key is held, and a
@@ -240,9 +252,10 @@ void HotkeyMonitor::activated(ShortcutAction action, ShortcutPhase phase)
             = phase == ShortcutPhase::down ? m_activated.insert(action).second : m_activated.erase(action) > 0;
         if (!changed)
             return;
+        measureHeld(hits, stamp);
         held = m_matcher.heldModifiers();
     }
-    report({ShortcutHit {.action = action, .phase = phase}}, std::move(held));
+    report(std::move(hits), std::move(held));
 }
 
 void HotkeyMonitor::sourceLost()
@@ -294,12 +307,36 @@ std::vector<ShortcutHit> HotkeyMonitor::releaseStale(std::uint64_t flags)
     return hits;
 }
 
+void HotkeyMonitor::measureHeld(std::vector<ShortcutHit>& hits, std::optional<std::chrono::microseconds> stamp)
+{
+    for (ShortcutHit& hit : hits) {
+        if (hit.phase == ShortcutPhase::down) {
+            // The first press counts: a repeated press is the same hold.
+            if (stamp)
+                m_pressStamps.try_emplace(hit.action, *stamp);
+            else
+                m_pressStamps.erase(hit.action);
+            continue;
+        }
+        const auto pressed = m_pressStamps.find(hit.action);
+        if (pressed == m_pressStamps.end())
+            continue;
+        if (stamp && *stamp >= pressed->second)
+            hit.heldFor = std::chrono::duration_cast<Seconds>(*stamp - pressed->second);
+        m_pressStamps.erase(pressed);
+    }
+}
+
 void HotkeyMonitor::report(std::vector<ShortcutHit> hits, std::set<Modifier> held)
 {
     for (const ShortcutHit& hit : hits) {
         if (isLogged(hit.action))
             m_diagnostics.log(std::string("shortcut ") + std::string(toRaw(hit.action)) + " "
-                + (hit.phase == ShortcutPhase::down ? "down" : "up"));
+                + (hit.phase == ShortcutPhase::down ? "down" : "up")
+                + (hit.heldFor
+                        ? " held " + std::to_string(std::chrono::round<std::chrono::milliseconds>(*hit.heldFor).count())
+                            + " ms"
+                        : ""));
     }
     postCallback([hits = std::move(hits), held = std::move(held)](const Callbacks& callbacks) {
         if (callbacks.onHits)

@@ -11,7 +11,9 @@
 #include "Support/AliveGuard.h"
 #include "Support/Diagnostics.h"
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -92,13 +94,15 @@ public:
     // Any thread: an action went down or up as a whole (the desktop's shortcut
     // service, or a desktop key binding handed over by a later start). A press
     // of an action already down, or a release of one that is not, reports nothing.
-    void activated(ShortcutAction action, ShortcutPhase phase) override;
+    void activated(ShortcutAction action, ShortcutPhase phase, std::optional<std::chrono::microseconds> stamp) override;
     void sourceLost() override;
     // Main thread (the desktop's shortcut service reports there).
     void desktopKeysChanged(const DesktopKeys& keys) override;
 
 private:
     std::vector<ShortcutHit> releaseStale(std::uint64_t flags);
+    // Keeps each action's press stamp and gives its release the span between them.
+    void measureHeld(std::vector<ShortcutHit>& hits, std::optional<std::chrono::microseconds> stamp);
     void report(std::vector<ShortcutHit> hits, std::set<Modifier> held);
     void postCallback(std::function<void(const Callbacks&)> call);
     std::string tapLine(std::string_view outcome, TapMode mode) const;
@@ -120,6 +124,8 @@ private:
     bool m_dictationBusy {false};
     TapMode m_mode {TapMode::listenOnly};
     std::set<ShortcutAction> m_activated {};
+    // The source's stamp of each action's press, while it is down.
+    std::map<ShortcutAction, std::chrono::microseconds> m_pressStamps {};
     std::optional<DesktopKeys> m_desktopKeys {};
 
     AliveGuard m_alive;

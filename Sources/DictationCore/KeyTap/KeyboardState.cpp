@@ -18,7 +18,7 @@ std::optional<TapEvent> KeyboardState::event(const TapInput& input)
         if (input.code < firstOtherButton || input.change == KeyChange::repeat)
             return std::nullopt;
         const Type type = input.change == KeyChange::press ? Type::otherMouseDown : Type::otherMouseUp;
-        return TapEvent {.type = type, .button = input.code, .flags = flags(m_down)};
+        return TapEvent {.type = type, .button = input.code, .flags = flags(m_down), .stamp = input.stamp};
     }
 
     if (input.change == KeyChange::press)
@@ -29,11 +29,16 @@ std::optional<TapEvent> KeyboardState::event(const TapInput& input)
     const std::optional<Modifier> modifier = Modifiers::fromKeyCode(input.code);
     if (!modifier) {
         const Type type = input.change == KeyChange::release ? Type::keyUp : Type::keyDown;
-        return TapEvent {.type = type, .keyCode = input.code, .flags = flags(m_down), .change = input.change};
+        return TapEvent {
+            .type = type, .keyCode = input.code, .flags = flags(m_down), .change = input.change, .stamp = input.stamp};
     }
     if (input.change == KeyChange::repeat || (*modifier == Modifier::capsLock && input.change != KeyChange::press))
         return std::nullopt;
-    return TapEvent {.type = Type::flagsChanged, .keyCode = input.code, .flags = flags(m_down), .change = input.change};
+    return TapEvent {.type = Type::flagsChanged,
+        .keyCode = input.code,
+        .flags = flags(m_down),
+        .change = input.change,
+        .stamp = input.stamp};
 }
 
 std::uint64_t KeyboardState::flags(const std::set<int>& keysDown)

@@ -2,7 +2,9 @@
 
 #include "KeyTap/KeyChange.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace zorvi {
 
@@ -21,6 +23,8 @@ struct TapEvent {
     std::uint64_t flags {0};
     // keyDown: press or an auto-repeat; keyUp: release; flagsChanged: the key's own change.
     KeyChange change {KeyChange::press};
+    // The source's own stamp of the input (TapInput::stamp).
+    std::optional<std::chrono::microseconds> stamp {};
 
     bool operator==(const TapEvent&) const = default;
 };

@@ -5,6 +5,9 @@
 #include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutPhase.h"
 
+#include <chrono>
+#include <optional>
+
 namespace zorvi {
 
 // Whether the source is to withhold an event from the focused application.
@@ -17,8 +20,9 @@ public:
 
     virtual Swallow handle(const TapInput& input) = 0;
     // A source that matches shortcuts itself (the desktop's shortcut service)
-    // reports an action going down or up.
-    virtual void activated(ShortcutAction action, ShortcutPhase phase) = 0;
+    // reports an action going down or up, stamped as TapInput::stamp.
+    virtual void activated(ShortcutAction action, ShortcutPhase phase, std::optional<std::chrono::microseconds> stamp)
+        = 0;
     // The source lost part of what it reads (a device went away, the service
     // closed the session) and reads on from what it still has.
     virtual void sourceLost() = 0;

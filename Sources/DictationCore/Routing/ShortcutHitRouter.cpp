@@ -130,55 +130,59 @@ void ShortcutHitRouter::updateBusyFlag()
     m_monitor.setDictationBusy(m_dictation.state() != DictationController::State::idle);
 }
 
-void ShortcutHitRouter::perform(const ShortcutRoute& route, const ShortcutHit&, const Held& held)
+void ShortcutHitRouter::perform(const ShortcutRoute& route, const ShortcutHit& hit, const Held& held)
 {
-    std::visit(
-        Overloaded {
-            [&](const ShortcutRoute::Dictation& dictation) { m_dictation.handle(signalOfRoute(dictation.action)); },
-            [&](const ShortcutRoute::Command& command) {
-                switch (command.action) {
-                case CommandAction::keyDown: {
-                    m_dictation.handle(Signal::chipsExpired);
-                    const bool wasActive = m_command.isActive();
-                    m_command.handle(CommandEvent {CommandEvent::KeyDown {}});
-                    if (!wasActive && m_command.isActive())
-                        m_ports.stopPlayback();
-                    break;
-                }
-                case CommandAction::keyUp:
-                    m_command.handle(CommandEvent {CommandEvent::KeyUp {}});
-                    break;
-                case CommandAction::cancel:
-                    m_command.handle(CommandEvent {CommandEvent::Cancel {}});
-                    break;
-                }
-            },
-            [&](const ShortcutRoute::Transform& transform) {
-                const auto id = transformRef(transform.action, transform.customTransformId);
-                if (!id || !m_ports.transforms)
-                    return;
-                m_dictation.handle(Signal::chipsExpired);
-                m_ports.transforms->prepare();
-                inTargetApplication([this, id = *id] {
-                    if (m_ports.transforms)
-                        m_ports.transforms->run(id);
-                });
-            },
-            [&](const ShortcutRoute::AfterCancel& after) {
-                m_dictation.runAfterCancel(
-                    m_alive.weakly([this, action = after.action, custom = after.customTransformId, held] {
-                        rerouteAsIdle(action, custom, held);
-                    }));
-            },
-            [&](const ShortcutRoute::PasteLast&) { inTargetApplication([this] { m_dictation.pasteLast(); }); },
-            [&](const ShortcutRoute::CopyLast&) { m_dictation.copyLast(); },
-            [&](const ShortcutRoute::PressEnter&) { pressEnter(held); },
-            [&](const ShortcutRoute::ViewChanges&) {
-                if (!m_command.isActive() && m_ports.transforms)
-                    m_ports.transforms->showChanges();
-            },
-            [&](const ShortcutRoute::TransformBusy&) { m_ports.showNotice(NoticeKind::transformRunning); },
-        },
+    std::visit(Overloaded {
+                   [&](const ShortcutRoute::Dictation& dictation) {
+                       if (dictation.action == DictationAction::keyUp && hit.heldFor)
+                           m_dictation.handle(ControllerEvent::KeyReleased {*hit.heldFor});
+                       else
+                           m_dictation.handle(signalOfRoute(dictation.action));
+                   },
+                   [&](const ShortcutRoute::Command& command) {
+                       switch (command.action) {
+                       case CommandAction::keyDown: {
+                           m_dictation.handle(Signal::chipsExpired);
+                           const bool wasActive = m_command.isActive();
+                           m_command.handle(CommandEvent {CommandEvent::KeyDown {}});
+                           if (!wasActive && m_command.isActive())
+                               m_ports.stopPlayback();
+                           break;
+                       }
+                       case CommandAction::keyUp:
+                           m_command.handle(CommandEvent {CommandEvent::KeyUp {}});
+                           break;
+                       case CommandAction::cancel:
+                           m_command.handle(CommandEvent {CommandEvent::Cancel {}});
+                           break;
+                       }
+                   },
+                   [&](const ShortcutRoute::Transform& transform) {
+                       const auto id = transformRef(transform.action, transform.customTransformId);
+                       if (!id || !m_ports.transforms)
+                           return;
+                       m_dictation.handle(Signal::chipsExpired);
+                       m_ports.transforms->prepare();
+                       inTargetApplication([this, id = *id] {
+                           if (m_ports.transforms)
+                               m_ports.transforms->run(id);
+                       });
+                   },
+                   [&](const ShortcutRoute::AfterCancel& after) {
+                       m_dictation.runAfterCancel(
+                           m_alive.weakly([this, action = after.action, custom = after.customTransformId, held] {
+                               rerouteAsIdle(action, custom, held);
+                           }));
+                   },
+                   [&](const ShortcutRoute::PasteLast&) { inTargetApplication([this] { m_dictation.pasteLast(); }); },
+                   [&](const ShortcutRoute::CopyLast&) { m_dictation.copyLast(); },
+                   [&](const ShortcutRoute::PressEnter&) { pressEnter(held); },
+                   [&](const ShortcutRoute::ViewChanges&) {
+                       if (!m_command.isActive() && m_ports.transforms)
+                           m_ports.transforms->showChanges();
+                   },
+                   [&](const ShortcutRoute::TransformBusy&) { m_ports.showNotice(NoticeKind::transformRunning); },
+               },
         route.value);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutPhase.h"
+#include "Support/Clock.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ struct ShortcutHit {
     ShortcutPhase phase {ShortcutPhase::down};
     // Set only for customTransform hits.
     std::optional<std::string> customTransformId {};
+    // Releases only: how long the action was held, by the source's own stamps
+    // of its press and release; none where the source has no stamps.
+    std::optional<Seconds> heldFor {};
 
     bool operator==(const ShortcutHit&) const = default;
 };

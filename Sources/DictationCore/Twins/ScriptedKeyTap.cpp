@@ -32,7 +32,7 @@ void ScriptedKeyTap::loseSource()
 void ScriptedKeyTap::activate(ShortcutAction action, ShortcutPhase phase)
 {
     if (m_sink)
-        m_sink->activated(action, phase);
+        m_sink->activated(action, phase, std::nullopt);
 }
 
 void ScriptedKeyTap::changeDesktopKeys(const DesktopKeys& keys)

@@ -52,11 +52,12 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_session;
     }
-    void press(const QString& id, bool down, const QString& session)
+    // `timestamp`: the back end's milliseconds of the key event (0: none).
+    void press(const QString& id, bool down, const QString& session, qulonglong timestamp = 0)
     {
         QDBusMessage signal = QDBusMessage::createSignal(test::desktopPortalPath, shortcutsInterface,
             down ? QStringLiteral("Activated") : QStringLiteral("Deactivated"));
-        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong {0} << QVariantMap {};
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << timestamp << QVariantMap {};
         m_bus.send(signal);
     }
     // The user gave our shortcuts these keys in the desktop's settings (none:
@@ -178,10 +179,15 @@ private:
 
 struct RecordingSink final : TapSink {
     Swallow handle(const TapInput&) override { return Swallow::no; }
-    void activated(ShortcutAction action, ShortcutPhase phase) override { hits.push_back({action, phase}); }
+    void activated(ShortcutAction action, ShortcutPhase phase, std::optional<std::chrono::microseconds> stamp) override
+    {
+        hits.push_back({action, phase});
+        stamps.push_back(stamp);
+    }
     void sourceLost() override { ++lost; }
     void desktopKeysChanged(const DesktopKeys& changed) override { keys.push_back(changed); }
     std::vector<ShortcutHit> hits;
+    std::vector<std::optional<std::chrono::microseconds>> stamps;
     int lost {0};
     std::vector<DesktopKeys> keys;
 };
@@ -210,12 +216,13 @@ TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
         return !sink.hits.empty() && sink.hits.back() == ShortcutHit {ShortcutAction::handsFree, ShortcutPhase::up};
     }));
     sink.hits.clear();
+    sink.stamps.clear();
 
     portal.press(QStringLiteral("pushToTalk"), true, QStringLiteral("/org/freedesktop/portal/desktop/session/x/other"));
     // Held: the portal activates it again with the key's auto-repeat.
     for (int repeat = 0; repeat < 3; ++repeat)
-        portal.press(QStringLiteral("pushToTalk"), true, portal.session());
-    portal.press(QStringLiteral("pushToTalk"), false, portal.session());
+        portal.press(QStringLiteral("pushToTalk"), true, portal.session(), 9000 + 100 * repeat);
+    portal.press(QStringLiteral("pushToTalk"), false, portal.session(), 9700);
     portal.press(QStringLiteral("pushToTalk"), false, portal.session());
     portal.press(QStringLiteral("handsFree"), true, portal.session());
     EXPECT_TRUE(waitUntil([&] { return sink.hits.size() == 3; }));
@@ -224,6 +231,10 @@ TEST_F(PortalKeyTapTest, BindsTheTalkActionsAndReportsTheirPressesAndReleases)
         (std::vector<ShortcutHit> {{ShortcutAction::pushToTalk, ShortcutPhase::down},
             {ShortcutAction::pushToTalk, ShortcutPhase::up}, {ShortcutAction::handsFree, ShortcutPhase::down}}))
         << "another session's shortcut is not ours, and a repeat is no new press";
+    EXPECT_EQ(sink.stamps,
+        (std::vector<std::optional<std::chrono::microseconds>> {
+            std::chrono::milliseconds(9000), std::chrono::milliseconds(9700), std::nullopt}))
+        << "the back end's times of the key events, and none where it gave none";
 
     portal.closeSession();
     EXPECT_TRUE(waitUntil([&] { return sink.lost == 1; }));

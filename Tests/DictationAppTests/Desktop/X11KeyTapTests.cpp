@@ -75,7 +75,11 @@ protected:
             .onHits =
                 [this](const Hits& more, const std::set<Modifier>&) {
                     onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
-                    hits.insert(hits.end(), more.begin(), more.end());
+                    for (ShortcutHit hit : more) {
+                        if (hit.heldFor)
+                            holds.push_back(*std::exchange(hit.heldFor, std::nullopt));
+                        hits.push_back(hit);
+                    }
                 },
             .onOtherKey = [this] { ++otherKeys; },
         });
@@ -95,7 +99,9 @@ protected:
     std::shared_ptr<InjectedKeys> injected {std::make_shared<InjectedKeys>()};
     std::unique_ptr<HotkeyMonitor> monitor {std::make_unique<HotkeyMonitor>(tap, injected, postToMain)};
     PhysicalKeyboard hands;
+    // The hits without their holds, which go to `holds`.
     Hits hits;
+    std::vector<Seconds> holds;
     int otherKeys {0};
     bool onMainThread {true};
 };
@@ -109,6 +115,20 @@ TEST_F(X11KeyTapTest, HoldingRightAltAloneTalksDownAndUpOnTheMainThread)
     EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk), up(A::pushToTalk)}; }));
     EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
     EXPECT_TRUE(onMainThread);
+}
+
+// The server's own times measure the hold: it stamped the press before the
+// tap read it and the release after the user (this test) held on 0.7 s more.
+TEST_F(X11KeyTapTest, AReleaseCarriesTheHoldByTheServersTimes)
+{
+    hands.press(KeyCode::rightAlt);
+    ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk)}; }));
+    test::settle(700);
+    hands.release(KeyCode::rightAlt);
+    ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk), up(A::pushToTalk)}; }));
+    ASSERT_EQ(holds.size(), 1U);
+    EXPECT_GE(holds.front(), Seconds(0.7));
+    EXPECT_LT(holds.front(), Seconds(60)) << "no wrap nor a stamp of another clock";
 }
 
 TEST_F(X11KeyTapTest, SeesKeysWhileAnotherClientGrabsTheKeyboard)

@@ -20,7 +20,7 @@ struct CountingSink final : TapSink {
         ++inputs;
         return Swallow::no;
     }
-    void activated(ShortcutAction, ShortcutPhase) override { ++activations; }
+    void activated(ShortcutAction, ShortcutPhase, std::optional<std::chrono::microseconds>) override { ++activations; }
     void sourceLost() override { }
     void desktopKeysChanged(const DesktopKeys&) override { }
 

@@ -64,7 +64,7 @@ protected:
             const CommandLine::Request request = CommandLine::request(arguments);
             if (const auto* action = std::get_if<CommandLine::DesktopAction>(&request))
                 for (const ShortcutHit& hit : CommandLine::talkHits(action->name))
-                    monitor.activated(hit.action, hit.phase);
+                    monitor.activated(hit.action, hit.phase, std::nullopt);
         };
     }
 

@@ -20,6 +20,8 @@ enum class Input { down, up, bar, shortcut, tickHeld, tickReleased };
 struct Step {
     Input input;
     double time;
+    // A release's hold by the key events' own stamps.
+    std::optional<double> heldFor {};
 };
 
 Outputs feed(HandsFreeTracker& tracker, Step step)
@@ -28,6 +30,8 @@ Outputs feed(HandsFreeTracker& tracker, Step step)
     case Input::down:
         return tracker.pushToTalk(ShortcutPhase::down, at(step.time));
     case Input::up:
+        if (step.heldFor)
+            return tracker.pushToTalk(ShortcutPhase::up, at(step.time), Seconds(*step.heldFor));
         return tracker.pushToTalk(ShortcutPhase::up, at(step.time));
     case Input::bar:
         return tracker.barClick(at(step.time));
@@ -68,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, HandsFreeTransitions,
         Case {"releaseBelowHalfSecondIsTap", {{Input::down, 0}, {Input::up, 0.49}}, {},
             H::AwaitingSecondPress {at(0.49)}},
         Case {"releaseAtHalfSecondIsHold", {{Input::down, 0}, {Input::up, 0.5}}, {Out::stopAndSend}, H::Idle {}},
+        Case {"stampedHoldReadAtOnceIsHold", {{Input::down, 0}, {Input::up, 0, 0.7}}, {Out::stopAndSend}, H::Idle {}},
+        Case {
+            "stampedHoldOfHalfSecondIsHold", {{Input::down, 0}, {Input::up, 0.1, 0.5}}, {Out::stopAndSend}, H::Idle {}},
+        Case {"stampedTapReadLateIsTap", {{Input::down, 0}, {Input::up, 2, 0.1}}, {}, H::AwaitingSecondPress {at(2)}},
         Case {"secondPressInsideWindowLocks", {{Input::down, 0}, {Input::up, 0.1}, {Input::down, 0.59}},
             {Out::startLocked}, H::Locked {at(0.59)}},
         Case {"secondPressAtWindowEdgeRestarts", {{Input::down, 0}, {Input::up, 0.1}, {Input::down, 0.6}},

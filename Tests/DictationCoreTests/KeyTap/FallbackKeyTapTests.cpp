@@ -10,7 +10,7 @@ namespace {
 
 struct NoSink final : TapSink {
     Swallow handle(const TapInput&) override { return Swallow::no; }
-    void activated(ShortcutAction, ShortcutPhase) override { }
+    void activated(ShortcutAction, ShortcutPhase, std::optional<std::chrono::microseconds>) override { }
     void sourceLost() override { }
     void desktopKeysChanged(const DesktopKeys&) override { }
 };

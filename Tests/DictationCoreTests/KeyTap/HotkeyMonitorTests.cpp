@@ -306,14 +306,14 @@ TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAr
     // A desktop key binding on a desktop whose keys the tap also reads: no key
     // of ours is down, yet the talk key is held until the binding's release.
     monitor->start(TapMode::listenOnly);
-    monitor->activated(A::pushToTalk, ShortcutPhase::down);
-    monitor->activated(A::pushToTalk, ShortcutPhase::down);
-    monitor->activated(A::pushToTalk, ShortcutPhase::down);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down, std::nullopt);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down, std::nullopt);
+    monitor->activated(A::pushToTalk, ShortcutPhase::down, std::nullopt);
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk));
-    monitor->activated(A::pushToTalk, ShortcutPhase::up);
+    monitor->activated(A::pushToTalk, ShortcutPhase::up, std::nullopt);
     EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
-    monitor->activated(A::pushToTalk, ShortcutPhase::up);
-    monitor->activated(A::handsFree, ShortcutPhase::up);
+    monitor->activated(A::pushToTalk, ShortcutPhase::up, std::nullopt);
+    monitor->activated(A::handsFree, ShortcutPhase::up, std::nullopt);
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
 
     tap.setHeld(HeldInput {{KeyCode::rightAlt}});
@@ -323,6 +323,49 @@ TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAr
 // The desktop's shortcut service holds the talk key: the keys it holds come
 // with the run and with each change the user makes in the desktop's settings;
 // the same keys again are no news, and a source of our own chords holds none.
+TEST_F(HotkeyMonitorTest, AReleaseCarriesTheHoldItsSourcesStampsMeasureFromTheFirstPress)
+{
+    using std::chrono::milliseconds;
+    bindHandsFreeToTalkAndSpace();
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    const auto stamped = [](TapInput input, int ms) {
+        input.stamp = milliseconds(ms);
+        return input;
+    };
+    feed(stamped(press(KeyCode::rightAlt), 1000));
+    feed(stamped(repeat(KeyCode::rightAlt), 1400));
+    feed(stamped(release(KeyCode::rightAlt), 1700));
+    ShortcutHit held = up(A::pushToTalk);
+    held.heldFor = Seconds(0.7);
+    EXPECT_EQ(
+        drain(), (std::vector<Report> {hitsReport({down(A::pushToTalk)}, {Modifier::rightAlt}), hitsReport({held})}))
+        << "a repeat is the same hold";
+    EXPECT_TRUE(log.contains("shortcut pushToTalk up held 700 ms"));
+
+    // A chord's hold begins with the press that completes it.
+    feed(stamped(press(KeyCode::rightAlt), 2000));
+    feed(stamped(press(KeyCode::space), 2300));
+    feed(stamped(release(KeyCode::space), 2400));
+    const std::vector<Report> chord = drain();
+    ASSERT_FALSE(chord.empty());
+    ASSERT_EQ(chord.back().hits.size(), 1U);
+    EXPECT_EQ(chord.back().hits.front().action, A::handsFree);
+    EXPECT_EQ(chord.back().hits.front().heldFor, Seconds(0.1));
+    feed(stamped(release(KeyCode::rightAlt), 2500));
+    drain();
+
+    // A source without stamps, or a press it did not stamp, measures nothing.
+    feed(press(KeyCode::rightAlt));
+    feed(stamped(release(KeyCode::rightAlt), 3000));
+    EXPECT_EQ(drain().back().hits, Hits {up(A::pushToTalk)});
+
+    // The desktop's shortcut service stamps its whole presses too.
+    monitor->activated(A::pushToTalk, ShortcutPhase::down, milliseconds(4000));
+    monitor->activated(A::pushToTalk, ShortcutPhase::up, milliseconds(4600));
+    held.heldFor = Seconds(0.6);
+    EXPECT_EQ(drain().back().hits, Hits {held});
+}
+
 TEST_F(HotkeyMonitorTest, TheKeysTheDesktopHoldsFollowTheRunningSource)
 {
     const DesktopKeys unbound {};

@@ -122,6 +122,44 @@ protected:
     std::vector<std::pair<Seconds, std::function<void()>>> delayed;
 };
 
+// On a busy machine the talk key's press and release reach the application
+// together, long after the user let go: the hold is what the key events'
+// stamps say it was, whenever they are read.
+class LateKeyEvents : public ShortcutHitRouterTest {
+protected:
+    void holdReadAtOnce(std::chrono::milliseconds held)
+    {
+        monitor.setCallbacks({.onHits = [this](const std::vector<ShortcutHit>& hits, const std::set<Modifier>& keys) {
+            for (const ShortcutHit& hit : hits)
+                receive(hit, keys);
+        }});
+        ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+        const std::chrono::microseconds pressed {5'000'000};
+        at(3);
+        tap.feed({TapInput::Kind::key, KeyCode::rightAlt, KeyChange::press, pressed});
+        tap.feed({TapInput::Kind::key, KeyCode::rightAlt, KeyChange::release, pressed + held});
+    }
+};
+
+TEST_F(LateKeyEvents, AHoldOfSevenTenthsReadInOneInstantSendsTheDictation)
+{
+    holdReadAtOnce(std::chrono::milliseconds(700));
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop"}));
+    tick(4);
+    EXPECT_TRUE(offered->offers().empty()) << "no hint to hold down the key that was held";
+}
+
+TEST_F(LateKeyEvents, ATapOfATenthReadInOneInstantIsStillATap)
+{
+    holdReadAtOnce(std::chrono::milliseconds(100));
+    EXPECT_EQ(controller().state(), State::listening) << "awaiting a second press";
+    tick(3.6);
+    EXPECT_EQ(controller().state(), State::idle);
+    EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "cancel"}));
+    ASSERT_EQ(offered->offers().size(), 1U);
+    EXPECT_EQ(offered->offers().front().notice, Notice::dontTap("Right Alt"));
+}
+
 TEST_F(ShortcutHitRouterTest, ASignedOutTalkHitShowsSignInFirstAndGoesNoFurther)
 {
     signedOut = true;

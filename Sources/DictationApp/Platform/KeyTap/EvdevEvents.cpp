@@ -27,10 +27,12 @@ std::optional<TapInput> inputOf(const input_event& event)
 {
     if (event.type != EV_KEY)
         return std::nullopt;
+    const std::chrono::microseconds stamp
+        = std::chrono::seconds(event.input_event_sec) + std::chrono::microseconds(event.input_event_usec);
     if (isKeyboardKey(event.code))
-        return TapInput {TapInput::Kind::key, event.code, changeOf(event.value)};
+        return TapInput {TapInput::Kind::key, event.code, changeOf(event.value), stamp};
     if (event.code >= BTN_LEFT && event.code <= BTN_TASK)
-        return TapInput {TapInput::Kind::button, event.code - BTN_LEFT, changeOf(event.value)};
+        return TapInput {TapInput::Kind::button, event.code - BTN_LEFT, changeOf(event.value), stamp};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@ namespace zorvi::EvdevEvents {
 // keyboard keys keep their code, BTN_LEFT … BTN_TASK count from 0 in the
 // kernel's order (left, right, middle, side = back, extra = forward, …).
 // Everything else (motion, wheels, joystick and tablet buttons) is nothing.
+// The input is stamped with the event's kernel time.
 std::optional<TapInput> inputOf(const input_event& event);
 
 // Whether the relay passes an event of a grabbed device on to the system:

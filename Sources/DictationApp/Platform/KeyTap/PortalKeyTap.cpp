@@ -190,14 +190,16 @@ bool PortalKeyTap::takeKeys(const QVariant& shortcuts)
     return true;
 }
 
-void PortalKeyTap::activated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
+void PortalKeyTap::activated(
+    const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap&)
 {
-    report(session, id, ShortcutPhase::down);
+    report(session, id, ShortcutPhase::down, timestamp);
 }
 
-void PortalKeyTap::deactivated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
+void PortalKeyTap::deactivated(
+    const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap&)
 {
-    report(session, id, ShortcutPhase::up);
+    report(session, id, ShortcutPhase::up, timestamp);
 }
 
 void PortalKeyTap::sessionClosed(const QVariantMap&)
@@ -218,7 +220,7 @@ QList<PortalKeyTap::Shortcut> PortalKeyTap::shortcuts() const
     return shortcuts;
 }
 
-void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase)
+void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase, qulonglong timestamp)
 {
     if (!m_sink || session.path() != m_session)
         return;
@@ -234,7 +236,10 @@ void PortalKeyTap::report(const QDBusObjectPath& session, const QString& id, Sho
         m_down.insert(*action);
     else
         m_down.erase(*action);
-    m_sink->activated(*action, phase);
+    const auto stamp = timestamp == 0 ? std::nullopt
+                                      : std::optional(std::chrono::duration_cast<std::chrono::microseconds>(
+                                          std::chrono::milliseconds(static_cast<std::int64_t>(timestamp))));
+    m_sink->activated(*action, phase, stamp);
 }
 
 QString PortalKeyTap::requestPath(const QString& token) const

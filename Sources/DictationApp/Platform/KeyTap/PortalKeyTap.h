@@ -65,7 +65,8 @@ private:
     QString requestPath(const QString& token) const;
     QString nextToken();
     bool awaitResponse(const QString& token, const char* slot);
-    void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase);
+    // `timestamp`: the portal's milliseconds of the key event; 0 from a back end that stamps none.
+    void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase, qulonglong timestamp);
     void disconnectAll();
     // Takes the keys of a shortcut list the portal sent (its `a(sa{sv})`); true when they changed.
     bool takeKeys(const QVariant& shortcuts);

@@ -3,6 +3,7 @@
 #include "KeyTap/TapSink.h"
 #include "Platform/X11/X11Keys.h"
 #include "Platform/X11/X11RawInput.h"
+#include "Platform/X11/X11ServerTime.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -15,19 +16,20 @@ namespace zorvi {
 
 namespace {
 
-std::optional<TapInput> inputOf(const XIRawEvent& raw)
+std::optional<TapInput> inputOf(const XIRawEvent& raw, X11ServerTime& serverTime)
 {
     switch (raw.evtype) {
     case XI_RawKeyPress:
         return TapInput {TapInput::Kind::key, X11Keys::toEvdev(raw.detail),
-            (raw.flags & XIKeyRepeat) ? KeyChange::repeat : KeyChange::press};
+            (raw.flags & XIKeyRepeat) ? KeyChange::repeat : KeyChange::press, serverTime.stamp(raw.time)};
     case XI_RawKeyRelease:
-        return TapInput {TapInput::Kind::key, X11Keys::toEvdev(raw.detail), KeyChange::release};
+        return TapInput {
+            TapInput::Kind::key, X11Keys::toEvdev(raw.detail), KeyChange::release, serverTime.stamp(raw.time)};
     case XI_RawButtonPress:
     case XI_RawButtonRelease:
         if (const std::optional<int> button = X11Keys::buttonFromX(raw.detail))
             return TapInput {TapInput::Kind::button, *button,
-                raw.evtype == XI_RawButtonPress ? KeyChange::press : KeyChange::release};
+                raw.evtype == XI_RawButtonPress ? KeyChange::press : KeyChange::release, serverTime.stamp(raw.time)};
         return std::nullopt;
     default:
         return std::nullopt;
@@ -134,6 +136,7 @@ std::optional<HeldInput> X11KeyTap::held() const
 void X11KeyTap::run(Display* display, int inputOpcode, TapSink& sink, int wake)
 {
     std::array<pollfd, 2> watched {{{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}}};
+    X11ServerTime serverTime;
     while (true) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -141,7 +144,7 @@ void X11KeyTap::run(Display* display, int inputOpcode, TapSink& sink, int wake)
             XGenericEventCookie* cookie = &event.xcookie;
             if (cookie->type != GenericEvent || cookie->extension != inputOpcode || !XGetEventData(display, cookie))
                 continue;
-            if (const std::optional<TapInput> input = inputOf(*static_cast<XIRawEvent*>(cookie->data)))
+            if (const std::optional<TapInput> input = inputOf(*static_cast<XIRawEvent*>(cookie->data), serverTime))
                 sink.handle(*input);
             XFreeEventData(display, cookie);
         }

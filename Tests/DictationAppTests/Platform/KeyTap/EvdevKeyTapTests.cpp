@@ -10,12 +10,16 @@
 namespace zorvi {
 namespace {
 
+// The kernel's time of every event here, and the stamp it gives.
+constexpr timeval eventTime {.tv_sec = 1700, .tv_usec = 250'000};
+constexpr std::chrono::microseconds stamp {1'700'250'000};
+
 input_event keyEvent(int code, int value)
 {
-    return {.time = {}, .type = EV_KEY, .code = static_cast<std::uint16_t>(code), .value = value};
+    return {.time = eventTime, .type = EV_KEY, .code = static_cast<std::uint16_t>(code), .value = value};
 }
 
-TEST(EvdevEvents, KeysKeepTheirCodesAndMouseButtonsCountFromZero)
+TEST(EvdevEvents, KeysKeepTheirCodesAndMouseButtonsCountFromZeroStampedWithTheKernelsTime)
 {
     struct Case {
         input_event event;
@@ -23,15 +27,15 @@ TEST(EvdevEvents, KeysKeepTheirCodesAndMouseButtonsCountFromZero)
     };
     using K = TapInput::Kind;
     const std::vector<Case> cases {
-        {keyEvent(KEY_RIGHTALT, 1), TapInput {K::key, KeyCode::rightAlt, KeyChange::press}},
-        {keyEvent(KEY_RIGHTALT, 0), TapInput {K::key, KeyCode::rightAlt, KeyChange::release}},
-        {keyEvent(KEY_SPACE, 2), TapInput {K::key, KeyCode::space, KeyChange::repeat}},
-        {keyEvent(KEY_FN, 1), TapInput {K::key, KeyCode::fn, KeyChange::press}},
-        {keyEvent(BTN_LEFT, 1), TapInput {K::button, 0, KeyChange::press}},
-        {keyEvent(BTN_MIDDLE, 1), TapInput {K::button, 2, KeyChange::press}},
-        {keyEvent(BTN_SIDE, 0), TapInput {K::button, 3, KeyChange::release}},
-        {keyEvent(BTN_EXTRA, 1), TapInput {K::button, 4, KeyChange::press}},
-        {keyEvent(BTN_TASK, 1), TapInput {K::button, 7, KeyChange::press}},
+        {keyEvent(KEY_RIGHTALT, 1), TapInput {K::key, KeyCode::rightAlt, KeyChange::press, stamp}},
+        {keyEvent(KEY_RIGHTALT, 0), TapInput {K::key, KeyCode::rightAlt, KeyChange::release, stamp}},
+        {keyEvent(KEY_SPACE, 2), TapInput {K::key, KeyCode::space, KeyChange::repeat, stamp}},
+        {keyEvent(KEY_FN, 1), TapInput {K::key, KeyCode::fn, KeyChange::press, stamp}},
+        {keyEvent(BTN_LEFT, 1), TapInput {K::button, 0, KeyChange::press, stamp}},
+        {keyEvent(BTN_MIDDLE, 1), TapInput {K::button, 2, KeyChange::press, stamp}},
+        {keyEvent(BTN_SIDE, 0), TapInput {K::button, 3, KeyChange::release, stamp}},
+        {keyEvent(BTN_EXTRA, 1), TapInput {K::button, 4, KeyChange::press, stamp}},
+        {keyEvent(BTN_TASK, 1), TapInput {K::button, 7, KeyChange::press, stamp}},
         {keyEvent(BTN_JOYSTICK, 1), std::nullopt},
         {keyEvent(BTN_TOUCH, 1), std::nullopt},
         {keyEvent(KEY_RESERVED, 1), std::nullopt},
@@ -61,7 +65,7 @@ TEST(EvdevKeyTap, WithoutReadableInputDevicesNothingStartsAndNothingIsPermitted)
 
     struct NoSink final : TapSink {
         Swallow handle(const TapInput&) override { return Swallow::no; }
-        void activated(ShortcutAction, ShortcutPhase) override { }
+        void activated(ShortcutAction, ShortcutPhase, std::optional<std::chrono::microseconds>) override { }
         void sourceLost() override { }
         void desktopKeysChanged(const DesktopKeys&) override { }
     } sink;
