@@ -342,6 +342,10 @@ TextInserter::PasteLanding TextInserter::landed(
     // wait ends, within the same turn of the event loop.
     const auto fetched = [&] { return selection.dataRequests() != requestsBefore; };
     bool asked = EventPump::runUntilSignalled(fetched, fetchLimit, &selection, &Clipboard::dataRequested);
+    // A target whose field cannot be read gives no sign of being busy: its
+    // fetch gets the time a busy one's would.
+    if (!asked && !field)
+        asked = EventPump::runUntilSignalled(fetched, fetchPatience, &selection, &Clipboard::dataRequested);
     // A loaded target reads its keys late: while its field leaves a read
     // unanswered, its fetch is waited for a while longer. The read waits on
     // a thread of its own, so that a fetch that comes meanwhile is served.

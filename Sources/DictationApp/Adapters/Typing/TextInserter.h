@@ -54,7 +54,7 @@ public:
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
     // How much longer the fetch is awaited while the target's field is too
-    // busy to answer a read.
+    // busy to answer a read, or when it cannot be read at all.
     static constexpr std::chrono::milliseconds fetchPatience {3000};
     // How long text given to a field over the accessibility bus (or taken
     // out of it again) may take to show there.
