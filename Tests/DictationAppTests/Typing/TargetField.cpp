@@ -69,6 +69,8 @@ void TargetField::readReports()
             m_slow = true;
         } else if (kind == "dropped") {
             m_dropped.push_back(text);
+        } else if (kind == "offered") {
+            m_offered.push_back(text);
         }
     }
 }

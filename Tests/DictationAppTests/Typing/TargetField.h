@@ -53,6 +53,8 @@ public:
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
+    // With --show-offers (Qt): "FORMAT=DATA" of each form the clipboard held at each paste key.
+    const std::vector<std::string>& offered() const { return m_offered; }
     qint64 pid() const { return m_process.processId(); }
     // What it wrote on its error output so far (also passed on to ours): the
     // toolkit's warnings about calls we made.
@@ -71,6 +73,7 @@ private:
     int m_returns {0};
     int m_deactivations {0};
     std::vector<std::string> m_dropped {};
+    std::vector<std::string> m_offered {};
     std::string m_errors {};
 };
 

@@ -11,6 +11,7 @@
 #include "Desktop/KeyboardLayout.h"
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "Platform/X11/KeyboardGrab.h"
@@ -333,6 +334,9 @@ TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
 // the text comes with the check that the field found last time is still
 // focused, whatever other reads of the field came between the two starts.
 // A later read of the same field, or the next start, reads it anew.
+// A start gives the field only 50 ms, which a loaded machine may miss; the
+// start then goes without the text, as it should: each start checked here is
+// one the field answered in time.
 TEST_P(TypingInto, AStartReadsTheTextAsTheFieldHeldItWhenFound)
 {
     TargetField field(GetParam(), {"--text", "Dear Sam,"});
@@ -342,19 +346,28 @@ TEST_P(TypingInto, AStartReadsTheTextAsTheFieldHeldItWhenFound)
         const auto read = found && found->readText ? found->readText() : std::nullopt;
         return read ? read->before : std::string("(nothing)");
     };
-    EXPECT_EQ(before(reader.focusedField()), "Dear Sam,");
+    const auto answeredStart = [&] {
+        std::optional<ContextField> found;
+        waitUntil([&] {
+            const std::uint64_t unanswered = AccessibleCalls::unanswered();
+            found = reader.focusedField();
+            return found && AccessibleCalls::unanswered() == unanswered;
+        });
+        return found;
+    };
+    EXPECT_EQ(before(answeredStart()), "Dear Sam,");
     // An insertion's search in between.
     const auto inserting = LearningProbe::focusedElement();
     ASSERT_TRUE(inserting);
     ASSERT_EQ(inserting->value(), "Dear Sam,");
-    const auto found = reader.focusedField();
+    const auto found = answeredStart();
 
     ASSERT_EQ(inserter.insert(" see you", InsertMode::paste), InsertOutcome::inserted);
     ASSERT_TRUE(field.waitForText("Dear Sam, see you")) << field.text();
     EXPECT_EQ(before(found), "Dear Sam,") << "not read with the check that found the field";
-    EXPECT_EQ(before(found), "Dear Sam, see you") << "the same field read again";
-    EXPECT_EQ(before(reader.focusedField()), "Dear Sam, see you") << "the next start";
-    EXPECT_EQ(before(reader.focusedField()), "Dear Sam, see you") << "the start after it";
+    EXPECT_TRUE(waitUntil([&] { return before(found) == "Dear Sam, see you"; })) << "the same field read again";
+    EXPECT_EQ(before(answeredStart()), "Dear Sam, see you") << "the next start";
+    EXPECT_EQ(before(answeredStart()), "Dear Sam, see you") << "the start after it";
 }
 
 TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
@@ -594,9 +607,11 @@ TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
     EXPECT_EQ(OtherClient::readClipboard(), "copied after");
 }
 
+// The field reads the forms at its paste key: read later by another client,
+// they may already have made way for the user's own clipboard.
 TEST_F(Typing, RichPasteOffersHtmlAndRtfBesideThePlainText)
 {
-    TargetField field(Toolkit::qt);
+    TargetField field(Toolkit::qt, {"--show-offers"});
     ASSERT_TRUE(field.focused());
     const RichPasteForms forms {"{\\rtf1\\ansi {\\b Bold} move}", "<html><body><b>Bold</b> move</body></html>"};
     inserter.setRichSnippets([](const std::vector<std::string>& cues) {
@@ -609,10 +624,10 @@ TEST_F(Typing, RichPasteOffersHtmlAndRtfBesideThePlainText)
 
     EXPECT_EQ(inserter.insert("Bold move", InsertMode::ax, {"bold"}), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 1);
-    EXPECT_EQ(OtherClient::readClipboard(QStringLiteral("text/html")), forms.htmlDocument);
-    EXPECT_EQ(OtherClient::readClipboard(QStringLiteral("text/rtf")), forms.rtf);
-    EXPECT_EQ(OtherClient::readClipboard(QStringLiteral("x-kde-passwordManagerHint")), "secret");
     EXPECT_TRUE(field.waitForText("Bold move")) << field.text();
+    EXPECT_EQ(field.offered(),
+        (std::vector<std::string> {
+            "text/html=" + forms.htmlDocument, "text/rtf=" + forms.rtf, "x-kde-passwordManagerHint=secret"}));
 }
 
 // A spoken snippet with every kind of formatting: bold, italic, a link, a
@@ -812,7 +827,7 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
     ASSERT_TRUE(element->replaceSelection("quarterly"));
     ASSERT_TRUE(field.waitForText("please send the quarterly report today"));
     // A tick stores the edited field; stopping ends the window.
-    waitUntil([] { return false; }, 1300);
+    ASSERT_TRUE(waitUntil([&] { return watcher.lastRead() == "please send the quarterly report today"; }));
     watcher.stopWatching();
 
     EXPECT_EQ(delivered, (std::vector<CorrectionPair> {{"quick", "quarterly"}}));

@@ -42,6 +42,8 @@ public:
     // For tests: the clock of the 60 s limit.
     void setNow(Now now) { m_now = std::move(now); }
     bool isOpen() const { return m_element.has_value(); }
+    // The field's text as the window last read it (at its start or a tick).
+    const std::optional<std::string>& lastRead() const { return m_latest; }
 
 private:
     void begin(const std::string& inserted, const AppContext& context, std::int64_t generation);

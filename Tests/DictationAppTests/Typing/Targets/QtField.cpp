@@ -8,6 +8,8 @@
 // (UTF-16 units; the caret ends at the end of the text otherwise)
 // [--drop-pastes] (a paste fetches the clipboard and then drops the text, as
 // some applications do with what they cannot take)
+// [--show-offers] (at every paste key it prints "offered FORMAT=DATA" for the
+// clipboard's HTML, RTF and password-manager hint, before it pastes)
 // [--second-field T] (a second one-line field below the first, named "second")
 // [--bus-name NAME] (holds NAME on the accessibility bus, as an application
 // that names itself there does).
@@ -25,6 +27,7 @@
 #include <QDBusMessage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSocketNotifier>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -120,6 +123,26 @@ protected:
     }
 };
 
+// Reads the clipboard's other forms at every paste key, while their owner
+// awaits the paste, and lets the paste go on.
+class OfferReporter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            for (const char* format : {"text/html", "text/rtf", "x-kde-passwordManagerHint"}) {
+                const QString name = QString::fromLatin1(format);
+                report("offered", name + QLatin1Char('=') + QString::fromUtf8(data ? data->data(name) : QByteArray()));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,6 +179,8 @@ int main(int argc, char** argv)
             line ? line->setText(args[++index]) : rich->setPlainText(args[++index]);
         else if (args[index] == QLatin1String("--drop-pastes"))
             field->installEventFilter(new PasteDropper(field));
+        else if (args[index] == QLatin1String("--show-offers"))
+            field->installEventFilter(new OfferReporter(field));
         else if (args[index] == QLatin1String("--select") && index + 2 < args.size()) {
             selectStart = args[++index].toInt();
             selectLength = args[++index].toInt();
