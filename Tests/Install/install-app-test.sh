@@ -36,6 +36,8 @@ check "the version folder is named after Info.json" test -n "$version" -a -d "$b
 check "current links the installed version" test "$(readlink "$root/current")" = "$version"
 check "the executable is linked from bin through current" test "$(readlink "$PREFIX/bin/zorvi")" = "../opt/zorvi/current/zorvi"
 check "bin starts the installed version" test "$(readlink -f "$PREFIX/bin/zorvi")" = "$(readlink -f "$bundle/zorvi")"
+check "the application library lies beside the executable" test -s "$bundle/libzorvi-app.so"
+check "the installed program starts" sh -c '"$1" --version | grep -qxF "Zorvi $2"' - "$PREFIX/bin/zorvi" "$version"
 check "Info.json lies beside the executable" test -s "$bundle/Info.json"
 check "the sounds lie beside it" test -s "$bundle/Sounds/start.wav"
 check "the JSON resources lie beside it" test -s "$bundle/context-skip.json"
@@ -60,6 +62,17 @@ if [ -f "$bundle/installed-icons" ]; then
     check "the tray's symbolic icon is in the hicolor theme" \
         test -s "$PREFIX/share/icons/hicolor/symbolic/apps/zorvi-symbolic.svg"
 fi
+
+# An update archive holds the same version folder.
+release="$work/release"
+bash "$source_dir/scripts/make-update-release" key "$work/update-key.pem" >/dev/null
+bash "$source_dir/scripts/make-update-release" pack "$work/update-key.pem" "$build_dir" \
+    http://127.0.0.1/zorvi.tar.gz "$release" >/dev/null
+mkdir -p "$release/unpacked"
+tar -xzf "$release/zorvi-$version.tar.gz" -C "$release/unpacked"
+check "an update holds the executable and the application library" \
+    test -x "$release/unpacked/zorvi" -a -s "$release/unpacked/libzorvi-app.so"
+check "an unpacked update starts" sh -c '"$1" --version | grep -qxF "Zorvi $2"' - "$release/unpacked/zorvi" "$version"
 
 # A prefix the desktop does not search: no claim that addresses open, but what to add.
 said=$(XDG_DATA_DIRS=/usr/share bash "$source_dir/scripts/install-app" install "$build_dir")

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <spawn.h>
 #include <string>
@@ -66,8 +67,10 @@ void talkActionHandOver(benchmark::State& state)
         handedMs.push_back(std::chrono::duration<double, std::milli>(*received - started).count());
         state.SetIterationTime(std::chrono::duration<double>(*received - started).count());
     }
+    state.counters["handed_min_ms"] = *std::min_element(handedMs.begin(), handedMs.end());
     state.counters["handed_median_ms"] = bench::percentile(handedMs, 0.5);
     state.counters["handed_p95_ms"] = bench::percentile(handedMs, 0.95);
+    state.counters["handed_max_ms"] = *std::max_element(handedMs.begin(), handedMs.end());
 }
 BENCHMARK(talkActionHandOver)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 #include "Shell/InstanceHandOver.h"
 
+#include "Support/LogLine.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -125,6 +128,35 @@ Outcome send(
         break;
     }
     return std::visit([](auto&& answered) -> Outcome { return answered; }, InstanceMessage::readAnswer(answer));
+}
+
+int sayUnanswered()
+{
+    std::fputs("zorvi: another Zorvi is running but does not answer\n", stderr);
+    return 1;
+}
+
+int sayRefused(const std::string& reason)
+{
+    std::fprintf(stderr, "zorvi: the running Zorvi refused this start's arguments: %s\n", logLine(reason).c_str());
+    return 1;
+}
+
+std::optional<int> handToRunning(const std::vector<std::string>& arguments)
+{
+    const std::optional<std::string> socket = socketIn(runtimeFolder());
+    if (!socket)
+        return std::nullopt;
+    const Outcome outcome = send(*socket, arguments, std::chrono::seconds(10));
+    if (std::holds_alternative<InstanceMessage::Taken>(outcome))
+        return 0;
+    if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&outcome))
+        return sayRefused(refusal->reason);
+    // Sent but not acknowledged: a busy instance still acts on it, and handing
+    // it over again in the ordinary start would run the action twice.
+    if (std::holds_alternative<InstanceMessage::Unanswered>(outcome))
+        return sayUnanswered();
+    return std::nullopt;
 }
 
 } // namespace zorvi::app::InstanceHandOver

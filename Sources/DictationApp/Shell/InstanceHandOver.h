@@ -32,6 +32,15 @@ std::optional<std::string> socketIn(const std::string& folder);
 Outcome send(
     const std::string& socketPath, const std::vector<std::string>& arguments, std::chrono::milliseconds patience);
 
+// A start's hand-over to the instance running in this user's runtime folder:
+// the start's exit status once handed over (or refused, or left unanswered,
+// each said on stderr); nothing when none listens, and the start goes on.
+std::optional<int> handToRunning(const std::vector<std::string>& arguments);
+// What a start says when the running instance took its arguments but did not
+// answer in time, or refused them; the start's exit status.
+int sayUnanswered();
+int sayRefused(const std::string& reason);
+
 } // namespace InstanceHandOver
 
 } // namespace zorvi::app

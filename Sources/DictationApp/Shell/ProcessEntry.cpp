@@ -78,37 +78,6 @@ std::optional<int> runTextMode(int argc, char** argv, const CommandLine::Mode& m
     return std::nullopt;
 }
 
-int sayUnanswered()
-{
-    std::fputs("zorvi: another Zorvi is running but does not answer\n", stderr);
-    return 1;
-}
-
-int sayRefused(const std::string& reason)
-{
-    std::fprintf(stderr, "zorvi: the running Zorvi refused this start's arguments: %s\n", logLine(reason).c_str());
-    return 1;
-}
-
-// The arguments handed to a running instance in plain system calls; nothing
-// when none listens, and the start goes on.
-std::optional<int> handToRunning(const std::vector<std::string>& arguments)
-{
-    const std::optional<std::string> socket = InstanceHandOver::socketIn(InstanceHandOver::runtimeFolder());
-    if (!socket)
-        return std::nullopt;
-    const InstanceHandOver::Outcome outcome = InstanceHandOver::send(*socket, arguments, std::chrono::seconds(10));
-    if (std::holds_alternative<InstanceMessage::Taken>(outcome))
-        return 0;
-    if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&outcome))
-        return sayRefused(refusal->reason);
-    // Sent but not acknowledged: a busy instance still acts on it, and handing
-    // it over again in the ordinary start would run the action twice.
-    if (std::holds_alternative<InstanceMessage::Unanswered>(outcome))
-        return sayUnanswered();
-    return std::nullopt;
-}
-
 } // namespace
 
 // The arguments the toolkit is started with. On a Wayland desktop our windows
@@ -150,10 +119,9 @@ int run(int argc, char** argv)
         return *status;
     if (!std::holds_alternative<CommandLine::Run>(mode))
         return runImageMode(argc, argv, mode);
-    // A later start hands its arguments over before it makes anything of Qt:
-    // a desktop key binding starts us at each press and each release of its
-    // key, and the action must reach the running instance at once.
-    if (const std::optional<int> status = handToRunning(arguments))
+    // The executable handed over before it loaded this library when an
+    // instance listened; one may have begun to since, and nothing of Qt exists yet.
+    if (const std::optional<int> status = InstanceHandOver::handToRunning(arguments))
         return *status;
     if (const std::optional<std::string> problem = GraphicalSession::unreachable(arguments)) {
         std::fprintf(stderr, "zorvi: %s; Zorvi runs in a desktop session\n", logLine(*problem).c_str());
@@ -180,9 +148,9 @@ int run(int argc, char** argv)
     case SingleInstance::Role::handedOver:
         return 0;
     case SingleInstance::Role::unanswered:
-        return sayUnanswered();
+        return InstanceHandOver::sayUnanswered();
     case SingleInstance::Role::refused:
-        return sayRefused(instance.refusal());
+        return InstanceHandOver::sayRefused(instance.refusal());
     }
 
     const auto defaults = JsonFileDefaults::openStandard(JsonFileDefaults::defaultFolder(), diagnostics);

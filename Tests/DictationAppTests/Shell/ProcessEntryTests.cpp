@@ -3,6 +3,7 @@
 #include "AppTestSupport/EventLoop.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@ struct Started {
 
 // Runs the application as a user would, with no display, and with the
 // environment's own platform choice removed, on `display` when one is given.
-Started start(const QStringList& arguments, const QString& runtime, const QString& display = {})
+Started start(const QStringList& arguments, const QString& runtime, const QString& display = {},
+    const QString& program = QStringLiteral(ZORVI_EXECUTABLE))
 {
     QProcess process;
-    process.setProgram(QStringLiteral(ZORVI_EXECUTABLE));
+    process.setProgram(program);
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -94,4 +96,32 @@ TEST(ProcessEntry, WithoutADisplayItSaysSoAndEndsWithAFailingStatus)
     const Started forged = start({}, runtime.path(), QStringLiteral(":4094\nzorvi: forged"));
     EXPECT_TRUE(forged.err.contains(QStringLiteral(":4094\\nzorvi: forged"))) << forged.err.toStdString();
     EXPECT_FALSE(forged.err.contains(QStringLiteral("\nzorvi: forged"))) << forged.err.toStdString();
+}
+
+// The executable hands a later start over on its own and loads the library
+// beside it only to run: alone in a folder it still hands over, and a start
+// that is to run says which library it could not load.
+TEST(ProcessEntry, TheExecutableHandsOverWithoutTheApplicationLibrary)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir alone;
+    const QString executable = QDir(alone.path()).filePath(QStringLiteral("zorvi"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVI_EXECUTABLE), executable));
+    SingleInstance first(QDir(runtime.path()).filePath(QStringLiteral("zorvi")));
+    std::vector<std::vector<std::string>> received;
+    first.onArguments = [&](const std::vector<std::string>& arguments) { received.push_back(arguments); };
+    ASSERT_EQ(first.claim({"zorvi"}), SingleInstance::Role::primary);
+
+    const Started handed = start({QStringLiteral("--action=talk-down")}, runtime.path(), {}, executable);
+    EXPECT_EQ(handed.status, 0) << handed.err.toStdString();
+    EXPECT_EQ(received, (std::vector<std::vector<std::string>> {{executable.toStdString(), "--action=talk-down"}}));
+
+    for (const QStringList& arguments : {QStringList {QStringLiteral("--version")}, QStringList {}}) {
+        QTemporaryDir nobody;
+        const Started unloaded = start(arguments, nobody.path(), {}, executable);
+        EXPECT_EQ(unloaded.status, 1) << unloaded.err.toStdString();
+        EXPECT_TRUE(unloaded.err.startsWith(QStringLiteral("zorvi: cannot load the application: ")))
+            << unloaded.err.toStdString();
+        EXPECT_TRUE(unloaded.err.contains(QStringLiteral("libzorvi-app.so"))) << unloaded.err.toStdString();
+    }
 }

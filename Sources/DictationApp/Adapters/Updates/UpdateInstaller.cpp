@@ -1,5 +1,6 @@
 #include "Adapters/Updates/UpdateInstaller.h"
 
+#include "Platform/System/AppLibrary.h"
 #include "Platform/System/BundleInfo.h"
 #include "Platform/System/InstallLocation.h"
 
@@ -32,6 +33,10 @@ std::optional<UpdateError> UpdateInstaller::checkUnpacked(
     // The program itself, never a link: the link's target is outside the signed archive's say.
     if (!fs::is_regular_file(fs::symlink_status(executable, error)) || ::access(executable.c_str(), X_OK) != 0)
         return UpdateError {"archive", 1, "no executable " + executableName + " in the archive"};
+    // The executable only hands over and loads the application from this library beside it.
+    if (!fs::is_regular_file(fs::symlink_status(folder / AppLibrary::fileName, error)))
+        return UpdateError {
+            "archive", 1, std::string("no application library ") + AppLibrary::fileName + " in the archive"};
     const BundleInfo info = BundleInfo::fromFile(QString::fromStdString((folder / "Info.json").string()));
     const auto shipped = info.shortVersion();
     if (!shipped || AppVersion::parse(*shipped) != version)

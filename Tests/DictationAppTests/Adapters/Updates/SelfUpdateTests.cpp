@@ -37,6 +37,7 @@ std::string readUpdateFile(const fs::path& path)
 void writeRelease(const fs::path& folder, const std::string& version)
 {
     writeUpdateFile(folder / "zorvi", "#!/bin/sh\necho " + version + "\n", true);
+    writeUpdateFile(folder / "libzorvi-app.so", "ELF " + version);
     writeUpdateFile(folder / "Info.json", R"({"ZorviVersion": ")" + version + R"("})");
     writeUpdateFile(folder / "Sounds" / "start.wav", "RIFF");
 }
@@ -212,6 +213,7 @@ TEST_F(SelfUpdateTest, ASignedArchiveIsVerifiedStagedAndInstalledOnceIdle)
     EXPECT_EQ(current(), "1.5.0");
     EXPECT_EQ(fs::read_symlink(root / "previous").string(), "1.4.0");
     EXPECT_EQ(readUpdateFile(root / "current" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
+    EXPECT_EQ(readUpdateFile(root / "current" / "libzorvi-app.so"), "ELF 1.5.0");
     EXPECT_TRUE(fs::exists(root / "1.4.0" / "zorvi"));
     ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_EQ(relaunched[0], root / "current" / "zorvi");

@@ -17,6 +17,7 @@ void writeVersionFolder(const fs::path& folder, const std::string& version)
     fs::create_directories(folder);
     std::ofstream(folder / "zorvi") << "#!/bin/sh\n";
     fs::permissions(folder / "zorvi", fs::perms::owner_all, fs::perm_options::add);
+    std::ofstream(folder / "libzorvi-app.so") << "ELF";
     std::ofstream(folder / "Info.json") << R"({"ZorviVersion": ")" << version << R"("})";
 }
 
@@ -71,6 +72,24 @@ TEST(UpdateInstaller, RefusesAnArchiveWhoseExecutableIsALink)
         const auto refused = UpdateInstaller::checkUnpacked(temp / "staged", AppVersion {1, 5, 0}, "zorvi");
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->detail, "no executable zorvi in the archive");
+    }
+}
+
+// Without the library beside it the installed executable could only hand over.
+TEST(UpdateInstaller, RefusesAnArchiveWithoutTheApplicationLibrary)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "missing");
+        fixtures::TempFolder temp;
+        writeVersionFolder(temp / "staged", "1.5.0");
+        if (link)
+            fs::rename(temp / "staged" / "libzorvi-app.so", temp / "staged" / "libzorvi-app-real.so");
+        fs::remove(temp / "staged" / "libzorvi-app.so");
+        if (link)
+            fs::create_symlink("libzorvi-app-real.so", temp / "staged" / "libzorvi-app.so");
+        const auto refused = UpdateInstaller::checkUnpacked(temp / "staged", AppVersion {1, 5, 0}, "zorvi");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->detail, "no application library libzorvi-app.so in the archive");
     }
 }
 
