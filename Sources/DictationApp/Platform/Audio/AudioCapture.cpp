@@ -20,9 +20,11 @@ namespace zorvi::app {
 
 namespace {
 
-// 20 ms of converted audio: a batch this long, or one that completes a
-// chunk, calls the main thread; a display level each time.
-constexpr std::size_t batchBytes {640};
+// Half a chunk (50 ms) of converted audio: a batch this long, or one that
+// completes a chunk, calls the main thread; a display level each time. Each
+// call wakes the main thread, which cost as much as the server's own
+// messages at 20 ms; the tray draws a level at most every 1/15 s anyway.
+constexpr std::size_t batchBytes {AudioCapture::chunkBytes / 2};
 constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
 constexpr int stopGraceMs {150};
 constexpr int stopDrainMs {50};
@@ -49,7 +51,7 @@ AudioCaptureError::AudioCaptureError(AudioError error)
 // callbacks; the main thread creates it before the stream connects and frees
 // it only after the stream is disconnected under the loop's lock, so the
 // converter is never replaced while the loop thread uses it. The loop thread
-// converts into the owner's batch, under the loop's lock.
+// converts into the owner's batch, under the batch's mutex.
 struct AudioCapture::Tap {
     PulseConnection* connection;
     AudioCapture* owner;
@@ -124,6 +126,7 @@ struct AudioCapture::Tap {
 
     void process(const void* data, std::size_t length)
     {
+        const std::lock_guard lock(owner->m_batchMutex);
         Batch& batch = owner->m_batch;
         const std::size_t before = batch.bytes.size();
         if (passThrough) {
@@ -314,8 +317,11 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
     m_pending.clear();
     closeTap();
     // No tap adds to the batch now; its buffer is kept for its memory.
-    m_batch.bytes.clear();
-    m_batch = Batch {m_session, std::move(m_batch.bytes)};
+    {
+        const std::lock_guard lock(m_batchMutex);
+        m_batch.bytes.clear();
+        m_batch = Batch {m_session, std::move(m_batch.bytes)};
+    }
 
     const bool passThrough = device->sampleFormat == "s16le" && device->rate == targetRate && device->channels == 1;
     auto tap = std::make_unique<Tap>(
@@ -412,7 +418,7 @@ void AudioCapture::takeBatch()
     std::size_t frames = 0;
     float batchLevel = 0;
     {
-        PulseConnection::Lock lock(*m_connection);
+        const std::lock_guard lock(m_batchMutex);
         std::swap(bytes, m_batch.bytes);
         session = m_batch.session;
         frames = m_batch.frames;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ private:
 // with a display level for every batch of audio the main thread takes.
 // Everything is called, and every callback runs, on the main thread; the
 // server's loop thread only measures, converts into a batch and, once the
-// batch holds 20 ms or completes a chunk, calls the main thread to take it.
+// batch holds 50 ms or completes a chunk, calls the main thread to take it.
 // The stream runs on short fragments until the first chunk is in and from a
 // stop on, on chunk-long ones between.
 class AudioCapture final : public AudioPort {
@@ -95,7 +96,8 @@ private:
     };
 
     // Converted audio the loop thread added and the main thread has not taken
-    // yet, with what its level is made of; under the loop's lock.
+    // yet, with what its level is made of; under `m_batchMutex`, not the
+    // loop's lock, which the loop thread holds whenever it is not waiting.
     struct Batch {
         int session {0};
         Bytes bytes {};
@@ -141,6 +143,7 @@ private:
     std::chrono::steady_clock::time_point m_ignoreConfigChangesUntil {};
     std::optional<Format> m_lastTapFormat {};
     std::unique_ptr<Tap> m_tap;
+    std::mutex m_batchMutex;
     Batch m_batch {};
     // The buffer the next batch is made in, kept so that its memory is reused.
     Bytes m_spareBatch {};
