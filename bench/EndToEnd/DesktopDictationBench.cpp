@@ -7,9 +7,12 @@
 //   the last audio, 0.15 s of capture grace included), and the result leaving
 //   the service to its text readable in a Qt field; median and p95 of each;
 //   beside the last, its floor: the same field showing a text pasted by
-//   Ctrl+V with the clipboard already ours, which no inserter can beat;
+//   Ctrl+V with the clipboard already ours, which no inserter can beat; in a
+//   Qt field and in a GTK one;
 // - the key press to "start" again when dictations follow each other with
-//   nothing typed between, each press after the application's own paste;
+//   nothing typed between, each press after the application's own paste; and
+//   when another client typed through the test extension between them, as
+//   other typing tools and remote desktops do;
 // - the processor time the idle program uses over 60 s, in % of one core,
 //   and how often its main thread wakes meanwhile;
 // - its resident memory after 100 dictations, against the memory after one.
@@ -32,6 +35,11 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+// Last: its macros clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <memory>
@@ -65,12 +73,24 @@ struct Desk {
         }
         // The service keeps its latest dictations for us only while asked.
         app.post(QStringLiteral("/test/record"), {});
-        field = std::make_unique<test::TargetField>(test::TargetField::Toolkit::qt);
-        if (!field->focused())
-            failure = "the target field never got the focus";
+        useField(test::TargetField::Toolkit::qt);
         // Long enough for 100 dictations: the speech ends after a while and the microphone hears silence.
         speech = std::make_unique<test::Speech::Playing>();
     }
+
+    // A field of this toolkit, focused, in place of the one before.
+    void useField(test::TargetField::Toolkit wanted)
+    {
+        if (field && toolkit == wanted)
+            return;
+        field.reset();
+        toolkit = wanted;
+        field = std::make_unique<test::TargetField>(wanted);
+        if (!field->focused())
+            failure = "the target field never got the focus";
+    }
+
+    test::TargetField::Toolkit toolkit {test::TargetField::Toolkit::qt};
 };
 
 // The floor of result → text: Ctrl+V into the same field with the clipboard
@@ -161,6 +181,9 @@ std::optional<Timings> dictateOnce(Desk& d)
 void dictationThroughTheApp(benchmark::State& state)
 {
     Desk& d = desk();
+    if (d.failure.empty())
+        d.useField(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
+    state.SetLabel(state.range(0) == 0 ? "Qt field" : "GTK field");
     if (!d.failure.empty()) {
         state.SkipWithError(d.failure.c_str());
         return;
@@ -194,22 +217,79 @@ void dictationThroughTheApp(benchmark::State& state)
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
     state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
     state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
+    state.counters["result_text_target_median_ms"] = 2 * bench::percentile(pasteFloor, 0.5);
 }
-BENCHMARK(dictationThroughTheApp)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
+BENCHMARK(dictationThroughTheApp)
+    ->ArgName("gtk")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(25)
+    ->Unit(benchmark::kMillisecond);
 
 // Dictating again and again with nothing typed between, as a user does: each
 // press on the display's keyboard follows the application's own paste. Sent
 // through XTest's own device, that paste had the core keyboard change device
 // at every press, and every client read its keymap again just then.
-void dictationBackToBack(benchmark::State& state)
+// Another client that types through the test extension's own keyboard, as
+// other typing tools and remote desktops do: the core keyboard takes the next
+// key from it, and the user's press after that from the display's keyboard.
+class OtherTypingClient {
+public:
+    OtherTypingClient()
+        : m_display(XOpenDisplay(nullptr))
+    { }
+    ~OtherTypingClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    OtherTypingClient(const OtherTypingClient&) = delete;
+    OtherTypingClient& operator=(const OtherTypingClient&) = delete;
+
+    bool ready() const { return m_display != nullptr; }
+    // A tap of the key that gives this symbol.
+    void type(KeySym symbol)
+    {
+        const unsigned key = XKeysymToKeycode(m_display, symbol);
+        XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+};
+
+enum class Between { nothing, otherClientTyped };
+
+void dictationBackToBack(benchmark::State& state, Between between)
 {
     Desk& d = desk();
+    if (d.failure.empty())
+        d.useField(state.range(0) == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
+    state.SetLabel(state.range(0) == 0 ? "Qt field" : "GTK field");
     if (!d.failure.empty()) {
         state.SkipWithError(d.failure.c_str());
         return;
     }
+    OtherTypingClient other;
+    if (between == Between::otherClientTyped && !other.ready()) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
     std::vector<double> keyDownToStart;
     for (auto _ : state) {
+        if (between == Between::otherClientTyped) {
+            const std::string before = d.field->text();
+            other.type(XK_x);
+            if (!waitUntil([&] { return d.field->text() == before + "x"; }, 10000)) {
+                state.SkipWithError("the other client's key did not arrive");
+                return;
+            }
+            // The user's press follows a moment later.
+            waitUntil([] { return false; }, 300);
+        }
         const auto timings = dictateOnce(d);
         if (!timings) {
             state.SkipWithError("a dictation did not arrive in the field");
@@ -218,14 +298,26 @@ void dictationBackToBack(benchmark::State& state)
         keyDownToStart.push_back(timings->keyDownToStart);
         state.SetIterationTime(timings->keyDownToStart / 1000);
     }
-    // The first press follows the floor's paste by the hand, not the application's own.
+    // The first press follows the floor's paste or another field's start, not the application's own paste.
     keyDownToStart.erase(keyDownToStart.begin());
     state.counters["keydown_start_median_ms"] = bench::percentile(keyDownToStart, 0.5);
     state.counters["keydown_start_p95_ms"] = bench::percentile(keyDownToStart, 0.95);
     state.counters["keydown_start_target_median_ms"] = 5;
     state.counters["keydown_start_target_p95_ms"] = 10;
 }
-BENCHMARK(dictationBackToBack)->UseManualTime()->Iterations(26)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(dictationBackToBack, nothingBetween, Between::nothing)
+    ->ArgName("gtk")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(26)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(dictationBackToBack, otherClientTypedBetween, Between::otherClientTyped)
+    ->ArgName("gtk")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(26)
+    ->Unit(benchmark::kMillisecond);
 
 // User and system time of a process so far, in seconds.
 double processorSeconds(qint64 pid)

@@ -11,10 +11,11 @@ namespace {
 // The innermost scope of this thread; nullptr outside any.
 thread_local SharedFocus* sharedFocusScope = nullptr;
 
-std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds timeout)
+std::optional<AccessibleElement> searchFocusedElement(
+    std::chrono::milliseconds timeout, AccessibleElement::TextNext next = AccessibleElement::TextNext::no)
 {
     AtSpi::Call call(timeout);
-    return AccessibleElement::focusedInActiveWindow();
+    return AccessibleElement::focusedInActiveWindow(nullptr, next);
 }
 
 } // namespace
@@ -50,14 +51,19 @@ std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeou
     return outermost->m_element;
 }
 
-std::optional<AccessibleElement> focusedElementPatiently()
+std::optional<AccessibleElement> focusedElementPatiently(AccessibleElement::TextNext next)
 {
     SharedFocus* outermost = SharedFocus::outermost();
     if (outermost && outermost->m_searched)
         return outermost->m_element;
-    auto found = Patience::ask(searchFocusedElement);
+    auto found
+        = Patience::ask([next](std::chrono::milliseconds timeout) { return searchFocusedElement(timeout, next); });
     if (outermost) {
         outermost->m_element = found;
+        // The text that came along is this caller's: a later read in the
+        // scope may follow a change of the field, and asks it again.
+        if (outermost->m_element)
+            outermost->m_element->forgetTextAsFound();
         outermost->m_searched = true;
     }
     return found;

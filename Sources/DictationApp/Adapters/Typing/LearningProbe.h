@@ -28,8 +28,11 @@ struct Result {
 std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
 // The same, searched again while a loaded application leaves the search
 // unanswered (`Patience`): for typing, which must find the field that is
-// slow to answer as surely as the one that is not.
-std::optional<AccessibleElement> focusedElementPatiently();
+// slow to answer as surely as the one that is not. With `TextNext::yes` the
+// field's text may come along (see `AccessibleElement::focusedInActiveWindow`)
+// for the caller's first read; the element kept for later calls reads afresh.
+std::optional<AccessibleElement> focusedElementPatiently(
+    AccessibleElement::TextNext next = AccessibleElement::TextNext::no);
 
 // One search for the focused element for everything that needs it while the
 // scope lasts, such as one insertion: each search is many calls over the
@@ -44,7 +47,7 @@ public:
 
 private:
     friend std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout);
-    friend std::optional<AccessibleElement> focusedElementPatiently();
+    friend std::optional<AccessibleElement> focusedElementPatiently(AccessibleElement::TextNext next);
     // The outermost scope of this thread; nullptr outside any.
     static SharedFocus* outermost();
 

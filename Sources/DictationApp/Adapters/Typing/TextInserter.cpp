@@ -79,16 +79,20 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
-    if (secureInput())
+    const auto app = FrontmostApp::application();
+    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    // Outside a terminal the field's text is read next: it comes along with
+    // the search for the focused field, one round trip into the target fewer.
+    auto searched = LearningProbe::focusedElementPatiently(
+        terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
+    if (searched && LearningProbe::isSecure(*searched))
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    const auto app = FrontmostApp::application();
-    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
-    const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently();
+    const auto focused = terminal ? std::optional<AccessibleElement>() : std::move(searched);
     // One read of the field serves the spacing and, while nothing else has
     // touched the field, the paste's check that its text arrived.
     const auto state = focused ? readPatiently(*focused) : std::nullopt;

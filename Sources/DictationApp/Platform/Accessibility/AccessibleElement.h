@@ -87,6 +87,8 @@ public:
         TextRange selection;
     };
     std::optional<TextAndSelection> textAndSelection() const;
+    // Lets the text that came with the element go: this copy reads afresh.
+    void forgetTextAsFound() const { m_textAsFound.reset(); }
     std::optional<std::string> selectedText() const;
     std::optional<std::string> stringForRange(TextRange range) const;
     // The caret's box on screen (at the start of the selection, if any): the

@@ -25,15 +25,28 @@ XErrorsCaught::XErrorsCaught(Display* display)
     errorSeen = false;
 }
 
+namespace {
+
+// Waits for the answers to the requests not yet answered: none when the last
+// request made already has its answer (a reply, an error or a sync's), and
+// the round trip a sync costs is saved.
+void awaitOutstandingAnswers(Display* display)
+{
+    if (LastKnownRequestProcessed(display) + 1 != NextRequest(display))
+        XSync(display, False);
+}
+
+} // namespace
+
 XErrorsCaught::~XErrorsCaught()
 {
-    XSync(m_display, False);
+    awaitOutstandingAnswers(m_display);
     XSetErrorHandler(reinterpret_cast<XErrorHandler>(m_previous));
 }
 
 bool XErrorsCaught::failed() const
 {
-    XSync(m_display, False);
+    awaitOutstandingAnswers(m_display);
     return errorSeen;
 }
 

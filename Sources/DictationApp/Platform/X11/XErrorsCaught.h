@@ -11,7 +11,8 @@ namespace zorvi {
 class XErrorsCaught {
 public:
     explicit XErrorsCaught(_XDisplay* display);
-    // Waits for the answers to every request made so far, so their errors are caught here.
+    // Waits for the answers to every request made so far, so their errors are
+    // caught here; no round trip when the last request has its answer already.
     ~XErrorsCaught();
     XErrorsCaught(const XErrorsCaught&) = delete;
     XErrorsCaught& operator=(const XErrorsCaught&) = delete;
