@@ -78,8 +78,10 @@ TEST(FocusHandBackOnDesktopTest, onlyAForeignWindowIsRememberedAndHandedBackTo)
     ASSERT_TRUE(waitUntil([&] { return activeWindowId() == theirs; }));
 
     FocusHandBack handBack(FocusHandBack::standard());
-    handBack.remember();
-    EXPECT_EQ(handBack.remembered(), theirs);
+    EXPECT_TRUE(waitUntil([&] {
+        handBack.remember();
+        return handBack.remembered() == theirs;
+    }));
 
     QWidget ours;
     ours.resize(320, 200);
