@@ -1,13 +1,17 @@
 // Starting the real application on the private desktop of
 // Tests/EndToEnd/with-desktop-and-sound.sh (`make bench`), in the local
-// environment with the stand-in service as its built-in server. Per start it
-// measures the process start to the event loop running with everything built
-// ("application: running"), the process start to the dictation socket ready
-// (which includes the built-in server's 1.5 s head start), and the resident
-// memory once the socket is ready. Times are taken on a polling loop, about
-// 1 ms fine; each start ends with SIGTERM.
+// environment with the stand-in service as its built-in server, with a tray
+// host's watcher on the session bus. Per start it measures the process start
+// to the event loop running with everything built ("application: running"),
+// to the tray item registered with the watcher, and to the dictation socket
+// ready (which includes the built-in server's 1.5 s head start); the
+// processor time the process used until the socket was ready; and, once it
+// has rested 2 s after that, its resident memory and the shared objects it
+// has mapped. Times are taken on a polling loop, about 1 ms fine; each start
+// ends with SIGTERM.
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "Desktop/StandInTrayWatcher.h"
 #include "Percentile.h"
 #include "QtBenchmarkMain.h"
 
@@ -17,8 +21,13 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <optional>
+#include <set>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvi {
@@ -44,34 +53,101 @@ double residentMiB(qint64 pid)
     return 0;
 }
 
+// User and system time of the whole process (its threads, ended ones too), in ms; 0 when unreadable.
+double processorMilliseconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold spaces: the fields are counted after its end.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The distinct shared objects in /proc/<pid>/maps.
+int sharedObjects(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return 0;
+    std::set<std::string> objects;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QByteArray file = line.mid(path);
+        if (file.endsWith(".so") || file.contains(".so."))
+            objects.insert(file.toStdString());
+    }
+    return static_cast<int>(objects.size());
+}
+
+void spread(benchmark::State& state, const std::string& name, const std::vector<double>& samples)
+{
+    state.counters[name + "_min"] = *std::min_element(samples.begin(), samples.end());
+    state.counters[name + "_median"] = bench::percentile(samples, 0.5);
+    state.counters[name + "_max"] = *std::max_element(samples.begin(), samples.end());
+}
+
 void appStart(benchmark::State& state)
 {
     test::StandInServer::installInto(
         QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Zorvi/server")));
+    test::RunningTrayWatcher tray;
+    if (!tray.watcher()) {
+        state.SkipWithError("the tray watcher's name was taken: run it through with-desktop-and-sound.sh");
+        return;
+    }
     std::vector<double> toRunning;
+    std::vector<double> toTray;
     std::vector<double> toSocketReady;
+    std::vector<double> processorToReady;
     std::vector<double> resident;
+    std::vector<double> objects;
     for (auto _ : state) {
+        const qsizetype itemsBefore = tray.watcher()->registeredItems().size();
         QProcess app;
         QByteArray output;
         app.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&app, &QProcess::readyRead, [&] { output += app.readAll(); });
         const Clock::time_point started = Clock::now();
         app.start(QStringLiteral(ZORVI_EXECUTABLE), QStringList());
-        if (!test::waitUntil([&] { return output.contains("application: running"); }, 30000)) {
-            state.SkipWithError("the application did not start: run it through with-desktop-and-sound.sh");
+        // One loop watches all three: the tray item registers during the launch, before "running".
+        std::optional<Clock::time_point> running;
+        std::optional<Clock::time_point> trayShown;
+        std::optional<Clock::time_point> ready;
+        double processor = 0;
+        const bool arrived = test::waitUntil(
+            [&] {
+                if (!trayShown && tray.watcher()->registeredItems().size() > itemsBefore)
+                    trayShown = Clock::now();
+                if (!running && output.contains("application: running"))
+                    running = Clock::now();
+                if (!ready && output.contains("dictation socket: ready")) {
+                    ready = Clock::now();
+                    processor = processorMilliseconds(app.processId());
+                }
+                return running && trayShown && ready;
+            },
+            30000);
+        if (!arrived) {
+            state.SkipWithError(!running ? "the application did not start: run it through with-desktop-and-sound.sh"
+                    : !ready             ? "the dictation socket never became ready"
+                                         : "the tray item never registered");
             return;
         }
-        const Clock::time_point running = Clock::now();
-        if (!test::waitUntil([&] { return output.contains("dictation socket: ready"); }, 30000)) {
-            state.SkipWithError("the dictation socket never became ready");
-            return;
-        }
-        const Clock::time_point ready = Clock::now();
-        toRunning.push_back(milliseconds(running - started));
-        toSocketReady.push_back(milliseconds(ready - started));
+        toRunning.push_back(milliseconds(*running - started));
+        toTray.push_back(milliseconds(*trayShown - started));
+        toSocketReady.push_back(milliseconds(*ready - started));
+        processorToReady.push_back(processor);
+        state.SetIterationTime(std::chrono::duration<double>(*ready - started).count());
+        test::waitUntil([] { return false; }, 2000);
         resident.push_back(residentMiB(app.processId()));
-        state.SetIterationTime(std::chrono::duration<double>(ready - started).count());
+        objects.push_back(sharedObjects(app.processId()));
 
         ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
         if (!app.waitForFinished(5000)) {
@@ -80,11 +156,16 @@ void appStart(benchmark::State& state)
             return;
         }
     }
+    if (toRunning.empty())
+        return;
     state.counters["running_median_ms"] = bench::percentile(toRunning, 0.5);
     state.counters["running_p95_ms"] = bench::percentile(toRunning, 0.95);
     state.counters["socket_ready_median_ms"] = bench::percentile(toSocketReady, 0.5);
     state.counters["socket_ready_p95_ms"] = bench::percentile(toSocketReady, 0.95);
-    state.counters["resident_median_MiB"] = bench::percentile(resident, 0.5);
+    spread(state, "tray_ms", toTray);
+    spread(state, "cpu_to_socket_ready_ms", processorToReady);
+    spread(state, "rest_resident_MiB", resident);
+    spread(state, "shared_objects", objects);
 }
 BENCHMARK(appStart)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

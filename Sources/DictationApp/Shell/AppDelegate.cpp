@@ -89,6 +89,7 @@
 #include "Shell/AppUpdater.h"
 #include "Shell/FocusHandBack.h"
 #include "Shell/Relauncher.h"
+#include "Shell/ViewChangesOnDemand.h"
 #include "StandIns/MemoryTokenStore.h"
 #include "Support/Defaults.h"
 #include "Transform/TransformRunner.h"
@@ -181,9 +182,6 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         .talkKey = [this](Lang lang) { return talkKey().spoken(lang); },
     });
     record("indicator");
-    // Both live as long as the delegate; each makes its window when first shown.
-    m_signInWindow = std::make_unique<SignInWindow>(m_setup.now);
-    m_permissionsWindow = std::make_unique<PermissionsWindow>();
     m_pulse = std::make_shared<PulseConnection>();
     m_audio = std::make_shared<AudioCapture>(m_pulse, m_diagnostics);
     record("audio");
@@ -195,8 +193,9 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     record("network");
     m_metrics = std::make_shared<MetricsLog>(fileSystemPath(AppPaths::logsDir()), m_setup.now);
     record("metrics");
-    m_viewChanges = std::make_shared<ViewChangesWindow>();
-    m_changesWindow = m_viewChanges;
+    // The engine holds the View Changes port from now; its window is made when first shown.
+    m_changesWindow
+        = std::make_shared<ViewChangesOnDemand>([this]() -> ViewChangesPort& { return viewChangesWindow(); });
     record("changesWindow");
     m_availability = std::make_shared<LearningAvailability>(learningAvailabilityKey, *m_defaults);
     m_switchAvailability = std::make_unique<SwitchAvailability>(switchAvailabilityKey, *m_defaults);
@@ -284,7 +283,6 @@ void AppDelegate::applicationDidFinishLaunching()
     scheduleReadinessCheck();
     observeWake();
     loadShortcutsAndStartTap();
-    wireSignInWindow();
     showFirstWindow();
     startProfileRefresh();
     startTicker();

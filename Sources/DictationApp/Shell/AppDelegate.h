@@ -306,8 +306,10 @@ public:
     IndicatorPanel* indicator() const { return m_indicator.get(); }
     bool onboardingFinished() const { return m_onboardingFinished; }
     AuthSession* session() const { return m_auth.get(); }
+    // Each is made when first shown: none before.
     SignInWindow* signInWindow() const { return m_signInWindow.get(); }
     PermissionsWindow* permissionsWindow() const { return m_permissionsWindow.get(); }
+    ViewChangesWindow* viewChanges() const { return m_viewChanges.get(); }
 
 private:
     // --- Creation ---
@@ -358,7 +360,9 @@ private:
     void scheduleReadinessCheck(); // 26
     void observeWake(); // 27
     void loadShortcutsAndStartTap(); // 28
-    void wireSignInWindow(); // 29
+    // Made and wired on first use.
+    SignInWindow& signInWindowMade();
+    void wireSignInWindow();
     void showFirstWindow(); // 30
     void startProfileRefresh(); // 31
     void startTicker(); // 32
@@ -409,6 +413,8 @@ private:
     // transform or clipboard waiting to be put back.
     bool isIdle() const;
     void makeUpdater();
+    // Made and wired on first use.
+    ViewChangesWindow& viewChangesWindow();
     void wireViewChanges();
     void updateStatusChanged(const UpdateStatus& status);
     void showWhatsNewIfIdle();
@@ -430,7 +436,8 @@ private:
     void audioLevel(float level);
     void showSignInWindow();
     void showPermissionsWindow();
-    // Part of step 29: what the permissions window reads and asks for.
+    // Made and wired on first use, with what it reads and asks for.
+    PermissionsWindow& permissionsWindowMade();
     void wirePermissionsWindow();
     void requestPermission(Permission permission);
     // The grants as this desktop answers now, for the permissions window and the wizard's permission step.
@@ -502,8 +509,9 @@ private:
     std::shared_ptr<TextInserter> m_inserter;
     std::shared_ptr<NetworkMonitor> m_network;
     std::shared_ptr<MetricsLog> m_metrics;
-    std::shared_ptr<ViewChangesWindow> m_viewChanges;
+    // The port the engine holds, and the window it makes when first shown.
     std::shared_ptr<ViewChangesPort> m_changesWindow;
+    std::unique_ptr<ViewChangesWindow> m_viewChanges;
     std::shared_ptr<LearningAvailability> m_availability;
     std::unique_ptr<SwitchAvailability> m_switchAvailability;
     std::shared_ptr<FieldProbePort> m_fieldProbe;

@@ -432,7 +432,6 @@ void AppDelegate::makeCommandAndTransforms()
             },
         .now = m_setup.now,
     });
-    wireViewChanges();
     record("commandAndTransforms");
 }
 

@@ -14,6 +14,16 @@
 
 namespace zorvi::app {
 
+// Made when first shown: a desktop that grants everything never shows it.
+PermissionsWindow& AppDelegate::permissionsWindowMade()
+{
+    if (!m_permissionsWindow) {
+        m_permissionsWindow = std::make_unique<PermissionsWindow>();
+        wirePermissionsWindow();
+    }
+    return *m_permissionsWindow;
+}
+
 void AppDelegate::wirePermissionsWindow()
 {
     PermissionsWindow::Operations& operations = m_permissionsWindow->operations;
@@ -30,7 +40,7 @@ void AppDelegate::wirePermissionsWindow()
 void AppDelegate::showPermissionsWindow()
 {
     m_diagnostics.log("window: permissions window requested");
-    m_permissionsWindow->show(m_settingsStore->store().cache().uiLanguage());
+    permissionsWindowMade().show(m_settingsStore->store().cache().uiLanguage());
 }
 
 // There is no dialog to ask on Linux: the microphone is read again (the
@@ -68,7 +78,7 @@ bool AppDelegate::permissionMissing() const
 
 bool AppDelegate::signInOrOnboardingVisible() const
 {
-    return m_signInWindow->isVisible() || (m_onboardingWindow && m_onboardingWindow->isVisible());
+    return signInWindowVisible() || (m_onboardingWindow && m_onboardingWindow->isVisible());
 }
 
 } // namespace zorvi::app

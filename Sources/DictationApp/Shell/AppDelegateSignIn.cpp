@@ -48,6 +48,16 @@ QUrl atProvider(const QUrl& page, ApiEnvironment env, const QUrl& provider)
 
 } // namespace
 
+// Made when first shown: most starts never show it.
+SignInWindow& AppDelegate::signInWindowMade()
+{
+    if (!m_signInWindow) {
+        m_signInWindow = std::make_unique<SignInWindow>(m_setup.now);
+        wireSignInWindow();
+    }
+    return *m_signInWindow;
+}
+
 // The window's operations reach the sign-in client, the browser and the
 // onboarding through the delegate, which may be gone when an answer comes.
 void AppDelegate::wireSignInWindow()
@@ -69,29 +79,30 @@ void AppDelegate::wireSignInWindow()
     m_signInWindow->model().setMethods(signInMethods(m_env));
     m_signInWindow->setAppearance(m_theme->appearance());
     connect(m_theme.get(), &AppTheme::appearanceChanged, m_signInWindow.get(), &SignInWindow::setAppearance);
-    wirePermissionsWindow();
-    record("signInWindow");
 }
 
 void AppDelegate::showSignInWindow()
 {
     m_diagnostics.log("window: sign-in window requested");
-    m_signInWindow->show(m_settingsStore->store().cache().uiLanguage());
+    signInWindowMade().show(m_settingsStore->store().cache().uiLanguage());
 }
 
 bool AppDelegate::signInWindowVisible() const
 {
-    return m_signInWindow->isVisible();
+    return m_signInWindow && m_signInWindow->isVisible();
 }
 
 void AppDelegate::showSignedInInSignInWindow(const std::optional<std::string>& email)
 {
-    m_signInWindow->showSignedIn(email);
+    if (m_signInWindow)
+        m_signInWindow->showSignedIn(email);
 }
 
+// A window never made has no step to move on from.
 void AppDelegate::tellSignInWindowFailed()
 {
-    m_signInWindow->send({WelcomeEvent::SignInFailed {}});
+    if (m_signInWindow)
+        m_signInWindow->send({WelcomeEvent::SignInFailed {}});
 }
 
 bool AppDelegate::openInBrowser(const QUrl& url)

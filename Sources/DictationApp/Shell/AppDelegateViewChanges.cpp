@@ -1,6 +1,7 @@
-// The View Changes window in the running application: its actions go to
-// command mode while a command's result shows, else to the transform runner;
-// it speaks the interface language and follows the windows' appearance.
+// The View Changes window in the running application, made when command mode
+// or a transform first shows something: its actions go to command mode while
+// a command's result shows, else to the transform runner; it speaks the
+// interface language and follows the windows' appearance.
 #include "Shell/AppDelegate.h"
 
 #include "Command/CommandController.h"
@@ -13,6 +14,16 @@
 #include "ViewChangesWindow/ViewChangesWindow.h"
 
 namespace zorvi::app {
+
+ViewChangesWindow& AppDelegate::viewChangesWindow()
+{
+    if (!m_viewChanges) {
+        m_viewChanges = std::make_unique<ViewChangesWindow>();
+        wireViewChanges();
+        m_diagnostics.log("window: view changes window made");
+    }
+    return *m_viewChanges;
+}
 
 void AppDelegate::wireViewChanges()
 {

@@ -65,8 +65,7 @@ Steps launchSteps(bool bundled)
         "dictationController", "commandAndTransforms", "statusMenuAndIndicator", "engineCallbacks"};
     if (bundled)
         steps.push_back("builtInServer");
-    for (const char* step :
-        {"firstConnection", "readinessCheck", "wakeObserver", "shortcuts", "signInWindow", "firstWindow"})
+    for (const char* step : {"firstConnection", "readinessCheck", "wakeObserver", "shortcuts", "firstWindow"})
         steps.push_back(step);
     if (!bundled)
         steps.push_back("profileRefresh");
@@ -447,8 +446,10 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     launch(Json {{"ZorviDefaultEnvironment", "staging"}});
     EXPECT_TRUE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: permissions window requested"));
+    ASSERT_NE(delegate->signInWindow(), nullptr);
     EXPECT_TRUE(delegate->signInWindow()->isVisible());
-    EXPECT_FALSE(delegate->permissionsWindow()->isVisible());
+    EXPECT_EQ(delegate->permissionsWindow(), nullptr) << "a window is made when first shown";
+    EXPECT_EQ(delegate->viewChanges(), nullptr);
     EXPECT_EQ(delegate->signInWindow()->model().methods(), signInMethods(ApiEnvironment::staging));
 
     // Onboarding not finished, and no sign-in needed: onboarding continues instead.
@@ -469,7 +470,8 @@ TEST_F(AppDelegateTest, TheFirstWindowIsSignInWhenSignedOutElseThePermissionsWhi
     EXPECT_FALSE(captured.contains("window: sign-in window requested"));
     EXPECT_FALSE(captured.contains("window: onboarding window requested"));
     EXPECT_TRUE(captured.contains("window: permissions window requested"));
-    EXPECT_FALSE(delegate->signInWindow()->isVisible());
+    EXPECT_EQ(delegate->signInWindow(), nullptr);
+    ASSERT_NE(delegate->permissionsWindow(), nullptr);
     ASSERT_TRUE(delegate->permissionsWindow()->isVisible());
     // No sound server here: the microphone row says so.
     EXPECT_FALSE(delegate->permissionsWindow()->view()->shownRows().front().granted);

@@ -2,6 +2,7 @@
 
 #include "QtSupport/AppLog.h"
 #include "QtSupport/LocalFile.h"
+#include "QtSupport/OwnPng.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ QImage CharacterFrames::image(const std::string& name, bool hiDPI)
     const QString key = (hiDPI ? QStringLiteral("icon144/") : QStringLiteral("icon72/")) + QString::fromStdString(name);
     if (const auto found = m_cache.constFind(key); found != m_cache.constEnd())
         return *found;
-    QImage loaded(QDir(*m_root).filePath(key));
+    QImage loaded = OwnPng::read(QDir(*m_root).filePath(key));
     if (loaded.isNull())
         return {};
     // Drawn many times a second: kept in the painter's fastest format.

@@ -1,5 +1,7 @@
 #include "Kit/Drawing/Illustration.h"
 
+#include "QtSupport/OwnPng.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +23,8 @@ std::optional<QImage> image(const QString& name)
     static QHash<QString, QImage> loaded;
     if (const auto found = loaded.constFind(name); found != loaded.constEnd())
         return *found;
-    QImage picture;
-    if (!picture.load(QDir(folder()).filePath(name + QStringLiteral(".png")), "PNG") || picture.isNull())
+    const QImage picture = OwnPng::read(QDir(folder()).filePath(name + QStringLiteral(".png")));
+    if (picture.isNull())
         return std::nullopt;
     loaded.insert(name, picture);
     return picture;
