@@ -1,6 +1,7 @@
 #include "Snapshot/SnapshotWriter.h"
 
 #include "Kit/Theme/Themed.h"
+#include "Snapshot/SnapshotPng.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -17,10 +18,6 @@ namespace {
 // Views settle within a few turns; the bound only stops a view that keeps
 // posting work to itself.
 constexpr int settleTurns = 8;
-
-// Encoding is most of an image's cost: a middle zlib level is several times
-// faster than the default for a file a few per cent larger.
-constexpr int pngQuality = 50;
 
 bool everyPixelOpaque(const QImage& image)
 {
@@ -116,12 +113,10 @@ std::optional<SnapshotFailure> save(const QImage& image, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return SnapshotFailure {path, QStringLiteral("cannot write the image: ") + file.errorString()};
     // An opaque image is written without its alpha channel: smaller and faster.
-    const QImage encoded = everyPixelOpaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;
-    if (!encoded.save(&file, "PNG", pngQuality)) {
+    const QByteArray encoded = SnapshotPng::encode(image, everyPixelOpaque(image));
+    if (file.write(encoded) != encoded.size()) {
         file.cancelWriting();
-        return SnapshotFailure {path,
-            QStringLiteral("cannot write the image: ")
-                + (file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("PNG encoding failed"))};
+        return SnapshotFailure {path, QStringLiteral("cannot write the image: ") + file.errorString()};
     }
     if (!file.commit())
         return SnapshotFailure {path, QStringLiteral("cannot write the image: ") + file.errorString()};
