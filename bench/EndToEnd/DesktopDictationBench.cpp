@@ -15,7 +15,7 @@
 //   other typing tools and remote desktops do;
 // - the processor time the idle program uses over 60 s, in % of one core,
 //   and how often its main thread wakes meanwhile;
-// - its resident memory after 100 dictations, against the memory after one.
+// - its resident memory's growth over dictations 101 to 200, after 100 that warm it up.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -381,32 +381,39 @@ void idleProcessorTime(benchmark::State& state)
 }
 BENCHMARK(idleProcessorTime)->Iterations(1)->Unit(benchmark::kSecond);
 
-void memoryAfterHundredDictations(benchmark::State& state)
+// What stays behind per dictation once the program has settled: 100
+// dictations warm it up (caches, pools, the history's first pages), the
+// growth is read over the 100 after them.
+void memoryPerHundredDictations(benchmark::State& state)
 {
     Desk& d = desk();
     if (!d.failure.empty()) {
         state.SkipWithError(d.failure.c_str());
         return;
     }
-    for (auto _ : state) {
-        if (!dictateOnce(d)) {
-            state.SkipWithError("the first dictation did not arrive");
-            return;
-        }
-        const double first = residentKiB(d.app.processId());
-        for (int count = 1; count < 100; ++count) {
+    const auto dictate = [&](int count) {
+        for (int done = 0; done < count; ++done) {
             if (!dictateOnce(d)) {
                 state.SkipWithError("a dictation did not arrive");
-                return;
+                return false;
             }
         }
+        return true;
+    };
+    for (auto _ : state) {
+        if (!dictate(100))
+            return;
         const double hundred = residentKiB(d.app.processId());
-        state.counters["rss_after_1_MiB"] = first / 1024;
+        if (!dictate(100))
+            return;
+        const double twoHundred = residentKiB(d.app.processId());
         state.counters["rss_after_100_MiB"] = hundred / 1024;
-        state.counters["rss_growth_per_dictation_KiB"] = (hundred - first) / 99;
+        state.counters["rss_after_200_MiB"] = twoHundred / 1024;
+        state.counters["rss_growth_per_100_dictations_KiB"] = twoHundred - hundred;
+        state.counters["rss_growth_per_dictation_KiB"] = (twoHundred - hundred) / 100;
     }
 }
-BENCHMARK(memoryAfterHundredDictations)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(memoryPerHundredDictations)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The read of the focused field's context that a press waits for, in its
 // parts: the focused element's search over the accessibility bus, the
