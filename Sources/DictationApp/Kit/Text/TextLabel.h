@@ -35,6 +35,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setWrap(TextBlock::Wrap wrap);
     void setOverflow(TextBlock::Overflow overflow);
+    // With words wrapped and the end cut: at most this many lines (0: any).
+    void setMaxLines(int lines);
     void setDirectionRule(Direction rule);
     void setLine(TextBlock::Line line, ColourRole colour);
     void setTabularDigits(bool tabular);
@@ -64,6 +66,7 @@ private:
     Qt::Alignment m_alignment {Qt::AlignLeading};
     TextBlock::Wrap m_wrap {TextBlock::Wrap::none};
     TextBlock::Overflow m_overflow {TextBlock::Overflow::clip};
+    int m_maxLines {0};
     Direction m_direction {Direction::interface};
     TextBlock::Line m_line {TextBlock::Line::none};
     ColourRole m_lineColour;
