@@ -102,20 +102,68 @@ void ViewChangesView::rebuild()
     auto* stack = changesVStack(12);
     m_content->setLayout(stack);
     // No title bar runs over the content here: the window manager draws its own above it.
-    stack->setContentsMargins(22, 18, 22, 18);
-    stack->addWidget(header());
+    // The sides are each part's own, so that a scrolled middle's bar can sit at the window's edge.
+    stack->setContentsMargins(0, 18, 0, 18);
+    stack->addWidget(inset(header()));
     const auto* ready = std::get_if<ViewChangesState::Ready>(&m_model.state().value);
-    if (ready != nullptr && ready->changes.canAccept()) {
-        stack->addWidget(columns(ready->changes), 1);
+    if (ready != nullptr && ready->changes.canAccept() && ViewChanges::stacked(m_model.width())) {
+        stack->addWidget(scrolledMiddle(ready->changes), 1);
+    } else if (ready != nullptr && ready->changes.canAccept()) {
+        stack->addWidget(inset(columns(ready->changes)), 1);
         if (QWidget* note = checkNote(ready->changes))
-            stack->addWidget(note);
-        stack->addWidget(chips());
+            stack->addWidget(inset(note));
+        stack->addWidget(inset(chips()));
     } else {
-        stack->addWidget(middle(), 1);
+        stack->addWidget(inset(middle()), 1);
     }
-    stack->addWidget(footer());
+    stack->addWidget(inset(footer()));
     layout()->addWidget(m_content);
     updateGeometry();
+}
+
+QWidget* ViewChangesView::inset(QWidget* part)
+{
+    auto* frame = new QWidget;
+    auto* layout = changesVStack(0);
+    layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
+    layout->addWidget(part);
+    frame->setLayout(layout);
+    frame->setSizePolicy(part->sizePolicy());
+    return frame;
+}
+
+QWidget* ViewChangesView::scrolledMiddle(const ViewChanges& changes)
+{
+    // Stacked, two texts that each scrolled in half the height showed two
+    // lines of a three-line text: here both show whole, and the part scrolls.
+    auto* content = new QWidget;
+    auto* layout = changesVStack(12);
+    content->setLayout(layout);
+    // The bar takes the trailing margin's place, so that the texts line up with the header.
+    const int bar = ScrollBarStyle::thickness;
+    layout->setContentsMargins(layoutDirection() == Qt::RightToLeft ? sideMargin - bar : sideMargin, 0,
+        layoutDirection() == Qt::RightToLeft ? sideMargin : sideMargin - bar, 0);
+    // Shorter than the part, the columns share what is left, as side by side.
+    layout->addWidget(columns(changes), 1);
+    if (QWidget* note = checkNote(changes))
+        layout->addWidget(note);
+    layout->addWidget(chips());
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrolledMiddle"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always given its room, so that the texts keep their place whether or not it scrolls.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBarStyle::apply(*scroll);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setBackgroundRole(QPalette::NoRole);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    return scroll;
 }
 
 QWidget* ViewChangesView::header()
@@ -167,7 +215,7 @@ QWidget* ViewChangesView::columns(const ViewChanges& changes)
     both->setLayout(layout);
     layout->addWidget(column(localText(K::changesOriginal, m_model.lang()), changes, false), 1);
     layout->addWidget(column(localText(K::changesRewritten, m_model.lang()), changes, true), 1);
-    both->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    both->setSizePolicy(QSizePolicy::Expanding, stacked ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     both->setObjectName(stacked ? QStringLiteral("stackedColumns") : QStringLiteral("sideBySideColumns"));
     return both;
 }
@@ -183,11 +231,17 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
         changesLabel(title, TextFace::fixed(12.5, 13.5, FontWeight::semibold), &Palette::textMuted, result));
 
     auto* text = new ChangesText(rewritten ? changes.rewrittenSpans() : changes.originalSpans());
+    text->setLayoutDirection(text->textDirection());
+    text->setAutoFillBackground(false);
+    if (ViewChanges::stacked(m_model.width())) {
+        // Stacked, the part around the columns scrolls: the text shows whole.
+        layout->addWidget(text, 1);
+        return result;
+    }
     auto* scroll = new QScrollArea(result);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBarStyle::apply(*scroll);
     ScrollBarStyle::apply(*scroll);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setBackgroundRole(QPalette::NoRole);
@@ -195,10 +249,8 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
     scroll->viewport()->setAutoFillBackground(false);
     // The text's own direction, whatever the window's: its scroll bar sits on its trailing side.
     scroll->setLayoutDirection(text->textDirection());
-    text->setLayoutDirection(text->textDirection());
-    scroll->setWidget(text);
     // The scroll area fills what it is given; the column's own fill shows through.
-    text->setAutoFillBackground(false);
+    scroll->setWidget(text);
     layout->addWidget(scroll, 1);
     // A column takes its share of the window's height, however long its text: the text scrolls.
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);

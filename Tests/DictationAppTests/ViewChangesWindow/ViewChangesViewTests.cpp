@@ -1,5 +1,6 @@
 #include "Kit/KitTestSupport.h"
 #include "Kit/Theme/Palette.h"
+#include "Samples/SampleWindowRows.h"
 #include "ViewChangesWindow/ChangesIconButton.h"
 #include "ViewChangesWindow/ChangesText.h"
 #include "ViewChangesWindow/ViewChangesModel.h"
@@ -7,6 +8,8 @@
 #include "ViewChangesWindow/WorkingDots.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,34 @@ TEST(ViewChangesView, ColumnsStackBelow560AndTheFooterBelow480)
         for (const ViewHost* host : {&wide, &middle, &narrow})
             EXPECT_LE(host->frameOf("accept").bottom(), ViewChangesView::height - 18);
     }
+}
+
+// At the narrowest width the two texts stacked in half the height each showed
+// two lines of a three-line original: each shows whole, and the part that
+// holds them scrolls; side by side each column scrolls its own text.
+TEST(ViewChangesView, StackedTextsShowWholeAndTheirPartScrolls)
+{
+    std::optional<ViewChangesState> narrow;
+    for (const Samples::ViewChangesRow& row : Samples::viewChangesStates())
+        if (row.name == "changes-narrow")
+            narrow = row.state;
+    ASSERT_TRUE(narrow.has_value());
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        ViewHost host(*narrow, 324, lang);
+        const QList<ChangesText*> texts = host.view->findChildren<ChangesText*>();
+        ASSERT_EQ(texts.size(), 2);
+        for (const ChangesText* text : texts) {
+            EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+            EXPECT_EQ(qobject_cast<QScrollArea*>(text->parentWidget()->parentWidget()), nullptr)
+                << "no scroll area of its own";
+        }
+        auto* middle = host.find<QScrollArea>("scrolledMiddle");
+        ASSERT_NE(middle, nullptr);
+        EXPECT_GT(middle->verticalScrollBar()->maximum(), 0) << "the chips are further down";
+        EXPECT_LE(host.frameOf("accept").bottom(), ViewChangesView::height - 18);
+    }
+    ViewHost wide(*narrow, 620);
+    EXPECT_EQ(wide.find<QScrollArea>("scrolledMiddle"), nullptr);
 }
 
 TEST(ViewChangesView, WhatEachStateEnables)
