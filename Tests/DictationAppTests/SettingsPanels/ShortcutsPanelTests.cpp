@@ -59,16 +59,12 @@ protected:
         return caps;
     }
 
-    // The middle of the line a label of the row draws with `text`, from the
-    // row's top: its line box where the label puts it, ink aside.
-    static double lineMiddle(ShortcutPanelRowView* view, const QString& text)
+    // Where a label of the row draws the baseline of `text`, from the row's top.
+    static double baselineOf(ShortcutPanelRowView* view, const QString& text)
     {
         for (const TextLabel* label : view->findChildren<TextLabel*>()) {
-            if (label->text() != text)
-                continue;
-            const TextBlock block = label->block(ThemeContext::of(label));
-            const double top = std::floor(block.centredTop(label->height(), label->width()));
-            return label->mapTo(view, QPointF(0, top + QFontMetricsF(block.font()).height() / 2)).y();
+            if (label->text() == text)
+                return label->mapTo(view, QPointF(0, label->drawnBaseline())).y();
         }
         ADD_FAILURE() << "no label " << text.toStdString();
         return 0;
@@ -245,12 +241,18 @@ TEST_F(ShortcutsPanelTests, whereTheDesktopHoldsTheKeysTheListShowsItsKeysAndCha
             EXPECT_TRUE(capsOf(row(action)).isEmpty());
             EXPECT_TRUE(shownTexts(row(action)).contains(qs(ShortcutListCopy::notHeardHere(lang))));
         }
-        // A note sits on its name's middle, whatever its glyphs reach below.
-        for (const ShortcutAction action : {ShortcutAction::handsFree, ShortcutAction::pasteLast}) {
+        // A note reads on its name's baseline, though it is smaller and its glyphs reach lower.
+        int notes = 0;
+        for (const ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::handsFree,
+                 ShortcutAction::pasteLast, ShortcutAction::cancel}) {
             ShortcutPanelRowView* view = row(action);
-            EXPECT_NEAR(lineMiddle(view, qs(view->row().note)), lineMiddle(view, qs(view->row().title)), 1.0)
-                << view->row().note;
+            const QString note = view->row().note.empty() ? qs(ShortcutListCopy::notSet(lang)) : qs(view->row().note);
+            if (!shownTexts(view).contains(note))
+                continue;
+            EXPECT_EQ(baselineOf(view, note), baselineOf(view, qs(view->row().title))) << view->row().note;
+            ++notes;
         }
+        EXPECT_EQ(notes, 3) << "hands-free, paste last and cancel have notes";
         for (const ShortcutAction action : {ShortcutAction::pushToTalk, ShortcutAction::pasteLast}) {
             EXPECT_EQ(button(row(action), "pencil"), nullptr);
             EXPECT_EQ(button(row(action), "plus"), nullptr);

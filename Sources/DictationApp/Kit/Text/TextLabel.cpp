@@ -132,6 +132,24 @@ double TextLabel::firstBaseline() const
     return block(ThemeContext::of(this)).firstBaseline();
 }
 
+double TextLabel::drawnBaseline() const
+{
+    const TextBlock text = block(ThemeContext::of(this));
+    if (m_wrap != TextBlock::Wrap::none)
+        return text.firstBaseline();
+    if (m_baselineFrom != nullptr) {
+        const QPoint origin = m_baselineFrom->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+        return origin.y() + m_baselineFrom->drawnBaseline();
+    }
+    return std::floor(text.centredTop(height(), width())) + text.firstBaseline();
+}
+
+void TextLabel::setBaselineFrom(const TextLabel* reference)
+{
+    m_baselineFrom = reference;
+    update();
+}
+
 QSize TextLabel::sizeHint() const
 {
     const QSizeF natural = block(ThemeContext::of(this)).naturalSize();
@@ -166,7 +184,7 @@ void TextLabel::paintEvent(QPaintEvent*)
     // A single line sits in the middle of a taller frame.
     QRectF area = rect();
     if (m_wrap == TextBlock::Wrap::none)
-        area.setTop(std::floor(text.centredTop(area.height(), area.width())));
+        area.setTop(drawnBaseline() - text.firstBaseline());
     text.draw(painter, area, m_colour.resolve(context.palette()));
 }
 

@@ -5,6 +5,7 @@
 #include "Kit/Theme/ColourRole.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
@@ -47,6 +48,13 @@ public:
     TextBlock block(const ThemeContext& context) const;
     // The distance from the label's top to its first baseline.
     double firstBaseline() const;
+    // Where the first baseline is drawn, from the label's top: a single line
+    // sits in the middle of a taller label, or on the baseline it follows.
+    double drawnBaseline() const;
+    // A single line set on the baseline of another label of the same row,
+    // where each centred in its own box sat a few pixels off when their sizes
+    // (or the ink under them) differed.
+    void setBaselineFrom(const TextLabel* reference);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -72,6 +80,7 @@ private:
     ColourRole m_lineColour;
     bool m_tabularDigits {false};
     QList<QTextLayout::FormatRange> m_formats;
+    QPointer<const TextLabel> m_baselineFrom;
 };
 
 } // namespace zorvi::app

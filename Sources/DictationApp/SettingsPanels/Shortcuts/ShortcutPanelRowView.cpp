@@ -121,7 +121,8 @@ ShortcutPanelRowView::ShortcutPanelRowView(
     auto* line = new QHBoxLayout(lineWidget);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(lineText(qtText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text)));
+    TextLabel* title = lineText(qtText(m_row.title), shortcutRowFace(14, 15.5, 21, 26), ColourRole::of(&Palette::text));
+    line->addWidget(title);
     line->addStretch(1);
     if (mine)
         line->addWidget(listening(*mine));
@@ -130,10 +131,13 @@ ShortcutPanelRowView::ShortcutPanelRowView(
             line->addWidget(comboView(combo));
     }
     if (m_row.combos.empty() && !mine) {
-        auto* empty = m_row.note.empty()
+        TextLabel* empty = m_row.note.empty()
             ? lineText(
                 qtText(ShortcutListCopy::notSet(lang)), shortcutSmallFace(), ColourRole::of(&Palette::placeholder))
             : lineText(qtText(m_row.note), shortcutSmallFace(), ColourRole::of(&Palette::textSecondary));
+        // The smaller note reads on the name's line.
+        empty->setBaselineFrom(title);
+        empty->setObjectName(QStringLiteral("shortcutNote"));
         line->addWidget(empty);
     }
     // A row nothing here can change (the desktop holds its key) has no buttons to show.
