@@ -311,6 +311,10 @@ int main(int argc, char** argv)
     struct Phase {
         const char* name;
         std::vector<Pose> poses;
+        // How many more times the manifest names the last frame: a one-shot
+        // face stays for a moment once played, where 8 frames at 12 a second
+        // were gone before anyone saw them.
+        int hold {0};
     };
     std::vector<Phase> phases;
 
@@ -334,7 +338,8 @@ int main(int argc, char** argv)
     }
     phases.push_back(writing);
 
-    Phase done {"done", {}};
+    constexpr int oneShotHold = 16;
+    Phase done {"done", {}, oneShotHold};
     constexpr int doneFrames = 8;
     for (int index = 0; index < doneFrames; ++index) {
         const double t = static_cast<double>(index) / (doneFrames - 1);
@@ -346,7 +351,7 @@ int main(int argc, char** argv)
     }
     phases.push_back(done);
 
-    Phase oops {"oops", {}};
+    Phase oops {"oops", {}, oneShotHold};
     constexpr int oopsFrames = 8;
     for (int index = 0; index < oopsFrames; ++index) {
         const double t = static_cast<double>(index) / (oopsFrames - 1);
@@ -368,6 +373,9 @@ int main(int argc, char** argv)
                 return 1;
             manifest += (index == 0 ? "\"" : ", \"") + name.toStdString() + "\"";
         }
+        const QString last = frameName(phase.name, static_cast<int>(phase.poses.size()) - 1);
+        for (int held = 0; held < phase.hold; ++held)
+            manifest += ", \"" + last.toStdString() + "\"";
         manifest += "],\n";
     }
     manifest += "  \"fps\": 12,\n  \"boxes\": {\n";

@@ -1,4 +1,5 @@
 #include "IndicatorPanel/Look/CharacterFrames.h"
+#include "Samples/SampleWindowRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,27 @@ TEST(CharacterFrames, TheShippedCharacterIsComplete)
             EXPECT_FALSE(frames.image(name, false).isNull()) << name;
             EXPECT_EQ(frames.image(name, true).width(), 2 * frames.image(name, false).width()) << name;
         }
+    }
+}
+
+// The done and oops faces stay long enough to be seen: the snapshots catch
+// them a second and a half in, where eight frames at twelve a second had
+// long gone back to the resting face.
+TEST(CharacterFrames, TheShippedOneShotFacesAreStillShowingASecondAndAHalfIn)
+{
+    const CharacterManifest& manifest = CharacterFrames::shared().manifest();
+    const struct {
+        IndicatorState state;
+        double seconds;
+        const char* face;
+    } cases[] {
+        {IndicatorState::done(false), 1.55, "done"},
+        {IndicatorState::notice(NoticeKind::noInternet), 1.4, "oops"},
+    };
+    for (const auto& [state, seconds, face] : cases) {
+        const IndicatorFrame frame = Samples::characterFrame(manifest, state, 0, seconds);
+        EXPECT_FALSE(frame.atRest) << face;
+        EXPECT_TRUE(frame.image.starts_with(face)) << frame.image;
     }
 }
 
