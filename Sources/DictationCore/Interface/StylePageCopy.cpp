@@ -84,6 +84,10 @@ std::vector<StyleCategory> moveTargets(StyleCategory shown)
 
 std::string snippetTitle(std::string_view cue)
 {
+    // Quotation marks are not mirrored: a cue read right to left opens with
+    // the mark that curls towards it from the right, and closes with the other.
+    if (BidiText::naturalDirection(cue) == TextDirection::rightToLeft)
+        return BidiText::isolate("\u201D" + std::string(cue) + "\u201C");
     return BidiText::isolate("\u201C" + std::string(cue) + "\u201D");
 }
 

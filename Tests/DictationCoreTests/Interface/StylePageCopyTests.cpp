@@ -46,9 +46,13 @@ TEST(StylePageCopy, TheWizardsMainButtonAndQuestionFollowTheStep)
     EXPECT_EQ(L10n::t(K::wizardDone, Lang::ar), "تم");
 }
 
+// Laid out right to left, the first mark stands at the right: an Arabic cue
+// begins with U+201D so that both marks curl towards it as they do round an
+// English one.
 TEST(StylePageCopy, ASnippetTitleQuotesTheCueAndKeepsItsDirection)
 {
-    EXPECT_EQ(StylePageCopy::snippetTitle("توقيعي"), "\u2068\u201Cتوقيعي\u201D\u2069");
+    EXPECT_EQ(StylePageCopy::snippetTitle("توقيعي"), "\u2068\u201Dتوقيعي\u201C\u2069");
+    EXPECT_EQ(StylePageCopy::snippetTitle("my signature"), "\u2068\u201Cmy signature\u201D\u2069");
     EXPECT_EQ(StylePageCopy::snippetTitle(""), "\u2068\u201C\u201D\u2069");
 }
 
