@@ -236,7 +236,8 @@ ProfileView stylesProfile(Lang lang, const StyleProfileOptions& options)
     settings.styles.starting.clear();
     settings.styles.signOff = options.snippetSignOff
         ? SignOff {.name = std::nullopt, .snippetId = "s3"}
-        : SignOff {.name = std::string(SampleNames::firstName), .snippetId = std::nullopt};
+        : SignOff {.name = std::string(lang == Lang::ar ? SampleNames::firstNameArabic : SampleNames::firstName),
+            .snippetId = std::nullopt};
     return profile;
 }
 

@@ -16,6 +16,7 @@ namespace SampleNames {
 inline constexpr std::string_view fullName = "Karim Adel";
 inline constexpr std::string_view fullNameArabic = "كريم عادل";
 inline constexpr std::string_view firstName = "Karim";
+inline constexpr std::string_view firstNameArabic = "كريم";
 inline constexpr std::string_view email = "karim.adel@example.com";
 inline constexpr std::string_view userId = "user_sample";
 inline constexpr std::string_view brand = "Nileva";

@@ -140,6 +140,8 @@ TEST(SampleProfileTest, StyleProfilesCarryTonesAndTheSignOff)
     const ProfileView plain = Samples::stylesProfile(Lang::en, {.tones = false});
     EXPECT_TRUE(plain.settings.tones.empty());
     EXPECT_EQ(plain.settings.styles.signOff.name, "Karim");
+    // An Arabic e-mail is signed with an Arabic name.
+    EXPECT_EQ(Samples::stylesProfile(Lang::ar, {.tones = false}).settings.styles.signOff.name, "كريم");
     const ProfileView snippet = Samples::stylesProfile(Lang::ar, {.snippetSignOff = true, .cleanup = "medium"});
     EXPECT_EQ(snippet.settings.tones.at("work"), "excited");
     EXPECT_EQ(snippet.settings.styles.signOff.snippetId, "s3");
