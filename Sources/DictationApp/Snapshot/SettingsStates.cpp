@@ -15,6 +15,7 @@
 #include "SettingsStore/CommandKeyRow.h"
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "Shortcuts/KeyCode.h"
+#include "Snapshot/Samples/SampleVersion.h"
 #include "StandIns/SilentMicTest.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -24,8 +25,6 @@ namespace zorvi::app {
 
 namespace {
 
-constexpr std::string_view sampleVersion = "1.3";
-
 // A panel for the signed-in sample account, every permission granted; an
 // export status puts an export over a fixed port in the store, opened as if
 // the panel showed.
@@ -33,7 +32,7 @@ void panelState(
     SettingsStore& store, Lang lang, SettingsPanel panel, bool gate, std::optional<ExportStatus> status = std::nullopt)
 {
     Samples::panelSetup(store, lang, panel, gate, std::move(status));
-    store.setAppVersion(std::string(sampleVersion));
+    store.setAppVersion(sampleVersion());
     Samples::grantPermissions(store);
 }
 
@@ -43,7 +42,7 @@ void generalState(SettingsStore& store, Lang lang, std::vector<Permission> missi
 {
     Samples::loadSample(store, Samples::sampleProfile(lang));
     Samples::grantPermissions(store, std::move(missing));
-    store.setAppVersion(std::string(sampleVersion));
+    store.setAppVersion(sampleVersion());
     store.showPanel(SettingsPanel::general);
 }
 

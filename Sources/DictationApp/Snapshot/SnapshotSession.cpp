@@ -5,6 +5,7 @@
 #include "Models/SettingsStoreObject.h"
 #include "Samples/SampleClock.h"
 #include "SettingsStore/CachedSettings.h"
+#include "Snapshot/Samples/SampleVersion.h"
 #include "Twins/InMemoryDefaults.h"
 
 #include <QNetworkAccessManager>
@@ -25,7 +26,7 @@ SnapshotSession::SnapshotSession()
 {
     ProfileClientOptions options;
     options.deviceId = [] { return std::string("snapshot-device"); };
-    options.version = [] { return std::string("0.0.0"); };
+    options.version = [] { return sampleVersion(); };
     options.timeZone = [] { return std::string(Samples::cairoZone); };
     options.diagnostics = Diagnostics::silent();
     m_client = ProfileClient::forLocalServer(unreachablePort, placeholderToken, m_network.get(), std::move(options));

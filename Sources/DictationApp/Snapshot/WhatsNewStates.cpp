@@ -1,6 +1,7 @@
 #include "Snapshot/WhatsNewStates.h"
 
 #include "Platform/System/BundleResources.h"
+#include "Snapshot/Samples/SampleVersion.h"
 #include "Support/FileContents.h"
 #include "Updates/WhatsNew.h"
 #include "Windows/WhatsNewView.h"
@@ -87,7 +88,7 @@ std::vector<SnapshotState> WhatsNewStates::states()
         {"gallery-whatsnew-one-line", QSize(WhatsNewView::cardWidth, 0),
             [](SettingsStoreObject&, Lang lang) {
                 return new WhatsNewView(
-                    WhatsNewEntry {"2.0.1", {"Fixes a crash on start."}, {"إصلاح تعطّل عند البدء."}}, lang);
+                    WhatsNewEntry {sampleVersion(), {"Fixes a crash on start."}, {"إصلاح تعطّل عند البدء."}}, lang);
             }},
     };
 }

@@ -11,6 +11,7 @@
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/SettingsCard.h"
 #include "SettingsPanels/PanelKit/SettingsRow.h"
+#include "Snapshot/Samples/SampleVersion.h"
 #include "Windows/AboutView.h"
 #include "Windows/MainView.h"
 #include "Windows/SettingsView.h"
@@ -192,8 +193,9 @@ std::vector<SnapshotState> WindowStates::states()
         SnapshotState {
             .name = "gallery-about",
             .size = QSize(AboutView::cardWidth, 0),
-            .build
-            = [](SettingsStoreObject&, Lang lang) -> QWidget* { return new AboutView(QStringLiteral("1.4.2"), lang); },
+            .build = [](SettingsStoreObject&, Lang lang) -> QWidget* {
+                return new AboutView(QString::fromStdString(sampleVersion()), lang);
+            },
         },
     };
 }

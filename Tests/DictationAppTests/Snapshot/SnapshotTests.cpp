@@ -5,10 +5,13 @@
 #include "Kit/Theme/Themed.h"
 #include "Models/SettingsStoreObject.h"
 #include "Models/ShortcutsPanelModel.h"
+#include "Platform/System/BundleResources.h"
+#include "Snapshot/Samples/SampleVersion.h"
 #include "Snapshot/SettingsStates.h"
 #include "Snapshot/Snapshot.h"
 #include "Snapshot/SnapshotSession.h"
 #include "Snapshot/SnapshotWriter.h"
+#include "Snapshot/WhatsNewStates.h"
 
 #include <QFile>
 #include <QImage>
@@ -265,6 +268,14 @@ TEST_F(SnapshotWriterTest, AFolderThatCannotBeMadeEndsTheRunWithAFailure)
         EXPECT_EQ(run.failures[0].path, target);
     }
     EXPECT_EQ(built, 0);
+}
+
+// The about box, the version row and the What's New card show one version,
+// the one the build's project names.
+TEST(SnapshotVersionTests, TheImagesAndTheBundledWhatsNewNameThisBuildsVersion)
+{
+    EXPECT_EQ(sampleVersion(), ZORVI_PROJECT_VERSION);
+    EXPECT_EQ(WhatsNewStates::bundledWhatsNew(BundleResources::file("WhatsNew.json")).version, ZORVI_PROJECT_VERSION);
 }
 
 TEST(SnapshotSessionTests, EveryStoreTalksToAServiceThatCannotBeReached)
