@@ -1,6 +1,7 @@
 #include "../../DictationCoreTests/Shortcuts/Chords.h"
 #include "Interface/L10n.h"
 #include "Kit/Controls/KeyCapView.h"
+#include "Kit/Drawing/SymbolView.h"
 #include "Kit/Text/TextLabel.h"
 #include "Models/GeneralPanelModel.h"
 #include "Models/PageModels.h"
@@ -185,6 +186,11 @@ TEST_F(ShortcutsPanelTests, aHoveredRowDrawsItsButtonsOnTheirBoxesAtTwiceTheScal
             ASSERT_NE(shownButton, nullptr);
             EXPECT_TRUE(inked(QRect(shownButton->mapTo(panel, QPoint()), shownButton->size())))
                 << name << " of " << hovered->row().title << " in " << language;
+            // The symbol keeps its size in the middle of its larger button, not stretched to it.
+            const SymbolView* symbol = shownButton->findChild<SymbolView*>();
+            ASSERT_NE(symbol, nullptr);
+            EXPECT_EQ(symbol->size(), symbol->sizeHint()) << name;
+            EXPECT_EQ(QRect(symbol->pos(), symbol->size()).center(), shownButton->rect().center()) << name;
         }
         // Past paste last's caps, on the side of its hidden buttons, lies nothing but the row.
         ShortcutPanelRowView* paste = row(ShortcutAction::pasteLast);

@@ -215,10 +215,13 @@ QWidget* ShortcutPanelRowView::actions()
 
 QWidget* ShortcutPanelRowView::iconButton(const char* symbol, K label, bool enabled, std::function<void()> action)
 {
+    // The symbol keeps its own size in the middle of the button: stretched to
+    // the button's 24 points it was drawn twice as large and heavy as every
+    // other symbol of its size.
     auto* glyph = new SymbolView(symbol, 11, ColourRole::of(&Palette::textSecondary));
-    glyph->setFixedSize(24, 24);
     auto* button = new UndimmedPlainButton(glyph);
     button->setFixedSize(24, 24);
+    button->layout()->setAlignment(glyph, Qt::AlignCenter);
     button->setObjectName(QString::fromLatin1(symbol));
     button->setAccessibleName(localText(label, m_model.lang()) + QStringLiteral(" · ") + qtText(m_row.title));
     button->setEnabled(enabled);
