@@ -74,29 +74,6 @@ std::optional<SnippetError> SnippetEditorState::error() const
     return m_problem ? m_problem : m_serverError;
 }
 
-SnippetEditorState::ErrorFields SnippetEditorState::errorFields() const
-{
-    const std::optional<SnippetError> shown = error();
-    if (!shown)
-        return {};
-    switch (*shown) {
-    case SnippetError::required:
-        return {
-            .cue = m_touchedCue && Unicode::trimWhitespaceAndNewlines(m_draft.cue).empty(),
-            .text = m_touchedText && Unicode::trimWhitespaceAndNewlines(m_draft.doc.plainText()).empty(),
-        };
-    case SnippetError::cueTooLong:
-    case SnippetError::duplicateCue:
-        return {.cue = true};
-    case SnippetError::textTooLong:
-    case SnippetError::richInvalid:
-        return {.text = true};
-    case SnippetError::full:
-        return {};
-    }
-    return {};
-}
-
 std::size_t SnippetEditorState::length() const
 {
     return Unicode::utf16Length(m_draft.doc.hasFormatting() ? m_draft.doc.markdown() : m_draft.doc.plainText());

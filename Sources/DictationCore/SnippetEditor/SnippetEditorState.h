@@ -60,14 +60,6 @@ public:
     AutosaveStatus status() const;
     // The local problem, else the service's refusal of the last save.
     std::optional<SnippetError> error() const;
-    // The fields the error is about, for the view to mark: an empty field only
-    // once the user has typed in it, none for a limit of the whole list.
-    struct ErrorFields {
-        bool cue {false};
-        bool text {false};
-        bool operator==(const ErrorFields&) const = default;
-    };
-    ErrorFields errorFields() const;
     bool hasUnsaved() const { return m_save.hasUnsaved(); }
     bool isSaving() const { return m_save.isSending(); }
     // UTF-16 units of what would be saved: the markdown when formatted, else the plain text.

@@ -44,8 +44,7 @@ bool focusWithin(const QWidget& box)
 }
 
 // The box's edge, drawn over its content so that the toolbar's fill does not
-// hide it: the error colour while the error is about the text, else the accent
-// while the focus is in the box, the control colour else.
+// hide it: the accent while the focus is in the box, the control colour else.
 class EditorOutline final : public QWidget {
 public:
     explicit EditorOutline(QWidget* parent)
@@ -53,8 +52,6 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-
-    bool hasError {false};
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -64,10 +61,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath edge;
         edge.addRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 9.5, 9.5);
-        const QColor edgeColour = hasError ? palette.danger
-            : focusWithin(*parentWidget()) ? palette.accent
-                                           : palette.control;
-        painter.strokePath(edge, QPen(edgeColour, 1));
+        painter.strokePath(edge, QPen(focusWithin(*parentWidget()) ? palette.accent : palette.control, 1));
     }
 };
 
@@ -82,15 +76,6 @@ public:
             update();
             m_outline->update();
         });
-    }
-
-    bool hasError() const { return m_outline->hasError; }
-    void setHasError(bool error)
-    {
-        if (error == m_outline->hasError)
-            return;
-        m_outline->hasError = error;
-        m_outline->update();
     }
 
 protected:
@@ -236,7 +221,6 @@ SnippetEditorView::SnippetEditorView(SnippetsPageModel& model, QWidget* parent)
     auto* columns = new QHBoxLayout;
     columns->setSpacing(14);
     auto* box = new EditorBox;
-    m_textBox = box;
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(3, 3, 3, 3);
     boxColumn->setSpacing(0);
@@ -389,11 +373,6 @@ QWidget* SnippetEditorView::makePreview()
     return panel;
 }
 
-bool SnippetEditorView::textBoxHasError() const
-{
-    return static_cast<const EditorBox*>(m_textBox)->hasError();
-}
-
 QList<TextLabel*> SnippetEditorView::plainLines() const
 {
     return m_plain->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly);
@@ -444,10 +423,7 @@ void SnippetEditorView::refresh()
     m_status->setVisible(m_statusText != nullptr);
 
     const std::optional<std::string> error = m_model.errorMessage();
-    // Only the field the error is about is marked, and only once the user typed in it.
-    const SnippetEditorState::ErrorFields marked = editor->state()->errorFields();
-    m_cue->setHasError(marked.cue);
-    static_cast<EditorBox*>(m_textBox)->setHasError(marked.text);
+    m_cue->setHasError(error.has_value());
     m_error->setVisible(error.has_value());
     m_errorText->setText(error ? qtText(*error) : QString());
 

@@ -33,8 +33,6 @@ public:
     AppButton* deleteButton() const { return m_delete; }
     QField* cueField() const { return m_cue; }
     RichTextEditor* editor() const { return m_editor; }
-    // Whether the text's box wears the error edge (the cue field says its own).
-    bool textBoxHasError() const;
     const QList<PlainButton*>& tools() const { return m_tools; }
     QWidget* linkField() const { return m_linkRow; }
     NaturalTextField* linkAddress() const { return m_linkAddress; }
@@ -65,7 +63,6 @@ private:
     QWidget* m_linkRow {nullptr};
     NaturalTextField* m_linkAddress {nullptr};
     AppButton* m_addLink {nullptr};
-    QWidget* m_textBox {nullptr};
     RichTextEditor* m_editor {nullptr};
     TextLabel* m_counter {nullptr};
     TextLabel* m_pasteNotice {nullptr};

@@ -249,37 +249,6 @@ TEST_F(SnippetsPageTest, ANewSnippetSavesByItselfAndTheStatusFollowsTheSave)
     EXPECT_FALSE(editorView()->errorText()->isVisibleTo(editorView()));
 }
 
-// The error edge goes on the field the error is about, and on nothing before
-// the user has typed: a new snippet's empty text is not the cue's fault.
-TEST_F(SnippetsPageTest, TheErrorEdgeMarksOnlyTheFieldTheErrorIsAbout)
-{
-    install({});
-    model().newSnippet();
-    auto host = showPage();
-    ASSERT_NE(editorView(), nullptr);
-    app::SnippetEditorView* view = editorView();
-    const auto marks = [&] { return std::pair(view->cueField()->hasError(), view->textBoxHasError()); };
-    EXPECT_EQ(marks(), std::pair(false, false)) << "nothing typed yet";
-
-    QTest::keyClicks(view->cueField()->field(), "sig");
-    QApplication::processEvents();
-    EXPECT_EQ(marks(), std::pair(false, false)) << "the text was not reached yet";
-    EXPECT_FALSE(view->errorText()->isVisibleTo(view));
-
-    QTest::keyClicks(view->editor(), "B");
-    QTest::keyClick(view->editor(), Qt::Key_Backspace);
-    QApplication::processEvents();
-    ASSERT_TRUE(view->errorText()->isVisibleTo(view));
-    EXPECT_EQ(marks(), std::pair(false, true)) << "the emptied text";
-
-    QTest::keyClicks(view->editor(), "Best");
-    view->cueField()->field()->selectAll();
-    QTest::keyClicks(view->cueField()->field(), QString(70, QLatin1Char('x')));
-    QApplication::processEvents();
-    ASSERT_TRUE(view->errorText()->isVisibleTo(view));
-    EXPECT_EQ(marks(), std::pair(true, false)) << "a cue over its limit";
-}
-
 // The accent on the text box's edge reads as an error: an empty new snippet
 // shows the plain edge while the user is elsewhere, the accent and its ring
 // once the user is in the box.
