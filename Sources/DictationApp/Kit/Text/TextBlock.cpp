@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
-#include <algorithm>
 #include <cmath>
 
 namespace zorvi::app {
@@ -76,27 +75,9 @@ void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) c
 
 QString TextBlock::shownText(double width) const
 {
-    if (m_options.overflow != Overflow::elideEnd)
+    if (m_options.overflow != Overflow::elideEnd || m_options.wrap == Wrap::words)
         return m_text;
-    if (m_options.wrap == Wrap::none)
-        return ElidedText::cut(m_text, QFontMetricsF(m_font), width);
-    if (m_options.maxLines <= 0)
-        return m_text;
-    QTextLayout layout;
-    layOut(layout, m_text, width);
-    if (layout.lineCount() <= m_options.maxLines)
-        return m_text;
-    // The lines that fit stay as they broke; the rest is cut to one last line.
-    const int isolate = m_options.isolated ? 1 : 0;
-    const int lastStart = std::max(0, layout.lineAt(m_options.maxLines - 1).textStart() - isolate);
-    const QString kept = m_text.left(lastStart);
-    const QString rest = m_text.mid(lastStart).simplified();
-    QString shown = kept;
-    while (!shown.isEmpty() && shown.back().isSpace())
-        shown.chop(1);
-    if (!shown.isEmpty())
-        shown += QChar::LineSeparator;
-    return shown + ElidedText::cut(rest, QFontMetricsF(m_font), width);
+    return ElidedText::cut(m_text, QFontMetricsF(m_font), width);
 }
 
 bool TextBlock::drawsTabularFigure() const
@@ -232,20 +213,6 @@ void TextBlock::draw(QPainter& painter, const QRectF& rect, const QColor& colour
         }
     }
     painter.restore();
-}
-
-QStringList TextBlock::lines(double width) const
-{
-    QTextLayout layout;
-    layOut(layout, shownText(width), width);
-    QStringList shown;
-    for (int index = 0; index < layout.lineCount(); ++index) {
-        const QTextLine line = layout.lineAt(index);
-        QString text = layout.text().mid(line.textStart(), line.textLength());
-        text.remove(valueStart).remove(valueEnd).remove(QChar::LineSeparator);
-        shown.push_back(text.trimmed());
-    }
-    return shown;
 }
 
 QList<QGlyphRun> TextBlock::glyphRuns(double width) const

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 #include <QTextLayout>
 #include <optional>
 
@@ -30,9 +29,6 @@ public:
         Qt::LayoutDirection direction {Qt::LeftToRight};
         Wrap wrap {Wrap::none};
         Overflow overflow {Overflow::clip};
-        // A wrapped text cut at its end to fit: at most this many lines, the
-        // last one ending in an ellipsis when the text goes on (0: no limit).
-        int maxLines {0};
         double lineSpacing {0};
         // A line through or under the text, in its own colour.
         Line line {Line::none};
@@ -69,8 +65,6 @@ public:
 
     // Draws the block at the top of `rect` in `colour`, laid out in its width.
     void draw(QPainter& painter, const QRectF& rect, const QColor& colour) const;
-    // The lines as `draw` shows them in `width`, a cut one with its ellipsis.
-    QStringList lines(double width) const;
     // The glyphs as `draw` places them in `width`, from the block's top left.
     QList<QGlyphRun> glyphRuns(double width) const;
 

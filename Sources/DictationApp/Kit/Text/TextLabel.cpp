@@ -73,12 +73,6 @@ void TextLabel::setOverflow(TextBlock::Overflow overflow)
     changed();
 }
 
-void TextLabel::setMaxLines(int lines)
-{
-    m_maxLines = lines;
-    changed();
-}
-
 void TextLabel::setDirectionRule(Direction rule)
 {
     m_direction = rule;
@@ -117,7 +111,6 @@ TextBlock TextLabel::block(const ThemeContext& context) const
         .direction = direction,
         .wrap = m_wrap,
         .overflow = m_overflow,
-        .maxLines = m_maxLines,
         .lineSpacing = spec.lineSpacing(),
         .line = m_line,
         .lineColour = m_lineColour.resolve(context.palette()),

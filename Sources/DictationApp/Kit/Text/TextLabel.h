@@ -36,8 +36,6 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setWrap(TextBlock::Wrap wrap);
     void setOverflow(TextBlock::Overflow overflow);
-    // With words wrapped and the end cut: at most this many lines (0: any).
-    void setMaxLines(int lines);
     void setDirectionRule(Direction rule);
     void setLine(TextBlock::Line line, ColourRole colour);
     void setTabularDigits(bool tabular);
@@ -74,7 +72,6 @@ private:
     Qt::Alignment m_alignment {Qt::AlignLeading};
     TextBlock::Wrap m_wrap {TextBlock::Wrap::none};
     TextBlock::Overflow m_overflow {TextBlock::Overflow::clip};
-    int m_maxLines {0};
     Direction m_direction {Direction::interface};
     TextBlock::Line m_line {TextBlock::Line::none};
     ColourRole m_lineColour;

@@ -29,13 +29,8 @@ TransformCard::TransformCard(QString name, QStringList chordCaps, bool highlight
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    // A long name takes a second line, which the card has room for, before it is cut.
-    m_name->setWrap(TextBlock::Wrap::words);
     m_name->setOverflow(TextBlock::Overflow::elideEnd);
-    m_name->setMaxLines(titleLines);
-    QSizePolicy namePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    namePolicy.setHeightForWidth(true);
-    m_name->setSizePolicy(namePolicy);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // The strut keeps the card at least its height; a taller content makes it taller.
     auto* frame = new QHBoxLayout(this);
@@ -46,7 +41,7 @@ TransformCard::TransformCard(QString name, QStringList chordCaps, bool highlight
     frame->addLayout(column, 1);
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
-    title->addWidget(m_name, 1, Qt::AlignVCenter);
+    title->addWidget(m_name, 1);
     if (!chordCaps.isEmpty())
         title->addWidget(new MiniKeyCaps(std::move(chordCaps)), 0, Qt::AlignVCenter);
     column->addLayout(title);

@@ -9,7 +9,7 @@ namespace zorvi::app {
 
 class TextLabel;
 
-// One card of the transforms grid: the name (up to two lines, cut at its end) with
+// One card of the transforms grid: the name (one line, cut at its end) with
 // the chord's caps after it, then the caller's content. With an action the
 // whole card is one button named by its title; without one it ignores clicks.
 // It is at least 132 high and stretches to the height its row gives it.
@@ -18,7 +18,6 @@ class TransformCard final : public QAbstractButton {
 
 public:
     static constexpr int minimumCardHeight = 132;
-    static constexpr int titleLines = 2;
 
     TransformCard(QString name, QStringList chordCaps, bool highlighted, std::function<void()> action, QWidget* content,
         QWidget* parent = nullptr);

@@ -105,38 +105,6 @@ TEST_F(TransformsPageTests, theListHoldsTheBuiltInsThenTheUsersTransformsThenThe
     EXPECT_NE(screenAs<PolishOptionsView>(), nullptr);
 }
 
-// A card as narrow as one of three in the main window: a name too long for
-// one line beside its key caps takes a second line, and only a longer one is cut.
-TEST(TransformCard, aLongNameWrapsToASecondLineBeforeItIsCut)
-{
-    const struct {
-        Lang lang;
-        QString name;
-        QStringList lines;
-    } cases[] {
-        {Lang::en, QStringLiteral("Polish"), {QStringLiteral("Polish")}},
-        {Lang::en, QStringLiteral("Prompt Engineer"), {QStringLiteral("Prompt"), QStringLiteral("Engineer")}},
-        {Lang::ar, QStringLiteral("بوست LinkedIn"), {QStringLiteral("بوست"), QStringLiteral("LinkedIn")}},
-    };
-    for (const auto& [lang, name, lines] : cases) {
-        auto* card = new TransformCard(name, {"Ctrl", "Alt", "2"}, false, {}, nullptr);
-        test::KitHost host(card, ThemeContext {.lang = lang}, QSize(230, TransformCard::minimumCardHeight));
-        const TextLabel& label = *card->nameLabel();
-        EXPECT_EQ(label.block(ThemeContext {.lang = lang}).lines(label.width()), lines) << name.toStdString();
-        // The label is as tall as its lines: the second one is not clipped away.
-        EXPECT_GE(label.height(), label.heightForWidth(label.width())) << name.toStdString();
-    }
-
-    const QString longName = QStringLiteral("Prompt Engineer for the weekly newsletter of the team");
-    auto* card = new TransformCard(longName, {"Ctrl", "Alt", "2"}, false, {}, nullptr);
-    test::KitHost host(card, ThemeContext {}, QSize(230, TransformCard::minimumCardHeight));
-    const TextLabel& label = *card->nameLabel();
-    const QStringList shown = label.block(ThemeContext {}).lines(label.width());
-    ASSERT_EQ(shown.size(), TransformCard::titleLines);
-    EXPECT_EQ(shown[0], QStringLiteral("Prompt"));
-    EXPECT_TRUE(shown[1].endsWith(QChar(0x2026))) << shown[1].toStdString();
-}
-
 TEST_F(TransformsPageTests, withEightTransformsNeitherTheHeaderActionNorTheAddCardShowsUntilOneIsDeleted)
 {
     load(8);
