@@ -41,14 +41,20 @@ using ::testing::MatchesRegex;
 
 constexpr double graceSeconds = 0.15;
 
-// Under the sanitizers the program runs several times slower: opening the
-// capture is then not what this test can hold it to (the optimised build's
-// tests and benchmarks do).
+// A recording is never longer than the hold and its grace, give or take the
+// stream's own blocks and, under the sanitizers, which run the program
+// several times slower, the release's later delivery.
 #ifdef ZORVI_SANITIZED
 constexpr double lengthToleranceSeconds = 0.150;
 #else
 constexpr double lengthToleranceSeconds = 0.050;
 #endif
+// It is shorter by as long as the capture took to open after the press: a
+// few milliseconds at rest, a third of a second on two loaded cores, and
+// several times longer under the sanitizers. How soon it opens is the
+// benchmarks' to measure (key down to listening); that what was heard is the
+// spoken samples, in order, the comparison with the speech checks.
+constexpr double openingAllowanceSeconds = 1.0;
 
 std::string toolkitName(const ::testing::TestParamInfo<Toolkit>& info)
 {
@@ -187,8 +193,10 @@ TEST_P(DictatingInto, HoldingTheTalkKeyTypesTheTranscriptAndKeepsTheClipboard)
     const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
     EXPECT_TRUE(field.waitForText(transcript)) << field.text() << "; " << whatHappened();
 
-    const double expectedBytes = (held.seconds() + graceSeconds) * 32000;
-    EXPECT_NEAR(static_cast<double>(dictation->audioBytes), expectedBytes, lengthToleranceSeconds * 32000)
+    const double heardBytes = (held.seconds() + graceSeconds) * 32000;
+    EXPECT_LE(static_cast<double>(dictation->audioBytes), heardBytes + lengthToleranceSeconds * 32000)
+        << "held " << held.seconds() << " s";
+    EXPECT_GE(static_cast<double>(dictation->audioBytes), heardBytes - openingAllowanceSeconds * 32000)
         << "held " << held.seconds() << " s";
     const auto match = Speech::paragraph().locate(app().audio(dictation->id));
     EXPECT_GT(match.receivedRms, 300) << "the speech reached the service";

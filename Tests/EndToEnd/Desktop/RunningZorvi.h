@@ -48,8 +48,10 @@ public:
     // second launch does: it hands them to this one and ends; true when it ended with status 0.
     // A second start under the sanitizers on a loaded machine takes seconds.
     static bool hand(const QStringList& arguments, int timeoutMs = 30000);
-    // SIGTERM; true when it ended by itself with status 0.
-    bool terminate(int timeoutMs = 10000);
+    // SIGTERM; true when it ended by itself with status 0. Under the
+    // sanitizers the leak check at the end alone takes seconds on a loaded
+    // machine.
+    bool terminate(int timeoutMs = 60000);
     qint64 processId() const { return m_pid; }
 
     // Everything it logged so far.

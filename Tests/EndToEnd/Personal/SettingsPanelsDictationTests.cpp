@@ -100,7 +100,7 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
     // it is loud enough for speech tells which microphone was heard.
     const auto after = loudness("Heard through the built-in one.", 2000);
     ASSERT_TRUE(after);
-    EXPECT_GT(*after, 300) << "the chosen microphone's speech did not reach the service";
+    EXPECT_GT(*after, 300) << "the chosen microphone's speech did not reach the service; " << whatHappened();
 
     // Back to the default microphone first in the ranking and chosen by
     // itself, for the other tests: a chosen microphone goes to the top. The
