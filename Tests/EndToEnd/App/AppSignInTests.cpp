@@ -13,6 +13,7 @@
 #include "Auth/KeychainTokenStore.h"
 #include "Auth/StoredSignIn.h"
 #include "Platform/Keyring/SecretServiceKeychain.h"
+#include "Platform/System/AppLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,11 +100,15 @@ public:
     SignInBuild()
         : m_dir(QFileInfo(QStringLiteral(ZORVI_EXECUTABLE)).dir().filePath(QStringLiteral("sign-in-test-XXXXXX")))
     {
-        // A hard link where the build tree allows it, else a copy.
-        if (::link(QFile::encodeName(QStringLiteral(ZORVI_EXECUTABLE)).constData(),
-                QFile::encodeName(executable()).constData())
-            != 0)
-            QFile::copy(QStringLiteral(ZORVI_EXECUTABLE), executable());
+        // The program and the application library it loads from beside
+        // itself: hard links where the build tree allows them, else copies.
+        const QDir built = QFileInfo(QStringLiteral(ZORVI_EXECUTABLE)).dir();
+        for (const QString& name : {QStringLiteral("zorvi"), QString::fromLatin1(app::AppLibrary::fileName)}) {
+            const QString from = built.filePath(name);
+            const QString to = m_dir.filePath(name);
+            if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+                QFile::copy(from, to);
+        }
         writeFile(m_dir.filePath(QStringLiteral("Info.json")),
             QStringLiteral(R"({"ZorviIdentifier": "com.zorvi.app", "ZorviVersion": "0.0.1",
                 "ZorviDefaultEnvironment": "local", "DictationNodePath": "__NODE_PATH__",
