@@ -13,6 +13,7 @@
 #include "AppTestSupport/StandInServer.h"
 #include "Desktop/StandInTrayWatcher.h"
 #include "Percentile.h"
+#include "ProcessReadings.h"
 #include "QtBenchmarkMain.h"
 
 #include <QCoreApplication>
@@ -38,34 +39,6 @@ using Clock = std::chrono::steady_clock;
 double milliseconds(Clock::duration span)
 {
     return std::chrono::duration<double, std::milli>(span).count();
-}
-
-// VmRSS of /proc/<pid>/status, in MiB; 0 when unreadable.
-double residentMiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// User and system time of the whole process (its threads, ended ones too), in ms; 0 when unreadable.
-double processorMilliseconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The name in parentheses may hold spaces: the fields are counted after its end.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = fields[11].toDouble() + fields[12].toDouble();
-    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The distinct shared objects in /proc/<pid>/maps.
@@ -129,7 +102,7 @@ void appStart(benchmark::State& state)
                     running = Clock::now();
                 if (!ready && output.contains("dictation socket: ready")) {
                     ready = Clock::now();
-                    processor = processorMilliseconds(app.processId());
+                    processor = 1000 * bench::processorSeconds(app.processId());
                 }
                 return running && trayShown && ready;
             },
@@ -146,7 +119,7 @@ void appStart(benchmark::State& state)
         processorToReady.push_back(processor);
         state.SetIterationTime(std::chrono::duration<double>(*ready - started).count());
         test::waitUntil([] { return false; }, 2000);
-        resident.push_back(residentMiB(app.processId()));
+        resident.push_back(bench::residentKiB(app.processId()) / 1024);
         objects.push_back(sharedObjects(app.processId()));
 
         ::kill(static_cast<pid_t>(app.processId()), SIGTERM);

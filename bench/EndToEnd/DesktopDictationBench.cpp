@@ -27,6 +27,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "ProcessReadings.h"
 #include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 
@@ -319,31 +320,6 @@ BENCHMARK_CAPTURE(dictationBackToBack, otherClientTypedBetween, Between::otherCl
     ->Iterations(26)
     ->Unit(benchmark::kMillisecond);
 
-// User and system time of a process so far, in seconds.
-double processorSeconds(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray stat = file.readAll();
-    // After "pid (command) ": state is field 3, utime 14 and stime 15.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / ticks : 0;
-}
-
-double residentKiB(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble();
-    }
-    return 0;
-}
-
 // How many times the main thread went to sleep so far: each is one wake-up after it.
 double mainThreadSleeps(qint64 pid)
 {
@@ -367,12 +343,13 @@ void idleProcessorTime(benchmark::State& state)
     for (auto _ : state) {
         // The last dictation's correction window (up to 60 s) ends first.
         waitUntil([] { return false; }, 61000);
-        const double before = processorSeconds(d.app.processId());
+        const double before = bench::processorSeconds(d.app.processId());
         const double sleptBefore = mainThreadSleeps(d.app.processId());
         const auto start = std::chrono::steady_clock::now();
         waitUntil([] { return false; }, 60000);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["idle_cpu_percent_of_a_core"] = 100 * (processorSeconds(d.app.processId()) - before) / wall;
+        state.counters["idle_cpu_percent_of_a_core"]
+            = 100 * (bench::processorSeconds(d.app.processId()) - before) / wall;
         state.counters["idle_main_thread_wakeups_per_second"]
             = (mainThreadSleeps(d.app.processId()) - sleptBefore) / wall;
         state.counters["idle_cpu_target_percent_of_a_core"] = 0.05;
@@ -403,10 +380,10 @@ void memoryPerHundredDictations(benchmark::State& state)
     for (auto _ : state) {
         if (!dictate(100))
             return;
-        const double hundred = residentKiB(d.app.processId());
+        const double hundred = bench::residentKiB(d.app.processId());
         if (!dictate(100))
             return;
-        const double twoHundred = residentKiB(d.app.processId());
+        const double twoHundred = bench::residentKiB(d.app.processId());
         state.counters["rss_after_100_MiB"] = hundred / 1024;
         state.counters["rss_after_200_MiB"] = twoHundred / 1024;
         state.counters["rss_growth_per_100_dictations_KiB"] = twoHundred - hundred;
