@@ -85,7 +85,7 @@ TerminalSession::~TerminalSession()
     }
 }
 
-bool TerminalSession::ready()
+bool TerminalSession::ready(int timeoutMs)
 {
     const std::string windowClass = m_windowClass.toStdString();
     return waitUntil(
@@ -94,7 +94,7 @@ bool TerminalSession::ready()
             return QFile::exists(m_file) && window && window->className == windowClass
                 && holdsInputFocus(window->windowId);
         },
-        20000);
+        timeoutMs);
 }
 
 std::string TerminalSession::fileText() const

@@ -26,8 +26,9 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Waits until its window is active and `cat` runs.
-    bool ready();
+    // Waits until its window is active and `cat` runs: a terminal started
+    // beside busy cores takes tens of seconds to map and take the focus.
+    bool ready(int timeoutMs = 60000);
     std::string fileText() const;
     bool waitForFile(const std::string& expected, int timeoutMs = 60000) const;
 
