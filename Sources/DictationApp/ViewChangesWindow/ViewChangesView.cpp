@@ -65,6 +65,21 @@ QHBoxLayout* changesHStack(int spacing)
     return layout;
 }
 
+// A scroll area that scrolls only down, shows what is behind it and never takes the focus.
+QScrollArea* clearVerticalScroll(QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarStyle::apply(*scroll);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setBackgroundRole(QPalette::NoRole);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
 } // namespace
 
 ViewChangesView::ViewChangesView(ViewChangesModel& model, QWidget* parent)
@@ -148,18 +163,10 @@ QWidget* ViewChangesView::scrolledMiddle(const ViewChanges& changes)
     if (QWidget* note = checkNote(changes))
         layout->addWidget(note);
     layout->addWidget(chips());
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = clearVerticalScroll(nullptr);
     scroll->setObjectName(QStringLiteral("scrolledMiddle"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Always given its room, so that the texts keep their place whether or not it scrolls.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ScrollBarStyle::apply(*scroll);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setBackgroundRole(QPalette::NoRole);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -238,15 +245,7 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
         layout->addWidget(text, 1);
         return result;
     }
-    auto* scroll = new QScrollArea(result);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBarStyle::apply(*scroll);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setBackgroundRole(QPalette::NoRole);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = clearVerticalScroll(result);
     // The text's own direction, whatever the window's: its scroll bar sits on its trailing side.
     scroll->setLayoutDirection(text->textDirection());
     // The scroll area fills what it is given; the column's own fill shows through.
