@@ -65,8 +65,9 @@ QHBoxLayout* changesHStack(int spacing)
     return layout;
 }
 
-// A scroll area that scrolls only down, shows what is behind it and never takes the focus.
-QScrollArea* clearVerticalScroll(QWidget* parent)
+// A scroll area over `content` that scrolls only down, shows what is behind it
+// and never takes the focus.
+QScrollArea* clearVerticalScroll(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -77,6 +78,9 @@ QScrollArea* clearVerticalScroll(QWidget* parent)
     scroll->setBackgroundRole(QPalette::NoRole);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    // Taken in, the content is set to fill its background: what is behind must show through.
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -163,12 +167,10 @@ QWidget* ViewChangesView::scrolledMiddle(const ViewChanges& changes)
     if (QWidget* note = checkNote(changes))
         layout->addWidget(note);
     layout->addWidget(chips());
-    QScrollArea* scroll = clearVerticalScroll(nullptr);
+    QScrollArea* scroll = clearVerticalScroll(content, nullptr);
     scroll->setObjectName(QStringLiteral("scrolledMiddle"));
     // Always given its room, so that the texts keep their place whether or not it scrolls.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     return scroll;
 }
@@ -245,11 +247,10 @@ QWidget* ViewChangesView::column(const QString& title, const ViewChanges& change
         layout->addWidget(text, 1);
         return result;
     }
-    QScrollArea* scroll = clearVerticalScroll(result);
+    QScrollArea* scroll = clearVerticalScroll(text, result);
     // The text's own direction, whatever the window's: its scroll bar sits on its trailing side.
     scroll->setLayoutDirection(text->textDirection());
     // The scroll area fills what it is given; the column's own fill shows through.
-    scroll->setWidget(text);
     layout->addWidget(scroll, 1);
     // A column takes its share of the window's height, however long its text: the text scrolls.
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);

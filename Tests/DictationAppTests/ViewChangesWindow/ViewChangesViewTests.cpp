@@ -118,6 +118,24 @@ TEST(ViewChangesView, StackedTextsShowWholeAndTheirPartScrolls)
     EXPECT_EQ(wide.find<QScrollArea>("scrolledMiddle"), nullptr);
 }
 
+// A scroll area sets the text it takes in to fill its background, which hid the
+// rewritten column's own fill behind a white box.
+TEST(ViewChangesView, EachColumnsFillShowsBehindItsText)
+{
+    ViewHost host({ViewChangesState::Ready {viewPolished()}}, 620);
+    const QImage painted = host.view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const auto& [name, fill] : {std::pair {"originalColumn", Palette::light().window},
+             std::pair {"rewrittenColumn", Palette::light().sidebar}}) {
+        const auto* column = host.find(name);
+        ASSERT_NE(column, nullptr);
+        const auto* scroll = column->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        // Below the short text, inside the part that scrolls.
+        const QPoint below = scroll->mapTo(host.view, QPoint(scroll->width() / 2, scroll->height() - 4));
+        EXPECT_EQ(QColor(painted.pixel(below * painted.devicePixelRatio())).rgb(), fill.rgb()) << name;
+    }
+}
+
 TEST(ViewChangesView, WhatEachStateEnables)
 {
     struct Row {
