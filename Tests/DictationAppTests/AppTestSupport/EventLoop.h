@@ -25,6 +25,22 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
     return true;
 }
 
+// As waitUntil, for a check that costs (a screen grab, a call to another
+// process): made at most every `intervalMs`, leaving the processor to the
+// programs the test waits for.
+inline bool waitUntilCheckingEvery(int intervalMs, const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QElapsedTimer since;
+    return waitUntil(
+        [&] {
+            if (since.isValid() && since.elapsed() < intervalMs)
+                return false;
+            since.start();
+            return done();
+        },
+        timeoutMs);
+}
+
 // Runs the event loop for `ms` milliseconds, so that queued deliveries arrive
 // before a check that nothing more comes.
 inline void settle(int ms = 400)

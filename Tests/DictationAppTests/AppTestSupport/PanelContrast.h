@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zorvi::test {
 
@@ -44,6 +46,74 @@ inline double shareStandingOut(const QImage& image, const QColor& panel)
                 ++standing;
         }
     return covered == 0 ? 0 : static_cast<double>(standing) / covered;
+}
+
+// A tray icon as a panel shows it, found as what differs from the panel's
+// background: in each row of a panel far wider than its icons, its most
+// common colour. Without the image's own coverage, a pixel counts as the
+// mark's when it is at least half way from the panel's colour to the mark's
+// most distinct one, as the image's half-covered pixels are.
+struct ShownMark {
+    // Where the pixels differ from their rows' background; empty when none do.
+    QRect box;
+    // The panel's most common colour beside the box, in its rows.
+    QColor panel;
+    int covered {0};
+    // Of those, the pixels with a contrast of 3 or more against the panel.
+    int standing {0};
+
+    double share() const { return covered == 0 ? 0 : static_cast<double>(standing) / covered; }
+};
+
+inline ShownMark shownMark(const QImage& shown)
+{
+    ShownMark mark;
+    const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+    const auto mostCommon = [](const std::map<QRgb, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        std::map<QRgb, int> row;
+        for (int x = 0; x < image.width(); ++x)
+            ++row[image.pixel(x, y)];
+        const QRgb background = mostCommon(row);
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                mark.box |= QRect(x, y, 1, 1);
+    }
+    if (mark.box.isEmpty())
+        return mark;
+
+    std::map<QRgb, int> beside;
+    const QRect near = mark.box.adjusted(-mark.box.width(), 0, mark.box.width(), 0) & image.rect();
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x)
+            if (!mark.box.contains(x, y))
+                ++beside[image.pixel(x, y)];
+    if (beside.empty())
+        return mark;
+    mark.panel = QColor(mostCommon(beside));
+
+    const auto distance = [&mark](QRgb pixel) {
+        return std::hypot(
+            qRed(pixel) - mark.panel.red(), qGreen(pixel) - mark.panel.green(), qBlue(pixel) - mark.panel.blue());
+    };
+    double farthest = 0;
+    for (int y = mark.box.top(); y <= mark.box.bottom(); ++y)
+        for (int x = mark.box.left(); x <= mark.box.right(); ++x)
+            farthest = std::max(farthest, distance(image.pixel(x, y)));
+    for (int y = mark.box.top(); y <= mark.box.bottom(); ++y)
+        for (int x = mark.box.left(); x <= mark.box.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (farthest == 0 || distance(pixel) < farthest / 2)
+                continue;
+            ++mark.covered;
+            if (contrastRatio(QColor(pixel), mark.panel) >= 3)
+                ++mark.standing;
+        }
+    return mark;
 }
 
 } // namespace zorvi::test
