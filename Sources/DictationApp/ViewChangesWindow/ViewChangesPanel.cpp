@@ -1,8 +1,10 @@
 #include "ViewChangesWindow/ViewChangesPanel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace zorvi::app {
@@ -17,6 +19,18 @@ ViewChangesPanel::ViewChangesPanel(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The application quits only when every window it asks to close closes.
+    qApp->installEventFilter(this);
+}
+
+bool ViewChangesPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        m_quitting = true;
+        // A quit refused elsewhere leaves the panel as it was for the next close.
+        QTimer::singleShot(0, this, [this] { m_quitting = false; });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ViewChangesPanel::event(QEvent* event)
@@ -33,6 +47,10 @@ bool ViewChangesPanel::event(QEvent* event)
 
 void ViewChangesPanel::closeEvent(QCloseEvent* event)
 {
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
     // Hidden only when the owner shows the hidden state.
     event->ignore();
     if (onClose)

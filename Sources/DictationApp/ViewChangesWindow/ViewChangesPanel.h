@@ -10,7 +10,7 @@ namespace zorvi::app {
 // The View Changes window itself: a small titled window that floats above
 // the others, can be moved by its background, and never closes or takes a
 // key on its own. Its title bar's close button and every key press go to
-// its owner first.
+// its owner first; only the application's quit closes it.
 class ViewChangesPanel final : public QWidget {
     Q_OBJECT
 
@@ -28,6 +28,11 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Set while the application's quit closes its windows.
+    bool m_quitting {false};
 };
 
 } // namespace zorvi::app

@@ -207,21 +207,34 @@ void ViewChangesWindow::present(const ViewChangesState& state)
         m_previousApp.reset();
         return;
     }
+    bool askedAgain = false;
     if (const auto* ready = std::get_if<ViewChangesState::Ready>(&state.value)) {
         // A verdict belongs to one result.
         const ViewChanges* shown = m_model->result();
-        if (shown == nullptr || !(*shown == ready->changes))
+        askedAgain = shown != nullptr && *shown == ready->changes;
+        if (!askedAgain)
             m_model->setFeedback(std::nullopt);
     }
     m_model->setState(state);
-    if (m_panel->isVisible())
+    if (!m_panel->isVisible()) {
+        comeForward();
         return;
+    }
+    // The result shown asked for again from another application, where the
+    // panel sits behind its windows: it comes up. A new state never moves it.
+    if (askedAgain && !(m_desktop.applicationActive && m_desktop.applicationActive()))
+        comeForward();
+}
+
+void ViewChangesWindow::comeForward()
+{
     if (m_desktop.active) {
         const std::optional<FocusTarget> active = m_desktop.active();
         if (active && !isOwn(*active))
             m_previousApp = active;
     }
-    place();
+    if (!m_panel->isVisible())
+        place();
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

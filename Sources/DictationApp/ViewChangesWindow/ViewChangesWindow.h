@@ -59,6 +59,7 @@ public:
 
 private:
     void present(const ViewChangesState& state);
+    void comeForward();
     void place();
     bool handleKey(const QKeyEvent& event);
     void act(const ViewChangesAction& action);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -206,6 +207,27 @@ TEST_F(ViewChangesWindowTest, TheCloseButtonGoesThroughTheFilterAndNeverClosesTh
     EXPECT_EQ(heard, std::vector<ViewChangesAction> {{ViewChangesAction::Close {}}});
 }
 
+// The application's quit closes every window first and stops when one refuses:
+// a panel that refuses its close button kept the tray's Quit and a SIGTERM
+// from ending the program.
+TEST_F(ViewChangesWindowTest, TheApplicationQuitsWhileThePanelIsUpOrWasShown)
+{
+    for (const bool up : {true, false}) {
+        show(windowWorking);
+        if (!up)
+            show(windowHidden);
+        heard.clear();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        // Only if the quit was refused.
+        QTimer refused;
+        refused.setSingleShot(true);
+        QObject::connect(&refused, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        refused.start(10000);
+        EXPECT_EQ(QApplication::exec(), 0) << (up ? "up" : "shown before");
+        EXPECT_TRUE(heard.empty()) << "a quit is no close of the user's";
+    }
+}
+
 TEST_F(ViewChangesWindowTest, ConfigureClosesPastTheFilterThenTellsTheOwner)
 {
     bool configured = false;
@@ -240,6 +262,23 @@ TEST_F(ViewChangesWindowTest, AStateShownWhileUpMovesNothingAndTakesNoFocus)
     EXPECT_EQ(window->panel().geometry(), frame);
     EXPECT_TRUE(desktop.calls.empty());
     EXPECT_EQ(window->previousApp()->windowId, 0x1a00003U);
+}
+
+// The shortcut pressed in another application, where the panel sits behind its
+// windows, did nothing: the result shown, asked for again, comes up.
+TEST_F(ViewChangesWindowTest, TheResultAskedForAgainFromAnotherApplicationComesUp)
+{
+    show(readyWith(windowChangedText()));
+    desktop.calls.clear();
+    show(readyWith(windowChangedText()));
+    EXPECT_TRUE(desktop.calls.empty()) << "already in front";
+
+    desktop.applicationActive = false;
+    desktop.active = FocusTarget {.windowId = 77, .pid = 99};
+    show(readyWith(windowChangedText()));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string> {"take focus", "above"}));
+    EXPECT_EQ(window->previousApp()->windowId, 77U);
+    EXPECT_TRUE(window->panel().isVisible());
 }
 
 TEST_F(ViewChangesWindowTest, OurOwnWindowIsNeverThePreviousApplication)
