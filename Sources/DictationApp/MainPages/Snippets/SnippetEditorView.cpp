@@ -287,6 +287,15 @@ SnippetEditorView::SnippetEditorView(SnippetsPageModel& model, QWidget* parent)
     column->addWidget(note);
     column->addStretch(1);
 
+    // Tab goes from the cue to the text, as the user writes them; the tools
+    // and the link's address come after the text.
+    QWidget* previous = m_cue->field();
+    for (QWidget* next : QList<QWidget*> {m_editor} + QList<QWidget*>(m_tools.begin(), m_tools.end())
+            + QList<QWidget*> {m_linkAddress}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
     connect(&m_model, &SnippetsPageModel::editorChanged, this, [this] { refresh(); });
     refresh();
 }

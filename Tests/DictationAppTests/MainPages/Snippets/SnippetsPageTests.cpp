@@ -271,6 +271,29 @@ TEST_F(SnippetsPageTest, TheTextBoxWearsTheAccentOnlyWhileTheUserIsInIt)
     EXPECT_GT(countColour(host->imageOf(*box), accent, 12), 100);
 }
 
+// Tab from the cue went to the Bold button, and the text the user went on to
+// type was lost.
+TEST_F(SnippetsPageTest, TabFromTheCueGoesToTheTextThenToTheTools)
+{
+    install({});
+    model().newSnippet();
+    auto host = showPage();
+    ASSERT_NE(editorView(), nullptr);
+    host->root().activateWindow();
+    QApplication::setActiveWindow(&host->root());
+    editorView()->cueField()->field()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editorView()->editor());
+    QTest::keyClicks(editorView()->editor(), QStringLiteral("Karim"));
+    EXPECT_EQ(editorView()->editor()->toPlainText(), QStringLiteral("Karim"));
+    // A tab typed in the text stays there; the tools come after it.
+    editorView()->tools().front()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editorView()->editor());
+}
+
 TEST_F(SnippetsPageTest, TheFirstSaveOfANewSnippetKeepsTheFieldsBeingTypedIn)
 {
     install({});
