@@ -11,7 +11,7 @@ if ! command -v gnome-keyring-daemon >/dev/null || ! command -v dbus-send >/dev/
 fi
 printf %s pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
 keyring=$!
-deadline=$(($(date +%s) + 30))
+deadline=$(($(date +%s) + 120))
 until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
     if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$keyring" 2>/dev/null; then

@@ -31,7 +31,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # helper such as xprop or the accessibility bus launcher), refusing the clients
 # that connect meanwhile and dropping the root window's properties. Waits have
 # deadlines in seconds, which a loaded machine stretches less than a count of tries.
-deadline=$(($(date +%s) + 30))
+deadline=$(($(date +%s) + 120))
 Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 until [ -s "$work/display" ]; do
@@ -78,8 +78,8 @@ desktop_session='
     wm=$!
     wm_log=$2
     shift 2
-    # Half a minute: a heavily loaded machine starts it slowly.
-    deadline=$(($(date +%s) + 30))
+    # Two minutes: a heavily loaded machine starts it slowly.
+    deadline=$(($(date +%s) + 120))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$wm" 2>/dev/null; then
             echo "with-desktop: openbox did not start on $DISPLAY" >&2

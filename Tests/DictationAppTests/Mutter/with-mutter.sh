@@ -57,7 +57,7 @@ CONF
         dbus-daemon --config-file="$work/system-bus.conf" --nofork >"$work/system-bus.log" 2>&1 &
         started="$! $started"
         export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
-        deadline=$(($(date +%s) + 30))
+        deadline=$(($(date +%s) + 120))
         until [ -S "$work/system-bus" ]; do
             if [ "$(date +%s)" -gt "$deadline" ]; then
                 echo "with-mutter: the private system bus did not start" >&2

@@ -26,7 +26,7 @@ keyring_session='
     awaited=$1 ready=$2
     shift 2
     # A deadline in seconds: a loaded machine stretches it less than a count of tries.
-    deadline=$(($(date +%s) + 30))
+    deadline=$(($(date +%s) + 120))
     until sh -c "$ready"; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$keyring" 2>/dev/null; then
             echo "with-keyring: $awaited" >&2

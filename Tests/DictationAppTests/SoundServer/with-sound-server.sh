@@ -42,7 +42,7 @@ private_session_bus "$dir/bus" sh -c '
     pulse=$!
     shift
     # A deadline in seconds: a loaded machine stretches it less than a count of tries.
-    deadline=$(($(date +%s) + 30))
+    deadline=$(($(date +%s) + 120))
     until pactl info >/dev/null 2>&1; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$pulse" 2>/dev/null; then
             echo "with-sound-server: the sound server did not start" >&2

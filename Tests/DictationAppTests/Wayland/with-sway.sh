@@ -41,7 +41,7 @@ env -i PATH="$PATH" HOME="$work/sway-home" XDG_RUNTIME_DIR="$work/run" \
     sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
 compositor=$!
 # Deadlines in seconds, which a loaded machine stretches less than a count of tries.
-deadline=$(($(date +%s) + 30))
+deadline=$(($(date +%s) + 120))
 socket=
 until [ -n "$socket" ]; do
     socket=$(find "$work/run" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' 2>/dev/null | head -n 1)
