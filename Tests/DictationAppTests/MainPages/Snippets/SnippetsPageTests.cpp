@@ -60,6 +60,17 @@ protected:
         return host;
     }
 
+    // A new snippet's editor on the page, in the active window, where the focus moves.
+    std::unique_ptr<KitHost> showNewSnippetInActiveWindow()
+    {
+        install({});
+        model().newSnippet();
+        auto host = showPage();
+        host->root().activateWindow();
+        QApplication::setActiveWindow(&host->root());
+        return host;
+    }
+
     static void click(QWidget* widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -254,12 +265,8 @@ TEST_F(SnippetsPageTest, ANewSnippetSavesByItselfAndTheStatusFollowsTheSave)
 // once the user is in the box.
 TEST_F(SnippetsPageTest, TheTextBoxWearsTheAccentOnlyWhileTheUserIsInIt)
 {
-    install({});
-    model().newSnippet();
-    auto host = showPage();
+    auto host = showNewSnippetInActiveWindow();
     ASSERT_NE(editorView(), nullptr);
-    host->root().activateWindow();
-    QApplication::setActiveWindow(&host->root());
     QWidget* box = editorView()->editor()->parentWidget();
     const QColor accent = app::Palette::light().accent;
     editorView()->cueField()->field()->setFocus();
@@ -275,12 +282,8 @@ TEST_F(SnippetsPageTest, TheTextBoxWearsTheAccentOnlyWhileTheUserIsInIt)
 // type was lost.
 TEST_F(SnippetsPageTest, TabFromTheCueGoesToTheTextThenToTheTools)
 {
-    install({});
-    model().newSnippet();
-    auto host = showPage();
+    auto host = showNewSnippetInActiveWindow();
     ASSERT_NE(editorView(), nullptr);
-    host->root().activateWindow();
-    QApplication::setActiveWindow(&host->root());
     editorView()->cueField()->field()->setFocus();
     QApplication::processEvents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
