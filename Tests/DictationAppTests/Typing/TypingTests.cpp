@@ -457,6 +457,37 @@ TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
     EXPECT_NEAR(start->y, end->y, 1);
 }
 
+// An empty field has no character at its caret. GTK answers the question for
+// the text's end with the caret's box; Qt has none to give there, and its
+// rich-text editor sets a cursor past its document's end to find that out,
+// which it warns of: the caret's read must not ask it.
+TEST_F(Typing, TheCaretOfAnEmptyFieldIsAskedOnlyWhereTheToolkitAnswers)
+{
+    struct Empty {
+        const char* name;
+        Toolkit toolkit;
+        QStringList arguments;
+        bool boxed;
+    };
+    const std::vector<Empty> fields {
+        {"Qt line", Toolkit::qt, {}, false},
+        {"Qt rich-text editor", Toolkit::qt, {QStringLiteral("--rich")}, false},
+        {"GTK entry", Toolkit::gtk, {}, true},
+        {"GTK text view", Toolkit::gtk, {QStringLiteral("--text-view")}, true},
+    };
+    for (const Empty& empty : fields) {
+        SCOPED_TRACE(empty.name);
+        TargetField field(empty.toolkit, empty.arguments);
+        ASSERT_TRUE(field.focused());
+        const auto caret = ContextReader::caretRect();
+        EXPECT_EQ(caret.has_value(), empty.boxed);
+        // The answer came after the question was handled: any complaint is in the pipe already.
+        waitUntil([] { return false; }, 200);
+        EXPECT_EQ(field.errors().find("out of range"), std::string::npos) << field.errors();
+        EXPECT_EQ(field.errors().find("extents"), std::string::npos) << field.errors();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, TypingInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
 TEST_F(Typing, OneSearchForTheFocusedFieldServesEverythingWithinItsScope)

@@ -889,7 +889,18 @@ std::optional<Rect> AccessibleElement::caretBounds() const
         if (auto box = characterBox(start))
             return box;
     }
-    return *at == *characters ? characterBox(*at) : std::nullopt;
+    if (*at < *characters)
+        return std::nullopt;
+    // No character stands at the text's end (nor in an empty text): GTK
+    // answers there with the caret's box, Qt with none, and its rich-text
+    // editor warns of a cursor set past its document's end to find that out.
+    // Asked of the application object: Qt answers for no other.
+    AccessibleCalls application({m_object.busName, rootPath});
+    const auto toolkit = application.property(applicationInterface, "ToolkitName");
+    application.wait();
+    if (application.text(toolkit) == std::optional<std::string>("Qt"))
+        return std::nullopt;
+    return characterBox(*at);
 }
 
 bool AccessibleElement::setSelectedRange(TextRange range) const
