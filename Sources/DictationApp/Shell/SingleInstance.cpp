@@ -8,9 +8,10 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
-#include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,8 +129,6 @@ void SingleInstance::accept()
             m_peers.pop_front();
         }
         m_peers.emplace_back(socket);
-        // A peer that connects and says nothing would hold its descriptor for ever.
-        QTimer::singleShot(peerPatience, socket, [socket] { socket->abort(); });
         auto buffer = std::make_shared<QByteArray>();
         auto refused = std::make_shared<bool>(false);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -38,9 +37,9 @@ public:
 
     // Peers held at once: a later start needs one, a burst of them a few.
     // Beyond it the oldest goes, so that a start that speaks still gets in.
+    // That bound, not a time, ends a peer that stays silent: a start kept
+    // off the processor between its connect and its message is still heard.
     static constexpr int maxPeers {8};
-    // How long a peer may take to send its whole message.
-    static constexpr std::chrono::seconds peerPatience {3};
 
     // `folder` is made private to the user when it is missing.
     explicit SingleInstance(QString folder = runtimeFolder(), QObject* parent = nullptr);

@@ -14,13 +14,9 @@ using namespace zorvi::app;
 
 namespace {
 
-// A later start's message sent from here; the instance's answer line, or what came of it in time.
-QByteArray handOverByHand(const QString& socketPath)
+// A later start's message on a connected socket; the instance's answer line, or what came of it in time.
+QByteArray speak(QLocalSocket& sender)
 {
-    QLocalSocket sender;
-    sender.connectToServer(socketPath);
-    if (!sender.waitForConnected(2000))
-        return "not connected";
     sender.write("{\"arguments\":[\"zorvi\"]}\n");
     QByteArray answer;
     zorvi::test::waitUntil(
@@ -30,6 +26,16 @@ QByteArray handOverByHand(const QString& socketPath)
         },
         5000);
     return answer;
+}
+
+// The same from a start that connects first.
+QByteArray handOverByHand(const QString& socketPath)
+{
+    QLocalSocket sender;
+    sender.connectToServer(socketPath);
+    if (!sender.waitForConnected(2000))
+        return "not connected";
+    return speak(sender);
 }
 
 } // namespace
@@ -249,10 +255,11 @@ TEST(SingleInstance, ARefusedStartSaysWhyAndFails)
     EXPECT_EQ(received.size(), 1u);
 }
 
-// Peers that connect and say nothing hold no descriptors for long: the
-// oldest give way to newer ones beyond a few, and each goes after a short
-// patience; a start that speaks still gets through meanwhile.
-TEST(SingleInstance, IdlePeersAreDroppedAndTheirNumberBounded)
+// Peers that connect and say nothing are held only a few at once: the
+// oldest give way to newer ones, and a start that speaks still gets through.
+// No clock ends a peer: a start that a busy machine keeps off the processor
+// for seconds between its connect and its message is still heard.
+TEST(SingleInstance, IdlePeersAreBoundedInNumberAndASlowStartIsStillHeard)
 {
     QTemporaryDir runtime;
     const QString folder = QDir(runtime.path()).filePath(QStringLiteral("zorvi"));
@@ -271,13 +278,19 @@ TEST(SingleInstance, IdlePeersAreDroppedAndTheirNumberBounded)
         return std::count_if(idle.begin(), idle.end(),
             [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
     };
-    EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() <= SingleInstance::maxPeers; }, 2000))
+    EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() <= SingleInstance::maxPeers; }))
         << connected() << " idle peers kept";
 
     EXPECT_EQ(handOverByHand(first.socketPath()), "ok\n");
     EXPECT_EQ(calls, 1);
 
-    const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(SingleInstance::peerPatience);
-    EXPECT_TRUE(zorvi::test::waitUntil([&] { return connected() == 0; }, static_cast<int>(patience.count()) + 2000))
-        << connected() << " idle peers still held";
+    // Taken in while another start is heard, then silent longer than a quiet machine ever is.
+    QLocalSocket slow;
+    slow.connectToServer(first.socketPath());
+    ASSERT_TRUE(slow.waitForConnected(2000));
+    EXPECT_EQ(handOverByHand(first.socketPath()), "ok\n");
+    zorvi::test::settle(5000);
+    EXPECT_EQ(slow.state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(speak(slow), "ok\n");
+    EXPECT_EQ(calls, 3);
 }
