@@ -11,7 +11,7 @@ KeeperKeyboard::KeeperKeyboard(const std::string& layout, const std::string& var
         arguments << QString::fromStdString(variant);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QString::fromUtf8(ZORVI_KEEPER_KEYBOARD), arguments);
-    m_ready = waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "ready"; }, 15000);
+    m_ready = waitUntil([&] { return m_process.canReadLine() && m_process.readLine().trimmed() == "ready"; });
 }
 
 bool KeeperKeyboard::act(const char* verb, int code)

@@ -47,7 +47,7 @@ bool swaymsg(const std::string& command)
 {
     QProcess process;
     process.start(QStringLiteral("swaymsg"), {QString::fromStdString(command)});
-    return process.waitForFinished(10000) && process.exitCode() == 0;
+    return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
 // The running application's end of a later start: its single instance, and
@@ -73,9 +73,12 @@ protected:
         to.insert(to.end(), more.begin(), more.end());
     }
 
+    // Each binding runs two new processes (the compositor's shell, then
+    // ours), which a loaded machine can keep off the processor for half a
+    // minute: the wait is the long default.
     bool hitsReach(std::size_t count)
     {
-        return waitUntil([&] { return hits.size() >= count; }, 30000);
+        return waitUntil([&] { return hits.size() >= count; });
     }
 
     ScriptedKeyTap tap;
