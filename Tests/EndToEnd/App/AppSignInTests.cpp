@@ -32,6 +32,7 @@
 
 using namespace zorvi;
 using zorvi::test::waitUntil;
+using zorvi::test::waitUntilCheckingEvery;
 
 namespace {
 
@@ -241,17 +242,24 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     app.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&app, &QProcess::readyRead, [&] { output += app.readAll(); });
     app.start(build.executable(), {});
-    ASSERT_TRUE(app.waitForStarted(10000));
+    // Every wait below that a new process stands in (the program, the
+    // browser, the second start) is long: a loaded machine can keep a fresh
+    // process off the processor for half a minute.
+    ASSERT_TRUE(app.waitForStarted(60000));
     const auto logged = [&](const char* line) { return output.contains(line); };
 
     // Signed out: the sign-in window offers the methods; the browser waits for the user's choice.
+    // A look through the accessibility tree is a call to the program per node: a few a second
+    // leave the processor to the program that is starting.
     AccessibleApp zorvi("Zorvi");
-    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue with email"); }, 30000)) << output.toStdString();
+    ASSERT_TRUE(waitUntilCheckingEvery(250, [&] { return zorvi.shows("Continue with email"); }))
+        << output.toStdString();
     EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window requested"); })) << output.toStdString();
     EXPECT_TRUE(build.opened().empty());
     ASSERT_TRUE(zorvi.press("Continue with email"));
-    // The provider answers its reachability check: the page opens in the browser.
-    ASSERT_TRUE(waitUntil([&] { return !build.opened().empty(); }, 30000)) << output.toStdString();
+    // The provider answers its reachability check: the page opens in the
+    // browser, a process that the toolkit starts in a session of its own.
+    ASSERT_TRUE(waitUntil([&] { return !build.opened().empty(); })) << output.toStdString();
     EXPECT_TRUE(logged("server environment: local bundled=false"));
     const QUrl page = build.opened().front();
     EXPECT_EQ(page.host(), QStringLiteral("127.0.0.1"));
@@ -266,7 +274,7 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     second.setProcessEnvironment(build.environment());
     second.start(QStringLiteral(ZORVI_EXECUTABLE),
         {QStringLiteral("zorvi://auth/callback?code=one-time-code&state=%1").arg(state)});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
@@ -274,7 +282,7 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     EXPECT_TRUE(waitUntil([&] { return logged("dictation socket: ready"); })) << output.toStdString();
     EXPECT_TRUE(logged("url handler: received zorvi://auth/callback"));
     // The window says who signed in, in place of a notice, and closes on Continue.
-    ASSERT_TRUE(waitUntil([&] { return zorvi.shows("Continue"); })) << output.toStdString();
+    ASSERT_TRUE(waitUntilCheckingEvery(250, [&] { return zorvi.shows("Continue"); })) << output.toStdString();
     EXPECT_FALSE(logged("indicator: signedIn"));
     ASSERT_TRUE(zorvi.press("Continue"));
     EXPECT_TRUE(waitUntil([&] { return logged("window: sign-in window closed"); })) << output.toStdString();
