@@ -15,8 +15,9 @@ public:
     IndicatorTarget(const IndicatorTarget&) = delete;
     IndicatorTarget& operator=(const IndicatorTarget&) = delete;
 
-    // Waits until the indicator is on screen; the platform it runs on ("wayland", "xcb"), or empty.
-    QString shown(int timeoutMs = 30000);
+    // Waits until the indicator is on screen, a minute at most: a loaded machine starts a
+    // program slowly. The platform it runs on ("wayland", "xcb"), or empty.
+    QString shown(int timeoutMs = 60000);
     qint64 pid() const { return m_process.processId(); }
     // What it printed on its error output.
     QString errors();

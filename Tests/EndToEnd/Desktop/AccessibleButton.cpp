@@ -1,4 +1,5 @@
 #include "Desktop/AccessibleButton.h"
+#include "Desktop/PatientAccessibility.h"
 
 #include <atspi/atspi.h>
 
@@ -86,7 +87,7 @@ void describeInto(AtspiAccessible* element, int depth, QString& text)
 
 Held application(pid_t pid)
 {
-    atspi_init();
+    startPatientAccessibility();
     Held desktop(atspi_get_desktop(0));
     if (!desktop)
         return nullptr;

@@ -1,4 +1,5 @@
 #include "Desktop/AppTree.h"
+#include "Desktop/PatientAccessibility.h"
 
 #include "AppTestSupport/EventLoop.h"
 
@@ -239,7 +240,7 @@ std::optional<AppTree::Element> AppTree::Element::findIn(
 AppTree::AppTree(qint64 processId)
     : m_processId(processId)
 {
-    atspi_init();
+    startPatientAccessibility();
 }
 
 std::optional<AppTree::Element> AppTree::findOnce(const std::string& text, const std::string& role, bool exact) const
