@@ -20,7 +20,8 @@ public:
     static constexpr int sampleRate = 16000;
     static constexpr int bitRate = 24000;
 
-    enum class EncodeError { setup, writer, timedOut };
+    // From 1: an error code of value 0 means no error, whatever its category.
+    enum class EncodeError { setup = 1, writer, timedOut };
 
     // How long one encode may take in all, from the recording's frame count.
     using Deadline = std::function<Seconds(std::int64_t frames)>;

@@ -1,5 +1,6 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "M4AFileWriter.h"
 #include "Support/CapturedDiagnostics.h"
 #include "TestAudio.h"
 #include "TestSupport/TempFolder.h"
@@ -28,6 +29,11 @@ AACAudioEncoder::Deadline fixedDeadline(double seconds)
 void touch(const fs::path& file)
 {
     std::ofstream(file) << "x";
+}
+
+std::string failedWith(AACAudioEncoder::EncodeError error)
+{
+    return "aac encode failed, code=" + std::to_string(static_cast<int>(error));
 }
 
 unsigned modeOf(const fs::path& path)
@@ -198,7 +204,7 @@ TEST(AACAudioEncoder, APassedDeadlineTimesOutAndLeavesNoFile)
     AACAudioEncoder encoder(folder.path(), fixedDeadline(0), log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=2"});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
     EXPECT_EQ(log.lines().front().level, DiagnosticLevel::error);
     EXPECT_TRUE(m4aFiles(folder.path()).empty());
 }
@@ -211,7 +217,7 @@ TEST(AACAudioEncoder, ADeadlinePassingMidwayStopsTheEncodeAndItsFileGoes)
 
     // Two minutes take far longer than 20 ms to encode.
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000 * 60 * 2)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=2"});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
 
     // A writing thread left behind removes whatever it wrote once it stops.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -231,7 +237,7 @@ TEST(AACAudioEncoder, AWriteStuckInTheFileSystemEndsAtTheDeadline)
     ASSERT_EQ(::link((folder / "pipe").c_str(), (folder / "stuck.m4a").c_str()), 0);
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=2"});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
     EXPECT_FALSE(fs::exists(folder / "stuck.m4a"));
 
     // Let the abandoned writer go; it finds its deadline passed and stops.
@@ -239,4 +245,18 @@ TEST(AACAudioEncoder, AWriteStuckInTheFileSystemEndsAtTheDeadline)
     ASSERT_GE(reader, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::close(reader);
+}
+
+// A failure before writing starts is a failure, not the empty code of success.
+TEST(M4AFileWriter, ALayoutItCannotWriteFailsAsASetUpFailure)
+{
+    TempFolder folder;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (const M4AFileWriter::PcmFormat format :
+        {M4AFileWriter::PcmFormat {0, 1}, M4AFileWriter::PcmFormat {16000, 0}, M4AFileWriter::PcmFormat {12345, 1}}) {
+        SCOPED_TRACE(format.sampleRate);
+        const std::error_code error = M4AFileWriter::write(folder / "out.m4a", gliding(1600), deadline, format);
+        EXPECT_TRUE(error);
+        EXPECT_EQ(error, AACAudioEncoder::EncodeError::setup);
+    }
 }
