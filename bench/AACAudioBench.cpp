@@ -1,5 +1,6 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "FFmpegM4ACodec.h"
 #include "TestAudio.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ void countMinutes(benchmark::State& state)
 void encodeAAC(benchmark::State& state)
 {
     const Bytes pcm = zorvi::fixtures::gliding(framesPerMinute * state.range(0));
-    AACAudioEncoder encoder(benchFolder());
+    AACAudioEncoder encoder(benchFolder(), std::make_shared<FFmpegM4ACodec>());
     for (auto _ : state)
         benchmark::DoNotOptimize(encoder.encodeAAC(pcm));
     countMinutes(state);
@@ -37,8 +38,8 @@ void encodeAAC(benchmark::State& state)
 
 void decodeAAC(benchmark::State& state)
 {
-    const Bytes m4a
-        = AACAudioEncoder(benchFolder()).encodeAAC(zorvi::fixtures::gliding(framesPerMinute * state.range(0)));
+    const Bytes m4a = AACAudioEncoder(benchFolder(), std::make_shared<FFmpegM4ACodec>())
+                          .encodeAAC(zorvi::fixtures::gliding(framesPerMinute * state.range(0)));
     std::filesystem::remove_all(benchFolder());
     for (auto _ : state)
         benchmark::DoNotOptimize(AACAudioDecoder::pcm16kMono(m4a));

@@ -1,6 +1,5 @@
 #include "AACAudioEncoder.h"
 
-#include "M4AFileWriter.h"
 #include "PrivateFolder.h"
 #include "Support/FileContents.h"
 
@@ -31,6 +30,8 @@ public:
             return "writing the file failed";
         case AACAudioEncoder::EncodeError::timedOut:
             return "the encode passed its deadline";
+        case AACAudioEncoder::EncodeError::noCodec:
+            return "the audio codec could not be loaded";
         }
         return "unknown";
     }
@@ -39,6 +40,7 @@ public:
 // One encode, shared with the thread that writes its file: a caller who stops
 // waiting at the deadline leaves that thread to finish and remove the file.
 struct EncodeJob {
+    std::shared_ptr<M4ACodecPort> codec;
     Bytes pcm;
     std::filesystem::path file;
     Clock::time_point deadline;
@@ -87,8 +89,10 @@ Seconds AACAudioEncoder::deadline(std::int64_t frames)
     return Seconds {static_cast<double>(frames) / sampleRate / 60.0 + 30.0};
 }
 
-AACAudioEncoder::AACAudioEncoder(std::filesystem::path directory, Deadline deadline, Diagnostics log, NewId newId)
+AACAudioEncoder::AACAudioEncoder(std::filesystem::path directory, std::shared_ptr<M4ACodecPort> codec,
+    Deadline deadline, Diagnostics log, NewId newId)
     : m_directory(std::move(directory))
+    , m_codec(std::move(codec))
     , m_deadline(std::move(deadline))
     , m_log(std::move(log))
     , m_newId(std::move(newId))
@@ -130,11 +134,12 @@ std::error_code AACAudioEncoder::encodeFile(
     std::shared_ptr<EncodeJob> job;
     try {
         job = std::make_shared<EncodeJob>();
+        job->codec = m_codec;
         job->pcm = pcm16kMono;
         job->file = file;
         job->deadline = deadline;
         std::thread([job] {
-            const auto outcome = M4AFileWriter::write(job->file, job->pcm, job->deadline);
+            const auto outcome = job->codec->writeM4A(job->file, job->pcm, job->deadline);
             const std::lock_guard lock(job->mutex);
             if (job->abandoned) {
                 removeQuietly(job->file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "M4ACodecPort.h"
 #include "Ports/AudioEncoderPort.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
@@ -7,21 +8,22 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 
 namespace zorvi {
 
 // The application's encoder of recordings for upload: 16 kHz mono 16-bit PCM to
 // AAC in an M4A file, written through a temporary file in a private work folder.
-// `encodeAAC` blocks until the file is written or the deadline passes, so it is
-// called on a background queue, never on the main thread.
+// `codec` writes the file; `encodeAAC` blocks until it is written or the
+// deadline passes, so it is called on a background queue, never on the main thread.
 class AACAudioEncoder final : public AudioEncoderPort {
 public:
     static constexpr int sampleRate = 16000;
     static constexpr int bitRate = 24000;
 
     // From 1: an error code of value 0 means no error, whatever its category.
-    enum class EncodeError { setup = 1, writer, timedOut };
+    enum class EncodeError { setup = 1, writer, timedOut, noCodec };
 
     // How long one encode may take in all, from the recording's frame count.
     using Deadline = std::function<Seconds(std::int64_t frames)>;
@@ -30,8 +32,8 @@ public:
     static Seconds deadline(std::int64_t frames);
 
     // Removes the ".m4a" files that an earlier run left in `directory`.
-    explicit AACAudioEncoder(std::filesystem::path directory, Deadline deadline = &AACAudioEncoder::deadline,
-        Diagnostics log = {}, NewId newId = uuidGenerator());
+    AACAudioEncoder(std::filesystem::path directory, std::shared_ptr<M4ACodecPort> codec,
+        Deadline deadline = &AACAudioEncoder::deadline, Diagnostics log = {}, NewId newId = uuidGenerator());
 
     // The M4A file's bytes; empty for input under 2 bytes and on any failure.
     Bytes encodeAAC(const Bytes& pcm16kMono) override;
@@ -41,6 +43,7 @@ private:
         std::chrono::steady_clock::time_point deadline) const;
 
     std::filesystem::path m_directory;
+    std::shared_ptr<M4ACodecPort> m_codec;
     Deadline m_deadline;
     Diagnostics m_log;
     NewId m_newId;

@@ -1,10 +1,12 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "FFmpegM4ACodec.h"
 #include "M4AFileWriter.h"
 #include "Support/CapturedDiagnostics.h"
 #include "Support/FileContents.h"
 #include "TestAudio.h"
 #include "TestSupport/TempFolder.h"
+#include "WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ namespace {
 Bytes encoded(const Bytes& pcm)
 {
     TempFolder folder;
-    return AACAudioEncoder(folder.path()).encodeAAC(pcm);
+    return AACAudioEncoder(folder.path(), std::make_shared<FFmpegM4ACodec>()).encodeAAC(pcm);
 }
 
 // An M4A file of another layout than the recordings': each channel carries the
@@ -69,7 +71,7 @@ TEST(AACAudioDecoder, InputThatIsNoM4AGivesNothingAndOneLogLine)
     const std::vector<std::pair<const char*, Bytes>> inputs {
         {"one byte", Bytes {0x00}},
         {"text", bytesOf("this is not a recording at all")},
-        {"a WAV file", AACAudioDecoder::wav(gliding(1600))},
+        {"a WAV file", WavFile::fromPcm16kMono(gliding(1600))},
         {"noise", noise},
         {"a box header alone", Bytes {0, 0, 0, 8, 'f', 't', 'y', 'p'}},
     };
@@ -123,7 +125,7 @@ TEST(AACAudioDecoder, OtherRatesAndChannelCountsComeOutAs16kHzMono)
 
 TEST(AACAudioDecoder, WavOfNoPcmIsTheBareHeader)
 {
-    const Bytes header = AACAudioDecoder::wav({});
+    const Bytes header = WavFile::fromPcm16kMono({});
     ASSERT_EQ(header.size(), 44U);
     EXPECT_EQ(textOf(header).substr(0, 4), "RIFF");
     EXPECT_EQ(littleEndian(header, 4, 4), 36U);
@@ -133,7 +135,7 @@ TEST(AACAudioDecoder, WavOfNoPcmIsTheBareHeader)
 TEST(AACAudioDecoder, WavHeaderDescribes16kHzMono16BitPcmFollowedByThePcm)
 {
     const Bytes pcm = gliding(5);
-    const Bytes file = AACAudioDecoder::wav(pcm);
+    const Bytes file = WavFile::fromPcm16kMono(pcm);
     ASSERT_EQ(file.size(), 44U + pcm.size());
 
     EXPECT_EQ(textOf(file).substr(0, 4), "RIFF");

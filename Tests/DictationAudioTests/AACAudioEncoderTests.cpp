@@ -1,5 +1,6 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "FFmpegM4ACodec.h"
 #include "M4AFileWriter.h"
 #include "Support/CapturedDiagnostics.h"
 #include "TestAudio.h"
@@ -57,7 +58,7 @@ TEST(AACAudioEncoder, FrameCountsAroundTheEncodersFrameSizeRoundTripExactly)
 {
     TempFolder folder;
     std::vector<std::int64_t> deadlineFrames;
-    AACAudioEncoder encoder(folder.path(), [&](std::int64_t frames) {
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), [&](std::int64_t frames) {
         deadlineFrames.push_back(frames);
         return AACAudioEncoder::deadline(frames);
     });
@@ -74,7 +75,7 @@ TEST(AACAudioEncoder, AnOddLastByteIsLeftOut)
 {
     TempFolder folder;
     std::int64_t framesAsked = 0;
-    AACAudioEncoder encoder(folder.path(), [&](std::int64_t frames) {
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), [&](std::int64_t frames) {
         framesAsked = frames;
         return AACAudioEncoder::deadline(frames);
     });
@@ -92,7 +93,7 @@ TEST(AACAudioEncoder, LessThanOneSampleGivesNothingAndTouchesNoFile)
     TempFolder folder;
     const fs::path work = folder / "not-yet";
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(work, &AACAudioEncoder::deadline, log.diagnostics());
+    AACAudioEncoder encoder(work, std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC({}).empty());
     EXPECT_TRUE(encoder.encodeAAC({0x12}).empty());
@@ -109,7 +110,7 @@ TEST(AACAudioEncoder, BuildingOneRemovesLeftoverM4AFilesOnly)
     touch(folder / "upper.M4A");
     touch(folder / "m4a");
 
-    AACAudioEncoder encoder(folder.path());
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>());
 
     EXPECT_TRUE(m4aFiles(folder.path()).empty());
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
@@ -120,7 +121,7 @@ TEST(AACAudioEncoder, BuildingOneRemovesLeftoverM4AFilesOnly)
 TEST(AACAudioEncoder, BuildingOneOverAMissingFolderIsFine)
 {
     TempFolder folder;
-    AACAudioEncoder encoder(folder / "missing");
+    AACAudioEncoder encoder(folder / "missing", std::make_shared<FFmpegM4ACodec>());
     EXPECT_FALSE(encoder.encodeAAC(gliding(1600)).empty());
 }
 
@@ -128,7 +129,7 @@ TEST(AACAudioEncoder, TheWorkFolderIsCreatedPrivateAndNoFileStaysInIt)
 {
     TempFolder folder;
     const fs::path work = folder / "runtime" / "Zorvi-encode";
-    AACAudioEncoder encoder(work);
+    AACAudioEncoder encoder(work, std::make_shared<FFmpegM4ACodec>());
 
     EXPECT_FALSE(encoder.encodeAAC(gliding(4000)).empty());
     EXPECT_EQ(modeOf(work), 0700U);
@@ -141,7 +142,7 @@ TEST(AACAudioEncoder, AnOpenFolderOfOursIsNarrowedToTheOwner)
     const fs::path work = folder / "Zorvi-encode";
     fs::create_directory(work);
     fs::permissions(work, fs::perms::all);
-    AACAudioEncoder encoder(work);
+    AACAudioEncoder encoder(work, std::make_shared<FFmpegM4ACodec>());
 
     EXPECT_FALSE(encoder.encodeAAC(gliding(4000)).empty());
     EXPECT_EQ(modeOf(work), 0700U);
@@ -157,7 +158,7 @@ TEST(AACAudioEncoder, AFolderThatIsALinkIsNeitherUsedNorCleaned)
     fs::create_directory_symlink(elsewhere, work);
     CapturedDiagnostics log;
 
-    AACAudioEncoder encoder(work, &AACAudioEncoder::deadline, log.diagnostics());
+    AACAudioEncoder encoder(work, std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
     EXPECT_TRUE(encoder.encodeAAC(gliding(4000)).empty());
 
     EXPECT_EQ(m4aFiles(elsewhere), std::vector<std::string> {"song.m4a"});
@@ -178,7 +179,7 @@ TEST(AACAudioEncoder, AFolderOfAnotherUserIsNeitherUsedNorCleaned)
     fs::permissions(work, fs::perms::all);
     CapturedDiagnostics log;
 
-    AACAudioEncoder encoder(work, &AACAudioEncoder::deadline, log.diagnostics());
+    AACAudioEncoder encoder(work, std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
     EXPECT_TRUE(encoder.encodeAAC(gliding(4000)).empty());
 
     EXPECT_EQ(m4aFiles(work), std::vector<std::string> {"theirs.m4a"});
@@ -191,7 +192,8 @@ TEST(AACAudioEncoder, AFileInPlaceOfTheFolderFailsWithItsSystemCode)
     TempFolder folder;
     touch(folder / "Zorvi-encode");
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(folder / "Zorvi-encode", &AACAudioEncoder::deadline, log.diagnostics());
+    AACAudioEncoder encoder(
+        folder / "Zorvi-encode", std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(4000)).empty());
     EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=" + std::to_string(ENOTDIR)});
@@ -201,7 +203,7 @@ TEST(AACAudioEncoder, APassedDeadlineTimesOutAndLeavesNoFile)
 {
     TempFolder folder;
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(folder.path(), fixedDeadline(0), log.diagnostics());
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), fixedDeadline(0), log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000)).empty());
     EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
@@ -213,7 +215,7 @@ TEST(AACAudioEncoder, ADeadlinePassingMidwayStopsTheEncodeAndItsFileGoes)
 {
     TempFolder folder;
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(folder.path(), fixedDeadline(0.02), log.diagnostics());
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), fixedDeadline(0.02), log.diagnostics());
 
     // Two minutes take far longer than 20 ms to encode.
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000 * 60 * 2)).empty());
@@ -230,7 +232,8 @@ TEST(AACAudioEncoder, AWriteStuckInTheFileSystemEndsAtTheDeadline)
 {
     TempFolder folder;
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(folder.path(), fixedDeadline(0.3), log.diagnostics(), [] { return std::string("stuck"); });
+    AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), fixedDeadline(0.3), log.diagnostics(),
+        [] { return std::string("stuck"); });
     // Opening a pipe for writing blocks until someone reads it: the encoder's
     // file is a second name of one, which the test can open afterwards.
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);

@@ -1,5 +1,6 @@
 #include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
+#include "FFmpegM4ACodec.h"
 #include "Support/CapturedDiagnostics.h"
 #include "TestAudio.h"
 #include "TestSupport/TempFolder.h"
@@ -15,7 +16,8 @@ TEST(AACAudioRoundTrip, ThreeSecondsComeBackAsThreeSecondsWithTheirLevel)
 {
     TempFolder folder;
     CapturedDiagnostics log;
-    AACAudioEncoder encoder(folder.path(), &AACAudioEncoder::deadline, log.diagnostics());
+    AACAudioEncoder encoder(
+        folder.path(), std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
     const Bytes pcm = gliding(48000);
 
     const Bytes m4a = encoder.encodeAAC(pcm);

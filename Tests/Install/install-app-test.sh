@@ -37,6 +37,7 @@ check "current links the installed version" test "$(readlink "$root/current")" =
 check "the executable is linked from bin through current" test "$(readlink "$PREFIX/bin/zorvi")" = "../opt/zorvi/current/zorvi"
 check "bin starts the installed version" test "$(readlink -f "$PREFIX/bin/zorvi")" = "$(readlink -f "$bundle/zorvi")"
 check "the application library lies beside the executable" test -s "$bundle/libzorvi-app.so"
+check "the audio module lies beside the executable" test -s "$bundle/libzorvi-audio.so"
 check "the installed program starts" sh -c '"$1" --version | grep -qxF "Zorvi $2"' - "$PREFIX/bin/zorvi" "$version"
 check "Info.json lies beside the executable" test -s "$bundle/Info.json"
 check "the sounds lie beside it" test -s "$bundle/Sounds/start.wav"
@@ -70,8 +71,8 @@ bash "$source_dir/scripts/make-update-release" pack "$work/update-key.pem" "$bui
     http://127.0.0.1/zorvi.tar.gz "$release" >/dev/null
 mkdir -p "$release/unpacked"
 tar -xzf "$release/zorvi-$version.tar.gz" -C "$release/unpacked"
-check "an update holds the executable and the application library" \
-    test -x "$release/unpacked/zorvi" -a -s "$release/unpacked/libzorvi-app.so"
+check "an update holds the executable, the application library and the audio module" \
+    test -x "$release/unpacked/zorvi" -a -s "$release/unpacked/libzorvi-app.so" -a -s "$release/unpacked/libzorvi-audio.so"
 check "an unpacked update starts" sh -c '"$1" --version | grep -qxF "Zorvi $2"' - "$release/unpacked/zorvi" "$version"
 
 # A prefix the desktop does not search: no claim that addresses open, but what to add.

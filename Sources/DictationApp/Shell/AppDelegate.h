@@ -42,6 +42,7 @@ class AccessibilitySwitch;
 class UpdateStatus;
 class WhatsNewTracker;
 class AudioEncoderPort;
+class M4ACodecPort;
 struct CorrectionPair;
 struct AppContext;
 struct RetryTarget;
@@ -552,6 +553,8 @@ private:
     std::shared_ptr<RewritePort> m_rewriter;
     std::shared_ptr<TransformPort> m_transformer;
     std::shared_ptr<ReplacerPort> m_replacer;
+    // Opens the audio module the first time a recording is encoded or decoded.
+    std::shared_ptr<M4ACodecPort> m_m4aCodec;
     std::shared_ptr<AudioEncoderPort> m_encoder;
     std::shared_ptr<HistoryQueue> m_historyIo;
     bool m_leftWorkWaiting {false};

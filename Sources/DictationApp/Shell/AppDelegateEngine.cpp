@@ -27,6 +27,7 @@
 #include "Audio/SettingsSoundPlayer.h"
 #include "Audio/UserDefaultsMuteMarker.h"
 #include "Audio/UserDefaultsSoundSettings.h"
+#include "AudioModule.h"
 #include "Auth/AuthSession.h"
 #include "Auth/KeychainHistoryKey.h"
 #include "Command/CommandController.h"
@@ -71,6 +72,7 @@
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/BundleResources.h"
 #include "Platform/System/DeviceIdentity.h"
+#include "Platform/System/InstallLocation.h"
 #include "Platform/System/SessionDesktopEntries.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DataSwitches.h"
@@ -120,8 +122,10 @@ void AppDelegate::makeHistory()
     m_rewriter = std::make_shared<RewriteAdapter>(m_profileClient);
     m_transformer = std::make_shared<TransformAdapter>(m_profileClient);
     m_replacer = std::make_shared<LastTextReplacer>(*m_inserter);
+    // Beside the executable, as the application library it loaded.
+    m_m4aCodec = std::make_shared<AudioModule>(InstallLocation::running().executable.parent_path(), m_diagnostics);
     m_encoder = std::make_shared<AACAudioEncoder>(
-        localPath(AppPaths::encodeDir()), &AACAudioEncoder::deadline, m_diagnostics);
+        localPath(AppPaths::encodeDir()), m_m4aCodec, &AACAudioEncoder::deadline, m_diagnostics);
 
     const auto api = std::make_shared<HistoryApiAdapter>(m_profileClient);
     const auto token = m_alive.token();

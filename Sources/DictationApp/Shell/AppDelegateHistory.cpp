@@ -63,10 +63,10 @@ void AppDelegate::makeHomeHistory()
         .now = m_setup.now,
         .calendar = HistoryCalendar {QTimeZone::systemTimeZoneId().toStdString()},
         .checklistMemory = GettingStartedMemory::inDefaults(m_defaults),
-        .players = std::make_shared<QtHistoryPlayers>(m_diagnostics),
+        .players = std::make_shared<QtHistoryPlayers>(m_m4aCodec, m_diagnostics),
         .clipboard = std::make_shared<TranscriptClipboard>(m_typing->clipboard()),
         .saving = std::make_shared<AudioSaveDialog>(),
-        .codec = std::make_shared<HistoryAudioCodec>(m_encoder, m_diagnostics),
+        .codec = std::make_shared<HistoryAudioCodec>(m_encoder, m_m4aCodec, m_diagnostics),
         .background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); },
         .onMain = postToMain,
         .repeat =

@@ -2,6 +2,7 @@
 
 #include "AACAudioEncoder.h"
 #include "AppTestSupport/EventLoop.h"
+#include "FFmpegM4ACodec.h"
 #include "History/HistoryApiPort.h"
 #include "History/HistoryCalendar.h"
 #include "History/HistoryFeed.h"
@@ -86,7 +87,7 @@ protected:
         return HistoryFactory::make(HistoryFactory::Setup {
             .supportDir = support,
             .key = key,
-            .encoder = std::make_shared<AACAudioEncoder>(support / "encode"),
+            .encoder = std::make_shared<AACAudioEncoder>(support / "encode", std::make_shared<FFmpegM4ACodec>()),
             .api = service,
             .reader = service,
             .deviceId = "device-under-test",

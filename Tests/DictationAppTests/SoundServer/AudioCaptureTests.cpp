@@ -1,9 +1,9 @@
-#include "AACAudioDecoder.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Audio/AudioCapture.h"
 #include "Platform/Audio/PulseConnection.h"
 #include "SoundServer.h"
 #include "Support/CapturedDiagnostics.h"
+#include "WavFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,7 +135,7 @@ TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
     {
         QFile file(rampFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const Bytes wav = AACAudioDecoder::wav(ramp);
+        const Bytes wav = WavFile::fromPcm16kMono(ramp);
         file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
     }
     SoundServer::Feed feed("mic_feed", {}, rampFile);

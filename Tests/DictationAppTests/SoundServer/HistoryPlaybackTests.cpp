@@ -2,6 +2,7 @@
 
 #include "AACAudioEncoder.h"
 #include "AppTestSupport/EventLoop.h"
+#include "FFmpegM4ACodec.h"
 #include "History/HistoryFeed.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HistoryStore/InlineHistoryQueue.h"
@@ -79,7 +80,8 @@ TEST(HistoryPlayback, AStoredDictationPlaysItsWholeLengthIntoTheSpeaker)
 {
     QTemporaryDir folder;
     const Bytes pcm = fixtures::gliding(2 * rate, 0.5);
-    const Bytes m4a = AACAudioEncoder(folder.path().toStdString()).encodeAAC(pcm);
+    const auto codec = std::make_shared<FFmpegM4ACodec>();
+    const Bytes m4a = AACAudioEncoder(folder.path().toStdString(), codec).encodeAAC(pcm);
     ASSERT_FALSE(m4a.empty());
 
     auto backend = std::make_shared<InMemoryHistoryBackend>();
@@ -100,7 +102,7 @@ TEST(HistoryPlayback, AStoredDictationPlaysItsWholeLengthIntoTheSpeaker)
     store->start();
     HomeHistoryModel model({
         .checklistMemory = GettingStartedMemory::inDefaults(std::make_shared<InMemoryDefaults>()),
-        .players = std::make_shared<QtHistoryPlayers>(Diagnostics::standardError()),
+        .players = std::make_shared<QtHistoryPlayers>(codec, Diagnostics::standardError()),
         .repeat =
             [](Seconds interval, std::function<void()> tick) {
                 auto timer = std::make_shared<QTimer>();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AACAudioDecoder.h"
 #include "TestAudio.h"
+#include "WavFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,7 +37,7 @@ public:
         if (!QFile::exists(path)) {
             QFile file(path);
             file.open(QIODevice::WriteOnly);
-            const Bytes wav = AACAudioDecoder::wav(fixtures::gliding(16000 * 60));
+            const Bytes wav = WavFile::fromPcm16kMono(fixtures::gliding(16000 * 60));
             file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
         }
         return path;

@@ -10,6 +10,7 @@
 // the issued access token.
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "AudioModule.h"
 #include "Auth/KeychainTokenStore.h"
 #include "Auth/StoredSignIn.h"
 #include "Platform/Keyring/SecretServiceKeychain.h"
@@ -101,10 +102,11 @@ public:
     SignInBuild()
         : m_dir(QFileInfo(QStringLiteral(ZORVI_EXECUTABLE)).dir().filePath(QStringLiteral("sign-in-test-XXXXXX")))
     {
-        // The program and the application library it loads from beside
-        // itself: hard links where the build tree allows them, else copies.
+        // The program and the libraries it loads from beside itself: hard
+        // links where the build tree allows them, else copies.
         const QDir built = QFileInfo(QStringLiteral(ZORVI_EXECUTABLE)).dir();
-        for (const QString& name : {QStringLiteral("zorvi"), QString::fromLatin1(app::AppLibrary::fileName)}) {
+        for (const QString& name : {QStringLiteral("zorvi"), QString::fromLatin1(app::AppLibrary::fileName),
+                 QString::fromLatin1(AudioModule::fileName)}) {
             const QString from = built.filePath(name);
             const QString to = m_dir.filePath(name);
             if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)

@@ -168,6 +168,12 @@ TEST(AppStart, RunsTheBuiltInServerUntilTerminatedAndLeavesNothingBehind)
     // Still running a while later.
     test::settle(1000);
     ASSERT_EQ(app.process().state(), QProcess::Running) << app.output();
+    // The codec is opened with the first recording it encodes or decodes:
+    // until then neither the audio module nor FFmpeg's codecs are mapped.
+    const QByteArray maps = fileContents(QStringLiteral("/proc/%1/maps").arg(appPid));
+    ASSERT_FALSE(maps.isEmpty());
+    for (const char* library : {"libzorvi-audio.so", "libavcodec.so", "libavformat.so"})
+        EXPECT_FALSE(maps.contains(library)) << library << " is mapped at rest";
 
     // The server ends when asked, not by the kill that follows a wait (the
     // time that takes on a loaded machine proves nothing either way).

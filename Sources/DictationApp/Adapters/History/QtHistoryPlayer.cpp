@@ -1,7 +1,7 @@
 #include "Adapters/History/QtHistoryPlayer.h"
 
-#include "AACAudioDecoder.h"
 #include "HomeHistory/WavReader.h"
+#include "M4ACodecPort.h"
 
 #include <QAudioSink>
 #include <QCoreApplication>
@@ -124,12 +124,15 @@ void QtHistoryPlayer::stop()
     }
 }
 
-QtHistoryPlayers::QtHistoryPlayers(Diagnostics diagnostics, std::optional<QAudioDevice> device)
-    : m_diagnostics(std::move(diagnostics))
+QtHistoryPlayers::QtHistoryPlayers(
+    std::shared_ptr<M4ACodecPort> decoder, Diagnostics diagnostics, std::optional<QAudioDevice> device)
+    : m_decoder(std::move(decoder))
+    , m_diagnostics(std::move(diagnostics))
     , m_device(std::move(device))
 { }
 
-std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Diagnostics& diagnostics)
+std::optional<PlayablePcm> QtHistoryPlayers::decode(
+    const Bytes& audio, M4ACodecPort& decoder, const Diagnostics& diagnostics)
 {
     if (WavReader::looksLikeWav(audio)) {
         auto wav = WavReader::read(audio);
@@ -139,7 +142,7 @@ std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Di
             QByteArray(reinterpret_cast<const char*>(wav->samples.data()), static_cast<qsizetype>(wav->samples.size())),
             wav->sampleRate, wav->channels};
     }
-    const auto pcm = AACAudioDecoder::pcm16kMono(audio, diagnostics);
+    const auto pcm = decoder.pcm16kMono(audio, diagnostics);
     if (!pcm)
         return std::nullopt;
     return PlayablePcm {
@@ -149,25 +152,25 @@ std::optional<PlayablePcm> QtHistoryPlayers::decode(const Bytes& audio, const Di
 void QtHistoryPlayers::load(const Bytes& audio, Loaded completion)
 {
     const QAudioDevice device = m_device.value_or(QMediaDevices::defaultAudioOutput());
-    QThreadPool::globalInstance()->start(
-        [audio, device, diagnostics = m_diagnostics, completion = std::move(completion)]() mutable {
-            auto pcm = decode(audio, diagnostics);
-            // The output is made and used on the main thread.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [pcm = std::move(pcm), device, diagnostics, completion = std::move(completion)]() mutable {
-                    if (!pcm || pcm->samples.isEmpty()) {
-                        diagnostics.log("history: recording not playable");
-                        completion(nullptr);
-                    } else if (device.isNull()) {
-                        diagnostics.log("history: no audio output");
-                        completion(nullptr);
-                    } else {
-                        completion(std::make_unique<QtHistoryPlayer>(std::move(*pcm), device));
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([audio, device, decoder = m_decoder, diagnostics = m_diagnostics,
+                                             completion = std::move(completion)]() mutable {
+        auto pcm = decode(audio, *decoder, diagnostics);
+        // The output is made and used on the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [pcm = std::move(pcm), device, diagnostics, completion = std::move(completion)]() mutable {
+                if (!pcm || pcm->samples.isEmpty()) {
+                    diagnostics.log("history: recording not playable");
+                    completion(nullptr);
+                } else if (device.isNull()) {
+                    diagnostics.log("history: no audio output");
+                    completion(nullptr);
+                } else {
+                    completion(std::make_unique<QtHistoryPlayer>(std::move(*pcm), device));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace zorvi

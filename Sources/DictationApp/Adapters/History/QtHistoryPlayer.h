@@ -15,6 +15,8 @@ class QAudioSink;
 
 namespace zorvi {
 
+class M4ACodecPort;
+
 // Samples ready for the audio output: 16-bit PCM in the given format.
 struct PlayablePcm {
     QByteArray samples {};
@@ -55,18 +57,20 @@ private:
 };
 
 // Makes players of the history's recordings: WAV files of 16-bit PCM, or M4A
-// decoded with FFmpeg off the main thread. Each plays on the default output as
+// decoded by the codec off the main thread. Each plays on the default output as
 // it was when asked for, unless a device is given.
 class QtHistoryPlayers final : public HistoryPlayerPort {
 public:
-    explicit QtHistoryPlayers(Diagnostics diagnostics, std::optional<QAudioDevice> device = std::nullopt);
+    QtHistoryPlayers(std::shared_ptr<M4ACodecPort> decoder, Diagnostics diagnostics,
+        std::optional<QAudioDevice> device = std::nullopt);
 
     void load(const Bytes& audio, Loaded completion) override;
 
     // The PCM of WAV (16-bit PCM only) or M4A data; none for anything else.
-    static std::optional<PlayablePcm> decode(const Bytes& audio, const Diagnostics& diagnostics);
+    static std::optional<PlayablePcm> decode(const Bytes& audio, M4ACodecPort& decoder, const Diagnostics& diagnostics);
 
 private:
+    std::shared_ptr<M4ACodecPort> m_decoder;
     Diagnostics m_diagnostics;
     std::optional<QAudioDevice> m_device;
 };

@@ -1,5 +1,6 @@
 #include "Adapters/Updates/UpdateInstaller.h"
 
+#include "AudioModule.h"
 #include "Platform/System/AppLibrary.h"
 #include "Platform/System/BundleInfo.h"
 #include "Platform/System/InstallLocation.h"
@@ -37,6 +38,9 @@ std::optional<UpdateError> UpdateInstaller::checkUnpacked(
     if (!fs::is_regular_file(fs::symlink_status(folder / AppLibrary::fileName, error)))
         return UpdateError {
             "archive", 1, std::string("no application library ") + AppLibrary::fileName + " in the archive"};
+    // Without the audio module every recording would stay unencoded and could not be played.
+    if (!fs::is_regular_file(fs::symlink_status(folder / AudioModule::fileName, error)))
+        return UpdateError {"archive", 1, std::string("no audio module ") + AudioModule::fileName + " in the archive"};
     const BundleInfo info = BundleInfo::fromFile(QString::fromStdString((folder / "Info.json").string()));
     const auto shipped = info.shortVersion();
     if (!shipped || AppVersion::parse(*shipped) != version)

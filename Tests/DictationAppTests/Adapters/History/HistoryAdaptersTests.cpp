@@ -2,11 +2,12 @@
 #include "Adapters/History/QtHistoryPlayer.h"
 #include "Adapters/History/TranscriptClipboard.h"
 
-#include "AACAudioDecoder.h"
 #include "AACAudioEncoder.h"
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/TestFiles.h"
+#include "FFmpegM4ACodec.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "WavFile.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -86,22 +87,23 @@ TEST(AudioSaveDialog, WritesWhereTheUserSaidOrSaysWhyNot)
 TEST(QtHistoryPlayers, DecodesWavAndM4AButNothingElse)
 {
     const Bytes pcm = tone();
-    const auto wav = QtHistoryPlayers::decode(AACAudioDecoder::wav(pcm), Diagnostics::silent());
+    const auto codec = std::make_shared<FFmpegM4ACodec>();
+    const auto wav = QtHistoryPlayers::decode(WavFile::fromPcm16kMono(pcm), *codec, Diagnostics::silent());
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->sampleRate, 16000);
     EXPECT_EQ(wav->channels, 1);
     EXPECT_EQ(wav->samples.size(), static_cast<qsizetype>(pcm.size()));
 
     QTemporaryDir folder;
-    const Bytes m4a = AACAudioEncoder(folder.path().toStdString()).encodeAAC(pcm);
+    const Bytes m4a = AACAudioEncoder(folder.path().toStdString(), codec).encodeAAC(pcm);
     ASSERT_FALSE(m4a.empty());
-    const auto decoded = QtHistoryPlayers::decode(m4a, Diagnostics::silent());
+    const auto decoded = QtHistoryPlayers::decode(m4a, *codec, Diagnostics::silent());
     ASSERT_TRUE(decoded);
     // Within a frame of AAC of the recorded length.
     EXPECT_NEAR(static_cast<double>(decoded->samples.size()), static_cast<double>(pcm.size()), 2 * 1024 * 2);
 
-    EXPECT_EQ(QtHistoryPlayers::decode(Bytes {'j', 'u', 'n', 'k'}, Diagnostics::silent()), std::nullopt);
-    QtHistoryPlayers players(Diagnostics::silent());
+    EXPECT_EQ(QtHistoryPlayers::decode(Bytes {'j', 'u', 'n', 'k'}, *codec, Diagnostics::silent()), std::nullopt);
+    QtHistoryPlayers players(codec, Diagnostics::silent());
     bool answered = false;
     players.load(Bytes {'j', 'u', 'n', 'k'}, [&](std::unique_ptr<HistoryAudioPlayer> player) {
         answered = true;

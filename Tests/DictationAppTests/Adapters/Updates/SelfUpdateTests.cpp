@@ -38,6 +38,7 @@ void writeRelease(const fs::path& folder, const std::string& version)
 {
     writeUpdateFile(folder / "zorvi", "#!/bin/sh\necho " + version + "\n", true);
     writeUpdateFile(folder / "libzorvi-app.so", "ELF " + version);
+    writeUpdateFile(folder / "libzorvi-audio.so", "ELF audio " + version);
     writeUpdateFile(folder / "Info.json", R"({"ZorviVersion": ")" + version + R"("})");
     writeUpdateFile(folder / "Sounds" / "start.wav", "RIFF");
 }
@@ -214,6 +215,7 @@ TEST_F(SelfUpdateTest, ASignedArchiveIsVerifiedStagedAndInstalledOnceIdle)
     EXPECT_EQ(fs::read_symlink(root / "previous").string(), "1.4.0");
     EXPECT_EQ(readUpdateFile(root / "current" / "zorvi"), "#!/bin/sh\necho 1.5.0\n");
     EXPECT_EQ(readUpdateFile(root / "current" / "libzorvi-app.so"), "ELF 1.5.0");
+    EXPECT_EQ(readUpdateFile(root / "current" / "libzorvi-audio.so"), "ELF audio 1.5.0");
     EXPECT_TRUE(fs::exists(root / "1.4.0" / "zorvi"));
     ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_EQ(relaunched[0], root / "current" / "zorvi");

@@ -18,6 +18,7 @@ void writeVersionFolder(const fs::path& folder, const std::string& version)
     std::ofstream(folder / "zorvi") << "#!/bin/sh\n";
     fs::permissions(folder / "zorvi", fs::perms::owner_all, fs::perm_options::add);
     std::ofstream(folder / "libzorvi-app.so") << "ELF";
+    std::ofstream(folder / "libzorvi-audio.so") << "ELF";
     std::ofstream(folder / "Info.json") << R"({"ZorviVersion": ")" << version << R"("})";
 }
 
@@ -75,21 +76,31 @@ TEST(UpdateInstaller, RefusesAnArchiveWhoseExecutableIsALink)
     }
 }
 
-// Without the library beside it the installed executable could only hand over.
-TEST(UpdateInstaller, RefusesAnArchiveWithoutTheApplicationLibrary)
+// Without the application library beside it the installed executable could
+// only hand over; without the audio module no recording would be encoded.
+TEST(UpdateInstaller, RefusesAnArchiveWithoutEitherLibrary)
 {
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link" : "missing");
-        fixtures::TempFolder temp;
-        writeVersionFolder(temp / "staged", "1.5.0");
-        if (link)
-            fs::rename(temp / "staged" / "libzorvi-app.so", temp / "staged" / "libzorvi-app-real.so");
-        fs::remove(temp / "staged" / "libzorvi-app.so");
-        if (link)
-            fs::create_symlink("libzorvi-app-real.so", temp / "staged" / "libzorvi-app.so");
-        const auto refused = UpdateInstaller::checkUnpacked(temp / "staged", AppVersion {1, 5, 0}, "zorvi");
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->detail, "no application library libzorvi-app.so in the archive");
+    const struct {
+        std::string name;
+        std::string refusal;
+    } libraries[] = {
+        {"libzorvi-app.so", "no application library libzorvi-app.so in the archive"},
+        {"libzorvi-audio.so", "no audio module libzorvi-audio.so in the archive"},
+    };
+    for (const auto& library : libraries) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(library.name + (link ? ": a link" : ": missing"));
+            fixtures::TempFolder temp;
+            writeVersionFolder(temp / "staged", "1.5.0");
+            if (link)
+                fs::rename(temp / "staged" / library.name, temp / "staged" / ("real-" + library.name));
+            fs::remove(temp / "staged" / library.name);
+            if (link)
+                fs::create_symlink("real-" + library.name, temp / "staged" / library.name);
+            const auto refused = UpdateInstaller::checkUnpacked(temp / "staged", AppVersion {1, 5, 0}, "zorvi");
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->detail, library.refusal);
+        }
     }
 }
 

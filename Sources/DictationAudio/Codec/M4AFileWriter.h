@@ -4,7 +4,9 @@
 #include "Support/Bytes.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 namespace zorvi {
@@ -25,7 +27,7 @@ struct PcmFormat {
 // file operation that FFmpeg can interrupt. Failures of the file system carry
 // their errno; other failures are `EncodeError::setup` before writing starts and
 // `EncodeError::writer` after. A partial last frame of samples is ignored.
-std::error_code write(const std::filesystem::path& file, const Bytes& pcm,
+std::error_code write(const std::filesystem::path& file, std::span<const std::uint8_t> pcm,
     std::chrono::steady_clock::time_point deadline, PcmFormat format = {});
 
 } // namespace M4AFileWriter

@@ -72,7 +72,7 @@ std::error_code encode(const Target& target, const AVFrame* frame)
 }
 
 // Interleaved 16-bit samples from frame `start` on into the frame's float planes.
-void fill(AVFrame* frame, const Bytes& pcm, std::int64_t start, int channels)
+void fill(AVFrame* frame, std::span<const std::uint8_t> pcm, std::int64_t start, int channels)
 {
     const std::uint8_t* bytes = pcm.data() + 2 * channels * start;
     for (int index = 0; index < frame->nb_samples; ++index) {
@@ -85,7 +85,8 @@ void fill(AVFrame* frame, const Bytes& pcm, std::int64_t start, int channels)
 
 } // namespace
 
-std::error_code write(const std::filesystem::path& file, const Bytes& pcm, Deadline deadline, PcmFormat format)
+std::error_code write(
+    const std::filesystem::path& file, std::span<const std::uint8_t> pcm, Deadline deadline, PcmFormat format)
 {
     if (format.sampleRate <= 0 || format.channels <= 0)
         return EncodeError::setup;

@@ -9,7 +9,6 @@ extern "C" {
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace zorvi::AACAudioDecoder {
@@ -29,7 +28,7 @@ constexpr int readBufferSize = 16384;
 
 // A damaged file can make the MPEG-4 reader ask for (and zero) gigabytes for its
 // tables; a real recording's decode never needs a single block near this. Set
-// once at start-up, before any thread uses FFmpeg.
+// as the code is loaded, before any thread uses FFmpeg.
 [[maybe_unused]] const bool allocationsCapped = [] {
     av_max_alloc(64 << 20);
     return true;
@@ -271,20 +270,6 @@ int decodeInto(const Bytes& m4a, Bytes& pcm)
     return converter.finish();
 }
 
-void appendLittleEndian(Bytes& bytes, std::uint32_t value, int size)
-{
-    for (int index = 0; index < size; ++index)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
-}
-
-// Byte by byte: GCC 12 at -O2 takes the inlined range insert into the
-// reserved buffer for an overflow (-Wstringop-overflow) and fails a Release build.
-void appendText(Bytes& bytes, std::string_view text)
-{
-    for (const char character : text)
-        bytes.push_back(static_cast<std::uint8_t>(character));
-}
-
 } // namespace
 
 const Diagnostics& sharedLog()
@@ -305,30 +290,6 @@ std::optional<Bytes> pcm16kMono(const Bytes& m4a, const Diagnostics& log)
     if (pcm.empty())
         return std::nullopt;
     return pcm;
-}
-
-Bytes wav(const Bytes& pcm16kMono)
-{
-    // Past 4 GiB the sizes cannot be written: they stop at the largest value,
-    // which readers take as "up to the end of the file". Recordings are far shorter.
-    const auto dataSize = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(pcm16kMono.size(), std::numeric_limits<std::uint32_t>::max() - 36));
-    Bytes file;
-    file.reserve(44 + pcm16kMono.size());
-    appendText(file, "RIFF");
-    appendLittleEndian(file, 36 + dataSize, 4);
-    appendText(file, "WAVEfmt ");
-    appendLittleEndian(file, 16, 4); // format chunk size
-    appendLittleEndian(file, 1, 2); // PCM
-    appendLittleEndian(file, 1, 2); // channels
-    appendLittleEndian(file, outputRate, 4);
-    appendLittleEndian(file, outputRate * 2, 4); // bytes per second
-    appendLittleEndian(file, 2, 2); // block align
-    appendLittleEndian(file, 16, 2); // bits per sample
-    appendText(file, "data");
-    appendLittleEndian(file, dataSize, 4);
-    file.insert(file.end(), pcm16kMono.begin(), pcm16kMono.end());
-    return file;
 }
 
 } // namespace zorvi::AACAudioDecoder

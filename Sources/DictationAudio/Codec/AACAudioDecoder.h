@@ -7,8 +7,8 @@
 
 namespace zorvi {
 
-// Reads M4A data back to the recordings' PCM (16 kHz mono 16-bit little-endian)
-// and wraps such PCM in a WAV file. Synchronous and without shared state.
+// Reads M4A data back to the recordings' PCM (16 kHz mono 16-bit little-endian).
+// Synchronous and without shared state.
 namespace AACAudioDecoder {
 
 // The log of decode failures unless the caller passes its own.
@@ -18,9 +18,6 @@ const Diagnostics& sharedLog();
 // from any rate and channel count; nothing for empty, damaged, truncated or
 // non-audio input and for input that decodes to no samples.
 std::optional<Bytes> pcm16kMono(const Bytes& m4a, const Diagnostics& log = sharedLog());
-
-// A 44-byte RIFF/WAVE header for 16 kHz mono 16-bit PCM followed by the PCM unchanged.
-Bytes wav(const Bytes& pcm16kMono);
 
 } // namespace AACAudioDecoder
 
