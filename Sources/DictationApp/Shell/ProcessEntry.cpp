@@ -8,6 +8,7 @@
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/AppPaths.h"
 #include "Platform/System/BundleInfo.h"
+#include "Platform/System/HeapReturn.h"
 #include "Platform/System/LaunchAtLogin.h"
 #include "Platform/System/TerminationSignals.h"
 #include "Platform/Wayland/LayerPanel.h"
@@ -128,6 +129,8 @@ int run(int argc, char** argv)
         return 1;
     }
 
+    // A session runs for days: what a dictation frees must not stay with the process.
+    HeapReturn::handBackLargeBlocks();
     std::vector<std::string> toolkit = toolkitArguments(arguments);
     std::vector<char*> toolkitArgv;
     for (std::string& argument : toolkit)
