@@ -8,9 +8,22 @@
 
 namespace zorvi {
 
-HistoryIndex::Item::Item(HistoryEntry entry)
+namespace {
+
+std::unique_ptr<const std::string> packedForm(const HistoryEntry& entry)
+{
+    auto form = std::make_unique<std::string>();
+    PackedHistoryEntry::append(entry, *form);
+    form->shrink_to_fit();
+    return form;
+}
+
+} // namespace
+
+HistoryIndex::Item::Item(const HistoryEntry& entry)
     : m_createdAt(entry.createdAt)
-    , m_entry(std::make_unique<const HistoryEntry>(std::move(entry)))
+    , m_ownForm(packedForm(entry))
+    , m_packed(*m_ownForm)
 { }
 
 HistoryIndex::Item::Item(std::string_view packed)
@@ -20,12 +33,12 @@ HistoryIndex::Item::Item(std::string_view packed)
 
 std::string_view HistoryIndex::Item::id() const
 {
-    return m_entry ? std::string_view(m_entry->id) : PackedHistoryEntry::id(m_packed);
+    return PackedHistoryEntry::id(m_packed);
 }
 
 HistoryEntry HistoryIndex::Item::entry() const
 {
-    return m_entry ? *m_entry : PackedHistoryEntry::unpack(m_packed);
+    return PackedHistoryEntry::unpack(m_packed);
 }
 
 const HistorySearchText& HistoryIndex::Item::searchText() const

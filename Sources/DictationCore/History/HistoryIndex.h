@@ -19,14 +19,16 @@ namespace zorvi {
 // HistoryQuery::pageAfter. Not safe for concurrent calls, searches included.
 class HistoryIndex {
 public:
-    // An entry with its search text. An entry read from disk is kept packed
-    // (PackedHistoryEntry), with its place beside it, and unpacked whenever it
-    // is asked for: opening a large history then keeps one small text per
-    // entry rather than an entry's many. Its search text is made at the first
-    // search that looks at it, so a history never searched never folds its texts.
+    // An entry with its search text. Every entry is kept packed
+    // (PackedHistoryEntry) and unpacked whenever it is asked for: one read from
+    // disk with its place beside it, one written since in a text of its own.
+    // Opening a large history then keeps one small text per entry rather than
+    // an entry's many, and so does every dictation of a long session. Its
+    // search text is made at the first search that looks at it, so a history
+    // never searched never folds its texts.
     class Item {
     public:
-        explicit Item(HistoryEntry entry);
+        explicit Item(const HistoryEntry& entry);
         // `packed` must hold one entry as PackedHistoryEntry::append wrote
         // it, and must outlive the item (see `putAll`).
         explicit Item(std::string_view packed);
@@ -41,7 +43,8 @@ public:
         // A large history keeps one item per entry: the id stays where the
         // entry keeps it rather than in a copy of its own.
         TimePoint m_createdAt;
-        std::unique_ptr<const HistoryEntry> m_entry {};
+        // The packed form of an entry written since the history opened; `m_packed` views it.
+        std::unique_ptr<const std::string> m_ownForm {};
         std::string_view m_packed {};
         mutable std::unique_ptr<HistorySearchText> m_searchText {};
     };
