@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -28,14 +30,26 @@ public:
 
     // Waits until its window is active and `cat` runs: a terminal started
     // beside busy cores takes tens of seconds to map and take the focus.
+    // A terminal that shows its window but never starts the command is started again.
     bool ready(int timeoutMs = 60000);
+    // What stands between it and ready, for a failure's message: the
+    // program's state, the file, the active window and the input focus.
+    std::string whatWasSeen() const;
     std::string fileText() const;
     bool waitForFile(const std::string& expected, int timeoutMs = 60000) const;
 
 private:
+    void start();
+    void stop();
+
     QProcess m_process {};
+    QString m_program {};
+    QStringList m_arguments {};
     QString m_file;
     QString m_windowClass;
+    QElapsedTimer m_started {};
+    // When its window was first seen active, in ms since the start; -1 before.
+    qint64 m_activeAfter {-1};
 };
 
 } // namespace zorvi::test

@@ -55,7 +55,7 @@ TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsSta
     const OtherClient::Copy copied("the user's own copy");
     const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
     TerminalSession terminal(GetParam().program, file);
-    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
     KeyPresser presser(keys, &inserter);
 
     std::string expected;
@@ -85,7 +85,7 @@ TEST_F(Terminal, AScreenShowingNoEchoCountsAsInsertedAndTheClipboardStaysTheUser
 {
     const OtherClient::Copy copied("the user's own copy");
     TerminalSession terminal(Program::lxterminal, file, false);
-    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
 
     EXPECT_EQ(inserter.insert("unseen words", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(terminal.waitForFile("unseen words")) << terminal.fileText();
@@ -107,7 +107,7 @@ TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
 {
     const OtherClient::Copy copied("the user's own copy");
     TerminalSession terminal(Program::unknownTerminal, file);
-    ASSERT_TRUE(terminal.ready());
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
 
     // Ctrl+V is a control character there: nothing asks for the clipboard.
     EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::failed);
