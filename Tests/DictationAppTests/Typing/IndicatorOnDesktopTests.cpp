@@ -1,7 +1,6 @@
 // The indicator panel on a real X desktop while the user types into another
 // application: it must never take the focus, and clicks beside its controls
 // must reach the window underneath.
-#include "Adapters/Typing/ContextReader.h"
 #include "AppTestSupport/EventLoop.h"
 #include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
@@ -216,7 +215,7 @@ TEST(IndicatorOnDesktopTest, theFieldKeepsTheFocusAndClicksBesideTheCharacterFal
     indicatorTestScreenshot(panel, "listening");
     // While listening the panel reads the field's caret (as GTK answers, without
     // a warning) and keeps clear of it.
-    const auto caret = ContextReader::caretRect();
+    const auto caret = test::answeredCaret();
     ASSERT_TRUE(caret);
     EXPECT_FALSE(panel.window().geometry().intersects(
         QRect(int(caret->x), int(caret->y), std::max(1, int(caret->width)), int(caret->height))));

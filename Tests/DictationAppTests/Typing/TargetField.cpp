@@ -1,5 +1,6 @@
 #include "TargetField.h"
 
+#include "Adapters/Typing/ContextReader.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 
@@ -81,6 +82,13 @@ std::string TargetField::errors()
     std::fwrite(written.constData(), 1, static_cast<std::size_t>(written.size()), stderr);
     m_errors += written.toStdString();
     return m_errors;
+}
+
+std::optional<Rect> answeredCaret()
+{
+    std::optional<Rect> caret;
+    waitUntil([&] { return (caret = ContextReader::caretRect()).has_value(); });
+    return caret;
 }
 
 bool TargetField::focusedAsItSays()

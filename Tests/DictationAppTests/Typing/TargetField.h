@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Support/Rect.h"
+
 #include <QProcess>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,10 @@ private:
     std::vector<std::string> m_offered {};
     std::string m_errors {};
 };
+
+// The focused field's caret as a dictation's start reads it. That read gives
+// up after a few milliseconds; a loaded field is asked again until it answers.
+std::optional<Rect> answeredCaret();
 
 // The clipboard and the primary selection as another client sees them, read
 // and written with xclip. The calls keep our event loop running, since we may

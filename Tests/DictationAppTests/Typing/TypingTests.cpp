@@ -325,7 +325,7 @@ TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
         ASSERT_TRUE(described->readText) << start;
         EXPECT_EQ(described->readText(), (TextContext {"مرحبا ", " world", "👋🏽"})) << start;
     }
-    const auto caret = ContextReader::caretRect();
+    const auto caret = answeredCaret();
     ASSERT_TRUE(caret);
     EXPECT_GT(caret->height, 0);
 }
@@ -440,7 +440,7 @@ TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
     const auto caretAt = [&](const QString& offset) {
         TargetField field(GetParam(), {"--text", QString::fromStdString(text), "--select", offset, "0"});
         EXPECT_TRUE(field.focused());
-        const auto caret = ContextReader::caretRect();
+        const auto caret = answeredCaret();
         test::settle(200);
         EXPECT_EQ(field.errors().find("extents"), std::string::npos) << "the toolkit refused a question";
         return caret;
