@@ -15,7 +15,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace zorvi {
 namespace {
@@ -48,6 +50,8 @@ public:
     std::atomic<uint> startResponse {0};
     // The devices the started session has.
     std::atomic<uint> startedDevices {1};
+    // How long a busy desktop takes to answer the choice of devices.
+    std::atomic<int> selectAnswerMs {0};
 
     QVariantMap selected() const
     {
@@ -104,6 +108,7 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_selected = options;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(selectAnswerMs.load()));
             test::respondAsPortal(message, connection, options, {});
             return true;
         }
@@ -189,6 +194,17 @@ TEST_F(RemoteDesktopKeyboardTest, AskedOnceItTypesBySymbolAndKeepsTheTokenForThe
         (std::vector<Key> {sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_v, 1), sym(XKB_KEY_v, 0), sym(XKB_KEY_Control_L, 0),
             sym(XKB_KEY_Shift_L, 1), sym(XKB_KEY_Insert, 1), sym(XKB_KEY_Insert, 0), sym(XKB_KEY_Shift_L, 0),
             sym(XKB_KEY_Control_L, 1), sym(XKB_KEY_Insert, 1), sym(XKB_KEY_Insert, 0), sym(XKB_KEY_Control_L, 0)}));
+}
+
+// A desktop busy starting a session answered the choice of devices after
+// more than five seconds, and typing was given up until the next start.
+TEST_F(RemoteDesktopKeyboardTest, ABusyDesktopsLateAnswerStillGivesTheKeyboard)
+{
+    keymap = layout("us");
+    portal.selectAnswerMs = 7000;
+    RemoteDesktopKeyboard keyboard([this] { return keymap ? &*keymap : nullptr; }, QString());
+    ASSERT_TRUE(keyboard.open()) << keyboard.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return keyboard.available(); }));
 }
 
 TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothing)

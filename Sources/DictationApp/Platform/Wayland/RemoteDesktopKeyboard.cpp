@@ -29,9 +29,10 @@ constexpr uint keyboardDevice = 1;
 constexpr uint persistUntilRevoked = 2;
 // The interface version that takes and gives restore tokens.
 constexpr uint restoreTokenVersion = 2;
-// A request the desktop answers without asking anyone comes at once; a stuck
-// portal must not hold the start for long.
-constexpr int answerDeadlineMs = 5000;
+// The desktop answers these requests without asking anyone, but a machine busy
+// starting a session can take many seconds to: a session given up then leaves
+// the user without typing until the next start. A stuck portal is given up.
+constexpr int answerDeadlineMs = 30000;
 
 std::uint32_t modifierKeysym(Modifier modifier)
 {
