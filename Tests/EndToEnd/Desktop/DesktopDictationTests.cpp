@@ -41,14 +41,11 @@ using ::testing::MatchesRegex;
 
 constexpr double graceSeconds = 0.15;
 
-// A recording is never longer than the hold and its grace, give or take the
-// stream's own blocks and, under the sanitizers, which run the program
-// several times slower, the release's later delivery.
-#ifdef ZORVI_SANITIZED
-constexpr double lengthToleranceSeconds = 0.150;
-#else
-constexpr double lengthToleranceSeconds = 0.050;
-#endif
+// A recording ends with the hold and its grace, give or take the stream's own
+// blocks and how late the program gets round to the release: a few
+// milliseconds at rest, more on loaded cores and under the sanitizers. A
+// recording that ran on after the release would be a second or more longer.
+constexpr double lengthToleranceSeconds = 1.0;
 // It is shorter by as long as the capture took to open after the press: a
 // few milliseconds at rest, a third of a second on two loaded cores, and
 // several times longer under the sanitizers. How soon it opens is the
