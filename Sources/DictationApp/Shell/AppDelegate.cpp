@@ -71,6 +71,7 @@
 #include "Platform/Session/NetworkMonitor.h"
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
+#include "Platform/System/BackgroundLaunch.h"
 #include "Platform/System/DesktopSettingsPanes.h"
 #include "Platform/System/LaunchAtLogin.h"
 #include "Platform/Wayland/WaylandKeyTap.h"
@@ -102,7 +103,6 @@
 #include "Windows/WhatsNewWindow.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -138,7 +138,11 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     , m_diagnostics(m_setup.diagnostics)
 {
     if (!m_setup.openUrl)
-        m_setup.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        m_setup.openUrl = [this](const QUrl& url) {
+            BackgroundLaunch::openUrl(
+                url, m_alive.weakly([this] { m_diagnostics.error("the browser could not be opened"); }));
+            return true;
+        };
     if (!m_setup.relaunch)
         m_setup.relaunch = [] { return Relauncher::relaunchThisProcess(); };
     if (!m_setup.quit)

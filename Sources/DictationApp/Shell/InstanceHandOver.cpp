@@ -147,7 +147,7 @@ std::optional<int> handToRunning(const std::vector<std::string>& arguments)
     const std::optional<std::string> socket = socketIn(runtimeFolder());
     if (!socket)
         return std::nullopt;
-    const Outcome outcome = send(*socket, arguments, std::chrono::seconds(10));
+    const Outcome outcome = send(*socket, arguments, patience);
     if (std::holds_alternative<InstanceMessage::Taken>(outcome))
         return 0;
     if (const auto* refusal = std::get_if<InstanceMessage::Refusal>(&outcome))

@@ -21,6 +21,12 @@ struct Absent {
 };
 using Outcome = std::variant<InstanceMessage::Taken, InstanceMessage::Refusal, InstanceMessage::Unanswered, Absent>;
 
+// How long a start waits for the running instance to take its arguments. A
+// busy machine can keep the instance from its socket for many seconds, and a
+// start that gives up says so although its action still comes to pass; only
+// an instance that has stopped answering keeps a start waiting this long.
+inline constexpr std::chrono::seconds patience {30};
+
 // $XDG_RUNTIME_DIR/zorvi (without that variable, a folder of the user's own
 // in the temporary folder), the folder SingleInstance meets in.
 std::string runtimeFolder();

@@ -145,7 +145,8 @@ int run(int argc, char** argv)
 
     // A later start hands over its arguments before it touches any file.
     SingleInstance instance;
-    switch (instance.claim(arguments, 10000)) {
+    switch (
+        instance.claim(arguments, static_cast<int>(std::chrono::milliseconds(InstanceHandOver::patience).count()))) {
     case SingleInstance::Role::primary:
         break;
     case SingleInstance::Role::handedOver:

@@ -1,9 +1,9 @@
 #include "Shell/Relauncher.h"
 
+#include "Platform/System/DetachedProcess.h"
 #include "Platform/System/ProcessTable.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStringList>
 
 namespace zorvi::app::Relauncher {
@@ -26,7 +26,7 @@ QString script()
 
 bool relaunch(const QString& executable, qint64 pid, const QString& startTime)
 {
-    return QProcess::startDetached(
+    return DetachedProcess::start(
         QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script(), executable, QString::number(pid), startTime});
 }
 

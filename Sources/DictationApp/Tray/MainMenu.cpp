@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -281,8 +280,6 @@ void MainMenu::perform(MainMenuItem item)
         const QUrl url(QString::fromStdString(HelpCenter::url(m_lang == Lang::ar)));
         if (openUrl)
             openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
         break;
     }
     case MainMenuItem::hideOthers:

@@ -40,7 +40,7 @@ public:
 
     Action onOpenZorvi;
     Action onSettings;
-    // Opens an address in the browser; none = the desktop's handler.
+    // Opens an address in the browser; none = nothing opens.
     std::function<void(const QUrl&)> openUrl;
     // Ends the application; none = the application's quit.
     Action onQuit;

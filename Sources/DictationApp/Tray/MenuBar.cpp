@@ -17,7 +17,6 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMenu>
@@ -346,8 +345,6 @@ void MenuBar::rebuild()
                 const QUrl url(QString::fromStdString(HelpCenter::url(m_lang == Lang::ar)));
                 if (openUrl)
                     openUrl(url);
-                else
-                    QDesktopServices::openUrl(url);
             });
             break;
         }

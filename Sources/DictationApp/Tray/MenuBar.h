@@ -75,7 +75,7 @@ public:
     std::function<void(ApiEnvironment)> onChooseServer;
     std::function<void(std::optional<std::string>)> onChooseMicrophone;
     Action onRestartUpdate;
-    // Opens an address in the browser; none = the desktop's handler.
+    // Opens an address in the browser; none = nothing opens.
     std::function<void(const QUrl&)> openUrl;
     // Ends the application; none = the application's quit.
     Action onQuit;

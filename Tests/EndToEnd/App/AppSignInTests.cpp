@@ -274,11 +274,13 @@ TEST(AppSignIn, ACallbackHandedOverByASecondStartSignsTheFirstIn)
     // The browser's redirect starts a second `zorvi`, which hands it over and ends.
     QProcess second;
     second.setProcessEnvironment(build.environment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
     second.start(QStringLiteral(ZORVI_EXECUTABLE),
         {QStringLiteral("zorvi://auth/callback?code=one-time-code&state=%1").arg(state)});
     ASSERT_TRUE(second.waitForFinished(60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    const std::string secondSaid = second.readAll().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << secondSaid;
+    EXPECT_EQ(second.exitCode(), 0) << secondSaid;
 
     ASSERT_TRUE(waitUntil([&] { return logged("sign-in: tokens received"); })) << output.toStdString();
     EXPECT_TRUE(waitUntil([&] { return logged("dictation socket: ready"); })) << output.toStdString();

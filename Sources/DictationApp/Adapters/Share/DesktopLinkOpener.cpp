@@ -1,7 +1,7 @@
 #include "Adapters/Share/DesktopLinkOpener.h"
+#include "Platform/System/BackgroundLaunch.h"
 #include "QtSupport/LocalText.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace zorvi::app {
@@ -13,7 +13,8 @@ bool DesktopLinkOpener::open(const std::string& url)
     if (!address.isValid() || address.host().isEmpty()
         || (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http")))
         return false;
-    return QDesktopServices::openUrl(address);
+    BackgroundLaunch::openUrl(address);
+    return true;
 }
 
 } // namespace zorvi::app

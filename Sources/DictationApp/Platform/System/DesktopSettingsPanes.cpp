@@ -1,6 +1,8 @@
 #include "Platform/System/DesktopSettingsPanes.h"
 
-#include <QProcess>
+#include "Platform/System/BackgroundLaunch.h"
+#include "Platform/System/DetachedProcess.h"
+
 #include <QStandardPaths>
 
 namespace zorvi::app::DesktopSettingsPanes {
@@ -52,7 +54,10 @@ bool open(Permission permission)
 {
     const std::optional<Command> chosen = command(permission, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
         [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); });
-    return chosen && QProcess::startDetached(chosen->program, chosen->arguments);
+    if (!chosen)
+        return false;
+    BackgroundLaunch::run([command = *chosen] { return DetachedProcess::start(command.program, command.arguments); });
+    return true;
 }
 
 } // namespace zorvi::app::DesktopSettingsPanes

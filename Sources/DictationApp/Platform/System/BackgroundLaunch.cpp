@@ -1,0 +1,36 @@
+#include "Platform/System/BackgroundLaunch.h"
+
+#include "Platform/System/DetachedProcess.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMetaObject>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+namespace zorvi::app::BackgroundLaunch {
+
+void run(std::function<bool()> start, std::function<void()> refused)
+{
+    // The application object waits for its pool before it goes, so a refusal
+    // always finds it to be delivered through.
+    QThreadPool::globalInstance()->start([start = std::move(start), refused = std::move(refused)] {
+        if (start() || !refused)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), refused, Qt::QueuedConnection);
+    });
+}
+
+void openUrl(const QUrl& url, std::function<void()> refused)
+{
+    run(
+        [url] {
+            // The toolkit's own opener forks; it is left only for a desktop without xdg-open.
+            if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+                return DetachedProcess::start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
+            return QDesktopServices::openUrl(url);
+        },
+        std::move(refused));
+}
+
+} // namespace zorvi::app::BackgroundLaunch
