@@ -123,7 +123,9 @@ void appStart(benchmark::State& state)
         objects.push_back(sharedObjects(app.processId()));
 
         ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
-        if (!app.waitForFinished(5000)) {
+        // Long: a loaded machine can keep the ending process off the processor
+        // for many seconds, and the start, not the end, is measured here.
+        if (!app.waitForFinished(60000)) {
             app.kill();
             state.SkipWithError("the application did not end on SIGTERM");
             return;
