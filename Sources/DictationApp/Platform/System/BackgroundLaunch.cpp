@@ -26,8 +26,9 @@ void openUrl(const QUrl& url, std::function<void()> refused)
     run(
         [url] {
             // The toolkit's own opener forks; it is left only for a desktop without xdg-open.
-            if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-                return DetachedProcess::start(QStringLiteral("xdg-open"), {QString::fromLatin1(url.toEncoded())});
+            const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+            if (!opener.isEmpty())
+                return DetachedProcess::start(opener, {QString::fromLatin1(url.toEncoded())});
             return QDesktopServices::openUrl(url);
         },
         std::move(refused));

@@ -22,7 +22,7 @@ QByteArray contentsOf(const QString& path)
 }
 
 // The started program writes down its arguments, then its process and
-// session ids and whether it ignores SIGPIPE, all at once when done.
+// process group ids and whether it ignores SIGPIPE, all at once when done.
 TEST(DetachedProcess, StartsTheProgramAloneWithItsArgumentsAndReapsIt)
 {
     QTemporaryDir folder;
@@ -30,7 +30,7 @@ TEST(DetachedProcess, StartsTheProgramAloneWithItsArgumentsAndReapsIt)
     const QString written = folder.filePath(QStringLiteral("written.txt"));
     const QString script
         = QStringLiteral("for each in \"$@\"; do printf '[%s]' \"$each\"; done > \"$0.part\"; "
-                         "set -- $(cut -d' ' -f1,6 /proc/$$/stat); printf '\\n%s %s\\n' \"$1\" \"$2\" >> \"$0.part\"; "
+                         "set -- $(cut -d' ' -f1,5 /proc/$$/stat); printf '\\n%s %s\\n' \"$1\" \"$2\" >> \"$0.part\"; "
                          "grep SigIgn /proc/$$/status >> \"$0.part\"; mv \"$0.part\" \"$0\"");
 
     // A pipe's reader gone is this process's concern only: the program gets SIGPIPE's default.
@@ -46,7 +46,7 @@ TEST(DetachedProcess, StartsTheProgramAloneWithItsArgumentsAndReapsIt)
     EXPECT_EQ(QString::fromUtf8(lines[0]), QStringLiteral("[two words][دوّن][]"));
     const QList<QByteArray> ids = lines[1].split(' ');
     ASSERT_EQ(ids.size(), 2);
-    EXPECT_EQ(ids[0], ids[1]) << "it leads a session of its own";
+    EXPECT_EQ(ids[0], ids[1]) << "it leads a process group of its own";
     const qulonglong ignored = lines[2].mid(lines[2].indexOf(':') + 1).trimmed().toULongLong(nullptr, 16);
     EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << lines[2].toStdString();
 
