@@ -1,10 +1,9 @@
 #include "Platform/System/BackgroundLaunch.h"
 
 #include "Platform/System/DetachedProcess.h"
+#include "QtSupport/MainQueue.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMetaObject>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -17,7 +16,7 @@ void run(std::function<bool()> start, std::function<void()> refused)
     QThreadPool::globalInstance()->start([start = std::move(start), refused = std::move(refused)] {
         if (start() || !refused)
             return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), refused, Qt::QueuedConnection);
+        postToMain(refused);
     });
 }
 
