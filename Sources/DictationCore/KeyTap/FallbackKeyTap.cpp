@@ -44,6 +44,11 @@ std::optional<HeldInput> FallbackKeyTap::held() const
     return std::nullopt;
 }
 
+bool FallbackKeyTap::behind() const
+{
+    return m_running && m_running->behind();
+}
+
 std::optional<DesktopKeys> FallbackKeyTap::desktopKeys() const
 {
     return m_running ? m_running->desktopKeys() : std::nullopt;

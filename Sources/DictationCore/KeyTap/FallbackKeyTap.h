@@ -19,6 +19,8 @@ public:
     bool permitted(TapMode mode) const override;
     // From the running source, else from the first one that can listen.
     std::optional<HeldInput> held() const override;
+    // The running source's.
+    bool behind() const override;
     // The running source's name, else "none".
     std::string_view name() const override;
     // The running source's.

@@ -127,7 +127,12 @@ bool HotkeyMonitor::isHeld(ShortcutAction action) const
             return true;
     }
     const std::optional<HeldInput> held = m_tap.held();
-    return held && isHeld(set(), action, *held);
+    if (held && isHeld(set(), action, *held))
+        return true;
+    // Asked after the key state, and the source before the queue: an event
+    // the state already shows is then still at the source or on its way here.
+    // A busy machine can hold it back for seconds; its hit says what happened.
+    return m_tap.behind() || m_hitsOnTheirWay > 0;
 }
 
 bool HotkeyMonitor::isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held)
@@ -338,7 +343,9 @@ void HotkeyMonitor::report(std::vector<ShortcutHit> hits, std::set<Modifier> hel
                             + " ms"
                         : ""));
     }
-    postCallback([hits = std::move(hits), held = std::move(held)](const Callbacks& callbacks) {
+    ++m_hitsOnTheirWay;
+    postCallback([this, hits = std::move(hits), held = std::move(held)](const Callbacks& callbacks) {
+        --m_hitsOnTheirWay;
         if (callbacks.onHits)
             callbacks.onHits(hits, held);
     });

@@ -83,7 +83,10 @@ public:
     // Whether the matcher counts the action as down among its active hits.
     bool isDown(ShortcutAction action) const;
     // Whether the last whole report of the action (activated()) was a press,
-    // or else a chord of the action in the current set is physically held now.
+    // or else a chord of the action in the current set is physically held now,
+    // or else events that may release it are still on their way here: the
+    // key state runs ahead of the events, and only a release the events lost
+    // leaves a key stuck. Main thread.
     bool isHeld(ShortcutAction action) const;
     static bool isHeld(const ShortcutSet& set, ShortcutAction action, const HeldInput& held);
 
@@ -128,6 +131,8 @@ private:
     std::map<ShortcutAction, std::chrono::microseconds> m_pressStamps {};
     std::optional<DesktopKeys> m_desktopKeys {};
 
+    // Reports of hits posted to the main thread and not yet delivered there.
+    std::atomic<int> m_hitsOnTheirWay {0};
     AliveGuard m_alive;
 };
 

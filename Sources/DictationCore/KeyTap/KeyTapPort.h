@@ -30,6 +30,10 @@ public:
     // The keys and buttons physically down now; nothing from a source that
     // only reports whole shortcuts.
     virtual std::optional<HeldInput> held() const = 0;
+    // Whether input has reached the source that its thread has not yet handed
+    // to the sink. The state held() reads runs ahead of the events: a release
+    // shown there may still be on its way. Any thread.
+    virtual bool behind() const { return false; }
     // Names the source in the log ("x11", "evdev", "portal").
     virtual std::string_view name() const = 0;
     // While a source that matches shortcuts itself (the desktop's shortcut

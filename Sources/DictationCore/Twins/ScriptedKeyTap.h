@@ -20,6 +20,7 @@ public:
     void stop() override { m_sink = nullptr; }
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return m_held; }
+    bool behind() const override { return m_behind; }
     std::string_view name() const override { return m_name; }
     std::optional<DesktopKeys> desktopKeys() const override { return m_desktopKeys; }
 
@@ -37,6 +38,8 @@ public:
     void setOpenable(bool openable) { m_openable = openable; }
     void setPermitted(TapMode mode, bool permitted);
     void setHeld(std::optional<HeldInput> held) { m_held = std::move(held); }
+    // As a source whose thread has input it has not handed on yet.
+    void setBehind(bool behind) { m_behind = behind; }
 
 private:
     std::string_view m_name;
@@ -46,6 +49,7 @@ private:
     std::atomic<bool> m_listenPermitted {true};
     std::atomic<bool> m_activePermitted {true};
     std::optional<HeldInput> m_held {HeldInput {}};
+    bool m_behind {false};
     std::optional<DesktopKeys> m_desktopKeys {};
 };
 

@@ -112,6 +112,9 @@ TEST_F(X11KeyTapTest, HoldingRightAltAloneTalksDownAndUpOnTheMainThread)
     ASSERT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk)}; }));
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "asked of the keyboard itself";
     hands.release(KeyCode::rightAlt);
+    // The keyboard shows the key up, but its release has not reached this
+    // thread: it is on its way, not lost.
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the release is on its way";
     EXPECT_TRUE(waitUntil([&] { return hits == Hits {down(A::pushToTalk), up(A::pushToTalk)}; }));
     EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
     EXPECT_TRUE(onMainThread);

@@ -297,8 +297,8 @@ TEST_F(HotkeyMonitorTest, TheDesktopsShortcutServiceReportsItsActionsAsHits)
     tap.activate(A::pushToTalk, ShortcutPhase::down);
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "no key state: the service's last word counts";
     tap.activate(A::pushToTalk, ShortcutPhase::up);
-    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
 }
 
 TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAreNoNews)
@@ -311,13 +311,45 @@ TEST_F(HotkeyMonitorTest, AWholePressHoldsBesideTheKeysTheTapSeesAndItsRepeatsAr
     monitor->activated(A::pushToTalk, ShortcutPhase::down, std::nullopt);
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk));
     monitor->activated(A::pushToTalk, ShortcutPhase::up, std::nullopt);
-    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
     monitor->activated(A::pushToTalk, ShortcutPhase::up, std::nullopt);
     monitor->activated(A::handsFree, ShortcutPhase::up, std::nullopt);
     EXPECT_EQ(drain(), (std::vector {hitsReport({down(A::pushToTalk)}), hitsReport({up(A::pushToTalk)})}));
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
 
     tap.setHeld(HeldInput {{KeyCode::rightAlt}});
     EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the keys the tap sees still count";
+}
+
+// The keyboard's state runs ahead of the events: a release it already shows
+// holds the key until its event is delivered, however long a busy machine
+// takes; only a release the events lost leaves the key stuck.
+TEST_F(HotkeyMonitorTest, AReleaseOnItsWayHoldsTheKeyUntilItArrivesAndOnlyALostOneLeavesItStuck)
+{
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+    tap.setHeld(HeldInput {{KeyCode::rightAlt}});
+    feed(press(KeyCode::rightAlt));
+    drain();
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk));
+
+    tap.setHeld(HeldInput {});
+    tap.setBehind(true);
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the release is still at the source";
+    tap.setBehind(false);
+    feed(release(KeyCode::rightAlt));
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the release is on its way to the main thread";
+    EXPECT_EQ(drain(), std::vector {hitsReport({up(A::pushToTalk)})});
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk));
+
+    // The hands-free chord on its way decides too.
+    tap.setHeld(HeldInput {{KeyCode::rightAlt}});
+    feed(press(KeyCode::rightAlt));
+    drain();
+    feed(press(KeyCode::rightCtrl));
+    tap.setHeld(HeldInput {});
+    EXPECT_TRUE(monitor->isHeld(A::pushToTalk)) << "the chord is on its way";
+    EXPECT_EQ(drain(), std::vector {hitsReport({down(A::handsFree)}, {M::rightAlt, M::rightControl})});
+
+    EXPECT_FALSE(monitor->isHeld(A::pushToTalk)) << "a release the events lost: the key is stuck";
 }
 
 // The desktop's shortcut service holds the talk key: the keys it holds come

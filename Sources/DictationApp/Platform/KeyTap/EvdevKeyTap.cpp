@@ -109,7 +109,10 @@ bool EvdevKeyTap::start(TapMode mode, TapSink& sink)
     if (devices.empty())
         return false;
     m_devices = std::move(devices);
-    if (!m_thread.start([this, &sink](int wake) { run(sink, wake); })) {
+    std::vector<int> descriptors;
+    for (const std::unique_ptr<Device>& device : m_devices)
+        descriptors.push_back(device->descriptor);
+    if (!m_thread.start([this, &sink](int wake) { run(sink, wake); }, std::move(descriptors))) {
         m_devices.clear();
         return false;
     }
@@ -156,6 +159,7 @@ void EvdevKeyTap::run(TapSink& sink, int wake)
         if (watched[0].revents & POLLIN)
             return;
 
+        m_thread.handling(true);
         bool lost = false;
         for (std::size_t index = 0; index < m_devices.size(); ++index) {
             if (!(watched[index + 1].revents & (POLLIN | POLLERR | POLLHUP)))
@@ -174,6 +178,7 @@ void EvdevKeyTap::run(TapSink& sink, int wake)
                     libevdev_uinput_write_event(device.relay, event.type, event.code, event.value);
             }
             if (status != -EAGAIN) {
+                m_thread.unwatch(device.descriptor);
                 m_devices[index].reset();
                 lost = true;
             }
@@ -182,6 +187,7 @@ void EvdevKeyTap::run(TapSink& sink, int wake)
             std::erase(m_devices, nullptr);
             sink.sourceLost();
         }
+        m_thread.handling(false);
     }
 }
 

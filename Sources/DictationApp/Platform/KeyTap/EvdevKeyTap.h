@@ -27,6 +27,7 @@ public:
     // Listen-only: some device with keys or buttons can be read. Active: and the relay can be created.
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override;
+    bool behind() const override { return m_thread.behind(); }
     std::string_view name() const override { return "evdev"; }
 
 private:

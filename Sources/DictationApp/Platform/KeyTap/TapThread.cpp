@@ -2,6 +2,8 @@
 
 #include "KeyTap/HotkeyMonitor.h"
 
+#include <algorithm>
+#include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <sys/eventfd.h>
@@ -21,12 +23,15 @@ TapThread::~TapThread()
     stop();
 }
 
-bool TapThread::start(std::function<void(int)> body)
+bool TapThread::start(std::function<void(int)> body, std::vector<int> watched)
 {
     stop();
+    watch(std::move(watched));
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wake < 0)
+    if (m_wake < 0) {
+        watch({});
         return false;
+    }
     m_thread = std::thread([body = std::move(body), wake = m_wake] {
         std::string name(HotkeyMonitor::threadName.substr(0, maxThreadName));
         while (name.ends_with(' '))
@@ -48,6 +53,36 @@ void TapThread::stop()
         close(m_wake);
         m_wake = -1;
     }
+    watch({});
+    m_handling = false;
+}
+
+void TapThread::watch(std::vector<int> descriptors)
+{
+    const std::lock_guard lock(m_lock);
+    m_watched = std::move(descriptors);
+}
+
+void TapThread::unwatch(int descriptor)
+{
+    const std::lock_guard lock(m_lock);
+    std::erase(m_watched, descriptor);
+}
+
+bool TapThread::behind() const
+{
+    // The descriptors first: the body marks itself handling before it reads
+    // them, and stays so until what it read is handed on.
+    {
+        const std::lock_guard lock(m_lock);
+        std::vector<pollfd> waiting;
+        for (const int descriptor : m_watched)
+            waiting.push_back({descriptor, POLLIN, 0});
+        if (!waiting.empty() && poll(waiting.data(), waiting.size(), 0) > 0
+            && std::any_of(waiting.begin(), waiting.end(), [](const pollfd& one) { return one.revents & POLLIN; }))
+            return true;
+    }
+    return m_handling;
 }
 
 } // namespace zorvi

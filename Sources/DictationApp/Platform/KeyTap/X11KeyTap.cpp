@@ -79,7 +79,8 @@ bool X11KeyTap::start(TapMode mode, TapSink& sink)
     XSync(display, False);
 
     m_tapDisplay = display;
-    if (!m_thread.start([this, display, opcode = *opcode, &sink](int wake) { run(display, opcode, sink, wake); })) {
+    if (!m_thread.start([this, display, opcode = *opcode, &sink](int wake) { run(display, opcode, sink, wake); },
+            {ConnectionNumber(display)})) {
         XCloseDisplay(display);
         m_tapDisplay = nullptr;
         return false;
@@ -138,6 +139,7 @@ void X11KeyTap::run(Display* display, int inputOpcode, TapSink& sink, int wake)
     std::array<pollfd, 2> watched {{{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}}};
     X11ServerTime serverTime;
     while (true) {
+        m_thread.handling(true);
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -148,6 +150,7 @@ void X11KeyTap::run(Display* display, int inputOpcode, TapSink& sink, int wake)
                 sink.handle(*input);
             XFreeEventData(display, cookie);
         }
+        m_thread.handling(false);
         if (poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR)
             return;
         if (watched[1].revents & POLLIN)

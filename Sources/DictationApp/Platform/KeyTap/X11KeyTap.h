@@ -25,6 +25,7 @@ public:
     void stop() override;
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override;
+    bool behind() const override { return m_thread.behind(); }
     std::string_view name() const override { return "x11"; }
 
 private:

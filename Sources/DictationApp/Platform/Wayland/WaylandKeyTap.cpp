@@ -38,6 +38,11 @@ std::optional<HeldInput> WaylandKeyTap::held() const
     return m_sources.held();
 }
 
+bool WaylandKeyTap::behind() const
+{
+    return m_sources.behind();
+}
+
 std::optional<DesktopKeys> WaylandKeyTap::desktopKeys() const
 {
     return m_sources.desktopKeys();

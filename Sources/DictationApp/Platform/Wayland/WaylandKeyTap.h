@@ -26,6 +26,7 @@ public:
     void stop() override;
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override;
+    bool behind() const override;
     std::string_view name() const override;
     std::optional<DesktopKeys> desktopKeys() const override;
 
