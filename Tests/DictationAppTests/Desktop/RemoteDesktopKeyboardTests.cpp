@@ -46,7 +46,7 @@ public:
     // What the portal offers and how the desktop answers.
     std::atomic<uint> deviceTypes {7};
     std::atomic<uint> version {2};
-    // The answer to Start: 0 allowed, 1 the user said no.
+    // The answer to Start: 0 allowed, 1 the user said no, 2 the desktop failed.
     std::atomic<uint> startResponse {0};
     // The devices the started session has.
     std::atomic<uint> startedDevices {1};
@@ -63,6 +63,7 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_keys;
     }
+    // Whether the latest session was closed.
     bool closed() const
     {
         const std::lock_guard lock(m_mutex);
@@ -96,6 +97,7 @@ public:
             const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
             {
                 const std::lock_guard lock(m_mutex);
+                m_closed = false;
                 m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
                     + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
             }
@@ -209,25 +211,28 @@ TEST_F(RemoteDesktopKeyboardTest, ABusyDesktopsLateAnswerStillGivesTheKeyboard)
 
 TEST_F(RemoteDesktopKeyboardTest, ARefusalOrAMissingKeyboardSaysWhyAndSendsNothing)
 {
-    portal.startResponse = 1;
-    RemoteDesktopKeyboard refused({}, {});
-    bool answered = false;
-    refused.onAnswer = [&] { answered = true; };
-    ASSERT_TRUE(refused.open());
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
-    EXPECT_FALSE(refused.available());
-    EXPECT_EQ(refused.problem(), QStringLiteral("the user did not allow typing"));
-    EXPECT_FALSE(refused.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
-    EXPECT_TRUE(waitUntil([&] { return portal.closed(); })) << "the refused session is closed";
-
-    portal.startResponse = 0;
-    portal.startedDevices = 2;
-    RemoteDesktopKeyboard pointerOnly({}, {});
-    answered = false;
-    pointerOnly.onAnswer = [&] { answered = true; };
-    ASSERT_TRUE(pointerOnly.open());
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
-    EXPECT_FALSE(pointerOnly.available());
+    const struct {
+        uint response;
+        uint devices;
+        QString problem;
+    } cases[] {
+        {1, 1, QStringLiteral("the user did not allow typing")},
+        {2, 1, QStringLiteral("the desktop could not start the session")},
+        {0, 2, QStringLiteral("the desktop started the session without a keyboard")},
+    };
+    for (const auto& started : cases) {
+        portal.startResponse = started.response;
+        portal.startedDevices = started.devices;
+        RemoteDesktopKeyboard keyboard({}, {});
+        bool answered = false;
+        keyboard.onAnswer = [&] { answered = true; };
+        ASSERT_TRUE(keyboard.open());
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_FALSE(keyboard.available());
+        EXPECT_EQ(keyboard.problem(), started.problem);
+        EXPECT_FALSE(keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl}));
+        EXPECT_TRUE(waitUntil([&] { return portal.closed(); })) << "the session is closed: " << started.response;
+    }
 
     portal.deviceTypes = 2;
     RemoteDesktopKeyboard noKeyboard({}, {});

@@ -83,7 +83,7 @@ CONF
         >"$work/mutter.log" 2>&1 &
     compositor=$!
     started="$compositor $started"
-    deadline=$(($(date +%s) + 60))
+    deadline=$(($(date +%s) + 180))
     until [ -s "$work/display" ]; do
         if [ "$(date +%s)" -gt "$deadline" ] || ! kill -0 "$compositor" 2>/dev/null; then
             echo "with-mutter: mutter did not start" >&2

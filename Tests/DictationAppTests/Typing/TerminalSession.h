@@ -29,9 +29,10 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Waits until its window is active and `cat` runs: a terminal started
-    // beside busy cores takes tens of seconds to map and take the focus.
+    // beside busy cores takes tens of seconds to map and take the focus, and
+    // on a machine busy beyond those cores more than a minute.
     // A terminal that shows its window but never starts the command is started again.
-    bool ready(int timeoutMs = 60000);
+    bool ready(int timeoutMs = 180000);
     // What stands between it and ready, for a failure's message: the
     // program's state, the file, the active window and the input focus.
     std::string whatWasSeen() const;

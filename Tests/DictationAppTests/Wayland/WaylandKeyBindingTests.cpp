@@ -74,11 +74,11 @@ protected:
     }
 
     // Each binding runs two new processes (the compositor's shell, then
-    // ours), which a loaded machine can keep off the processor for half a
-    // minute: the wait is the long default.
+    // ours), which a loaded machine kept off the processor for more than a
+    // minute: three minutes at most.
     bool hitsReach(std::size_t count)
     {
-        return waitUntil([&] { return hits.size() >= count; });
+        return waitUntil([&] { return hits.size() >= count; }, 180000);
     }
 
     ScriptedKeyTap tap;

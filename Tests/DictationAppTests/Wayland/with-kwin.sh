@@ -124,7 +124,7 @@ cleanup() {
     done
 }
 trap cleanup EXIT
-deadline=$(($(date +%s) + 60))
+deadline=$(($(date +%s) + 180))
 await() {
     # await WHAT COMMAND…: until COMMAND succeeds, within the deadline.
     what=$1

@@ -202,7 +202,10 @@ void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
     bool typed = false;
     const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
     if (response != 0 || !typed || (devices & keyboardDevice) == 0) {
+        // 1: the user said no; any other: the desktop's side failed (its
+        // backend may have ended while starting the session).
         m_problem = response == 1 ? QStringLiteral("the user did not allow typing")
+            : response != 0       ? QStringLiteral("the desktop could not start the session")
                                   : QStringLiteral("the desktop started the session without a keyboard");
         close();
     } else {
