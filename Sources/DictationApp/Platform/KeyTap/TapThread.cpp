@@ -78,8 +78,8 @@ bool TapThread::behind() const
         std::vector<pollfd> waiting;
         for (const int descriptor : m_watched)
             waiting.push_back({descriptor, POLLIN, 0});
-        if (!waiting.empty() && poll(waiting.data(), waiting.size(), 0) > 0
-            && std::any_of(waiting.begin(), waiting.end(), [](const pollfd& one) { return one.revents & POLLIN; }))
+        poll(waiting.data(), waiting.size(), 0);
+        if (std::any_of(waiting.begin(), waiting.end(), [](const pollfd& one) { return one.revents & POLLIN; }))
             return true;
     }
     return m_handling;
