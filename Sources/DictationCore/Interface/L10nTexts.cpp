@@ -833,9 +833,8 @@ constexpr TextRow english[] = {
     {K::setupIMPortal, "Allow Zorvi's shortcuts when your desktop asks."},
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
     {K::setupIMXClientsOnly,
-        // The command is kept on one line: word joiners beside its hyphens, a no-break space after its name.
-        "Your shortcut works in X apps only. Bind a key to "
-        "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"."},
+        // The command as it runs, nothing added: views keep it on one line by layout.
+        "Your shortcut works in X apps only. Bind a key to \"zorvi --action=hands-free\"."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -1526,7 +1525,7 @@ constexpr TextRow arabic[] = {
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
     {K::setupIMXClientsOnly,
         "يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
-        "\u2066\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"\u2069."},
+        "\u2066\"zorvi --action=hands-free\"\u2069."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},

@@ -63,10 +63,17 @@ void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) c
     }
     layout.setFormats(formats);
     layout.setCacheEnabled(true);
+    const int runStart = m_options.unbroken.isEmpty() ? -1 : layout.text().indexOf(m_options.unbroken);
+    const int runEnd = runStart + static_cast<int>(m_options.unbroken.size());
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        // A line that would end inside the run ends before it; a run longer
+        // than a whole line still breaks where it must.
+        const int end = line.textStart() + line.textLength();
+        if (runStart > line.textStart() && end > runStart && end < runEnd)
+            line.setNumColumns(runStart - line.textStart(), width);
         line.setPosition(QPointF(0, y));
         y += line.height() + m_options.lineSpacing;
     }
@@ -220,6 +227,18 @@ QList<QGlyphRun> TextBlock::glyphRuns(double width) const
     QTextLayout layout;
     layOut(layout, shownText(width), width);
     return layout.glyphRuns();
+}
+
+QStringList TextBlock::lines(double width) const
+{
+    QTextLayout layout;
+    layOut(layout, shownText(width), width);
+    QStringList lines;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        lines.append(layout.text().mid(line.textStart(), line.textLength()));
+    }
+    return lines;
 }
 
 } // namespace zorvi::app
