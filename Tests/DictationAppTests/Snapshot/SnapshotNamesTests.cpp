@@ -18,6 +18,7 @@ const std::vector<std::string> namedStates {
     "home-history-empty",
     "home-history-empty-desktop-key",
     "home-history-empty-desktop-unbound",
+    "home-history-paused",
     "home-checklist-4",
     "home-history-disabled",
     "home-banner-quiet",
