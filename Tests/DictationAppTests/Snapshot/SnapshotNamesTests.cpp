@@ -234,7 +234,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 101;
+constexpr std::size_t mainTableRows = 102;
 
 std::vector<std::string> drawnNames()
 {
@@ -287,7 +287,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
         return names;
     };
     const std::vector<std::string> home = selected("home");
-    EXPECT_EQ(home.size(), 19U);
+    EXPECT_EQ(home.size(), 20U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
     EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);
