@@ -51,6 +51,8 @@ HomePageModel::HomePageModel(SettingsStoreObject& store, QObject* parent)
     connect(&store, &SettingsStoreObject::historyResetChanged, this, &HomePageModel::historyResetChanged);
     // The empty list's line names the talk key, which the set or the desktop changes.
     connect(&store, &SettingsStoreObject::shortcutsChanged, this, &HomePageModel::listChanged);
+    // So does a history paused while the keyring stays locked.
+    connect(&store, &SettingsStoreObject::historyPausedChanged, this, &HomePageModel::listChanged);
     for (auto signal : {&SettingsStoreObject::profileChanged, &SettingsStoreObject::bannersChanged,
              &SettingsStoreObject::fetchedAccountChanged, &SettingsStoreObject::pendingStyleChanged})
         connect(&store, signal, this, &HomePageModel::teachingChanged);
@@ -213,6 +215,8 @@ HomePageModel::Section HomePageModel::section() const
 std::string HomePageModel::emptyLine() const
 {
     const Lang language = lang();
+    if (m_store.store().historyPaused())
+        return std::string(L10n::t(K::historyPaused, language));
     std::string label = m_store.store().talkKey().spoken(language);
     if (label.empty())
         label = std::string(L10n::t(K::yourDictationKey, language));

@@ -77,7 +77,8 @@ public:
 
     const HistoryList& list() const { return m_list; }
     Section section() const;
-    // "Hold Right Alt and talk. …", with the talk shortcut's name.
+    // "Hold Right Alt and talk. …", with the talk shortcut's name; while the
+    // history is paused, why and how it resumes.
     std::string emptyLine() const;
     // The no-match line with the query as typed.
     std::string noMatchesLine() const;

@@ -164,6 +164,9 @@ void SettingsStoreObject::emitChange(StoreChange change)
     case StoreChange::historyReset:
         Q_EMIT historyResetChanged();
         return;
+    case StoreChange::historyPaused:
+        Q_EMIT historyPausedChanged();
+        return;
     case StoreChange::shortcutEditor:
         Q_EMIT shortcutEditorChanged();
         return;

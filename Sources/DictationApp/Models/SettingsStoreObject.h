@@ -91,6 +91,7 @@ Q_SIGNALS:
     void exportRevisionChanged();
     void permissionTickChanged();
     void historyResetChanged();
+    void historyPausedChanged();
     void shortcutEditorChanged();
     void snippetEditorChanged();
     void shareChanged();

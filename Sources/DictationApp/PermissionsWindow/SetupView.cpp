@@ -149,6 +149,8 @@ QWidget* SetupView::makeRow(Permission permission)
     widgets.reason
         = new TextLabel({}, lined(12.5, 14, FontWeight::regular, 18, 22), ColourRole::of(&Palette::textMuted), box);
     widgets.reason->setWrap(TextBlock::Wrap::words);
+    // A command to copy stays whole on its line.
+    widgets.reason->setUnbroken(QStringLiteral("\"%1\"").arg(qtText(PermissionSetup::handsFreeCommand)));
     texts->addWidget(widgets.reason);
     row->addLayout(texts, 1);
     widgets.tile = tile;

@@ -254,6 +254,9 @@ public:
     // Shows the notice on the indicator; also for the parts the process makes
     // beside the delegate (the preferences file's watch).
     void showNotice(const Notice& notice);
+    // The user would not unlock the keyring: says so on the indicator, and
+    // Home says that the history is paused until it opens again.
+    void keyringRefused();
 
     // --- The account (status-bar menu, account page, sign-in window) ---
     // The user's sign-out: pending history deletions get up to 3 s to reach the service first.

@@ -206,6 +206,8 @@ void AppDelegate::makeInsights()
         m_settingsStore->store().setHistoryReset(true);
         m_indicator->offer(NoticeKind::historyReset, NoticePolicy::always);
     }));
+    // The keyring was unlocked after all: the history is kept again.
+    m_historyStore->setOnOpened(m_alive.weakly([this] { m_settingsStore->store().setHistoryPaused(false); }));
     record("insights");
 }
 

@@ -11,6 +11,7 @@
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "Launch/CommandLine.h"
+#include "Models/SettingsStoreObject.h"
 #include "Notices/Notice.h"
 #include "Profile/ProfileAPIError.h"
 
@@ -76,6 +77,12 @@ void AppDelegate::indicatorPreferencesChanged()
 void AppDelegate::showNotice(const Notice& notice)
 {
     m_indicator->show(IndicatorState::notice(notice));
+}
+
+void AppDelegate::keyringRefused()
+{
+    showNotice(Notice(NoticeKind::keyringLocked));
+    m_settingsStore->store().setHistoryPaused(true);
 }
 
 void AppDelegate::finishAccountDeletion(int epoch, std::function<void(bool)> completion)

@@ -168,7 +168,7 @@ int run(int argc, char** argv)
             &application,
             [&keyringNotice] {
                 if (keyringNotice)
-                    keyringNotice->showNotice(Notice(NoticeKind::keyringLocked));
+                    keyringNotice->keyringRefused();
             },
             Qt::QueuedConnection);
     });

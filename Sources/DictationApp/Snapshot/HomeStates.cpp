@@ -142,6 +142,9 @@ TableSetup HomeStates::setup(std::string_view name)
         {"home-history-empty-desktop-unbound",
             homeState(
                 HomeSetup {.newUser = true}, [](SettingsStore& store, Lang) { store.setDesktopKeys(DesktopKeys {}); })},
+        // The keyring stays locked: nothing is kept until it is unlocked.
+        {"home-history-paused",
+            homeState(HomeSetup {.newUser = true}, [](SettingsStore& store, Lang) { store.setHistoryPaused(true); })},
         {"home-checklist-4", homeState(sampleHistory(true))},
         {"home-history-disabled",
             homeState(HomeSetup {.entries = Samples::historyEntries(false),

@@ -362,6 +362,8 @@ void HistoryStore::openAndSeed()
         if (outcome == Outcome::failed) {
             m_openedOnDisk = false;
             m_nextOpenAt = m_ports.now() + std::chrono::seconds(60);
+        } else if (m_onOpened) {
+            m_onOpened();
         }
         if (auto sync = this->sync())
             for (const HistoryEntry& entry : waiting)

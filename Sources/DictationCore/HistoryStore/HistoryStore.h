@@ -73,6 +73,8 @@ public:
     void setSync(std::weak_ptr<HistorySyncPort> sync) { m_sync = std::move(sync); }
     // Told when opening found an unreadable store and started a new one.
     void setOnReset(std::function<void()> onReset) { m_onReset = std::move(onReset); }
+    // Told whenever opening succeeded, also after failed tries.
+    void setOnOpened(std::function<void()> onOpened) { m_onOpened = std::move(onOpened); }
     // Told after entries were written or deleted through the store.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
@@ -184,6 +186,7 @@ private:
     Collaborators m_ports;
     std::weak_ptr<HistorySyncPort> m_sync {};
     std::function<void()> m_onReset {};
+    std::function<void()> m_onOpened {};
     std::function<void()> m_onChange {};
     bool m_started {false};
     bool m_openedOnDisk {false};

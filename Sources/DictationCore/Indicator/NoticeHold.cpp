@@ -12,6 +12,8 @@ Seconds NoticeHold::seconds(const Notice& notice)
         return Seconds {notice.reachedMilestone()->kind == MilestoneKind::topUser ? 10 : 6};
     case NoticeKind::limitReachedRecover:
     case NoticeKind::pressEnterPrompt:
+    // Two sentences on what is lost and what to do elsewhere: read in full, not glanced at.
+    case NoticeKind::keyringLocked:
         return Seconds {10};
     case NoticeKind::profileImported:
     case NoticeKind::switchMicrophone:

@@ -6,8 +6,10 @@ InsightsRefreshPacer::Decision InsightsRefreshPacer::dictationFinished(TimePoint
 {
     if (pageShowing)
         return Now {};
+    // A scheduled refresh whose moment has passed was lost (its timer never
+    // ran it): waiting on it would keep the figures stale for good.
     if (dueAt)
-        return AlreadyDue {};
+        return now >= *dueAt ? Decision(Now {}) : Decision(AlreadyDue {});
     const auto gap = std::chrono::duration_cast<TimePoint::duration>(afterDictationGap);
     if (!lastRefreshAt || now >= *lastRefreshAt + gap)
         return Now {};

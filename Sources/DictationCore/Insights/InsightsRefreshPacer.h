@@ -8,7 +8,8 @@
 namespace zorvi {
 
 // Whether a delivered dictation should fetch the insights again: at once while
-// the insights page shows, otherwise at most once a minute.
+// the insights page shows, otherwise at most once a minute. A refresh still
+// scheduled after its moment counts as lost, so the next dictation refreshes.
 struct InsightsRefreshPacer {
     // Refresh at that moment.
     struct At {

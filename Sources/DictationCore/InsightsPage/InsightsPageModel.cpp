@@ -7,6 +7,8 @@
 #include "Notices/NoticePort.h"
 #include "Support/Overloaded.h"
 
+#include <algorithm>
+
 namespace zorvi {
 
 InsightsPageModel::InsightsPageModel(Collaborators collaborators)
@@ -86,12 +88,21 @@ void InsightsPageModel::armHourly(std::int64_t generation)
     }));
 }
 
-void InsightsPageModel::scheduleRefresh(TimePoint moment)
+void InsightsPageModel::scheduleRefresh(TimePoint moment, Seconds shortest)
 {
     const std::int64_t generation = ++m_dueGeneration;
-    m_after(TimerLimits::clamp(Seconds(secondsBetween(m_now(), moment))), m_alive.weakly([this, generation] {
-        if (generation == m_dueGeneration && m_pacer.due(m_now()))
+    // Never beyond the pacing gap, so that a clock set back cannot push the refresh far away.
+    const Seconds delay = std::clamp(
+        Seconds(secondsBetween(m_now(), moment)), shortest, Seconds(InsightsRefreshPacer::afterDictationGap));
+    m_after(TimerLimits::clamp(delay), m_alive.weakly([this, generation] {
+        if (generation != m_dueGeneration)
+            return;
+        if (m_pacer.due(m_now()))
             refresh();
+        // Timers may fire a little early, and not by the clock `now` reads:
+        // wait for the rest, at least a second so that the waiting ends.
+        else if (m_pacer.dueAt)
+            scheduleRefresh(*m_pacer.dueAt, rearmFloor);
     }));
 }
 

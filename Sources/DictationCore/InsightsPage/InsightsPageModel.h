@@ -5,10 +5,10 @@
 #include "Insights/InsightsMemory.h"
 #include "Insights/InsightsModel.h"
 #include "Insights/InsightsRefreshPacer.h"
-#include "Milestones/Milestone.h"
-#include "ShareCards/ShareDeck.h"
 #include "Insights/TypingSpeeds.h"
 #include "Interface/Lang.h"
+#include "Milestones/Milestone.h"
+#include "ShareCards/ShareDeck.h"
 #include "Support/AliveGuard.h"
 #include "Support/Clock.h"
 #include "Support/Required.h"
@@ -119,13 +119,16 @@ public:
         std::optional<std::int64_t> last30 = std::nullopt) const;
 
 private:
+    // The least wait again after a paced refresh's timer fired before its moment.
+    static constexpr Seconds rearmFloor {1};
+
     using Finished = std::function<void(std::optional<VoiceGenerateResult>)>;
     using Body = std::function<void(const std::vector<HistoryEntry>&, Finished)>;
 
     void generateIfDue();
     void run(Body body);
     void loadLocal(std::function<void(const std::vector<HistoryEntry>&)> then);
-    void scheduleRefresh(TimePoint moment);
+    void scheduleRefresh(TimePoint moment, Seconds shortest = Seconds {0});
     void armHourly(std::int64_t generation);
     void raiseRevision();
     void changed();

@@ -288,6 +288,7 @@ enum class K {
     flagBody,
     sendAction,
     historyEmpty,
+    historyPaused,
     historyOff,
     openDataPrivacy,
     historyNoMatches,

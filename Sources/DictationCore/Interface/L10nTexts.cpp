@@ -294,6 +294,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::flagBody, "flagBody"},
     {K::sendAction, "sendAction"},
     {K::historyEmpty, "historyEmpty"},
+    {K::historyPaused, "historyPaused"},
     {K::historyOff, "historyOff"},
     {K::openDataPrivacy, "openDataPrivacy"},
     {K::historyNoMatches, "historyNoMatches"},
@@ -833,9 +834,8 @@ constexpr TextRow english[] = {
     {K::setupIMPortal, "Allow Zorvi's shortcuts when your desktop asks."},
     {K::setupIMInputGroup, "Add yourself to the \"input\" group, then sign out and back in."},
     {K::setupIMXClientsOnly,
-        // The command is kept on one line: word joiners beside its hyphens, a no-break space after its name.
-        "Your shortcut works in X apps only. Bind a key to "
-        "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"."},
+        // The command as it runs, nothing added: views keep it on one line by layout.
+        "Your shortcut works in X apps only. Bind a key to \"zorvi --action=hands-free\"."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -950,6 +950,9 @@ constexpr TextRow english[] = {
     {K::flagBody, "We'll see the text and the audio of this one dictation only."},
     {K::sendAction, "Send"},
     {K::historyEmpty, "Hold {0} and talk. Your dictations will show up here."},
+    {K::historyPaused,
+        "History is paused because your keyring is locked. Unlock it in your passwords app, and your new "
+        "dictations will show up here."},
     {K::historyOff, "History is off. Change it in Data and Privacy."},
     {K::openDataPrivacy, "Open Data and Privacy"},
     {K::historyNoMatches, "No dictations match “{0}”."},
@@ -1526,7 +1529,7 @@ constexpr TextRow arabic[] = {
     {K::setupIMInputGroup, "أضف نفسك إلى مجموعة \u2066\"input\"\u2069، ثم سجّل الخروج وادخل من جديد."},
     {K::setupIMXClientsOnly,
         "يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
-        "\u2066\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"\u2069."},
+        "\u2066\"zorvi --action=hands-free\"\u2069."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},
@@ -1656,6 +1659,8 @@ constexpr TextRow arabic[] = {
     {K::flagBody, "سنرى نص هذا الإملاء وصوته فقط."},
     {K::sendAction, "إرسال"},
     {K::historyEmpty, "اضغط مطوّلًا على {0} وتكلّم. ستظهر إملاءاتك هنا."},
+    {K::historyPaused,
+        "السجل متوقف مؤقتًا لأن حلقة المفاتيح مقفلة. افتح قفلها من تطبيق كلمات المرور، وستظهر إملاءاتك الجديدة هنا."},
     {K::historyOff, "السجل متوقف. غيّر ذلك من البيانات والخصوصية."},
     {K::openDataPrivacy, "افتح البيانات والخصوصية"},
     {K::historyNoMatches, "لا يوجد إملاء يطابق «{0}»."},

@@ -32,6 +32,11 @@ struct PermissionRow {
 // The rows of the permission setup and what they wait for.
 namespace PermissionSetup {
 
+// The command that a desktop's own shortcut runs for hands-free, as the
+// keyboard-access row names it (in quotes) where only X applications' keys
+// are heard.
+inline constexpr std::string_view handsFreeCommand = "zorvi --action=hands-free";
+
 // The source of a key tap by its name ("x11", "portal", "evdev", "xwayland").
 KeySource keySource(std::string_view tapName);
 

@@ -507,6 +507,10 @@ public:
     // The history store found its files unreadable and started afresh.
     bool historyReset() const { return m_historyReset; }
     void setHistoryReset(bool reset);
+    // New dictations cannot be kept: the keyring that holds the history's key
+    // stays locked. Cleared once the history opens.
+    bool historyPaused() const { return m_historyPaused; }
+    void setHistoryPaused(bool paused);
     // The keyboard-shortcuts panel's recorder, made at the first use.
     ShortcutEditor& shortcutEditor();
     void setMicrophones(std::shared_ptr<MicrophoneManager> microphones) { m_microphones = std::move(microphones); }
@@ -757,6 +761,7 @@ private:
     int m_permissionTick {0};
     bool m_loginEnabled {false};
     bool m_historyReset {false};
+    bool m_historyPaused {false};
     std::shared_ptr<HomeHistoryModel> m_home;
     std::shared_ptr<InsightsPageModel> m_insights;
     std::unique_ptr<TransformsPageState> m_transformsPage;

@@ -77,6 +77,14 @@ void SettingsStore::setHistoryReset(bool reset)
     notify(StoreChange::historyReset);
 }
 
+void SettingsStore::setHistoryPaused(bool paused)
+{
+    if (m_historyPaused == paused)
+        return;
+    m_historyPaused = paused;
+    notify(StoreChange::historyPaused);
+}
+
 void SettingsStore::raisePermissionTick()
 {
     raise(m_permissionTick, StoreChange::permissionTick);

@@ -42,6 +42,7 @@ enum class StoreChange {
     exportRevision,
     permissionTick,
     historyReset,
+    historyPaused,
     // The shortcut editor's recording changed.
     shortcutEditor,
     snippetEditor,

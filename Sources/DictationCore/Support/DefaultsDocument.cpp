@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace zorvi::DefaultsDocument {
 
@@ -16,6 +17,9 @@ namespace {
 
 // Deeper nesting than any preference needs is refused before it can exhaust the stack.
 constexpr int maximumDepth = 256;
+
+constexpr std::string_view knownTypes[]
+    = {"bool", "integer", "double", "string", "data", "date", "array", "dictionary"};
 
 OrderedJson encodeValue(const DefaultsValue& value);
 
@@ -106,7 +110,9 @@ public:
                 return std::nullopt;
             return DefaultsValue(std::move(*dictionary));
         }
-        return fail("unknown value type \"" + type + "\" or a payload of the wrong kind");
+        if (std::ranges::find(knownTypes, type) != std::ranges::end(knownTypes))
+            return fail("payload does not match its type \"" + type + "\"");
+        return fail("unknown value type \"" + type + "\"");
     }
 
     std::optional<DefaultsDictionary> decodeDictionary(const Json& members, int depth)

@@ -18,6 +18,7 @@ const std::vector<std::string> namedStates {
     "home-history-empty",
     "home-history-empty-desktop-key",
     "home-history-empty-desktop-unbound",
+    "home-history-paused",
     "home-checklist-4",
     "home-history-disabled",
     "home-banner-quiet",
@@ -233,7 +234,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 101;
+constexpr std::size_t mainTableRows = 102;
 
 std::vector<std::string> drawnNames()
 {
@@ -286,7 +287,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
         return names;
     };
     const std::vector<std::string> home = selected("home");
-    EXPECT_EQ(home.size(), 19U);
+    EXPECT_EQ(home.size(), 20U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
     EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);

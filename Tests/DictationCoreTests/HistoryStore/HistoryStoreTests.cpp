@@ -104,11 +104,14 @@ TEST_F(HistoryStoreTest, RetentionRunsHourlyAndAtEveryModeChange)
 
 TEST_F(HistoryStoreTest, AFailedOpenIsTriedAgainAfterAMinute)
 {
+    int openings = 0;
+    store->setOnOpened([&] { ++openings; });
     backend->setFailure(std::make_exception_ptr(std::runtime_error("disk")));
     store->tick();
     EXPECT_EQ(backend->opens(), 0) << "no open before start";
     store->start();
     EXPECT_EQ(backend->opens(), 1);
+    EXPECT_EQ(openings, 0) << "a failed open is not told as opened";
     clock += seconds(59);
     store->tick();
     EXPECT_EQ(backend->opens(), 1);
@@ -126,6 +129,7 @@ TEST_F(HistoryStoreTest, AFailedOpenIsTriedAgainAfterAMinute)
     store->tick();
     EXPECT_EQ(backend->opens(), 2);
     EXPECT_EQ(resets, 1);
+    EXPECT_EQ(openings, 1);
     EXPECT_EQ(sync->calls, std::vector<std::string> {"upload owed S-owed"});
     store->tick();
     EXPECT_EQ(backend->opens(), 2);

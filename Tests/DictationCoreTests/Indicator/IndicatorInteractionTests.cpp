@@ -1,8 +1,6 @@
 #include "Audio/MicPickerOptions.h"
 #include "Indicator/IndicatorClicks.h"
 #include "Indicator/IndicatorControls.h"
-#include "IndicatorPlacement/IndicatorFrame.h"
-#include "IndicatorPlacement/IndicatorHitTest.h"
 #include "Indicator/IndicatorHold.h"
 #include "Indicator/IndicatorMenu.h"
 #include "Indicator/IndicatorRestHover.h"
@@ -10,8 +8,13 @@
 #include "Indicator/MicrophoneMenu.h"
 #include "Indicator/NoticeHold.h"
 #include "Indicator/WandPicker.h"
+#include "IndicatorPlacement/IndicatorFrame.h"
+#include "IndicatorPlacement/IndicatorHitTest.h"
+#include "Interface/NoticeCopy.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 namespace zorvi {
 namespace {
@@ -210,6 +213,19 @@ TEST(NoticeHold, HoldTimesPerNotice)
     EXPECT_FALSE(shown.isExpired(noon + std::chrono::nanoseconds(29'999'999'999)));
     EXPECT_TRUE(shown.isExpired(noon + std::chrono::seconds(30)));
     EXPECT_TRUE(shown.isExpired(noon + std::chrono::seconds(31)));
+}
+
+// The locked keyring's notice says what is lost and what to do elsewhere: it
+// stays long enough to be read at two words a second, in either language.
+TEST(NoticeHold, TheLockedKeyringNoticeStaysLongEnoughToRead)
+{
+    const Notice notice(NoticeKind::keyringLocked);
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        std::istringstream text(NoticeCopy::text(notice, lang));
+        const auto words
+            = std::distance(std::istream_iterator<std::string>(text), std::istream_iterator<std::string>());
+        EXPECT_GE(NoticeHold::seconds(notice).count(), static_cast<double>(words) / 2) << words << " words";
+    }
 }
 
 } // namespace

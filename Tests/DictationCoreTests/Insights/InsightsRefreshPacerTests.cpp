@@ -28,6 +28,18 @@ TEST(InsightsRefreshPacer, DictationsRefreshAtMostOnceAMinuteWhileThePageIsAway)
     EXPECT_EQ(pacer.dictationFinished(after(62), false), Pacer::Decision(Pacer::Now {}));
 }
 
+// A scheduled refresh that never ran by its moment (its timer fired early and
+// was dropped, or not at all) must not hold back every later dictation.
+TEST(InsightsRefreshPacer, ARefreshLeftPastItsMomentGivesWayToTheNextDictation)
+{
+    Pacer pacer;
+    pacer.refreshed(after(0));
+    EXPECT_EQ(pacer.dictationFinished(after(10), false), Pacer::Decision(Pacer::At {after(60)}));
+    EXPECT_EQ(pacer.dictationFinished(after(59), false), Pacer::Decision(Pacer::AlreadyDue {}));
+    EXPECT_EQ(pacer.dictationFinished(after(60), false), Pacer::Decision(Pacer::Now {}));
+    EXPECT_EQ(pacer.dictationFinished(after(300), false), Pacer::Decision(Pacer::Now {}));
+}
+
 TEST(InsightsRefreshPacer, EveryDictationRefreshesWhileThePageShows)
 {
     Pacer pacer;

@@ -21,17 +21,20 @@ const TimePoint pageStart = *IsoDate::parse("2025-05-14T10:00:00Z");
 const VoiceProfile pageProfile {"The Explainer", "so basically", "gonna", "mornings"};
 
 // One clock for the model's `now` and its timers: moving it on runs every job
-// that falls due on the way, each at its own moment.
+// that falls due on the way, each at its own moment. Its timers may be made
+// to fire early by a share of their delay, as coarse timers do.
 class PageClock {
 public:
     TimePoint now() const { return m_now; }
     After after()
     {
         return [this](Seconds delay, std::function<void()> work) {
+            const Seconds fired = delay * (1 - m_early);
             m_jobs.emplace(
-                std::pair(m_now + std::chrono::duration_cast<TimePoint::duration>(delay), m_next++), std::move(work));
+                std::pair(m_now + std::chrono::duration_cast<TimePoint::duration>(fired), m_next++), std::move(work));
         };
     }
+    void fireEarlyBy(double share) { m_early = share; }
     void advance(Seconds span)
     {
         const TimePoint until = m_now + std::chrono::duration_cast<TimePoint::duration>(span);
@@ -45,6 +48,7 @@ public:
 
 private:
     TimePoint m_now {pageStart};
+    double m_early {0};
     long m_next {0};
     std::map<std::pair<TimePoint, long>, std::function<void()>> m_jobs;
 };
@@ -136,6 +140,27 @@ TEST_F(InsightsPageModelTest, DictationsAwayFromThePageRefreshAtMostOnceAMinute)
     m_clock.advance(Seconds(120));
     EXPECT_EQ(m_api->insightsCalls(), 4U);
     EXPECT_TRUE(m_historyReads.empty()) << "entries are reloaded only while the page shows";
+}
+
+// A timer may fire before its moment (a coarse timer by up to a twentieth of
+// its delay): the paced refresh still comes, never before its minute is up.
+TEST_F(InsightsPageModelTest, APacedRefreshComesWhenItsTimerFiresEarly)
+{
+    m_clock.fireEarlyBy(0.05);
+    m_page.refresh();
+    m_clock.advance(Seconds(10));
+    m_page.dictationFinished();
+    m_clock.advance(Seconds(49));
+    EXPECT_EQ(m_api->insightsCalls(), 1U) << "not before a minute after the last refresh";
+    m_clock.advance(Seconds(2));
+    EXPECT_EQ(m_api->insightsCalls(), 2U) << "the paced refresh came although its timer fired early";
+    EXPECT_FALSE(m_page.pacer().dueAt);
+
+    m_clock.advance(Seconds(10));
+    m_page.dictationFinished();
+    m_page.dictationFinished();
+    m_clock.advance(Seconds(55));
+    EXPECT_EQ(m_api->insightsCalls(), 3U) << "later dictations are paced again";
 }
 
 TEST_F(InsightsPageModelTest, EveryDictationRefreshesWhileThePageShows)

@@ -9,7 +9,7 @@ namespace {
 // the talk key everywhere: it says where the key works and what to bind.
 TEST(StatusLine, ReadyNamesWhatWorksWhereTheKeysAreHeard)
 {
-    const std::string command = "\"zorvi\u00a0-\u2060-\u2060action=hands\u2060-\u2060free\"";
+    const std::string command = "\"zorvi --action=hands-free\"";
     const struct {
         KeySource keys;
         Lang lang;
@@ -33,6 +33,25 @@ TEST(StatusLine, ReadyNamesWhatWorksWhereTheKeysAreHeard)
         });
         EXPECT_EQ(line.text, test.expected);
         EXPECT_FALSE(line.problem);
+    }
+}
+
+// Copied from the line, the command runs: between its quotes stand its own
+// characters only, with no joiner or no-break space to keep it whole.
+TEST(StatusLine, TheCommandToBindCopiesAsItRuns)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        const std::string text = StatusLine::of({
+                                                    .tapActive = true,
+                                                    .socketReady = true,
+                                                    .keys = KeySource::xClientsOnly,
+                                                    .lang = lang,
+                                                })
+                                     .text;
+        const auto open = text.find('"');
+        const auto close = text.find('"', open + 1);
+        ASSERT_NE(close, std::string::npos) << text;
+        EXPECT_EQ(text.substr(open + 1, close - open - 1), PermissionSetup::handsFreeCommand) << text;
     }
 }
 

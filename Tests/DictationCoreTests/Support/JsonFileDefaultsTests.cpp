@@ -161,22 +161,26 @@ TEST_F(JsonFileDefaultsTest, UnreadableDocumentIsSetAsideAndTheStoreStartsEmpty)
 }
 
 // One value this version cannot read takes its default alone: the file stays,
-// the other preferences keep their values, and the log names the key.
+// the other preferences keep their values, and the log names the key and why.
 TEST_F(JsonFileDefaultsTest, AnUnreadableValueFallsBackAloneAndIsKeptInTheFile)
 {
-    const std::string_view badValues[] = {
-        R"({"integer":1.5})",
-        R"({"integer":18446744073709551615})",
-        R"({"bool":1})",
-        R"({"string":"x","bool":true})",
-        R"({"mystery":1})",
-        R"(true)",
-        R"({"data":"not base64!"})",
-        R"({"date":"2024-02-30T00:00:00Z"})",
-        R"({"double":"many"})",
-        R"({"array":[{"bool":"no"}]})",
+    const std::pair<std::string_view, std::string_view> badValues[] = {
+        {R"({"integer":1.5})", "an integer is not a signed 64-bit integer"},
+        {R"({"integer":18446744073709551615})", "an integer is not a signed 64-bit integer"},
+        {R"({"bool":1})", "payload does not match its type \"bool\""},
+        {R"({"string":5})", "payload does not match its type \"string\""},
+        {R"({"date":1714555800})", "payload does not match its type \"date\""},
+        {R"({"array":{}})", "payload does not match its type \"array\""},
+        {R"({"dictionary":[]})", "payload does not match its type \"dictionary\""},
+        {R"({"string":"x","bool":true})", "a value is not an object with one type member"},
+        {R"({"mystery":1})", "unknown value type \"mystery\""},
+        {R"(true)", "a value is not an object with one type member"},
+        {R"({"data":"not base64!"})", "a data value is not Base64"},
+        {R"({"date":"2024-02-30T00:00:00Z"})", "a date is not a UTC ISO-8601 time"},
+        {R"({"double":"many"})", "a double is not a number"},
+        {R"({"array":[{"bool":"no"}]})", "payload does not match its type \"bool\""},
     };
-    for (const auto bad : badValues) {
+    for (const auto& [bad, reason] : badValues) {
         SCOPED_TRACE(bad);
         ::zorvi::fixtures::TempFolder own;
         CapturedDiagnostics captured;
@@ -191,6 +195,7 @@ TEST_F(JsonFileDefaultsTest, AnUnreadableValueFallsBackAloneAndIsKeptInTheFile)
         EXPECT_EQ(readText(own / "defaults.json"), contents) << "nothing is set aside or rewritten";
         ASSERT_EQ(captured.lines().size(), 1u);
         EXPECT_TRUE(captured.contains("preference \"a\"")) << captured.texts()[0];
+        EXPECT_TRUE(captured.contains("(" + std::string(reason) + ")")) << captured.texts()[0];
 
         store->set("theme", "light");
         store->flush();

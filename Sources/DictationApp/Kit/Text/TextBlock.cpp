@@ -30,6 +30,20 @@ double widestDigitAdvance(const QFontMetricsF& metrics)
     return widest;
 }
 
+// The widest width, to half a point, at which `line` ends at or before
+// `position`; 0 when none does. Leaves the line laid out at some width.
+double widthEndingBy(QTextLine& line, int position, double width)
+{
+    double fits = 0;
+    double over = width;
+    while (over - fits > 0.5) {
+        const double middle = (fits + over) / 2;
+        line.setLineWidth(middle);
+        (line.textStart() + line.textLength() <= position ? fits : over) = middle;
+    }
+    return fits;
+}
+
 } // namespace
 
 TextBlock::TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats)
@@ -63,11 +77,26 @@ void TextBlock::layOut(QTextLayout& layout, const QString& text, double width) c
     }
     layout.setFormats(formats);
     layout.setCacheEnabled(true);
+    const int runStart = m_options.unbroken.isEmpty() ? -1 : layout.text().indexOf(m_options.unbroken);
+    const int runEnd = runStart + static_cast<int>(m_options.unbroken.size());
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
+        double x = 0;
+        // A line that would end inside the run ends before it, on the side
+        // the alignment gives; a run longer than a whole line still breaks.
+        const int end = line.textStart() + line.textLength();
+        if (runStart > line.textStart() && end > runStart && end < runEnd) {
+            const double shorter = widthEndingBy(line, runStart, width);
+            line.setLineWidth(shorter > 0 ? shorter : width);
+            const Qt::Alignment side = option.alignment();
+            if (shorter > 0 && (side & Qt::AlignRight))
+                x = width - shorter;
+            else if (shorter > 0 && (side & Qt::AlignHCenter))
+                x = (width - shorter) / 2;
+        }
+        line.setPosition(QPointF(x, y));
         y += line.height() + m_options.lineSpacing;
     }
     layout.endLayout();
@@ -220,6 +249,18 @@ QList<QGlyphRun> TextBlock::glyphRuns(double width) const
     QTextLayout layout;
     layOut(layout, shownText(width), width);
     return layout.glyphRuns();
+}
+
+QStringList TextBlock::lines(double width) const
+{
+    QTextLayout layout;
+    layOut(layout, shownText(width), width);
+    QStringList lines;
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        lines.append(layout.text().mid(line.textStart(), line.textLength()));
+    }
+    return lines;
 }
 
 } // namespace zorvi::app

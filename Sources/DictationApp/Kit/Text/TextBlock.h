@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <optional>
 
@@ -43,6 +44,10 @@ public:
         // right-to-left line never reorders its parts, and placed by
         // `alignment` on the line's side.
         bool isolated {false};
+        // A run of the text (a command to copy) kept on one line whenever a
+        // line can hold it: the line before it ends early instead. The run's
+        // own characters stay as they are, so that it copies as written.
+        QString unbroken {};
     };
 
     TextBlock(QString text, QFont font, Options options, QList<QTextLayout::FormatRange> formats = {});
@@ -67,6 +72,8 @@ public:
     void draw(QPainter& painter, const QRectF& rect, const QColor& colour) const;
     // The glyphs as `draw` places them in `width`, from the block's top left.
     QList<QGlyphRun> glyphRuns(double width) const;
+    // The text of each line as `draw` lays it out in `width`.
+    QStringList lines(double width) const;
 
 private:
     // What a laid-out block measures: the widest line, the height of the

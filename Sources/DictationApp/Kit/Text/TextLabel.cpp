@@ -92,6 +92,12 @@ void TextLabel::setTabularDigits(bool tabular)
     changed();
 }
 
+void TextLabel::setUnbroken(QString run)
+{
+    m_unbroken = std::move(run);
+    changed();
+}
+
 void TextLabel::setFormats(QList<QTextLayout::FormatRange> formats)
 {
     m_formats = std::move(formats);
@@ -116,6 +122,7 @@ TextBlock TextLabel::block(const ThemeContext& context) const
         .lineColour = m_lineColour.resolve(context.palette()),
         .tabularDigits = m_tabularDigits,
         .isolated = m_direction == Direction::value,
+        .unbroken = m_unbroken,
     };
     return TextBlock(m_text, m_face.font(context.lang), options, m_formats);
 }

@@ -39,6 +39,8 @@ public:
     void setDirectionRule(Direction rule);
     void setLine(TextBlock::Line line, ColourRole colour);
     void setTabularDigits(bool tabular);
+    // A run of the text kept on one line whenever a line can hold it.
+    void setUnbroken(QString run);
     // Background marks over ranges of the text (UTF-16 positions).
     void setFormats(QList<QTextLayout::FormatRange> formats);
 
@@ -76,6 +78,7 @@ private:
     TextBlock::Line m_line {TextBlock::Line::none};
     ColourRole m_lineColour;
     bool m_tabularDigits {false};
+    QString m_unbroken;
     QList<QTextLayout::FormatRange> m_formats;
     QPointer<const TextLabel> m_baselineFrom;
 };

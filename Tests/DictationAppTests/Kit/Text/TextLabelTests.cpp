@@ -1,8 +1,12 @@
 #include "Kit/KitTestSupport.h"
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
+#include "Kit/Theme/ThemeContext.h"
+#include "QtSupport/LocalText.h"
 
 #include <QAccessible>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace zorvi::app {
@@ -36,6 +40,37 @@ TEST(TextLabelTests, AScreenReaderReadsTheDrawnTextAndFollowsItsChanges)
         EXPECT_EQ(readName(label), QStringLiteral("Status"));
         label->setAccessibleName(QString());
         EXPECT_EQ(readName(label), QStringLiteral("Hold F9 and talk"));
+    }
+}
+
+// A command named in a wrapped line stays whole on one line at every width
+// that can hold it, in either language, while its characters stay as they
+// are; laid out without the run, the same line splits it at some width.
+TEST(TextLabelTests, AnUnbrokenRunStaysOnOneLineWhereverTheTextWraps)
+{
+    const QString command = QStringLiteral("\"zorvi --action=hands-free\"");
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        auto* label = new TextLabel(
+            localText(K::setupIMXClientsOnly, lang), TextFace::style(TextStyle::body), ColourRole::of(&Palette::text));
+        label->setWrap(TextBlock::Wrap::words);
+        test::KitHost host(label, {.lang = lang});
+        const TextBlock plain = label->block(ThemeContext::of(label));
+        label->setUnbroken(command);
+        const TextBlock kept = label->block(ThemeContext::of(label));
+        const auto whole = [&](const TextBlock& block, int width) {
+            const QStringList lines = block.lines(width);
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(command); });
+        };
+        // The full stop after it goes with it.
+        const int shortest
+            = static_cast<int>(std::ceil(TextBlock(command + u'.', kept.font(), {}).naturalSize().width())) + 1;
+        const int longest = static_cast<int>(std::ceil(kept.naturalSize().width()));
+        int split = 0;
+        for (int width = shortest; width <= longest; width += 2) {
+            EXPECT_TRUE(whole(kept, width)) << "width " << width << ": " << kept.lines(width).join(u'|').toStdString();
+            split += whole(plain, width) ? 0 : 1;
+        }
+        EXPECT_GT(split, 0) << "the line would split the command at some width";
     }
 }
 

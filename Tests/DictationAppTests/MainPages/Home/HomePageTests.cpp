@@ -96,6 +96,32 @@ TEST_F(HomePageTest, WhereTheDesktopHoldsTheTalkKeyTheEmptyStateNamesItsKey)
         QStringLiteral("Hold your desktop's talk key and talk. Your dictations will show up here."));
 }
 
+// While the keyring stays locked nothing is kept: the empty state says the
+// history is paused and how it resumes, not that dictations will show up.
+TEST_F(HomePageTest, APausedHistorySaysWhyAndHowItResumes)
+{
+    for (const auto& [lang, expected] : {
+             std::pair {Lang::en,
+                 "History is paused because your keyring is locked. Unlock it in your passwords app, and your new "
+                 "dictations will show up here."},
+             std::pair {Lang::ar,
+                 "السجل متوقف مؤقتًا لأن حلقة المفاتيح مقفلة. افتح قفلها من تطبيق كلمات المرور، وستظهر "
+                 "إملاءاتك الجديدة هنا."},
+         }) {
+        replaceStore(lang);
+        auto host = showPage(lang);
+        core().setHistoryPaused(true);
+        auto* empty = historyShown<app::HistoryEmptyView>();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->line()->text(), QString::fromUtf8(expected));
+
+        core().setHistoryPaused(false);
+        empty = historyShown<app::HistoryEmptyView>();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_FALSE(empty->line()->text().contains(QString::fromUtf8(expected))) << "the history opened again";
+    }
+}
+
 TEST_F(HomePageTest, SkippingAndClosingTheChecklistGiveWayToTheBannersInTurn)
 {
     auto host = showPage();
