@@ -29,7 +29,8 @@ const wordsIn = (text) => (typeof text === 'string'
   ? text.replace(directionalControls, '').split(/\s+/u).filter((piece) => /[\p{L}\p{M}\p{Nd}]/u.test(piece)).length
   : 0);
 
-// store: { load() → the kept counts or undefined, save(counts) }; none keeps them in memory only.
+// store: { load() → the kept counts or undefined, save(counts) }, whose save returns at once and
+// says itself when a write fails; none keeps them in memory only.
 export function createInsightsService({ sendJson, readBody, readProfile, saveProfile, store, kindOf = createAppKinds() }) {
   const fresh = () => ({
     days: new Map(), // day string → words dictated that day
@@ -65,13 +66,7 @@ export function createInsightsService({ sendJson, readBody, readProfile, savePro
     if (Array.isArray(saved.claimed)) restoring.claimed = saved.claimed.filter((claim) => typeof claim === 'string');
     return restoring;
   }
-  function keep() {
-    try {
-      store?.save(kept());
-    } catch (error) {
-      console.error(`stand-in: the insights could not be kept (${error.message})`);
-    }
-  }
+  const keep = () => store?.save(kept());
   let state = restored();
 
   const counted = () => [...state.days.values()].reduce((sum, words) => sum + words, 0);

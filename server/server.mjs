@@ -19,6 +19,7 @@ import path from 'node:path';
 import { randomBytes, randomUUID } from 'node:crypto';
 import { WebSocketServer } from 'ws';
 import { createAccountService } from './account.mjs';
+import { createFileWriter, temporaryBeside } from './filewriter.mjs';
 import { createInsightsService } from './insights.mjs';
 import { createRewriteService } from './rewrite.mjs';
 import { bearerMatches } from './secrets.mjs';
@@ -221,12 +222,14 @@ function handleDictationSocket(ws, req) {
         if (dictation !== null && dictation.id === message.id) {
           if (dictation.kept !== null) dictation.kept.stopAt = nowMs();
           const answer = answerFor(dictation);
-          ws.send(JSON.stringify(answer));
-          if (answer.type === 'result') insightsService.noteResult(answer.text, dictation.context, dictation.purpose);
+          const sent = JSON.stringify(answer);
+          // Stamped as it leaves: what the service does after the answer is no part of its way to the text.
           if (dictation.kept !== null) {
             dictation.kept.answeredAt = nowMs();
             dictation.kept.answer = answer.type;
           }
+          ws.send(sent);
+          if (answer.type === 'result') insightsService.noteResult(answer.text, dictation.context, dictation.purpose);
           dictation = null;
         } else {
           ws.send(JSON.stringify({ type: 'error', id: message.id, code: 'unknown_dictation', message: 'No such dictation.' }));
@@ -346,12 +349,6 @@ function readProfile() {
   return freshProfile();
 }
 
-// Six letters or digits, as mkstemp would pick.
-function randomSuffix() {
-  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
-  return [...randomBytes(6)].map((byte) => letters[byte % letters.length]).join('');
-}
-
 // Written whole, private to the user, through a fresh temporary beside it that
 // is flushed and renamed over the file: a crash leaves the old profile or the
 // new one, never a part. The temporary is ".<name>.tmp-XXXXXX".
@@ -360,7 +357,7 @@ function writeAtomically(file, text) {
   let temporary;
   let descriptor;
   for (;;) {
-    temporary = path.join(folder, `.${path.basename(file)}.tmp-${randomSuffix()}`);
+    temporary = temporaryBeside(file);
     try {
       descriptor = fs.openSync(temporary, 'wx', 0o600);
       break;
@@ -868,6 +865,11 @@ const accountService = createAccountService({ sendJson, readBody });
 const rewriteService = createRewriteService({ sendJson, readBody, readProfile });
 // The insights' counts beside the profile; in memory only when the profile is.
 const insightsFile = profilesDir === '' ? '' : path.join(profilesDir, 'insights.json');
+// Written after the answer that changed them, never before it: a dictation's
+// result does not wait for the file.
+const insightsWriter = insightsFile === '' ? undefined : createFileWriter(insightsFile, (error) => {
+  console.error(`stand-in: the insights could not be kept (${error.message})`);
+});
 const insightsStore = insightsFile === '' ? undefined : {
   load() {
     try {
@@ -876,10 +878,7 @@ const insightsStore = insightsFile === '' ? undefined : {
       return undefined;
     }
   },
-  save(counts) {
-    fs.mkdirSync(profilesDir, { recursive: true, mode: 0o700 });
-    writeAtomically(insightsFile, JSON.stringify(counts));
-  },
+  save: (counts) => insightsWriter.save(JSON.stringify(counts)),
 };
 const insightsService = createInsightsService({ sendJson, readBody, readProfile, saveProfile, store: insightsStore });
 
@@ -996,8 +995,10 @@ server.listen(port, '127.0.0.1', () => {
 
 function shutDown() {
   for (const ws of sockets) ws.terminate();
-  server.close(() => process.exit(0));
-  setTimeout(() => process.exit(0), 1000).unref();
+  // A write of the insights still under way is finished first: nothing counted is lost.
+  const exit = () => (insightsWriter?.settled() ?? Promise.resolve()).then(() => process.exit(0));
+  server.close(exit);
+  setTimeout(exit, 1000).unref();
 }
 process.on('SIGTERM', shutDown);
 process.on('SIGINT', shutDown);

@@ -120,7 +120,7 @@ Bytes AACAudioEncoder::encodeAAC(const Bytes& pcm16kMono)
     }
     removeQuietly(file);
     if (error) {
-        m_log.error("aac encode failed, code=" + std::to_string(error.value()));
+        m_log.error("recording: could not encode the recording (" + error.message() + ")");
         return {};
     }
     return m4a;

@@ -102,7 +102,7 @@ std::optional<Bytes> AudioModule::pcm16kMono(const Bytes& m4a, const Diagnostics
         return std::nullopt;
     const auto loaded = entries();
     if (!loaded) {
-        log.error("aac decode failed: no codec");
+        log.error("recording: could not decode the recording (the audio codec could not be loaded)");
         return std::nullopt;
     }
     DecodeCall call {std::nullopt, log};

@@ -81,7 +81,8 @@ TEST(AACAudioDecoder, InputThatIsNoM4AGivesNothingAndOneLogLine)
         EXPECT_FALSE(AACAudioDecoder::pcm16kMono(input, log.diagnostics()).has_value());
         ASSERT_EQ(log.lines().size(), 1U);
         EXPECT_EQ(log.lines().front().level, DiagnosticLevel::error);
-        EXPECT_EQ(log.texts().front().rfind("aac decode failed, code=-", 0), 0U) << log.texts().front();
+        EXPECT_EQ(log.texts().front(),
+            "recording: could not decode the recording (the file is damaged or is no M4A recording)");
     }
 }
 

@@ -32,10 +32,8 @@ void touch(const fs::path& file)
     std::ofstream(file) << "x";
 }
 
-std::string failedWith(AACAudioEncoder::EncodeError error)
-{
-    return "aac encode failed, code=" + std::to_string(static_cast<int>(error));
-}
+// What the log says of an encode that ran out of time.
+const std::string timedOut = "recording: could not encode the recording (the encode passed its deadline)";
 
 unsigned modeOf(const fs::path& path)
 {
@@ -163,7 +161,7 @@ TEST(AACAudioEncoder, AFolderThatIsALinkIsNeitherUsedNorCleaned)
 
     EXPECT_EQ(m4aFiles(elsewhere), std::vector<std::string> {"song.m4a"});
     ASSERT_EQ(log.lines().size(), 1U);
-    EXPECT_EQ(log.texts().front().rfind("aac encode failed, code=", 0), 0U);
+    EXPECT_EQ(log.texts().front().rfind("recording: could not encode the recording (", 0), 0U) << log.texts().front();
 }
 
 TEST(AACAudioEncoder, AFolderOfAnotherUserIsNeitherUsedNorCleaned)
@@ -184,7 +182,7 @@ TEST(AACAudioEncoder, AFolderOfAnotherUserIsNeitherUsedNorCleaned)
 
     EXPECT_EQ(m4aFiles(work), std::vector<std::string> {"theirs.m4a"});
     EXPECT_EQ(modeOf(work), 0777U);
-    EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=" + std::to_string(EACCES)});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {"recording: could not encode the recording (Permission denied)"});
 }
 
 TEST(AACAudioEncoder, AFileInPlaceOfTheFolderFailsWithItsSystemCode)
@@ -196,7 +194,7 @@ TEST(AACAudioEncoder, AFileInPlaceOfTheFolderFailsWithItsSystemCode)
         folder / "Zorvi-encode", std::make_shared<FFmpegM4ACodec>(), &AACAudioEncoder::deadline, log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(4000)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {"aac encode failed, code=" + std::to_string(ENOTDIR)});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {"recording: could not encode the recording (Not a directory)"});
 }
 
 TEST(AACAudioEncoder, APassedDeadlineTimesOutAndLeavesNoFile)
@@ -206,7 +204,7 @@ TEST(AACAudioEncoder, APassedDeadlineTimesOutAndLeavesNoFile)
     AACAudioEncoder encoder(folder.path(), std::make_shared<FFmpegM4ACodec>(), fixedDeadline(0), log.diagnostics());
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {timedOut});
     EXPECT_EQ(log.lines().front().level, DiagnosticLevel::error);
     EXPECT_TRUE(m4aFiles(folder.path()).empty());
 }
@@ -219,7 +217,7 @@ TEST(AACAudioEncoder, ADeadlinePassingMidwayStopsTheEncodeAndItsFileGoes)
 
     // Two minutes take far longer than 20 ms to encode.
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000 * 60 * 2)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {timedOut});
 
     // A writing thread left behind removes whatever it wrote once it stops.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -240,7 +238,7 @@ TEST(AACAudioEncoder, AWriteStuckInTheFileSystemEndsAtTheDeadline)
     ASSERT_EQ(::link((folder / "pipe").c_str(), (folder / "stuck.m4a").c_str()), 0);
 
     EXPECT_TRUE(encoder.encodeAAC(gliding(16000)).empty());
-    EXPECT_EQ(log.texts(), std::vector<std::string> {failedWith(AACAudioEncoder::EncodeError::timedOut)});
+    EXPECT_EQ(log.texts(), std::vector<std::string> {timedOut});
     EXPECT_FALSE(fs::exists(folder / "stuck.m4a"));
 
     // Let the abandoned writer go; it finds its deadline passed and stops.

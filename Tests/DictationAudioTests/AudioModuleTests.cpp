@@ -4,6 +4,10 @@
 #include "TestAudio.h"
 #include "TestSupport/TempFolder.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <dlfcn.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -56,7 +60,37 @@ TEST(AudioModule, EncodesAndDecodesThroughTheBuiltLibrary)
     EXPECT_FALSE(module->pcm16kMono(bytesOf("this is not a recording at all"), log.diagnostics()).has_value());
     ASSERT_EQ(log.lines().size(), 1U);
     EXPECT_EQ(log.lines().front().level, DiagnosticLevel::error);
-    EXPECT_EQ(log.texts().front().rfind("aac decode failed, code=-", 0), 0U) << testing::PrintToString(log.texts());
+    EXPECT_EQ(
+        log.texts().front(), "recording: could not decode the recording (the file is damaged or is no M4A recording)");
+}
+
+// Standard error is the application's log. FFmpeg at its default level writes
+// a line there for every recording it writes; the module keeps it to errors,
+// and a failure is said in the application's own words.
+TEST(AudioModule, FFmpegAddsNoLineToTheLogForARecordingAndAFailureIsSaidInPlainWords)
+{
+    // A copy of the module, loaded afresh into a process whose FFmpeg is as a starting application's.
+    TempFolder folder;
+    fs::copy_file(builtModule, folder / AudioModule::fileName);
+    av_log_set_level(AV_LOG_INFO);
+    CapturedDiagnostics log;
+    const auto module = std::make_shared<AudioModule>(folder.path(), log.diagnostics());
+    AACAudioEncoder encoder(folder / "encode", module, &AACAudioEncoder::deadline, log.diagnostics());
+
+    testing::internal::CaptureStderr();
+    const Bytes m4a = encoder.encodeAAC(gliding(48000));
+    const bool decoded = module->pcm16kMono(m4a, log.diagnostics()).has_value();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(m4a.empty());
+    EXPECT_TRUE(decoded);
+    EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.texts());
+
+    // A recording cut short, as a damaged history file would be.
+    const Bytes cut(m4a.begin(), m4a.begin() + static_cast<std::ptrdiff_t>(m4a.size() / 2));
+    EXPECT_FALSE(module->pcm16kMono(cut, log.diagnostics()).has_value());
+    EXPECT_EQ(log.texts(),
+        std::vector<std::string> {
+            "recording: could not decode the recording (the file is damaged or is no M4A recording)"});
 }
 
 TEST(AudioModule, AModuleThatCannotBeOpenedFailsEachCallAsAValueAndIsTriedAgain)
@@ -89,12 +123,13 @@ TEST(AudioModule, AModuleThatCannotBeOpenedFailsEachCallAsAValueAndIsTriedAgain)
         EXPECT_EQ(log.texts()[0].rfind("audio module: ", 0), 0U) << log.texts()[0];
         EXPECT_NE(log.texts()[0].find(library.string()), std::string::npos) << log.texts()[0];
         EXPECT_NE(log.texts()[0].find(each.said), std::string::npos) << log.texts()[0];
-        EXPECT_EQ(log.texts()[1], "aac encode failed, code=" + std::to_string(static_cast<int>(EncodeError::noCodec)));
+        EXPECT_EQ(log.texts()[1], "recording: could not encode the recording (the audio codec could not be loaded)");
 
         log.clear();
         EXPECT_FALSE(module->pcm16kMono(Bytes {1, 2, 3}, log.diagnostics()).has_value());
         EXPECT_TRUE(log.contains("audio module: ")) << testing::PrintToString(log.texts());
-        EXPECT_TRUE(log.contains("aac decode failed")) << testing::PrintToString(log.texts());
+        EXPECT_TRUE(log.contains("recording: could not decode the recording (the audio codec could not be loaded)"))
+            << testing::PrintToString(log.texts());
     }
 
     // Once the module lies there, the next call opens it.

@@ -5,7 +5,8 @@
 // - per dictation, the key press (as on the display's own keyboard) to the
 //   "start" arriving at the service, the release to the "stop" (which follows
 //   the last audio, 0.15 s of capture grace included), and the result leaving
-//   the service to its text readable in a Qt field; median and p95 of each;
+//   the service to its text readable in a Qt field; median and p95 of each,
+//   and the least result → text (never below zero: the service stamps its answer as it sends it);
 //   beside the last, its floor: the same field showing a text pasted by
 //   Ctrl+V with the clipboard already ours, which no inserter can beat; in a
 //   Qt field and in a GTK one;
@@ -216,6 +217,7 @@ void dictationThroughTheApp(benchmark::State& state)
     state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
     state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
+    state.counters["result_text_min_ms"] = bench::percentile(resultToText, 0);
     state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
     state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
     state.counters["result_text_target_median_ms"] = 2 * bench::percentile(pasteFloor, 0.5);

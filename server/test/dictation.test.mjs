@@ -6,6 +6,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { performance } from 'node:perf_hooks';
 import { fileURLToPath } from 'node:url';
 import WebSocket from 'ws';
 
@@ -38,7 +39,8 @@ async function started(env) {
     });
     return { status: answer.status, body: await answer.json() };
   };
-  // One whole dictation: start, a second of audio, stop; the service's answer.
+  // One whole dictation: start, a second of audio, stop; the service's answer,
+  // with when it arrived here on the service's clock ("arrivedAt").
   const dictate = (context, purpose = 'dictation') => new Promise((resolve, reject) => {
     const socket = new WebSocket(`ws://127.0.0.1:${port}/v1/dictate`, { headers: { Authorization: `Bearer ${token}` } });
     const id = `d-${Math.random().toString(36).slice(2)}`;
@@ -49,10 +51,11 @@ async function started(env) {
       socket.send(JSON.stringify({ type: 'stop', id }));
     });
     socket.on('message', (data) => {
+      const arrivedAt = performance.timeOrigin + performance.now();
       const message = JSON.parse(data.toString('utf8'));
       if (message.type === 'ready') return;
       socket.close();
-      resolve(message);
+      resolve({ ...message, arrivedAt });
     });
   });
   const stop = () => new Promise((resolve) => {
@@ -140,6 +143,50 @@ test('the insights count every dictation but practice, by kind of app, and keep 
     await server.stop();
     server = await started(env);
     assert.equal((await server.request('GET', '/v1/insights')).body.lifetimeWords, 0);
+  } finally {
+    await server.stop();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('a result is stamped answered as it leaves, before the insights it changed are written', async () => {
+  const { root, env } = folders();
+  const server = await started(env);
+  try {
+    await server.request('POST', '/test/record', {});
+    const arrivals = new Map();
+    for (let round = 0; round < 20; round += 1) {
+      const answer = await server.dictate({ bundleId: 'org.xfce.mousepad', windowTitle: '' });
+      assert.equal(answer.type, 'result');
+      arrivals.set(answer.id, answer.arrivedAt);
+    }
+    const { dictations } = (await server.request('GET', '/test/dictations')).body;
+    assert.equal(dictations.length, 20);
+    for (const dictation of dictations) {
+      assert.ok(dictation.answeredAt <= arrivals.get(dictation.id),
+        `answered ${dictation.answeredAt - arrivals.get(dictation.id)} ms after the answer arrived`);
+    }
+  } finally {
+    await server.stop();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('insights counted just before the service is stopped are on disk when it has stopped', async () => {
+  const { root, env } = folders();
+  let server = await started(env);
+  try {
+    const rounds = 12;
+    // Not waited for one by one: the writes pile up behind each other, and the stop comes at once.
+    await Promise.all(Array.from({ length: rounds },
+      () => server.dictate({ bundleId: 'org.xfce.mousepad', windowTitle: '' })));
+    await server.stop();
+    const kept = JSON.parse(fs.readFileSync(path.join(env.DICTATION_PROFILES_DIR, 'insights.json'), 'utf8'));
+    assert.deepEqual(kept.dictations, { documents: rounds });
+    assert.deepEqual(fs.readdirSync(env.DICTATION_PROFILES_DIR).filter((name) => name.includes('.tmp-')), []);
+    server = await started(env);
+    const documents = (await server.request('GET', '/v1/insights')).body.kinds.find((use) => use.kind === 'documents');
+    assert.equal(documents.dictations, rounds);
   } finally {
     await server.stop();
     fs.rmSync(root, { recursive: true, force: true });

@@ -1,8 +1,10 @@
 #include "AACAudioDecoder.h"
 
 #include "FFmpegPointers.h"
+#include "FFmpegProcessSettings.h"
 
 extern "C" {
+#include <libavutil/error.h>
 #include <libavutil/mem.h>
 }
 
@@ -25,14 +27,6 @@ constexpr std::int64_t longestOutputBytes = longestSeconds * outputRate * 2;
 // An AAC packet covers at least 1024 samples at no more than 96 kHz.
 constexpr std::int64_t mostPackets = longestSeconds * 96000 / 1024;
 constexpr int readBufferSize = 16384;
-
-// A damaged file can make the MPEG-4 reader ask for (and zero) gigabytes for its
-// tables; a real recording's decode never needs a single block near this. Set
-// as the code is loaded, before any thread uses FFmpeg.
-[[maybe_unused]] const bool allocationsCapped = [] {
-    av_max_alloc(64 << 20);
-    return true;
-}();
 
 // The M4A data, read by FFmpeg through callbacks.
 class Source {
@@ -270,6 +264,28 @@ int decodeInto(const Bytes& m4a, Bytes& pcm)
     return converter.finish();
 }
 
+// Why a decode failed, for the log: in plain words where the status says it, else in FFmpeg's.
+std::string reason(int status)
+{
+    switch (status) {
+    case AVERROR_INVALIDDATA:
+        return "the file is damaged or is no M4A recording";
+    case AVERROR_STREAM_NOT_FOUND:
+        return "the file holds no audio";
+    case AVERROR_DECODER_NOT_FOUND:
+        return "its audio is not AAC";
+    case AVERROR(ENOMEM):
+        return "not enough memory to read it";
+    case AVERROR(EFBIG):
+        return "it is longer than any recording";
+    default:
+        break;
+    }
+    char text[AV_ERROR_MAX_STRING_SIZE] {};
+    av_strerror(status, text, sizeof text);
+    return text;
+}
+
 } // namespace
 
 const Diagnostics& sharedLog()
@@ -282,9 +298,10 @@ std::optional<Bytes> pcm16kMono(const Bytes& m4a, const Diagnostics& log)
 {
     if (m4a.empty())
         return std::nullopt;
+    FFmpegProcessSettings::apply();
     Bytes pcm;
     if (const int status = decodeInto(m4a, pcm); status < 0) {
-        log.error("aac decode failed, code=" + std::to_string(status));
+        log.error("recording: could not decode the recording (" + reason(status) + ")");
         return std::nullopt;
     }
     if (pcm.empty())

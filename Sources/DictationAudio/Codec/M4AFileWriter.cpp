@@ -2,6 +2,7 @@
 
 #include "AACAudioEncoder.h"
 #include "FFmpegPointers.h"
+#include "FFmpegProcessSettings.h"
 
 #include <algorithm>
 
@@ -90,6 +91,7 @@ std::error_code write(
 {
     if (format.sampleRate <= 0 || format.channels <= 0)
         return EncodeError::setup;
+    FFmpegProcessSettings::apply();
     const auto frames = static_cast<std::int64_t>(pcm.size() / (2 * static_cast<std::size_t>(format.channels)));
 
     AVFormatContext* created = nullptr;
