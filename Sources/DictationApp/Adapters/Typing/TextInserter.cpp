@@ -97,8 +97,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // touched the field, the paste's check that its text arrived.
     const auto state = focused ? readPatiently(*focused) : std::nullopt;
     auto before = terminal ? std::nullopt : textBeforeCursor(state);
-    const LastTyped::Place place {
-        app.windowId, focused ? focused->address().busName + focused->address().path : std::string()};
+    const LastTyped::Place place {app.windowId,
+        focused ? focused->address().busName + focused->address().path : std::string(), terminal != nullptr};
     // A terminal's prompt follows our own text too: two sentences in a row
     // must not stick together there either.
     if (!before)
@@ -435,6 +435,11 @@ void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
 void TextInserter::keysPressed()
 {
     m_lastTyped.forget();
+}
+
+void TextInserter::keyPressed(int keyCode, std::uint64_t flags)
+{
+    m_lastTyped.keyPressed(keyCode, flags);
 }
 
 void TextInserter::copyToClipboard(const std::string& text)
