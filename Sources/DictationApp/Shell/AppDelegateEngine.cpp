@@ -500,9 +500,9 @@ void AppDelegate::wireEngineCallbacks()
             for (const ShortcutHit& hit : hits)
                 m_hits->receive(hit, held);
         }),
-        .onOtherKey = m_alive.weakly([this] {
+        .onOtherKey = m_alive.weakly([this](const TapEvent& key) {
             m_hits->otherKey();
-            m_inserter->keysPressed();
+            m_inserter->keyPressed(key.keyCode, key.flags);
         }),
         .onBlocked = m_alive.weakly([this] {
             // The tap lost its source: start it again while it is meant to run.

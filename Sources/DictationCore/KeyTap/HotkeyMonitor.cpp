@@ -237,9 +237,9 @@ Swallow HotkeyMonitor::handle(const TapEvent& event)
     if (!hits.empty())
         report(std::move(hits), std::move(held));
     if (otherKey)
-        postCallback([](const Callbacks& callbacks) {
+        postCallback([event](const Callbacks& callbacks) {
             if (callbacks.onOtherKey)
-                callbacks.onOtherKey();
+                callbacks.onOtherKey(event);
         });
     return swallow && mode == TapMode::active ? Swallow::yes : Swallow::no;
 }

@@ -39,8 +39,8 @@ public:
     struct Callbacks {
         // All hits of one input event and the modifiers the matcher holds after it.
         std::function<void(const std::vector<ShortcutHit>&, const std::set<Modifier>&)> onHits {};
-        // A key press that belongs to no shortcut.
-        std::function<void()> onOtherKey {};
+        // A key press that belongs to no shortcut, with the modifiers held.
+        std::function<void(const TapEvent&)> onOtherKey {};
         // The source was lost and the permission its mode needs is gone.
         std::function<void()> onBlocked {};
         // Every key and button of the user while inputs are forwarded (a shortcut is being recorded).

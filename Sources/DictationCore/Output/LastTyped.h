@@ -3,6 +3,7 @@
 #include "Support/Clock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     struct Place {
         std::string window {};
         std::string field {};
+        // A terminal, where Ctrl+C interrupts the line instead of copying.
+        bool terminal {false};
 
         bool operator==(const Place&) const = default;
     };
@@ -36,6 +39,13 @@ public:
     void typed(const Place& place, const std::string& text, TimePoint at);
     // Text that may not have landed: nothing is assumed about the field.
     void forget();
+    // The user pressed a key (evdev code, with the modifier flags word of
+    // `KeyEvents`): the caret may no longer stand after our text, unless the
+    // key neither types nor moves it.
+    void keyPressed(int keyCode, std::uint64_t flags);
+    // A modifier alone, or a copy chord (Ctrl+C, Ctrl+Insert; in a terminal
+    // Ctrl+Shift+C and Ctrl+Insert, since Ctrl+C there clears the line).
+    static bool leavesCaret(int keyCode, std::uint64_t flags, bool terminal);
 
     // The end of our last text, when it went into the same window and (where
     // both are known) the same field no longer ago than `fresh`.

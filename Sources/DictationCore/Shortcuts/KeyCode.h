@@ -29,6 +29,7 @@ inline constexpr int space = 57; // KEY_SPACE
 inline constexpr int capsLock = 58; // KEY_CAPSLOCK
 inline constexpr int rightCtrl = 97; // KEY_RIGHTCTRL
 inline constexpr int rightAlt = 100; // KEY_RIGHTALT
+inline constexpr int insert = 110; // KEY_INSERT
 inline constexpr int leftMeta = 125; // KEY_LEFTMETA (Super)
 inline constexpr int rightMeta = 126; // KEY_RIGHTMETA
 inline constexpr int fn = 464; // KEY_FN (0x1d0): most keyboards never send it

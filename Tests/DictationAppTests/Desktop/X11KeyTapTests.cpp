@@ -81,7 +81,7 @@ protected:
                         hits.push_back(hit);
                     }
                 },
-            .onOtherKey = [this] { ++otherKeys; },
+            .onOtherKey = [this](const TapEvent&) { ++otherKeys; },
         });
         ASSERT_TRUE(monitor->start(TapMode::listenOnly));
     }

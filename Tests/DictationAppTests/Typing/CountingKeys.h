@@ -13,8 +13,11 @@ namespace zorvi::test {
 // The application's own key strokes, counted, with the chord of each paste.
 class CountingKeys final : public SyntheticKeys {
 public:
-    explicit CountingKeys(std::chrono::milliseconds spareKeyHold = InjectorKeys::spareKeyHold)
-        : m_keys(m_injector, spareKeyHold)
+    // `record` is shared with a key tap that is to skip these strokes.
+    explicit CountingKeys(std::chrono::milliseconds spareKeyHold = InjectorKeys::spareKeyHold,
+        std::shared_ptr<InjectedKeys> record = std::make_shared<InjectedKeys>())
+        : m_injector(std::move(record))
+        , m_keys(m_injector, spareKeyHold)
     { }
 
     bool available() const override { return m_keys.available(); }
@@ -31,7 +34,7 @@ public:
     XTestKeyInjector& injector() { return m_injector; }
 
 private:
-    XTestKeyInjector m_injector {std::make_shared<InjectedKeys>()};
+    XTestKeyInjector m_injector;
     InjectorKeys m_keys;
     std::vector<PasteChord> m_chords {};
 };

@@ -15,6 +15,8 @@
 #include "Twins/InMemoryNetwork.h"
 #include "Twins/InMemoryServer.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -137,6 +139,48 @@ TEST_F(Delivery, ATextThatNeverLandsStaysOnTheClipboardWithTheNotice)
     settle();
     EXPECT_EQ(field.text(), "");
     EXPECT_EQ(OtherClient::readClipboard(), "words worth keeping");
+}
+
+// Where the focus can be seen to take no text, nothing is pasted and the text
+// waits on the clipboard with the notice: a page with the focus in no field,
+// whose browser fetches every paste for it and keeps nothing, and our own
+// window, whose field would take our paste from our own clipboard unseen.
+TEST_F(Delivery, APageWithTheFocusInNoFieldAndOurOwnWindowGetNothingAndTheTextIsCopied)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField page(Toolkit::qt, {"--page"});
+    ASSERT_TRUE(frontmost(page));
+    dictate();
+    reply("words for no field");
+
+    EXPECT_TRUE(showed(NoticeKind::copiedPressCmdV));
+    EXPECT_EQ(keys.pastes(), 0);
+    ASSERT_EQ(metrics->records().size(), 1u);
+    EXPECT_EQ(metrics->records().front().outcome, "copied");
+    settle();
+    EXPECT_EQ(page.dropped(), std::vector<std::string> {});
+    EXPECT_EQ(OtherClient::readClipboard(), "words for no field");
+
+    QWidget window;
+    auto* own = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    own->setFocus();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!window.isActiveWindow())
+            window.activateWindow();
+        return own->hasFocus()
+            && FrontmostApp::application().pid == static_cast<pid_t>(QCoreApplication::applicationPid());
+    }));
+    indicator->clear();
+    dictate();
+    reply("words for our own window");
+
+    EXPECT_TRUE(showed(NoticeKind::copiedPressCmdV));
+    EXPECT_EQ(keys.pastes(), 0);
+    settle();
+    EXPECT_EQ(own->text().toStdString(), "");
+    EXPECT_EQ(OtherClient::readClipboard(), "words for our own window");
 }
 
 } // namespace

@@ -9,10 +9,14 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
+#include "Desktop/PhysicalKeyboard.h"
+#include "KeyTap/HotkeyMonitor.h"
+#include "KeyTap/InjectedKeys.h"
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/KeyTap/X11KeyTap.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "Platform/X11/KeyboardGrab.h"
 #include "Shortcuts/KeyCode.h"
@@ -22,6 +26,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -156,6 +161,47 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAf
     inserter.keysPressed();
     EXPECT_EQ(inserter.insert("next", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)next")) << field.text();
+}
+
+// In a field that cannot be read, what we typed stands for the text before
+// the cursor until the user presses a key there, as the key tap hears it: a
+// copy leaves the cursor after our text, a key that moves it does not.
+TEST_F(Typing, InAFieldThatCannotBeReadACopyBetweenTwoDictationsKeepsThemApartAndHomeDoesNot)
+{
+    TargetField field(Toolkit::qt);
+    ASSERT_TRUE(field.focused());
+    const AccessibilitySwitchedOff off;
+    // Our own paste keys are recorded for the tap to skip, as the application shares them.
+    const auto injected = std::make_shared<InjectedKeys>();
+    CountingKeys keys(InjectorKeys::spareKeyHold, injected);
+    TextInserter inserter(clipboard, keys, Diagnostics::silent());
+    X11KeyTap tap;
+    HotkeyMonitor monitor(tap, injected,
+        [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); });
+    int otherKeys = 0;
+    monitor.setCallbacks({.onOtherKey = [&](const TapEvent& key) {
+        ++otherKeys;
+        inserter.keyPressed(key.keyCode, key.flags);
+    }});
+    ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+
+    EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Recording of 3176 ms.")) << field.text();
+    hands.press(KeyCode::leftCtrl);
+    hands.tap(KeyCode::c);
+    hands.release(KeyCode::leftCtrl);
+    ASSERT_TRUE(waitUntil([&] { return otherKeys == 1; }));
+    EXPECT_EQ(inserter.insert("Recording of 3180 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Recording of 3176 ms. Recording of 3180 ms.")) << field.text();
+
+    constexpr int home = 102; // KEY_HOME
+    hands.tap(home);
+    ASSERT_TRUE(waitUntil([&] { return otherKeys == 2; }));
+    EXPECT_EQ(inserter.insert("Next", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("NextRecording of 3176 ms. Recording of 3180 ms.")) << field.text();
+    monitor.stop();
 }
 
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)

@@ -52,7 +52,11 @@ protected:
                 [this](const Hits& hits, const std::set<Modifier>& held) {
                     reports.push_back(Report {hits, held});
                 },
-            .onOtherKey = [this] { reports.push_back(Report {.otherKey = true}); },
+            .onOtherKey =
+                [this](const TapEvent& key) {
+                    reports.push_back(Report {.otherKey = true});
+                    otherKeys.push_back({key.keyCode, key.flags});
+                },
             .onBlocked = [this] { reports.push_back(Report {.blocked = true}); },
             .onDesktopKeys = [this] { reports.push_back(Report {.desktopKeys = monitor->desktopKeys()}); },
         });
@@ -101,6 +105,8 @@ protected:
         tap, injected, [this](std::function<void()> work) { mainQueue.push_back(std::move(work)); },
         log.diagnostics())};
     std::vector<Report> reports;
+    // The key code and modifier flags of each other key.
+    std::vector<std::pair<int, std::uint64_t>> otherKeys;
 };
 
 TEST_F(HotkeyMonitorTest, HoldingRightAltAloneTalksOnTheMainQueue)
@@ -191,6 +197,15 @@ TEST_F(HotkeyMonitorTest, OtherKeyMeansAFreshUnclaimedPressThatMadeNoHits)
         (std::vector {
             hitsReport({down(A::pushToTalk)}, {M::rightAlt}), hitsReport({down(A::handsFree)}, {M::rightAlt})}))
         << "a press with hits and a swallowed repeat are no other keys";
+    feed(release(KeyCode::space));
+    feed(release(KeyCode::rightAlt));
+    drain();
+
+    // Its key and the modifiers held with it go along: a copy chord is told from typing.
+    feed(press(KeyCode::leftCtrl));
+    feed(press(KeyCode::c));
+    EXPECT_EQ(drain(), std::vector {Report {.otherKey = true}});
+    EXPECT_EQ(otherKeys.back(), std::pair(KeyCode::c, *KeyEvents::deviceBit(M::leftControl)));
 }
 
 TEST_F(HotkeyMonitorTest, StaleModifiersAreReleasedInTheSameReportBeforeThePressAndItsOtherKey)

@@ -1,5 +1,7 @@
 #include "Output/InsertSpacing.h"
 #include "Output/LastTyped.h"
+#include "Shortcuts/KeyCode.h"
+#include "Shortcuts/KeyEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,60 @@ TEST(LastTyped, SpacesTheNextDictationAfterOurOwnAndForgetsTextThatMayNotHaveLan
     last.typed(window, "text", start);
     last.typed({"", ""}, "elsewhere", start);
     EXPECT_EQ(last.before(window, start), std::nullopt);
+}
+
+std::uint64_t flagsOf(std::initializer_list<Modifier> held)
+{
+    std::uint64_t flags = 0;
+    for (const Modifier modifier : held)
+        flags |= KeyEvents::deviceBit(modifier).value_or(0);
+    return flags;
+}
+
+struct KeyCase {
+    const char* name;
+    int keyCode;
+    std::initializer_list<Modifier> held;
+    bool terminal;
+    bool kept;
+};
+
+// Only keys that neither type nor move the caret keep our text before it:
+// a copy between two dictations must not glue the second to the first.
+TEST(LastTyped, AKeyOfTheUsersForgetsOurTextUnlessItNeitherTypesNorMovesTheCaret)
+{
+    using M = Modifier;
+    // Evdev codes the application names nowhere else.
+    constexpr int keyA = 30;
+    constexpr int keyHome = 102;
+    constexpr int keyLeft = 105;
+    const KeyCase cases[] = {
+        {"Ctrl+C", KeyCode::c, {M::leftControl}, false, true},
+        {"right Ctrl+C", KeyCode::c, {M::rightControl}, false, true},
+        {"Ctrl+Insert", KeyCode::insert, {M::leftControl}, false, true},
+        {"Ctrl+Insert in a terminal", KeyCode::insert, {M::rightControl}, true, true},
+        {"Ctrl+Shift+C in a terminal", KeyCode::c, {M::leftControl, M::leftShift}, true, true},
+        {"a modifier alone", KeyCode::leftShift, {M::leftShift}, false, true},
+        {"Super alone", KeyCode::leftMeta, {M::leftSuper}, false, true},
+        {"Ctrl+C in a terminal interrupts the line", KeyCode::c, {M::leftControl}, true, false},
+        {"Ctrl+Shift+C outside a terminal", KeyCode::c, {M::leftControl, M::leftShift}, false, false},
+        {"Ctrl+Alt+C", KeyCode::c, {M::leftControl, M::leftAlt}, false, false},
+        {"Shift+Insert pastes", KeyCode::insert, {M::leftShift}, false, false},
+        {"Ctrl+V pastes", KeyCode::v, {M::leftControl}, false, false},
+        {"Ctrl+A selects all", keyA, {M::leftControl}, false, false},
+        {"C types", KeyCode::c, {}, false, false},
+        {"Backspace", KeyCode::backspace, {}, false, false},
+        {"Return", KeyCode::enter, {}, false, false},
+        {"Left", keyLeft, {}, false, false},
+        {"Ctrl+Home", keyHome, {M::leftControl}, false, false},
+    };
+    for (const KeyCase& c : cases) {
+        LastTyped last;
+        const LastTyped::Place place {"0x7", "", c.terminal};
+        last.typed(place, "Recording of 3143 ms.", start);
+        last.keyPressed(c.keyCode, flagsOf(c.held));
+        EXPECT_EQ(last.before(place, start), c.kept ? std::optional<std::string>("ms.") : std::nullopt) << c.name;
+    }
 }
 
 } // namespace

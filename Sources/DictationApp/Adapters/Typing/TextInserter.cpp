@@ -5,6 +5,7 @@
 #include "Adapters/Typing/LearningProbe.h"
 #include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
+#include "Output/FocusedTarget.h"
 #include "Output/InsertSpacing.h"
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
@@ -14,6 +15,7 @@
 #include "Platform/X11/KeyboardGrab.h"
 #include "Text/Unicode.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -81,14 +83,27 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
     const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    // Our own windows are not searched: they answer the bus on this very thread.
+    const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid());
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
-    auto searched = LearningProbe::focusedElementPatiently(
-        terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
-    if (searched && LearningProbe::isSecure(*searched))
+    auto searched = ours ? std::nullopt
+                         : LearningProbe::focusedElementPatiently(
+                             terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
+    const auto described = searched ? std::optional(searched->description()) : std::nullopt;
+    if (described && described->role.password)
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
+    const FocusedTarget target {
+        ours, described ? described->role.name : std::string(), described && described->editable};
+    // A terminal takes keys whatever its screen calls itself.
+    if (!terminal && target.takesNoText()) {
+        m_diagnostics.log("inserter: the focus takes no text (" + (ours ? std::string("our own window") : target.role)
+            + "); nothing is pasted");
+        m_lastTyped.forget();
+        return InsertOutcome::failed;
+    }
     const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
@@ -97,8 +112,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // touched the field, the paste's check that its text arrived.
     const auto state = focused ? readPatiently(*focused) : std::nullopt;
     auto before = terminal ? std::nullopt : textBeforeCursor(state);
-    const LastTyped::Place place {
-        app.windowId, focused ? focused->address().busName + focused->address().path : std::string()};
+    const LastTyped::Place place {app.windowId,
+        focused ? focused->address().busName + focused->address().path : std::string(), terminal != nullptr};
     // A terminal's prompt follows our own text too: two sentences in a row
     // must not stick together there either.
     if (!before)
@@ -435,6 +450,11 @@ void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
 void TextInserter::keysPressed()
 {
     m_lastTyped.forget();
+}
+
+void TextInserter::keyPressed(int keyCode, std::uint64_t flags)
+{
+    m_lastTyped.keyPressed(keyCode, flags);
 }
 
 void TextInserter::copyToClipboard(const std::string& text)

@@ -38,7 +38,8 @@ class SyntheticKeys;
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
 // would go to the menu. Where the text before the cursor cannot be read (a
 // terminal, a field off the accessibility bus), the end of what it typed into
-// the same field a moment ago stands for it, until other keys are pressed there.
+// the same field a moment ago stands for it, until keys that may type or move
+// the cursor are pressed.
 // Main thread only.
 class TextInserter final : public QObject, public InserterPort {
     Q_OBJECT
@@ -67,9 +68,12 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode) override;
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override;
-    // Keys were pressed in the focused application since our last text (the
-    // user's own, or our Return): the cursor may no longer stand after it.
+    // Keys were pressed in the focused application since our last text (our
+    // Return): the cursor may no longer stand after it.
     void keysPressed();
+    // The user pressed a key (evdev code, modifier flags): the same, unless it
+    // is one that neither types nor moves the cursor (a copy, a modifier alone).
+    void keyPressed(int keyCode, std::uint64_t flags);
     // Saves the user's clipboard now, for the paste that follows while the
     // clipboard keeps its owner and content: saving it at the paste waits for
     // its owner to hand every form over.

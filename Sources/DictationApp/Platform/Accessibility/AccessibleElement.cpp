@@ -309,12 +309,13 @@ struct DescriptionReads {
     AccessibleCalls::Read role;
     AccessibleCalls::Read identifier;
     AccessibleCalls::Read process;
+    AccessibleCalls::Read states;
 };
 
 DescriptionReads askDescription(AccessibleCalls& calls)
 {
     return {calls.method(accessibleInterface, "GetRole"), calls.property(accessibleInterface, "AccessibleId"),
-        calls.processId()};
+        calls.processId(), calls.method(accessibleInterface, "GetState")};
 }
 
 // The name of a role the bus numbers, as the toolkit library spells it; none
@@ -354,6 +355,7 @@ AccessibleElement::Description describedBy(
     description.identifier = calls.text(reads.identifier).value_or("");
     if (const auto pid = calls.number(reads.process); pid && *pid != 0)
         description.processId = static_cast<pid_t>(*pid);
+    description.editable = SearchFacts {calls.states(reads.states).value_or(0)}.has(ATSPI_STATE_EDITABLE);
     return description;
 }
 
@@ -404,7 +406,6 @@ public:
         : m_object(hint.element)
         , m_element(hint.element)
         , m_window(hint.window)
-        , m_elementStates(m_element.method(accessibleInterface, "GetState"))
         , m_described(askDescription(m_element))
         , m_windowStates(m_window.method(accessibleInterface, "GetState"))
     { }
@@ -414,7 +415,7 @@ public:
     {
         m_element.wait();
         m_window.wait();
-        const auto focused = m_element.states(m_elementStates);
+        const auto focused = m_element.states(m_described.states);
         const auto active = m_window.states(m_windowStates);
         if (!focused || !active || !SearchFacts {*focused}.has(ATSPI_STATE_FOCUSED)
             || !SearchFacts {*active}.has(ATSPI_STATE_ACTIVE))
@@ -426,7 +427,6 @@ private:
     AccessibleAddress m_object;
     AccessibleCalls m_element;
     AccessibleCalls m_window;
-    AccessibleCalls::Read m_elementStates;
     DescriptionReads m_described;
     AccessibleCalls::Read m_windowStates;
 };

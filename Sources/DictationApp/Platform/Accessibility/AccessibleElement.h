@@ -62,11 +62,13 @@ public:
     Role roleAndKind() const;
     std::string identifier() const;
     std::optional<pid_t> processId() const;
-    // `roleAndKind`, `identifier` and `processId` from questions asked together.
+    // `roleAndKind`, `identifier`, `processId` and whether its states name it
+    // editable, from questions asked together.
     struct Description {
         Role role;
         std::string identifier;
         std::optional<pid_t> processId;
+        bool editable {false};
     };
     // As answered with the question that found the element focused, when it was
     // asked then; else asked now.

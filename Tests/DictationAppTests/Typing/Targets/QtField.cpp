@@ -12,7 +12,10 @@
 // clipboard's HTML, RTF and password-manager hint, before it pastes)
 // [--second-field T] (a second one-line field below the first, named "second")
 // [--bus-name NAME] (holds NAME on the accessibility bus, as an application
-// that names itself there does).
+// that names itself there does)
+// [--page] (no field: a web page has the focus in none, as a browser shows
+// it; it fetches the clipboard at every paste key for the page and keeps
+// nothing, and it prints "dropped" as --drop-pastes does).
 // It prints "focus NAME" whenever the keyboard focus moves to the field named
 // "field" or "second" while its window is active, "inactive" whenever it loses
 // the keyboard to another application, and reads commands on its input:
@@ -21,6 +24,7 @@
 // any text, or of any element's states, over the accessibility bus MS
 // milliseconds late, its main thread busy meanwhile, as a loaded application
 // does (it says "slow" once they are counted from).
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -143,11 +147,40 @@ protected:
     }
 };
 
+// A web page with the focus in no field: the browser offers each paste to
+// the page, which fetches the text and takes none of it.
+class Page final : public QWidget {
+public:
+    explicit Page(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Paste))
+            report("dropped", QGuiApplication::clipboard()->text());
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+
+// The page on the accessibility bus: a web document that nothing marks editable.
+QAccessibleInterface* pageAccessible(const QString&, QObject* object)
+{
+    if (auto* page = dynamic_cast<Page*>(object))
+        return new QAccessibleWidget(page, QAccessible::WebDocument);
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QAccessible::installFactory(pageAccessible);
     qDBusAddSpyHook(slowDown);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -155,7 +188,9 @@ int main(int argc, char** argv)
     QWidget* field = nullptr;
     QLineEdit* line = nullptr;
     QTextEdit* rich = nullptr;
-    if (args.contains(QLatin1String("--rich"))) {
+    if (args.contains(QLatin1String("--page"))) {
+        field = new Page(&window);
+    } else if (args.contains(QLatin1String("--rich"))) {
         field = rich = new QTextEdit(&window);
         rich->setAcceptRichText(true);
         QObject::connect(rich, &QTextEdit::textChanged, [rich] {
@@ -176,7 +211,7 @@ int main(int argc, char** argv)
         else if (args[index] == QLatin1String("--title") && index + 1 < args.size())
             window.setWindowTitle(args[++index]);
         else if (args[index] == QLatin1String("--text") && index + 1 < args.size())
-            line ? line->setText(args[++index]) : rich->setPlainText(args[++index]);
+            line ? line->setText(args[++index]) : rich ? rich->setPlainText(args[++index]) : void(++index);
         else if (args[index] == QLatin1String("--drop-pastes"))
             field->installEventFilter(new PasteDropper(field));
         else if (args[index] == QLatin1String("--show-offers"))
@@ -254,9 +289,9 @@ int main(int argc, char** argv)
                 line->setSelection(selectStart, selectLength);
             else if (line)
                 line->end(false);
-            else
+            else if (rich)
                 rich->moveCursor(QTextCursor::End);
-            report("focused", line ? line->text() : rich->toPlainText());
+            report("focused", line ? line->text() : rich ? rich->toPlainText() : QString());
         } else {
             window.activateWindow();
             field->setFocus();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace zorvi {
+
+// What has the keyboard focus where a dictation is to be typed, as far as it
+// shows whether typed text can go there.
+struct FocusedTarget {
+    // One of this application's own windows.
+    bool ours {false};
+    // The focused element's role as the accessibility bus names it ("document
+    // web", "frame"…); empty when no element was found or it did not answer.
+    std::string role {};
+    // Its states name it editable.
+    bool editable {false};
+
+    // A page, or a window, whose focus is in nothing editable, or one of our
+    // own windows: a paste there lands nowhere. Anything else may take text,
+    // a field that cannot be read included.
+    bool takesNoText() const;
+
+    bool operator==(const FocusedTarget&) const = default;
+};
+
+} // namespace zorvi

@@ -1,0 +1,40 @@
+#include "Output/FocusedTarget.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvi {
+namespace {
+
+// Only a focus that can be seen to take no text is one: a field that merely
+// cannot be read, or a role that says nothing, may take the text.
+TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEditableOrInOurOwnWindow)
+{
+    struct Case {
+        FocusedTarget target;
+        bool takesNoText;
+    };
+    const Case cases[] = {
+        {{.role = "document web"}, true},
+        {{.role = "document frame"}, true},
+        {{.role = "frame"}, true},
+        {{.role = "window"}, true},
+        {{.role = "dialog"}, true},
+        {{.role = "panel"}, true},
+        {{.ours = true}, true},
+        {{.ours = true, .role = "text", .editable = true}, true},
+        {{.role = "document web", .editable = true}, false},
+        {{.role = "text", .editable = true}, false},
+        {{.role = "text"}, false},
+        {{.role = "entry"}, false},
+        {{.role = "terminal"}, false},
+        {{.role = "filler"}, false},
+        {{.role = "push button"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.target.takesNoText(), c.takesNoText)
+            << "role \"" << c.target.role << "\" editable " << c.target.editable << " ours " << c.target.ours;
+}
+
+} // namespace
+} // namespace zorvi
