@@ -42,7 +42,10 @@ void PermissionsWindow::show(Lang lang)
     }
     m_window->setContext(ThemeContext {.appearance = m_appearance, .lang = lang});
     m_view = new SetupView(m_refresh.get(), lang,
-        {.rows = [this] { return operations.rows(); }, .talkKey = operations.talkKey(), .doneTitle = K::done});
+        {.rows = [this] { return operations.rows(); },
+            .talkKey = operations.talkKey(),
+            .keys = operations.keys(),
+            .doneTitle = K::done});
     connect(m_view, &SetupView::requested, this, [this](Permission permission) {
         operations.request(permission);
         // What the request changed shows at once, not a second later.

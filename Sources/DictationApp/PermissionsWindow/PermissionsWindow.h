@@ -31,8 +31,9 @@ public:
         std::function<std::vector<PermissionRow>()> rows {[] { return std::vector<PermissionRow> {}; }};
         // The user asked for a grant; the next look shows what came of it.
         std::function<void(Permission)> request {[](Permission) {}};
-        // What the user holds to talk, which the hint names.
+        // What the user holds to talk, which the hint names, and where the key is heard.
         std::function<TalkKey()> talkKey {[] { return TalkKey::of(ShortcutSet::defaults(), std::nullopt); }};
+        std::function<KeySource()> keys {[] { return KeySource::display; }};
     };
 
     static constexpr std::chrono::milliseconds refreshInterval {1000};

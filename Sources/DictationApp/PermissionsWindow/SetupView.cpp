@@ -107,6 +107,12 @@ SetupView::SetupView(PermissionsRefresh* refresh, Lang lang, Inputs inputs, QWid
     m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hintRow->addWidget(m_hint, 1, Qt::AlignVCenter);
     bottom->addWidget(hintBox, 1);
+    // A key heard in X applications alone is no key to try: the key row says
+    // what to bind instead, in the status line's words, and the hint goes.
+    if (!PermissionSetup::heardEverywhere(m_inputs.keys)) {
+        hintBox->hide();
+        bottom->addStretch(1);
+    }
 
     m_done = new AppButton(
         localText(m_inputs.doneTitle, lang), {.kind = AppButtonStyle::Kind::primary, .height = 32}, this);

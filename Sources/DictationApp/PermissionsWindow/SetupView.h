@@ -34,8 +34,10 @@ public:
     struct Inputs {
         // The rows as the desktop answers now.
         std::function<std::vector<PermissionRow>()> rows;
-        // What the user holds to talk, which the hint names.
+        // What the user holds to talk, which the hint names where the key
+        // source hears it everywhere; elsewhere there is no hint.
         TalkKey talkKey;
+        KeySource keys {KeySource::display};
         // The done button's title: "Done" in its own window, "Continue" in onboarding.
         K doneTitle {K::done};
     };

@@ -446,8 +446,9 @@ private:
     void requestPermission(Permission permission);
     // The grants as this desktop answers now, for the permissions window and the wizard's permission step.
     std::vector<PermissionRow> permissionRows() const;
-    // Any grant the permissions window lists is missing now.
-    bool permissionMissing() const;
+    // A grant is missing now that the user can give from the permissions
+    // window: only then does it open without being asked for.
+    bool permissionToAskFor() const;
     bool signInOrOnboardingVisible() const;
     void setStatusLine(const QString& text);
     // The indicator's switches changed: it reads them again and shows or hides itself.

@@ -33,6 +33,9 @@ void AppDelegate::wirePermissionsWindow()
     operations.talkKey = [this, token = m_alive.token()] {
         return token.alive() ? talkKey() : TalkKey::of(ShortcutSet::defaults(), std::nullopt);
     };
+    operations.keys = [this, token = m_alive.token()] {
+        return token.alive() ? PermissionSetup::keySource(m_keyTap->name()) : KeySource::display;
+    };
     m_permissionsWindow->setAppearance(m_theme->appearance());
     connect(m_theme.get(), &AppTheme::appearanceChanged, m_permissionsWindow.get(), &PermissionsWindow::setAppearance);
 }
@@ -71,9 +74,9 @@ std::vector<PermissionRow> AppDelegate::permissionRows() const
         *m_permissions, PermissionSetup::keySource(m_keyTap->name()), m_accessibilitySwitchedOn);
 }
 
-bool AppDelegate::permissionMissing() const
+bool AppDelegate::permissionToAskFor() const
 {
-    return PermissionSetup::anyMissing(*m_permissions);
+    return PermissionSetup::opensUnasked(*m_permissions, PermissionSetup::keySource(m_keyTap->name()));
 }
 
 bool AppDelegate::signInOrOnboardingVisible() const

@@ -173,7 +173,7 @@ void AppDelegate::signInWindowClosed()
             continueOnboarding();
         if (m_onboardingPresence)
             m_onboardingPresence->setWelcomeShowing(false);
-    } else if (permissionMissing()) {
+    } else if (permissionToAskFor()) {
         showPermissionsWindow();
     }
 }

@@ -99,7 +99,8 @@ void AppDelegate::loadShortcutsAndStartTap()
 // 30. The onboarding, sign-in or permissions window, whichever the state
 // calls for: onboarding that is not finished continues once someone is
 // signed in (or no one needs to be); signed out without the built-in server,
-// the sign-in window; otherwise the permissions window while any permission is missing.
+// the sign-in window; otherwise the permissions window while a grant the user
+// can give from it is missing.
 void AppDelegate::showFirstWindow()
 {
     setUpOnboarding();
@@ -114,7 +115,7 @@ void AppDelegate::showFirstWindow()
         }
     } else if (WelcomeWindowRule::showsAtLaunch(m_usesBundledServer, m_auth->state())) {
         showSignInWindow();
-    } else if (permissionMissing()) {
+    } else if (permissionToAskFor()) {
         showPermissionsWindow();
     }
     record("firstWindow");

@@ -19,6 +19,7 @@ SnapshotState setupState(std::string name, std::set<Permission> granted, bool bu
                 auto* view = new SetupView(refresh, lang,
                     {.rows = [probe, keys, switchedOn] { return PermissionSetup::rows(*probe, keys, switchedOn); },
                         .talkKey = TalkKey::of(ShortcutSet::defaults(), std::nullopt),
+                        .keys = keys,
                         .doneTitle = K::done});
                 refresh->setParent(view);
                 return view;

@@ -30,7 +30,7 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
     const bool microphone = granted(probe, Permission::microphone);
     const bool accessibility = granted(probe, Permission::accessibility);
     // Keys heard in X applications alone are not the shortcut working.
-    const bool listening = granted(probe, Permission::inputMonitoring) && keys != KeySource::xClientsOnly;
+    const bool listening = granted(probe, Permission::inputMonitoring) && heardEverywhere(keys);
     K keyReason = K::setupIMReason;
     if (keys == KeySource::xClientsOnly)
         keyReason = K::setupIMXClientsOnly;
@@ -56,10 +56,16 @@ bool canFinish(const std::vector<PermissionRow>& rows)
     });
 }
 
-bool anyMissing(const PermissionProbePort& probe)
+bool opensUnasked(const PermissionProbePort& probe, KeySource keys)
 {
-    return std::any_of(allPermissions.begin(), allPermissions.end(),
-        [&](Permission permission) { return !granted(probe, permission); });
+    // Of the accessibility row, only reading fields is switched on from the setup.
+    const bool keysMissing = !probe.granted(Permission::inputMonitoring) && heardEverywhere(keys);
+    return !probe.granted(Permission::microphone) || !probe.fieldsReadable() || keysMissing;
+}
+
+bool heardEverywhere(KeySource keys)
+{
+    return keys != KeySource::xClientsOnly;
 }
 
 } // namespace zorvi::PermissionSetup

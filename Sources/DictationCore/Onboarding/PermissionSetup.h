@@ -54,8 +54,15 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
 // device to connect, not something to wait for here.
 bool canFinish(const std::vector<PermissionRow>& rows);
 
-// Any row not granted: the setup is worth showing.
-bool anyMissing(const PermissionProbePort& probe);
+// Whether the setup opens by itself (at start, after sign-in): a grant is
+// missing that the user can give from it. Typing is the desktop's to allow,
+// and it asks the user itself as we start; keys heard in X applications alone
+// are all such a desktop gives a user outside the input group. Neither opens
+// it, so that a start does not take the keyboard from the user's application.
+bool opensUnasked(const PermissionProbePort& probe, KeySource keys);
+
+// Whether the talk key is heard whichever application has the focus.
+bool heardEverywhere(KeySource keys);
 
 } // namespace PermissionSetup
 

@@ -23,8 +23,8 @@ class SetupViewTest : public testing::Test {
 protected:
     SetupView* make(Lang lang = Lang::en, TalkKey talk = TalkKey::of(ShortcutSet::defaults(), std::nullopt))
     {
-        auto* view = new SetupView(
-            &refresh, lang, {.rows = [this] { return PermissionSetup::rows(probe, keys, false); }, .talkKey = talk});
+        auto* view = new SetupView(&refresh, lang,
+            {.rows = [this] { return PermissionSetup::rows(probe, keys, false); }, .talkKey = talk, .keys = keys});
         host = std::make_unique<test::KitHost>(view, ThemeContext {.appearance = Appearance::light, .lang = lang});
         return view;
     }
@@ -104,6 +104,16 @@ TEST_F(SetupViewTest, TheHintNamesTheTalkKeyOrNothingWithoutOne)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text(), QStringLiteral("F9"));
     EXPECT_EQ(desktop->hint()->text(), QStringLiteral("Try it: hold Meta+F9 and say hello"));
+
+    // Where only X applications' keys are heard, no key is offered to hold:
+    // the key row alone says what to bind instead, as the status line does.
+    keys = KeySource::xClientsOnly;
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        SetupView* xOnly = make(lang);
+        EXPECT_FALSE(xOnly->hint()->isVisibleTo(xOnly));
+        EXPECT_EQ(xOnly->rowReason(Permission::inputMonitoring)->text(), localText(K::setupIMXClientsOnly, lang));
+        EXPECT_TRUE(xOnly->doneButton()->isVisibleTo(xOnly));
+    }
 }
 
 TEST_F(SetupViewTest, TheKeyRowSaysWhatTheUserMustDoForTheKeySource)

@@ -53,6 +53,9 @@ public:
     // How often it lost the keyboard to another application since it was
     // first focused, as it says itself. Qt only.
     int deactivations() const { return m_deactivations; }
+    // Whether its window has the keyboard, as it last said (it says so again
+    // when it gets the keyboard back). Qt only.
+    bool active() const { return m_active; }
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
@@ -69,6 +72,7 @@ private:
 
     QProcess m_process {};
     bool m_focused {false};
+    bool m_active {false};
     std::string m_focusedField {};
     bool m_slow {false};
     std::string m_text {};

@@ -2,6 +2,7 @@
 #include "Twins/InMemoryPermissions.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace zorvi {
 namespace {
@@ -16,7 +17,7 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
     // Typing works, but the bus is off: the row waits for it to be turned on.
     EXPECT_EQ(missing[1], (PermissionRow {Permission::accessibility, false, K::setupAXReason, K::turnOn}));
     EXPECT_EQ(missing[2], (PermissionRow {Permission::inputMonitoring, false, K::setupIMReason, K::checkAgain}));
-    EXPECT_TRUE(PermissionSetup::anyMissing(probe));
+    EXPECT_TRUE(PermissionSetup::opensUnasked(probe, KeySource::display));
     EXPECT_FALSE(PermissionSetup::canFinish(missing));
 
     probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
@@ -26,7 +27,7 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
     // Turned on from here: the row tells that it holds for this session.
     EXPECT_EQ(granted[1].reason, K::setupAXTurnedOn);
     EXPECT_TRUE(granted[1].granted && granted[2].granted);
-    EXPECT_FALSE(PermissionSetup::anyMissing(probe));
+    EXPECT_FALSE(PermissionSetup::opensUnasked(probe, KeySource::display));
     EXPECT_TRUE(PermissionSetup::canFinish(granted));
     // Without a microphone the setup can still be finished: the row says how to get one.
     probe.grantedNow.erase(Permission::microphone);
@@ -60,6 +61,44 @@ TEST(PermissionSetup, KeysHeardInXApplicationsAloneAreNotTheShortcutWorking)
     const PermissionRow row = PermissionSetup::rows(probe, KeySource::xClientsOnly, false)[2];
     EXPECT_FALSE(row.granted);
     EXPECT_EQ(row.reason, K::setupIMXClientsOnly);
+}
+
+// The setup opens by itself only for what the user can give from it: a start
+// that opened it for the desktop's own grants took the keyboard from the
+// user's application at every login.
+TEST(PermissionSetup, OpensUnaskedOnlyForAGrantTheUserCanGive)
+{
+    const std::set<Permission> all {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
+    const auto without = [&](Permission missing) {
+        std::set<Permission> granted = all;
+        granted.erase(missing);
+        return granted;
+    };
+    const struct {
+        const char* what;
+        std::set<Permission> granted;
+        bool readable;
+        KeySource keys;
+        bool opens;
+    } cases[] {
+        {"everything given", all, true, KeySource::display, false},
+        {"no microphone: a device to connect", without(Permission::microphone), true, KeySource::display, true},
+        {"fields not readable: switched on from here", all, false, KeySource::display, true},
+        {"typing not yet allowed: the desktop asks itself", without(Permission::accessibility), true,
+            KeySource::display, false},
+        {"GNOME: typing not yet allowed, keys from X applications", without(Permission::accessibility), true,
+            KeySource::xClientsOnly, false},
+        {"keys from X applications alone", all, true, KeySource::xClientsOnly, false},
+        {"no key source runs", without(Permission::inputMonitoring), true, KeySource::display, true},
+        {"input devices not readable: join the group", without(Permission::inputMonitoring), true,
+            KeySource::inputDevices, true},
+    };
+    for (const auto& c : cases) {
+        InMemoryPermissions probe;
+        probe.grantedNow = c.granted;
+        probe.readable = c.readable;
+        EXPECT_EQ(PermissionSetup::opensUnasked(probe, c.keys), c.opens) << c.what;
+    }
 }
 
 } // namespace
