@@ -1,7 +1,9 @@
+#include "ProcessReadings.h"
 #include "Profile/DictionaryList.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zorvi {
@@ -57,44 +59,88 @@ BENCHMARK(dictionaryRows)
     ->Arg(static_cast<int>(DictionarySort::az))
     ->Unit(benchmark::kMicrosecond);
 
+benchmark::Counter averagePerIteration(double total)
+{
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
 const FullDictionary& heavyDictionary(int count)
 {
     static std::map<int, FullDictionary> made;
     return made.try_emplace(count, count, count / 10).first->second;
 }
 
-// A heavy user's dictionary (`count` words and a tenth as many corrections), all rows sorted by use.
+// What a page of `count` words and a tenth as many corrections holds, as the
+// settings store keeps it: the index of the filter and order, and the rows it wrote.
+struct PageRows {
+    const FullDictionary& dictionary;
+    std::optional<DictionaryList::Index> index;
+    std::vector<DictionaryRow> rows;
+
+    explicit PageRows(int count)
+        : dictionary(heavyDictionary(count))
+    { }
+
+    void make()
+    {
+        if (!index)
+            index.emplace(dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed);
+        else
+            index->make(dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed);
+    }
+};
+
+// The page's first rows, all of them sorted by use: the index made and its
+// rows written into a new list, as when the page first shows the dictionary.
 void dictionaryRowsByUse(benchmark::State& state)
 {
     const FullDictionary& dictionary = heavyDictionary(static_cast<int>(state.range(0)));
+    const double faults = bench::threadPageFaults();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DictionaryList::rows(
-            dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed, ""));
+        const DictionaryList::Index index(
+            dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed);
+        std::vector<DictionaryRow> rows;
+        index.rows("", rows);
+        benchmark::DoNotOptimize(rows.data());
     }
+    state.counters["page_faults"] = averagePerIteration(bench::threadPageFaults() - faults);
 }
 BENCHMARK(dictionaryRowsByUse)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The same made again after a change, as the settings store does: in the storage of the rows it replaces.
+// The same made again after a change of the records, as the store does: the
+// index in its own memory, the rows over those they replace.
 void dictionaryRowsByUseAgain(benchmark::State& state)
 {
-    const FullDictionary& dictionary = heavyDictionary(static_cast<int>(state.range(0)));
-    std::vector<DictionaryRow> rows;
+    PageRows page(static_cast<int>(state.range(0)));
+    page.make();
+    page.index->rows("", page.rows);
+    const double faults = bench::threadPageFaults();
     for (auto _ : state) {
-        DictionaryList::rows(
-            dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed, "", rows);
-        benchmark::DoNotOptimize(rows.data());
+        page.make();
+        page.index->rows("", page.rows);
+        benchmark::DoNotOptimize(page.rows.data());
     }
+    state.counters["page_faults"] = averagePerIteration(bench::threadPageFaults() - faults);
 }
 BENCHMARK(dictionaryRowsByUseAgain)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The same, searched: one keystroke in the search field.
+// One keystroke in the search field: the rows of "cafe" written over the
+// whole list, the index kept. Typing on only drops rows from them.
 void dictionaryRowsSearched(benchmark::State& state)
 {
-    const FullDictionary& dictionary = heavyDictionary(static_cast<int>(state.range(0)));
+    PageRows page(static_cast<int>(state.range(0)));
+    page.make();
+    double faults = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DictionaryList::rows(
-            dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed, "cafe"));
+        state.PauseTiming();
+        page.index->rows("", page.rows);
+        const double before = bench::threadPageFaults();
+        state.ResumeTiming();
+        page.index->rows("cafe", page.rows);
+        benchmark::DoNotOptimize(page.rows.data());
+        faults += bench::threadPageFaults() - before;
     }
+    state.counters["page_faults"] = averagePerIteration(faults);
 }
 BENCHMARK(dictionaryRowsSearched)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

@@ -5,10 +5,20 @@
 #include <QList>
 #include <QString>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 // What /proc says of another process, as the benchmarks read it.
 namespace zorvi::bench {
+
+// The page faults the calling thread took so far without the disk: one for
+// each fresh page it touched, which the allocator's settings decide.
+inline double threadPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
 
 // User and system time of the whole process so far (its threads, ended ones
 // too), in seconds; 0 when unreadable.

@@ -3,6 +3,7 @@
 #include "Percentile.h"
 #include "Platform/KeyTap/X11KeyTap.h"
 #include "Platform/X11/X11Keys.h"
+#include "QtBenchmarkMain.h"
 #include "Shortcuts/KeyCode.h"
 
 #include <benchmark/benchmark.h>
@@ -102,3 +103,8 @@ BENCHMARK(xtestKeyDownToHitOnMainThread)->UseManualTime()->Iterations(500)->Unit
 
 } // namespace
 } // namespace zorvi
+
+int main(int argc, char** argv)
+{
+    return zorvi::bench::run(argc, argv);
+}

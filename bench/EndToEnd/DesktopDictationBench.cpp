@@ -29,6 +29,7 @@
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "ProcessReadings.h"
+#include "QtBenchmarkMain.h"
 #include "Shortcuts/KeyCode.h"
 #include "Typing/TargetField.h"
 
@@ -456,6 +457,7 @@ BENCHMARK(contextRead)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    zorvi::bench::startAsTheApplication();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

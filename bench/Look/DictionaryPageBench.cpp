@@ -1,12 +1,15 @@
 // The dictionary page over 100,000 words: it must show its first rows within
 // 100 ms of opening and follow each keystroke of a search within 30 ms, the
-// list drawn each time: only the rows on screen are drawn.
+// list drawn each time: only the rows on screen are drawn. Beside: the rows
+// made again for another order, as after any change of the words, and the
+// page faults of each, one for every fresh page of memory touched.
 #include "Kit/Drawing/SystemSymbol.h"
 #include "Kit/Text/FontLoader.h"
 #include "Look/PageWindow.h"
 #include "MainPages/Dictionary/DictionaryPage.h"
 #include "Models/DictionaryPageModel.h"
 #include "Models/SettingsStoreObject.h"
+#include "ProcessReadings.h"
 #include "Samples/SampleCatalogues.h"
 #include "Samples/SampleClock.h"
 #include "Snapshot/SnapshotSession.h"
@@ -48,12 +51,18 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
     double firstRowsCpu = 0;
     double worstKeystroke = 0;
     double worstKeystrokeCpu = 0;
+    double firstRowsFaults = 0;
+    double worstKeystrokeFaults = 0;
+    double otherOrder = 0;
+    double otherOrderCpu = 0;
+    double otherOrderFaults = 0;
     for (auto _ : state) {
         const auto store = session.freshStore(Lang::en);
         // The profile's arrival is timed too: the rows are made for it, and the page waits for them.
         QElapsedTimer opening;
         opening.start();
         const ThreadClock openingCpu;
+        const double openingFaults = bench::threadPageFaults();
         store->store().loadSample(profile, Samples::samplePresets(), Samples::sampleStats(), Samples::sampleNow(), {});
         store->store().closeBanner("dictionary");
         DictionaryPageModel model(*store, {});
@@ -61,29 +70,52 @@ void BM_DictionaryPageOverAHundredThousandWords(benchmark::State& state)
         window.draw();
         firstRows = elapsedMs(opening);
         firstRowsCpu = openingCpu.elapsedMs();
+        firstRowsFaults = bench::threadPageFaults() - openingFaults;
         if (model.rows().size() != static_cast<std::size_t>(heavyDictionary))
             state.SkipWithError("the rows are not all listed");
 
         worstKeystroke = 0;
         worstKeystrokeCpu = 0;
+        worstKeystrokeFaults = 0;
         std::string typed;
         for (const char letter : std::string("cafe term 99")) {
             typed.push_back(letter);
             QElapsedTimer keystroke;
             keystroke.start();
             const ThreadClock keystrokeCpu;
+            const double keystrokeFaults = bench::threadPageFaults();
             model.setSearch(typed);
             window.draw();
             worstKeystroke = std::max(worstKeystroke, elapsedMs(keystroke));
             worstKeystrokeCpu = std::max(worstKeystrokeCpu, keystrokeCpu.elapsedMs());
+            worstKeystrokeFaults = std::max(worstKeystrokeFaults, bench::threadPageFaults() - keystrokeFaults);
         }
         if (model.rows().empty())
             state.SkipWithError("the search found nothing");
+
+        // Another order of the whole list: the store makes its rows again,
+        // as after any change of the words, in the memory the first ones took.
+        model.setSearch("");
+        window.draw();
+        QElapsedTimer reordering;
+        reordering.start();
+        const ThreadClock reorderingCpu;
+        const double reorderingFaults = bench::threadPageFaults();
+        model.chooseSort(DictionarySort::newest);
+        window.draw();
+        otherOrder = elapsedMs(reordering);
+        otherOrderCpu = reorderingCpu.elapsedMs();
+        otherOrderFaults = bench::threadPageFaults() - reorderingFaults;
     }
     state.counters["first_rows_ms"] = firstRows;
     state.counters["worst_keystroke_ms"] = worstKeystroke;
     state.counters["first_rows_cpu_ms"] = firstRowsCpu;
     state.counters["worst_keystroke_cpu_ms"] = worstKeystrokeCpu;
+    state.counters["first_rows_page_faults"] = firstRowsFaults;
+    state.counters["worst_keystroke_page_faults"] = worstKeystrokeFaults;
+    state.counters["other_order_ms"] = otherOrder;
+    state.counters["other_order_cpu_ms"] = otherOrderCpu;
+    state.counters["other_order_page_faults"] = otherOrderFaults;
 }
 BENCHMARK(BM_DictionaryPageOverAHundredThousandWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 

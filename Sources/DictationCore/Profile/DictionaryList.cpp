@@ -73,6 +73,13 @@ std::string_view dictionaryRowText(const Replacement& replacement)
 // heap, every comparison and every row in sorted order would wait on memory.
 class DictionaryRowOrder {
 public:
+    // Empty again, its memory kept for the next records.
+    void clear()
+    {
+        m_keys.clear();
+        m_text.clear();
+        m_sorted.clear();
+    }
     void reserve(std::size_t records, std::size_t textBytes)
     {
         m_keys.reserve(records);
@@ -345,7 +352,8 @@ private:
             for (std::size_t byte = 0; byte < used; ++byte)
                 ++counts[byte][byteOf(head, byte)];
         }
-        std::vector<Head> moved(m_sorted.size());
+        std::vector<Head>& moved = m_moved;
+        moved.resize(m_sorted.size());
         for (std::size_t byte = used; byte-- > 0;) {
             std::array<std::uint32_t, 256>& starts = counts[byte];
             if (std::find(starts.begin(), starts.end(), m_sorted.size()) != starts.end())
@@ -362,6 +370,8 @@ private:
     std::vector<Key> m_keys {};
     std::string m_text {};
     std::vector<Head> m_sorted {};
+    // The radix sort's other half, kept with the order that is made again in it.
+    std::vector<Head> m_moved {};
 };
 
 // The search folded once for every row it is matched against.
@@ -426,9 +436,19 @@ struct KeptRecords {
     std::vector<std::uint32_t> words;
     std::vector<std::uint32_t> corrections;
 
+    KeptRecords() = default;
     KeptRecords(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
-        DictionaryFilter filter, const Search& matching = Search({}))
+        DictionaryFilter filter, const Search& matching)
     {
+        keep(dictionary, replacements, filter, matching);
+    }
+
+    // In place of the records kept before, in their storage.
+    void keep(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+        DictionaryFilter filter, const Search& matching)
+    {
+        words.clear();
+        corrections.clear();
         // Learned items have a list of their own on the page.
         if (filter == DictionaryFilter::learned)
             return;
@@ -470,6 +490,7 @@ void sortRecords(const std::vector<DictionaryEntry>& dictionary, const std::vect
     const auto forEachKept = [&](auto&& use) { kept.forEach(dictionary, replacements, use); };
     // A–Z folds each text once, not once per comparison: case-folded (accents
     // and widths still count), compared by code point.
+    order.clear();
     std::vector<std::string> folded;
     if (sort == DictionarySort::az) {
         folded.reserve(kept.size());
@@ -505,6 +526,8 @@ void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const 
 }
 
 struct DictionaryList::Index::Sorted {
+    // The records of the filter, by their positions; kept only for the next `make`.
+    KeptRecords kept;
     DictionaryRowOrder order;
     // What a search looks in (`searchedTexts`), folded for case and marks,
     // end to end in the order of the keys, and where each key's two texts lie.
@@ -534,9 +557,21 @@ DictionaryList::Index::Index(const std::vector<DictionaryEntry>& dictionary,
     const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort)
     : m_sorted(std::make_unique<Sorted>())
 {
-    const KeptRecords kept(dictionary, replacements, filter);
-    // Folded now, while the page opens, so that no keystroke waits for it.
+    make(dictionary, replacements, filter, sort);
+}
+
+void DictionaryList::Index::make(const std::vector<DictionaryEntry>& dictionary,
+    const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort)
+{
     Sorted& sorted = *m_sorted;
+    KeptRecords& kept = sorted.kept;
+    kept.keep(dictionary, replacements, filter, Search({}));
+    sorted.searched.clear();
+    sorted.spans.clear();
+    sorted.written = nullptr;
+    sorted.writtenKeys.clear();
+    sorted.writtenSearch.clear();
+    // Folded now, while the page opens, so that no keystroke waits for it.
     sorted.spans.reserve(kept.size());
     std::size_t searchedBytes = 0;
     kept.forEach(dictionary, replacements, [&](const auto& item) {

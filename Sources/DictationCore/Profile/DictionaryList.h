@@ -40,6 +40,12 @@ public:
     Index& operator=(Index&&) noexcept;
     ~Index();
 
+    // Made again for these records, filter and order, in the memory it holds:
+    // the application hands every large block back once freed, and a large
+    // dictionary made in fresh memory waits on every page of it.
+    void make(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+        DictionaryFilter filter, DictionarySort sort);
+
     // The rows that match `search`, in order, written over those `rows` held.
     // Given back the list it wrote last, unchanged, and a search that
     // contains the last one, it only drops the rows that no longer match.

@@ -62,7 +62,7 @@ void SettingsStore::notify(StoreChange change)
     // Every change of what the dictionary's rows are made from is announced here.
     if (change == StoreChange::profile || change == StoreChange::dictionaryFilter
         || change == StoreChange::dictionarySort)
-        m_dictionaryIndex.reset();
+        m_dictionaryIndexCurrent = false;
     if (change == StoreChange::profile || change == StoreChange::search || change == StoreChange::dictionaryFilter
         || change == StoreChange::dictionarySort)
         m_dictionaryRowsCurrent = false;

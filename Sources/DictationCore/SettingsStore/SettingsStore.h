@@ -725,9 +725,10 @@ private:
     DictionaryFilter m_dictionaryFilter {DictionaryFilter::all};
     DictionarySort m_dictionarySort {DictionarySort::mostUsed};
     // The rows of the filter and order, sorted and folded: a keystroke in
-    // the search only picks among them. Made again when the profile, the
-    // filter or the order changes.
+    // the search only picks among them. Made again in its own memory when the
+    // profile, the filter or the order changes, current while the flag says so.
     mutable std::optional<DictionaryList::Index> m_dictionaryIndex;
+    mutable bool m_dictionaryIndexCurrent {false};
     // The rows as last made, current while the flag says so; made again in
     // the same storage.
     mutable std::vector<DictionaryRow> m_dictionaryRows;

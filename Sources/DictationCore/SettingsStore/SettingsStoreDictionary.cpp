@@ -41,9 +41,15 @@ const std::vector<DictionaryRow>& SettingsStore::dictionaryRows() const
             if (!m_dictionaryIndex)
                 m_dictionaryIndex.emplace(
                     m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort);
+            else if (!m_dictionaryIndexCurrent)
+                m_dictionaryIndex->make(
+                    m_profile->dictionary, m_profile->replacements, m_dictionaryFilter, m_dictionarySort);
+            m_dictionaryIndexCurrent = true;
             m_dictionaryIndex->rows(m_search, m_dictionaryRows);
-        } else
+        } else {
+            m_dictionaryIndex.reset();
             m_dictionaryRows.clear();
+        }
         m_dictionaryRowsCurrent = true;
     }
     return m_dictionaryRows;

@@ -141,6 +141,44 @@ TEST(DictionaryListTests, oneIndexAnswersEachSearchInTurnAsTheRecordsSay)
     }
 }
 
+TEST(DictionaryListTests, anIndexMadeAgainAnswersAsANewOneForOtherRecordsFilterAndOrder)
+{
+    std::vector<DictionaryEntry> many {word("w-1", "Café", 3, "2026-01-02"), word("w-2", "cafe crème", 1),
+        word("w-3", "tea", 9, "2026-01-05"), word("w-4", "Ärger"), word("w-5", "caffè", 2)};
+    many[1].starred = true;
+    std::vector<Replacement> fixes {fix("r-1", "kafe", "café au lait", 2), fix("r-2", "teh", "the", 0, "2026-01-04")};
+    fixes[0].imported = true;
+    const std::vector<DictionaryEntry> few {word("w-9", "Cafeteria", 1), word("w-8", "cab", 4)};
+    // Each made after a search was written into the same rows: the next
+    // search contains it, and must not only drop rows of records gone.
+    struct Made {
+        const std::vector<DictionaryEntry>& words;
+        std::vector<Replacement> fixes;
+        DictionaryFilter filter;
+        DictionarySort sort;
+    };
+    const std::vector<Made> turns {
+        {many, fixes, DictionaryFilter::all, DictionarySort::az},
+        {few, {}, DictionaryFilter::all, DictionarySort::mostUsed},
+        {many, fixes, DictionaryFilter::starred, DictionarySort::newest},
+        {many, fixes, DictionaryFilter::imported, DictionarySort::mostUsed},
+        {many, fixes, DictionaryFilter::learned, DictionarySort::az},
+        {many, fixes, DictionaryFilter::all, DictionarySort::newest},
+    };
+    DictionaryList::Index index(few, {}, DictionaryFilter::all, DictionarySort::az);
+    std::vector<DictionaryRow> rows;
+    index.rows("ca", rows);
+    for (const Made& made : turns) {
+        index.make(made.words, made.fixes, made.filter, made.sort);
+        for (const std::string search : {"caf", "", "e"}) {
+            SCOPED_TRACE(search);
+            index.rows(search, rows);
+            EXPECT_EQ(rows, DictionaryList::rows(made.words, made.fixes, made.filter, made.sort, search));
+        }
+        index.rows("ca", rows);
+    }
+}
+
 TEST(DictionaryListTests, mostUsedThenNewestThenIdDecideTheOrder)
 {
     const std::vector<DictionaryEntry> words {
