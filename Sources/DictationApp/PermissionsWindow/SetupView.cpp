@@ -169,7 +169,7 @@ void SetupView::read()
     std::vector<PermissionRow> rows = m_inputs.rows ? m_inputs.rows() : std::vector<PermissionRow> {};
     for (const PermissionRow& row : rows)
         showRow(row);
-    m_canFinish = PermissionSetup::canFinish(rows);
+    m_canFinish = PermissionSetup::canFinish(rows, m_inputs.keys);
     m_done->setOpacity(m_canFinish ? 1.0 : 0.45);
     m_done->setEnabled(m_canFinish);
     m_shown = std::move(rows);

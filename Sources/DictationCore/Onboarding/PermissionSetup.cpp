@@ -47,10 +47,12 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
     };
 }
 
-bool canFinish(const std::vector<PermissionRow>& rows)
+bool canFinish(const std::vector<PermissionRow>& rows, KeySource keys)
 {
     const std::vector<Permission> awaited = OnboardingPermissions::awaited();
     return std::all_of(awaited.begin(), awaited.end(), [&](Permission permission) {
+        if (permission == Permission::inputMonitoring && !heardEverywhere(keys))
+            return true;
         return std::any_of(rows.begin(), rows.end(),
             [&](const PermissionRow& row) { return row.permission == permission && row.granted; });
     });

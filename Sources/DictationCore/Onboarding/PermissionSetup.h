@@ -51,8 +51,9 @@ bool granted(const PermissionProbePort& probe, Permission permission);
 std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, bool switchedOn);
 
 // The rows the done button waits for are granted: a missing microphone is a
-// device to connect, not something to wait for here.
-bool canFinish(const std::vector<PermissionRow>& rows);
+// device to connect, not something to wait for here, and keys that only X
+// applications hear are all such a desktop gives, nothing to wait for either.
+bool canFinish(const std::vector<PermissionRow>& rows, KeySource keys);
 
 // Whether the setup opens by itself (at start, after sign-in): a grant is
 // missing that the user can give from it. Typing is the desktop's to allow,

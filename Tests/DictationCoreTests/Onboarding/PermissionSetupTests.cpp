@@ -18,7 +18,7 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
     EXPECT_EQ(missing[1], (PermissionRow {Permission::accessibility, false, K::setupAXReason, K::turnOn}));
     EXPECT_EQ(missing[2], (PermissionRow {Permission::inputMonitoring, false, K::setupIMReason, K::checkAgain}));
     EXPECT_TRUE(PermissionSetup::opensUnasked(probe, KeySource::display));
-    EXPECT_FALSE(PermissionSetup::canFinish(missing));
+    EXPECT_FALSE(PermissionSetup::canFinish(missing, KeySource::display));
 
     probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
     probe.readable = true;
@@ -28,10 +28,11 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
     EXPECT_EQ(granted[1].reason, K::setupAXTurnedOn);
     EXPECT_TRUE(granted[1].granted && granted[2].granted);
     EXPECT_FALSE(PermissionSetup::opensUnasked(probe, KeySource::display));
-    EXPECT_TRUE(PermissionSetup::canFinish(granted));
+    EXPECT_TRUE(PermissionSetup::canFinish(granted, KeySource::display));
     // Without a microphone the setup can still be finished: the row says how to get one.
     probe.grantedNow.erase(Permission::microphone);
-    EXPECT_TRUE(PermissionSetup::canFinish(PermissionSetup::rows(probe, KeySource::display, false)));
+    EXPECT_TRUE(
+        PermissionSetup::canFinish(PermissionSetup::rows(probe, KeySource::display, false), KeySource::display));
 }
 
 TEST(PermissionSetup, TheKeyRowNamesWhatTheKeySourceNeeds)
@@ -58,9 +59,18 @@ TEST(PermissionSetup, KeysHeardInXApplicationsAloneAreNotTheShortcutWorking)
     EXPECT_EQ(PermissionSetup::keySource("xwayland"), KeySource::xClientsOnly);
     InMemoryPermissions probe;
     probe.grantedNow = {Permission::inputMonitoring};
-    const PermissionRow row = PermissionSetup::rows(probe, KeySource::xClientsOnly, false)[2];
-    EXPECT_FALSE(row.granted);
-    EXPECT_EQ(row.reason, K::setupIMXClientsOnly);
+    probe.grantedNow.insert(Permission::accessibility);
+    probe.readable = true;
+    const std::vector<PermissionRow> rows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    EXPECT_FALSE(rows[2].granted);
+    EXPECT_EQ(rows[2].reason, K::setupIMXClientsOnly);
+    // Nothing more can be given on such a desktop: the setup can be finished,
+    // but not before typing is allowed.
+    EXPECT_TRUE(PermissionSetup::canFinish(rows, KeySource::xClientsOnly));
+    EXPECT_FALSE(PermissionSetup::canFinish(rows, KeySource::display));
+    probe.grantedNow.erase(Permission::accessibility);
+    EXPECT_FALSE(PermissionSetup::canFinish(
+        PermissionSetup::rows(probe, KeySource::xClientsOnly, false), KeySource::xClientsOnly));
 }
 
 // The setup opens by itself only for what the user can give from it: a start
