@@ -55,15 +55,18 @@ void TargetField::readReports()
             = space < 0 ? std::string() : QByteArray::fromPercentEncoding(line.mid(space + 1)).toStdString();
         if (kind == "focused") {
             m_focused = true;
+            m_active = true;
             m_text = text;
         } else if (kind == "focus") {
             m_focusedField = text;
+            m_active = true;
         } else if (kind == "text") {
             m_text = text;
         } else if (kind == "rich") {
             m_rich = text;
         } else if (kind == "inactive") {
             m_deactivations += m_focused ? 1 : 0;
+            m_active = false;
         } else if (kind == "return") {
             ++m_returns;
         } else if (kind == "slow") {
@@ -101,6 +104,11 @@ bool TargetField::focused()
     // Toolkits join the accessibility bus a little after their window shows.
     return waitUntil([this] { return m_focused; })
         && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); });
+}
+
+bool TargetField::activeAgain()
+{
+    return waitUntil([this] { return m_active; });
 }
 
 bool TargetField::moveFocusTo(const std::string& name)

@@ -53,6 +53,8 @@ public:
     // How often it lost the keyboard to another application since it was
     // first focused, as it says itself. Qt only.
     int deactivations() const { return m_deactivations; }
+    // Waits until its window is active again, as it says itself. Qt only.
+    bool activeAgain();
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
@@ -75,6 +77,7 @@ private:
     std::string m_rich {};
     int m_returns {0};
     int m_deactivations {0};
+    bool m_active {false};
     std::vector<std::string> m_dropped {};
     std::vector<std::string> m_offered {};
     std::string m_errors {};
