@@ -89,5 +89,45 @@ TEST(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
         << "the field lost the keyboard during the dictation; " << app->whatHappened(noticesBefore);
 }
 
+// A window of Zorvi's own that holds the keyboard (its main window, opened by
+// a second start) has no field to type into: the dictation is not lost
+// there, it stays on the clipboard with a notice.
+TEST(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOnTheClipboard)
+{
+    const SeatKeyboard seat;
+    ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
+    ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
+    const auto field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
+    ASSERT_TRUE(field->focusedAsItSays());
+    const auto app = startedOnWayland<RunningZorvi>();
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
+                                                        << PortalDialog::describe() << app->output();
+    ASSERT_TRUE(app->ready()) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return app->logged("typing: the desktop allowed typing through its remote desktop"); }))
+        << app->output();
+    ASSERT_TRUE(RunningZorvi::hand({}));
+    ASSERT_TRUE(waitUntil([&] { return field->deactivations() > 0; })) << app->output();
+    settle(1500);
+
+    app->post(QStringLiteral("/test/reset"), {});
+    app->post(QStringLiteral("/test/record"), {});
+    const std::size_t noticesBefore = app->notices().size();
+    const Speech::Playing speech;
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
+    settle(1500);
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    const auto dictation = app->answered();
+    ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
+    ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    ASSERT_TRUE(app->settled()) << app->output();
+    EXPECT_EQ(app->noticesSince(noticesBefore), std::vector<std::string> {"copiedPressCmdV"})
+        << app->whatHappened(noticesBefore);
+    EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }))
+        << "the clipboard holds: " << OtherClient::readClipboard();
+    EXPECT_EQ(field->text(), "");
+}
+
 } // namespace
 } // namespace zorvi::test
