@@ -33,8 +33,8 @@ test-plain: build
 LOADED_CORES ?= 6,7
 LOADED_RUNS ?= 1
 LOADED_PROGRAMS = zorvi DesktopTests TypingTests WaylandTests KWinTests MutterTests EndToEndTests \
-	DesktopEndToEndTests PersonalDictationTests KWinDictationTests MutterDictationTests MutterRestartTests AppStartTests \
-	AppSignInTests TrayPanelTests
+	DesktopEndToEndTests PersonalDictationTests KWinDictationTests MutterDictationTests MutterRestartTests \
+	MutterNamedWaylandTests AppStartTests AppSignInTests TrayPanelTests
 test-loaded: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(LOADED_PROGRAMS)
 	bash scripts/test-loaded $(BUILD_DIR) $(LOADED_CORES) $(LOADED_RUNS)

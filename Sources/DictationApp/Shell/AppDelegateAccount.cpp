@@ -89,6 +89,7 @@ void AppDelegate::refreshStatus()
         .socketReady = m_server->isReady(),
         .holdHint = ShortcutList::holdHint(talkKey(), lang),
         .keys = PermissionSetup::keySource(m_keyTap->name()),
+        .barHidden = m_indicator && m_indicator->windowless(),
         .lang = lang,
     });
     setStatusLine(QString::fromStdString(line.text));

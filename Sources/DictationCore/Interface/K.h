@@ -151,6 +151,7 @@ enum class K {
     changesLookGood,
     menuListening,
     menuHotkeyInactive,
+    menuBarHidden,
     pasteAgain,
     copyLastMenu,
     settingsMenu,

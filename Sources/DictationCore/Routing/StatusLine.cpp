@@ -21,6 +21,8 @@ StatusLine StatusLine::of(const Inputs& inputs)
             line.text += " — " + std::string(L10n::t(K::setupIMXClientsOnly, inputs.lang));
         else if (!inputs.holdHint.empty())
             line.text += " — " + inputs.holdHint;
+        if (inputs.barHidden)
+            line.text += " — " + std::string(L10n::t(K::menuBarHidden, inputs.lang));
     } else {
         line.text = inputs.lang == Lang::ar ? "جارٍ التشغيل…" : "Starting up…";
     }

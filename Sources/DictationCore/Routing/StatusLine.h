@@ -21,6 +21,9 @@ struct StatusLine {
         // applications' keys are heard, the line says so and names the
         // command to bind instead of the hint.
         KeySource keys {KeySource::display};
+        // The floating bar can show no window on this display: the line says
+        // so and what to do, as long as the application runs.
+        bool barHidden {false};
         Lang lang {Lang::en};
     };
 

@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+#include <iterator>
+
 namespace zorvi::test {
 
 namespace {
@@ -34,14 +36,24 @@ SeatKeyboard::SeatKeyboard()
     if (!called(bus.call(QDBusMessage::createMethodCall(service, m_session, sessionInterface, QStringLiteral("Start"))),
             m_problem))
         return;
-    bool pressed = true;
-    for (const bool down : {true, false}) {
-        QDBusMessage key = QDBusMessage::createMethodCall(
+    m_ready = press({leftShift});
+}
+
+bool SeatKeyboard::press(std::initializer_list<unsigned> chord)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto key = [&](unsigned code, bool down) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
             service, m_session, sessionInterface, QStringLiteral("NotifyKeyboardKeycode"));
-        key << leftShift << down;
-        pressed = called(bus.call(key), m_problem) && pressed;
-    }
-    m_ready = pressed;
+        call << static_cast<uint>(code) << down;
+        return called(bus.call(call), m_problem);
+    };
+    bool pressed = true;
+    for (const unsigned code : chord)
+        pressed = key(code, true) && pressed;
+    for (auto code = std::rbegin(chord); code != std::rend(chord); ++code)
+        pressed = key(*code, false) && pressed;
+    return pressed;
 }
 
 SeatKeyboard::~SeatKeyboard()

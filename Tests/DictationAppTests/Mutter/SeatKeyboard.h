@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace zorvi::test {
 
 // The user's keyboard on a headless mutter, which has none: a remote desktop
@@ -15,6 +17,9 @@ public:
     SeatKeyboard& operator=(const SeatKeyboard&) = delete;
 
     bool ready() const { return m_ready; }
+    // Presses the keys (evdev codes) in order and releases them in reverse,
+    // as the user presses a chord; true when mutter took every one.
+    bool press(std::initializer_list<unsigned> chord);
     // Why not, when not.
     const QString& problem() const { return m_problem; }
 

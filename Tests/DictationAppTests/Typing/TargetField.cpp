@@ -106,6 +106,11 @@ bool TargetField::focused()
         && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); });
 }
 
+bool TargetField::activeAgain()
+{
+    return waitUntil([this] { return m_active; });
+}
+
 bool TargetField::moveFocusTo(const std::string& name)
 {
     m_focusedField.clear();

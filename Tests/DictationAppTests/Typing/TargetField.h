@@ -56,6 +56,8 @@ public:
     // Whether its window has the keyboard, as it last said (it says so again
     // when it gets the keyboard back). Qt only.
     bool active() const { return m_active; }
+    // Waits until its window is active again, as it says itself. Qt only.
+    bool activeAgain();
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }

@@ -6,12 +6,15 @@
 
 namespace zorvi::test {
 
-IndicatorTarget::IndicatorTarget()
+IndicatorTarget::IndicatorTarget(const QString& namedPlatform, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (namedPlatform.isEmpty())
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), namedPlatform);
     m_process.setProcessEnvironment(environment);
-    m_process.start(QStringLiteral(ZORVI_INDICATOR_TARGET), QStringList());
+    m_process.start(QStringLiteral(ZORVI_INDICATOR_TARGET), arguments);
 }
 
 IndicatorTarget::~IndicatorTarget()
@@ -25,7 +28,7 @@ IndicatorTarget::~IndicatorTarget()
     }
 }
 
-QString IndicatorTarget::shown(int timeoutMs)
+QByteArray IndicatorTarget::report(int timeoutMs)
 {
     waitUntil(
         [this] {
@@ -33,9 +36,18 @@ QString IndicatorTarget::shown(int timeoutMs)
             return m_output.contains('\n') || m_process.state() == QProcess::NotRunning;
         },
         timeoutMs);
-    if (!m_output.startsWith("shown ") || !m_output.contains('\n'))
-        return {};
-    return QString::fromUtf8(m_output.mid(6, m_output.indexOf('\n') - 6));
+    return m_output.contains('\n') ? m_output.left(m_output.indexOf('\n')) : QByteArray();
+}
+
+QString IndicatorTarget::shown(int timeoutMs)
+{
+    const QByteArray line = report(timeoutMs);
+    return line.startsWith("shown ") ? QString::fromUtf8(line.mid(6)) : QString();
+}
+
+bool IndicatorTarget::windowless(int timeoutMs)
+{
+    return report(timeoutMs).startsWith("windowless ");
 }
 
 QString IndicatorTarget::errors()

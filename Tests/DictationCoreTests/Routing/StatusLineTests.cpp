@@ -55,6 +55,41 @@ TEST(StatusLine, TheCommandToBindCopiesAsItRuns)
     }
 }
 
+// Where the floating bar can show no window, the ready line says so and what
+// to do, after what it says of the keys.
+TEST(StatusLine, ReadySaysTheBarCannotShow)
+{
+    const std::string named = "QT_QPA_PLATFORM=wayland";
+    const struct {
+        KeySource keys;
+        Lang lang;
+        std::string expected;
+    } cases[] {
+        {KeySource::display, Lang::en,
+            "Ready — Hold Right Alt and talk — The Zorvi bar can't show here with " + named
+                + ". Start Zorvi without it."},
+        {KeySource::xClientsOnly, Lang::en,
+            "Ready — Your shortcut works in X apps only. Bind a key to "
+            "\"zorvi --action=hands-free\". — The Zorvi bar can't show here with "
+                + named + ". Start Zorvi without it."},
+        {KeySource::display, Lang::ar,
+            "جاهز — Hold Right Alt and talk — لا يمكن أن يظهر شريط زورفي هنا مع \u2066" + named
+                + "\u2069. شغّل زورفي من دونه."},
+    };
+    for (const auto& test : cases) {
+        const StatusLine line = StatusLine::of({
+            .tapActive = true,
+            .socketReady = true,
+            .holdHint = "Hold Right Alt and talk",
+            .keys = test.keys,
+            .barHidden = true,
+            .lang = test.lang,
+        });
+        EXPECT_EQ(line.text, test.expected);
+        EXPECT_FALSE(line.problem);
+    }
+}
+
 TEST(StatusLine, AProblemComesBeforeTheKeys)
 {
     const StatusLine inactive = StatusLine::of({.keys = KeySource::xClientsOnly});

@@ -10,6 +10,7 @@
 #include "Notices/NoticeCategory.h"
 #include "Notices/NoticeKind.h"
 #include "Notices/UserDefaultsNoticeCountersStore.h"
+#include "Platform/Session/DesktopNotifications.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/Wayland/LayerPanel.h"
 #include "Platform/X11/X11PanelHints.h"
@@ -127,6 +128,19 @@ IndicatorPanel::IndicatorPanel(Setup setup)
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
         | Qt::NoDropShadowWindowHint;
     const bool layered = LayerPanel::available();
+    // On a Wayland display without layer surfaces (mutter, under the platform
+    // the user named) any window of ours is one the compositor manages: mutter
+    // gives it the keyboard as it maps it, and a popup or subsurface needs a
+    // mapped window of ours to hang from. No window is shown there at all.
+    m_windowless = !layered && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (m_windowless) {
+        m_setup.diagnostics.log(
+            "indicator: not shown: this Wayland desktop offers no layer surfaces, and a window of Zorvi's there "
+            "would take the keyboard from the application dictated into; its notices go to the desktop's "
+            "notifications; start Zorvi without QT_QPA_PLATFORM=wayland (it then runs on XWayland) to see it");
+        // The desktop's shell draws its notifications without taking the keyboard.
+        m_desktopNotices = std::make_unique<DesktopNotifications>();
+    }
     if (layered || (X11PanelHints::available() && app::GraphicalSession::nativeWayland()))
         flags |= Qt::BypassWindowManagerHint;
     // Qt's Wayland platform keeps a window where it is put only when it is a
@@ -359,6 +373,8 @@ void IndicatorPanel::present(const IndicatorState& next, bool tellNotice)
     m_setup.diagnostics.log("indicator: " + panelShortName(next));
     if (tellNotice)
         logNotice(next);
+    if (const Notice* notice = next.shownNotice(); notice && m_desktopNotices)
+        m_desktopNotices->tell("Zorvi", NoticeCopy::text(*notice, m_model->model().lang()));
     IndicatorModel& model = m_model->model();
     if (const auto& current = m_notices->current(); current && !(next == IndicatorState::notice(*current))) {
         m_notices->dismissed();
@@ -511,8 +527,9 @@ void IndicatorPanel::step()
 void IndicatorPanel::updateVisibility()
 {
     const IndicatorModel& model = m_model->model();
-    const bool off = model.state() == IndicatorState::hidden() && model.frame().atRest
-        && (!m_prefs.alwaysVisible || m_suppressed || m_hide.isHidden(m_setup.now()));
+    const bool off = m_windowless
+        || (model.state() == IndicatorState::hidden() && model.frame().atRest
+            && (!m_prefs.alwaysVisible || m_suppressed || m_hide.isHidden(m_setup.now())));
     if (off) {
         if (m_window->isVisible()) {
             if (m_layer)

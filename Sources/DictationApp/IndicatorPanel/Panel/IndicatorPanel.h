@@ -45,6 +45,7 @@ namespace zorvi::app {
 
 class CharacterFrames;
 class CharacterIndicatorView;
+class DesktopNotifications;
 class IndicatorModelObject;
 class Themed;
 
@@ -115,6 +116,10 @@ public:
     QWidget& window() { return *m_window; }
     CharacterIndicatorView& view() { return *m_view; }
     bool isOnScreen() const;
+    // It shows no window on this display: every window there is one the
+    // compositor focuses as it maps it (a Wayland display without layer
+    // surfaces). Its notices then go to the desktop's notifications.
+    bool windowless() const { return m_windowless; }
     // The character's centre on the screen.
     Point iconCentre() const { return m_iconCentre; }
     bool ticking() const { return m_tick.isActive(); }
@@ -197,6 +202,8 @@ private:
     // a layer of the compositor's; gone before the window is.
     std::unique_ptr<LayerPanel> m_layer;
     bool m_layerLogged {false};
+    bool m_windowless {false};
+    std::unique_ptr<DesktopNotifications> m_desktopNotices;
     Themed* m_themed {nullptr};
     CharacterIndicatorView* m_view {nullptr};
     CharacterIndicator m_character;

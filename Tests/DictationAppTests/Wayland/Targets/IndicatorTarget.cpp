@@ -2,9 +2,13 @@
 // application starts: the toolkit's platform chosen by the application's own
 // rule, so that on a Wayland desktop it is native or on XWayland as the
 // application would be. It prints "shown PLATFORM" once the indicator is on
-// screen, and runs until it is ended.
+// screen, or "windowless PLATFORM" at once where it shows no window on this
+// display, and runs until it is ended. With --notice it then tells the user
+// that a dictation was left on the clipboard.
+#include "Indicator/IndicatorState.h"
 #include "IndicatorPanel/Look/CharacterFrames.h"
 #include "IndicatorPanel/Panel/IndicatorPanel.h"
+#include "Notices/Notice.h"
 #include "Shell/ProcessEntry.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -38,6 +42,13 @@ int main(int argc, char** argv)
         std::printf("shown %s\n", qPrintable(QGuiApplication::platformName()));
         std::fflush(stdout);
     });
-    watch.start(20);
+    if (panel.windowless()) {
+        std::printf("windowless %s\n", qPrintable(QGuiApplication::platformName()));
+        std::fflush(stdout);
+    } else {
+        watch.start(20);
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--notice")))
+        panel.show(zorvi::IndicatorState::notice(zorvi::Notice(zorvi::NoticeKind::copiedPressCmdV)));
     return QApplication::exec();
 }

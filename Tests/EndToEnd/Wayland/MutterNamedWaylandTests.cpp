@@ -1,0 +1,133 @@
+// The real `zorvi` program on a private headless mutter with GNOME's portal,
+// started by a user who named Qt's Wayland platform (QT_QPA_PLATFORM=wayland)
+// while a native Qt field had the keyboard. mutter offers no layer surfaces,
+// and gives the keyboard to each window it manages as it maps it: the field
+// must keep the keyboard through the start and through a dictation, which
+// lands in it. The talk key is the desktop's binding of
+// "zorvi --action=hands-free", as on GNOME 43. Seen from outside the program:
+// the field, the program's log and the stand-in service's test hooks.
+#include "AppTestSupport/EventLoop.h"
+#include "Desktop/RunningZorvi.h"
+#include "Desktop/Speech.h"
+#include "Mutter/PortalDialog.h"
+#include "Mutter/SeatKeyboard.h"
+#include "Typing/TargetField.h"
+
+#include "Platform/Accessibility/AccessibilityBus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zorvi::test {
+namespace {
+
+// A program of the user's, started under the Wayland platform.
+template <typename Program, typename... Arguments> std::unique_ptr<Program> startedOnWayland(Arguments&&... arguments)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    auto program = std::make_unique<Program>(std::forward<Arguments>(arguments)...);
+    qputenv("QT_QPA_PLATFORM", platform);
+    return program;
+}
+
+// evdev's left Alt and F4: mutter's own key for closing the focused window.
+constexpr unsigned leftAlt = 56;
+constexpr unsigned f4 = 62;
+
+TEST(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
+{
+    SeatKeyboard seat;
+    ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
+    // The user let Zorvi read fields (the accessibility bus may still be starting).
+    ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
+    const auto field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
+    ASSERT_TRUE(field->focusedAsItSays());
+
+    const auto app = startedOnWayland<RunningZorvi>();
+    // GNOME asks about typing at every start, in a window of its own that
+    // takes the keyboard; once answered, mutter gives it back to the window
+    // that had it before.
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
+                                                        << PortalDialog::describe() << app->output();
+    ASSERT_TRUE(app->ready()) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return app->logged("typing: the desktop allowed typing through its remote desktop"); }))
+        << app->output();
+    // mutter would focus a window of ours as it maps it: give it the time to.
+    settle(1500);
+    // Zorvi opens its permissions window at start while GNOME hears its talk
+    // key in X applications only; the user closes it with mutter's key.
+    if (app->logged("window: permissions window requested")) {
+        ASSERT_TRUE(seat.press({leftAlt, f4})) << seat.problem().toStdString();
+    }
+    EXPECT_TRUE(field->activeAgain()) << "the keyboard did not come back to the field; " << app->output();
+    settle(1500);
+    const int deactivationsBefore = field->deactivations();
+    EXPECT_TRUE(app->logged("indicator: not shown")) << app->output();
+
+    app->post(QStringLiteral("/test/reset"), {});
+    app->post(QStringLiteral("/test/record"), {});
+    const std::size_t noticesBefore = app->notices().size();
+    const Speech::Playing speech;
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
+    // The indicator would show the dictation here.
+    settle(1500);
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+
+    const auto dictation = app->answered();
+    ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
+    ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    EXPECT_TRUE(field->waitForText(transcript))
+        << "the field holds: " << field->text() << "; " << app->whatHappened(noticesBefore);
+    ASSERT_TRUE(app->settled()) << app->output();
+    EXPECT_TRUE(app->noticesSince(noticesBefore).empty()) << app->whatHappened(noticesBefore);
+    EXPECT_EQ(field->deactivations(), deactivationsBefore)
+        << "the field lost the keyboard during the dictation; " << app->whatHappened(noticesBefore);
+}
+
+// A window of Zorvi's own that holds the keyboard (its main window, opened by
+// a second start) has no field to type into: the dictation is not lost
+// there, it stays on the clipboard with a notice.
+TEST(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOnTheClipboard)
+{
+    const SeatKeyboard seat;
+    ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
+    ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
+    const auto field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
+    ASSERT_TRUE(field->focusedAsItSays());
+    const auto app = startedOnWayland<RunningZorvi>();
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
+                                                        << PortalDialog::describe() << app->output();
+    ASSERT_TRUE(app->ready()) << app->output();
+    ASSERT_TRUE(waitUntil([&] { return app->logged("typing: the desktop allowed typing through its remote desktop"); }))
+        << app->output();
+    ASSERT_TRUE(RunningZorvi::hand({}));
+    ASSERT_TRUE(waitUntil([&] { return field->deactivations() > 0; })) << app->output();
+    settle(1500);
+
+    app->post(QStringLiteral("/test/reset"), {});
+    app->post(QStringLiteral("/test/record"), {});
+    const std::size_t noticesBefore = app->notices().size();
+    const Speech::Playing speech;
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
+    settle(1500);
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    const auto dictation = app->answered();
+    ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
+    ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    ASSERT_TRUE(app->settled()) << app->output();
+    EXPECT_EQ(app->noticesSince(noticesBefore), std::vector<std::string> {"copiedPressCmdV"})
+        << app->whatHappened(noticesBefore);
+    EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }))
+        << "the clipboard holds: " << OtherClient::readClipboard();
+    EXPECT_EQ(field->text(), "");
+}
+
+} // namespace
+} // namespace zorvi::test
