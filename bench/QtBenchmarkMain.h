@@ -14,10 +14,9 @@ inline void startAsTheApplication()
     app::HeapReturn::handBackLargeBlocks();
 }
 
-// Runs the registered benchmarks as the application runs.
-inline int run(int argc, char** argv)
+// Runs the registered benchmarks; the process is already set up as the application's.
+inline int runRegistered(int& argc, char** argv)
 {
-    startAsTheApplication();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -26,18 +25,20 @@ inline int run(int argc, char** argv)
     return 0;
 }
 
+// Runs the registered benchmarks as the application runs.
+inline int run(int argc, char** argv)
+{
+    startAsTheApplication();
+    return runRegistered(argc, argv);
+}
+
 // The same with a Qt application object of type `App` alive on the main
 // thread, for benchmarks that need its event loop.
 template <typename App> int runWithQt(int argc, char** argv)
 {
     startAsTheApplication();
     App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegistered(argc, argv);
 }
 
 } // namespace zorvi::bench

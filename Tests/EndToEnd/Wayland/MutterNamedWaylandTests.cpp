@@ -37,24 +37,56 @@ template <typename Program, typename... Arguments> std::unique_ptr<Program> star
 constexpr unsigned leftAlt = 56;
 constexpr unsigned f4 = 62;
 
-TEST(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
-{
-    SeatKeyboard seat;
-    ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
-    // The user let Zorvi read fields (the accessibility bus may still be starting).
-    ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
-    const auto field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
-    ASSERT_TRUE(field->focusedAsItSays());
+// A focused native field, then Zorvi started beside it under the Wayland
+// platform, GNOME's question about typing answered.
+class MutterNamedWayland : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
+        // The user let Zorvi read fields (the accessibility bus may still be starting).
+        ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
+        field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
+        ASSERT_TRUE(field->focusedAsItSays());
+        app = startedOnWayland<RunningZorvi>();
+        // GNOME asks about typing at every start, in a window of its own that
+        // takes the keyboard; once answered, mutter gives it back to the window
+        // that had it before.
+        ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
+                                                            << PortalDialog::describe() << app->output();
+        ASSERT_TRUE(app->ready()) << app->output();
+        ASSERT_TRUE(waitUntil([&] {
+            return app->logged("typing: the desktop allowed typing through its remote desktop");
+        })) << app->output();
+    }
 
-    const auto app = startedOnWayland<RunningZorvi>();
-    // GNOME asks about typing at every start, in a window of its own that
-    // takes the keyboard; once answered, mutter gives it back to the window
-    // that had it before.
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
-                                                        << PortalDialog::describe() << app->output();
-    ASSERT_TRUE(app->ready()) << app->output();
-    ASSERT_TRUE(waitUntil([&] { return app->logged("typing: the desktop allowed typing through its remote desktop"); }))
-        << app->output();
+    // A spoken hands-free dictation, started and ended by the desktop's
+    // binding; the service's transcript of it.
+    void dictateHandsFree(std::string& transcript)
+    {
+        app->post(QStringLiteral("/test/reset"), {});
+        app->post(QStringLiteral("/test/record"), {});
+        noticesBefore = app->notices().size();
+        const Speech::Playing speech;
+        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+        ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
+        // The indicator would show the dictation here.
+        settle(1500);
+        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+        const auto dictation = app->answered();
+        ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
+        ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
+        transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    }
+
+    SeatKeyboard seat;
+    std::unique_ptr<TargetField> field;
+    std::unique_ptr<RunningZorvi> app;
+    std::size_t noticesBefore {0};
+};
+
+TEST_F(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
+{
     // mutter would focus a window of ours as it maps it: give it the time to.
     settle(1500);
     // Zorvi opens its permissions window at start while GNOME hears its talk
@@ -67,20 +99,10 @@ TEST(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
     const int deactivationsBefore = field->deactivations();
     EXPECT_TRUE(app->logged("indicator: not shown")) << app->output();
 
-    app->post(QStringLiteral("/test/reset"), {});
-    app->post(QStringLiteral("/test/record"), {});
-    const std::size_t noticesBefore = app->notices().size();
-    const Speech::Playing speech;
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
-    // The indicator would show the dictation here.
-    settle(1500);
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-
-    const auto dictation = app->answered();
-    ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
-    ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
-    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    std::string transcript;
+    dictateHandsFree(transcript);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(field->waitForText(transcript))
         << "the field holds: " << field->text() << "; " << app->whatHappened(noticesBefore);
     ASSERT_TRUE(app->settled()) << app->output();
@@ -92,35 +114,16 @@ TEST(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
 // A window of Zorvi's own that holds the keyboard (its main window, opened by
 // a second start) has no field to type into: the dictation is not lost
 // there, it stays on the clipboard with a notice.
-TEST(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOnTheClipboard)
+TEST_F(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOnTheClipboard)
 {
-    const SeatKeyboard seat;
-    ASSERT_TRUE(seat.ready()) << "mutter gave the seat no keyboard: " << seat.problem().toStdString();
-    ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
-    const auto field = startedOnWayland<TargetField>(TargetField::Toolkit::qt);
-    ASSERT_TRUE(field->focusedAsItSays());
-    const auto app = startedOnWayland<RunningZorvi>();
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
-                                                        << PortalDialog::describe() << app->output();
-    ASSERT_TRUE(app->ready()) << app->output();
-    ASSERT_TRUE(waitUntil([&] { return app->logged("typing: the desktop allowed typing through its remote desktop"); }))
-        << app->output();
     ASSERT_TRUE(RunningZorvi::hand({}));
     ASSERT_TRUE(waitUntil([&] { return field->deactivations() > 0; })) << app->output();
     settle(1500);
 
-    app->post(QStringLiteral("/test/reset"), {});
-    app->post(QStringLiteral("/test/record"), {});
-    const std::size_t noticesBefore = app->notices().size();
-    const Speech::Playing speech;
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
-    settle(1500);
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    const auto dictation = app->answered();
-    ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
-    ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
-    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    std::string transcript;
+    dictateHandsFree(transcript);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(app->settled()) << app->output();
     EXPECT_EQ(app->noticesSince(noticesBefore), std::vector<std::string> {"copiedPressCmdV"})
         << app->whatHappened(noticesBefore);
