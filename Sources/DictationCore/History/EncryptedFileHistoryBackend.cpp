@@ -165,6 +165,7 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             ignoringFailure([&] { m_files->remove(m_directory / name); });
     }
 
+    const std::vector<std::string> converted = convertedRecordings(names);
     // Only the entry files stay listed, in place: a large history's list is long.
     std::erase_if(names, [](const std::string& name) { return !name.ends_with(".json"); });
     EntryFileReadings read = readEntryFiles(names, key);
@@ -183,7 +184,41 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     std::erase(items, nullptr);
     m_index.emplace();
     m_index->putAll(std::move(items), std::move(read.packedForms));
+    removeUnnamedRecordings(converted);
     return HistoryOpenResult::opened;
+}
+
+std::vector<std::string> EncryptedFileHistoryBackend::convertedRecordings(const std::vector<std::string>& names)
+{
+    std::unordered_set<std::string_view> compressed;
+    for (const std::string& name : names) {
+        if (name.ends_with(".m4a") && isSafeAudioFile(name))
+            compressed.insert(std::string_view(name).substr(0, name.size() - 4));
+    }
+    std::vector<std::string> ids;
+    if (compressed.empty())
+        return ids;
+    for (const std::string& name : names) {
+        const std::string_view id = std::string_view(name).substr(0, name.size() - 4);
+        if (name.ends_with(".pcm") && compressed.contains(id))
+            ids.emplace_back(id);
+    }
+    return ids;
+}
+
+void EncryptedFileHistoryBackend::removeUnnamedRecordings(const std::vector<std::string>& ids)
+{
+    // A process killed while a raw recording was replaced by its compressed form
+    // leaves both; the one the entry does not name is no longer anyone's.
+    for (const std::string& id : ids) {
+        const std::optional<HistoryEntry> entry = m_index->find(id);
+        if (!entry)
+            continue;
+        for (const std::string& name : {id + ".pcm", id + ".m4a"}) {
+            if (entry->audioFile != name)
+                ignoringFailure([&] { m_files->remove(m_directory / name); });
+        }
+    }
 }
 
 EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::readEntryFiles(
@@ -379,20 +414,21 @@ void EncryptedFileHistoryBackend::write(const HistoryEntry& entry, const std::op
     // (a full disk, a size limit): the new recording first, then the entry, and only then the old
     // recording goes. A recording replaced under the same name waits beside it until the entry is
     // written, so a failed write keeps the old pair; open() removes one a killed process left.
-    std::optional<fs::path> staged;
+    std::optional<fs::path> written;
+    bool staged = false;
     if (entry.audioFile && audio) {
-        const fs::path target = m_directory / *entry.audioFile;
-        if (oldAudioFile == entry.audioFile)
-            staged = m_directory / stagedName(*entry.audioFile);
-        m_files->writePrivate(staged.value_or(target), HistoryCipher::seal(*audio, key));
+        staged = oldAudioFile == entry.audioFile;
+        written = m_directory / (staged ? stagedName(*entry.audioFile) : *entry.audioFile);
+        m_files->writePrivate(*written, HistoryCipher::seal(*audio, key));
     }
     try {
         m_files->writePrivate(m_directory / (entry.id + ".json"), HistoryCipher::seal(bytesOf(entry.encode()), key));
         if (staged)
-            m_files->move(*staged, m_directory / *entry.audioFile);
+            m_files->move(*written, m_directory / *entry.audioFile);
     } catch (...) {
-        if (staged)
-            ignoringFailure([&] { m_files->remove(*staged); });
+        // No entry names the new recording: on a full disk it would only take room for good.
+        if (written)
+            ignoringFailure([&] { m_files->remove(*written); });
         throw;
     }
     if (m_index)

@@ -268,7 +268,7 @@ bool HistoryStore::storeEncoded(HistoryBackend& backend, const std::string& id, 
     std::optional<HistoryEntry> entry = emptyOnFailure([&] { return backend.get(id); });
     if (!entry)
         return false;
-    if (entry->status != HistoryStatus::done || entry->audioFile != id + ".pcm")
+    if (!awaitsEncoding(*entry))
         return true;
     try {
         if (!aac.empty()) {
@@ -281,6 +281,11 @@ bool HistoryStore::storeEncoded(HistoryBackend& backend, const std::string& id, 
         }
     } catch (...) { }
     return true;
+}
+
+bool HistoryStore::awaitsEncoding(const HistoryEntry& entry)
+{
+    return entry.status == HistoryStatus::done && entry.audioFile == entry.id + ".pcm";
 }
 
 void HistoryStore::start()
@@ -369,16 +374,30 @@ void HistoryStore::openAndSeed()
             for (const HistoryEntry& entry : waiting)
                 sync->enqueue(entry.id, *entry.serverId, entry.createdAt);
     });
-    m_ports.io->async([backend = m_ports.backend.get(), onMain = m_ports.onMain, opened = std::move(opened)] {
+    LeftoverEncoding leftovers {
+        .backend = m_ports.backend,
+        .encoder = m_ports.encoder,
+        .io = m_ports.io.get().get(),
+        .encodeQueue = m_ports.encodeQueue.get().get(),
+        .store = m_guard.token(),
+    };
+    m_ports.io->async([backend = m_ports.backend.get(), onMain = m_ports.onMain, opened = std::move(opened),
+                          leftovers = std::move(leftovers)]() mutable {
         Outcome outcome = Outcome::failed;
-        std::vector<HistoryEntry> waiting;
+        Owed waiting;
         try {
             outcome = backend->open() == HistoryOpenResult::reset ? Outcome::reset : Outcome::opened;
-            waiting = pendingUploads(*backend);
+            waiting = owed(*backend);
         } catch (...) {
             outcome = Outcome::failed;
         }
-        onMain([opened, outcome, waiting = std::move(waiting)] { opened(outcome, waiting); });
+        onMain([opened, outcome, uploads = std::move(waiting.uploads)] { opened(outcome, uploads); });
+        // Off the way of opening and of the first dictation: one recording at a time, oldest first.
+        leftovers.ids = std::move(waiting.encodings);
+        if (!leftovers.ids.empty()) {
+            HistoryQueue* queue = leftovers.encodeQueue;
+            queue->async([pass = std::move(leftovers)]() mutable { encodeLeftovers(std::move(pass)); });
+        }
     });
 }
 

@@ -176,12 +176,36 @@ private:
     std::optional<HistoryEntry> lastTouchedOrNewest();
     std::shared_ptr<HistorySyncPort> sync() const { return m_sync.lock(); }
 
+    // What the stored entries still wait for, newest first.
+    struct Owed {
+        std::vector<HistoryEntry> uploads {};
+        // Delivered entries whose raw recording was never encoded: the process
+        // ended between writing the entry and storing its AAC.
+        std::vector<std::string> encodings {};
+    };
+    // The encoding of those recordings, one at a time on the encode queue,
+    // each queued behind the work that came meanwhile. It stops once the store is gone.
+    struct LeftoverEncoding {
+        std::shared_ptr<HistoryBackend> backend;
+        std::shared_ptr<AudioEncoderPort> encoder;
+        HistoryQueue* io;
+        HistoryQueue* encodeQueue;
+        AliveGuard::Token store;
+        // Still to encode, the next one last.
+        std::vector<std::string> ids {};
+    };
+
     // On the io queue: these touch only the backend and the encoder they are given.
     static void write(HistoryBackend& backend, const HistoryEntry& entry, const AudioWrite& audio);
     static void writeWithAudio(HistoryBackend& backend, HistoryEntry entry, const std::vector<Bytes>& blocks);
     static bool storeEncoded(HistoryBackend& backend, const std::string& id, const Bytes& aac);
+    // A delivered entry whose stored recording is still the raw one it was written with.
+    static bool awaitsEncoding(const HistoryEntry& entry);
+    static Owed owed(HistoryBackend& backend);
     // The stored entries still waiting for their upload, newest first.
-    static std::vector<HistoryEntry> pendingUploads(HistoryBackend& backend);
+    static std::vector<HistoryEntry> pendingUploads(HistoryBackend& backend) { return owed(backend).uploads; }
+    // On the encode queue.
+    static void encodeLeftovers(LeftoverEncoding pass);
 
     Collaborators m_ports;
     std::weak_ptr<HistorySyncPort> m_sync {};

@@ -7,10 +7,10 @@
 
 namespace zorvi {
 
-std::vector<HistoryEntry> HistoryStore::pendingUploads(HistoryBackend& backend)
+HistoryStore::Owed HistoryStore::owed(HistoryBackend& backend)
 {
     constexpr int pageSize = 200;
-    std::vector<HistoryEntry> waiting;
+    Owed owed;
     std::optional<HistoryCursor> cursor;
     while (true) {
         std::vector<HistoryEntry> page;
@@ -24,13 +24,40 @@ std::vector<HistoryEntry> HistoryStore::pendingUploads(HistoryBackend& backend)
         // The cursor carries the id as well as the date: entries sharing the
         // last date of a full page are still on the next one.
         cursor = HistoryCursor {page.back().createdAt, page.back().id};
-        for (HistoryEntry& entry : page)
+        for (HistoryEntry& entry : page) {
+            if (awaitsEncoding(entry))
+                owed.encodings.push_back(entry.id);
             if (entry.needsUpload && entry.serverId)
-                waiting.push_back(std::move(entry));
+                owed.uploads.push_back(std::move(entry));
+        }
         if (page.size() < static_cast<std::size_t>(pageSize))
             break;
     }
-    return waiting;
+    return owed;
+}
+
+void HistoryStore::encodeLeftovers(LeftoverEncoding pass)
+{
+    if (pass.ids.empty() || !pass.store.alive())
+        return;
+    const std::string id = std::move(pass.ids.back());
+    pass.ids.pop_back();
+    HistoryBackend& backend = *pass.backend;
+    // Read again: an upload may have encoded it, or the entry gone, since it was listed.
+    const std::optional<Bytes> pcm = pass.io->sync([&]() -> std::optional<Bytes> {
+        const std::optional<HistoryEntry> entry = emptyOnFailure([&] { return backend.get(id); });
+        if (!entry || !awaitsEncoding(*entry))
+            return std::nullopt;
+        return emptyOnFailure([&] { return backend.audio(id); });
+    });
+    if (pcm && !pcm->empty()) {
+        Bytes aac = pass.encoder->encodeAAC(*pcm);
+        pass.io->async([backend = pass.backend, id, aac = std::move(aac)] { storeEncoded(*backend, id, aac); });
+    }
+    if (pass.ids.empty())
+        return;
+    HistoryQueue* queue = pass.encodeQueue;
+    queue->async([pass = std::move(pass)]() mutable { encodeLeftovers(std::move(pass)); });
 }
 
 HistoryStore::UploadSource HistoryStore::uploadSource(const std::string& id) const

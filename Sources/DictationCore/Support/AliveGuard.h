@@ -7,7 +7,8 @@ namespace zorvi {
 
 // Lets an object hand out callbacks that may outlive it: a callback made by
 // `weakly` does nothing once the guard, a member of that object, is gone.
-// Main thread only, like the objects that use it.
+// Main thread only, like the objects that use it; a token may be asked
+// whether the guard lives from any thread.
 class AliveGuard {
 public:
     // Remembers the guard without keeping it alive.

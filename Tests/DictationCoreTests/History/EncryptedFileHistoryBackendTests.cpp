@@ -640,6 +640,11 @@ TEST(EncryptedFileHistoryBackendOnDisk, ARewriteCutShortByAFullDiskLeavesAWholeE
             const bool rewritten = limit >= sealedEntry;
             EXPECT_EQ(*found, rewritten ? rewrite.entry : before);
             EXPECT_EQ(after.audio("e1"), rewritten ? rewrite.audio : bytesOf("old pcm"));
+            std::set<std::string> left;
+            for (const fs::directory_entry& file : fs::directory_iterator(folder))
+                left.insert(file.path().filename().string());
+            EXPECT_EQ(left, (std::set<std::string> {"store.check", "e1.json", *found->audioFile}))
+                << "a recording no entry names stays";
         }
     }
 }
@@ -721,6 +726,35 @@ TEST_F(EncryptedFileHistoryBackendFaults, ADeletionKilledAtAnyStepNeverLeavesAnE
     }
 }
 
+// Raw to compressed, killed after each of its steps (the new recording, the
+// entry, the old recording's removal): the next start finds the entry with
+// the one recording it names, and no other.
+TEST_F(EncryptedFileHistoryBackendFaults, AConversionKilledAtAnyStepLeavesOnlyTheRecordingTheEntryNames)
+{
+    for (int survive = 0; survive <= 3; ++survive) {
+        SCOPED_TRACE(survive);
+        m_files = std::make_shared<InMemoryFileSystem>();
+        store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+        {
+            EncryptedFileHistoryBackend killed(m_folder,
+                std::make_shared<InMemoryHistoryKey>(m_key, InMemoryHistoryKey::Origin::stored),
+                std::make_shared<KilledAfter>(m_files, survive), [] { return clockNow; });
+            killed.open();
+            try {
+                killed.write(historyEntryWithAudio("e1", ".m4a"), bytesOf("aac"));
+            } catch (...) { }
+        }
+        auto after = store(m_key);
+        const std::optional<HistoryEntry> entry = after.get("e1");
+        ASSERT_TRUE(entry.has_value());
+        const bool converted = survive >= 2;
+        EXPECT_EQ(entry->audioFile, converted ? "e1.m4a" : "e1.pcm");
+        EXPECT_EQ(after.audio("e1"), bytesOf(converted ? "aac" : "pcm"));
+        EXPECT_EQ(m_files->exists(m_folder / "e1.pcm"), !converted);
+        EXPECT_EQ(m_files->exists(m_folder / "e1.m4a"), converted);
+    }
+}
+
 TEST_F(EncryptedFileHistoryBackendFaults, AnEntryFileThatCannotBeRemovedKeepsItsRecording)
 {
     auto backend = store(m_key);
@@ -782,10 +816,17 @@ TEST_F(EncryptedFileHistoryBackendFaults, AFailedWriteThrowsAndLeavesTheIndexAsI
     EXPECT_EQ(backend.get("e1"), historyEntryWithAudio("e1", ".pcm"));
     EXPECT_EQ(backend.audio("e1"), bytesOf("first")) << "nothing else was written";
 
+    // A recording written under a new name goes again when its entry cannot be written.
     m_files->refuse(InMemoryFileSystem::Operation::write, m_folder / "e2.json");
     EXPECT_THROW(backend.write(historyEntryWithAudio("e2", ".pcm"), bytesOf("second")), fs::filesystem_error);
     EXPECT_EQ(backend.get("e2"), std::nullopt);
-    EXPECT_TRUE(m_files->exists(m_folder / "e2.pcm")) << "the recording written first stays";
+    EXPECT_FALSE(m_files->exists(m_folder / "e2.pcm")) << "no entry names it";
+
+    m_files->allow(InMemoryFileSystem::Operation::write, m_folder / "e1.m4a");
+    m_files->refuse(InMemoryFileSystem::Operation::write, m_folder / "e1.json");
+    EXPECT_THROW(backend.write(historyEntryWithAudio("e1", ".m4a"), bytesOf("aac")), fs::filesystem_error);
+    EXPECT_FALSE(m_files->exists(m_folder / "e1.m4a")) << "no entry names it";
+    EXPECT_EQ(store(m_key).audio("e1"), bytesOf("first"));
 }
 
 } // namespace
