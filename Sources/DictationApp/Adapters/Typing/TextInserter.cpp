@@ -16,6 +16,7 @@
 #include "Text/Unicode.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,7 +85,10 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const auto app = FrontmostApp::application();
     const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
-    const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid());
+    // Where the desktop names no frontmost window (a native Wayland display),
+    // the toolkit still knows whether one of ours has the keyboard.
+    const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid())
+        || QGuiApplication::focusWindow() != nullptr;
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
     auto searched = ours ? std::nullopt
