@@ -35,11 +35,12 @@ protected:
 } // namespace
 
 OnboardingView::OnboardingView(OnboardingModel& model, PermissionsRefresh* refresh,
-    std::function<std::vector<PermissionRow>()> rows, QWidget* parent)
+    std::function<std::vector<PermissionRow>()> rows, std::function<KeySource()> keys, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_refresh(refresh)
     , m_rows(std::move(rows))
+    , m_keys(std::move(keys))
 {
     setFixedSize(windowSize);
     auto* layout = new QVBoxLayout(this);
@@ -104,8 +105,12 @@ QWidget* OnboardingView::build(Screen screen)
         return subpanel(new ShortcutsPanel(m_model.shortcutsPanel(),
             PanelHeader::Link {localText(K::obKeysTitle, lang), [this] { m_model.closeSubpanel(); }}));
     case Screen::permissions: {
-        auto* setup = new SetupView(
-            m_refresh, lang, {.rows = m_rows, .talkKey = m_model.talk(), .doneTitle = K::obContinue}, this);
+        auto* setup = new SetupView(m_refresh, lang,
+            {.rows = m_rows,
+                .talkKey = m_model.talk(),
+                .keys = m_keys ? m_keys() : KeySource::display,
+                .doneTitle = K::obContinue},
+            this);
         connect(setup, &SetupView::requested, this, &OnboardingView::requested);
         connect(setup, &SetupView::doneClicked, this, [this] { m_model.next(); });
         return setup;

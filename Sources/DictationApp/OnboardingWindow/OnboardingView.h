@@ -28,7 +28,8 @@ public:
     enum class Screen { stepFrame, permissions, microphonePanel, shortcutsPanel };
 
     OnboardingView(OnboardingModel& model, PermissionsRefresh* refresh,
-        std::function<std::vector<PermissionRow>()> rows, QWidget* parent = nullptr);
+        std::function<std::vector<PermissionRow>()> rows, std::function<KeySource()> keys = {},
+        QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
     QWidget* current() const { return m_current; }
@@ -52,6 +53,7 @@ private:
     OnboardingModel& m_model;
     QPointer<PermissionsRefresh> m_refresh;
     std::function<std::vector<PermissionRow>()> m_rows;
+    std::function<KeySource()> m_keys;
     Screen m_screen {Screen::stepFrame};
     QWidget* m_current {nullptr};
 };

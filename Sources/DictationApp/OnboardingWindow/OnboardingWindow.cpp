@@ -65,7 +65,8 @@ void OnboardingWindow::show()
     }
     m_window->setContext(ThemeContext {.appearance = m_appearance, .lang = lang});
     // A new view every time: a language changed since the last one shows now.
-    m_view = new OnboardingView(m_model, m_refresh.get(), [this] { return operations.rows(); });
+    m_view = new OnboardingView(
+        m_model, m_refresh.get(), [this] { return operations.rows(); }, [this] { return operations.keys(); });
     connect(m_view, &OnboardingView::requested, this, [this](Permission permission) {
         operations.request(permission);
         // What the request changed shows at once, not a second later.

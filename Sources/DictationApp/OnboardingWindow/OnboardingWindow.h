@@ -30,6 +30,9 @@ public:
     struct Operations {
         // The permission rows as the desktop answers now.
         std::function<std::vector<PermissionRow>()> rows {[] { return std::vector<PermissionRow> {}; }};
+        // Where the talk key is heard, which the permissions step's hint and
+        // its continue button follow.
+        std::function<KeySource()> keys {[] { return KeySource::display; }};
         // The user asked for a grant; the next look shows what came of it.
         std::function<void(Permission)> request {[](Permission) {}};
         std::function<void()> onClosed {[] {}};

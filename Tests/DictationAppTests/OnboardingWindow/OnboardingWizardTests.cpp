@@ -30,6 +30,7 @@
 #include "Twins/InMemoryFrontmostApp.h"
 #include "Twins/InMemoryInserter.h"
 #include "Twins/InMemoryMicTest.h"
+#include "Twins/InMemoryPermissions.h"
 #include "Windows/WindowsTestSupport.h"
 
 #include <QKeyEvent>
@@ -75,7 +76,8 @@ protected:
     void show(Lang lang = Lang::en)
     {
         view.reset();
-        auto* shown = new OnboardingView(*model, nullptr, [] { return std::vector<PermissionRow> {}; });
+        auto* shown = new OnboardingView(
+            *model, nullptr, [this] { return permissionRows; }, [this] { return keys; });
         view = std::make_unique<test::KitHost>(shown, ThemeContext {.lang = lang});
         wizard = shown;
         // The frame has told the model of its window (an off-screen one is never active).
@@ -111,6 +113,8 @@ protected:
     std::unique_ptr<OnboardingModel> model;
     std::unique_ptr<test::KitHost> view;
     OnboardingView* wizard {nullptr};
+    std::vector<PermissionRow> permissionRows;
+    KeySource keys {KeySource::display};
     bool windowKey {true};
     std::vector<OnboardingStep> reported;
 };
@@ -150,6 +154,29 @@ TEST_F(OnboardingWizardTest, ContinueWalksEveryStepInOrderAndAQuitResumesWhereIt
     EXPECT_EQ(model->step(), OnboardingStep::done);
     EXPECT_EQ(reported.back(), OnboardingStep::done);
     EXPECT_EQ(defaults->string("onboarding.step"), "done");
+}
+
+// Where only X applications hear the talk key, nothing more can be given:
+// the permissions step lets the user on once typing is allowed, and its hint
+// names no key that would not work.
+TEST_F(OnboardingWizardTest, WhereOnlyXApplicationsHearTheKeysThePermissionsStepLetsTheUserOn)
+{
+    InMemoryPermissions probe;
+    probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
+    probe.readable = true;
+    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    keys = KeySource::xClientsOnly;
+    launch(true);
+    show();
+    ASSERT_EQ(wizard->screen(), OnboardingView::Screen::permissions);
+    EXPECT_TRUE(wizard->setupView()->doneButton()->isEnabled());
+    EXPECT_FALSE(wizard->setupView()->hint()->isVisibleTo(wizard->setupView()));
+
+    probe.grantedNow.erase(Permission::accessibility);
+    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    show();
+    ASSERT_EQ(wizard->screen(), OnboardingView::Screen::permissions);
+    EXPECT_FALSE(wizard->setupView()->doneButton()->isEnabled());
 }
 
 TEST_F(OnboardingWizardTest, BackSkipAndTheDashesFollowTheFlow)
