@@ -38,6 +38,10 @@ QNetworkRequest selfUpdateRequest(const QUrl& url, std::chrono::milliseconds tim
     // signature, not the address, vouches for what arrives.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
+    // A connection kept for reuse was seen still reading, after the reply was
+    // aborted, a mirror that sends on past the signed size (gigabytes of it);
+    // a connection that closes with its reply ends there.
+    request.setRawHeader("Connection", "close");
     return request;
 }
 
