@@ -162,8 +162,11 @@ test('a result is stamped answered as it leaves, before the insights it changed 
     }
     const { dictations } = (await server.request('GET', '/test/dictations')).body;
     assert.equal(dictations.length, 20);
+    // Each process anchors its clock at its own start, a fraction of a millisecond
+    // apart; a stamp taken after the insights were written fell tens of milliseconds behind.
+    const anchorsApartMs = 5;
     for (const dictation of dictations) {
-      assert.ok(dictation.answeredAt <= arrivals.get(dictation.id),
+      assert.ok(dictation.answeredAt <= arrivals.get(dictation.id) + anchorsApartMs,
         `answered ${dictation.answeredAt - arrivals.get(dictation.id)} ms after the answer arrived`);
     }
   } finally {
