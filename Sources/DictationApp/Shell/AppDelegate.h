@@ -446,6 +446,8 @@ private:
     void requestPermission(Permission permission);
     // The grants as this desktop answers now, for the permissions window and the wizard's permission step.
     std::vector<PermissionRow> permissionRows() const;
+    // Where the talk key is heard, as the key tap running now says.
+    KeySource keySource() const;
     // A grant is missing now that the user can give from the permissions
     // window: only then does it open without being asked for.
     bool permissionToAskFor() const;

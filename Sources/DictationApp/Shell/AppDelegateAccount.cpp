@@ -88,7 +88,7 @@ void AppDelegate::refreshStatus()
         .needsSignIn = !m_usesBundledServer && std::holds_alternative<AuthSignedOut>(m_auth->state()),
         .socketReady = m_server->isReady(),
         .holdHint = ShortcutList::holdHint(talkKey(), lang),
-        .keys = PermissionSetup::keySource(m_keyTap->name()),
+        .keys = keySource(),
         .barHidden = m_indicator && m_indicator->windowless(),
         .lang = lang,
     });

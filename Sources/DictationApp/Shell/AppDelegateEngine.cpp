@@ -547,7 +547,7 @@ void AppDelegate::startHotkey()
     m_hotkeyActive = m_keyTap->permitted(mode) && m_hotkey->start(mode);
     m_hotkeyRetry.reset();
     refreshStatus();
-    if (m_hotkeyActive && PermissionSetup::keySource(m_keyTap->name()) == KeySource::xClientsOnly)
+    if (m_hotkeyActive && keySource() == KeySource::xClientsOnly)
         m_diagnostics.log("hotkey tap: this Wayland desktop lets only X applications' keys be heard; a desktop "
                           "shortcut that runs \"zorvi --action=hands-free\" (or --action=talk-down and "
                           "--action=talk-up on press and release) reaches Zorvi from any application");

@@ -54,9 +54,7 @@ void AppDelegate::setUpOnboarding()
     OnboardingWindow::Operations& operations = m_onboardingWindow->operations;
     operations.rows
         = [this, token = m_alive.token()] { return token.alive() ? permissionRows() : std::vector<PermissionRow> {}; };
-    operations.keys = [this, token = m_alive.token()] {
-        return token.alive() ? PermissionSetup::keySource(m_keyTap->name()) : KeySource::display;
-    };
+    operations.keys = [this, token = m_alive.token()] { return token.alive() ? keySource() : KeySource::display; };
     operations.request = m_alive.weakly([this](Permission permission) { requestPermission(permission); });
     operations.onClosed = m_alive.weakly([this] { m_diagnostics.log("window: onboarding window closed"); });
     if (m_theme) {

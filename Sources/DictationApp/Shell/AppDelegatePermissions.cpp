@@ -33,9 +33,7 @@ void AppDelegate::wirePermissionsWindow()
     operations.talkKey = [this, token = m_alive.token()] {
         return token.alive() ? talkKey() : TalkKey::of(ShortcutSet::defaults(), std::nullopt);
     };
-    operations.keys = [this, token = m_alive.token()] {
-        return token.alive() ? PermissionSetup::keySource(m_keyTap->name()) : KeySource::display;
-    };
+    operations.keys = [this, token = m_alive.token()] { return token.alive() ? keySource() : KeySource::display; };
     m_permissionsWindow->setAppearance(m_theme->appearance());
     connect(m_theme.get(), &AppTheme::appearanceChanged, m_permissionsWindow.get(), &PermissionsWindow::setAppearance);
 }
@@ -70,13 +68,17 @@ void AppDelegate::requestPermission(Permission permission)
 
 std::vector<PermissionRow> AppDelegate::permissionRows() const
 {
-    return PermissionSetup::rows(
-        *m_permissions, PermissionSetup::keySource(m_keyTap->name()), m_accessibilitySwitchedOn);
+    return PermissionSetup::rows(*m_permissions, keySource(), m_accessibilitySwitchedOn);
+}
+
+KeySource AppDelegate::keySource() const
+{
+    return PermissionSetup::keySource(m_keyTap->name());
 }
 
 bool AppDelegate::permissionToAskFor() const
 {
-    return PermissionSetup::opensUnasked(*m_permissions, PermissionSetup::keySource(m_keyTap->name()));
+    return PermissionSetup::opensUnasked(*m_permissions, keySource());
 }
 
 bool AppDelegate::signInOrOnboardingVisible() const
