@@ -549,8 +549,10 @@ void AppDelegate::startHotkey()
     refreshStatus();
     if (m_hotkeyActive && keySource() == KeySource::xClientsOnly)
         m_diagnostics.log("hotkey tap: this Wayland desktop lets only X applications' keys be heard; a desktop "
-                          "shortcut that runs \"zorvi --action=hands-free\" (or --action=talk-down and "
-                          "--action=talk-up on press and release) reaches Zorvi from any application");
+                          "shortcut that runs \""
+            + std::string(PermissionSetup::handsFreeCommand)
+            + "\" (or --action=talk-down and --action=talk-up on press and release) reaches Zorvi from any "
+              "application");
     if (m_hotkeyActive)
         return;
     m_diagnostics.log("hotkey tap: not running, trying again every 3 s");
