@@ -1,6 +1,7 @@
 #include "ProcessReadings.h"
 #include "Profile/DictionaryList.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <optional>
@@ -75,7 +76,7 @@ const FullDictionary& heavyDictionary(int count)
 struct PageRows {
     const FullDictionary& dictionary;
     std::optional<DictionaryList::Index> index;
-    std::vector<DictionaryRow> rows;
+    DictionaryList::Rows rows;
 
     explicit PageRows(int count)
         : dictionary(heavyDictionary(count))
@@ -90,8 +91,16 @@ struct PageRows {
     }
 };
 
-// The page's first rows, all of them sorted by use: the index made and its
-// rows written into a new list, as when the page first shows the dictionary.
+// The rows a screen of the page shows, read as it draws them.
+void readScreen(const DictionaryList::Rows& rows)
+{
+    for (std::size_t at = 0; at < std::min<std::size_t>(rows.size(), 20); ++at)
+        benchmark::DoNotOptimize(rows[at]);
+}
+
+// The page's first rows, all of them sorted by use: the index made, its rows
+// written into a new list and the first screen of them read, as when the
+// page first shows the dictionary.
 void dictionaryRowsByUse(benchmark::State& state)
 {
     const FullDictionary& dictionary = heavyDictionary(static_cast<int>(state.range(0)));
@@ -99,9 +108,9 @@ void dictionaryRowsByUse(benchmark::State& state)
     for (auto _ : state) {
         const DictionaryList::Index index(
             dictionary.words, dictionary.corrections, DictionaryFilter::all, DictionarySort::mostUsed);
-        std::vector<DictionaryRow> rows;
+        DictionaryList::Rows rows;
         index.rows("", rows);
-        benchmark::DoNotOptimize(rows.data());
+        readScreen(rows);
     }
     state.counters["page_faults"] = averagePerIteration(bench::threadPageFaults() - faults);
 }
@@ -118,7 +127,7 @@ void dictionaryRowsByUseAgain(benchmark::State& state)
     for (auto _ : state) {
         page.make();
         page.index->rows("", page.rows);
-        benchmark::DoNotOptimize(page.rows.data());
+        readScreen(page.rows);
     }
     state.counters["page_faults"] = averagePerIteration(bench::threadPageFaults() - faults);
 }
@@ -137,7 +146,7 @@ void dictionaryRowsSearched(benchmark::State& state)
         const double before = bench::threadPageFaults();
         state.ResumeTiming();
         page.index->rows("cafe", page.rows);
-        benchmark::DoNotOptimize(page.rows.data());
+        readScreen(page.rows);
         faults += bench::threadPageFaults() - before;
     }
     state.counters["page_faults"] = averagePerIteration(faults);

@@ -141,7 +141,7 @@ bool DictionaryPageModel::showsSort() const
     return filter() != DictionaryFilter::learned;
 }
 
-const std::vector<DictionaryRow>& DictionaryPageModel::rows() const
+const DictionaryList::Rows& DictionaryPageModel::rows() const
 {
     return store().dictionaryRows();
 }

@@ -61,7 +61,7 @@ public:
     void closeSortMenu();
     bool showsSort() const;
 
-    const std::vector<DictionaryRow>& rows() const;
+    const DictionaryList::Rows& rows() const;
     const std::optional<std::string>& hovered() const;
     void enterRow(const std::string& rowId);
     // Clears the hover mark only while it still names this row.

@@ -67,313 +67,6 @@ std::string_view dictionaryRowText(const Replacement& replacement)
     return replacement.to;
 }
 
-// The rows in their order, worked out before any row is made. What a row
-// shows and what it is sorted by are copied side by side into one buffer, in
-// the profile's order: read where they lie, spread over the records and the
-// heap, every comparison and every row in sorted order would wait on memory.
-class DictionaryRowOrder {
-public:
-    // Empty again, its memory kept for the next records.
-    void clear()
-    {
-        m_keys.clear();
-        m_text.clear();
-        m_sorted.clear();
-    }
-    void reserve(std::size_t records, std::size_t textBytes)
-    {
-        m_keys.reserve(records);
-        m_text.reserve(textBytes);
-    }
-    // The text bytes `add` copies of a record, given its folded text.
-    template <typename Item> static std::size_t textBytes(const Item& item, std::size_t foldedBytes)
-    {
-        return item.id.size() + item.createdAt.size() + dictionaryRowText(item).size() + wrongText(item).size()
-            + foldedBytes;
-    }
-    // Records are added in the profile's order: words, then corrections.
-    // `folded` is the text A–Z sorts by; empty for the other orders.
-    template <typename Item> void add(const Item& item, std::string_view folded)
-    {
-        Key key {item.hits, static_cast<std::uint32_t>(m_text.size()), {}, std::is_same_v<Item, Replacement>,
-            item.starred, item.imported, item.source == "learned"};
-        const std::array<std::string_view, texts> parts {
-            item.id, item.createdAt, dictionaryRowText(item), wrongText(item), folded};
-        for (std::size_t part = 0; part < texts; ++part) {
-            m_text += parts[part];
-            key.lengths[part] = static_cast<std::uint32_t>(parts[part].size());
-        }
-        m_keys.push_back(key);
-    }
-
-    // Most used first, then as `byDate`.
-    void byUse()
-    {
-        sort({Part::hitsDown, Part::dateDown, Part::idUp}, [this](const Key& left, const Key& right) {
-            if (left.hits != right.hits)
-                return left.hits > right.hits;
-            return newerFirst(left, right);
-        });
-    }
-    // Later dates first; equal dates by id.
-    void byDate()
-    {
-        sort({Part::dateDown, Part::idUp},
-            [this](const Key& left, const Key& right) { return newerFirst(left, right); });
-    }
-    // By the folded text, then by id.
-    void byText()
-    {
-        sort({Part::foldedUp, Part::idUp}, [this](const Key& left, const Key& right) {
-            if (const int alphabetical = compareDictionaryText(text(left, folded), text(right, folded));
-                alphabetical != 0)
-                return alphabetical < 0;
-            return byId(left, right);
-        });
-    }
-
-    // The rows in order, written over those `list` holds: their texts keep
-    // the memory they had, so making a large dictionary's rows again asks for
-    // almost none; new rows take theirs in the order they are shown.
-    void write(std::vector<DictionaryRow>& list) const
-    {
-        write(list, [](std::uint32_t) { return true; });
-    }
-    // Only the rows whose key (its index in the order of `add`) is kept.
-    template <typename Kept> void write(std::vector<DictionaryRow>& list, Kept&& kept) const
-    {
-        list.reserve(m_sorted.size());
-        std::size_t made = 0;
-        for (const Head& head : m_sorted) {
-            if (!kept(head.key))
-                continue;
-            const Key& key = m_keys[head.key];
-            const auto kind = key.correction ? DictionaryRow::Kind::correction : DictionaryRow::Kind::word;
-            if (made == list.size()) {
-                list.push_back(DictionaryRow {kind, std::string(text(key, id)), std::string(text(key, shown)),
-                    key.correction ? std::optional<std::string>(std::in_place, text(key, misheard)) : std::nullopt,
-                    key.starred, key.imported, key.learned, key.hits, std::string(text(key, created))});
-                ++made;
-                continue;
-            }
-            DictionaryRow& row = list[made++];
-            row.kind = kind;
-            row.id = text(key, id);
-            row.text = text(key, shown);
-            if (key.correction)
-                row.wrong = text(key, misheard);
-            else
-                row.wrong.reset();
-            row.starred = key.starred;
-            row.imported = key.imported;
-            row.learned = key.learned;
-            row.hits = key.hits;
-            row.createdAt = text(key, created);
-        }
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(made), list.end());
-    }
-
-private:
-    // The texts of a key, in the order they lie in the buffer.
-    enum Text : std::size_t { id, created, shown, misheard, folded, texts };
-
-    struct Key {
-        std::int64_t hits;
-        std::uint32_t at;
-        std::array<std::uint32_t, texts> lengths;
-        bool correction;
-        bool starred;
-        bool imported;
-        // Learned from the user's own corrections.
-        bool learned;
-    };
-
-    // What is sorted: the start of a key's parts laid end to end as bytes
-    // that order as the key does, read as three numbers, so that almost every
-    // comparison is one of numbers; where those are equal, the key decides.
-    // `key` is the key's index, which is the profile's order: what decides
-    // when all else is equal, so that the order is total.
-    struct Head {
-        std::array<std::uint64_t, 3> words;
-        std::uint32_t key;
-    };
-    static constexpr std::size_t headBytes = 24;
-    enum class Part { hitsDown, dateDown, foldedUp, idUp };
-
-    static std::string_view wrongText(const DictionaryEntry&) { return {}; }
-    static std::string_view wrongText(const Replacement& replacement) { return replacement.from; }
-
-    std::string_view text(const Key& key, Text which) const
-    {
-        std::size_t at = key.at;
-        for (std::size_t part = 0; part < which; ++part)
-            at += key.lengths[part];
-        return std::string_view(m_text).substr(at, key.lengths[which]);
-    }
-    static Text textOf(Part part) { return part == Part::dateDown ? created : part == Part::foldedUp ? folded : id; }
-    bool newerFirst(const Key& left, const Key& right) const
-    {
-        if (const int dates = compareDictionaryText(text(left, created), text(right, created)); dates != 0)
-            return dates > 0;
-        return byId(left, right);
-    }
-    bool byId(const Key& left, const Key& right) const
-    {
-        return compareDictionaryText(text(left, id), text(right, id)) < 0;
-    }
-
-    // How a part is laid into the heads: `bytes` of it after the `skipped`
-    // ones every key shares (for the use count, the distance below the most
-    // used). When a part fits whole, equal bytes mean equal parts and the next
-    // part may follow; otherwise the heads end with it.
-    struct Layout {
-        Part part;
-        std::size_t skipped {0};
-        std::size_t bytes {0};
-        std::uint64_t highest {0};
-    };
-    std::vector<Layout> layout(std::initializer_list<Part> parts) const
-    {
-        std::vector<Layout> laid;
-        std::size_t room = headBytes;
-        for (const Part part : parts) {
-            Layout at {part};
-            bool whole = true;
-            if (part == Part::hitsDown) {
-                std::uint64_t lowest = ~std::uint64_t {0};
-                for (const Key& key : m_keys) {
-                    lowest = std::min(lowest, ordered(key.hits));
-                    at.highest = std::max(at.highest, ordered(key.hits));
-                }
-                for (std::uint64_t range = at.highest - lowest; range != 0; range >>= 8)
-                    ++at.bytes;
-            } else {
-                const Text which = textOf(part);
-                const std::string_view sample = text(m_keys.front(), which);
-                std::size_t shared = sample.size();
-                std::size_t longest = 0;
-                for (const Key& key : m_keys) {
-                    const std::string_view other = text(key, which);
-                    const std::size_t common = std::min(shared, other.size());
-                    shared = static_cast<std::size_t>(
-                        std::mismatch(
-                            sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(common), other.begin())
-                            .first
-                        - sample.begin());
-                    longest = std::max(longest, other.size());
-                }
-                // A zero byte reads as the text's end in the heads.
-                for (const Key& key : m_keys)
-                    whole = whole && text(key, which).substr(shared).find('\0') == std::string_view::npos;
-                at.skipped = shared;
-                at.bytes = std::min(longest - shared, room);
-                whole = whole && longest - shared <= room;
-            }
-            room -= at.bytes;
-            laid.push_back(at);
-            if (!whole || room == 0)
-                break;
-        }
-        return laid;
-    }
-    // Signed numbers as unsigned ones in the same order.
-    static std::uint64_t ordered(std::int64_t value)
-    {
-        return static_cast<std::uint64_t>(value) ^ (std::uint64_t {1} << 63);
-    }
-    Head headOf(std::uint32_t index, const std::vector<Layout>& laid) const
-    {
-        const Key& key = m_keys[index];
-        std::array<unsigned char, headBytes> bytes {};
-        std::size_t at = 0;
-        for (const Layout& part : laid) {
-            if (part.part == Part::hitsDown) {
-                const std::uint64_t below = part.highest - ordered(key.hits);
-                for (std::size_t byte = part.bytes; byte > 0; --byte)
-                    bytes[at++] = static_cast<unsigned char>(below >> (8 * (byte - 1)));
-                continue;
-            }
-            // Past its end a text reads as zeros, which order it before any
-            // longer text it starts; later dates come first, so theirs are flipped.
-            const std::string_view value = text(key, textOf(part.part)).substr(part.skipped);
-            const auto flip = static_cast<unsigned char>(part.part == Part::dateDown ? 0xFF : 0);
-            for (std::size_t byte = 0; byte < part.bytes; ++byte)
-                bytes[at++] = static_cast<unsigned char>(
-                    (byte < value.size() ? static_cast<unsigned char>(value[byte]) : 0) ^ flip);
-        }
-        Head head {{}, index};
-        for (std::size_t word = 0; word < head.words.size(); ++word) {
-            for (std::size_t byte = 0; byte < 8; ++byte)
-                head.words[word] = head.words[word] << 8 | bytes[word * 8 + byte];
-        }
-        return head;
-    }
-
-    template <typename Before> void sort(std::initializer_list<Part> parts, Before&& before)
-    {
-        m_sorted.clear();
-        if (m_keys.empty())
-            return;
-        const std::vector<Layout> laid = layout(parts);
-        m_sorted.reserve(m_keys.size());
-        for (std::size_t index = 0; index < m_keys.size(); ++index)
-            m_sorted.push_back(headOf(static_cast<std::uint32_t>(index), laid));
-        std::size_t used = 0;
-        for (const Layout& part : laid)
-            used += part.bytes;
-        radixSort(used);
-        // Heads alike where the parts did not fit whole: their keys decide,
-        // then the profile's order, which the stable sort kept among them.
-        for (std::size_t from = 0; from < m_sorted.size();) {
-            std::size_t to = from + 1;
-            while (to < m_sorted.size() && m_sorted[to].words == m_sorted[from].words)
-                ++to;
-            if (to - from > 1)
-                std::stable_sort(m_sorted.begin() + static_cast<std::ptrdiff_t>(from),
-                    m_sorted.begin() + static_cast<std::ptrdiff_t>(to),
-                    [&](const Head& left, const Head& right) { return before(m_keys[left.key], m_keys[right.key]); });
-            from = to;
-        }
-    }
-
-    static unsigned byteOf(const Head& head, std::size_t byte)
-    {
-        return static_cast<unsigned>(head.words[byte / 8] >> (56 - 8 * (byte % 8))) & 0xFF;
-    }
-    // Orders the heads by their first `used` bytes, equal ones kept in the
-    // order they were in: one pass per byte, the last first, none for a byte
-    // all heads share. No comparison decides where a head goes, so none is
-    // mispredicted: a comparison sort of a large dictionary spends most of its
-    // time on those.
-    void radixSort(std::size_t used)
-    {
-        std::vector<std::array<std::uint32_t, 256>> counts(used);
-        for (const Head& head : m_sorted) {
-            for (std::size_t byte = 0; byte < used; ++byte)
-                ++counts[byte][byteOf(head, byte)];
-        }
-        std::vector<Head>& moved = m_moved;
-        moved.resize(m_sorted.size());
-        for (std::size_t byte = used; byte-- > 0;) {
-            std::array<std::uint32_t, 256>& starts = counts[byte];
-            if (std::find(starts.begin(), starts.end(), m_sorted.size()) != starts.end())
-                continue;
-            std::uint32_t start = 0;
-            for (std::uint32_t& count : starts)
-                start += std::exchange(count, start);
-            for (const Head& head : m_sorted)
-                moved[starts[byteOf(head, byte)]++] = head;
-            m_sorted.swap(moved);
-        }
-    }
-
-    std::vector<Key> m_keys {};
-    std::string m_text {};
-    std::vector<Head> m_sorted {};
-    // The radix sort's other half, kept with the order that is made again in it.
-    std::vector<Head> m_moved {};
-};
-
 // The search folded once for every row it is matched against.
 class Search {
 public:
@@ -414,25 +107,13 @@ template <typename Item> bool keptByFilter(DictionaryFilter filter, const Item& 
         || (filter == DictionaryFilter::imported && item.imported);
 }
 
-} // namespace
-
-bool DictionaryList::matches(std::string_view text, std::string_view query)
-{
-    return Search(query).matches(text);
-}
-
-std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary,
-    const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort, std::string_view search)
-{
-    std::vector<DictionaryRow> list;
-    rows(dictionary, replacements, filter, sort, search, list);
-    return list;
-}
-
-namespace {
-
 // The records a filter (and a search, when given) keeps, by their positions in the profile.
 struct KeptRecords {
+    // Every record, without a list of their positions: that of a large
+    // dictionary would be memory to fault in for nothing.
+    bool every {false};
+    std::size_t everyWord {0};
+    std::size_t everyCorrection {0};
     std::vector<std::uint32_t> words;
     std::vector<std::uint32_t> corrections;
 
@@ -449,8 +130,11 @@ struct KeptRecords {
     {
         words.clear();
         corrections.clear();
+        every = filter == DictionaryFilter::all && matching.everything();
+        everyWord = every ? dictionary.size() : 0;
+        everyCorrection = every ? replacements.size() : 0;
         // Learned items have a list of their own on the page.
-        if (filter == DictionaryFilter::learned)
+        if (filter == DictionaryFilter::learned || every)
             return;
         const auto kept = [&](const auto& item) {
             if (!keptByFilter(filter, item))
@@ -470,86 +154,347 @@ struct KeptRecords {
                 corrections.push_back(static_cast<std::uint32_t>(position));
     }
 
-    std::size_t size() const { return words.size() + corrections.size(); }
-
-    template <typename Use>
-    void forEach(
-        const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements, Use&& use) const
+    std::size_t wordCount() const { return every ? everyWord : words.size(); }
+    std::size_t size() const { return every ? everyWord + everyCorrection : words.size() + corrections.size(); }
+    // The profile's position of the word or correction a key names.
+    std::uint32_t word(std::uint32_t key) const { return every ? key : words[key]; }
+    std::uint32_t correction(std::uint32_t key) const
     {
-        for (const std::uint32_t position : words)
-            use(dictionary[position]);
-        for (const std::uint32_t position : corrections)
-            use(replacements[position]);
+        const auto at = static_cast<std::uint32_t>(key - wordCount());
+        return every ? at : corrections[at];
     }
 };
 
-// The kept records in the order of `sort`.
-void sortRecords(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
-    const KeptRecords& kept, DictionarySort sort, DictionaryRowOrder& order)
-{
-    const auto forEachKept = [&](auto&& use) { kept.forEach(dictionary, replacements, use); };
-    // A–Z folds each text once, not once per comparison: case-folded (accents
-    // and widths still count), compared by code point.
-    order.clear();
-    std::vector<std::string> folded;
-    if (sort == DictionarySort::az) {
-        folded.reserve(kept.size());
-        forEachKept([&](const auto& item) { folded.push_back(Unicode::caseFold(dictionaryRowText(item))); });
+// The fields of a kept record that the order reads.
+struct RecordFields {
+    std::string_view id;
+    std::string_view createdAt;
+    // The word, or the corrected form.
+    std::string_view text;
+    std::int64_t hits;
+};
+
+// The kept records by key: their place among them, words first, then
+// corrections, which is the profile's order.
+class KeptView {
+public:
+    KeptView(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
+        const KeptRecords& kept)
+        : m_dictionary(dictionary)
+        , m_replacements(replacements)
+        , m_kept(kept)
+    { }
+
+    std::uint32_t size() const { return static_cast<std::uint32_t>(m_kept.size()); }
+
+    template <typename Use> decltype(auto) visit(std::uint32_t key, Use&& use) const
+    {
+        if (key < m_kept.wordCount())
+            return use(m_dictionary[m_kept.word(key)]);
+        return use(m_replacements[m_kept.correction(key)]);
     }
-    std::size_t bytes = 0;
-    std::size_t index = 0;
-    forEachKept([&](const auto& item) {
-        bytes += DictionaryRowOrder::textBytes(item, folded.empty() ? 0 : folded[index++].size());
-    });
-    order.reserve(kept.size(), bytes);
-    index = 0;
-    forEachKept([&](const auto& item) { order.add(item, folded.empty() ? std::string_view() : folded[index++]); });
-    if (sort == DictionarySort::az)
-        order.byText();
-    else if (sort == DictionarySort::mostUsed)
-        order.byUse();
-    else
-        order.byDate();
-}
+    template <typename Use> void forEach(Use&& use) const
+    {
+        for (std::uint32_t key = 0; key < size(); ++key)
+            visit(key, use);
+    }
+    RecordFields fields(std::uint32_t key) const
+    {
+        return visit(key, [](const auto& item) {
+            return RecordFields {item.id, item.createdAt, dictionaryRowText(item), item.hits};
+        });
+    }
+    DictionaryRow row(std::uint32_t key) const
+    {
+        return visit(key, [](const auto& item) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Replacement>)
+                return DictionaryRow::correction(item);
+            else
+                return DictionaryRow::word(item);
+        });
+    }
+
+private:
+    const std::vector<DictionaryEntry>& m_dictionary;
+    const std::vector<Replacement>& m_replacements;
+    const KeptRecords& m_kept;
+};
+
+// The kept records in the order the page shows them, as their keys. Each
+// record is read where it lies; only the A–Z order keeps texts of its own,
+// folded for case, end to end in one buffer.
+class DictionaryRowOrder {
+public:
+    // Made again for these records, in the memory it holds.
+    void sort(const KeptView& records, DictionarySort sort)
+    {
+        m_folded.clear();
+        m_foldedEnds.clear();
+        if (sort == DictionarySort::az) {
+            // Folded once each, not once per comparison: case-folded (accents
+            // and widths still count), compared by code point.
+            m_foldedEnds.reserve(records.size());
+            records.forEach([this](const auto& item) {
+                m_folded += Unicode::caseFold(dictionaryRowText(item));
+                m_foldedEnds.push_back(static_cast<std::uint32_t>(m_folded.size()));
+            });
+            return order(records, {Part::foldedUp, Part::idUp}, [&](std::uint32_t left, std::uint32_t right) {
+                if (const int alphabetical = compareDictionaryText(folded(left), folded(right)); alphabetical != 0)
+                    return alphabetical < 0;
+                return byId(records.fields(left), records.fields(right));
+            });
+        }
+        if (sort == DictionarySort::mostUsed) {
+            // Most used first, then as by date.
+            return order(records, {Part::hitsDown, Part::dateDown, Part::idUp},
+                [&](std::uint32_t left, std::uint32_t right) {
+                    const RecordFields leftFields = records.fields(left);
+                    const RecordFields rightFields = records.fields(right);
+                    if (leftFields.hits != rightFields.hits)
+                        return leftFields.hits > rightFields.hits;
+                    return newerFirst(leftFields, rightFields);
+                });
+        }
+        // Later dates first; equal dates by id.
+        order(records, {Part::dateDown, Part::idUp}, [&](std::uint32_t left, std::uint32_t right) {
+            return newerFirst(records.fields(left), records.fields(right));
+        });
+    }
+
+    std::size_t size() const { return m_sorted.size(); }
+    // The key of the record at this place in the order.
+    std::uint32_t keyAt(std::size_t place) const { return m_sorted[place]; }
+
+private:
+    // What the keys are sorted by: each record's head, the start of its
+    // parts laid end to end as bytes that order as the record does; where two
+    // heads are equal, the records decide, then the key, which is the
+    // profile's order, so that the order is total. At most this many bytes.
+    static constexpr std::size_t headBytes = 24;
+    enum class Part { hitsDown, dateDown, foldedUp, idUp };
+
+    std::string_view folded(std::uint32_t key) const
+    {
+        const std::uint32_t from = key == 0 ? 0 : m_foldedEnds[key - 1];
+        return std::string_view(m_folded).substr(from, m_foldedEnds[key] - from);
+    }
+    std::string_view textOf(const KeptView& records, std::uint32_t key, Part part) const
+    {
+        if (part == Part::foldedUp)
+            return folded(key);
+        const RecordFields fields = records.fields(key);
+        return part == Part::dateDown ? fields.createdAt : fields.id;
+    }
+    static bool newerFirst(const RecordFields& left, const RecordFields& right)
+    {
+        if (const int dates = compareDictionaryText(left.createdAt, right.createdAt); dates != 0)
+            return dates > 0;
+        return byId(left, right);
+    }
+    static bool byId(const RecordFields& left, const RecordFields& right)
+    {
+        return compareDictionaryText(left.id, right.id) < 0;
+    }
+
+    // How a part is laid into the heads: `bytes` of it after the `skipped`
+    // ones every record shares (for the use count, the distance below the
+    // most used). When a part fits whole, equal bytes mean equal parts and the
+    // next part may follow; otherwise the heads end with it.
+    struct Layout {
+        Part part;
+        std::size_t skipped {0};
+        std::size_t bytes {0};
+        std::uint64_t highest {0};
+    };
+    std::vector<Layout> layout(const KeptView& records, std::initializer_list<Part> parts) const
+    {
+        std::vector<Layout> laid;
+        std::size_t room = headBytes;
+        for (const Part part : parts) {
+            Layout at {part};
+            bool whole = true;
+            if (part == Part::hitsDown) {
+                std::uint64_t lowest = ~std::uint64_t {0};
+                for (std::uint32_t key = 0; key < records.size(); ++key) {
+                    const std::uint64_t hits = ordered(records.fields(key).hits);
+                    lowest = std::min(lowest, hits);
+                    at.highest = std::max(at.highest, hits);
+                }
+                for (std::uint64_t range = at.highest - lowest; range != 0; range >>= 8)
+                    ++at.bytes;
+            } else {
+                const std::string_view sample = textOf(records, 0, part);
+                std::size_t shared = sample.size();
+                std::size_t longest = 0;
+                for (std::uint32_t key = 0; key < records.size(); ++key) {
+                    const std::string_view other = textOf(records, key, part);
+                    const std::size_t common = std::min(shared, other.size());
+                    shared = static_cast<std::size_t>(
+                        std::mismatch(
+                            sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(common), other.begin())
+                            .first
+                        - sample.begin());
+                    longest = std::max(longest, other.size());
+                }
+                // A zero byte reads as the text's end in the heads.
+                for (std::uint32_t key = 0; key < records.size() && whole; ++key)
+                    whole = textOf(records, key, part).substr(shared).find('\0') == std::string_view::npos;
+                at.skipped = shared;
+                at.bytes = std::min(longest - shared, room);
+                whole = whole && longest - shared <= room;
+            }
+            room -= at.bytes;
+            laid.push_back(at);
+            if (!whole || room == 0)
+                break;
+        }
+        return laid;
+    }
+    // Signed numbers as unsigned ones in the same order.
+    static std::uint64_t ordered(std::int64_t value)
+    {
+        return static_cast<std::uint64_t>(value) ^ (std::uint64_t {1} << 63);
+    }
+    // Lays the key's head into `head`, `used` bytes long.
+    void writeHead(const KeptView& records, std::uint32_t key, const std::vector<Layout>& laid, unsigned char* head) const
+    {
+        std::size_t at = 0;
+        for (const Layout& part : laid) {
+            if (part.part == Part::hitsDown) {
+                const std::uint64_t below = part.highest - ordered(records.fields(key).hits);
+                for (std::size_t byte = part.bytes; byte > 0; --byte)
+                    head[at++] = static_cast<unsigned char>(below >> (8 * (byte - 1)));
+                continue;
+            }
+            // Past its end a text reads as zeros, which order it before any
+            // longer text it starts; later dates come first, so theirs are flipped.
+            const std::string_view value = textOf(records, key, part.part).substr(part.skipped);
+            const auto flip = static_cast<unsigned char>(part.part == Part::dateDown ? 0xFF : 0);
+            for (std::size_t byte = 0; byte < part.bytes; ++byte)
+                head[at++] = static_cast<unsigned char>(
+                    (byte < value.size() ? static_cast<unsigned char>(value[byte]) : 0) ^ flip);
+        }
+    }
+
+    template <typename Before> void order(const KeptView& records, std::initializer_list<Part> parts, Before&& before)
+    {
+        m_sorted.clear();
+        if (records.size() == 0)
+            return;
+        const std::vector<Layout> laid = layout(records, parts);
+        std::size_t used = 0;
+        for (const Layout& part : laid)
+            used += part.bytes;
+        m_heads.resize(records.size() * used);
+        m_sorted.resize(records.size());
+        for (std::uint32_t key = 0; key < records.size(); ++key) {
+            writeHead(records, key, laid, m_heads.data() + key * used);
+            m_sorted[key] = key;
+        }
+        radixSort(used);
+        // Heads alike where the parts did not fit whole: the records decide,
+        // then the profile's order, which the stable sort kept among them.
+        const auto head = [&](std::uint32_t key) {
+            return std::string_view(reinterpret_cast<const char*>(m_heads.data()) + key * used, used);
+        };
+        for (std::size_t from = 0; from < m_sorted.size();) {
+            std::size_t to = from + 1;
+            while (to < m_sorted.size() && head(m_sorted[to]) == head(m_sorted[from]))
+                ++to;
+            if (to - from > 1)
+                std::stable_sort(m_sorted.begin() + static_cast<std::ptrdiff_t>(from),
+                    m_sorted.begin() + static_cast<std::ptrdiff_t>(to), before);
+            from = to;
+        }
+    }
+
+    // Orders the keys by their heads' `used` bytes, equal ones kept in the
+    // order they were in: one pass per byte, the last first, none for a byte
+    // all heads share. No comparison decides where a key goes, so none is
+    // mispredicted: a comparison sort of a large dictionary spends most of its
+    // time on those. The keys move, their heads stay in the keys' order: a
+    // large dictionary sorted in less fresh memory is shown sooner.
+    void radixSort(std::size_t used)
+    {
+        std::vector<std::array<std::uint32_t, 256>> counts(used);
+        for (std::size_t key = 0; key < m_sorted.size(); ++key) {
+            const unsigned char* head = m_heads.data() + key * used;
+            for (std::size_t byte = 0; byte < used; ++byte)
+                ++counts[byte][head[byte]];
+        }
+        std::vector<std::uint32_t>& moved = m_moved;
+        moved.resize(m_sorted.size());
+        for (std::size_t byte = used; byte-- > 0;) {
+            std::array<std::uint32_t, 256>& starts = counts[byte];
+            if (std::find(starts.begin(), starts.end(), m_sorted.size()) != starts.end())
+                continue;
+            std::uint32_t start = 0;
+            for (std::uint32_t& count : starts)
+                start += std::exchange(count, start);
+            for (const std::uint32_t key : m_sorted)
+                moved[starts[m_heads[key * used + byte]]++] = key;
+            m_sorted.swap(moved);
+        }
+    }
+
+    // The keys in order.
+    std::vector<std::uint32_t> m_sorted {};
+    // Each key's head, in the keys' order.
+    std::vector<unsigned char> m_heads {};
+    // The radix sort's other half, kept with the order that is made again in it.
+    std::vector<std::uint32_t> m_moved {};
+    std::string m_folded {};
+    std::vector<std::uint32_t> m_foldedEnds {};
+};
 
 } // namespace
 
-void DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary, const std::vector<Replacement>& replacements,
-    DictionaryFilter filter, DictionarySort sort, std::string_view search, std::vector<DictionaryRow>& list)
+bool DictionaryList::matches(std::string_view text, std::string_view query)
+{
+    return Search(query).matches(text);
+}
+
+std::vector<DictionaryRow> DictionaryList::rows(const std::vector<DictionaryEntry>& dictionary,
+    const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort, std::string_view search)
 {
     // Made once, for one search: only the records it matches are sorted, and
     // no folded text is kept for the next keystroke, which an `Index` is for.
     const KeptRecords kept(dictionary, replacements, filter, Search(search));
+    const KeptView records(dictionary, replacements, kept);
     DictionaryRowOrder order;
-    sortRecords(dictionary, replacements, kept, sort, order);
-    order.write(list);
+    order.sort(records, sort);
+    std::vector<DictionaryRow> list;
+    list.reserve(order.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        list.push_back(records.row(order.keyAt(place)));
+    return list;
 }
 
 struct DictionaryList::Index::Sorted {
-    // The records of the filter, by their positions; kept only for the next `make`.
+    const std::vector<DictionaryEntry>* dictionary {nullptr};
+    const std::vector<Replacement>* replacements {nullptr};
+    // The records of the filter, by their positions in the profile.
     KeptRecords kept;
     DictionaryRowOrder order;
     // What a search looks in (`searchedTexts`), folded for case and marks,
-    // end to end in the order of the keys, and where each key's two texts lie.
+    // end to end in the order of the keys, and where each key's two texts
+    // end: the first starts where the key before ended.
     std::string searched;
-    struct Span {
-        std::uint32_t at;
-        std::uint32_t first;
-        std::uint32_t second;
-    };
-    std::vector<Span> spans;
-    // What the last call wrote: the list, its rows' keys and the folded
-    // search. A search that contains the last one can only drop rows of it.
-    mutable const std::vector<DictionaryRow>* written {nullptr};
-    mutable std::vector<std::uint32_t> writtenKeys;
+    std::vector<std::array<std::uint32_t, 2>> ends;
+    // The rows written last and their folded search. A search that contains
+    // it can only drop rows of them.
+    mutable const Rows* written {nullptr};
     mutable std::string writtenSearch;
+
+    KeptView records() const { return {*dictionary, *replacements, kept}; }
 
     bool matches(const Search& matching, std::uint32_t key) const
     {
-        const Span& span = spans[key];
+        const std::uint32_t at = key == 0 ? 0 : ends[key - 1][1];
+        const auto [first, second] = ends[key];
         const std::string_view texts(searched);
-        return matching.matchesFolded(texts.substr(span.at, span.first))
-            || (span.second > 0 && matching.matchesFolded(texts.substr(span.at + span.first, span.second)));
+        return matching.matchesFolded(texts.substr(at, first - at))
+            || (second > first && matching.matchesFolded(texts.substr(first, second - first)));
     }
 };
 
@@ -564,69 +509,81 @@ void DictionaryList::Index::make(const std::vector<DictionaryEntry>& dictionary,
     const std::vector<Replacement>& replacements, DictionaryFilter filter, DictionarySort sort)
 {
     Sorted& sorted = *m_sorted;
-    KeptRecords& kept = sorted.kept;
-    kept.keep(dictionary, replacements, filter, Search({}));
+    sorted.dictionary = &dictionary;
+    sorted.replacements = &replacements;
+    sorted.kept.keep(dictionary, replacements, filter, Search({}));
     sorted.searched.clear();
-    sorted.spans.clear();
+    sorted.ends.clear();
     sorted.written = nullptr;
-    sorted.writtenKeys.clear();
     sorted.writtenSearch.clear();
+    const KeptView records = sorted.records();
     // Folded now, while the page opens, so that no keystroke waits for it.
-    sorted.spans.reserve(kept.size());
+    sorted.ends.reserve(records.size());
     std::size_t searchedBytes = 0;
-    kept.forEach(dictionary, replacements, [&](const auto& item) {
+    records.forEach([&](const auto& item) {
         for (const std::string_view text : searchedTexts(item))
             searchedBytes += text.size();
     });
     // Folding keeps the size of most texts: one buffer, not one grown by copies.
     sorted.searched.reserve(searchedBytes);
     const auto fold = [&sorted](std::string_view text) {
-        const std::size_t at = sorted.searched.size();
         Unicode::appendFoldedCaseAndMarks(text, sorted.searched);
-        return static_cast<std::uint32_t>(sorted.searched.size() - at);
+        return static_cast<std::uint32_t>(sorted.searched.size());
     };
-    kept.forEach(dictionary, replacements, [&](const auto& item) {
+    records.forEach([&](const auto& item) {
         const std::array<std::string_view, 2> texts = searchedTexts(item);
-        const auto at = static_cast<std::uint32_t>(sorted.searched.size());
         const std::uint32_t first = fold(texts[0]);
-        sorted.spans.push_back({at, first, fold(texts[1])});
+        sorted.ends.push_back({first, fold(texts[1])});
     });
-    sortRecords(dictionary, replacements, kept, sort, sorted.order);
+    sorted.order.sort(records, sort);
 }
 
 DictionaryList::Index::Index(Index&&) noexcept = default;
 DictionaryList::Index& DictionaryList::Index::operator=(Index&&) noexcept = default;
 DictionaryList::Index::~Index() = default;
 
-void DictionaryList::Index::rows(std::string_view search, std::vector<DictionaryRow>& list) const
+void DictionaryList::Index::rows(std::string_view search, Rows& list) const
 {
     const Search matching(search);
     const Sorted& sorted = *m_sorted;
-    if (sorted.written == &list && list.size() == sorted.writtenKeys.size()
+    std::vector<std::uint32_t>& keys = list.m_keys;
+    if (sorted.written == &list && list.m_sorted == &sorted
         && matching.folded().find(sorted.writtenSearch) != std::string_view::npos) {
-        // Typing on: the rows that still match move up over those that went, and no text is copied.
-        std::size_t kept = 0;
-        for (std::size_t at = 0; at < list.size(); ++at) {
-            const std::uint32_t key = sorted.writtenKeys[at];
-            if (!sorted.matches(matching, key))
-                continue;
-            if (kept != at)
-                list[kept] = std::move(list[at]);
-            sorted.writtenKeys[kept++] = key;
-        }
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-        sorted.writtenKeys.resize(kept);
+        // Typing on: the rows that still match move up over those that went.
+        std::erase_if(keys, [&](std::uint32_t key) { return !sorted.matches(matching, key); });
     } else {
-        sorted.writtenKeys.clear();
-        sorted.order.write(list, [&](std::uint32_t key) {
-            if (!matching.everything() && !sorted.matches(matching, key))
-                return false;
-            sorted.writtenKeys.push_back(key);
-            return true;
-        });
+        keys.clear();
+        if (matching.everything())
+            keys.reserve(sorted.order.size());
+        for (std::size_t place = 0; place < sorted.order.size(); ++place) {
+            const std::uint32_t key = sorted.order.keyAt(place);
+            if (matching.everything() || sorted.matches(matching, key))
+                keys.push_back(key);
+        }
     }
+    list.m_sorted = &sorted;
     sorted.written = &list;
     sorted.writtenSearch = matching.folded();
+}
+
+DictionaryRow DictionaryList::Rows::operator[](std::size_t at) const
+{
+    return m_sorted->records().row(m_keys[at]);
+}
+
+std::vector<DictionaryRow> DictionaryList::Rows::all() const
+{
+    std::vector<DictionaryRow> rows;
+    rows.reserve(m_keys.size());
+    for (std::size_t at = 0; at < m_keys.size(); ++at)
+        rows.push_back((*this)[at]);
+    return rows;
+}
+
+void DictionaryList::Rows::clear()
+{
+    m_sorted = nullptr;
+    m_keys.clear();
 }
 
 } // namespace zorvi

@@ -325,7 +325,7 @@ public:
     // The profile's words and corrections as the page shows them. Made again
     // only after the profile, the search, the filter or the sort changed, not
     // at every redraw; the reference holds until then.
-    const std::vector<DictionaryRow>& dictionaryRows() const;
+    const DictionaryList::Rows& dictionaryRows() const;
 
     // --- Styles ---
     // Style edits are kept pending (and cached, so that they outlive a restart)
@@ -729,9 +729,9 @@ private:
     // profile, the filter or the order changes, current while the flag says so.
     mutable std::optional<DictionaryList::Index> m_dictionaryIndex;
     mutable bool m_dictionaryIndexCurrent {false};
-    // The rows as last made, current while the flag says so; made again in
-    // the same storage.
-    mutable std::vector<DictionaryRow> m_dictionaryRows;
+    // The rows as last written, current while the flag says so; written
+    // again in the same storage.
+    mutable DictionaryList::Rows m_dictionaryRows;
     mutable bool m_dictionaryRowsCurrent {false};
     bool m_sortMenuOpen {false};
     std::optional<std::string> m_hovered;

@@ -34,7 +34,7 @@ void SettingsStore::setHovered(std::optional<std::string> rowId)
     notify(StoreChange::hovered);
 }
 
-const std::vector<DictionaryRow>& SettingsStore::dictionaryRows() const
+const DictionaryList::Rows& SettingsStore::dictionaryRows() const
 {
     if (!m_dictionaryRowsCurrent) {
         if (m_profile) {
@@ -47,8 +47,8 @@ const std::vector<DictionaryRow>& SettingsStore::dictionaryRows() const
             m_dictionaryIndexCurrent = true;
             m_dictionaryIndex->rows(m_search, m_dictionaryRows);
         } else {
-            m_dictionaryIndex.reset();
             m_dictionaryRows.clear();
+            m_dictionaryIndex.reset();
         }
         m_dictionaryRowsCurrent = true;
     }

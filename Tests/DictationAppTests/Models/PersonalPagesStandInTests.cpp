@@ -86,7 +86,7 @@ TEST(PersonalPagesStandIn, AWordAddedOnTheDictionaryPageIsKeptByTheServiceAcross
     DictionaryPageModel page(app.object(), {});
     app.store().setSearch("zelamo");
     ASSERT_EQ(page.rows().size(), 1u);
-    EXPECT_EQ(page.rows().front().text, "Zelamo");
+    EXPECT_EQ(page.rows()[0].text, "Zelamo");
 }
 
 TEST(PersonalPagesStandIn, ASnippetWithBoldAndALinkIsSavedWithItsFormatting)

@@ -109,10 +109,11 @@ TEST(DictionaryListTests, oneIndexAnswersEachSearchInTurnAsTheRecordsSay)
         for (const DictionarySort sort : {DictionarySort::mostUsed, DictionarySort::newest, DictionarySort::az}) {
             const DictionaryList::Index index(words, fixes, filter, sort);
             const std::vector<std::string> unsearched = ids(DictionaryList::rows(words, fixes, filter, sort, ""));
-            std::vector<DictionaryRow> rows;
+            DictionaryList::Rows written;
             for (const std::string& search : searches) {
                 SCOPED_TRACE(search);
-                index.rows(search, rows);
+                index.rows(search, written);
+                const std::vector<DictionaryRow> rows = written.all();
                 // The rows of the whole list whose texts match, in its order.
                 std::vector<std::string> expected;
                 for (const std::string& id : unsearched) {
@@ -165,15 +166,16 @@ TEST(DictionaryListTests, anIndexMadeAgainAnswersAsANewOneForOtherRecordsFilterA
         {many, fixes, DictionaryFilter::learned, DictionarySort::az},
         {many, fixes, DictionaryFilter::all, DictionarySort::newest},
     };
-    DictionaryList::Index index(few, {}, DictionaryFilter::all, DictionarySort::az);
-    std::vector<DictionaryRow> rows;
+    const std::vector<Replacement> none;
+    DictionaryList::Index index(few, none, DictionaryFilter::all, DictionarySort::az);
+    DictionaryList::Rows rows;
     index.rows("ca", rows);
     for (const Made& made : turns) {
         index.make(made.words, made.fixes, made.filter, made.sort);
         for (const std::string search : {"caf", "", "e"}) {
             SCOPED_TRACE(search);
             index.rows(search, rows);
-            EXPECT_EQ(rows, DictionaryList::rows(made.words, made.fixes, made.filter, made.sort, search));
+            EXPECT_EQ(rows.all(), DictionaryList::rows(made.words, made.fixes, made.filter, made.sort, search));
         }
         index.rows("ca", rows);
     }
@@ -276,21 +278,28 @@ TEST(DictionaryListTests, everyOrderIsThatOfTheWholeTextsWhateverTheyShare)
     EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, ""), byDate);
     EXPECT_EQ(DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, ""), byText);
 
-    // Made again in the storage of earlier rows, nothing of those is left.
-    std::vector<DictionaryRow> reused = byText;
-    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::newest, "", reused);
-    EXPECT_EQ(reused, byDate);
+    // An index made again in its own memory for each order, its rows written
+    // over the last: nothing of those is left, the sorted order is the same.
+    DictionaryList::Index index(words, fixes, DictionaryFilter::all, DictionarySort::az);
+    DictionaryList::Rows rows;
+    index.rows("", rows);
+    EXPECT_EQ(rows.all(), byText);
+    index.make(words, fixes, DictionaryFilter::all, DictionarySort::newest);
+    index.rows("", rows);
+    EXPECT_EQ(rows.all(), byDate);
     // Fewer rows than before, then more again: none left over, none missing.
     const auto searched = DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, "banana");
     ASSERT_FALSE(searched.empty());
     ASSERT_LT(searched.size(), byDate.size());
-    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::az, "banana", reused);
-    EXPECT_EQ(reused, searched);
-    reused.pop_back();
-    DictionaryList::rows(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed, "", reused);
-    EXPECT_EQ(reused, byUse);
-    DictionaryList::rows(words, fixes, DictionaryFilter::learned, DictionarySort::newest, "", reused);
-    EXPECT_TRUE(reused.empty());
+    index.make(words, fixes, DictionaryFilter::all, DictionarySort::az);
+    index.rows("banana", rows);
+    EXPECT_EQ(rows.all(), searched);
+    index.make(words, fixes, DictionaryFilter::all, DictionarySort::mostUsed);
+    index.rows("", rows);
+    EXPECT_EQ(rows.all(), byUse);
+    index.make(words, fixes, DictionaryFilter::learned, DictionarySort::newest);
+    index.rows("", rows);
+    EXPECT_TRUE(rows.empty());
 }
 
 // The order is worked out on the first bytes of each key where it can: texts

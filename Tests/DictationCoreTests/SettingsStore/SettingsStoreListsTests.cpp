@@ -25,11 +25,11 @@ TEST_F(SettingsStoreListsTests, theDictionaryRowsFollowThePageStateAndEmptinessI
     store->load();
     service->answer(view);
 
-    EXPECT_EQ(store->dictionaryRows(), (std::vector {DictionaryRow::word(zorvi), DictionaryRow::correction(fix)}));
+    EXPECT_EQ(store->dictionaryRows().all(), (std::vector {DictionaryRow::word(zorvi), DictionaryRow::correction(fix)}));
     store->setDictionarySort(DictionarySort::az);
-    EXPECT_EQ(store->dictionaryRows().front().id, "r-1");
+    EXPECT_EQ(store->dictionaryRows()[0].id, "r-1");
     store->setDictionaryFilter(DictionaryFilter::starred);
-    EXPECT_EQ(store->dictionaryRows(), (std::vector {DictionaryRow::correction(fix)}));
+    EXPECT_EQ(store->dictionaryRows().all(), (std::vector {DictionaryRow::correction(fix)}));
     store->setDictionaryFilter(DictionaryFilter::all);
     store->setSearch("nothing like it");
     EXPECT_TRUE(store->dictionaryRows().empty());
@@ -42,7 +42,7 @@ TEST_F(SettingsStoreListsTests, theDictionaryRowsFollowThePageStateAndEmptinessI
     view.dictionary = {zorvi};
     store->load();
     service->answer(view);
-    EXPECT_EQ(store->dictionaryRows(), std::vector {DictionaryRow::word(zorvi)});
+    EXPECT_EQ(store->dictionaryRows().all(), std::vector {DictionaryRow::word(zorvi)});
     store->didSignOut();
     EXPECT_TRUE(store->dictionaryRows().empty());
 }

@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> shownTexts()
     {
         std::vector<std::string> texts;
-        for (const DictionaryRow& row : model().rows())
+        for (const DictionaryRow& row : model().rows().all())
             texts.push_back(row.text);
         return texts;
     }
