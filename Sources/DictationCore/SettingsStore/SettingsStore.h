@@ -726,7 +726,10 @@ private:
     DictionarySort m_dictionarySort {DictionarySort::mostUsed};
     // The rows of the filter and order, sorted and folded: a keystroke in
     // the search only picks among them. Made again in its own memory when the
-    // profile, the filter or the order changes, current while the flag says so.
+    // profile, the filter or the order changes, current while the flag says
+    // so. It reads the profile's records where they lie: the profile only
+    // changes whole, announced by `notify`, which marks it out of date before
+    // anything reads the rows again.
     mutable std::optional<DictionaryList::Index> m_dictionaryIndex;
     mutable bool m_dictionaryIndexCurrent {false};
     // The rows as last written, current while the flag says so; written
