@@ -652,11 +652,12 @@ TEST(EncryptedFileHistoryBackendOnDisk, ARewriteCutShortByAFullDiskLeavesAWholeE
 // Failures the disk cannot be made to produce on demand.
 class EncryptedFileHistoryBackendFaults : public ::testing::Test {
 protected:
-    EncryptedFileHistoryBackend store(Bytes key)
+    // On the fixture's files, or on a disk standing before them.
+    EncryptedFileHistoryBackend store(Bytes key, std::shared_ptr<FileSystemPort> disk = nullptr)
     {
         return EncryptedFileHistoryBackend(m_folder,
-            std::make_shared<InMemoryHistoryKey>(std::move(key), InMemoryHistoryKey::Origin::stored), m_files,
-            [] { return clockNow; });
+            std::make_shared<InMemoryHistoryKey>(std::move(key), InMemoryHistoryKey::Origin::stored),
+            disk ? std::move(disk) : m_files, [] { return clockNow; });
     }
 
     std::shared_ptr<InMemoryFileSystem> m_files = std::make_shared<InMemoryFileSystem>();
@@ -710,9 +711,7 @@ TEST_F(EncryptedFileHistoryBackendFaults, ADeletionKilledAtAnyStepNeverLeavesAnE
         m_files = std::make_shared<InMemoryFileSystem>();
         store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
         {
-            EncryptedFileHistoryBackend killed(m_folder,
-                std::make_shared<InMemoryHistoryKey>(m_key, InMemoryHistoryKey::Origin::stored),
-                std::make_shared<KilledAfter>(m_files, survive), [] { return clockNow; });
+            EncryptedFileHistoryBackend killed = store(m_key, std::make_shared<KilledAfter>(m_files, survive));
             killed.open();
             killed.deleteEntry("e1");
         }
@@ -736,9 +735,7 @@ TEST_F(EncryptedFileHistoryBackendFaults, AConversionKilledAtAnyStepLeavesOnlyTh
         m_files = std::make_shared<InMemoryFileSystem>();
         store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
         {
-            EncryptedFileHistoryBackend killed(m_folder,
-                std::make_shared<InMemoryHistoryKey>(m_key, InMemoryHistoryKey::Origin::stored),
-                std::make_shared<KilledAfter>(m_files, survive), [] { return clockNow; });
+            EncryptedFileHistoryBackend killed = store(m_key, std::make_shared<KilledAfter>(m_files, survive));
             killed.open();
             try {
                 killed.write(historyEntryWithAudio("e1", ".m4a"), bytesOf("aac"));
