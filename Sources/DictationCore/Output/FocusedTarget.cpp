@@ -5,20 +5,22 @@
 
 namespace zorvi {
 
+bool FocusedTarget::container(const std::string& role)
+{
+    static constexpr std::array<std::string_view, 5> containers {
+        "document web", "document frame", "frame", "window", "dialog"};
+    for (const std::string_view container : containers) {
+        if (role == container)
+            return true;
+    }
+    return false;
+}
+
 bool FocusedTarget::takesNoText() const
 {
     if (ours)
         return true;
-    // Only what holds fields rather than being one: an element of another role
-    // that is not marked editable may still take keys (a terminal, an editor
-    // that does not describe itself).
-    static constexpr std::array<std::string_view, 6> containers {
-        "document web", "document frame", "frame", "window", "dialog", "panel"};
-    for (const std::string_view container : containers) {
-        if (role == container)
-            return !editable;
-    }
-    return false;
+    return container(role) && editable == false && outermost;
 }
 
 } // namespace zorvi

@@ -17,6 +17,12 @@ QString program(TargetField::Toolkit toolkit)
         return QStringLiteral(ZORVI_QT_FIELD);
     case TargetField::Toolkit::gtk:
         return QStringLiteral(ZORVI_GTK_FIELD);
+    case TargetField::Toolkit::page:
+#ifdef ZORVI_PAGE_FIELD
+        return QStringLiteral(ZORVI_PAGE_FIELD);
+#else
+        break;
+#endif
     case TargetField::Toolkit::gtk4:
 #ifdef ZORVI_GTK4_FIELD
         return QStringLiteral(ZORVI_GTK4_FIELD);
@@ -73,6 +79,8 @@ void TargetField::readReports()
             m_slow = true;
         } else if (kind == "dropped") {
             m_dropped.push_back(text);
+        } else if (kind == "pasted") {
+            m_pasted.push_back(text);
         } else if (kind == "offered") {
             m_offered.push_back(text);
         }
@@ -116,6 +124,11 @@ bool TargetField::moveFocusTo(const std::string& name)
     m_focusedField.clear();
     m_process.write(QByteArray::fromStdString("focus " + name + "\n"));
     return waitUntil([&] { return m_focusedField == name; });
+}
+
+void TargetField::minimize()
+{
+    m_process.write("minimize\n");
 }
 
 bool TargetField::slowReads(int count, int ms)

@@ -21,6 +21,10 @@ public:
         // A GTK 4 entry, built where the native Wayland tests are; it takes
         // only --title and --text.
         gtk4,
+        // A browser's window, which keeps its page's focus marked on the
+        // accessibility bus wherever the keyboard is (Targets/PageField.cpp);
+        // texts read "NAME=TEXT".
+        page,
     };
 
     TargetField(Toolkit toolkit, QStringList arguments = {});
@@ -32,8 +36,9 @@ public:
     // Waits until its window is active and its field focused, as it says itself.
     bool focusedAsItSays();
     // Asks it to move the keyboard focus to its field named `name` ("field"
-    // or, with --second-field, "second"), activating its window, and waits
-    // until it says the focus is there. Qt only.
+    // or, with --second-field, "second"; a page's element, "page" or
+    // "address"), activating its window, and waits until it says the focus
+    // is there. Qt and page only.
     bool moveFocusTo(const std::string& name);
     // Makes it answer the next `count` reads of its text on the accessibility
     // bus `ms` milliseconds late, as a loaded application does. Qt and GTK 3.
@@ -61,6 +66,10 @@ public:
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
+    // The pastes a page's own listener took (page only).
+    const std::vector<std::string>& pasted() const { return m_pasted; }
+    // Asks a page to minimise its window (page only).
+    void minimize();
     // With --show-offers (Qt): "FORMAT=DATA" of each form the clipboard held at each paste key.
     const std::vector<std::string>& offered() const { return m_offered; }
     qint64 pid() const { return m_process.processId(); }
@@ -82,6 +91,7 @@ private:
     int m_returns {0};
     int m_deactivations {0};
     std::vector<std::string> m_dropped {};
+    std::vector<std::string> m_pasted {};
     std::vector<std::string> m_offered {};
     std::string m_errors {};
 };

@@ -44,6 +44,16 @@ std::optional<LandingCheck> LandingCheck::from(
     return LandingCheck(*element, state->text, state->selection);
 }
 
+bool LandingCheck::stillFocused() const
+{
+    // Waited for as long as a field slow to answer is: a search left
+    // unanswered tells nothing, and then nothing is judged.
+    const AtSpi::Call call(Patience::patientTimeout);
+    const auto now = AccessibleElement::focusedInActiveWindow(
+        nullptr, AccessibleElement::TextNext::no, AccessibleElement::Remembered::searchAgain);
+    return now && now->withKeyboard() && *now == m_element;
+}
+
 std::optional<bool> LandingCheck::changed(std::chrono::milliseconds timeout) const
 {
     AtSpi::Call call(timeout);

@@ -35,6 +35,10 @@ public:
     std::optional<bool> changed(std::chrono::milliseconds timeout = AtSpi::defaultTimeout) const;
     // An unchanged field does not prove that nothing arrived.
     bool onScreen() const { return m_onScreen; }
+    // A search made afresh, not taking the element last found for granted,
+    // still finds this field where the keys go. Never while the target may
+    // be fetching our clipboard.
+    bool stillFocused() const;
 
 private:
     LandingCheck(AccessibleElement element, std::string text, TextRange selection);

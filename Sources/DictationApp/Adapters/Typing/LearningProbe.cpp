@@ -15,7 +15,12 @@ std::optional<AccessibleElement> searchFocusedElement(
     std::chrono::milliseconds timeout, AccessibleElement::TextNext next = AccessibleElement::TextNext::no)
 {
     AtSpi::Call call(timeout);
-    return AccessibleElement::focusedInActiveWindow(nullptr, next);
+    auto found = AccessibleElement::focusedInActiveWindow(nullptr, next);
+    // A field kept focused in a window behind, or in another application,
+    // is not where the keys go: it is neither read, written nor judged by.
+    if (found && !found->withKeyboard())
+        return std::nullopt;
+    return found;
 }
 
 } // namespace

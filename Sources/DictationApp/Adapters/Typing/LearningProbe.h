@@ -23,8 +23,9 @@ struct Result {
 };
 
 // Searched in the application of the active window first, each call to it
-// waiting at most `timeout`. Inside a `SharedFocus` the first search's answer
-// serves every later call.
+// waiting at most `timeout`; only an element found in the window that has the
+// keyboard (`AccessibleElement::withKeyboard`), none otherwise. Inside a
+// `SharedFocus` the first search's answer serves every later call.
 std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
 // The same, searched again while a loaded application leaves the search
 // unanswered (`Patience`): for typing, which must find the field that is

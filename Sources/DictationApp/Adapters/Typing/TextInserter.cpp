@@ -36,6 +36,19 @@ ClipboardFormat plainFormat(const std::string& text)
     return {QStringLiteral("text/plain"), QByteArray::fromStdString(text)};
 }
 
+// What describes the element, asked again while the application leaves part
+// of it unanswered: a role without its states tells nothing either way.
+AccessibleElement::Description describedPatiently(const AccessibleElement& element)
+{
+    AccessibleElement::Description described;
+    Patience::ask([&](std::chrono::milliseconds timeout) {
+        const AtSpi::Call call(timeout);
+        described = element.description();
+        return !described.role.name.empty() && described.editable.has_value();
+    });
+    return described;
+}
+
 // The field's text and selection, waited for while the application is busy.
 std::optional<AccessibleElement::TextAndSelection> readPatiently(const AccessibleElement& element)
 {
@@ -94,13 +107,19 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     auto searched = ours ? std::nullopt
                          : LearningProbe::focusedElementPatiently(
                              terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
-    const auto described = searched ? std::optional(searched->description()) : std::nullopt;
+    const auto described = searched ? std::optional(describedPatiently(*searched)) : std::nullopt;
     if (described && described->role.password)
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    const FocusedTarget target {
-        ours, described ? described->role.name : std::string(), described && described->editable};
+    FocusedTarget target {
+        ours, described ? described->role.name : std::string(), described ? described->editable : std::nullopt};
+    // Only a container that is not editable may be refused; whether it is the
+    // page's own document or a top-level window is asked only then.
+    if (searched && FocusedTarget::container(target.role) && target.editable == false) {
+        const AtSpi::Call call(Patience::patientTimeout);
+        target.outermost = searched->outermost();
+    }
     // A terminal takes keys whatever its screen calls itself.
     if (!terminal && target.takesNoText()) {
         m_diagnostics.log("inserter: the focus takes no text (" + (ours ? std::string("our own window") : target.role)
@@ -407,6 +426,17 @@ TextInserter::PasteLanding TextInserter::landed(
         return PasteLanding::landed;
     if (!last || field->onScreen()) {
         m_diagnostics.log("inserter: the field did not tell whether the paste arrived");
+        return PasteLanding::unconfirmed;
+    }
+    // An application may keep a field marked focused after the keyboard left
+    // it (a browser's page field while its address bar has the keys): an
+    // unchanged field tells of a miss only while a fresh search still finds
+    // it where the keys go.
+    bool stillFocused = false;
+    EventPump::runWhile([&] { stillFocused = field->stillFocused(); });
+    if (!stillFocused) {
+        m_diagnostics.log("inserter: the field read before the paste is not the one with the keyboard now; whether "
+                          "the paste arrived is unknown");
         return PasteLanding::unconfirmed;
     }
     m_diagnostics.log("inserter: the field did not change after the paste; the text stays on the clipboard");

@@ -48,18 +48,52 @@ constexpr std::size_t knownProcessesKept = 32;
 // Bounds the search for a focused element in a large tree.
 constexpr int searchBudget = 4000;
 constexpr int searchDepth = 64;
+// How many ancestors are looked at for the document a page is framed in.
+constexpr int outermostSearch = 64;
 
-// What the search needs of an object: its states and how many children it
-// has, asked together.
+// A document's roles: the page of a browser, an editor's document.
+bool isDocument(std::int64_t role)
+{
+    switch (role) {
+    case ATSPI_ROLE_DOCUMENT_FRAME:
+    case ATSPI_ROLE_DOCUMENT_WEB:
+    case ATSPI_ROLE_DOCUMENT_EMAIL:
+    case ATSPI_ROLE_DOCUMENT_PRESENTATION:
+    case ATSPI_ROLE_DOCUMENT_SPREADSHEET:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasState(std::uint64_t states, AtspiStateType state)
+{
+    const auto bit = static_cast<unsigned>(state);
+    return bit < 64 && (states >> bit & 1) != 0;
+}
+
+// A browser keeps its page's document marked focused while the keyboard is
+// in its address bar or in another window, and the hidden pages it holds are
+// marked so all the time: such a mark is believed only where nothing that
+// takes text is focused beside it.
+bool focusMayBeKept(std::int64_t role, std::uint64_t states)
+{
+    return isDocument(role) && !hasState(states, ATSPI_STATE_EDITABLE);
+}
+
+// What the search needs of an object: its states, how many children it has
+// and its role, asked together.
 struct SearchFacts {
     std::uint64_t states {0};
     int children {-1};
+    std::optional<std::int64_t> role {};
 
-    bool has(AtspiStateType state) const
-    {
-        const auto bit = static_cast<unsigned>(state);
-        return bit < 64 && (states >> bit & 1) != 0;
-    }
+    bool has(AtspiStateType state) const { return hasState(states, state); }
+    bool focused() const { return has(ATSPI_STATE_FOCUSED); }
+    bool editable() const { return has(ATSPI_STATE_EDITABLE); }
+    // Focused, but perhaps only as the document a browser keeps marked.
+    bool focusedDocument() const { return focused() && role && focusMayBeKept(*role, states); }
 };
 
 // The facts of each object, asked all at once: one round trip into the
@@ -70,8 +104,9 @@ public:
     {
         for (const AccessibleAddress& object : objects) {
             m_calls.push_back(std::make_unique<AccessibleCalls>(object));
-            m_reads.emplace_back(m_calls.back()->method(accessibleInterface, "GetState"),
-                m_calls.back()->property(accessibleInterface, "ChildCount"));
+            m_reads.push_back({m_calls.back()->method(accessibleInterface, "GetState"),
+                m_calls.back()->property(accessibleInterface, "ChildCount"),
+                m_calls.back()->method(accessibleInterface, "GetRole")});
         }
     }
 
@@ -81,65 +116,104 @@ public:
         std::vector<SearchFacts> facts;
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
-            facts.push_back({m_calls[index]->states(m_reads[index].first).value_or(0),
-                static_cast<int>(m_calls[index]->number(m_reads[index].second).value_or(-1))});
+            facts.push_back({m_calls[index]->states(m_reads[index].states).value_or(0),
+                static_cast<int>(m_calls[index]->number(m_reads[index].children).value_or(-1)),
+                m_calls[index]->number(m_reads[index].role)});
         }
         return facts;
     }
 
-    // None unless every object gave both answers.
+    // None unless every object gave its states and the count of its children.
     std::optional<std::vector<SearchFacts>> complete()
     {
         std::vector<SearchFacts> facts;
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
-            const auto states = m_calls[index]->states(m_reads[index].first);
-            const auto children = m_calls[index]->number(m_reads[index].second);
+            const auto states = m_calls[index]->states(m_reads[index].states);
+            const auto children = m_calls[index]->number(m_reads[index].children);
             if (!states || !children)
                 return std::nullopt;
-            facts.push_back({*states, static_cast<int>(*children)});
+            facts.push_back({*states, static_cast<int>(*children), m_calls[index]->number(m_reads[index].role)});
         }
         return facts;
     }
 
 private:
+    struct Reads {
+        AccessibleCalls::Read states;
+        AccessibleCalls::Read children;
+        AccessibleCalls::Read role;
+    };
     std::vector<std::unique_ptr<AccessibleCalls>> m_calls;
-    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> m_reads;
+    std::vector<Reads> m_reads;
 };
 
-std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth);
+// One window's search: what is left of its budget, and the first focused
+// document met on the way, which stands for the focus only when nothing else
+// focused is found.
+struct WindowSearch {
+    int budget {searchBudget};
+    std::optional<AccessibleAddress> document {};
+};
 
-std::optional<AccessibleAddress> focusedBelow(const AccessibleAddress& node, int& budget, int depth)
+// What a search below a node looks for: the focused element, or only an
+// editable one (below a focused element that is not: some toolkits mark a
+// field's containers focused along with it, and their status bars too).
+enum class Wanted { focused, editable };
+
+std::optional<AccessibleAddress> focusedChildBelow(
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth, Wanted wanted);
+
+// A focused element, or the editable one focused below it; none for a
+// focused document, which the search goes on past.
+std::optional<AccessibleAddress> focusedAt(
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth)
 {
-    if (--budget < 0 || depth > searchDepth)
-        return std::nullopt;
-    const SearchFacts facts = FactsQuestion({node}).answers().front();
-    if (facts.has(ATSPI_STATE_FOCUSED))
+    if (facts.editable())
         return node;
-    return focusedChildBelow(node, facts, budget, depth);
+    if (facts.focusedDocument()) {
+        if (!search.document)
+            search.document = node;
+        return std::nullopt;
+    }
+    if (auto below = focusedChildBelow(node, facts, search, depth + 1, Wanted::editable))
+        return below;
+    return node;
 }
 
 // Below a node already looked at. Its children are asked for all at once, as
-// many as the budget allows.
+// many as the budget allows, and then their facts all at once.
 std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth)
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth, Wanted wanted)
 {
-    const int asked = std::min(facts.children, budget);
-    if (asked <= 0)
+    const int asked = std::min(facts.children, search.budget);
+    if (asked <= 0 || depth > searchDepth)
         return std::nullopt;
-    AccessibleCalls calls(node);
-    std::vector<AccessibleCalls::Read> reads;
-    for (int index = 0; index < asked; ++index)
-        reads.push_back(calls.method(accessibleInterface, "GetChildAtIndex", {index}));
-    calls.wait();
-    for (const AccessibleCalls::Read read : reads) {
-        if (budget <= 0)
-            break;
-        const auto child = calls.object(read);
-        if (!child || !refersToObject(*child))
+    std::vector<AccessibleAddress> children;
+    {
+        AccessibleCalls calls(node);
+        std::vector<AccessibleCalls::Read> reads;
+        for (int index = 0; index < asked; ++index)
+            reads.push_back(calls.method(accessibleInterface, "GetChildAtIndex", {index}));
+        calls.wait();
+        for (const AccessibleCalls::Read read : reads) {
+            auto child = calls.object(read);
+            if (child && refersToObject(*child))
+                children.push_back(std::move(*child));
+        }
+    }
+    search.budget -= static_cast<int>(children.size());
+    const std::vector<SearchFacts> known = FactsQuestion(children).answers();
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        if (!known[index].focused() || (wanted == Wanted::editable && !known[index].editable()))
             continue;
-        if (auto found = focusedBelow(*child, budget, depth + 1))
+        if (auto found = focusedAt(children[index], known[index], search, depth))
+            return found;
+    }
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        if (search.budget <= 0)
+            break;
+        if (auto found = focusedChildBelow(children[index], known[index], search, depth + 1, wanted))
             return found;
     }
     return std::nullopt;
@@ -187,20 +261,20 @@ struct AccessibleElement::Snapshot {
 
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
-    return search([pid] { return pid; }, false, TextNext::no);
+    return search([pid] { return Frontmost {pid.has_value(), pid}; }, false, TextNext::no, Remembered::confirm);
 }
 
 std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(
-    std::optional<ActiveWindow>* active, TextNext next)
+    std::optional<ActiveWindow>* active, TextNext next, Remembered remembered)
 {
     return search(
-        [active]() -> std::optional<pid_t> {
+        [active]() {
             const auto window = ActiveWindow::current();
             if (active)
                 *active = window;
-            return window ? window->pid : std::nullopt;
+            return window ? Frontmost {true, window->pid} : Frontmost {};
         },
-        true, next);
+        true, next, remembered);
 }
 
 namespace {
@@ -287,13 +361,13 @@ std::optional<AccessibleAddress> focusedAmong(
             for (const auto& [window, facts] : listed) {
                 if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
                     continue;
-                std::optional<AccessibleAddress> result;
-                if (facts.has(ATSPI_STATE_FOCUSED)) {
-                    result = window;
-                } else {
-                    int budget = searchBudget - 1;
-                    result = focusedChildBelow(window, facts, budget, 0);
-                }
+                WindowSearch search {searchBudget - 1};
+                std::optional<AccessibleAddress> result
+                    = facts.focused() ? focusedAt(window, facts, search, 0) : std::nullopt;
+                if (!result && (!facts.focused() || facts.focusedDocument()))
+                    result = focusedChildBelow(window, facts, search, 0, Wanted::focused);
+                if (!result)
+                    result = search.document;
                 if (result) {
                     if (activeWindow && facts.has(ATSPI_STATE_ACTIVE))
                         *activeWindow = window;
@@ -355,7 +429,8 @@ AccessibleElement::Description describedBy(
     description.identifier = calls.text(reads.identifier).value_or("");
     if (const auto pid = calls.number(reads.process); pid && *pid != 0)
         description.processId = static_cast<pid_t>(*pid);
-    description.editable = SearchFacts {calls.states(reads.states).value_or(0)}.has(ATSPI_STATE_EDITABLE);
+    if (const auto states = calls.states(reads.states))
+        description.editable = hasState(*states, ATSPI_STATE_EDITABLE);
     return description;
 }
 
@@ -417,8 +492,12 @@ public:
         m_window.wait();
         const auto focused = m_element.states(m_described.states);
         const auto active = m_window.states(m_windowStates);
-        if (!focused || !active || !SearchFacts {*focused}.has(ATSPI_STATE_FOCUSED)
-            || !SearchFacts {*active}.has(ATSPI_STATE_ACTIVE))
+        if (!focused || !active || !hasState(*focused, ATSPI_STATE_FOCUSED) || !hasState(*active, ATSPI_STATE_ACTIVE))
+            return std::nullopt;
+        // A document the application may keep marked focused while the
+        // keyboard is elsewhere in its window is searched for again.
+        const auto role = m_element.number(m_described.role);
+        if (!role || focusMayBeKept(*role, *focused))
             return std::nullopt;
         return describedBy(m_element, m_described, m_object);
     }
@@ -499,7 +578,7 @@ struct AccessibleElement::EarlyCheck {
 };
 
 std::optional<AccessibleElement> AccessibleElement::search(
-    const std::function<std::optional<pid_t>()>& process, bool checkAhead, TextNext next)
+    const std::function<Frontmost()>& frontmost, bool checkAhead, TextNext next, Remembered remembered)
 {
     // The user's switch: while it is off, no field of theirs is read, even in
     // applications that joined the bus anyway. Its answer comes over the
@@ -510,25 +589,31 @@ std::optional<AccessibleElement> AccessibleElement::search(
     if (!lock.connected())
         return std::nullopt;
     std::unique_ptr<EarlyCheck> early;
-    if (const auto last = checkAhead ? lastHintProcess() : std::nullopt) {
+    const bool confirm = remembered == Remembered::confirm;
+    if (const auto last = checkAhead && confirm ? lastHintProcess() : std::nullopt) {
         if (const auto hint = focusHints().find(*last); hint != focusHints().end())
             early = std::make_unique<EarlyCheck>(*last, hint->second, next);
     }
-    auto found = focusedIn(process(), std::move(early), next);
+    auto found = focusedIn(frontmost(), std::move(early), next, remembered);
     if (!found || !switchedOn.on())
         return std::nullopt;
     return found;
 }
 
 std::optional<AccessibleElement> AccessibleElement::focusedIn(
-    std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early, TextNext next)
+    Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered)
 {
-    const auto made = [next](const AccessibleAddress& object) {
+    const std::optional<pid_t> pid = frontmost.pid;
+    // Found in an active window: of the frontmost process, or of any where
+    // the display names no active window. The windows of other processes and
+    // the inactive ones of this one may keep a focus of their own.
+    const auto made = [next](const AccessibleAddress& object, bool withKeyboard) {
         AccessibleElement element(object);
         element.m_textNext = next == TextNext::yes;
+        element.m_withKeyboard = withKeyboard;
         return element;
     };
-    if (pid) {
+    if (pid && remembered == Remembered::confirm) {
         auto& hints = focusHints();
         if (const auto hint = hints.find(*pid); hint != hints.end()) {
             std::optional<Description> described;
@@ -543,7 +628,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             }
             early.reset();
             if (described) {
-                AccessibleElement element = made(hint->second.element);
+                AccessibleElement element = made(hint->second.element, true);
                 element.m_description = std::move(described);
                 // Asked along next time only if this caller reads it now;
                 // other callers leave that as the last reader left it.
@@ -566,7 +651,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             std::optional<AccessibleAddress> window;
             if (const auto found = focusedAmong(cached->second, gone, &window)) {
                 keepHint(*pid, found, window);
-                return made(*found);
+                return made(*found, window.has_value());
             }
             // Looked for again below in the applications as they are now: one
             // may have ended, or the process may have joined the bus anew.
@@ -604,7 +689,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     }
     if (!found)
         return std::nullopt;
-    return made(*found);
+    return made(*found, window && (ofProcess || !frontmost.named));
 }
 
 AccessibleElement::AccessibleElement(AccessibleAddress object)
@@ -672,6 +757,43 @@ std::optional<AccessibleElement> AccessibleElement::parent() const
     if (!parent || !refersToObject(*parent))
         return std::nullopt;
     return AccessibleElement(*parent);
+}
+
+bool AccessibleElement::outermost() const
+{
+    // Its role and parent first, then each ancestor's role and parent in one
+    // round trip, up to the application.
+    AccessibleCalls calls(m_object);
+    const auto roleRead = calls.method(accessibleInterface, "GetRole");
+    const auto parentRead = calls.property(accessibleInterface, "Parent");
+    calls.wait();
+    const auto role = calls.number(roleRead);
+    auto parent = calls.object(parentRead);
+    if (!role)
+        return false;
+    const bool document = isDocument(*role);
+    if (!document && *role != ATSPI_ROLE_FRAME && *role != ATSPI_ROLE_WINDOW && *role != ATSPI_ROLE_DIALOG)
+        return false;
+    for (int looked = 0; looked < outermostSearch; ++looked) {
+        // An object without a parent stands at the top.
+        if (!parent || !refersToObject(*parent))
+            return true;
+        AccessibleCalls up(*parent);
+        const auto upRole = up.method(accessibleInterface, "GetRole");
+        const auto upParent = up.property(accessibleInterface, "Parent");
+        up.wait();
+        const auto ancestor = up.number(upRole);
+        if (!ancestor)
+            return false;
+        if (*ancestor == ATSPI_ROLE_APPLICATION)
+            return true;
+        // A window inside anything but the application is no top-level one;
+        // a document inside another is a framed one.
+        if (!document || isDocument(*ancestor))
+            return false;
+        parent = up.object(upParent);
+    }
+    return false;
 }
 
 std::optional<std::string> AccessibleElement::documentUrl() const

@@ -33,6 +33,11 @@ public:
     // Whether the caller reads the focused element's text right after finding
     // it, as the start of a dictation does.
     enum class TextNext { no, yes };
+    // Whether the element last found focused in the application may be
+    // confirmed in place of a search: a check that must not be misled by a
+    // field that an application keeps marked focused after the keyboard left
+    // it searches again.
+    enum class Remembered { confirm, searchAgain };
     // The same in the active window's application. Whether the element last
     // found focused still is, is asked before the active window is read, so
     // that the answer travels during that read; `active` receives that window
@@ -40,9 +45,16 @@ public:
     // an element whose text such a caller read the last time it was found is
     // asked for its text and selection in that same round trip, and
     // `textAndSelection` answers once from them if it still is the one focused.
-    static std::optional<AccessibleElement> focusedInActiveWindow(
-        std::optional<ActiveWindow>* active = nullptr, TextNext next = TextNext::no);
+    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr,
+        TextNext next = TextNext::no, Remembered remembered = Remembered::confirm);
 
+    // Found in the window that has the keyboard: a window the application
+    // marks active, of the process whose window the display names active (or
+    // of any, where the display names none, as a native Wayland desktop).
+    // An element found only in an inactive window or in another application
+    // (one that keeps its focus marked while it is behind or minimised) tells
+    // nothing of where typed text goes.
+    bool withKeyboard() const { return m_withKeyboard; }
     explicit AccessibleElement(AccessibleAddress object);
 
     // The same object of the same application.
@@ -63,17 +75,21 @@ public:
     std::string identifier() const;
     std::optional<pid_t> processId() const;
     // `roleAndKind`, `identifier`, `processId` and whether its states name it
-    // editable, from questions asked together.
+    // editable (none when the states were not answered), from questions asked
+    // together.
     struct Description {
         Role role;
         std::string identifier;
         std::optional<pid_t> processId;
-        bool editable {false};
+        std::optional<bool> editable {};
     };
     // As answered with the question that found the element focused, when it was
     // asked then; else asked now.
     Description description() const;
     std::optional<AccessibleElement> parent() const;
+    // A page's own document (not one framed inside another) or a top-level
+    // window, as far as its ancestors answer; false when they do not.
+    bool outermost() const;
     // The address of a web document, where the browser gives one.
     std::optional<std::string> documentUrl() const;
 
@@ -107,11 +123,17 @@ public:
 private:
     struct EarlyCheck;
     struct TextQuestion;
+    // Where the display says the keyboard is: whether it names an active
+    // window, and that window's process when known.
+    struct Frontmost {
+        bool named {false};
+        std::optional<pid_t> pid {};
+    };
     static std::optional<AccessibleElement> search(
-        const std::function<std::optional<pid_t>()>& process, bool checkAhead, TextNext next);
+        const std::function<Frontmost()>& frontmost, bool checkAhead, TextNext next, Remembered remembered);
     // The search itself, the switch aside; an early check of the same process stands for asking it now.
     static std::optional<AccessibleElement> focusedIn(
-        std::optional<pid_t> pid, std::unique_ptr<EarlyCheck> early, TextNext next);
+        Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered);
 
     struct Snapshot;
     // The whole text and its length in one round trip; with them, whatever the
@@ -127,6 +149,7 @@ private:
     std::optional<TextAndSelection> textAndSelection(TextQuestion& question) const;
 
     AccessibleAddress m_object;
+    bool m_withKeyboard {false};
     std::optional<Description> m_description {};
     // Found for a caller that reads the text next: its reads tell the next
     // search that the text may be asked for along with the focus.

@@ -17,7 +17,10 @@
 // formatting, described as the Qt target describes it)
 // [--text-view] (a multi-line text view that takes only plain text from the
 // clipboard, as most editors do; it reports as the rich view does)
-// [--drop-pastes] (a paste fetches the clipboard and then drops the text).
+// [--drop-pastes] (a paste fetches the clipboard and then drops the text)
+// [--off-bus] (it stays off the accessibility bus, as an application that does
+// not join it) [--no-pid] (its window names no process, as some toolkits'
+// windows do not).
 // A line "slow-reads N MS" on its input makes it answer the next N reads of
 // its field's text (an entry's or a text view's) over the accessibility bus
 // MS milliseconds late, as a loaded application does; it says "slow" once
@@ -26,6 +29,7 @@
 // the search for the focused field asks.
 #include "RtfReader.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
@@ -342,8 +346,21 @@ gboolean poll(gpointer data)
 
 int main(int argc, char** argv)
 {
+    bool noPid = false;
+    for (int index = 1; index < argc; ++index) {
+        // The toolkit's bridge to the accessibility bus is loaded at its start.
+        if (std::strcmp(argv[index], "--off-bus") == 0)
+            setenv("NO_AT_BRIDGE", "1", 1);
+        noPid = noPid || std::strcmp(argv[index], "--no-pid") == 0;
+    }
     gtk_init(&argc, &argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (noPid) {
+        gtk_widget_realize(window);
+        GdkWindow* own = gtk_widget_get_window(window);
+        XDeleteProperty(GDK_WINDOW_XDISPLAY(own), GDK_WINDOW_XID(own),
+            gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(own), "_NET_WM_PID"));
+    }
     bool rich = false;
     bool textView = false;
     for (int index = 1; index < argc; ++index) {

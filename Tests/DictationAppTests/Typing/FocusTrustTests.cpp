@@ -1,0 +1,155 @@
+// Typing trusts only the window that has the keyboard. A browser keeps its
+// page's focus marked on the accessibility bus while its address bar has the
+// keys, while its window is behind another and while it is minimised; the
+// page target does the same (Targets/PageField.cpp). Nothing such a page
+// keeps focused may refuse a dictation, nor make one that landed elsewhere
+// pass for a miss.
+#include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "AppTestSupport/EventLoop.h"
+#include "CountingKeys.h"
+#include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/ActiveWindow.h"
+#include "TargetField.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvi::test {
+namespace {
+
+using Toolkit = TargetField::Toolkit;
+
+class FocusTrust : public testing::Test {
+protected:
+    // Long enough for every delayed restore to have run.
+    static void settle()
+    {
+        waitUntil([] { return false; }, 1200);
+    }
+
+    // The page's window is the one the display names active, with its focus where asked.
+    static bool pageInFront(TargetField& page, const std::string& focus)
+    {
+        return page.moveFocusTo(focus)
+            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(page.pid()); });
+    }
+
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+};
+
+// An application that the accessibility bus does not reach (one that never
+// joined it, one whose window names no process) in front of a page that keeps
+// its body or its text area marked focused, even minimised: the text goes to
+// the window in front, unread, without a refusal or a warning, and the user's
+// clipboard comes back.
+TEST_F(FocusTrust, AWindowTheBusCannotReadGetsTheTextWhateverAPageBehindKeepsFocused)
+{
+    struct Behind {
+        std::string focus;
+        bool minimised;
+    };
+    const std::vector<Behind> pages {{"page", false}, {"field", false}, {"page", true}};
+    const std::vector<QStringList> fronts {{"--off-bus"}, {"--off-bus", "--no-pid"}};
+    for (const Behind& behind : pages) {
+        for (const QStringList& front : fronts) {
+            SCOPED_TRACE(behind.focus + (behind.minimised ? " minimised" : "") + " behind "
+                + front.join(QLatin1Char(' ')).toStdString());
+            // X hands a closed program's window ids to the next: our last
+            // text in the window before must not space this one.
+            inserter.keysPressed();
+            const OtherClient::Copy users("the user's own copy");
+            TargetField page(Toolkit::page);
+            ASSERT_TRUE(page.focusedAsItSays());
+            ASSERT_TRUE(pageInFront(page, behind.focus));
+            if (behind.minimised)
+                page.minimize();
+            TargetField field(Toolkit::gtk, front);
+            ASSERT_TRUE(field.focusedAsItSays());
+            ASSERT_TRUE(waitUntil([&] {
+                const auto active = ActiveWindow::current();
+                return active && active->pid != std::optional<pid_t>(static_cast<pid_t>(page.pid()));
+            }));
+
+            EXPECT_EQ(inserter.insert("words for the front", InsertMode::paste), InsertOutcome::inserted);
+            EXPECT_TRUE(field.waitForText("words for the front")) << field.text();
+            settle();
+            EXPECT_EQ(page.text(), "");
+            EXPECT_EQ(page.pasted(), std::vector<std::string> {});
+            EXPECT_FALSE(inserter.pendingSaved());
+            EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+        }
+    }
+}
+
+// The address bar has the keys while the page keeps its own focus marked: the
+// page's document after a dictation refused there, then its text area after
+// a dictation that landed there. The address bar takes both dictations and
+// neither is taken for a miss.
+TEST_F(FocusTrust, TheAddressBarTakesADictationWhileThePageKeepsItsFocusMarked)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField page(Toolkit::page);
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(pageInFront(page, "page"));
+    EXPECT_EQ(inserter.insert("for no field", InsertMode::paste), InsertOutcome::failed)
+        << "the page's own document with nothing focused in it takes no text";
+    EXPECT_EQ(keys.pastes(), 0);
+
+    ASSERT_TRUE(pageInFront(page, "address"));
+    EXPECT_EQ(inserter.insert("first", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(page.waitForText("address=first")) << page.text();
+
+    ASSERT_TRUE(pageInFront(page, "field"));
+    EXPECT_EQ(inserter.insert("Into the page.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(page.waitForText("field=Into the page.")) << page.text();
+
+    ASSERT_TRUE(pageInFront(page, "address"));
+    EXPECT_EQ(inserter.insert("second", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(page.waitForText("address=first second")) << page.text();
+    settle();
+    EXPECT_EQ(page.pasted(), std::vector<std::string> {});
+    EXPECT_FALSE(inserter.pendingSaved());
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+// Elements a page focused on purpose take the paste through the page's own
+// script (a group, a plain focusable element) or show it (an editable
+// section): none is refused, none is warned about.
+TEST_F(FocusTrust, ElementsAPageFocusedOnPurposeGetThePaste)
+{
+    const OtherClient::Copy users("the user's own copy");
+    TargetField page(Toolkit::page);
+    ASSERT_TRUE(page.focusedAsItSays());
+    for (const char* element : {"group", "plain"}) {
+        SCOPED_TRACE(element);
+        ASSERT_TRUE(pageInFront(page, element));
+        const std::size_t before = page.pasted().size();
+        EXPECT_EQ(inserter.insert("drawn words", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(waitUntil([&] { return page.pasted().size() > before; }));
+    }
+    ASSERT_TRUE(pageInFront(page, "editable"));
+    EXPECT_EQ(inserter.insert("Written.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(page.waitForText("editable=Written.")) << page.text();
+    settle();
+    EXPECT_FALSE(inserter.pendingSaved());
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+// Some toolkits mark a field's containers focused along with the field, and
+// other elements beside them: the field itself is found, read and watched.
+TEST_F(FocusTrust, AFieldIsFoundBelowTheContainersMarkedFocusedWithIt)
+{
+    TargetField editor(Toolkit::page, {"--editor", "--text", "First."});
+    ASSERT_TRUE(editor.focusedAsItSays());
+    ASSERT_TRUE(pageInFront(editor, "field"));
+    EXPECT_EQ(inserter.insert("second", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(editor.waitForText("field=First. second")) << editor.text();
+}
+
+} // namespace
+} // namespace zorvi::test

@@ -1,0 +1,389 @@
+// A browser's window as the accessibility bus shows it: an address bar (a
+// plain line edit) above a page that one widget draws, whose elements are
+// accessible objects of the page's own. As a browser does, the page keeps a
+// focus of its own, the page itself or one of its elements, and marks it
+// focused on the bus whatever has the keyboard: the address bar, another
+// window, or none while the window is minimised. A second, hidden page in a
+// window that never takes the keyboard keeps its document marked focused all
+// the time, as a browser's hidden frames do.
+// The page's elements, named for the "focus" command:
+//   "field"    a text area (role entry, editable);
+//   "editable" an editable section, as a content-editable element is;
+//   "group"    a group the page focused on purpose (role panel), which takes
+//              pastes through the page's own listener;
+//   "plain"    a plain focusable section, which takes pastes the same way.
+// The page itself ("page", role document web) takes a paste only with
+// --paste-listener, as a drawing page does. With --editor the page is an
+// editor's pane instead (role panel), marked focused along with the field in
+// it, as some toolkits mark a field's containers; --text T is the field's
+// text to begin with.
+// It prints "focused" once its window shows with the page focused, "text
+// NAME=TEXT" (percent-encoded) whenever the text of the address bar or of an
+// editable element changes, "pasted TEXT" whenever the page's listener takes a
+// paste, "focus NAME" once a "focus NAME" command is done, and "inactive" when
+// its window loses the keyboard. Commands on its input: "focus NAME" (the
+// address bar, the page or one of its elements; the window is activated) and
+// "minimize".
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void report(const char* what, const QString& text)
+{
+    std::printf("%s %s\n", what, text.toUtf8().toPercentEncoding().constData());
+    std::fflush(stdout);
+}
+
+class PageView;
+
+// One element of the page: no widget of its own, as a browser's are not.
+class PageElement final : public QAccessibleInterface, public QAccessibleTextInterface {
+public:
+    enum class Kind { field, editable, group, plain };
+
+    PageElement(PageView* page, QString name, Kind kind, int row)
+        : m_page(page)
+        , m_name(std::move(name))
+        , m_kind(kind)
+        , m_row(row)
+    { }
+
+    const QString& name() const { return m_name; }
+    void setText(const QString& text) { m_text = text; }
+    bool editable() const { return m_kind == Kind::field || m_kind == Kind::editable; }
+    QString text() const { return m_text; }
+    QRect box() const;
+
+    // Text typed or pasted at the caret, which stays at the end.
+    void insert(const QString& text)
+    {
+        m_text += text;
+        report("text", m_name + QLatin1Char('=') + m_text);
+        QAccessibleTextInsertEvent event(this, static_cast<int>(m_text.size() - text.size()), text);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation = QAccessible::AllRelations) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_name : QString(); }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override;
+    QAccessible::Role role() const override
+    {
+        switch (m_kind) {
+        case Kind::field:
+            return QAccessible::EditableText;
+        case Kind::group:
+            return QAccessible::Grouping;
+        case Kind::editable:
+        case Kind::plain:
+            break;
+        }
+        return QAccessible::Section;
+    }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface && editable() ? static_cast<QAccessibleTextInterface*>(this)
+                                                                : nullptr;
+    }
+
+    // The text, with the caret at its end and nothing selected.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return static_cast<int>(m_text.size()); }
+    void setCursorPosition(int) override { }
+    QString text(int start, int end) const override
+    {
+        if (end < 0 || end > m_text.size())
+            end = static_cast<int>(m_text.size());
+        return start < 0 || start > end ? QString() : m_text.mid(start, end - start);
+    }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return cursorPosition(); }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    int characterCount() const override { return static_cast<int>(m_text.size()); }
+
+private:
+    PageView* m_page;
+    QString m_name;
+    Kind m_kind;
+    int m_row;
+    QString m_text {};
+};
+
+// The page: one widget with a focus of its own among its elements.
+class PageView final : public QWidget {
+public:
+    PageView(QWidget* parent, bool pasteListener, bool editor = false)
+        : QWidget(parent)
+        , m_pasteListener(pasteListener)
+        , m_editor(editor)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumSize(400, 160);
+        using Kind = PageElement::Kind;
+        int row = 0;
+        for (const auto& [name, kind] : {std::pair {"field", Kind::field}, std::pair {"editable", Kind::editable},
+                 std::pair {"group", Kind::group}, std::pair {"plain", Kind::plain}}) {
+            auto* element = new PageElement(this, QString::fromLatin1(name), kind, row++);
+            // The accessibility cache owns it from here on.
+            QAccessible::registerAccessibleInterface(element);
+            m_elements.push_back(element);
+        }
+    }
+
+    const std::vector<PageElement*>& elements() const { return m_elements; }
+    bool editor() const { return m_editor; }
+    // The page's own focus: an element, or the page itself (none).
+    PageElement* pageFocus() const { return m_pageFocus; }
+    void focusElement(PageElement* element) { m_pageFocus = element; }
+    PageElement* element(const QString& name) const
+    {
+        for (PageElement* element : m_elements) {
+            if (element->name() == name)
+                return element;
+        }
+        return nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        for (const PageElement* element : m_elements) {
+            painter.drawRect(element->box());
+            painter.drawText(
+                element->box(), Qt::AlignVCenter, element->name() + QStringLiteral(": ") + element->text());
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Paste)) {
+            const QString text = QGuiApplication::clipboard()->text();
+            if (m_pageFocus && m_pageFocus->editable())
+                m_pageFocus->insert(text);
+            else if (m_pageFocus || m_pasteListener)
+                report("pasted", text);
+            // A page without a listener fetched the text and keeps none of it.
+            update();
+            return;
+        }
+        if (m_pageFocus && m_pageFocus->editable() && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            m_pageFocus->insert(event->text());
+            update();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    bool m_pasteListener;
+    bool m_editor;
+    std::vector<PageElement*> m_elements {};
+    PageElement* m_pageFocus {nullptr};
+};
+
+QRect PageElement::box() const
+{
+    return {8, 8 + m_row * 36, m_page->width() - 16, 30};
+}
+
+QWindow* PageElement::window() const
+{
+    return m_page->window()->windowHandle();
+}
+
+QAccessibleInterface* PageElement::parent() const
+{
+    return QAccessible::queryAccessibleInterface(m_page);
+}
+
+QRect PageElement::rect() const
+{
+    return QRect(m_page->mapToGlobal(box().topLeft()), box().size());
+}
+
+QAccessible::State PageElement::state() const
+{
+    QAccessible::State state;
+    state.focusable = true;
+    // Kept as the page's focus, whatever has the keyboard.
+    state.focused = m_page->pageFocus() == this;
+    state.editable = editable();
+    state.multiLine = m_kind == Kind::field;
+    return state;
+}
+
+// The page's document on the bus: its elements are its children, and it is
+// marked focused while it is its own focus, whatever has the keyboard.
+class PageAccessible final : public QAccessibleWidget {
+public:
+    explicit PageAccessible(PageView* page)
+        : QAccessibleWidget(page, page->editor() ? QAccessible::Pane : QAccessible::WebDocument)
+        , m_page(page)
+    { }
+
+    int childCount() const override { return static_cast<int>(m_page->elements().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < childCount() ? m_page->elements()[static_cast<std::size_t>(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t index = 0; index < m_page->elements().size(); ++index) {
+            if (m_page->elements()[index] == child)
+                return static_cast<int>(index);
+        }
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override { return m_page->pageFocus(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = m_page->pageFocus() == nullptr || m_page->editor();
+        return state;
+    }
+
+private:
+    PageView* m_page;
+};
+
+QAccessibleInterface* pageAccessible(const QString&, QObject* object)
+{
+    if (auto* page = dynamic_cast<PageView*>(object))
+        return new PageAccessible(page);
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QAccessible::installFactory(pageAccessible);
+    const QStringList arguments = app.arguments();
+    const bool pasteListener = arguments.contains(QLatin1String("--paste-listener"));
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("A page"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* address = new QLineEdit(&window);
+    address->setObjectName(QStringLiteral("address"));
+    layout->addWidget(address);
+    auto* page = new PageView(&window, pasteListener, arguments.contains(QLatin1String("--editor")));
+    layout->addWidget(page);
+    if (const auto text = arguments.indexOf(QLatin1String("--text")); text >= 0 && text + 1 < arguments.size())
+        page->element(QStringLiteral("field"))->setText(arguments[text + 1]);
+    QObject::connect(address, &QLineEdit::textChanged,
+        [](const QString& text) { report("text", QStringLiteral("address=") + text); });
+
+    // A hidden page, whose document stays marked focused in a window that
+    // never has the keyboard.
+    QWidget hidden(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    hidden.setAttribute(Qt::WA_ShowWithoutActivating);
+    (new QVBoxLayout(&hidden))->addWidget(new PageView(&hidden, false));
+    hidden.setGeometry(900, 600, 200, 100);
+    hidden.show();
+
+    QObject::connect(&app, &QApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            report("inactive", QString());
+    });
+    const auto focus = [&window, address, page](const QString& name) {
+        window.showNormal();
+        window.activateWindow();
+        window.raise();
+        if (name == QLatin1String("address")) {
+            address->setFocus();
+        } else if (name == QLatin1String("page")) {
+            page->focusElement(nullptr);
+            page->setFocus();
+        } else if (PageElement* element = page->element(name)) {
+            page->focusElement(element);
+            page->setFocus();
+        } else {
+            return;
+        }
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, [&window, poll, name, address, page] {
+            QWidget* wanted = name == QLatin1String("address") ? static_cast<QWidget*>(address) : page;
+            if (!window.isActiveWindow() || !wanted->hasFocus()) {
+                window.activateWindow();
+                wanted->setFocus();
+                return;
+            }
+            poll->deleteLater();
+            report("focus", name);
+        });
+        poll->start(20);
+    };
+    auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
+    QObject::connect(commands, &QSocketNotifier::activated, [&window, commands, &focus] {
+        char buffer[256];
+        const auto got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            commands->setEnabled(false);
+            return;
+        }
+        for (const QString& command : QString::fromUtf8(buffer, static_cast<int>(got)).split(QLatin1Char('\n'))) {
+            if (command.startsWith(QLatin1String("focus ")))
+                focus(command.mid(6).trimmed());
+            else if (command.trimmed() == QLatin1String("minimize"))
+                window.showMinimized();
+        }
+    });
+    window.resize(420, 240);
+    window.show();
+    window.activateWindow();
+    page->setFocus();
+    auto* ready = new QTimer(&window);
+    QObject::connect(ready, &QTimer::timeout, [&window, page, ready] {
+        if (window.isActiveWindow() && page->hasFocus()) {
+            ready->stop();
+            report("focused", QString());
+        } else {
+            window.activateWindow();
+            page->setFocus();
+        }
+    });
+    ready->start(20);
+    return app.exec();
+}
