@@ -8,7 +8,7 @@ namespace zorvi {
 bool FocusedTarget::takesNoText() const
 {
     if (ours)
-        return true;
+        return !editable;
     // Only what holds fields rather than being one: an element of another role
     // that is not marked editable may still take keys (a terminal, an editor
     // that does not describe itself).

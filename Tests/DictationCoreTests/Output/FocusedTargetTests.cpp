@@ -6,8 +6,9 @@ namespace zorvi {
 namespace {
 
 // Only a focus that can be seen to take no text is one: a field that merely
-// cannot be read, or a role that says nothing, may take the text.
-TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEditableOrInOurOwnWindow)
+// cannot be read, or a role that says nothing, may take the text. Our own
+// windows take it only in a field that is not read-only.
+TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEditableOrOurWindowInNoField)
 {
     struct Case {
         FocusedTarget target;
@@ -21,7 +22,8 @@ TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEdita
         {{.role = "dialog"}, true},
         {{.role = "panel"}, true},
         {{.ours = true}, true},
-        {{.ours = true, .role = "text", .editable = true}, true},
+        {{.ours = true, .editable = true}, false},
+        {{.ours = true, .role = "text"}, true},
         {{.role = "document web", .editable = true}, false},
         {{.role = "text", .editable = true}, false},
         {{.role = "text"}, false},

@@ -3,6 +3,7 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/OwnField.h"
 #include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/FocusedTarget.h"
@@ -89,6 +90,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // the toolkit still knows whether one of ours has the keyboard.
     const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid())
         || QGuiApplication::focusWindow() != nullptr;
+    if (ours)
+        return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
     auto searched = ours ? std::nullopt
@@ -134,6 +137,24 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     else
         m_lastTyped.forget();
     return outcome;
+}
+
+InsertOutcome TextInserter::typeIntoOwnWindow(const std::string& text)
+{
+    m_lastTyped.forget();
+    auto field = OwnField::focused();
+    const auto access = field ? field->access() : OwnField::Access::readOnly;
+    if (access == OwnField::Access::secure)
+        return InsertOutcome::secureField;
+    const FocusedTarget target {.ours = true, .editable = access == OwnField::Access::takesText};
+    if (target.takesNoText()) {
+        m_diagnostics.log("inserter: the focus takes no text (our own window); nothing is pasted");
+        return InsertOutcome::failed;
+    }
+    if (field->type(InsertSpacing::joined(text, field->textBeforeCursor())))
+        return InsertOutcome::inserted;
+    m_diagnostics.log("inserter: our own field did not take the text");
+    return InsertOutcome::failed;
 }
 
 InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
