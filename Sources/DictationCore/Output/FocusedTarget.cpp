@@ -19,7 +19,7 @@ bool FocusedTarget::container(const std::string& role)
 bool FocusedTarget::takesNoText() const
 {
     if (ours)
-        return true;
+        return editable != true;
     return container(role) && editable == false && outermost;
 }
 

@@ -6,6 +6,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Dictation/DictationController.h"
+#include "Kit/Fields/NaturalTextField.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Support/Json.h"
 #include "TargetField.h"
@@ -17,10 +18,14 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace zorvi::test {
 namespace {
@@ -143,9 +148,8 @@ TEST_F(Delivery, ATextThatNeverLandsStaysOnTheClipboardWithTheNotice)
 
 // Where the focus can be seen to take no text, nothing is pasted and the text
 // waits on the clipboard with the notice: a page with the focus in no field,
-// whose browser fetches every paste for it and keeps nothing, and our own
-// window, whose field would take our paste from our own clipboard unseen.
-TEST_F(Delivery, APageWithTheFocusInNoFieldAndOurOwnWindowGetNothingAndTheTextIsCopied)
+// whose browser fetches every paste for it and keeps nothing.
+TEST_F(Delivery, APageWithTheFocusInNoFieldGetsNothingAndTheTextIsCopied)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField page(Toolkit::qt, {"--page"});
@@ -160,27 +164,153 @@ TEST_F(Delivery, APageWithTheFocusInNoFieldAndOurOwnWindowGetNothingAndTheTextIs
     settle();
     EXPECT_EQ(page.dropped(), std::vector<std::string> {});
     EXPECT_EQ(OtherClient::readClipboard(), "words for no field");
+}
 
+// Our own windows: the focused widget is known in this process. Each gets
+// the window manager's focus as a user's click gives it.
+class OwnWindowDelivery : public Delivery {
+protected:
+    // `focus` has the keyboard in `window`, and the window manager names the
+    // window the active one.
+    static bool focusedInFront(QWidget& window, QWidget& focus)
+    {
+        window.show();
+        window.activateWindow();
+        focus.setFocus();
+        return waitUntil([&] {
+            if (!window.isActiveWindow())
+                window.activateWindow();
+            if (window.isActiveWindow() && !focus.hasFocus())
+                focus.setFocus();
+            return focus.hasFocus()
+                && FrontmostApp::application().pid == static_cast<pid_t>(QCoreApplication::applicationPid());
+        });
+    }
+
+    bool noticeShown() const
+    {
+        const auto& states = indicator->states();
+        return std::any_of(
+            states.begin(), states.end(), [](const IndicatorState& state) { return state.shownNotice() != nullptr; });
+    }
+};
+
+// Our own field (Home's search field is one) takes the text as typed: spaced
+// after what stands before its cursor, in place of its selection, with its
+// own signal of typed text, and with no paste: the user's clipboard stays.
+TEST_F(OwnWindowDelivery, OurFocusedFieldTakesTheTextTypedWithNoPasteAndTheClipboardUntouched)
+{
+    const OtherClient::Copy users("the user's own copy");
     QWidget window;
-    auto* own = new QLineEdit(&window);
-    window.show();
-    window.activateWindow();
-    own->setFocus();
-    ASSERT_TRUE(waitUntil([&] {
-        if (!window.isActiveWindow())
-            window.activateWindow();
-        return own->hasFocus()
-            && FrontmostApp::application().pid == static_cast<pid_t>(QCoreApplication::applicationPid());
-    }));
-    indicator->clear();
-    dictate();
-    reply("words for our own window");
+    auto* field = new app::NaturalTextField(&window);
+    field->setText(QStringLiteral("Hello"));
+    std::vector<std::string> typed;
+    QObject::connect(field, &app::NaturalTextField::textTyped,
+        [&typed](const QString& text) { typed.push_back(text.toStdString()); });
+    ASSERT_TRUE(focusedInFront(window, *field));
+    field->end(false);
 
-    EXPECT_TRUE(showed(NoticeKind::copiedPressCmdV));
+    dictate();
+    reply("world.");
+    EXPECT_EQ(field->text().toStdString(), "Hello world.");
+    EXPECT_EQ(typed, std::vector<std::string> {"Hello world."});
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    EXPECT_FALSE(noticeShown());
+    ASSERT_EQ(metrics->records().size(), 1u);
+    EXPECT_EQ(metrics->records().front().outcome, "inserted");
+
+    // A selection after a space: replaced, with no second space.
+    field->setSelection(6, 6);
+    dictate();
+    reply("there");
+    EXPECT_EQ(field->text().toStdString(), "Hello there");
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_FALSE(noticeShown());
+
     EXPECT_EQ(keys.pastes(), 0);
     settle();
-    EXPECT_EQ(own->text().toStdString(), "");
-    EXPECT_EQ(OtherClient::readClipboard(), "words for our own window");
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+// A text editor of ours takes it too, after a line break with no space, and
+// the user's undo takes it out again as it would typed text.
+TEST_F(OwnWindowDelivery, OurFocusedTextEditorTakesTheTextAndUndoesItAsTyping)
+{
+    const OtherClient::Copy users("the user's own copy");
+    QWidget window;
+    auto* editor = new QTextEdit(&window);
+    editor->setPlainText(QStringLiteral("Dear Sam,\n"));
+    editor->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(focusedInFront(window, *editor));
+
+    dictate();
+    reply("thank you.");
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Dear Sam,\nthank you.");
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(keys.pastes(), 0);
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Dear Sam,\n");
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+// With no field of ours to type into, nothing is typed or pasted: the text
+// waits on the clipboard with the notice, and a password field gets nothing.
+TEST_F(OwnWindowDelivery, OurWindowWithNoFieldToTypeIntoGetsNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(QWidget&)> made;
+        NoticeKind notice;
+        // The text waits on the clipboard, or the user's copy stays there.
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a read-only field",
+            [](QWidget& window) {
+                auto* field = new QLineEdit(QStringLiteral("kept"), &window);
+                field->setReadOnly(true);
+                return field;
+            },
+            NoticeKind::copiedPressCmdV, true},
+        {"a read-only text editor",
+            [](QWidget& window) {
+                auto* editor = new QPlainTextEdit(QStringLiteral("kept"), &window);
+                editor->setReadOnly(true);
+                return editor;
+            },
+            NoticeKind::copiedPressCmdV, true},
+        {"a button", [](QWidget& window) { return new QPushButton(QStringLiteral("kept"), &window); },
+            NoticeKind::copiedPressCmdV, true},
+        {"a password field",
+            [](QWidget& window) {
+                auto* field = new QLineEdit(QStringLiteral("kept"), &window);
+                field->setEchoMode(QLineEdit::Password);
+                return field;
+            },
+            NoticeKind::passwordField, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OtherClient::Copy users("the user's own copy");
+        QWidget window;
+        QWidget* focus = c.made(window);
+        ASSERT_TRUE(focusedInFront(window, *focus));
+        indicator->clear();
+        dictate();
+        reply("words for no field of ours");
+
+        EXPECT_TRUE(showed(c.notice));
+        EXPECT_EQ(keys.pastes(), 0);
+        settle();
+        if (auto* field = qobject_cast<QLineEdit*>(focus)) {
+            EXPECT_EQ(field->text().toStdString(), "kept");
+        }
+        if (auto* editor = qobject_cast<QPlainTextEdit*>(focus)) {
+            EXPECT_EQ(editor->toPlainText().toStdString(), "kept");
+        }
+        EXPECT_EQ(OtherClient::readClipboard(), c.copied ? "words for no field of ours" : "the user's own copy");
+    }
 }
 
 } // namespace

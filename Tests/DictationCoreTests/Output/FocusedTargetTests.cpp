@@ -9,8 +9,9 @@ namespace {
 // document or a top-level window whose states say that it is not editable.
 // A field that merely cannot be read, a role that says nothing, states that
 // did not answer, an element a page focused on purpose and a framed page may
-// all take the text.
-TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEditableOrInOurOwnWindow)
+// all take the text. Our own windows take it only in a field that is not
+// read-only.
+TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEditableOrOurWindowInNoField)
 {
     struct Case {
         FocusedTarget target;
@@ -23,7 +24,8 @@ TEST(FocusedTarget, TakesNoTextOnlyWhereThePageOrWindowHasTheFocusInNothingEdita
         {{.role = "window", .editable = false, .outermost = true}, true},
         {{.role = "dialog", .editable = false, .outermost = true}, true},
         {{.ours = true}, true},
-        {{.ours = true, .role = "text", .editable = true}, true},
+        {{.ours = true, .editable = true}, false},
+        {{.ours = true, .editable = false}, true},
         // A page framed in another, or a window inside one.
         {{.role = "document web", .editable = false}, false},
         {{.role = "frame", .editable = false}, false},

@@ -5,6 +5,7 @@
 // program's log, the stand-in service's test hooks and the files it keeps.
 #include "AppTestSupport/EventLoop.h"
 #include "Auth/KeychainHistoryKey.h"
+#include "Desktop/AccessibleButton.h"
 #include "Desktop/AppTree.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
@@ -372,6 +373,54 @@ TEST_F(DesktopDictationTest, AServiceKilledMidDictationLosesNothing)
     EXPECT_GE(resent->audioBytes / 32, 5000) << "the whole recording was sent again";
     const std::string transcript = "Recording of " + std::to_string(resent->audioBytes / 32) + " ms.";
     EXPECT_TRUE(field.waitForText(transcript)) << field.text() << "; " << whatHappened();
+}
+
+// Zorvi's own windows are never pasted into: Home's search field, focused,
+// takes a dictation as typed, after the word before its cursor, and the last
+// transcript pasted again in place of its selection; the user's clipboard
+// stays. Left last in the suite: the main window stays open.
+TEST_F(DesktopDictationTest, ZorvisOwnSearchFieldTakesADictationAsTypedAndTheClipboardStays)
+{
+    const OtherClient::Copy users("the user's own copy");
+    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=open-zorvi")})) << app().output();
+    const AppTree tree(app().processId());
+    const auto search = tree.find("Search your dictations", 60000, "text");
+    ASSERT_TRUE(search) << AccessibleButton::describe(static_cast<pid_t>(app().processId())).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!search->focused())
+            search->focus();
+        return search->focused();
+    })) << "the search field never got the keyboard; "
+        << app().output();
+    // The cursor stands after the text set.
+    ASSERT_TRUE(search->setText("notes"));
+    const Speech::Playing speech;
+    pause(300);
+
+    holdTalkKey(800);
+    const auto dictation = app().answered();
+    ASSERT_TRUE(dictation) << whatHappened();
+    ASSERT_EQ(dictation->answer, "result") << whatHappened();
+    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+    EXPECT_TRUE(waitUntil([&] { return search->text() == "notes " + transcript; }))
+        << search->text() << "; " << whatHappened();
+    ASSERT_TRUE(app().settled()) << app().output();
+    settle();
+    EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+
+    // Paste the last dictation (Ctrl+Super+V) over the field's first word.
+    ASSERT_TRUE(search->select(0, 5));
+    hands.press(KeyCode::leftCtrl);
+    hands.press(KeyCode::leftMeta);
+    hands.tap(KeyCode::v);
+    hands.release(KeyCode::leftMeta);
+    hands.release(KeyCode::leftCtrl);
+    EXPECT_TRUE(waitUntil([&] { return search->text() == transcript + " " + transcript; }))
+        << search->text() << "; " << whatHappened();
+    settle();
+    EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
 // The history as the program keeps it: encrypted in its data folder with the

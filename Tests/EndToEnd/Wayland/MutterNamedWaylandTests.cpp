@@ -5,8 +5,10 @@
 // must keep the keyboard through the start and through a dictation, which
 // lands in it. The talk key is the desktop's binding of
 // "zorvi --action=hands-free", as on GNOME 43. Seen from outside the program:
-// the field, the program's log and the stand-in service's test hooks.
+// the field, the program's log, the stand-in service's test hooks and the
+// program's own windows on the accessibility bus.
 #include "AppTestSupport/EventLoop.h"
+#include "Desktop/AppTree.h"
 #include "Desktop/RunningZorvi.h"
 #include "Desktop/Speech.h"
 #include "Mutter/PortalDialog.h"
@@ -112,13 +114,18 @@ TEST_F(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
 }
 
 // A window of Zorvi's own that holds the keyboard (its main window, opened by
-// a second start) has no field to type into: the dictation is not lost
-// there, it stays on the clipboard with a notice.
-TEST_F(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOnTheClipboard)
+// a second start) opens with no field focused: the dictation is not lost
+// there, it stays on the clipboard with a notice. With its search field
+// focused, a dictation is typed there, and the clipboard is not touched.
+TEST_F(MutterNamedWayland, ADictationInAWindowOfZorvisGoesIntoItsFocusedFieldOrStaysOnTheClipboard)
 {
     ASSERT_TRUE(RunningZorvi::hand({}));
     ASSERT_TRUE(waitUntil([&] { return field->deactivations() > 0; })) << app->output();
     settle(1500);
+    const AppTree tree(app->processId());
+    const auto search = tree.find("Search your dictations", 60000, "text");
+    ASSERT_TRUE(search) << app->output();
+    ASSERT_FALSE(search->focused()) << "the main window opened with its search field focused";
 
     std::string transcript;
     dictateHandsFree(transcript);
@@ -129,6 +136,25 @@ TEST_F(MutterNamedWayland, ADictationWhileAWindowOfZorvisHoldsTheKeyboardStaysOn
         << app->whatHappened(noticesBefore);
     EXPECT_TRUE(waitUntil([&] { return OtherClient::readClipboard() == transcript; }))
         << "the clipboard holds: " << OtherClient::readClipboard();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(search->text(), "");
+
+    ASSERT_TRUE(waitUntil([&] {
+        if (!search->focused())
+            search->focus();
+        return search->focused();
+    })) << "the search field never got the keyboard; "
+        << app->output();
+    std::string typed;
+    dictateHandsFree(typed);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(waitUntil([&] { return search->text() == typed; }))
+        << "the search field holds: " << search->text() << "; " << app->whatHappened(noticesBefore);
+    ASSERT_TRUE(app->settled()) << app->output();
+    settle(1500);
+    EXPECT_TRUE(app->noticesSince(noticesBefore).empty()) << app->whatHappened(noticesBefore);
+    EXPECT_EQ(OtherClient::readClipboard(), transcript) << "the clipboard was touched";
     EXPECT_EQ(field->text(), "");
 }
 

@@ -3,6 +3,7 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/OwnField.h"
 #include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/FocusedTarget.h"
@@ -102,18 +103,19 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // the toolkit still knows whether one of ours has the keyboard.
     const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid())
         || QGuiApplication::focusWindow() != nullptr;
+    if (ours)
+        return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
-    auto searched = ours ? std::nullopt
-                         : LearningProbe::focusedElementPatiently(
-                             terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
+    auto searched = LearningProbe::focusedElementPatiently(
+        terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
     const auto described = searched ? std::optional(describedPatiently(*searched)) : std::nullopt;
     if (described && described->role.password)
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    FocusedTarget target {
-        ours, described ? described->role.name : std::string(), described ? described->editable : std::nullopt};
+    FocusedTarget target {.role = described ? described->role.name : std::string(),
+        .editable = described ? described->editable : std::nullopt};
     // Only a container that is not editable may be refused; whether it is the
     // page's own document or a top-level window is asked only then.
     if (searched && FocusedTarget::container(target.role) && target.editable == false) {
@@ -122,8 +124,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     }
     // A terminal takes keys whatever its screen calls itself.
     if (!terminal && target.takesNoText()) {
-        m_diagnostics.log("inserter: the focus takes no text (" + (ours ? std::string("our own window") : target.role)
-            + "); nothing is pasted");
+        m_diagnostics.log("inserter: the focus takes no text (" + target.role + "); nothing is pasted");
         m_lastTyped.forget();
         return InsertOutcome::failed;
     }
@@ -153,6 +154,24 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     else
         m_lastTyped.forget();
     return outcome;
+}
+
+InsertOutcome TextInserter::typeIntoOwnWindow(const std::string& text)
+{
+    m_lastTyped.forget();
+    auto field = OwnField::focused();
+    const auto access = field ? field->access() : OwnField::Access::readOnly;
+    if (access == OwnField::Access::secure)
+        return InsertOutcome::secureField;
+    const FocusedTarget target {.ours = true, .editable = access == OwnField::Access::takesText};
+    if (target.takesNoText()) {
+        m_diagnostics.log("inserter: the focus takes no text (our own window); nothing is pasted");
+        return InsertOutcome::failed;
+    }
+    if (field->type(InsertSpacing::joined(text, field->textBeforeCursor())))
+        return InsertOutcome::inserted;
+    m_diagnostics.log("inserter: our own field did not take the text");
+    return InsertOutcome::failed;
 }
 
 InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,

@@ -131,6 +131,9 @@ private:
         std::int64_t generation {0};
     };
 
+    // A window of ours has the keyboard: its focused field gets the text typed
+    // in this process (`OwnField`), with no paste and the clipboard untouched.
+    InsertOutcome typeIntoOwnWindow(const std::string& text);
     InsertOutcome deliver(const std::string& spaced, InsertMode mode, const std::vector<std::string>& snippets,
         PasteChord chord, bool terminal, const std::optional<LandingCheck>& fieldBefore);
     // Up to three characters before the cursor in a field read as `state`.

@@ -1,0 +1,114 @@
+#include "Adapters/Typing/OwnField.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace zorvi {
+
+namespace {
+
+// As many as a field of another application is read for.
+constexpr int charactersBefore = 3;
+
+QTextCursor cursorOf(QWidget* widget)
+{
+    if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        return rich->textCursor();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return plain->textCursor();
+    return {};
+}
+
+// What typing changes in an editor: its text and where its cursor and
+// selection stand.
+struct State {
+    QString text;
+    int revision {0};
+    int cursor {0};
+    int anchor {0};
+
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(QWidget* widget)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        const int cursor = line->cursorPosition();
+        return {line->text(), 0, cursor, line->hasSelectedText() ? line->selectionStart() : cursor};
+    }
+    const QTextCursor cursor = cursorOf(widget);
+    return {QString(), cursor.document() ? cursor.document()->revision() : 0, cursor.position(), cursor.anchor()};
+}
+
+} // namespace
+
+OwnField::OwnField(QWidget* widget)
+    : m_widget(widget)
+{ }
+
+std::optional<OwnField> OwnField::focused()
+{
+    QWidget* widget = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        return OwnField(widget);
+    return std::nullopt;
+}
+
+OwnField::Access OwnField::access() const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget); line && line->echoMode() != QLineEdit::Normal)
+        return Access::secure;
+    if (!m_widget || !m_widget->isEnabled())
+        return Access::readOnly;
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget))
+        return line->isReadOnly() ? Access::readOnly : Access::takesText;
+    if (auto* rich = qobject_cast<QTextEdit*>(m_widget))
+        return rich->isReadOnly() ? Access::readOnly : Access::takesText;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(m_widget))
+        return plain->isReadOnly() ? Access::readOnly : Access::takesText;
+    return Access::readOnly;
+}
+
+std::string OwnField::textBeforeCursor() const
+{
+    QString before;
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget)) {
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const int from = std::max(0, at - charactersBefore);
+        before = line->text().mid(from, at - from);
+    } else if (QTextCursor cursor = cursorOf(m_widget); !cursor.isNull()) {
+        const int at = cursor.selectionStart();
+        cursor.setPosition(at);
+        cursor.setPosition(std::max(0, at - charactersBefore), QTextCursor::KeepAnchor);
+        // A paragraph's end reads as the line break another application's field gives.
+        before = cursor.selectedText();
+        before.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        before.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    }
+    // Half of a character cut at the start says nothing of it.
+    if (!before.isEmpty() && before.front().isLowSurrogate())
+        before.remove(0, 1);
+    return before.toStdString();
+}
+
+bool OwnField::type(const std::string& text)
+{
+    if (access() != Access::takesText)
+        return false;
+    const State before = stateOf(m_widget);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdString(text));
+    QCoreApplication::sendEvent(m_widget, &commit);
+    // A field that refuses the text (its validator, its length) stays as it was.
+    return m_widget && stateOf(m_widget) != before;
+}
+
+} // namespace zorvi
