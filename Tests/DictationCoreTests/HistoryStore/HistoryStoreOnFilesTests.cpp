@@ -1,10 +1,13 @@
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryCipher.h"
+#include "HistoryStore/DispatchHistoryQueue.h"
 #include "HistoryStoreFixture.h"
 #include "Twins/InMemoryFileSystem.h"
 #include "Twins/InMemoryHistoryKey.h"
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 namespace zorvi::fixtures {
 namespace {
@@ -46,7 +49,8 @@ protected:
             folder, std::make_shared<InMemoryHistoryKey>(key, InMemoryHistoryKey::Origin::stored), files);
     }
 
-    std::unique_ptr<HistoryStore> storeWith(std::shared_ptr<HistoryQueue> encodeQueue)
+    std::unique_ptr<HistoryStore> storeWith(std::shared_ptr<HistoryQueue> encodeQueue,
+        std::shared_ptr<HistoryQueue> io = std::make_shared<InlineHistoryQueue>())
     {
         return std::make_unique<HistoryStore>(HistoryStore::Collaborators {
             .backend = backend(),
@@ -54,7 +58,7 @@ protected:
             .now = [] { return historyEpoch(); },
             .newId = [this] { return "N" + std::to_string(++made); },
             .encoder = encoder,
-            .io = std::make_shared<InlineHistoryQueue>(),
+            .io = std::move(io),
             .encodeQueue = std::move(encodeQueue),
         });
     }
@@ -139,6 +143,45 @@ TEST_F(HistoryStoreOnFilesTest, LeftoversStopWithTheStore)
     EXPECT_EQ(encoder->inputs, std::vector<Bytes> {olderPcm});
     EXPECT_EQ(backend()->get("newer")->audioFile, "newer.pcm") << "left whole for the next run";
     EXPECT_TRUE(onDisk("newer.pcm"));
+}
+
+// The io queue outlives the store (another part holds it) and the encode
+// queue went with it: the opening still runs, but queues no leftovers.
+TEST_F(HistoryStoreOnFilesTest, AnOpeningThatRunsAfterTheStoreWentEncodesNothing)
+{
+    leaveRawRecordings();
+    encoder->answer = aac;
+    auto io = std::make_shared<HeldQueue>();
+    auto store = storeWith(std::make_shared<InlineHistoryQueue>(), io);
+    store->start();
+    store.reset();
+    io->runAll();
+    EXPECT_TRUE(encoder->inputs.empty());
+    EXPECT_EQ(backend()->get("newer")->audioFile, "newer.pcm") << "left whole for the next run";
+}
+
+// On queues of their own, as in the application, the store their only owner,
+// let go at different points of its opening and its leftovers: every queued
+// piece of work ends with the queues, and each entry keeps a whole recording.
+TEST_F(HistoryStoreOnFilesTest, AStoreLetGoWhileItsLeftoversRunEndsWithItsQueues)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        files = std::make_shared<InMemoryFileSystem>();
+        leaveRawRecordings();
+        encoder->answer = aac;
+        auto store = storeWith(std::make_shared<DispatchHistoryQueue>("test.history.encode"),
+            std::make_shared<DispatchHistoryQueue>("test.history"));
+        store->start();
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+        store.reset();
+
+        for (const std::string id : {"older", "newer"}) {
+            const std::optional<HistoryEntry> entry = backend()->get(id);
+            ASSERT_TRUE(entry && entry->audioFile) << id;
+            EXPECT_TRUE(backend()->audio(id)) << id;
+        }
+    }
 }
 
 TEST_F(HistoryStoreOnFilesTest, AnEntryThatCannotBeWrittenLeavesNoRecordingBehind)
