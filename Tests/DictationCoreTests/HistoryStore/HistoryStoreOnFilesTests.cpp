@@ -145,6 +145,39 @@ TEST_F(HistoryStoreOnFilesTest, LeftoversStopWithTheStore)
     EXPECT_TRUE(onDisk("newer.pcm"));
 }
 
+// A run killed between a new recording and its entry left a recording no entry
+// names. It goes when the store opens; the recordings entries name stay, and so
+// does that of a dictation that ends while the store opens, whichever runs first.
+TEST_F(HistoryStoreOnFilesTest, OpeningRemovesTheRecordingNoEntryNamesButNoneOfADictationUnderWay)
+{
+    enum class Order { openingFirst, dictationFirst };
+    for (const Order order : {Order::openingFirst, Order::dictationFirst}) {
+        SCOPED_TRACE(order == Order::openingFirst ? "ended while the store opens" : "ended before it opens");
+        files = std::make_shared<InMemoryFileSystem>();
+        leaveRawRecordings();
+        encoder->answer = aac;
+        files->writePrivate(folder / "lost.pcm", HistoryCipher::seal(Bytes(83'000, 5), key));
+        auto io = std::make_shared<HeldQueue>();
+        auto store = storeWith(std::make_shared<InlineHistoryQueue>(), io);
+        const std::vector<Bytes> spoken {Bytes(3200, 8), Bytes(3200, 9)};
+        if (order == Order::openingFirst)
+            store->start();
+        const std::optional<std::string> cancelled
+            = store->saveCancelled(SavedRecording {.recording = spoken, .durationMs = 200});
+        if (order == Order::dictationFirst)
+            store->start();
+        io->runAll();
+
+        EXPECT_FALSE(onDisk("lost.pcm"));
+        ASSERT_TRUE(cancelled);
+        Bytes whole = spoken[0];
+        whole.insert(whole.end(), spoken[1].begin(), spoken[1].end());
+        EXPECT_EQ(store->audio(*cancelled), whole);
+        EXPECT_EQ(store->audio("failed"), Bytes(10, 3));
+        EXPECT_EQ(store->audio("encoded"), aac);
+    }
+}
+
 // The io queue outlives the store (another part holds it) and the encode
 // queue went with it: the opening still runs, but queues no leftovers.
 TEST_F(HistoryStoreOnFilesTest, AnOpeningThatRunsAfterTheStoreWentEncodesNothing)
