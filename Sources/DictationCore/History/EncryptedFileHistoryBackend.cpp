@@ -165,7 +165,11 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
             ignoringFailure([&] { m_files->remove(m_directory / name); });
     }
 
-    const std::vector<std::string> converted = convertedRecordings(names);
+    std::vector<std::string> recordings;
+    for (const std::string& name : names) {
+        if (isSafeAudioFile(name))
+            recordings.push_back(name);
+    }
     // Only the entry files stay listed, in place: a large history's list is long.
     std::erase_if(names, [](const std::string& name) { return !name.ends_with(".json"); });
     EntryFileReadings read = readEntryFiles(names, key);
@@ -184,40 +188,31 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     std::erase(items, nullptr);
     m_index.emplace();
     m_index->putAll(std::move(items), std::move(read.packedForms));
-    removeUnnamedRecordings(converted);
+    removeUnnamedRecordings(recordings, names);
     return HistoryOpenResult::opened;
 }
 
-std::vector<std::string> EncryptedFileHistoryBackend::convertedRecordings(const std::vector<std::string>& names)
+void EncryptedFileHistoryBackend::removeUnnamedRecordings(
+    const std::vector<std::string>& recordings, const std::vector<std::string>& entryFiles)
 {
-    std::unordered_set<std::string_view> compressed;
-    for (const std::string& name : names) {
-        if (name.ends_with(".m4a") && isSafeAudioFile(name))
-            compressed.insert(std::string_view(name).substr(0, name.size() - 4));
-    }
-    std::vector<std::string> ids;
-    if (compressed.empty())
-        return ids;
-    for (const std::string& name : names) {
-        const std::string_view id = std::string_view(name).substr(0, name.size() - 4);
-        if (name.ends_with(".pcm") && compressed.contains(id))
-            ids.emplace_back(id);
-    }
-    return ids;
-}
-
-void EncryptedFileHistoryBackend::removeUnnamedRecordings(const std::vector<std::string>& ids)
-{
-    // A process killed while a raw recording was replaced by its compressed form
-    // leaves both; the one the entry does not name is no longer anyone's.
-    for (const std::string& id : ids) {
-        const std::optional<HistoryEntry> entry = m_index->find(id);
-        if (!entry)
+    // A process killed between a new recording and its entry, between an entry
+    // that stopped naming its recording and the recording's removal, or between
+    // an entry's removal and its recording's, leaves a recording no one will
+    // ever name. No write of this run can be half-way: every call is serialised
+    // and a write opens the store before it writes anything.
+    if (recordings.empty())
+        return;
+    const std::unordered_set<std::string_view> entryFileNames(entryFiles.begin(), entryFiles.end());
+    for (const std::string& name : recordings) {
+        const std::string id = name.substr(0, name.size() - std::string_view(".pcm").size());
+        if (const std::optional<HistoryEntry> entry = m_index->find(id)) {
+            if (entry->audioFile == name)
+                continue;
+        } else if (entryFileNames.contains(id + ".json")) {
+            // An entry file that could not be read this time keeps its recording for the next.
             continue;
-        for (const std::string& name : {id + ".pcm", id + ".m4a"}) {
-            if (entry->audioFile != name)
-                ignoringFailure([&] { m_files->remove(m_directory / name); });
         }
+        ignoringFailure([&] { m_files->remove(m_directory / name); });
     }
 }
 

@@ -19,8 +19,8 @@ class HistoryKeyProvider;
 // "store.check" naming the owner and proving that the key opens the folder.
 // Files are private to the user and replaced atomically; the temporaries of
 // replacements a killed process left are removed when the store opens, and so
-// is the recording an entry stopped naming when its raw recording was replaced
-// by a compressed one. A write that fails part-way leaves the entry as it was,
+// is every recording no entry names (a process killed between a recording and
+// its entry left it). A write that fails part-way leaves the entry as it was,
 // with its recording, and no recording that no entry names. An
 // entry read from a file of another name, or from several files, is deleted
 // with all of them.
@@ -80,10 +80,10 @@ private:
     // their own, one copy each, and notes every such file in `m_entryFiles`.
     void keepOneOfEachCopy(const std::vector<std::size_t>& copies, const std::vector<std::string>& names,
         std::vector<std::unique_ptr<HistoryIndex::Item>>& items);
-    // The ids that have both a raw and a compressed recording among the folder's names.
-    static std::vector<std::string> convertedRecordings(const std::vector<std::string>& names);
-    // Of each of these ids' two recordings, removes the one its entry does not name.
-    void removeUnnamedRecordings(const std::vector<std::string>& ids);
+    // Of the folder's recordings, removes those their id's entry does not name,
+    // sparing those whose entry file is there but was not read.
+    void removeUnnamedRecordings(
+        const std::vector<std::string>& recordings, const std::vector<std::string>& entryFiles);
     HistoryOpenResult create(const Bytes& key);
     HistoryOpenResult unreadable(const Bytes& key);
     void moveAside(const std::string& name, AfterMove then);

@@ -377,8 +377,8 @@ void HistoryStore::openAndSeed()
     LeftoverEncoding leftovers {
         .backend = m_ports.backend,
         .encoder = m_ports.encoder,
-        .io = m_ports.io.get().get(),
-        .encodeQueue = m_ports.encodeQueue.get().get(),
+        .io = m_ports.io.get(),
+        .encodeQueue = m_ports.encodeQueue.get(),
         .store = m_guard.token(),
     };
     m_ports.io->async([backend = m_ports.backend.get(), onMain = m_ports.onMain, opened = std::move(opened),
@@ -394,10 +394,7 @@ void HistoryStore::openAndSeed()
         onMain([opened, outcome, uploads = std::move(waiting.uploads)] { opened(outcome, uploads); });
         // Off the way of opening and of the first dictation: one recording at a time, oldest first.
         leftovers.ids = std::move(waiting.encodings);
-        if (!leftovers.ids.empty()) {
-            HistoryQueue* queue = leftovers.encodeQueue;
-            queue->async([pass = std::move(leftovers)]() mutable { encodeLeftovers(std::move(pass)); });
-        }
+        queueLeftovers(std::move(leftovers));
     });
 }
 

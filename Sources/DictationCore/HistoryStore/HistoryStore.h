@@ -188,8 +188,10 @@ private:
     struct LeftoverEncoding {
         std::shared_ptr<HistoryBackend> backend;
         std::shared_ptr<AudioEncoderPort> encoder;
-        HistoryQueue* io;
-        HistoryQueue* encodeQueue;
+        // Weak, and checked at each use: the pass waits in these queues, so it
+        // must neither reach them once they went with the store nor keep them.
+        std::weak_ptr<HistoryQueue> io;
+        std::weak_ptr<HistoryQueue> encodeQueue;
         AliveGuard::Token store;
         // Still to encode, the next one last.
         std::vector<std::string> ids {};
@@ -204,6 +206,8 @@ private:
     static Owed owed(HistoryBackend& backend);
     // The stored entries still waiting for their upload, newest first.
     static std::vector<HistoryEntry> pendingUploads(HistoryBackend& backend) { return owed(backend).uploads; }
+    // On the io queue: queues the pass's next step on the encode queue.
+    static void queueLeftovers(LeftoverEncoding pass);
     // On the encode queue.
     static void encodeLeftovers(LeftoverEncoding pass);
 

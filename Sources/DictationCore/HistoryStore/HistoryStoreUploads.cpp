@@ -36,28 +36,41 @@ HistoryStore::Owed HistoryStore::owed(HistoryBackend& backend)
     return owed;
 }
 
+void HistoryStore::queueLeftovers(LeftoverEncoding pass)
+{
+    if (pass.ids.empty() || !pass.store.alive())
+        return;
+    if (const std::shared_ptr<HistoryQueue> queue = pass.encodeQueue.lock())
+        queue->async([pass = std::move(pass)]() mutable { encodeLeftovers(std::move(pass)); });
+}
+
 void HistoryStore::encodeLeftovers(LeftoverEncoding pass)
 {
     if (pass.ids.empty() || !pass.store.alive())
+        return;
+    const std::shared_ptr<HistoryQueue> io = pass.io.lock();
+    if (!io)
         return;
     const std::string id = std::move(pass.ids.back());
     pass.ids.pop_back();
     HistoryBackend& backend = *pass.backend;
     // Read again: an upload may have encoded it, or the entry gone, since it was listed.
-    const std::optional<Bytes> pcm = pass.io->sync([&]() -> std::optional<Bytes> {
+    const std::optional<Bytes> pcm = io->sync([&]() -> std::optional<Bytes> {
         const std::optional<HistoryEntry> entry = emptyOnFailure([&] { return backend.get(id); });
         if (!entry || !awaitsEncoding(*entry))
             return std::nullopt;
         return emptyOnFailure([&] { return backend.audio(id); });
     });
-    if (pcm && !pcm->empty()) {
-        Bytes aac = pass.encoder->encodeAAC(*pcm);
-        pass.io->async([backend = pass.backend, id, aac = std::move(aac)] { storeEncoded(*backend, id, aac); });
-    }
-    if (pass.ids.empty())
-        return;
-    HistoryQueue* queue = pass.encodeQueue;
-    queue->async([pass = std::move(pass)]() mutable { encodeLeftovers(std::move(pass)); });
+    std::optional<Bytes> aac;
+    if (pcm && !pcm->empty())
+        aac = pass.encoder->encodeAAC(*pcm);
+    // The next step is queued from the io queue: a thread that holds its own
+    // queue last, as the encode queue's would once the store went, cannot end it.
+    io->async([pass = std::move(pass), id, aac = std::move(aac)]() mutable {
+        if (aac)
+            storeEncoded(*pass.backend, id, *aac);
+        queueLeftovers(std::move(pass));
+    });
 }
 
 HistoryStore::UploadSource HistoryStore::uploadSource(const std::string& id) const

@@ -725,6 +725,51 @@ TEST_F(EncryptedFileHistoryBackendFaults, ADeletionKilledAtAnyStepNeverLeavesAnE
     }
 }
 
+// Each change that adds or drops a recording, killed after each of its steps:
+// the next start keeps every recording an entry names and no other.
+TEST_F(EncryptedFileHistoryBackendFaults, AChangeKilledAtAnyStepLeavesNoRecordingThatNoEntryNames)
+{
+    struct Change {
+        const char* name;
+        std::function<void(EncryptedFileHistoryBackend&)> apply;
+    };
+    const std::vector<Change> changes {
+        {"a new entry with its recording",
+            [](EncryptedFileHistoryBackend& store) {
+                store.write(historyEntryWithAudio("e2", ".pcm"), bytesOf("new pcm"));
+            }},
+        {"an entry letting its recording go",
+            [](EncryptedFileHistoryBackend& store) { store.write(historyEntry("e1"), std::nullopt); }},
+        {"a deletion", [](EncryptedFileHistoryBackend& store) { store.deleteEntry("e1"); }},
+    };
+    for (const Change& change : changes) {
+        for (int survive = 0; survive <= 2; ++survive) {
+            SCOPED_TRACE(std::string(change.name) + ", killed after " + std::to_string(survive) + " steps");
+            m_files = std::make_shared<InMemoryFileSystem>();
+            store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
+            {
+                EncryptedFileHistoryBackend killed = store(m_key, std::make_shared<KilledAfter>(m_files, survive));
+                killed.open();
+                change.apply(killed);
+            }
+            auto after = store(m_key);
+            std::set<std::string> named;
+            for (const HistoryEntry& entry : after.list(std::nullopt, 10, std::nullopt)) {
+                if (entry.audioFile) {
+                    named.insert(*entry.audioFile);
+                    EXPECT_TRUE(after.audio(entry.id)) << entry.id << " lost its recording";
+                }
+            }
+            std::set<std::string> recordings;
+            for (const std::string& name : m_files->list(m_folder)) {
+                if (name.ends_with(".pcm") || name.ends_with(".m4a"))
+                    recordings.insert(name);
+            }
+            EXPECT_EQ(recordings, named);
+        }
+    }
+}
+
 // Raw to compressed, killed after each of its steps (the new recording, the
 // entry, the old recording's removal): the next start finds the entry with
 // the one recording it names, and no other.
@@ -794,12 +839,13 @@ TEST_F(EncryptedFileHistoryBackendFaults, DeleteAllRemovesInPlaceWhenTheFolderCa
 
 TEST_F(EncryptedFileHistoryBackendFaults, AnEntryFileThatCannotBeReadStaysWhereItIs)
 {
-    store(m_key).write(historyEntry("e1"), std::nullopt);
+    store(m_key).write(historyEntryWithAudio("e1", ".pcm"), bytesOf("pcm"));
     store(m_key).write(historyEntry("e2"), std::nullopt);
     m_files->refuse(InMemoryFileSystem::Operation::read, m_folder / "e1.json");
     auto backend = store(m_key);
     EXPECT_EQ(backend.list(std::nullopt, 10, std::nullopt), std::vector<HistoryEntry> {historyEntry("e2")});
     EXPECT_TRUE(m_files->exists(m_folder / "e1.json"));
+    EXPECT_TRUE(m_files->exists(m_folder / "e1.pcm")) << "its recording waits with it";
     EXPECT_FALSE(m_files->exists("/data/Zorvi/history.damaged"));
 }
 

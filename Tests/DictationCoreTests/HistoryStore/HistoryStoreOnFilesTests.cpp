@@ -1,10 +1,13 @@
 #include "History/EncryptedFileHistoryBackend.h"
 #include "History/HistoryCipher.h"
+#include "HistoryStore/DispatchHistoryQueue.h"
 #include "HistoryStoreFixture.h"
 #include "Twins/InMemoryFileSystem.h"
 #include "Twins/InMemoryHistoryKey.h"
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 namespace zorvi::fixtures {
 namespace {
@@ -46,7 +49,8 @@ protected:
             folder, std::make_shared<InMemoryHistoryKey>(key, InMemoryHistoryKey::Origin::stored), files);
     }
 
-    std::unique_ptr<HistoryStore> storeWith(std::shared_ptr<HistoryQueue> encodeQueue)
+    std::unique_ptr<HistoryStore> storeWith(std::shared_ptr<HistoryQueue> encodeQueue,
+        std::shared_ptr<HistoryQueue> io = std::make_shared<InlineHistoryQueue>())
     {
         return std::make_unique<HistoryStore>(HistoryStore::Collaborators {
             .backend = backend(),
@@ -54,7 +58,7 @@ protected:
             .now = [] { return historyEpoch(); },
             .newId = [this] { return "N" + std::to_string(++made); },
             .encoder = encoder,
-            .io = std::make_shared<InlineHistoryQueue>(),
+            .io = std::move(io),
             .encodeQueue = std::move(encodeQueue),
         });
     }
@@ -139,6 +143,78 @@ TEST_F(HistoryStoreOnFilesTest, LeftoversStopWithTheStore)
     EXPECT_EQ(encoder->inputs, std::vector<Bytes> {olderPcm});
     EXPECT_EQ(backend()->get("newer")->audioFile, "newer.pcm") << "left whole for the next run";
     EXPECT_TRUE(onDisk("newer.pcm"));
+}
+
+// A run killed between a new recording and its entry left a recording no entry
+// names. It goes when the store opens; the recordings entries name stay, and so
+// does that of a dictation that ends while the store opens, whichever runs first.
+TEST_F(HistoryStoreOnFilesTest, OpeningRemovesTheRecordingNoEntryNamesButNoneOfADictationUnderWay)
+{
+    enum class Order { openingFirst, dictationFirst };
+    for (const Order order : {Order::openingFirst, Order::dictationFirst}) {
+        SCOPED_TRACE(order == Order::openingFirst ? "ended while the store opens" : "ended before it opens");
+        files = std::make_shared<InMemoryFileSystem>();
+        leaveRawRecordings();
+        encoder->answer = aac;
+        files->writePrivate(folder / "lost.pcm", HistoryCipher::seal(Bytes(83'000, 5), key));
+        auto io = std::make_shared<HeldQueue>();
+        auto store = storeWith(std::make_shared<InlineHistoryQueue>(), io);
+        const std::vector<Bytes> spoken {Bytes(3200, 8), Bytes(3200, 9)};
+        if (order == Order::openingFirst)
+            store->start();
+        const std::optional<std::string> cancelled
+            = store->saveCancelled(SavedRecording {.recording = spoken, .durationMs = 200});
+        if (order == Order::dictationFirst)
+            store->start();
+        io->runAll();
+
+        EXPECT_FALSE(onDisk("lost.pcm"));
+        ASSERT_TRUE(cancelled);
+        Bytes whole = spoken[0];
+        whole.insert(whole.end(), spoken[1].begin(), spoken[1].end());
+        EXPECT_EQ(store->audio(*cancelled), whole);
+        EXPECT_EQ(store->audio("failed"), Bytes(10, 3));
+        EXPECT_EQ(store->audio("encoded"), aac);
+    }
+}
+
+// The io queue outlives the store (another part holds it) and the encode
+// queue went with it: the opening still runs, but queues no leftovers.
+TEST_F(HistoryStoreOnFilesTest, AnOpeningThatRunsAfterTheStoreWentEncodesNothing)
+{
+    leaveRawRecordings();
+    encoder->answer = aac;
+    auto io = std::make_shared<HeldQueue>();
+    auto store = storeWith(std::make_shared<InlineHistoryQueue>(), io);
+    store->start();
+    store.reset();
+    io->runAll();
+    EXPECT_TRUE(encoder->inputs.empty());
+    EXPECT_EQ(backend()->get("newer")->audioFile, "newer.pcm") << "left whole for the next run";
+}
+
+// On queues of their own, as in the application, the store their only owner,
+// let go at different points of its opening and its leftovers: every queued
+// piece of work ends with the queues, and each entry keeps a whole recording.
+TEST_F(HistoryStoreOnFilesTest, AStoreLetGoWhileItsLeftoversRunEndsWithItsQueues)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        files = std::make_shared<InMemoryFileSystem>();
+        leaveRawRecordings();
+        encoder->answer = aac;
+        auto store = storeWith(std::make_shared<DispatchHistoryQueue>("test.history.encode"),
+            std::make_shared<DispatchHistoryQueue>("test.history"));
+        store->start();
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+        store.reset();
+
+        for (const std::string id : {"older", "newer"}) {
+            const std::optional<HistoryEntry> entry = backend()->get(id);
+            ASSERT_TRUE(entry && entry->audioFile) << id;
+            EXPECT_TRUE(backend()->audio(id)) << id;
+        }
+    }
 }
 
 TEST_F(HistoryStoreOnFilesTest, AnEntryThatCannotBeWrittenLeavesNoRecordingBehind)
