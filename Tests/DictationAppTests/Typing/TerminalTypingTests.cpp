@@ -3,9 +3,15 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "TargetField.h"
 #include "TerminalSession.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,6 +108,34 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTyping,
         TerminalCase {Program::xterm, us, PasteChord::shiftInsertPrimary, "xterm"},
         TerminalCase {Program::xterm, dvorak, PasteChord::shiftInsertPrimary, "xterm_dvorak"}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+// xterm is not on the accessibility bus, so the search for its focused field
+// looks through every application there. One of ours with a window (the
+// indicator) answers the bus on the very thread that waits for the answer:
+// asked, it never answers in time, and the wait for a busy application
+// held every paste into xterm for seconds.
+TEST_F(Terminal, AnXtermIsFoundOffTheBusWithoutAskingOurOwnWindows)
+{
+    QWidget ours;
+    ours.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    ours.setAttribute(Qt::WA_ShowWithoutActivating);
+    ours.resize(120, 40);
+    TerminalSession terminal(Program::xterm, file);
+    ours.show();
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    // Ours is on the bus, and a call into it from here goes unanswered.
+    ASSERT_TRUE(waitUntil([] {
+        const std::uint64_t before = AccessibleCalls::unanswered();
+        const AtSpi::Call call(std::chrono::milliseconds(50));
+        AccessibleElement::focused(static_cast<pid_t>(QCoreApplication::applicationPid()));
+        return AccessibleCalls::unanswered() != before;
+    }));
+
+    const std::uint64_t unansweredBefore = AccessibleCalls::unanswered();
+    EXPECT_EQ(inserter.insert("ls -l", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(terminal.waitForFile("ls -l")) << terminal.fileText();
+    EXPECT_EQ(AccessibleCalls::unanswered(), unansweredBefore) << "a call went to a window of ours";
+}
 
 TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
 {
