@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <csignal>
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -143,11 +145,46 @@ TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
     TerminalSession terminal(Program::unknownTerminal, file);
     ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
 
+    std::vector<std::string> missed;
+    QObject::connect(
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
     // Ctrl+V is a control character there: nothing asks for the clipboard.
-    EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::failed);
+    // Nothing of it can be read either, so the insertion does not wait for
+    // that verdict: a watch does, and tells.
+    EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_EQ(keys.chords(), std::vector<PasteChord> {PasteChord::controlV});
+    EXPECT_TRUE(inserter.watchingFetch());
+    ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+    EXPECT_EQ(missed, std::vector<std::string> {"git status"});
+    EXPECT_FALSE(inserter.watchingFetch());
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "git status");
+}
+
+// A target off the bus that fetches the text only after the insertion stopped
+// waiting (xterm, stopped over the paste as a loaded machine may hold it up)
+// still gets it; the watch gives the user's selection back once it came, and
+// tells of no miss.
+TEST_F(Terminal, AnXtermThatFetchesLateGetsTheTextAndTheUsersSelectionBack)
+{
+    const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
+    TerminalSession terminal(Program::xterm, file);
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    std::vector<std::string> missed;
+    QObject::connect(
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
+
+    ::kill(static_cast<pid_t>(terminal.processId()), SIGSTOP);
+    const InsertOutcome outcome = inserter.insert("late words", InsertMode::paste);
+    const bool watching = inserter.watchingFetch();
+    ::kill(static_cast<pid_t>(terminal.processId()), SIGCONT);
+    EXPECT_EQ(outcome, InsertOutcome::inserted);
+    EXPECT_TRUE(watching) << "the insertion returned before the fetch";
+    EXPECT_TRUE(terminal.waitForFile("late words")) << terminal.fileText();
+    EXPECT_TRUE(waitUntil([&] { return !inserter.watchingFetch(); }));
+    settle();
+    EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
+    EXPECT_EQ(missed, std::vector<std::string> {});
 }
 
 } // namespace
