@@ -47,6 +47,14 @@ struct ControllerEvent {
         bool operator==(const KeyReleased&) const = default;
     };
 
+    // A paste that counted as inserted before its target could be seen to
+    // take it (nothing of the target could be read) was never fetched: the
+    // text did not arrive.
+    struct PasteNotFetched {
+        std::string text;
+        bool operator==(const PasteNotFetched&) const = default;
+    };
+
     enum class Signal {
         keyDown,
         keyUp,
@@ -75,7 +83,8 @@ struct ControllerEvent {
         transformWhileWriting,
     };
 
-    std::variant<AudioChunk, AudioError, Server, ApplyChip, TransformFinished, KeyReleased, Signal> value;
+    std::variant<AudioChunk, AudioError, Server, ApplyChip, TransformFinished, KeyReleased, PasteNotFetched, Signal>
+        value;
 
     ControllerEvent(AudioChunk event)
         : value(std::move(event))
@@ -94,6 +103,9 @@ struct ControllerEvent {
     { }
     ControllerEvent(KeyReleased event)
         : value(event)
+    { }
+    ControllerEvent(PasteNotFetched event)
+        : value(std::move(event))
     { }
     ControllerEvent(Signal signal)
         : value(signal)

@@ -20,6 +20,7 @@
 #include "Transform/TransformRequest.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zorvi {
 
@@ -241,6 +242,22 @@ void DictationController::finishAutoApply(const std::string& id, const Transform
         return;
     }
     deliver(result, result.text, untransformed(result), failureNoticeOf(outcome), std::nullopt, Metric::record);
+}
+
+void DictationController::copyNotFetched()
+{
+    if (m_notFetched.empty())
+        return;
+    for (const std::string& text : std::exchange(m_notFetched, {})) {
+        // Nothing may look for it in the field later: it is not there.
+        if (m_last && m_last->shown == text)
+            m_last.reset();
+        m_ports.inserter->copyToClipboard(text);
+    }
+    // A copy waits for a paste still watched, and a press meanwhile starts a
+    // dictation whose indicator the notice must not cover.
+    if (state() == State::idle)
+        showNotice(NoticeKind::copiedPressCmdV);
 }
 
 void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,

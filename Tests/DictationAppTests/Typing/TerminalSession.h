@@ -37,6 +37,8 @@ public:
     // program's state, the file, the active window and the input focus.
     std::string whatWasSeen() const;
     std::string fileText() const;
+    // The terminal program's own process (stopped and resumed to stand for one held up).
+    qint64 processId() const { return m_process.processId(); }
     bool waitForFile(const std::string& expected, int timeoutMs = 60000) const;
 
 private:

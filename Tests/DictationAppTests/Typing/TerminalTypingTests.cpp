@@ -3,9 +3,17 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Desktop/KeyboardLayout.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "TargetField.h"
 #include "TerminalSession.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <csignal>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,17 +111,80 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTyping,
         TerminalCase {Program::xterm, dvorak, PasteChord::shiftInsertPrimary, "xterm_dvorak"}),
     [](const testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
 
+// xterm is not on the accessibility bus, so the search for its focused field
+// looks through every application there. One of ours with a window (the
+// indicator) answers the bus on the very thread that waits for the answer:
+// asked, it never answers in time, and the wait for a busy application
+// held every paste into xterm for seconds.
+TEST_F(Terminal, AnXtermIsFoundOffTheBusWithoutAskingOurOwnWindows)
+{
+    QWidget ours;
+    ours.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    ours.setAttribute(Qt::WA_ShowWithoutActivating);
+    ours.resize(120, 40);
+    TerminalSession terminal(Program::xterm, file);
+    ours.show();
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    // Ours is on the bus, and a call into it from here goes unanswered.
+    ASSERT_TRUE(waitUntil([] {
+        const std::uint64_t before = AccessibleCalls::unanswered();
+        const AtSpi::Call call(std::chrono::milliseconds(50));
+        AccessibleElement::focused(static_cast<pid_t>(QCoreApplication::applicationPid()));
+        return AccessibleCalls::unanswered() != before;
+    }));
+
+    const std::uint64_t unansweredBefore = AccessibleCalls::unanswered();
+    EXPECT_EQ(inserter.insert("ls -l", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(terminal.waitForFile("ls -l")) << terminal.fileText();
+    EXPECT_EQ(AccessibleCalls::unanswered(), unansweredBefore) << "a call went to a window of ours";
+}
+
 TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
 {
     const OtherClient::Copy copied("the user's own copy");
     TerminalSession terminal(Program::unknownTerminal, file);
     ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
 
+    std::vector<std::string> missed;
+    QObject::connect(
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
     // Ctrl+V is a control character there: nothing asks for the clipboard.
-    EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::failed);
+    // Nothing of it can be read either, so the insertion does not wait for
+    // that verdict: a watch does, and tells.
+    EXPECT_EQ(inserter.insert("git status", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_EQ(keys.chords(), std::vector<PasteChord> {PasteChord::controlV});
+    EXPECT_TRUE(inserter.watchingFetch());
+    ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+    EXPECT_EQ(missed, std::vector<std::string> {"git status"});
+    EXPECT_FALSE(inserter.watchingFetch());
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "git status");
+}
+
+// A target off the bus that fetches the text only after the insertion stopped
+// waiting (xterm, stopped over the paste as a loaded machine may hold it up)
+// still gets it; the watch gives the user's selection back once it came, and
+// tells of no miss.
+TEST_F(Terminal, AnXtermThatFetchesLateGetsTheTextAndTheUsersSelectionBack)
+{
+    const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
+    TerminalSession terminal(Program::xterm, file);
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    std::vector<std::string> missed;
+    QObject::connect(
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
+
+    ::kill(static_cast<pid_t>(terminal.processId()), SIGSTOP);
+    const InsertOutcome outcome = inserter.insert("late words", InsertMode::paste);
+    const bool watching = inserter.watchingFetch();
+    ::kill(static_cast<pid_t>(terminal.processId()), SIGCONT);
+    EXPECT_EQ(outcome, InsertOutcome::inserted);
+    EXPECT_TRUE(watching) << "the insertion returned before the fetch";
+    EXPECT_TRUE(terminal.waitForFile("late words")) << terminal.fileText();
+    EXPECT_TRUE(waitUntil([&] { return !inserter.watchingFetch(); }));
+    settle();
+    EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
+    EXPECT_EQ(missed, std::vector<std::string> {});
 }
 
 } // namespace

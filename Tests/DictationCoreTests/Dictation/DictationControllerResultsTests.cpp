@@ -96,6 +96,51 @@ TEST_F(Results, APasswordFieldGetsNothingAndAFailedTypingACopy)
     EXPECT_EQ(outcomes(), (std::vector<std::string> {"error", "copied"}));
 }
 
+// A paste into a target that cannot be read returns before the target had to
+// fetch it, so a press right after it starts the next dictation. When the
+// paste turns out never fetched, its text goes to the clipboard with the copy
+// notice, but only once no dictation runs: neither the one being recorded
+// nor its own paste is disturbed.
+TEST_F(Results, APasteNeverFetchedIsCopiedWithItsNoticeOnceTheNextDictationIsOver)
+{
+    dictate(0, 1.0);
+    reply("first words");
+    press(2.0);
+    EXPECT_EQ(controller().state(), State::listening);
+    handle(ControllerEvent::PasteNotFetched {"first words"});
+    EXPECT_EQ(controller().state(), State::listening);
+    for (double time = 2.1; time < 3.0; time += 0.1)
+        chunk(time);
+    release(3.0);
+    tick(3.2);
+    EXPECT_FALSE(inserter->clipboard());
+    reply("second words");
+    ASSERT_EQ(inserter->insertions().size(), 2U);
+    EXPECT_EQ(inserter->insertions().back().text, "second words");
+    EXPECT_EQ(history->entries().size(), 2U);
+    EXPECT_FALSE(inserter->clipboard());
+
+    tick(3.5);
+    EXPECT_EQ(inserter->clipboard(), "first words");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPressCmdV));
+    ASSERT_TRUE(controller().last());
+    EXPECT_EQ(controller().last()->shown, "second words");
+}
+
+// Told while nothing runs, it is copied at once, and the dictation is no
+// longer one that a correction or a replacement may look for in the field.
+TEST_F(Results, APasteNeverFetchedWhileIdleIsCopiedAtOnceAndForgotten)
+{
+    dictate(0, 1.0);
+    reply("lost words");
+    ASSERT_TRUE(controller().last());
+    handle(ControllerEvent::PasteNotFetched {"lost words"});
+    EXPECT_EQ(inserter->clipboard(), "lost words");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPressCmdV));
+    EXPECT_FALSE(controller().last());
+    EXPECT_FALSE(controller().awaitsTick());
+}
+
 // A menu that had the keyboard took nothing: the transcript is not put over
 // the user's clipboard, and the record says why it was not typed.
 TEST_F(Results, AMenuWithTheKeyboardGetsNothingAndTheClipboardStaysTheUsers)

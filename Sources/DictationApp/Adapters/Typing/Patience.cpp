@@ -12,6 +12,7 @@ thread_local Bound* innermost = nullptr;
 Bound::Bound(std::chrono::milliseconds total)
     : m_outer(innermost)
     , m_deadline(std::chrono::steady_clock::now() + total)
+    , m_unansweredBefore(AccessibleCalls::unanswered())
 {
     innermost = this;
 }
@@ -21,12 +22,24 @@ Bound::~Bound()
     innermost = m_outer;
 }
 
-std::chrono::steady_clock::time_point Bound::deadline(std::chrono::milliseconds total)
+const Bound* Bound::outermost()
 {
     const Bound* outermost = innermost;
     while (outermost && outermost->m_outer)
         outermost = outermost->m_outer;
-    return outermost ? outermost->m_deadline : std::chrono::steady_clock::now() + total;
+    return outermost;
+}
+
+std::chrono::steady_clock::time_point Bound::deadline(std::chrono::milliseconds total)
+{
+    const Bound* bound = outermost();
+    return bound ? bound->m_deadline : std::chrono::steady_clock::now() + total;
+}
+
+bool Bound::allAnswered()
+{
+    const Bound* bound = outermost();
+    return bound && AccessibleCalls::unanswered() == bound->m_unansweredBefore;
 }
 
 } // namespace zorvi::Patience

@@ -36,10 +36,16 @@ public:
 
     // When the outermost bound of this thread ends, or `total` from now when none.
     static std::chrono::steady_clock::time_point deadline(std::chrono::milliseconds total = limit);
+    // Every call over the bus since the outermost bound of this thread began
+    // was answered in time; false outside any bound.
+    static bool allAnswered();
 
 private:
+    static const Bound* outermost();
+
     Bound* m_outer;
     std::chrono::steady_clock::time_point m_deadline;
+    std::uint64_t m_unansweredBefore;
 };
 
 // `step` takes the time-out of its calls and gives something that converts to

@@ -66,7 +66,11 @@ TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostic
     , m_clipboard(clipboard)
     , m_keys(keys)
     , m_diagnostics(std::move(diagnostics))
-{ }
+    , m_fetchWatchEnd(new QTimer(this))
+{
+    m_fetchWatchEnd->setSingleShot(true);
+    connect(m_fetchWatchEnd, &QTimer::timeout, this, &TextInserter::endFetchWatch);
+}
 
 bool TextInserter::secureInput()
 {
@@ -182,7 +186,7 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return outcomeOf(paste(spaced, rich, chord, fieldBefore));
+                return outcomeOf(paste(spaced, rich, chord, fieldBefore, LateVerdict::watched));
         }
     }
     // Terminals take text only as typed or pasted keys.
@@ -197,9 +201,9 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
             break;
         }
         // The field was written to and put back: read afresh.
-        return outcomeOf(paste(spaced, std::nullopt, chord));
+        return outcomeOf(paste(spaced, std::nullopt, chord, LateVerdict::watched));
     }
-    return outcomeOf(paste(spaced, std::nullopt, chord, fieldBefore));
+    return outcomeOf(paste(spaced, std::nullopt, chord, fieldBefore, LateVerdict::watched));
 }
 
 InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
@@ -209,6 +213,7 @@ InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
     // is not warned, and their clipboard comes back.
     case PasteLanding::landed:
     case PasteLanding::unconfirmed:
+    case PasteLanding::awaited:
         return InsertOutcome::inserted;
     case PasteLanding::menuOpen:
         return InsertOutcome::menuOpen;
@@ -327,21 +332,21 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
-    const PasteLanding landing
-        = paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}));
+    const PasteLanding landing = paste(
+        text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}), LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
 TextInserter::PasteLanding TextInserter::paste(
-    const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord)
+    const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord, LateVerdict late)
 {
     if (secureInput())
         return PasteLanding::notLanded;
-    return paste(text, rich, chord, LandingCheck::before());
+    return paste(text, rich, chord, LandingCheck::before(), late);
 }
 
 TextInserter::PasteLanding TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich,
-    PasteChord chord, const std::optional<LandingCheck>& field)
+    PasteChord chord, const std::optional<LandingCheck>& field, LateVerdict late)
 {
     if (secureInput())
         return PasteLanding::notLanded;
@@ -351,6 +356,24 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         m_diagnostics.log("inserter: another client holds the keyboard (a menu is open); nothing is pasted");
         return PasteLanding::menuOpen;
     }
+    const struct Pasting {
+        TextInserter& inserter;
+        explicit Pasting(TextInserter& pasting)
+            : inserter(pasting)
+        {
+            ++inserter.m_pasting;
+        }
+        ~Pasting()
+        {
+            if (--inserter.m_pasting == 0)
+                QTimer::singleShot(0, &inserter, [&inserter = inserter] { inserter.tellNotFetched(); });
+        }
+    } pasting {*this};
+    // The last paste's text stays on the clipboard until its target fetched it.
+    awaitFetchWatch();
+    // A target that answered every call of this insertion at once, but has
+    // nothing to read, is not a busy one: its fetch gets no extra patience.
+    const bool answersAtOnce = !field && LearningProbe::focusedElementPatiently() && Patience::Bound::allAnswered();
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     Clipboard& selection = primary ? static_cast<Clipboard&>(m_primary) : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
@@ -378,16 +401,15 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         restore(selection, pending);
         return PasteLanding::notLanded;
     }
-    const PasteLanding landing = landed(selection, requestsBefore, field);
+    const auto sentAt = std::chrono::steady_clock::now();
+    const PasteLanding landing = landed(selection, requestsBefore, field, late, answersAtOnce);
     if (landing == PasteLanding::notLanded) {
-        if (primary) {
-            restore(selection, pending);
-        } else {
-            // The text stays for the user to paste; a later restore must not
-            // bring back what it replaced.
-            ++pending.generation;
-            pending.saved.reset();
-        }
+        keepAfterMiss(selection, pending);
+        return landing;
+    }
+    if (landing == PasteLanding::awaited) {
+        watchFetch({&selection, &pending, pending.generation, changeCount, requestsBefore, text},
+            sentAt + (answersAtOnce ? fetchLimit : fetchLimit + fetchPatience));
         return landing;
     }
     // Landed, or nothing tells: the user's own content comes back either way.
@@ -395,17 +417,23 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     return landing;
 }
 
-TextInserter::PasteLanding TextInserter::landed(
-    Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field)
+TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64_t requestsBefore,
+    const std::optional<LandingCheck>& field, LateVerdict late, bool answersAtOnce)
 {
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
     const auto fetched = [&] { return selection.dataRequests() != requestsBefore; };
-    bool asked = EventPump::runUntilSignalled(fetched, fetchLimit, &selection, &Clipboard::dataRequested);
-    // A target whose field cannot be read gives no sign of being busy: its
-    // fetch gets the time a busy one's would.
-    if (!asked && !field)
+    const bool watched = !field && late == LateVerdict::watched;
+    bool asked = EventPump::runUntilSignalled(
+        fetched, watched ? fetchGrace : fetchLimit, &selection, &Clipboard::dataRequested);
+    // A target whose field cannot be read tells no sooner whether it got the
+    // text: its fetch is watched on after the insertion returns.
+    if (!asked && watched)
+        return PasteLanding::awaited;
+    // Nor does it give a sign of being busy: unless it answered every call at
+    // once, its fetch gets the time a busy one's would.
+    if (!asked && !field && !answersAtOnce)
         asked = EventPump::runUntilSignalled(fetched, fetchPatience, &selection, &Clipboard::dataRequested);
     // A loaded target reads its keys late: while its field leaves a read
     // unanswered, its fetch is waited for a while longer. The read waits on
@@ -462,6 +490,75 @@ TextInserter::PasteLanding TextInserter::landed(
     return PasteLanding::notLanded;
 }
 
+void TextInserter::keepAfterMiss(Clipboard& selection, PendingRestore& pending)
+{
+    if (&selection == &m_primary) {
+        restore(selection, pending);
+        return;
+    }
+    // The text stays for the user to paste; a later restore must not bring
+    // back what it replaced.
+    ++pending.generation;
+    pending.saved.reset();
+}
+
+void TextInserter::watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until)
+{
+    m_diagnostics.log(
+        "inserter: no field to read, and the text not fetched yet; it stays on the clipboard until it is");
+    Clipboard* selection = watch.selection;
+    m_fetchWatch = std::move(watch);
+    m_fetchWatchRequests = connect(selection, &Clipboard::dataRequested, this, [this] {
+        // Qt answers the request right after this, in the same turn of the
+        // event loop; the restore that follows waits `restoreDelay`.
+        if (m_fetchWatch && m_fetchWatch->selection->dataRequests() != m_fetchWatch->requestsBefore)
+            endFetchWatch();
+    });
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    m_fetchWatchEnd->start(std::max(left, std::chrono::milliseconds(0)));
+}
+
+void TextInserter::endFetchWatch()
+{
+    if (!m_fetchWatch)
+        return;
+    const FetchWatch watch = std::exchange(m_fetchWatch, std::nullopt).value();
+    disconnect(m_fetchWatchRequests);
+    m_fetchWatchEnd->stop();
+    // Only the newest paste's restore acts.
+    const bool newest = watch.pending->generation == watch.generation;
+    if (watch.selection->dataRequests() != watch.requestsBefore) {
+        m_diagnostics.log("inserter: the target fetched the pasted text late; no field to read whether it arrived");
+        if (newest)
+            restoreLater(*watch.selection, *watch.pending, watch.changeCount);
+    } else {
+        m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
+        if (newest)
+            keepAfterMiss(*watch.selection, *watch.pending);
+        m_lastTyped.forget();
+        m_notFetched.push_back(watch.text);
+    }
+    QTimer::singleShot(0, this, &TextInserter::tellNotFetched);
+}
+
+void TextInserter::awaitFetchWatch()
+{
+    if (!m_fetchWatch)
+        return;
+    const auto left = std::chrono::milliseconds(std::max(m_fetchWatchEnd->remainingTime(), 0));
+    EventPump::runUntil([this] { return !m_fetchWatch; }, left + landingCheckStep, landingCheckStep);
+    // Its time is up even where the timer has not been served yet.
+    endFetchWatch();
+}
+
+void TextInserter::tellNotFetched()
+{
+    if (m_pasting > 0 || m_fetchWatch)
+        return;
+    for (const std::string& text : std::exchange(m_notFetched, {}))
+        Q_EMIT pasteNotFetched(text);
+}
+
 void TextInserter::readAhead()
 {
     m_readAhead = ReadAhead {m_clipboard.changeCount(), m_clipboard.owner(), m_clipboard.snapshot()};
@@ -512,6 +609,8 @@ void TextInserter::keyPressed(int keyCode, std::uint64_t flags)
 
 void TextInserter::copyToClipboard(const std::string& text)
 {
+    // A target still to fetch the last paste would get this copy instead.
+    awaitFetchWatch();
     ++m_clipboardWrites;
     m_clipboard.write({plainFormat(text)});
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace zorvi {
 
 class SyntheticKeys;
@@ -34,7 +36,11 @@ class SyntheticKeys;
 // leaves the text on the clipboard, never the user's old content over it; one
 // that nothing can check (no field to read, a terminal showing no echo, a
 // field that stopped answering) counts as inserted, since nothing tells
-// otherwise, and the user's clipboard is put back. While a menu holds the keyboard (a window menu, a
+// otherwise, and the user's clipboard is put back. Where nothing can be read,
+// a target that has not fetched the text within `fetchGrace` is watched after
+// the insertion has returned, so that its wait holds no dictation back: the
+// text stays on the clipboard until it is fetched, or until the wait runs out
+// and `pasteNotFetched` tells. While a menu holds the keyboard (a window menu, a
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
 // would go to the menu. Where the text before the cursor cannot be read (a
 // terminal, a field off the accessibility bus), the end of what it typed into
@@ -55,8 +61,13 @@ public:
     static constexpr std::chrono::milliseconds fetchLimit {1500};
     static constexpr std::chrono::milliseconds landingLimit {1000};
     // How much longer the fetch is awaited while the target's field is too
-    // busy to answer a read, or when it cannot be read at all.
+    // busy to answer a read, or when it cannot be read at all and the target
+    // did not answer the bus at once (it is not on it, or it is busy).
     static constexpr std::chrono::milliseconds fetchPatience {3000};
+    // How long an insertion waits for the fetch of a target that cannot be
+    // read, before a watch takes over: a target at rest fetches within
+    // milliseconds.
+    static constexpr std::chrono::milliseconds fetchGrace {300};
     // How long text given to a field over the accessibility bus (or taken
     // out of it again) may take to show there.
     static constexpr std::chrono::milliseconds readBackLimit {1000};
@@ -83,6 +94,8 @@ public:
     // whether it landed. When it did not, the text stays on the clipboard
     // (a primary-selection paste gives the user's selection back instead).
     bool pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich);
+    // A paste that returned before its target fetched the text is still watched.
+    bool watchingFetch() const { return m_fetchWatch.has_value(); }
 
     void setRichSnippets(RichSnippets richSnippets) { m_richSnippets = std::move(richSnippets); }
     void setComposeRich(ComposeRich composeRich) { m_composeRich = std::move(composeRich); }
@@ -102,6 +115,13 @@ public:
     // Keys can be typed into this session, which is all that typing needs.
     bool trusted() const;
 
+Q_SIGNALS:
+    // A paste that counted as inserted before its verdict was never fetched:
+    // the text did not arrive, and it stays on the clipboard (a paste through
+    // the primary selection gave the user's selection back instead). Told
+    // while nothing is pasted or watched, so that a copy made then spoils no paste.
+    void pasteNotFetched(const std::string& text);
+
 private:
     // What an insertion through the accessibility bus did to the field.
     enum class AccessibleInsertion {
@@ -119,10 +139,21 @@ private:
         landed,
         notLanded,
         unconfirmed,
+        // Not fetched yet by a target that cannot be read: nothing tells
+        // otherwise so far, and a watch waits on for the fetch.
+        awaited,
         // A menu had the keyboard: nothing was offered or pressed.
         menuOpen,
     };
     static InsertOutcome outcomeOf(PasteLanding landing);
+
+    // Whether a paste into a target that cannot be read may return before its
+    // verdict, a watch taking over (a dictation's), or waits for it (a caller
+    // that acts on whether the text landed).
+    enum class LateVerdict {
+        watched,
+        awaited,
+    };
 
     // A selection's content saved before our paste, and the newest paste's
     // number: only that paste's delayed restore acts.
@@ -143,11 +174,35 @@ private:
     static std::string withReplacedSelection(const AccessibleElement::TextAndSelection& field, const std::string& text);
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
-    PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord);
+    PasteLanding paste(
+        const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord, LateVerdict late);
     // The same, with the field as it stands before the paste already read.
     PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
-        const std::optional<LandingCheck>& field);
-    PasteLanding landed(Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field);
+        const std::optional<LandingCheck>& field, LateVerdict late);
+    // `answersAtOnce`: the target answered every call of the insertion in time.
+    PasteLanding landed(Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field,
+        LateVerdict late, bool answersAtOnce);
+    // A paste that did not land: the text stays on the clipboard, or the
+    // primary selection gets the user's back.
+    void keepAfterMiss(Clipboard& selection, PendingRestore& pending);
+
+    // A paste whose fetch is awaited after its insertion returned.
+    struct FetchWatch {
+        Clipboard* selection {nullptr};
+        PendingRestore* pending {nullptr};
+        std::int64_t generation {0};
+        std::int64_t changeCount {0};
+        std::int64_t requestsBefore {0};
+        std::string text {};
+    };
+    void watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until);
+    // The watch's verdict: the fetch came, or the wait ran out.
+    void endFetchWatch();
+    // Waits, the event loop running, for the pending watch's verdict: the
+    // clipboard must not change under a fetch still to come.
+    void awaitFetchWatch();
+    // Tells of the pastes never fetched, once nothing is pasted or watched.
+    void tellNotFetched();
     void restore(Clipboard& selection, PendingRestore& pending);
     void restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;
@@ -172,6 +227,12 @@ private:
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
     LastTyped m_lastTyped {};
+    std::optional<FetchWatch> m_fetchWatch {};
+    QTimer* m_fetchWatchEnd {nullptr};
+    QMetaObject::Connection m_fetchWatchRequests {};
+    // Pastes under way (nested ones count too).
+    int m_pasting {0};
+    std::vector<std::string> m_notFetched {};
 };
 
 } // namespace zorvi

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zorvi {
 
 namespace {
@@ -220,7 +222,9 @@ std::optional<AccessibleAddress> focusedChildBelow(
 }
 
 // The applications on the bus, as the registry lists them; those of process
-// `pid` only, when given.
+// `pid` only, when given, else those of every process but ours: our own
+// answer the bus on our main thread, and a search from there would wait for
+// an answer it holds up itself (once per call, each taken for a busy one's).
 std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
 {
     AccessibleCalls registry({registryBusName, rootPath});
@@ -231,18 +235,19 @@ std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
         if (refersToObject(app))
             all.push_back(std::move(app));
     }
-    if (!pid)
-        return all;
+    // The bus daemon knows each one's process; it answers, and once per name.
     std::vector<std::unique_ptr<AccessibleCalls>> questions;
     std::vector<AccessibleCalls::Read> reads;
     for (const auto& app : all) {
         questions.push_back(std::make_unique<AccessibleCalls>(app));
         reads.push_back(questions.back()->processId());
     }
+    const std::int64_t own = getpid();
     std::vector<AccessibleAddress> matching;
     for (std::size_t index = 0; index < all.size(); ++index) {
         questions[index]->wait();
-        if (questions[index]->number(reads[index]) == std::optional<std::int64_t>(*pid))
+        const auto process = questions[index]->number(reads[index]);
+        if (pid ? process == std::optional<std::int64_t>(*pid) : process != std::optional(own))
             matching.push_back(all[index]);
     }
     return matching;
