@@ -664,11 +664,16 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             known.erase(cached);
         }
     }
+    // Where the display names the active window, no other process has the
+    // keys: one that is off the bus, or a window that names no process, is
+    // not looked for in the others, whose focus would tell nothing.
+    if (frontmost.named && !pid)
+        return std::nullopt;
     auto listed = applications(pid);
-    bool ofProcess = pid.has_value();
-    if (listed.empty() && pid) {
-        listed = applications(std::nullopt);
-        ofProcess = false;
+    const bool ofProcess = pid.has_value();
+    if (listed.empty() && ofProcess) {
+        forgetHint(*pid);
+        return std::nullopt;
     }
     // The same objects as those just searched: nothing new to look in.
     const bool same = !searched.empty() && searched.size() == listed.size()
@@ -694,7 +699,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     }
     if (!found)
         return std::nullopt;
-    return made(*found, window && (ofProcess || !frontmost.named));
+    return made(*found, window.has_value());
 }
 
 AccessibleElement::AccessibleElement(AccessibleAddress object)
