@@ -60,6 +60,8 @@ public:
     bool activeAgain();
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
+    // With --line-copy (Qt): the copies it made of its whole line.
+    int lineCopies() const { return m_lineCopies; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
     // With --show-offers (Qt): "FORMAT=DATA" of each form the clipboard held at each paste key.
     const std::vector<std::string>& offered() const { return m_offered; }
@@ -80,6 +82,7 @@ private:
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};
+    int m_lineCopies {0};
     int m_deactivations {0};
     std::vector<std::string> m_dropped {};
     std::vector<std::string> m_offered {};

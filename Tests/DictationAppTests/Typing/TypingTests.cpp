@@ -204,6 +204,31 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyBetweenTwoDictationsKeepsThemApartAn
     monitor.stop();
 }
 
+// Qt calls a widget focused while the keyboard is in its focus proxy: KDE's
+// editor is a focused container and tab around its focused editing area. The
+// editing area is what gets read, so spacing follows its text and caret.
+TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
+{
+    TargetField field(Toolkit::qt, {"--text", "Hello", "--focus-proxies", "--line-copy"});
+    ASSERT_TRUE(field.focused());
+    const auto found = LearningProbe::focusedElement();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->description().editable) << found->description().role.name;
+    EXPECT_EQ(LearningProbe::readValue(*found), "Hello");
+
+    EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Hello world.")) << field.text();
+    // Its copy of the line put the caret at the line's start, as the field tells.
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    hands.press(KeyCode::leftCtrl);
+    hands.tap(KeyCode::c);
+    hands.release(KeyCode::leftCtrl);
+    ASSERT_TRUE(waitUntil([&] { return field.lineCopies() == 1; }));
+    EXPECT_EQ(inserter.insert("Again.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Again.Hello world.")) << field.text();
+}
+
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)
 {
     const OtherClient::Copy users("the user's own copy");

@@ -107,23 +107,57 @@ private:
     std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> m_reads;
 };
 
-std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth);
+// What a search below a node looks for: the focused element, or, below a
+// focused element that holds no text, the focused editable one.
+enum class Sought { focused, editable };
 
-std::optional<AccessibleAddress> focusedBelow(const AccessibleAddress& node, int& budget, int depth)
+std::optional<AccessibleAddress> focusedChildBelow(
+    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth, Sought sought = Sought::focused);
+
+// Bounds the look below a focused element that holds no text.
+constexpr int proxySearchBudget = 100;
+
+// Qt calls a widget focused while the keyboard is in its focus proxy, a widget
+// further down: KDE's editor is a focused filler (with a focused tab and
+// status bar) around its focused editing area. A focused element that is not
+// editable and has no text of its own hands over to the first focused
+// editable element below it, where there is one. Only such an element with
+// children is asked for its text, and a busy one is not searched further.
+AccessibleAddress innermostFocused(const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth)
+{
+    if (facts.has(ATSPI_STATE_EDITABLE) || facts.children <= 0 || budget <= 0)
+        return node;
+    AccessibleCalls calls(node);
+    const auto count = calls.property(textInterface, "CharacterCount");
+    calls.wait();
+    if (calls.number(count) || calls.unanswered(count))
+        return node;
+    int inner = std::min(budget, proxySearchBudget);
+    const int before = inner;
+    auto found = focusedChildBelow(node, facts, inner, depth, Sought::editable);
+    budget -= before - inner;
+    return found.value_or(node);
+}
+
+std::optional<AccessibleAddress> focusedBelow(
+    const AccessibleAddress& node, int& budget, int depth, Sought sought = Sought::focused)
 {
     if (--budget < 0 || depth > searchDepth)
         return std::nullopt;
     const SearchFacts facts = FactsQuestion({node}).answers().front();
-    if (facts.has(ATSPI_STATE_FOCUSED))
-        return node;
-    return focusedChildBelow(node, facts, budget, depth);
+    if (facts.has(ATSPI_STATE_FOCUSED)) {
+        if (sought == Sought::focused)
+            return innermostFocused(node, facts, budget, depth);
+        if (facts.has(ATSPI_STATE_EDITABLE))
+            return node;
+    }
+    return focusedChildBelow(node, facts, budget, depth, sought);
 }
 
 // Below a node already looked at. Its children are asked for all at once, as
 // many as the budget allows.
 std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth)
+    const AccessibleAddress& node, const SearchFacts& facts, int& budget, int depth, Sought sought)
 {
     const int asked = std::min(facts.children, budget);
     if (asked <= 0)
@@ -139,7 +173,7 @@ std::optional<AccessibleAddress> focusedChildBelow(
         const auto child = calls.object(read);
         if (!child || !refersToObject(*child))
             continue;
-        if (auto found = focusedBelow(*child, budget, depth + 1))
+        if (auto found = focusedBelow(*child, budget, depth + 1, sought))
             return found;
     }
     return std::nullopt;
@@ -288,12 +322,11 @@ std::optional<AccessibleAddress> focusedAmong(
                 if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
                     continue;
                 std::optional<AccessibleAddress> result;
-                if (facts.has(ATSPI_STATE_FOCUSED)) {
-                    result = window;
-                } else {
-                    int budget = searchBudget - 1;
+                int budget = searchBudget - 1;
+                if (facts.has(ATSPI_STATE_FOCUSED))
+                    result = innermostFocused(window, facts, budget, 0);
+                else
                     result = focusedChildBelow(window, facts, budget, 0);
-                }
                 if (result) {
                     if (activeWindow && facts.has(ATSPI_STATE_ACTIVE))
                         *activeWindow = window;
