@@ -150,6 +150,9 @@ private:
     // The clipboard as read ahead while it still stands, else as it is now;
     // what was read ahead is let go either way.
     ClipboardItem savedClipboard();
+    // The end of our own last text standing for the text before the cursor
+    // at `place`, unless the user's keys or a copy since may have moved it.
+    std::optional<std::string> lastTypedBefore(const LastTyped::Place& place);
 
     // The user's clipboard as saved by `readAhead`, with what told it apart then.
     struct ReadAhead {
@@ -169,6 +172,14 @@ private:
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
     LastTyped m_lastTyped {};
+    // The clipboard as our last text landed: a change since that our own
+    // writes do not account for is another client's copy.
+    struct ClipboardMark {
+        std::int64_t changeCount {0};
+        std::int64_t writes {0};
+        std::uint32_t owner {0};
+    };
+    ClipboardMark m_clipboardAtTyped {};
 };
 
 } // namespace zorvi
