@@ -23,7 +23,29 @@ void LastTyped::forget()
 
 void LastTyped::keyPressed(int keyCode, std::uint64_t flags)
 {
-    if (m_last && !leavesCaret(keyCode, flags, m_last->place.terminal))
+    if (!m_last)
+        return;
+    if (!leavesCaret(keyCode, flags, m_last->place.terminal)) {
+        m_last.reset();
+        return;
+    }
+    if (!Modifiers::fromKeyCode(keyCode)) {
+        m_last->copied = true;
+        forgetAfterCopyThatTookTheClipboard();
+    }
+}
+
+void LastTyped::clipboardTaken()
+{
+    if (!m_last)
+        return;
+    m_last->clipboardTaken = true;
+    forgetAfterCopyThatTookTheClipboard();
+}
+
+void LastTyped::forgetAfterCopyThatTookTheClipboard()
+{
+    if (m_last->copied && m_last->clipboardTaken && !m_last->place.terminal)
         m_last.reset();
 }
 

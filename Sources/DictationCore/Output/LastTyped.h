@@ -46,6 +46,13 @@ public:
     // A modifier alone, or a copy chord (Ctrl+C, Ctrl+Insert; in a terminal
     // Ctrl+Shift+C and Ctrl+Insert, since Ctrl+C there clears the line).
     static bool leavesCaret(int keyCode, std::uint64_t flags, bool terminal);
+    // Another client took the clipboard since our text landed. A copy chord
+    // that copied something had a selection (made where the key tap cannot
+    // see, with the mouse), or copied the whole line, as KDE's editor does
+    // with nothing selected, putting the caret at the line's start: outside a
+    // terminal, whose selection never moves its cursor, the caret may then
+    // stand anywhere. Either may be told first.
+    void clipboardTaken();
 
     // The end of our last text, when it went into the same window and (where
     // both are known) the same field no longer ago than `fresh`.
@@ -56,7 +63,11 @@ private:
         Place place;
         std::string text;
         TimePoint at;
+        bool copied {false};
+        bool clipboardTaken {false};
     };
+    // Forgets our text once a copy since it took the clipboard (see `clipboardTaken`).
+    void forgetAfterCopyThatTookTheClipboard();
     std::optional<Typed> m_last {};
 };
 

@@ -73,6 +73,8 @@ void TargetField::readReports()
         } else if (kind == "inactive") {
             m_deactivations += m_focused ? 1 : 0;
             m_active = false;
+        } else if (kind == "copied") {
+            ++m_lineCopies;
         } else if (kind == "return") {
             ++m_returns;
         } else if (kind == "slow") {

@@ -65,6 +65,8 @@ public:
     bool activeAgain();
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
+    // With --line-copy (Qt): the copies it made of its whole line.
+    int lineCopies() const { return m_lineCopies; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
     // The pastes a page's own listener took (page only).
     const std::vector<std::string>& pasted() const { return m_pasted; }
@@ -89,6 +91,7 @@ private:
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};
+    int m_lineCopies {0};
     int m_deactivations {0};
     std::vector<std::string> m_dropped {};
     std::vector<std::string> m_pasted {};

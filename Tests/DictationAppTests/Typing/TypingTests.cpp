@@ -163,6 +163,29 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAf
     EXPECT_TRUE(field.waitForText("Helloworld Recording of 3176 ms. (aside)next")) << field.text();
 }
 
+// The inserter with the key tap wired as the application wires it: the
+// user's other keys reach `TextInserter::keyPressed`, our own paste keys are
+// recorded for the tap to skip.
+struct InserterWithKeyTap {
+    explicit InserterWithKeyTap(Clipboard& clipboard)
+        : inserter(clipboard, keys, Diagnostics::silent())
+    {
+        monitor.setCallbacks({.onOtherKey = [this](const TapEvent& key) {
+            ++otherKeys;
+            inserter.keyPressed(key.keyCode, key.flags);
+        }});
+    }
+    ~InserterWithKeyTap() { monitor.stop(); }
+
+    std::shared_ptr<InjectedKeys> injected {std::make_shared<InjectedKeys>()};
+    CountingKeys keys {InjectorKeys::spareKeyHold, injected};
+    TextInserter inserter;
+    X11KeyTap tap {};
+    HotkeyMonitor monitor {tap, injected,
+        [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); }};
+    int otherKeys {0};
+};
+
 // In a field that cannot be read, what we typed stands for the text before
 // the cursor until the user presses a key there, as the key tap hears it: a
 // copy leaves the cursor after our text, a key that moves it does not.
@@ -171,19 +194,10 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyBetweenTwoDictationsKeepsThemApartAn
     TargetField field(Toolkit::qt);
     ASSERT_TRUE(field.focused());
     const AccessibilitySwitchedOff off;
-    // Our own paste keys are recorded for the tap to skip, as the application shares them.
-    const auto injected = std::make_shared<InjectedKeys>();
-    CountingKeys keys(InjectorKeys::spareKeyHold, injected);
-    TextInserter inserter(clipboard, keys, Diagnostics::silent());
-    X11KeyTap tap;
-    HotkeyMonitor monitor(tap, injected,
-        [](std::function<void()> work) { QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection); });
-    int otherKeys = 0;
-    monitor.setCallbacks({.onOtherKey = [&](const TapEvent& key) {
-        ++otherKeys;
-        inserter.keyPressed(key.keyCode, key.flags);
-    }});
-    ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+    InserterWithKeyTap withTap(clipboard);
+    TextInserter& inserter = withTap.inserter;
+    const int& otherKeys = withTap.otherKeys;
+    ASSERT_TRUE(withTap.monitor.start(TapMode::listenOnly));
     PhysicalKeyboard hands;
     ASSERT_TRUE(hands.ready());
 
@@ -201,7 +215,63 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyBetweenTwoDictationsKeepsThemApartAn
     ASSERT_TRUE(waitUntil([&] { return otherKeys == 2; }));
     EXPECT_EQ(inserter.insert("Next", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("NextRecording of 3176 ms. Recording of 3180 ms.")) << field.text();
-    monitor.stop();
+}
+
+// KDE's editor copies the whole line when nothing is selected and puts the
+// caret at the line's start. Where the field cannot be read, a copy that took
+// the clipboard tells that the caret may have moved: the next dictation gets
+// no blank at the start of the line. A copy that took nothing (the test above)
+// still keeps two dictations apart.
+TEST_F(Typing, InAFieldThatCannotBeReadACopyThatTookTheLineLeavesNoBlankAtTheLineStart)
+{
+    const OtherClient::Copy users("the user's own copy");
+    InserterWithKeyTap withTap(clipboard);
+    ASSERT_TRUE(withTap.monitor.start(TapMode::listenOnly));
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    for (const int key : {KeyCode::c, KeyCode::insert}) {
+        SCOPED_TRACE(key == KeyCode::c ? "Ctrl+C" : "Ctrl+Insert");
+        TargetField field(Toolkit::qt, {"--line-copy"});
+        ASSERT_TRUE(field.focused());
+        const AccessibilitySwitchedOff off;
+        EXPECT_EQ(withTap.inserter.insert("Hello.", InsertMode::paste), InsertOutcome::inserted);
+        ASSERT_TRUE(field.waitForText("Hello.")) << field.text();
+        // Our paste's restore has run, as it has by the time a user copies.
+        settle();
+        const int keysBefore = withTap.otherKeys;
+        hands.press(KeyCode::leftCtrl);
+        hands.tap(key);
+        hands.release(KeyCode::leftCtrl);
+        ASSERT_TRUE(waitUntil([&] { return withTap.otherKeys == keysBefore + 1 && field.lineCopies() == 1; }));
+        EXPECT_TRUE(waitUntil([] { return OtherClient::readClipboard() == "Hello.\n"; }));
+        EXPECT_EQ(withTap.inserter.insert("World.", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(field.waitForText("World.Hello.")) << field.text();
+    }
+}
+
+// Qt calls a widget focused while the keyboard is in its focus proxy: KDE's
+// editor is a focused container and tab around its focused editing area. The
+// editing area is what gets read, so spacing follows its text and caret.
+TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
+{
+    TargetField field(Toolkit::qt, {"--text", "Hello", "--focus-proxies", "--line-copy"});
+    ASSERT_TRUE(field.focused());
+    const auto found = LearningProbe::focusedElement();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->description().editable) << found->description().role.name;
+    EXPECT_EQ(LearningProbe::readValue(*found), "Hello");
+
+    EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Hello world.")) << field.text();
+    // Its copy of the line put the caret at the line's start, as the field tells.
+    PhysicalKeyboard hands;
+    ASSERT_TRUE(hands.ready());
+    hands.press(KeyCode::leftCtrl);
+    hands.tap(KeyCode::c);
+    hands.release(KeyCode::leftCtrl);
+    ASSERT_TRUE(waitUntil([&] { return field.lineCopies() == 1; }));
+    EXPECT_EQ(inserter.insert("Again.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Again.Hello world.")) << field.text();
 }
 
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)

@@ -123,5 +123,51 @@ TEST(LastTyped, AKeyOfTheUsersForgetsOurTextUnlessItNeitherTypesNorMovesTheCaret
     }
 }
 
+// A copy that took the clipboard copied something: a selection, or the whole
+// line, as KDE's editor does with nothing selected, moving the caret to the
+// line's start. Key and clipboard notice come on different connections, in
+// either order.
+TEST(LastTyped, ACopyThatTookTheClipboardForgetsOurTextOutsideATerminal)
+{
+    using M = Modifier;
+    struct Case {
+        const char* name;
+        bool terminal;
+        bool copy;
+        bool taken;
+        bool noticeFirst;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"copy, then the clipboard taken", false, true, true, false, false},
+        {"the clipboard's notice before the copy key", false, true, true, true, false},
+        {"copy that took nothing", false, true, false, false, true},
+        {"clipboard taken with no copy of the user's", false, false, true, false, true},
+        {"terminal: its selection leaves the cursor", true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        LastTyped last;
+        const LastTyped::Place place {"0x7", "", c.terminal};
+        last.typed(place, "Recording of 3143 ms.", start);
+        if (c.taken && c.noticeFirst)
+            last.clipboardTaken();
+        if (c.copy)
+            c.terminal ? last.keyPressed(KeyCode::c, flagsOf({M::leftControl, M::leftShift}))
+                       : last.keyPressed(KeyCode::c, flagsOf({M::leftControl}));
+        last.keyPressed(KeyCode::leftCtrl, flagsOf({M::leftControl}));
+        if (c.taken && !c.noticeFirst)
+            last.clipboardTaken();
+        EXPECT_EQ(last.before(place, start), c.kept ? std::optional<std::string>("ms.") : std::nullopt) << c.name;
+    }
+    // What was taken before our text says nothing about it.
+    LastTyped last;
+    const LastTyped::Place place {"0x7", ""};
+    last.typed(place, "Recording of 3143 ms.", start);
+    last.clipboardTaken();
+    last.typed(place, "Recording of 3150 ms.", start);
+    last.keyPressed(KeyCode::insert, flagsOf({M::rightControl}));
+    EXPECT_EQ(last.before(place, start), "ms.");
+}
+
 } // namespace
 } // namespace zorvi

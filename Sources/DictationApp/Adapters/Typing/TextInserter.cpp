@@ -145,7 +145,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // A terminal's prompt follows our own text too: two sentences in a row
     // must not stick together there either.
     if (!before)
-        before = m_lastTyped.before(place, std::chrono::system_clock::now());
+        before = lastTypedBefore(place);
     const auto fieldBefore = terminal ? LandingCheck::beforeOnScreen() : LandingCheck::from(focused, state);
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
@@ -153,9 +153,10 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const InsertOutcome outcome = deliver(spaced, mode, snippets, chord, terminal != nullptr, fieldBefore);
     // Text that may have arrived still stands before the cursor as far as
     // spacing knows: a space too many harms less than two words glued.
-    if (outcome == InsertOutcome::inserted)
+    if (outcome == InsertOutcome::inserted) {
         m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
-    else
+        m_clipboardAtTyped = {m_clipboard.changeCount(), m_clipboardWrites, m_clipboard.owner()};
+    } else
         m_lastTyped.forget();
     return outcome;
 }
@@ -595,6 +596,18 @@ void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
         ++m_clipboardWrites;
     selection.write(pending.saved.value_or(ClipboardItem {}));
     pending.saved.reset();
+}
+
+std::optional<std::string> TextInserter::lastTypedBefore(const LastTyped::Place& place)
+{
+    // The owner tells another client's copy at once, the change count once
+    // its notice came; ours keep the owner, or leave the clipboard empty.
+    const std::uint32_t owner = m_clipboard.owner();
+    const ClipboardMark& mark = m_clipboardAtTyped;
+    if ((owner != 0 && owner != mark.owner)
+        || m_clipboard.changeCount() - mark.changeCount > m_clipboardWrites - mark.writes)
+        m_lastTyped.clipboardTaken();
+    return m_lastTyped.before(place, std::chrono::system_clock::now());
 }
 
 void TextInserter::keysPressed()

@@ -208,6 +208,9 @@ private:
     // The clipboard as read ahead while it still stands, else as it is now;
     // what was read ahead is let go either way.
     ClipboardItem savedClipboard();
+    // The end of our own last text standing for the text before the cursor
+    // at `place`, unless the user's keys or a copy since may have moved it.
+    std::optional<std::string> lastTypedBefore(const LastTyped::Place& place);
 
     // The user's clipboard as saved by `readAhead`, with what told it apart then.
     struct ReadAhead {
@@ -233,6 +236,14 @@ private:
     // Pastes under way (nested ones count too).
     int m_pasting {0};
     std::vector<std::string> m_notFetched {};
+    // The clipboard as our last text landed: a change since that our own
+    // writes do not account for is another client's copy.
+    struct ClipboardMark {
+        std::int64_t changeCount {0};
+        std::int64_t writes {0};
+        std::uint32_t owner {0};
+    };
+    ClipboardMark m_clipboardAtTyped {};
 };
 
 } // namespace zorvi

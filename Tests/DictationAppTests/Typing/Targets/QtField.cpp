@@ -13,6 +13,13 @@
 // [--second-field T] (a second one-line field below the first, named "second")
 // [--bus-name NAME] (holds NAME on the accessibility bus, as an application
 // that names itself there does)
+// [--focus-proxies] (the field sits in a container beside a tab, both of
+// which hand the focus on to it, as KDE's text editor shows its document:
+// while the field has the keyboard, both say on the accessibility bus that
+// they are focused too)
+// [--line-copy] (a copy with nothing selected copies the whole line with its
+// line break and puts the caret at the line's start, printing "copied", as
+// KDE's text editor does)
 // [--page] (no field: a web page has the focus in none, as a browser shows
 // it; it fetches the clipboard at every paste key for the page and keeps
 // nothing, and it prints "dropped" as --drop-pastes does).
@@ -32,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -147,6 +155,32 @@ protected:
     }
 };
 
+// Copies the whole line when nothing is selected and moves the caret to its
+// start; a copy of a selection goes on as usual.
+class LineCopier final : public QObject {
+public:
+    explicit LineCopier(QLineEdit* line)
+        : QObject(line)
+        , m_line(line)
+    { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)
+            && !m_line->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(m_line->text() + QLatin1Char('\n'));
+            m_line->home(false);
+            report("copied", m_line->text());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_line;
+};
+
 // A web page with the focus in no field: the browser offers each paste to
 // the page, which fetches the text and takes none of it.
 class Page final : public QWidget {
@@ -202,7 +236,21 @@ int main(int argc, char** argv)
         QObject::connect(line, &QLineEdit::textChanged, [](const QString& text) { report("text", text); });
     }
     field->setObjectName(QStringLiteral("field"));
-    layout->addWidget(field);
+    if (args.contains(QLatin1String("--focus-proxies"))) {
+        auto* holder = new QWidget(&window);
+        auto* inner = new QVBoxLayout(holder);
+        auto* tab = new QPushButton(QStringLiteral("notes.txt"), holder);
+        inner->addWidget(tab);
+        field->setParent(holder);
+        inner->addWidget(field);
+        tab->setFocusProxy(field);
+        holder->setFocusProxy(field);
+        layout->addWidget(holder);
+    } else {
+        layout->addWidget(field);
+    }
+    if (line && args.contains(QLatin1String("--line-copy")))
+        line->installEventFilter(new LineCopier(line));
     int selectStart = -1;
     int selectLength = 0;
     for (int index = 1; index < args.size(); ++index) {
