@@ -139,7 +139,7 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
 {
     const QColor magenta(255, 0, 255);
     installForUser(QStringLiteral("org.zorvi.TestNotes"),
-        "[Desktop Entry]\nType=Application\nName=Zorvi Notes\nIcon=org.zorvi.TestNotes\nExec=true\n", magenta);
+        "[Desktop Entry]\nType=Application\nName=Zz Zorvi Notes\nIcon=org.zorvi.TestNotes\nExec=true\n", magenta);
     installForUser(QStringLiteral("org.zorvi.TestHelper"),
         "[Desktop Entry]\nType=Application\nName=Zorvi Helper\nNoDisplay=true\nExec=true\n", std::nullopt);
     PhysicalKeyboard hands;
@@ -161,12 +161,14 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         EXPECT_TRUE(waitUntil([&] { return shownPixels(screen, magenta) >= 100; }))
             << "the installed application's icon in the list";
-        // Sorted by name, it is the last entry: Up from the top reaches it.
+        // Sorted by name, it is the last entry whatever else the machine has
+        // installed (a terminal named "Zutty" comes with KDE's editor): Up
+        // from the top reaches it.
         waitUntil([] { return false; }, 500);
         hands.tap(keyUp);
         waitUntil([] { return false; }, 200);
         hands.tap(KeyCode::enter);
-        const auto chosen = tree.findNamed("Zorvi Notes", 60000, "push button");
+        const auto chosen = tree.findNamed("Zz Zorvi Notes", 60000, "push button");
         ASSERT_TRUE(chosen) << "the picker shows the chosen application";
         EXPECT_TRUE(waitUntil([&] { return shownPixels(chosen->extents(), magenta) >= 100; })) << "and its icon";
         const auto confirm = tree.findNamed("Add", 60000, "push button");
@@ -186,7 +188,7 @@ TEST_F(StylesPageOnDesktop, AnInstalledApplicationIsOfferedWithItsIconAddedAndKe
     RunningZorvi again;
     const AppTree tree(again.processId());
     ASSERT_NO_FATAL_FAILURE(openStyles(again, tree, "Work messages"));
-    EXPECT_TRUE(tree.find("Zorvi Notes", 60000, "push button"))
+    EXPECT_TRUE(tree.find("Zz Zorvi Notes", 60000, "push button"))
         << "the added application, by its entry's name, on the work tab; " << again.output();
     ASSERT_TRUE(again.terminate()) << again.output();
 }
