@@ -129,6 +129,7 @@ std::vector<StateTable::Row> StateTable::rows()
         {"general-version-uptodate", {}},
         {"general-version-ready", {}},
         {"general-permission", {}},
+        {"general-permission-gnome-typing", {}},
     };
     for (Row& row : rows)
         if (!row.setup)

@@ -3,15 +3,48 @@
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/AccessibleButton.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QProcess>
 #include <QtGlobal>
+
+#include <cstdlib>
+#include <vector>
+
+#include <signal.h>
 
 namespace zorvi::test::PortalDialog {
 
 namespace {
 
+const QString backEndName = QStringLiteral("org.freedesktop.impl.portal.desktop.gnome");
+const QString backEndProgram = QStringLiteral("/usr/libexec/xdg-desktop-portal-gnome");
+
+// The back ends this program started, ended as it ends.
+std::vector<qint64>& startedBackEnds()
+{
+    static std::vector<qint64> started;
+    return started;
+}
+
+void endStartedBackEnds()
+{
+    for (const qint64 pid : startedBackEnds())
+        kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 pid_t dialogs()
 {
-    return static_cast<pid_t>(qEnvironmentVariableIntValue("PORTAL_DIALOGS_PID"));
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const QDBusReply<uint> pid = bus ? bus->servicePid(backEndName) : QDBusReply<uint>();
+    return pid.isValid() ? static_cast<pid_t>(pid.value()) : 0;
+}
+
+bool backEndRuns()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(backEndName).value();
 }
 
 } // namespace
@@ -29,6 +62,27 @@ bool allowRemoteInteraction()
 std::string describe()
 {
     return AccessibleButton::describe(dialogs()).toStdString();
+}
+
+bool endBackEnd()
+{
+    const pid_t pid = dialogs();
+    if (pid <= 0 || kill(pid, SIGKILL) != 0)
+        return false;
+    return waitUntil([] { return !backEndRuns(); }, 30000);
+}
+
+bool ensureBackEnd()
+{
+    if (backEndRuns())
+        return true;
+    qint64 pid = 0;
+    if (!QProcess::startDetached(backEndProgram, {}, QString(), &pid))
+        return false;
+    if (startedBackEnds().empty())
+        std::atexit(endStartedBackEnds);
+    startedBackEnds().push_back(pid);
+    return waitUntil(backEndRuns, 30000);
 }
 
 } // namespace zorvi::test::PortalDialog

@@ -108,7 +108,7 @@ IconStep::IconStep(OnboardingModel& model, QWidget* parent)
     auto* tips = new QVBoxLayout;
     tips->setSpacing(6);
     const std::array<std::string, 3> texts {
-        L10n::replacing(L10n::t(K::obTipHold, lang), "{0}", model.talkKey()),
+        model.holdTip(),
         std::string(L10n::t(K::obTipClick, lang)),
         std::string(L10n::t(K::obTipRightClick, lang)),
     };

@@ -58,6 +58,19 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     : Clipboard(parent)
     , m_bus(std::move(bus))
 {
+    open();
+}
+
+bool MutterClipboard::reopen()
+{
+    if (available())
+        return true;
+    open();
+    return available();
+}
+
+void MutterClipboard::open()
+{
     if (!m_bus.isConnected()) {
         m_problem = QStringLiteral("there is no session bus");
         return;
@@ -77,6 +90,8 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     }
     m_bus.connect(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("SelectionOwnerChanged"),
         this, SLOT(ownerChanged(QVariantMap)));
+    if (m_server)
+        m_pastRequests += m_server->requests();
     m_server = std::make_unique<MutterClipboardServer>(m_bus, m_session);
     connect(m_server.get(), &MutterClipboardServer::requested, this, &Clipboard::dataRequested);
     m_bus.connect(
@@ -118,6 +133,8 @@ void MutterClipboard::closed()
 {
     m_problem = QStringLiteral("the compositor ended the remote desktop session");
     forget();
+    if (onEnded)
+        onEnded(m_problem);
 }
 
 void MutterClipboard::forget()
