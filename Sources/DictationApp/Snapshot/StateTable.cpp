@@ -34,6 +34,7 @@ std::vector<StateTable::Row> StateTable::rows()
         {"home-history-empty", {}},
         {"home-history-empty-desktop-key", {}},
         {"home-history-empty-desktop-unbound", {}},
+        {"home-history-empty-x-clients-only", {}},
         {"home-history-paused", {}},
         {"home-checklist-4", {}},
         {"home-history-disabled", {}},

@@ -1483,8 +1483,8 @@ constexpr TextRow arabic[] = {
     {K::restartNow, "أعد التشغيل الآن"},
     {K::accessibilityOffNotice, "تسهيلات الاستخدام متوقفة. لن يكتب زورفي عنك حتى تسمح بها."},
     {K::gnomeTypingOffNotice,
-        "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote desktop\u2069» فعّل "
-        "«\u2066Allow remote interaction\u2069» ثم اضغط «\u2066Share\u2069»."},
+        "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+        "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."},
     {K::openDesktopSettings, "افتح الإعدادات"},
     {K::pillWriting, "يكتب…"},
     {K::pillDone, "تم"},
@@ -1551,8 +1551,9 @@ constexpr TextRow arabic[] = {
         "يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
         "\u2066\"zorvi --action=hands-free\"\u2069."},
     {K::setupAXGnomeWindow,
-        "يسأل \u2066GNOME\u2069 في نافذة «\u2066Remote desktop\u2069»: فعّل «\u2066Allow remote interaction\u2069» ثم "
-        "اضغط «\u2066Share\u2069»."},
+        // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
+        "فعّل «\u2066Allow\u00A0remote\u00A0interaction\u2069» في «\u2066Remote\u00A0desktop\u2069» ثم "
+        "«\u2066Share\u2069»."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},

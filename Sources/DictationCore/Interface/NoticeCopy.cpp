@@ -72,8 +72,9 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::gnomeTypingNotAllowed:
         return {"GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", "
                 "then Share.",
-            "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote desktop\u2069» فعّل "
-            "«\u2066Allow remote interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
+            // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
+            "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+            "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
     case NoticeKind::inputMonitoringOff:
         return {"Hotkey not active. Allow keyboard access.", "زر الإملاء غير مفعّل. اسمح بالوصول إلى لوحة المفاتيح."};
     case NoticeKind::serverNotResponding:

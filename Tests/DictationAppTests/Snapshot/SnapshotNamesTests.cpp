@@ -18,6 +18,7 @@ const std::vector<std::string> namedStates {
     "home-history-empty",
     "home-history-empty-desktop-key",
     "home-history-empty-desktop-unbound",
+    "home-history-empty-x-clients-only",
     "home-history-paused",
     "home-checklist-4",
     "home-history-disabled",
@@ -113,6 +114,7 @@ const std::vector<std::string> namedStates {
     "general-version-uptodate",
     "general-version-ready",
     "general-permission",
+    "general-permission-gnome-typing",
     // edit sheets
     "sheet-recognise",
     "sheet-correct",
@@ -220,6 +222,7 @@ const std::vector<std::string> namedStates {
     "onboarding-97-data",
     "onboarding-97-data-one-row",
     "onboarding-99-icon",
+    "onboarding-99-icon-x-clients-only",
     // sign-in
     "welcome-a1-welcome",
     "welcome-a2-loading",

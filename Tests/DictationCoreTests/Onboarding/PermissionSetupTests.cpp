@@ -134,10 +134,15 @@ TEST(PermissionSetup, TypingThatGnomesWindowAllowsIsSaidToWaitForThatWindow)
     EXPECT_EQ(PermissionSetup::missingNotice(Permission::accessibility, TypingGrant::gnomeWindow),
         (MissingNotice {K::gnomeTypingOffNotice, K::checkAgain}));
     for (const Lang lang : {Lang::en, Lang::ar}) {
-        for (const std::string& text : {NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), lang),
+        for (const std::string& shown : {NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), lang),
                  std::string(L10n::t(K::gnomeTypingOffNotice, lang)),
                  std::string(L10n::t(K::setupAXGnomeWindow, lang))}) {
-            // GNOME's own labels, as its window shows them (it has no Arabic of its own here).
+            // GNOME's own labels, as its window shows them (it has no Arabic of its own here),
+            // kept whole in Arabic by no-break spaces.
+            std::string text = shown;
+            const std::string noBreak = "\u00A0";
+            for (std::size_t at = text.find(noBreak); at != std::string::npos; at = text.find(noBreak, at))
+                text.replace(at, noBreak.size(), " ");
             EXPECT_NE(text.find("Remote desktop"), std::string::npos) << text;
             EXPECT_NE(text.find("Allow remote interaction"), std::string::npos) << text;
             EXPECT_EQ(text.find("Settings"), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/OnboardingModel.h"
+#include "Onboarding/PermissionSetup.h"
 #include "OnboardingWindow/Steps/CharacterRest.h"
 #include "OnboardingWindow/Steps/StepText.h"
 #include "QtSupport/LocalText.h"
@@ -124,6 +125,8 @@ IconStep::IconStep(OnboardingModel& model, QWidget* parent)
         auto* tip = new TextLabel(
             qtText(text), StepText::body(FontWeight::regular, 2), ColourRole::of(&Palette::textSecondary), this);
         tip->setWrap(TextBlock::Wrap::words);
+        // A command to copy, where a tip names one, stays whole on its line.
+        tip->setUnbroken(QStringLiteral("\"%1\"").arg(qtText(PermissionSetup::handsFreeCommand)));
         row->addWidget(tip, 1);
         m_tips.append(tip);
         tips->addLayout(row);
