@@ -637,7 +637,7 @@ std::optional<Notice> AppDelegate::permissionProblem()
     // What the desktop ended for typing (GNOME's remote desktop, mutter's
     // clipboard session) is asked for again as a dictation meets it, once this
     // press is answered: GNOME may show its window.
-    if (m_typing)
+    if (m_typing && m_typing->renewable())
         later(Seconds {0}, [this] { m_typing->renew(); });
     if (!m_permissionAnswers->granted(Permission::microphone)) {
         // Nothing to record from because nothing answers is no matter of access.

@@ -237,7 +237,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 102;
+constexpr std::size_t mainTableRows = 104;
 
 std::vector<std::string> drawnNames()
 {
@@ -290,7 +290,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
         return names;
     };
     const std::vector<std::string> home = selected("home");
-    EXPECT_EQ(home.size(), 20U);
+    EXPECT_EQ(home.size(), 21U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
     EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);

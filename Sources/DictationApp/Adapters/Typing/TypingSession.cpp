@@ -134,7 +134,7 @@ TypingSession::~TypingSession()
 
 bool TypingSession::renew()
 {
-    const bool asked = m_remoteDesktop && !m_remoteDesktop->available() && m_remoteDesktop->askAgain();
+    const bool asked = m_remoteDesktop && !m_remoteDesktop->holdsSession() && m_remoteDesktop->askAgain();
     if (asked)
         m_diagnostics.log("typing: asked the desktop again to allow typing through its remote desktop");
     if (m_mutterClipboard && !m_mutterClipboard->available()) {
@@ -143,6 +143,12 @@ bool TypingSession::renew()
                 : "typing: mutter would not give its clipboard again: " + m_mutterClipboard->problem().toStdString());
     }
     return asked;
+}
+
+bool TypingSession::renewable() const
+{
+    return (m_remoteDesktop && !m_remoteDesktop->holdsSession())
+        || (m_mutterClipboard && !m_mutterClipboard->available());
 }
 
 TypingGrant TypingSession::grant() const

@@ -55,6 +55,8 @@ public:
     // last or are being asked for. As a dictation meets them. Whether the
     // desktop was asked again for typing.
     bool renew();
+    // Whether `renew` has anything to ask for now.
+    bool renewable() const;
     // Who lets us type here: GNOME's window where its portal's remote desktop types.
     TypingGrant grant() const;
     // "wayland virtual keyboard", "portal remote desktop", "kde fake input",

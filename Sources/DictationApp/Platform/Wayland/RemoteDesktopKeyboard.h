@@ -48,6 +48,8 @@ public:
     // as `open` does (the desktop may ask the user again); false, asking
     // nothing, while a session is being asked for or runs.
     bool askAgain();
+    // A session is being asked for or runs: nothing to ask again.
+    bool holdsSession() const { return !m_session.isEmpty(); }
     // The portal's back ends that serve its remote desktop, as found when the
     // last session was made ("org.freedesktop.impl.portal.desktop.gnome").
     const QStringList& backEnds() const { return m_backEnds; }
