@@ -147,13 +147,21 @@ void MutterClipboard::forget()
         m_server->serve({});
     m_session.clear();
     m_holding = false;
+    m_awaitingOwnNotice = false;
     m_served.clear();
 }
 
 void MutterClipboard::ownerChanged(const QVariantMap& details)
 {
     // Our own content's notice comes after we counted it.
-    if (entry(details, QStringLiteral("session-is-owner")).toBool())
+    if (entry(details, QStringLiteral("session-is-owner")).toBool()) {
+        m_awaitingOwnNotice = false;
+        return;
+    }
+    // Sent before ours took the clipboard (as a new session's first notice,
+    // of the content it found, can be): another client's later content
+    // comes after our own notice.
+    if (m_awaitingOwnNotice)
         return;
     m_holding = false;
     m_served.clear();
@@ -188,6 +196,7 @@ void MutterClipboard::write(const ClipboardItem& item)
     m_served = item;
     m_server->serve(item);
     m_holding = true;
+    m_awaitingOwnNotice = true;
     m_offered.clear();
     setSelection(ClipboardTransfer::offeredTypes(item));
     ++m_changeCount;
@@ -198,6 +207,7 @@ void MutterClipboard::clear()
     if (m_session.isEmpty())
         return;
     m_holding = false;
+    m_awaitingOwnNotice = false;
     m_served.clear();
     m_server->serve({});
     m_offered.clear();

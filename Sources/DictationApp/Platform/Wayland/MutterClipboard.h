@@ -67,6 +67,8 @@ private:
     QString m_problem;
     // Ours while we hold the clipboard, with what it serves.
     bool m_holding {false};
+    // We set content and mutter has not yet said it is ours.
+    bool m_awaitingOwnNotice {false};
     ClipboardItem m_served {};
     // Answers the requests for it while the session lasts.
     std::unique_ptr<MutterClipboardServer> m_server;
