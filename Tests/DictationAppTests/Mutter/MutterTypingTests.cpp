@@ -119,7 +119,7 @@ protected:
         for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
             if (attempt > 0 && !(PortalDialog::ensureBackEnd() && waitUntil([] { return session->renew(); }, 30000)))
                 continue;
-            asked = PortalDialog::allowRemoteInteraction();
+            asked = PortalDialog::allowRemoteInteraction(attempt > 0 ? PortalDialog::restartedShowMs : 30000);
             if (!asked)
                 dialogTree = PortalDialog::describe();
             waitUntil([] { return session->keys()->available(); }, 30000);
@@ -189,8 +189,9 @@ TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
     // On a user's desktop the portal starts it again as it is next called.
     ASSERT_TRUE(PortalDialog::ensureBackEnd()) << "GNOME's portal back end did not start again";
     ASSERT_TRUE(waitUntil([] { return session->renew(); }, 30000)) << "the desktop was not asked again";
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog did not come back:\n"
-                                                        << PortalDialog::describe();
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
+        << "the portal's dialog did not come back:\n"
+        << PortalDialog::describe();
     ASSERT_TRUE(waitUntil([] { return session->keys()->available(); }, 30000))
         << "Share pressed again, but the portal gave no keyboard";
 

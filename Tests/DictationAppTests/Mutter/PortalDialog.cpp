@@ -49,10 +49,10 @@ bool backEndRuns()
 
 } // namespace
 
-bool allowRemoteInteraction()
+bool allowRemoteInteraction(int showMs)
 {
     return waitUntil(
-               [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, 30000)
+               [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, showMs)
         && waitUntil([] { return AccessibleButton::press(dialogs(), QStringLiteral("Share")); })
         // Gone, as the user sees it go: a window mapped while it is still
         // closing may not get the focus it leaves.

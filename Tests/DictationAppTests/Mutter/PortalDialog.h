@@ -9,8 +9,9 @@ namespace zorvi::test::PortalDialog {
 // until then) and presses Share. The window is drawn by GNOME's portal back
 // end, whichever process owns its name on the session bus now (with-mutter.sh
 // starts the first; it may end and be started again); waits for it to show,
-// and after the answer for it to go.
-bool allowRemoteInteraction();
+// and after the answer for it to go. A back end just started again takes
+// longer to show its first window on a loaded machine: give it `showMs`.
+bool allowRemoteInteraction(int showMs = 30000);
 // That process's accessible tree, for a failure message.
 std::string describe();
 
@@ -21,5 +22,7 @@ bool endBackEnd();
 // started it (on a user's desktop the portal's next call starts it); the
 // process is ended by its PID as the test program ends. True once one runs.
 bool ensureBackEnd();
+// How long a back end started again may take to show its first window.
+inline constexpr int restartedShowMs = 120000;
 
 } // namespace zorvi::test::PortalDialog

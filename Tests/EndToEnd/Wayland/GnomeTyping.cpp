@@ -33,7 +33,8 @@ bool allow(RunningZorvi& app, std::string& problem)
                 return false;
             }
         }
-        if (PortalDialog::allowRemoteInteraction() && waitUntil([&] { return app.logged(allowedLine); }))
+        if (PortalDialog::allowRemoteInteraction(attempt > 0 ? PortalDialog::restartedShowMs : 30000)
+            && waitUntil([&] { return app.logged(allowedLine); }))
             return true;
     }
     problem = "the portal's dialog could not be answered:\n" + PortalDialog::describe();

@@ -168,8 +168,9 @@ TEST_F(MutterDictation, AfterGnomesPortalBackEndEndsTheNextDictationAsksAgainAnd
     ASSERT_TRUE(waitUntil([&] { return !notices().empty(); })) << whatHappened();
     EXPECT_EQ(notices(), std::vector<std::string> {"gnomeTypingNotAllowed"}) << whatHappened();
     EXPECT_TRUE(app().dictations().empty()) << "a dictation started that could not be typed; " << whatHappened();
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "GNOME's window did not come back:\n"
-                                                        << PortalDialog::describe() << app().output();
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
+        << "GNOME's window did not come back:\n"
+        << PortalDialog::describe() << app().output();
     ASSERT_TRUE(waitUntil([&] { return GnomeTyping::times(app(), GnomeTyping::allowedLine) > allowedBefore; }))
         << app().output();
 

@@ -134,9 +134,13 @@ TypingSession::~TypingSession()
 
 bool TypingSession::renew()
 {
-    const bool asked = m_remoteDesktop && !m_remoteDesktop->holdsSession() && m_remoteDesktop->askAgain();
-    if (asked)
-        m_diagnostics.log("typing: asked the desktop again to allow typing through its remote desktop");
+    bool asked = false;
+    if (m_remoteDesktop && !m_remoteDesktop->holdsSession()) {
+        asked = m_remoteDesktop->askAgain();
+        m_diagnostics.log(asked
+                ? std::string("typing: asked the desktop again to allow typing through its remote desktop")
+                : "typing: could not ask the desktop again: " + m_remoteDesktop->problem().toStdString());
+    }
     if (m_mutterClipboard && !m_mutterClipboard->available()) {
         m_diagnostics.log(m_mutterClipboard->reopen()
                 ? std::string("typing: the clipboard goes through a new remote desktop session of mutter's")
