@@ -82,7 +82,8 @@ bool ensureBackEnd()
     if (startedBackEnds().empty())
         std::atexit(endStartedBackEnds);
     startedBackEnds().push_back(pid);
-    return waitUntil(backEndRuns, 30000);
+    // It owns its name once it has met the compositor, slow on a loaded machine.
+    return waitUntil(backEndRuns, restartedShowMs);
 }
 
 } // namespace zorvi::test::PortalDialog

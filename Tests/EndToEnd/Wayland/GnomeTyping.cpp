@@ -6,6 +6,9 @@
 
 namespace zorvi::test::GnomeTyping {
 
+namespace {
+
+// How often the program's log holds `fragment` so far.
 std::size_t times(RunningZorvi& app, const std::string& fragment)
 {
     const std::string text = app.output();
@@ -14,6 +17,8 @@ std::size_t times(RunningZorvi& app, const std::string& fragment)
         ++found;
     return found;
 }
+
+} // namespace
 
 bool allow(RunningZorvi& app, std::string& problem)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace zorvi::test {
@@ -20,9 +19,6 @@ inline constexpr const char* allowedLine = "typing: the desktop allowed typing t
 // allowed, has the program ask again. True once the program says typing is
 // allowed; else `problem` says what was seen.
 bool allow(RunningZorvi& app, std::string& problem);
-
-// How often the program's log holds `fragment` so far.
-std::size_t times(RunningZorvi& app, const std::string& fragment);
 
 } // namespace GnomeTyping
 } // namespace zorvi::test

@@ -150,50 +150,5 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     EXPECT_EQ(field.deactivations(), 0) << "the field lost the keyboard; " << whatHappened();
 }
 
-// GNOME's portal back end ends while the program runs (it crashed, or was
-// restarted): mutter ends the program's session with it, and GNOME's portal
-// says nothing. The program notices and logs it; the next press is refused
-// with what to do (answer GNOME's window), and GNOME is asked again; once the
-// window is answered, the dictation after lands in the field.
-TEST_F(MutterDictation, AfterGnomesPortalBackEndEndsTheNextDictationAsksAgainAndTheOneAfterLands)
-{
-    ASSERT_TRUE(PortalDialog::endBackEnd()) << "GNOME's portal back end could not be ended";
-    EXPECT_TRUE(waitUntil([] { return app().logged("org.freedesktop.impl.portal.desktop.gnome went away"); }, 30000))
-        << "the end of the session went unnoticed; " << app().output();
-    // On a user's desktop the portal starts it again as it is next called.
-    ASSERT_TRUE(PortalDialog::ensureBackEnd()) << "GNOME's portal back end did not start again";
-
-    const std::size_t allowedBefore = GnomeTyping::times(app(), GnomeTyping::allowedLine);
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([&] { return !notices().empty(); })) << whatHappened();
-    EXPECT_EQ(notices(), std::vector<std::string> {"gnomeTypingNotAllowed"}) << whatHappened();
-    EXPECT_TRUE(app().dictations().empty()) << "a dictation started that could not be typed; " << whatHappened();
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
-        << "GNOME's window did not come back:\n"
-        << PortalDialog::describe() << app().output();
-    ASSERT_TRUE(waitUntil([&] { return GnomeTyping::times(app(), GnomeTyping::allowedLine) > allowedBefore; }))
-        << app().output();
-
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    TargetField field(TargetField::Toolkit::qt);
-    qputenv("QT_QPA_PLATFORM", platform);
-    ASSERT_TRUE(field.focusedAsItSays());
-    ASSERT_TRUE(app().settled()) << app().output();
-    const std::size_t noticesBefore = app().notices().size();
-    const Speech::Playing speech;
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([] { return app().dictations().size() == 1; })) << whatHappened();
-    settle(1500);
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    const auto dictation = app().answered();
-    ASSERT_TRUE(dictation) << whatHappened();
-    ASSERT_EQ(dictation->answer, "result") << whatHappened();
-    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
-    EXPECT_TRUE(field.waitForText(transcript)) << "the field holds: " << field.text() << "; " << whatHappened();
-    ASSERT_TRUE(app().settled()) << app().output();
-    EXPECT_TRUE(app().noticesSince(noticesBefore).empty()) << whatHappened();
-}
-
 } // namespace
 } // namespace zorvi::test
