@@ -27,8 +27,12 @@ bool allow(RunningZorvi& app, std::string& problem)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
             // Only a program that knows its session ended asks again.
-            if (!waitUntil([&] { return app.logged(ended); }, 30000) || !PortalDialog::ensureBackEnd()) {
+            if (!waitUntil([&] { return app.logged(ended); }, 30000)) {
                 problem = "the window was not answered, and the session did not end: " + PortalDialog::describe();
+                return false;
+            }
+            if (!PortalDialog::ensureBackEnd()) {
+                problem = "GNOME's portal back end, started again, did not take its name on the bus";
                 return false;
             }
             const std::size_t asked = times(app, askedAgain);
