@@ -37,6 +37,11 @@ std::optional<Permission> GeneralPanelModel::missingPermission() const
     return std::nullopt;
 }
 
+TypingGrant GeneralPanelModel::typingGrant() const
+{
+    return m_store.store().typingGrant();
+}
+
 bool GeneralPanelModel::granted(Permission permission) const
 {
     return m_store.store().permissionGranted(permission);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interface/Lang.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Output/LearningAvailability.h"
 #include "Settings/Permission.h"
 #include "SettingsStore/SettingsRows.h"
@@ -28,6 +29,8 @@ public:
     // The first permission that is not granted, asked in order; none when all are.
     std::optional<Permission> missingPermission() const;
     bool granted(Permission permission) const;
+    // Who lets us type here: where GNOME does, the notice says how to answer its window.
+    TypingGrant typingGrant() const;
     // The talk key's caps as the shortcuts panel's first row shows them (the
     // desktop's key where the desktop holds it); none where it draws none.
     QStringList pushToTalkCaps() const;

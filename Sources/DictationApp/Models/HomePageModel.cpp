@@ -4,6 +4,7 @@
 #include "HomeHistory/HomeHistoryModel.h"
 #include "Interface/L10n.h"
 #include "Models/SettingsStoreObject.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Onboarding/PrivacyNotice.h"
 #include "SettingsStore/SettingsStore.h"
 #include "Text/BidiText.h"
@@ -222,7 +223,8 @@ std::string HomePageModel::emptyLine() const
         label = std::string(L10n::t(K::yourDictationKey, language));
     if (language == Lang::ar)
         label = BidiText::isolate(label);
-    return L10n::replacing(L10n::t(K::historyEmpty, language), "{0}", label);
+    return L10n::replacing(
+        L10n::t(PermissionSetup::historyEmptyLine(m_store.store().keySource()), language), "{0}", label);
 }
 
 std::string HomePageModel::noMatchesLine() const

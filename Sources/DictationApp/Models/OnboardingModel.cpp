@@ -11,6 +11,7 @@
 #include "Onboarding/OnboardingData.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingPresence.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Onboarding/PracticeTarget.h"
 #include "Onboarding/PrivacyNotice.h"
 #include "Output/AppContext.h"
@@ -252,6 +253,11 @@ TalkKey OnboardingModel::talk() const
 std::string OnboardingModel::talkKey() const
 {
     return talk().spoken(lang());
+}
+
+std::string OnboardingModel::holdTip() const
+{
+    return L10n::replacing(L10n::t(PermissionSetup::holdTip(m_store.store().keySource()), lang()), "{0}", talkKey());
 }
 
 std::string OnboardingModel::micName() const

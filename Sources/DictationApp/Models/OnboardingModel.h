@@ -112,6 +112,9 @@ public:
     // What the user holds to talk (the store's), and its spoken name in the interface language.
     TalkKey talk() const;
     std::string talkKey() const;
+    // "Hold Right Alt anywhere and it wakes up.", or where only X applications
+    // hear the talk key, that and the command to bind.
+    std::string holdTip() const;
     // The microphone the check listens to, by its picker name.
     std::string micName() const;
     // The fixed level, else the live perceptual one of the microphone test.

@@ -448,6 +448,8 @@ private:
     std::vector<PermissionRow> permissionRows() const;
     // Where the talk key is heard, as the key tap running now says.
     KeySource keySource() const;
+    // Who lets us type here, as the typing session found it.
+    TypingGrant typingGrant() const;
     // A grant is missing now that the user can give from the permissions
     // window: only then does it open without being asked for.
     bool permissionToAskFor() const;

@@ -83,6 +83,8 @@ void AppDelegate::refreshStatus()
         return;
     const Lang lang = CachedSettings(m_defaults).uiLanguage();
     m_settingsStore->store().setDesktopKeys(m_hotkey->desktopKeys());
+    m_settingsStore->store().setKeySource(keySource());
+    m_settingsStore->store().setTypingGrant(typingGrant());
     const StatusLine line = StatusLine::of({
         .tapActive = m_hotkeyActive,
         .needsSignIn = !m_usesBundledServer && std::holds_alternative<AuthSignedOut>(m_auth->state()),

@@ -22,6 +22,7 @@
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
+#include "Adapters/Typing/TypingSession.h"
 #include "Audio/MuteController.h"
 #include "Audio/OwnSoundsWhileMuted.h"
 #include "Audio/SettingsSoundPlayer.h"
@@ -637,6 +638,11 @@ bool AppDelegate::contextEnabled() const
 // sound server and the accessibility bus.
 std::optional<Notice> AppDelegate::permissionProblem()
 {
+    // What the desktop ended for typing (GNOME's remote desktop, mutter's
+    // clipboard session) is asked for again as a dictation meets it, once this
+    // press is answered: GNOME may show its window.
+    if (m_typing && m_typing->renewable())
+        later(Seconds {0}, [this] { m_typing->renew(); });
     if (!m_permissionAnswers->granted(Permission::microphone)) {
         // Nothing to record from because nothing answers is no matter of access.
         if (m_microphonePicker && !m_microphonePicker->serverReachable())
@@ -644,7 +650,7 @@ std::optional<Notice> AppDelegate::permissionProblem()
         return Notice(NoticeKind::micOff);
     }
     if (!m_permissionAnswers->granted(Permission::accessibility))
-        return Notice(NoticeKind::accessibilityOff);
+        return Notice(PermissionSetup::typingOff(typingGrant()));
     return std::nullopt;
 }
 

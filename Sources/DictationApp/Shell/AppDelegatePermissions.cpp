@@ -2,6 +2,7 @@
 // what asking for each does here.
 #include "Shell/AppDelegate.h"
 
+#include "Adapters/Typing/TypingSession.h"
 #include "KeyTap/HotkeyMonitor.h"
 #include "KeyTap/KeyTapPort.h"
 #include "Kit/Theme/AppTheme.h"
@@ -46,8 +47,9 @@ void AppDelegate::showPermissionsWindow()
 
 // There is no dialog to ask on Linux: the microphone is read again (the
 // sound server is listed afresh when a source came), the accessibility bus is
-// switched on for this session, and the key tap tries to start again, which
-// through the desktop portal asks the user.
+// switched on for this session (and where GNOME allows typing, GNOME is asked
+// again if the session it gave ended), and the key tap tries to start again,
+// which through the desktop portal asks the user.
 void AppDelegate::requestPermission(Permission permission)
 {
     switch (permission) {
@@ -58,6 +60,8 @@ void AppDelegate::requestPermission(Permission permission)
         m_accessibilitySwitchedOn = m_permissions->allowFieldReading();
         m_diagnostics.log(m_accessibilitySwitchedOn ? "permissions: accessibility bus switched on"
                                                     : "permissions: the accessibility bus could not be switched on");
+        if (m_typing)
+            m_typing->renew();
         break;
     case Permission::inputMonitoring:
         if (!m_hotkeyActive)
@@ -68,7 +72,12 @@ void AppDelegate::requestPermission(Permission permission)
 
 std::vector<PermissionRow> AppDelegate::permissionRows() const
 {
-    return PermissionSetup::rows(*m_permissions, keySource(), m_accessibilitySwitchedOn);
+    return PermissionSetup::rows(*m_permissions, keySource(), typingGrant(), m_accessibilitySwitchedOn);
+}
+
+TypingGrant AppDelegate::typingGrant() const
+{
+    return m_typing ? m_typing->grant() : TypingGrant::settings;
 }
 
 KeySource AppDelegate::keySource() const

@@ -139,6 +139,10 @@ TableSetup HomeStates::setup(std::string_view name)
                 [](SettingsStore& store, Lang) {
                     store.setDesktopKeys(DesktopKeys {{{ShortcutAction::pushToTalk, "F9"}}});
                 })},
+        // Only X applications hear the talk key (GNOME outside the input group): the line says so.
+        {"home-history-empty-x-clients-only",
+            homeState(HomeSetup {.newUser = true},
+                [](SettingsStore& store, Lang) { store.setKeySource(KeySource::xClientsOnly); })},
         {"home-history-empty-desktop-unbound",
             homeState(
                 HomeSetup {.newUser = true}, [](SettingsStore& store, Lang) { store.setDesktopKeys(DesktopKeys {}); })},

@@ -44,6 +44,7 @@ SnapshotState onboardingState(Samples::OnboardingRow row)
                 model->setMicState(*row.micState);
             if (row.microphonePanel)
                 model->setSubpanel(OnboardingSubpanel::microphone);
+            store.setKeySource(row.keys);
             if (row.alternativeKeys)
                 store.setShortcuts(ShortcutSet::alternativePreset(FnKey::absent));
             if (row.practised)
@@ -53,8 +54,8 @@ SnapshotState onboardingState(Samples::OnboardingRow row)
             // A first run on a desktop that has not granted anything yet.
             auto probe = std::make_shared<InMemoryPermissions>();
             auto* refresh = new PermissionsRefresh;
-            auto* view = new OnboardingView(
-                *model, refresh, [probe] { return PermissionSetup::rows(*probe, KeySource::display, false); });
+            auto* view = new OnboardingView(*model, refresh,
+                [probe] { return PermissionSetup::rows(*probe, KeySource::display, TypingGrant::settings, false); });
             refresh->setParent(view);
             model->setParent(view);
             return view;

@@ -9,7 +9,8 @@ namespace zorvi::app {
 
 namespace {
 
-SnapshotState setupState(std::string name, std::set<Permission> granted, bool busOn, KeySource keys, bool switchedOn)
+SnapshotState setupState(std::string name, std::set<Permission> granted, bool busOn, KeySource keys, bool switchedOn,
+    TypingGrant typing = TypingGrant::settings)
 {
     return {std::move(name), SetupView::windowSize, [=](SettingsStoreObject&, Lang lang) -> QWidget* {
                 auto probe = std::make_shared<InMemoryPermissions>();
@@ -17,7 +18,8 @@ SnapshotState setupState(std::string name, std::set<Permission> granted, bool bu
                 probe->readable = busOn;
                 auto* refresh = new PermissionsRefresh;
                 auto* view = new SetupView(refresh, lang,
-                    {.rows = [probe, keys, switchedOn] { return PermissionSetup::rows(*probe, keys, switchedOn); },
+                    {.rows = [probe, keys, typing,
+                                 switchedOn] { return PermissionSetup::rows(*probe, keys, typing, switchedOn); },
                         .talkKey = TalkKey::of(ShortcutSet::defaults(), std::nullopt),
                         .keys = keys,
                         .doneTitle = K::done});
@@ -43,6 +45,9 @@ std::vector<SnapshotState> PermissionStates::states()
     states.push_back(setupState(
         "gallery-setup-keys-input-group", {Permission::accessibility}, true, KeySource::inputDevices, false));
     states.push_back(setupState("gallery-setup-keys-x-clients-only", everything, true, KeySource::xClientsOnly, false));
+    // GNOME before its "Remote desktop" window is answered: the typing row says how to.
+    states.push_back(setupState("gallery-setup-typing-gnome-window", {Permission::microphone}, true,
+        KeySource::xClientsOnly, false, TypingGrant::gnomeWindow));
     return states;
 }
 

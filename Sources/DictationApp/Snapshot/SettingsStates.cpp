@@ -241,6 +241,12 @@ TableSetup SettingsStates::setup(std::string_view name)
                 generalState(store.store(), lang, {Permission::inputMonitoring});
                 store.store().setHotkeyActive(false);
             }},
+        // GNOME has not allowed typing yet: the notice says how to answer its window.
+        {"general-permission-gnome-typing",
+            [](SettingsStoreObject& store, Lang lang) {
+                generalState(store.store(), lang, {Permission::accessibility});
+                store.store().setTypingGrant(TypingGrant::gnomeWindow);
+            }},
     };
     const auto found = setups.find(name);
     return found == setups.end() ? TableSetup {} : found->second;

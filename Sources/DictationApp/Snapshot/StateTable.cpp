@@ -34,6 +34,7 @@ std::vector<StateTable::Row> StateTable::rows()
         {"home-history-empty", {}},
         {"home-history-empty-desktop-key", {}},
         {"home-history-empty-desktop-unbound", {}},
+        {"home-history-empty-x-clients-only", {}},
         {"home-history-paused", {}},
         {"home-checklist-4", {}},
         {"home-history-disabled", {}},
@@ -129,6 +130,7 @@ std::vector<StateTable::Row> StateTable::rows()
         {"general-version-uptodate", {}},
         {"general-version-ready", {}},
         {"general-permission", {}},
+        {"general-permission-gnome-typing", {}},
     };
     for (Row& row : rows)
         if (!row.setup)

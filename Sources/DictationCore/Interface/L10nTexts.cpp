@@ -129,6 +129,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::openSystemSettings, "openSystemSettings"},
     {K::restartNow, "restartNow"},
     {K::accessibilityOffNotice, "accessibilityOffNotice"},
+    {K::gnomeTypingOffNotice, "gnomeTypingOffNotice"},
     {K::openDesktopSettings, "openDesktopSettings"},
     {K::pillWriting, "pillWriting"},
     {K::pillDone, "pillDone"},
@@ -184,6 +185,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::setupIMPortal, "setupIMPortal"},
     {K::setupIMInputGroup, "setupIMInputGroup"},
     {K::setupIMXClientsOnly, "setupIMXClientsOnly"},
+    {K::setupAXGnomeWindow, "setupAXGnomeWindow"},
     {K::checkAgain, "checkAgain"},
     {K::allowed, "allowed"},
     {K::allow, "allow"},
@@ -295,6 +297,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::flagBody, "flagBody"},
     {K::sendAction, "sendAction"},
     {K::historyEmpty, "historyEmpty"},
+    {K::historyEmptyXClientsOnly, "historyEmptyXClientsOnly"},
     {K::historyPaused, "historyPaused"},
     {K::historyOff, "historyOff"},
     {K::openDataPrivacy, "openDataPrivacy"},
@@ -568,6 +571,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::obIconSub, "obIconSub"},
     {K::obIconSubWindows, "obIconSubWindows"},
     {K::obTipHold, "obTipHold"},
+    {K::obTipHoldXClientsOnly, "obTipHoldXClientsOnly"},
     {K::obTipClick, "obTipClick"},
     {K::obTipRightClick, "obTipRightClick"},
     {K::obBackToSetup, "obBackToSetup"},
@@ -781,6 +785,9 @@ constexpr TextRow english[] = {
     {K::openSystemSettings, "Open desktop settings"},
     {K::restartNow, "Restart now"},
     {K::accessibilityOffNotice, "Accessibility is off. Zorvi can't type for you until you allow it."},
+    {K::gnomeTypingOffNotice,
+        "GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", then "
+        "Share."},
     {K::openDesktopSettings, "Open Settings"},
     {K::pillWriting, "Writing…"},
     {K::pillDone, "Done"},
@@ -838,6 +845,8 @@ constexpr TextRow english[] = {
     {K::setupIMXClientsOnly,
         // The command as it runs, nothing added: views keep it on one line by layout.
         "Your shortcut works in X apps only. Bind a key to \"zorvi --action=hands-free\"."},
+    {K::setupAXGnomeWindow,
+        "GNOME asks in its \"Remote desktop\" window: tick \"Allow remote interaction\", then Share."},
     {K::checkAgain, "Check again"},
     {K::allowed, "Allowed"},
     {K::allow, "Allow"},
@@ -952,6 +961,9 @@ constexpr TextRow english[] = {
     {K::flagBody, "We'll see the text and the audio of this one dictation only."},
     {K::sendAction, "Send"},
     {K::historyEmpty, "Hold {0} and talk. Your dictations will show up here."},
+    {K::historyEmptyXClientsOnly,
+        "Hold {0} in an X app and talk, or bind a key to \"zorvi --action=hands-free\". Your dictations will show up "
+        "here."},
     {K::historyPaused,
         "History is paused because your keyring is locked. Unlock it in your passwords app, and your new "
         "dictations will show up here."},
@@ -1250,6 +1262,8 @@ constexpr TextRow english[] = {
     {K::obIconSub, "It sits above your panel, quiet until you talk."},
     {K::obIconSubWindows, "It sits at the bottom of your screen, quiet until you talk."},
     {K::obTipHold, "Hold {0} anywhere and it wakes up."},
+    {K::obTipHoldXClientsOnly,
+        "Hold {0} in an X app and it wakes up. Elsewhere, bind a key to \"zorvi --action=hands-free\"."},
     {K::obTipClick, "Click it to start dictating hands-free."},
     {K::obTipRightClick, "Right-click for the mic, history and settings."},
     {K::obBackToSetup, "Back to setup"},
@@ -1468,6 +1482,9 @@ constexpr TextRow arabic[] = {
     {K::openSystemSettings, "افتح إعدادات سطح المكتب"},
     {K::restartNow, "أعد التشغيل الآن"},
     {K::accessibilityOffNotice, "تسهيلات الاستخدام متوقفة. لن يكتب زورفي عنك حتى تسمح بها."},
+    {K::gnomeTypingOffNotice,
+        "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+        "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."},
     {K::openDesktopSettings, "افتح الإعدادات"},
     {K::pillWriting, "يكتب…"},
     {K::pillDone, "تم"},
@@ -1533,6 +1550,10 @@ constexpr TextRow arabic[] = {
     {K::setupIMXClientsOnly,
         "يعمل اختصارك في تطبيقات \u2066X\u2069 فقط. اربط مفتاحًا بالأمر "
         "\u2066\"zorvi --action=hands-free\"\u2069."},
+    {K::setupAXGnomeWindow,
+        // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
+        "فعّل «\u2066Allow\u00A0remote\u00A0interaction\u2069» في «\u2066Remote\u00A0desktop\u2069» ثم "
+        "«\u2066Share\u2069»."},
     {K::checkAgain, "تحقّق مرة أخرى"},
     {K::allowed, "مسموح"},
     {K::allow, "اسمح"},
@@ -1662,6 +1683,9 @@ constexpr TextRow arabic[] = {
     {K::flagBody, "سنرى نص هذا الإملاء وصوته فقط."},
     {K::sendAction, "إرسال"},
     {K::historyEmpty, "اضغط مطوّلًا على {0} وتكلّم. ستظهر إملاءاتك هنا."},
+    {K::historyEmptyXClientsOnly,
+        "اضغط مطوّلًا على {0} في تطبيق \u2066X\u2069 وتكلّم، أو اربط مفتاحًا بالأمر "
+        "\u2066\"zorvi --action=hands-free\"\u2069. ستظهر إملاءاتك هنا."},
     {K::historyPaused,
         "السجل متوقف مؤقتًا لأن حلقة المفاتيح مقفلة. افتح قفلها من تطبيق كلمات المرور، وستظهر إملاءاتك الجديدة هنا."},
     {K::historyOff, "السجل متوقف. غيّر ذلك من البيانات والخصوصية."},
@@ -1985,6 +2009,9 @@ constexpr TextRow arabic[] = {
     {K::obIconSub, "يستقر فوق اللوحة، هادئًا حتى تتكلم."},
     {K::obIconSubWindows, "يستقر أسفل الشاشة، هادئًا حتى تتكلم."},
     {K::obTipHold, "اضغط مطوّلًا على {0} في أي مكان فيستيقظ."},
+    {K::obTipHoldXClientsOnly,
+        "اضغط مطوّلًا على {0} في تطبيق \u2066X\u2069 فيستيقظ. وفي غيره، اربط مفتاحًا بالأمر "
+        "\u2066\"zorvi --action=hands-free\"\u2069."},
     {K::obTipClick, "انقر عليه لتبدأ الإملاء دون استخدام اليدين."},
     {K::obTipRightClick, "انقر بالزر الأيمن للميكروفون والسجل والإعدادات."},
     {K::obBackToSetup, "العودة إلى الإعداد"},

@@ -69,6 +69,12 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::accessibilityOff:
         return {"Accessibility is off. Allow it in Settings → General.",
             "تسهيلات الاستخدام متوقفة. اسمح بها من الإعدادات ← عام."};
+    case NoticeKind::gnomeTypingNotAllowed:
+        return {"GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", "
+                "then Share.",
+            // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
+            "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+            "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
     case NoticeKind::inputMonitoringOff:
         return {"Hotkey not active. Allow keyboard access.", "زر الإملاء غير مفعّل. اسمح بالوصول إلى لوحة المفاتيح."};
     case NoticeKind::serverNotResponding:

@@ -10,6 +10,7 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::micOff,
     NoticeKind::soundServerUnreachable,
     NoticeKind::accessibilityOff,
+    NoticeKind::gnomeTypingNotAllowed,
     NoticeKind::inputMonitoringOff,
     NoticeKind::updateRequired,
     NoticeKind::noInternet,

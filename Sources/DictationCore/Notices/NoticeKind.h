@@ -34,6 +34,8 @@ enum class NoticeKind {
     timeLeft,
     micOff,
     accessibilityOff,
+    // Typing waits for GNOME's "Remote desktop" window.
+    gnomeTypingNotAllowed,
     inputMonitoringOff,
     serverNotResponding,
     checkingLearning,
@@ -111,6 +113,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::timeLeft, "timeLeft"},
     {NoticeKind::micOff, "micOff"},
     {NoticeKind::accessibilityOff, "accessibilityOff"},
+    {NoticeKind::gnomeTypingNotAllowed, "gnomeTypingNotAllowed"},
     {NoticeKind::inputMonitoringOff, "inputMonitoringOff"},
     {NoticeKind::serverNotResponding, "serverNotResponding"},
     {NoticeKind::checkingLearning, "checkingLearning"},

@@ -25,7 +25,7 @@ bool granted(const PermissionProbePort& probe, Permission permission)
     return probe.granted(permission);
 }
 
-std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, bool switchedOn)
+std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, TypingGrant typing, bool switchedOn)
 {
     const bool microphone = granted(probe, Permission::microphone);
     const bool accessibility = granted(probe, Permission::accessibility);
@@ -38,13 +38,49 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
         keyReason = K::setupIMPortal;
     else if (!listening && keys == KeySource::inputDevices)
         keyReason = K::setupIMInputGroup;
+    PermissionRow typingRow {Permission::accessibility, accessibility,
+        accessibility && switchedOn ? K::setupAXTurnedOn : K::setupAXReason, K::turnOn};
+    // Typing itself waits for GNOME's window: answering it is what to do; asking again brings it back.
+    if (typing == TypingGrant::gnomeWindow && !probe.granted(Permission::accessibility)) {
+        typingRow.reason = K::setupAXGnomeWindow;
+        typingRow.button = K::checkAgain;
+    }
     return {
         // No microphone is a missing device, not a refusal: the row says so.
         {Permission::microphone, microphone, microphone ? K::setupMicReason : K::setupMicMissing, K::checkAgain},
-        {Permission::accessibility, accessibility, accessibility && switchedOn ? K::setupAXTurnedOn : K::setupAXReason,
-            K::turnOn},
+        typingRow,
         {Permission::inputMonitoring, listening, keyReason, K::checkAgain},
     };
+}
+
+NoticeKind typingOff(TypingGrant typing)
+{
+    return typing == TypingGrant::gnomeWindow ? NoticeKind::gnomeTypingNotAllowed : NoticeKind::accessibilityOff;
+}
+
+MissingNotice missingNotice(Permission permission, TypingGrant typing)
+{
+    switch (permission) {
+    case Permission::microphone:
+        return {K::microphoneOffNotice, K::openSystemSettings};
+    case Permission::accessibility:
+        if (typing == TypingGrant::gnomeWindow)
+            return {K::gnomeTypingOffNotice, K::checkAgain};
+        return {K::accessibilityOffNotice, K::openSystemSettings};
+    case Permission::inputMonitoring:
+        return {K::inputMonitoringOffNotice, K::openSystemSettings};
+    }
+    return {};
+}
+
+K holdTip(KeySource keys)
+{
+    return heardEverywhere(keys) ? K::obTipHold : K::obTipHoldXClientsOnly;
+}
+
+K historyEmptyLine(KeySource keys)
+{
+    return heardEverywhere(keys) ? K::historyEmpty : K::historyEmptyXClientsOnly;
 }
 
 bool canFinish(const std::vector<PermissionRow>& rows, KeySource keys)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Interface/K.h"
+#include "Notices/NoticeKind.h"
 #include "Settings/Permission.h"
 
 #include <string_view>
@@ -17,6 +18,20 @@ class PermissionProbePort;
 // neither, XWayland's display, which hears keys only while an X application
 // has the focus (join the input group to hear them everywhere).
 enum class KeySource { display, portal, inputDevices, xClientsOnly };
+
+// Who lets us type into other applications, which decides what a user must
+// do while we cannot: nothing that GNOME asks (the setup's accessibility row
+// and the settings say what to allow), or GNOME, which asks in its "Remote
+// desktop" window as Zorvi starts, and again when Zorvi asks after the
+// desktop ended the session; nothing in Zorvi's settings answers it.
+enum class TypingGrant { settings, gnomeWindow };
+
+// The settings' notice bar for a permission that is not granted.
+struct MissingNotice {
+    K text {K::accessibilityOffNotice};
+    K button {K::openSystemSettings};
+    bool operator==(const MissingNotice&) const = default;
+};
 
 // One row of the permission setup as this desktop answers now.
 struct PermissionRow {
@@ -47,8 +62,22 @@ bool granted(const PermissionProbePort& probe, Permission permission);
 
 // The rows in the order shown: microphone, accessibility, keyboard access.
 // `switchedOn` says that the user turned the accessibility bus on from here in
-// this run, which the accessibility row then says.
-std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, bool switchedOn);
+// this run, which the accessibility row then says. Where typing waits for
+// GNOME's window, the accessibility row says how to answer it.
+std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, TypingGrant typing, bool switchedOn);
+
+// The notice of a dictation that finds typing not allowed: where GNOME's
+// window allows it, how to answer that window.
+NoticeKind typingOff(TypingGrant typing);
+
+// The settings' notice bar for `permission`, which is not granted; its
+// button asks again (where GNOME allows typing, GNOME asks again).
+MissingNotice missingNotice(Permission permission, TypingGrant typing);
+
+// The tips that tell the user to hold the talk key ({0}): where only X
+// applications hear it, they say so and name the command to bind instead.
+K holdTip(KeySource keys);
+K historyEmptyLine(KeySource keys);
 
 // The rows the done button waits for are granted: a missing microphone is a
 // device to connect, not something to wait for here, and keys that only X

@@ -58,6 +58,8 @@ std::vector<OnboardingRow> onboardingStates()
         {.name = "onboarding-97-data", .step = Step::data},
         {.name = "onboarding-97-data-one-row", .step = Step::data, .oneDataRow = true},
         {.name = "onboarding-99-icon", .step = Step::meetIcon},
+        // GNOME outside the input group: only X applications hear the talk key.
+        {.name = "onboarding-99-icon-x-clients-only", .step = Step::meetIcon, .keys = KeySource::xClientsOnly},
     };
 }
 

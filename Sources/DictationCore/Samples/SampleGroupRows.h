@@ -2,6 +2,7 @@
 
 #include "Onboarding/MicStepState.h"
 #include "Onboarding/OnboardingStep.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Onboarding/WelcomeStep.h"
 #include "SupportMessages/SupportAnswer.h"
 #include "SupportMessages/SupportEntry.h"
@@ -53,6 +54,8 @@ struct OnboardingRow {
     std::optional<std::string> practised {};
     // Before the flow moves: the account offers cloud storage and context, not improvement.
     bool oneDataRow {false};
+    // Where the talk key is heard.
+    KeySource keys {KeySource::display};
 };
 std::vector<OnboardingRow> onboardingStates();
 

@@ -6,6 +6,7 @@
 #include "Insights/HomeStats.h"
 #include "Interface/K.h"
 #include "KeyTap/TapInput.h"
+#include "Onboarding/PermissionSetup.h"
 #include "Profile/AccountDeletion.h"
 #include "Profile/AccountInfo.h"
 #include "Profile/DictionaryFilter.h"
@@ -181,6 +182,10 @@ public:
     TalkKey talkKey() const;
     // The keys the desktop's shortcut service holds while it is the running key source.
     const std::optional<DesktopKeys>& desktopKeys() const { return m_desktopKeys; }
+    // Where the running key source hears keys, and who lets us type: the
+    // texts that say how to talk and what to allow follow them.
+    KeySource keySource() const { return m_keySource; }
+    TypingGrant typingGrant() const { return m_typingGrant; }
     int session() const override { return m_session; }
     CachedSettings& cache() { return m_cache; }
 
@@ -202,6 +207,10 @@ public:
     // The keys the desktop's shortcut service holds for our actions while it
     // is the running key source; nothing otherwise. Notifies as `shortcuts`.
     void setDesktopKeys(std::optional<DesktopKeys> keys);
+    // Notifies as `shortcuts`.
+    void setKeySource(KeySource keys);
+    // The permission rows ask again.
+    void setTypingGrant(TypingGrant typing);
     void setWindowOpen(bool open) { m_windowOpen = open; }
     bool windowOpen() const { return m_windowOpen; }
     // Whether the global shortcut tap runs; the main sidebar warns while it does not.
@@ -699,6 +708,8 @@ private:
     int m_statsApplied {0};
     ShortcutSet m_shortcuts {ShortcutSet::defaults()};
     std::optional<DesktopKeys> m_desktopKeys {};
+    KeySource m_keySource {KeySource::display};
+    TypingGrant m_typingGrant {TypingGrant::settings};
     std::vector<StyleTarget> m_styleTargets;
     bool m_styleTargetsFetched {false};
     StyleChange m_pendingStyle;

@@ -225,6 +225,22 @@ void SettingsStore::setDesktopKeys(std::optional<DesktopKeys> keys)
     notify(StoreChange::shortcuts);
 }
 
+void SettingsStore::setKeySource(KeySource keys)
+{
+    if (keys == m_keySource)
+        return;
+    m_keySource = keys;
+    notify(StoreChange::shortcuts);
+}
+
+void SettingsStore::setTypingGrant(TypingGrant typing)
+{
+    if (typing == m_typingGrant)
+        return;
+    m_typingGrant = typing;
+    raisePermissionTick();
+}
+
 TalkKey SettingsStore::talkKey() const
 {
     return TalkKey::of(m_shortcuts, m_desktopKeys);

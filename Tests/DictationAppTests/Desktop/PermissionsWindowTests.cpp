@@ -39,8 +39,10 @@ class PermissionsWindowTest : public testing::Test {
 protected:
     PermissionsWindowTest()
     {
-        window.operations.rows
-            = [this] { return PermissionSetup::rows(probe, PermissionSetup::keySource(tap->name()), switchedOn); };
+        window.operations.rows = [this] {
+            return PermissionSetup::rows(
+                probe, PermissionSetup::keySource(tap->name()), TypingGrant::settings, switchedOn);
+        };
         window.operations.request = [this](Permission permission) {
             if (permission == Permission::accessibility)
                 switchedOn = probe.allowFieldReading();

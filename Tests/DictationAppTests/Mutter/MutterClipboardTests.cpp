@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <string>
 
@@ -55,6 +58,48 @@ TEST(MutterClipboardServing, HandsOverWhatWeHoldWhileTheMainThreadWaits)
 
     EXPECT_EQ(Reader().waitBlocked(), "held while busy");
     EXPECT_GE(ours.dataRequests(), requestsBefore + 2);
+}
+
+// Stops the remote desktop sessions that this process's connection holds, as
+// mutter ends them itself: it says so with `Closed`. Another client's
+// sessions refuse a stranger's call.
+int stopOurMutterSessions()
+{
+    const QString parent = QStringLiteral("/org/gnome/Mutter/RemoteDesktop/Session");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusMessage tree = bus.call(QDBusMessage::createMethodCall(mutterRemoteDesktop, parent,
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
+    if (tree.type() != QDBusMessage::ReplyMessage || tree.arguments().isEmpty())
+        return 0;
+    int stopped = 0;
+    static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+    for (auto match = node.globalMatch(tree.arguments().constFirst().toString()); match.hasNext();) {
+        const QDBusMessage stop = bus.call(QDBusMessage::createMethodCall(mutterRemoteDesktop,
+            parent + QLatin1Char('/') + match.next().captured(1), mutterRemoteDesktopSession, QStringLiteral("Stop")));
+        if (stop.type() == QDBusMessage::ReplyMessage)
+            ++stopped;
+    }
+    return stopped;
+}
+
+// mutter may end our clipboard's session: we notice, and the next dictation's
+// renewal gets a new one, which holds and serves the clipboard again.
+TEST(MutterClipboardServing, ServesAgainFromANewSessionOnceMutterEndedTheLast)
+{
+    MutterClipboard ours;
+    ASSERT_TRUE(ours.available()) << ours.problem().toStdString();
+    QString ended;
+    ours.onEnded = [&](const QString& why) { ended = why; };
+    ours.write({{QStringLiteral("text/plain;charset=utf-8"), QByteArrayLiteral("before the end")}});
+    ASSERT_EQ(stopOurMutterSessions(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !ours.available(); }, 30000)) << "mutter's Closed went unheard";
+    EXPECT_FALSE(ended.isEmpty());
+
+    ASSERT_TRUE(ours.reopen()) << ours.problem().toStdString();
+    const std::int64_t requestsBefore = ours.dataRequests();
+    ours.write({{QStringLiteral("text/plain;charset=utf-8"), QByteArrayLiteral("after the end")}});
+    EXPECT_EQ(Reader().waitServing(), "after the end");
+    EXPECT_GT(ours.dataRequests(), requestsBefore);
 }
 
 } // namespace

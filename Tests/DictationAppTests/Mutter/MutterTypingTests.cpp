@@ -107,10 +107,23 @@ protected:
         layout = qEnvironmentVariable("ZORVI_MUTTER_LAYOUT", QStringLiteral("us")).toStdString();
         layoutShown = ClientLayout::shows(layout);
         session = new TypingSession(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
-        asked = PortalDialog::allowRemoteInteraction();
-        if (!asked)
-            dialogTree = PortalDialog::describe();
-        waitUntil([] { return session->keys()->available(); }, 30000);
+        allowTyping();
+    }
+
+    // GNOME's window answered as often as it comes back. GNOME 43's back end
+    // ends now and then as a session starts (a GLib-CRITICAL, then mutter's
+    // "D-Bus client with active sessions vanished"), and with it the session:
+    // started again, it asks again as the application's next dictation does.
+    static void allowTyping()
+    {
+        for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
+            if (attempt > 0 && !(PortalDialog::ensureBackEnd() && waitUntil([] { return session->renew(); }, 30000)))
+                continue;
+            asked = PortalDialog::allowRemoteInteraction(attempt > 0 ? PortalDialog::restartedShowMs : 30000);
+            if (!asked)
+                dialogTree = PortalDialog::describe();
+            waitUntil([] { return session->keys()->available(); }, 30000);
+        }
     }
 
     static void TearDownTestSuite()
@@ -123,6 +136,8 @@ protected:
 
     void SetUp() override
     {
+        if (!session->keys()->available())
+            allowTyping();
         ASSERT_TRUE(seat->ready()) << "mutter gave the seat no keyboard: " << seat->problem().toStdString();
         ASSERT_TRUE(layoutShown) << "mutter hands clients another layout than " << layout;
         ASSERT_EQ(session->keysName(), "portal remote desktop");
@@ -158,6 +173,35 @@ TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
     // Each read is a session of its own, which a loaded mutter takes seconds to set up.
     EXPECT_TRUE(waitUntil([] { return clipboard() == "the user's own"; })) << "the clipboard holds: " << clipboard();
+}
+
+// GNOME's portal back end ends while we type (it crashed, or was restarted):
+// mutter ends our session with it, and GNOME's portal says nothing of it.
+// We notice, the next dictation asks again (GNOME 43 shows its window again)
+// and, once the window is answered, the text lands.
+class MutterTypingAfterTheBackEnd : public MutterTyping { };
+
+TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
+{
+    ASSERT_TRUE(PortalDialog::endBackEnd()) << "GNOME's portal back end could not be ended";
+    EXPECT_TRUE(waitUntil([] { return !session->keys()->available(); }, 30000))
+        << "the end of the session went unnoticed";
+    // On a user's desktop the portal starts it again as it is next called.
+    ASSERT_TRUE(PortalDialog::ensureBackEnd()) << "GNOME's portal back end did not start again";
+    ASSERT_TRUE(waitUntil([] { return session->renew(); }, 30000)) << "the desktop was not asked again";
+    ASSERT_TRUE(PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
+        << "the portal's dialog did not come back:\n"
+        << PortalDialog::describe();
+    ASSERT_TRUE(waitUntil([] { return session->keys()->available(); }, 30000))
+        << "Share pressed again, but the portal gave no keyboard";
+
+    // A native Qt field, or where mutter runs X an X one (as the X run's other field).
+    const auto target
+        = field(withX() ? Target {TargetField::Toolkit::gtk, true} : Target {TargetField::Toolkit::qt, false});
+    ASSERT_TRUE(target->focusedAsItSays());
+    TextInserter inserter(session->clipboard(), *session->keys());
+    EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
+    EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

@@ -3,23 +3,56 @@
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/AccessibleButton.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QProcess>
 #include <QtGlobal>
+
+#include <cstdlib>
+#include <vector>
+
+#include <signal.h>
 
 namespace zorvi::test::PortalDialog {
 
 namespace {
 
+const QString backEndName = QStringLiteral("org.freedesktop.impl.portal.desktop.gnome");
+const QString backEndProgram = QStringLiteral("/usr/libexec/xdg-desktop-portal-gnome");
+
+// The back ends this program started, ended as it ends.
+std::vector<qint64>& startedBackEnds()
+{
+    static std::vector<qint64> started;
+    return started;
+}
+
+void endStartedBackEnds()
+{
+    for (const qint64 pid : startedBackEnds())
+        kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 pid_t dialogs()
 {
-    return static_cast<pid_t>(qEnvironmentVariableIntValue("PORTAL_DIALOGS_PID"));
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const QDBusReply<uint> pid = bus ? bus->servicePid(backEndName) : QDBusReply<uint>();
+    return pid.isValid() ? static_cast<pid_t>(pid.value()) : 0;
+}
+
+bool backEndRuns()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(backEndName).value();
 }
 
 } // namespace
 
-bool allowRemoteInteraction()
+bool allowRemoteInteraction(int showMs)
 {
     return waitUntil(
-               [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, 30000)
+               [] { return AccessibleButton::toggle(dialogs(), QStringLiteral("Allow remote interaction")); }, showMs)
         && waitUntil([] { return AccessibleButton::press(dialogs(), QStringLiteral("Share")); })
         // Gone, as the user sees it go: a window mapped while it is still
         // closing may not get the focus it leaves.
@@ -29,6 +62,28 @@ bool allowRemoteInteraction()
 std::string describe()
 {
     return AccessibleButton::describe(dialogs()).toStdString();
+}
+
+bool endBackEnd()
+{
+    const pid_t pid = dialogs();
+    if (pid <= 0 || kill(pid, SIGKILL) != 0)
+        return false;
+    return waitUntil([] { return !backEndRuns(); }, 30000);
+}
+
+bool ensureBackEnd()
+{
+    if (backEndRuns())
+        return true;
+    qint64 pid = 0;
+    if (!QProcess::startDetached(backEndProgram, {}, QString(), &pid))
+        return false;
+    if (startedBackEnds().empty())
+        std::atexit(endStartedBackEnds);
+    startedBackEnds().push_back(pid);
+    // It owns its name once it has met the compositor, slow on a loaded machine.
+    return waitUntil(backEndRuns, restartedShowMs);
 }
 
 } // namespace zorvi::test::PortalDialog

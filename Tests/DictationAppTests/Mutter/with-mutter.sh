@@ -3,8 +3,9 @@
 # XWayland) inside a D-Bus session of its own, with GNOME's desktop portal on
 # that bus: mutter's remote desktop and the portal's dialogs are the test's
 # alone, whatever desktop the developer runs. WAYLAND_DISPLAY and DISPLAY name
-# it; PORTAL_DIALOGS_PID names the process that draws the portal's dialogs,
-# for a test to answer them through the accessibility bus. The seat has no
+# it. GNOME's portal back end draws the portal's dialogs; a test finds it by
+# its name on the bus and answers them through the accessibility bus (a test
+# may end it and start another, Mutter/PortalDialog). The seat has no
 # keyboard until a test brings one.
 #
 # mutter takes the keyboard layout from the system's locale service
@@ -105,7 +106,7 @@ CONF
     "$portal" >"$work/portal.log" 2>&1 &
     started="$! $started"
     gdbus wait --session --timeout 30 org.freedesktop.portal.Desktop
-    export PORTAL_DIALOGS_PID="$dialogs" QT_QPA_PLATFORM=offscreen
+    export QT_QPA_PLATFORM=offscreen
     status=0
     "$@" || status=$?
     if [ "$status" -ne 0 ]; then

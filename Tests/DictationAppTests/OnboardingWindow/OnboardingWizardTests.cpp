@@ -164,7 +164,7 @@ TEST_F(OnboardingWizardTest, WhereOnlyXApplicationsHearTheKeysThePermissionsStep
     InMemoryPermissions probe;
     probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
     probe.readable = true;
-    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::settings, false);
     keys = KeySource::xClientsOnly;
     launch(true);
     show();
@@ -173,7 +173,7 @@ TEST_F(OnboardingWizardTest, WhereOnlyXApplicationsHearTheKeysThePermissionsStep
     EXPECT_FALSE(wizard->setupView()->hint()->isVisibleTo(wizard->setupView()));
 
     probe.grantedNow.erase(Permission::accessibility);
-    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    permissionRows = PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::settings, false);
     show();
     ASSERT_EQ(wizard->screen(), OnboardingView::Screen::permissions);
     EXPECT_FALSE(wizard->setupView()->doneButton()->isEnabled());

@@ -24,7 +24,9 @@ protected:
     SetupView* make(Lang lang = Lang::en, TalkKey talk = TalkKey::of(ShortcutSet::defaults(), std::nullopt))
     {
         auto* view = new SetupView(&refresh, lang,
-            {.rows = [this] { return PermissionSetup::rows(probe, keys, false); }, .talkKey = talk, .keys = keys});
+            {.rows = [this] { return PermissionSetup::rows(probe, keys, TypingGrant::settings, false); },
+                .talkKey = talk,
+                .keys = keys});
         host = std::make_unique<test::KitHost>(view, ThemeContext {.appearance = Appearance::light, .lang = lang});
         return view;
     }
@@ -128,7 +130,8 @@ TEST(PermissionsWindow, RefreshesOnlyWhileOnScreenAndShowsARequestAtOnce)
 {
     InMemoryPermissions probe;
     PermissionsWindow window;
-    window.operations.rows = [&] { return PermissionSetup::rows(probe, KeySource::display, false); };
+    window.operations.rows
+        = [&] { return PermissionSetup::rows(probe, KeySource::display, TypingGrant::settings, false); };
     window.operations.request = [&](Permission permission) {
         if (permission == Permission::accessibility)
             probe.allowFieldReading();

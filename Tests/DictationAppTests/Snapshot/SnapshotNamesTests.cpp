@@ -18,6 +18,7 @@ const std::vector<std::string> namedStates {
     "home-history-empty",
     "home-history-empty-desktop-key",
     "home-history-empty-desktop-unbound",
+    "home-history-empty-x-clients-only",
     "home-history-paused",
     "home-checklist-4",
     "home-history-disabled",
@@ -113,6 +114,7 @@ const std::vector<std::string> namedStates {
     "general-version-uptodate",
     "general-version-ready",
     "general-permission",
+    "general-permission-gnome-typing",
     // edit sheets
     "sheet-recognise",
     "sheet-correct",
@@ -220,6 +222,7 @@ const std::vector<std::string> namedStates {
     "onboarding-97-data",
     "onboarding-97-data-one-row",
     "onboarding-99-icon",
+    "onboarding-99-icon-x-clients-only",
     // sign-in
     "welcome-a1-welcome",
     "welcome-a2-loading",
@@ -234,7 +237,7 @@ const std::vector<std::string> namedStates {
     "menu-bar",
 };
 
-constexpr std::size_t mainTableRows = 102;
+constexpr std::size_t mainTableRows = 104;
 
 std::vector<std::string> drawnNames()
 {
@@ -287,7 +290,7 @@ TEST(SnapshotNamesTest, ThePrefixesSelectTheirGroups)
         return names;
     };
     const std::vector<std::string> home = selected("home");
-    EXPECT_EQ(home.size(), 20U);
+    EXPECT_EQ(home.size(), 21U);
     EXPECT_NE(std::find(home.begin(), home.end(), "home-sheet-flag"), home.end());
     EXPECT_EQ(selected("icon").size(), 41U);
     EXPECT_EQ(selected("changes-").size(), 8U);

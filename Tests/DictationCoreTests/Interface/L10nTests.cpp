@@ -51,7 +51,8 @@ TEST(L10n, PlaceholdersSitWhereOtherCodeFillsThem)
              K::supportTooLong, K::vcGoodLine, K::restHint, K::exportReadyUntil})
         EXPECT_EQ(placeholders(L10n::t(key, Lang::en)), std::multiset<std::string> {"%@"}) << keyName(key);
     for (K key : {K::shortcutNotAllowed, K::minutesValue, K::historyEmpty, K::historyNoMatches, K::desktopSplit,
-             K::tryChip, K::tfSample, K::micUsing, K::obHoldSub, K::obDblSub, K::obP1Sub, K::obP2Sub, K::obTipHold})
+             K::tryChip, K::tfSample, K::micUsing, K::obHoldSub, K::obDblSub, K::obP1Sub, K::obP2Sub, K::obTipHold,
+             K::obTipHoldXClientsOnly, K::historyEmptyXClientsOnly})
         EXPECT_EQ(placeholders(L10n::t(key, Lang::en)), std::multiset<std::string> {"{0}"}) << keyName(key);
     EXPECT_EQ(placeholders(L10n::t(K::micStep, Lang::ar)), (std::multiset<std::string> {"{0}", "{1}", "{2}"}));
 }

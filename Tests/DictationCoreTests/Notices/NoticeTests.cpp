@@ -86,7 +86,9 @@ TEST(Notice, ProtectionAndCelebration)
     EXPECT_TRUE(Notice(NoticeKind::preferencesNotSaved).isProtected());
     EXPECT_TRUE(Notice(NoticeKind::soundServerUnreachable).isProtected());
     EXPECT_TRUE(Notice(NoticeKind::keyringLocked).isProtected());
-    EXPECT_EQ(Notice::protectedKinds().size(), 46u);
+    // What to do before GNOME lets us type is said every time, as the accessibility notice is.
+    EXPECT_TRUE(Notice(NoticeKind::gnomeTypingNotAllowed).isProtected());
+    EXPECT_EQ(Notice::protectedKinds().size(), 47u);
 
     EXPECT_TRUE(Notice::milestone({MilestoneKind::streak, 3}).isClaimedMilestone());
     EXPECT_TRUE(Notice(NoticeKind::voiceProfileUpdated).isClaimedMilestone());

@@ -1,3 +1,6 @@
+#include "Interface/L10n.h"
+#include "Interface/NoticeCopy.h"
+#include "Notices/Notice.h"
 #include "Onboarding/PermissionSetup.h"
 #include "Twins/InMemoryPermissions.h"
 
@@ -11,7 +14,8 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
 {
     InMemoryPermissions probe;
     probe.grantedNow = {Permission::accessibility};
-    const std::vector<PermissionRow> missing = PermissionSetup::rows(probe, KeySource::display, false);
+    const std::vector<PermissionRow> missing
+        = PermissionSetup::rows(probe, KeySource::display, TypingGrant::settings, false);
     ASSERT_EQ(missing.size(), 3U);
     EXPECT_EQ(missing[0], (PermissionRow {Permission::microphone, false, K::setupMicMissing, K::checkAgain}));
     // Typing works, but the bus is off: the row waits for it to be turned on.
@@ -22,7 +26,8 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
 
     probe.grantedNow = {Permission::microphone, Permission::accessibility, Permission::inputMonitoring};
     probe.readable = true;
-    const std::vector<PermissionRow> granted = PermissionSetup::rows(probe, KeySource::display, true);
+    const std::vector<PermissionRow> granted
+        = PermissionSetup::rows(probe, KeySource::display, TypingGrant::settings, true);
     EXPECT_EQ(granted[0].reason, K::setupMicReason);
     // Turned on from here: the row tells that it holds for this session.
     EXPECT_EQ(granted[1].reason, K::setupAXTurnedOn);
@@ -31,8 +36,8 @@ TEST(PermissionSetup, EachRowSaysWhatIsMissingAndWhatTheUserCanDo)
     EXPECT_TRUE(PermissionSetup::canFinish(granted, KeySource::display));
     // Without a microphone the setup can still be finished: the row says how to get one.
     probe.grantedNow.erase(Permission::microphone);
-    EXPECT_TRUE(
-        PermissionSetup::canFinish(PermissionSetup::rows(probe, KeySource::display, false), KeySource::display));
+    EXPECT_TRUE(PermissionSetup::canFinish(
+        PermissionSetup::rows(probe, KeySource::display, TypingGrant::settings, false), KeySource::display));
 }
 
 TEST(PermissionSetup, TheKeyRowNamesWhatTheKeySourceNeeds)
@@ -47,10 +52,12 @@ TEST(PermissionSetup, TheKeyRowNamesWhatTheKeySourceNeeds)
             Case {"evdev", KeySource::inputDevices, K::setupIMInputGroup}}) {
         EXPECT_EQ(PermissionSetup::keySource(c.tap), c.source) << c.tap;
         InMemoryPermissions probe;
-        EXPECT_EQ(PermissionSetup::rows(probe, c.source, false)[2].reason, c.missingReason) << c.tap;
+        EXPECT_EQ(PermissionSetup::rows(probe, c.source, TypingGrant::settings, false)[2].reason, c.missingReason)
+            << c.tap;
         // Once keys are heard, every source gives the plain reason.
         probe.grantedNow = {Permission::inputMonitoring};
-        EXPECT_EQ(PermissionSetup::rows(probe, c.source, false)[2].reason, K::setupIMReason) << c.tap;
+        EXPECT_EQ(PermissionSetup::rows(probe, c.source, TypingGrant::settings, false)[2].reason, K::setupIMReason)
+            << c.tap;
     }
 }
 
@@ -61,7 +68,8 @@ TEST(PermissionSetup, KeysHeardInXApplicationsAloneAreNotTheShortcutWorking)
     probe.grantedNow = {Permission::inputMonitoring};
     probe.grantedNow.insert(Permission::accessibility);
     probe.readable = true;
-    const std::vector<PermissionRow> rows = PermissionSetup::rows(probe, KeySource::xClientsOnly, false);
+    const std::vector<PermissionRow> rows
+        = PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::settings, false);
     EXPECT_FALSE(rows[2].granted);
     EXPECT_EQ(rows[2].reason, K::setupIMXClientsOnly);
     // Nothing more can be given on such a desktop: the setup can be finished,
@@ -70,7 +78,7 @@ TEST(PermissionSetup, KeysHeardInXApplicationsAloneAreNotTheShortcutWorking)
     EXPECT_FALSE(PermissionSetup::canFinish(rows, KeySource::display));
     probe.grantedNow.erase(Permission::accessibility);
     EXPECT_FALSE(PermissionSetup::canFinish(
-        PermissionSetup::rows(probe, KeySource::xClientsOnly, false), KeySource::xClientsOnly));
+        PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::settings, false), KeySource::xClientsOnly));
 }
 
 // The setup opens by itself only for what the user can give from it: a start
@@ -108,6 +116,70 @@ TEST(PermissionSetup, OpensUnaskedOnlyForAGrantTheUserCanGive)
         probe.grantedNow = c.granted;
         probe.readable = c.readable;
         EXPECT_EQ(PermissionSetup::opensUnasked(probe, c.keys), c.opens) << c.what;
+    }
+}
+
+// Before GNOME's "Remote desktop" window is answered, nothing in Zorvi's
+// settings allows typing: every place that says typing is off says to answer
+// that window, in both languages. Elsewhere the accessibility texts stay.
+TEST(PermissionSetup, TypingThatGnomesWindowAllowsIsSaidToWaitForThatWindow)
+{
+    InMemoryPermissions probe;
+    probe.grantedNow = {Permission::microphone};
+    probe.readable = true;
+    const PermissionRow waiting
+        = PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::gnomeWindow, false)[1];
+    EXPECT_EQ(waiting, (PermissionRow {Permission::accessibility, false, K::setupAXGnomeWindow, K::checkAgain}));
+    EXPECT_EQ(PermissionSetup::typingOff(TypingGrant::gnomeWindow), NoticeKind::gnomeTypingNotAllowed);
+    EXPECT_EQ(PermissionSetup::missingNotice(Permission::accessibility, TypingGrant::gnomeWindow),
+        (MissingNotice {K::gnomeTypingOffNotice, K::checkAgain}));
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        for (const std::string& shown : {NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), lang),
+                 std::string(L10n::t(K::gnomeTypingOffNotice, lang)),
+                 std::string(L10n::t(K::setupAXGnomeWindow, lang))}) {
+            // GNOME's own labels, as its window shows them (it has no Arabic of its own here),
+            // kept whole in Arabic by no-break spaces.
+            std::string text = shown;
+            const std::string noBreak = "\u00A0";
+            for (std::size_t at = text.find(noBreak); at != std::string::npos; at = text.find(noBreak, at))
+                text.replace(at, noBreak.size(), " ");
+            EXPECT_NE(text.find("Remote desktop"), std::string::npos) << text;
+            EXPECT_NE(text.find("Allow remote interaction"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Settings"), std::string::npos) << text;
+        }
+    }
+
+    // Allowed, the row reads as on any desktop: fields are readable, typing works.
+    probe.grantedNow.insert(Permission::accessibility);
+    EXPECT_EQ(PermissionSetup::rows(probe, KeySource::xClientsOnly, TypingGrant::gnomeWindow, false)[1],
+        (PermissionRow {Permission::accessibility, true, K::setupAXReason, K::turnOn}));
+    // Where nobody but the setup grants it, the old texts stay.
+    probe.grantedNow.erase(Permission::accessibility);
+    EXPECT_EQ(
+        PermissionSetup::rows(probe, KeySource::display, TypingGrant::settings, false)[1].reason, K::setupAXReason);
+    EXPECT_EQ(PermissionSetup::typingOff(TypingGrant::settings), NoticeKind::accessibilityOff);
+    EXPECT_EQ(PermissionSetup::missingNotice(Permission::accessibility, TypingGrant::settings),
+        (MissingNotice {K::accessibilityOffNotice, K::openSystemSettings}));
+    EXPECT_EQ(
+        PermissionSetup::missingNotice(Permission::microphone, TypingGrant::gnomeWindow).text, K::microphoneOffNotice);
+}
+
+// Where only X applications hear the talk key, the tips that say "hold it"
+// say where it works and name the command to bind, as the status line does.
+TEST(PermissionSetup, HoldTipsNameWhatWorksWhereOnlyXApplicationsHearTheKey)
+{
+    for (const KeySource keys : {KeySource::display, KeySource::portal, KeySource::inputDevices}) {
+        EXPECT_EQ(PermissionSetup::holdTip(keys), K::obTipHold);
+        EXPECT_EQ(PermissionSetup::historyEmptyLine(keys), K::historyEmpty);
+    }
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        for (const K key : {PermissionSetup::holdTip(KeySource::xClientsOnly),
+                 PermissionSetup::historyEmptyLine(KeySource::xClientsOnly)}) {
+            const std::string text(L10n::t(key, lang));
+            EXPECT_NE(text.find(PermissionSetup::handsFreeCommand), std::string::npos) << text;
+            EXPECT_NE(text.find("{0}"), std::string::npos) << text;
+            EXPECT_NE(text.find("X"), std::string::npos) << text;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Mutter/SeatKeyboard.h"
 #include "Typing/TargetField.h"
 #include "Wayland/ClientLayout.h"
+#include "Wayland/GnomeTyping.h"
 
 #include "Adapters/Typing/TextInserter.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
@@ -52,12 +53,9 @@ public:
         app = std::make_unique<RunningZorvi>();
         qputenv("QT_QPA_PLATFORM", platform);
         // The user allows typing as GNOME asks, in the window it shows at the program's start.
-        ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
-                                                            << PortalDialog::describe() << app->output();
+        std::string typingProblem;
+        ASSERT_TRUE(GnomeTyping::allow(*app, typingProblem)) << typingProblem << app->output();
         ASSERT_TRUE(app->ready()) << app->output();
-        ASSERT_TRUE(waitUntil([] {
-            return app->logged("typing: the desktop allowed typing through its remote desktop");
-        })) << app->output();
     }
     void TearDown() override
     {

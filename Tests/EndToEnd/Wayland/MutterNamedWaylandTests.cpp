@@ -14,6 +14,7 @@
 #include "Mutter/PortalDialog.h"
 #include "Mutter/SeatKeyboard.h"
 #include "Typing/TargetField.h"
+#include "Wayland/GnomeTyping.h"
 
 #include "Platform/Accessibility/AccessibilityBus.h"
 
@@ -54,12 +55,9 @@ protected:
         // GNOME asks about typing at every start, in a window of its own that
         // takes the keyboard; once answered, mutter gives it back to the window
         // that had it before.
-        ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
-                                                            << PortalDialog::describe() << app->output();
+        std::string typingProblem;
+        ASSERT_TRUE(GnomeTyping::allow(*app, typingProblem)) << typingProblem << app->output();
         ASSERT_TRUE(app->ready()) << app->output();
-        ASSERT_TRUE(waitUntil([&] {
-            return app->logged("typing: the desktop allowed typing through its remote desktop");
-        })) << app->output();
     }
 
     // A spoken hands-free dictation, started and ended by the desktop's

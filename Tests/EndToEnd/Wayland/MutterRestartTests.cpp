@@ -13,6 +13,7 @@
 #include "Mutter/PortalDialog.h"
 #include "Mutter/SeatKeyboard.h"
 #include "Typing/TargetField.h"
+#include "Wayland/GnomeTyping.h"
 
 #include "Platform/Accessibility/AccessibilityBus.h"
 
@@ -88,12 +89,9 @@ TEST(MutterRestart, NoStartTakesTheKeyboardFromTheUsersFieldAndADictationLandsAf
         SCOPED_TRACE("start " + std::to_string(start));
         const std::unique_ptr<RunningZorvi> app = startZorvi();
         // The user allows typing in the window GNOME shows, which has the keyboard meanwhile.
-        ASSERT_TRUE(PortalDialog::allowRemoteInteraction()) << "the portal's dialog could not be answered:\n"
-                                                            << PortalDialog::describe() << app->output();
+        std::string typingProblem;
+        ASSERT_TRUE(GnomeTyping::allow(*app, typingProblem)) << typingProblem << app->output();
         ASSERT_TRUE(app->ready()) << app->output();
-        ASSERT_TRUE(waitUntil([&] {
-            return app->logged("typing: the desktop allowed typing through its remote desktop");
-        })) << app->output();
         ASSERT_TRUE(waitUntil([&] { return field.active(); }))
             << "the field did not get the keyboard back after GNOME's window; " << app->output();
         EXPECT_FALSE(app->logged("window: permissions window requested")) << app->output();

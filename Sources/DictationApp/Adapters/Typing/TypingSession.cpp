@@ -21,6 +21,7 @@ namespace zorvi {
 TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics diagnostics,
     const std::string& waylandDisplay, const std::string& xDisplay, std::shared_ptr<Defaults> defaults,
     const std::string& uinput)
+    : m_diagnostics(diagnostics)
 {
     const bool wayland = !waylandDisplay.empty() || app::GraphicalSession::nativeWayland();
     if (wayland) {
@@ -41,6 +42,11 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
         // GNOME's compositor: its clipboard through a remote desktop session of its own.
         auto mutter = std::make_unique<MutterClipboard>();
         if (mutter->available()) {
+            mutter->onEnded = [diagnostics](const QString& why) {
+                diagnostics.log("typing: no clipboard through mutter's remote desktop until the next dictation: "
+                    + why.toStdString());
+            };
+            m_mutterClipboard = mutter.get();
             m_clipboard = std::move(mutter);
             m_clipboardName = "mutter remote desktop";
         } else {
@@ -88,8 +94,11 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
                 ? std::string("typing: the desktop allowed typing through its remote desktop")
                 : "typing: no typing through the remote desktop: " + keyboard->problem().toStdString());
     };
-    if (portal->open()) {
+    // A portal that offers a keyboard stays the way to type though its session
+    // failed (its back end may have ended as it began): the next dictation asks again.
+    if (portal->open() || portal->offersKeyboard()) {
         diagnostics.log("typing: " + portal->problem().toStdString());
+        m_remoteDesktop = portal.get();
         m_symbolKeyboard = std::move(portal);
         m_keysName = "portal remote desktop";
         return;
@@ -121,6 +130,38 @@ TypingSession::~TypingSession()
     m_symbolKeyboard.reset();
     m_injector.reset();
     m_wayland.reset();
+}
+
+bool TypingSession::renew()
+{
+    bool asked = false;
+    if (m_remoteDesktop && !m_remoteDesktop->holdsSession()) {
+        asked = m_remoteDesktop->askAgain();
+        m_diagnostics.log(asked
+                ? std::string("typing: asked the desktop again to allow typing through its remote desktop")
+                : "typing: could not ask the desktop again: " + m_remoteDesktop->problem().toStdString());
+    }
+    if (m_mutterClipboard && !m_mutterClipboard->available()) {
+        m_diagnostics.log(m_mutterClipboard->reopen()
+                ? std::string("typing: the clipboard goes through a new remote desktop session of mutter's")
+                : "typing: mutter would not give its clipboard again: " + m_mutterClipboard->problem().toStdString());
+    }
+    return asked;
+}
+
+bool TypingSession::renewable() const
+{
+    return (m_remoteDesktop && !m_remoteDesktop->holdsSession())
+        || (m_mutterClipboard && !m_mutterClipboard->available());
+}
+
+TypingGrant TypingSession::grant() const
+{
+    // GNOME's compositor holds our clipboard, or GNOME's back end served the last session.
+    const bool gnome = m_remoteDesktop
+        && (m_mutterClipboard
+            || m_remoteDesktop->backEnds().contains(QStringLiteral("org.freedesktop.impl.portal.desktop.gnome")));
+    return gnome ? TypingGrant::gnomeWindow : TypingGrant::settings;
 }
 
 bool TypingSession::backspace()

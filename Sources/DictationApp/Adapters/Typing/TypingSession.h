@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Onboarding/PermissionSetup.h"
 #include "Support/Diagnostics.h"
 
 #include <memory>
@@ -10,6 +11,8 @@ namespace zorvi {
 class Clipboard;
 class Defaults;
 class InjectedKeys;
+class MutterClipboard;
+class RemoteDesktopKeyboard;
 class SymbolKeyboard;
 class SyntheticKeys;
 class WaylandConnection;
@@ -25,7 +28,9 @@ class XTestKeyInjector;
 // Else, and on X11, through the X test extension (under Wayland XWayland's X
 // clients only). The clipboard goes through the compositor's data control
 // where offered, else through mutter's own remote desktop session (GNOME),
-// else through X11. On X11 nothing of Wayland is touched.
+// else through X11. On X11 nothing of Wayland is touched. What the desktop
+// ends on its own (GNOME's remote desktop when its portal's back end goes,
+// mutter's clipboard session) is asked for again by `renew`.
 class TypingSession final {
 public:
     // Where the remote desktop's restore token is kept.
@@ -44,6 +49,16 @@ public:
     std::shared_ptr<SyntheticKeys> keys() const { return m_keys; }
     // One Backspace, recorded as ours.
     bool backspace();
+    // Asks the desktop again for what it ended or refused: a new remote
+    // desktop session (GNOME shows its window again, or takes the restore
+    // token) and a new clipboard session of mutter's. Nothing while they
+    // last or are being asked for. As a dictation meets them. Whether the
+    // desktop was asked again for typing.
+    bool renew();
+    // Whether `renew` has anything to ask for now.
+    bool renewable() const;
+    // Who lets us type here: GNOME's window where its portal's remote desktop types.
+    TypingGrant grant() const;
     // "wayland virtual keyboard", "portal remote desktop", "kde fake input",
     // "uinput keyboard" or "x11 xtest", and "wayland data control", "mutter remote desktop" or "x11 selection".
     const std::string& keysName() const { return m_keysName; }
@@ -55,6 +70,10 @@ private:
 
     std::unique_ptr<WaylandConnection> m_wayland;
     std::unique_ptr<SymbolKeyboard> m_symbolKeyboard;
+    // The keyboard or the clipboard above where they are these kinds; else null.
+    RemoteDesktopKeyboard* m_remoteDesktop {nullptr};
+    MutterClipboard* m_mutterClipboard {nullptr};
+    Diagnostics m_diagnostics;
     std::unique_ptr<XTestKeyInjector> m_injector;
     std::unique_ptr<Clipboard> m_clipboard;
     std::shared_ptr<SyntheticKeys> m_keys;

@@ -3,6 +3,8 @@
 #include "Kit/Text/TextLabel.h"
 #include "Kit/Theme/Palette.h"
 #include "MainPages/Home/FaceTile.h"
+#include "Onboarding/PermissionSetup.h"
+#include "QtSupport/LocalText.h"
 
 #include <QVBoxLayout>
 
@@ -22,6 +24,8 @@ HistoryEmptyView::HistoryEmptyView(const QString& text, QWidget* parent)
     column->setSpacing(14);
     column->addWidget(new FaceTile(132, 24), 0, Qt::AlignHCenter);
     m_line->setWrap(TextBlock::Wrap::words);
+    // A command to copy, where the line names one, stays whole on its line.
+    m_line->setUnbroken(QStringLiteral("\"%1\"").arg(qtText(PermissionSetup::handsFreeCommand)));
     m_line->setAlignment(Qt::AlignHCenter);
     m_line->setMaximumWidth(static_cast<int>(lineWidth));
     column->addWidget(m_line, 0, Qt::AlignHCenter);

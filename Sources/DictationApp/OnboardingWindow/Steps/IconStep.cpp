@@ -6,6 +6,7 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/ThemeContext.h"
 #include "Models/OnboardingModel.h"
+#include "Onboarding/PermissionSetup.h"
 #include "OnboardingWindow/Steps/CharacterRest.h"
 #include "OnboardingWindow/Steps/StepText.h"
 #include "QtSupport/LocalText.h"
@@ -108,7 +109,7 @@ IconStep::IconStep(OnboardingModel& model, QWidget* parent)
     auto* tips = new QVBoxLayout;
     tips->setSpacing(6);
     const std::array<std::string, 3> texts {
-        L10n::replacing(L10n::t(K::obTipHold, lang), "{0}", model.talkKey()),
+        model.holdTip(),
         std::string(L10n::t(K::obTipClick, lang)),
         std::string(L10n::t(K::obTipRightClick, lang)),
     };
@@ -124,6 +125,8 @@ IconStep::IconStep(OnboardingModel& model, QWidget* parent)
         auto* tip = new TextLabel(
             qtText(text), StepText::body(FontWeight::regular, 2), ColourRole::of(&Palette::textSecondary), this);
         tip->setWrap(TextBlock::Wrap::words);
+        // A command to copy, where a tip names one, stays whole on its line.
+        tip->setUnbroken(QStringLiteral("\"%1\"").arg(qtText(PermissionSetup::handsFreeCommand)));
         row->addWidget(tip, 1);
         m_tips.append(tip);
         tips->addLayout(row);

@@ -58,6 +58,19 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     : Clipboard(parent)
     , m_bus(std::move(bus))
 {
+    open();
+}
+
+bool MutterClipboard::reopen()
+{
+    if (available())
+        return true;
+    open();
+    return available();
+}
+
+void MutterClipboard::open()
+{
     if (!m_bus.isConnected()) {
         m_problem = QStringLiteral("there is no session bus");
         return;
@@ -77,6 +90,8 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     }
     m_bus.connect(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("SelectionOwnerChanged"),
         this, SLOT(ownerChanged(QVariantMap)));
+    if (m_server)
+        m_pastRequests += m_server->requests();
     m_server = std::make_unique<MutterClipboardServer>(m_bus, m_session);
     connect(m_server.get(), &MutterClipboardServer::requested, this, &Clipboard::dataRequested);
     m_bus.connect(
@@ -118,6 +133,8 @@ void MutterClipboard::closed()
 {
     m_problem = QStringLiteral("the compositor ended the remote desktop session");
     forget();
+    if (onEnded)
+        onEnded(m_problem);
 }
 
 void MutterClipboard::forget()
@@ -130,13 +147,21 @@ void MutterClipboard::forget()
         m_server->serve({});
     m_session.clear();
     m_holding = false;
+    m_awaitingOwnNotice = false;
     m_served.clear();
 }
 
 void MutterClipboard::ownerChanged(const QVariantMap& details)
 {
     // Our own content's notice comes after we counted it.
-    if (entry(details, QStringLiteral("session-is-owner")).toBool())
+    if (entry(details, QStringLiteral("session-is-owner")).toBool()) {
+        m_awaitingOwnNotice = false;
+        return;
+    }
+    // Sent before ours took the clipboard (as a new session's first notice,
+    // of the content it found, can be): another client's later content
+    // comes after our own notice.
+    if (m_awaitingOwnNotice)
         return;
     m_holding = false;
     m_served.clear();
@@ -171,6 +196,7 @@ void MutterClipboard::write(const ClipboardItem& item)
     m_served = item;
     m_server->serve(item);
     m_holding = true;
+    m_awaitingOwnNotice = true;
     m_offered.clear();
     setSelection(ClipboardTransfer::offeredTypes(item));
     ++m_changeCount;
@@ -181,6 +207,7 @@ void MutterClipboard::clear()
     if (m_session.isEmpty())
         return;
     m_holding = false;
+    m_awaitingOwnNotice = false;
     m_served.clear();
     m_server->serve({});
     m_offered.clear();

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ namespace zorvi {
 // The session sends no input; it only holds the clipboard. What we offer is
 // handed over in every text form Wayland and X applications ask for, on a
 // thread of its own (MutterClipboardServer); each request for its data
-// counts. Main thread.
+// counts. A session mutter ends is forgotten (`onEnded` says so) until
+// `reopen` asks for a new one. Main thread.
 class MutterClipboard final : public Clipboard {
     Q_OBJECT
 public:
@@ -33,9 +35,13 @@ public:
     bool available() const { return !m_session.isEmpty(); }
     // Why not, when not.
     const QString& problem() const { return m_problem; }
+    // Asks mutter for a new session where the last one ended; whether there is one now.
+    bool reopen();
+    // Mutter ended the session, for the reason given.
+    std::function<void(const QString&)> onEnded;
 
     std::int64_t changeCount() const override { return m_changeCount; }
-    std::int64_t dataRequests() const override { return m_server ? m_server->requests() : 0; }
+    std::int64_t dataRequests() const override { return m_pastRequests + (m_server ? m_server->requests() : 0); }
     ClipboardItem snapshot() const override;
     std::uint32_t owner() const override;
     void write(const ClipboardItem& item) override;
@@ -47,6 +53,7 @@ private Q_SLOTS:
     void closed();
 
 private:
+    void open();
     QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {},
         std::chrono::milliseconds limit = ClipboardTransfer::transferLimit) const;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
@@ -60,9 +67,13 @@ private:
     QString m_problem;
     // Ours while we hold the clipboard, with what it serves.
     bool m_holding {false};
+    // We set content and mutter has not yet said it is ours.
+    bool m_awaitingOwnNotice {false};
     ClipboardItem m_served {};
     // Answers the requests for it while the session lasts.
     std::unique_ptr<MutterClipboardServer> m_server;
+    // The requests that the servers of ended sessions answered: the count only rises.
+    std::int64_t m_pastRequests {0};
     // The forms of another client's content, as mutter announced them.
     std::vector<std::string> m_offered {};
     std::int64_t m_changeCount {0};

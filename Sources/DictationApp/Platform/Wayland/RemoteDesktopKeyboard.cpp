@@ -3,8 +3,11 @@
 #include "Platform/Session/DesktopPortal.h"
 #include "Platform/Wayland/WaylandKeymap.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QTimer>
@@ -33,6 +36,10 @@ constexpr uint restoreTokenVersion = 2;
 // starting a session can take many seconds to: a session given up then leaves
 // the user without typing until the next start. A stuck portal is given up.
 constexpr int answerDeadlineMs = 30000;
+// The portal's back ends are found by their names and what they serve.
+const QString backEndPrefix = QStringLiteral("org.freedesktop.impl.portal.desktop.");
+const QString backEndRemoteDesktop = QStringLiteral("org.freedesktop.impl.portal.RemoteDesktop");
+constexpr int backEndDeadlineMs = 5000;
 
 std::uint32_t modifierKeysym(Modifier modifier)
 {
@@ -74,6 +81,39 @@ std::optional<uint> uintProperty(const QDBusConnection& bus, const QString& name
     return ok && value.typeId() == QMetaType::UInt ? std::optional(number) : std::nullopt;
 }
 
+// The running back ends that serve the portal's remote desktop: the portal
+// hands our session to one of them, and tells us nothing when it goes.
+QStringList remoteDesktopBackEnds(const QDBusConnection& bus)
+{
+    QStringList found;
+    const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
+    if (!names.isValid())
+        return found;
+    for (const QString& name : names.value()) {
+        if (!name.startsWith(backEndPrefix))
+            continue;
+        const QDBusMessage reply
+            = bus.call(QDBusMessage::createMethodCall(name, portalPath,
+                           QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
+                QDBus::Block, backEndDeadlineMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            && reply.arguments().constFirst().toString().contains(backEndRemoteDesktop))
+            found.push_back(name);
+    }
+    return found;
+}
+
+// Errors of a key that say the portal knows our session no more (it started
+// again, or is gone); a slow answer says no such thing.
+bool sessionUnknown(const QDBusMessage& reply)
+{
+    static const QStringList names {QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.UnknownObject")};
+    return reply.type() == QDBusMessage::ErrorMessage && names.contains(reply.errorName());
+}
+
 } // namespace
 
 RemoteDesktopKeyboard::RemoteDesktopKeyboard(
@@ -104,6 +144,7 @@ bool RemoteDesktopKeyboard::open()
         m_problem = QStringLiteral("the desktop portal's remote desktop offers no keyboard");
         return false;
     }
+    m_offersKeyboard = true;
     m_version = uintProperty(m_bus, QStringLiteral("version")).value_or(1);
 
     const QString createToken = nextToken();
@@ -126,6 +167,9 @@ bool RemoteDesktopKeyboard::open()
     }
     m_bus.connect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+    // The back end runs by now: the portal has handed it the session.
+    m_backEnds = remoteDesktopBackEnds(m_bus);
+    watchServices();
 
     const QString selectToken = nextToken();
     QVariantMap options {{QStringLiteral("handle_token"), selectToken}, {QStringLiteral("types"), keyboardDevice}};
@@ -156,6 +200,49 @@ bool RemoteDesktopKeyboard::open()
     }
     m_problem = QStringLiteral("the desktop has not allowed typing yet");
     return true;
+}
+
+bool RemoteDesktopKeyboard::askAgain()
+{
+    if (!m_session.isEmpty())
+        return false;
+    return open();
+}
+
+void RemoteDesktopKeyboard::watchServices()
+{
+    QStringList services {portalService};
+    services += m_backEnds;
+    m_services = new QDBusServiceWatcher(this);
+    m_services->setConnection(m_bus);
+    m_services->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    m_services->setWatchedServices(services);
+    connect(m_services, &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString& service, const QString& oldOwner, const QString&) {
+            if (!oldOwner.isEmpty())
+                serviceGone(service);
+        });
+}
+
+void RemoteDesktopKeyboard::serviceGone(const QString& service)
+{
+    ended(service == portalService ? QStringLiteral("the desktop portal went away, and the session with it")
+                                   : QStringLiteral("the desktop portal's back end %1 went away, and the desktop "
+                                                    "ended the session with it")
+                                         .arg(service));
+}
+
+void RemoteDesktopKeyboard::ended(const QString& why)
+{
+    if (m_session.isEmpty())
+        return;
+    m_problem = why;
+    // The portal is told, so that it forgets the session too.
+    close();
+    if (m_waiting)
+        m_waiting->quit();
+    if (onAnswer)
+        onAnswer();
 }
 
 bool RemoteDesktopKeyboard::request(QDBusMessage call, const QString& token, Step step)
@@ -212,8 +299,12 @@ void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
         m_started = true;
         m_problem.clear();
         const QVariant token = results.value(QStringLiteral("restore_token"));
-        if (token.typeId() == QMetaType::QString && !token.toString().isEmpty() && onRestoreToken)
-            onRestoreToken(token.toString());
+        if (token.typeId() == QMetaType::QString && !token.toString().isEmpty()) {
+            // Handed back when a session is asked for again in this run too.
+            m_restoreToken = token.toString();
+            if (onRestoreToken)
+                onRestoreToken(m_restoreToken);
+        }
     }
     if (onAnswer)
         onAnswer();
@@ -223,8 +314,9 @@ void RemoteDesktopKeyboard::closed(const QVariantMap&)
 {
     m_bus.disconnect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+    // Ended by the portal: nothing to tell it.
     m_session.clear();
-    m_started = false;
+    close();
     m_problem = QStringLiteral("the desktop ended the remote desktop session");
     if (onAnswer)
         onAnswer();
@@ -232,12 +324,19 @@ void RemoteDesktopKeyboard::closed(const QVariantMap&)
 
 bool RemoteDesktopKeyboard::key(int keysym, bool pressed)
 {
+    if (m_session.isEmpty())
+        return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         portalService, portalPath, remoteDesktop, QStringLiteral("NotifyKeyboardKeysym"));
     call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariantMap {} << keysym << uint {pressed ? 1U : 0U};
     // Each key waits for the portal's answer: on KWin, keys sent together
     // reached applications without their modifier (a V without its Ctrl).
-    return m_bus.call(call, QDBus::Block, answerDeadlineMs).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerDeadlineMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    if (sessionUnknown(reply))
+        ended(QStringLiteral("the desktop portal knows the session no more: ") + reply.errorMessage());
+    return false;
 }
 
 bool RemoteDesktopKeyboard::reaches(std::uint32_t keysym) const
@@ -276,6 +375,11 @@ void RemoteDesktopKeyboard::close()
             SLOT(answered(uint, QVariantMap)));
     m_pending = Step::none;
     m_started = false;
+    // Called from the watcher's own signal too.
+    if (m_services) {
+        m_services->deleteLater();
+        m_services = nullptr;
+    }
     if (m_session.isEmpty())
         return;
     m_bus.disconnect(

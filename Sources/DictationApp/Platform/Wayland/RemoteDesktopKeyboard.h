@@ -5,11 +5,13 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
+class QDBusServiceWatcher;
 class QEventLoop;
 
 namespace zorvi {
@@ -24,7 +26,10 @@ class WaylandKeymap;
 // GTK or Qt). The desktop may ask the user to allow it; the
 // portal's restore token is kept (`onRestoreToken`) and handed back at the
 // next start, so that a desktop that honours it asks only once. Until the
-// desktop has answered, no key is sent. Main thread.
+// desktop has answered, no key is sent. The session ends with the portal's
+// `Closed`, and also, unsaid, when the portal or its back end goes away
+// (GNOME 43's portal says nothing when its back end crashes, while mutter
+// ends the session under it); `askAgain` then asks for a new one. Main thread.
 class RemoteDesktopKeyboard final : public QObject, public SymbolKeyboard {
     Q_OBJECT
 public:
@@ -39,6 +44,17 @@ public:
     // the user. True when the portal offers a keyboard and made the session;
     // otherwise `problem()` says why.
     bool open();
+    // Asks for a new session where the last one ended, failed or was refused,
+    // as `open` does (the desktop may ask the user again); false, asking
+    // nothing, while a session is being asked for or runs.
+    bool askAgain();
+    // A session is being asked for or runs: nothing to ask again.
+    bool holdsSession() const { return !m_session.isEmpty(); }
+    // The portal's back ends that serve its remote desktop, as found when the
+    // last session was made ("org.freedesktop.impl.portal.desktop.gnome").
+    const QStringList& backEnds() const { return m_backEnds; }
+    // The portal offers a keyboard, whether or not a session came of it.
+    bool offersKeyboard() const { return m_offersKeyboard; }
     // The session was started with a keyboard: keys can be sent.
     bool available() const override { return m_started; }
     bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
@@ -53,6 +69,7 @@ public:
 private Q_SLOTS:
     void answered(uint response, const QVariantMap& results);
     void closed(const QVariantMap& details);
+    void serviceGone(const QString& service);
 
 private:
     enum class Step { none, create, select, start };
@@ -63,6 +80,10 @@ private:
     bool awaitAnswer();
     QString nextToken();
     bool key(int keysym, bool pressed);
+    // Watches the portal and the back ends that serve its remote desktop: either going ends the session.
+    void watchServices();
+    // The session ended without the portal's word: `why` says how.
+    void ended(const QString& why);
     void close();
 
     KeymapSource m_keymap;
@@ -78,6 +99,9 @@ private:
     bool m_started {false};
     int m_tokens {0};
     QString m_problem;
+    bool m_offersKeyboard {false};
+    QStringList m_backEnds;
+    QDBusServiceWatcher* m_services {nullptr};
 };
 
 } // namespace zorvi

@@ -1,5 +1,7 @@
 #include "SettingsPanels/General/GeneralPanel.h"
 
+#include "Onboarding/PermissionSetup.h"
+
 #include "Kit/Controls/AppButton.h"
 #include "Kit/Controls/KeyCapView.h"
 #include "Kit/Controls/Segmented.h"
@@ -13,6 +15,7 @@
 #include "Kit/Theme/Palette.h"
 #include "Kit/Theme/Themed.h"
 #include "Models/GeneralPanelModel.h"
+#include "Onboarding/PermissionSetup.h"
 #include "QtSupport/LocalText.h"
 #include "SettingsPanels/PanelKit/PanelHeader.h"
 #include "SettingsPanels/PanelKit/PanelSwitch.h"
@@ -108,11 +111,9 @@ QWidget* GeneralPanel::build()
     column->addWidget(new PanelHeader(qtText(title(SettingsPanel::general, lang))));
 
     if (const std::optional<Permission> missing = m_model->missingPermission()) {
-        const K text = *missing == Permission::microphone ? K::microphoneOffNotice
-            : *missing == Permission::accessibility       ? K::accessibilityOffNotice
-                                                          : K::inputMonitoringOffNotice;
+        const MissingNotice notice = PermissionSetup::missingNotice(*missing, m_model->typingGrant());
         column->addWidget(
-            new NoticeBar(localText(text, lang), NoticeBar::Tone::warning, localText(K::openSystemSettings, lang),
+            new NoticeBar(localText(notice.text, lang), NoticeBar::Tone::warning, localText(notice.button, lang),
                 [model = m_model, permission = *missing] { model->requestPermission(permission); }));
     }
 
