@@ -187,13 +187,24 @@ TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
     EXPECT_TRUE(waitUntil([] { return !session->keys()->available(); }, 30000))
         << "the end of the session went unnoticed";
     // On a user's desktop the portal starts it again as it is next called.
-    ASSERT_TRUE(PortalDialog::ensureBackEnd()) << "GNOME's portal back end did not start again";
-    ASSERT_TRUE(waitUntil([] { return session->renew(); }, 30000)) << "the desktop was not asked again";
-    ASSERT_TRUE(PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
-        << "the portal's dialog did not come back:\n"
-        << PortalDialog::describe();
-    ASSERT_TRUE(waitUntil([] { return session->keys()->available(); }, 30000))
-        << "Share pressed again, but the portal gave no keyboard";
+    // GNOME 43's back end may end once more as the new session starts (a
+    // crash of its own): that too is noticed and asked again, as the next
+    // dictation would, so it costs a retry.
+    bool renewed = false;
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
+        if (!PortalDialog::ensureBackEnd() || !waitUntil([] { return session->renew(); }, 30000))
+            continue;
+        renewed = true;
+        if (PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
+            answered = true;
+        else
+            dialogTree = PortalDialog::describe();
+        waitUntil([] { return session->keys()->available(); }, 30000);
+    }
+    ASSERT_TRUE(renewed) << "the back end did not start again, or the desktop was not asked again";
+    ASSERT_TRUE(answered) << "the portal's dialog did not come back:\n" << dialogTree;
+    ASSERT_TRUE(session->keys()->available()) << "Share pressed again, but the portal gave no keyboard";
 
     // A native Qt field, or where mutter runs X an X one (as the X run's other field).
     const auto target
