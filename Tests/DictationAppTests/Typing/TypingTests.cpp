@@ -258,7 +258,7 @@ TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
     ASSERT_TRUE(field.focused());
     const auto found = LearningProbe::focusedElement();
     ASSERT_TRUE(found);
-    EXPECT_TRUE(found->description().editable) << found->description().role.name;
+    EXPECT_EQ(found->description().editable, std::optional(true)) << found->description().role.name;
     EXPECT_EQ(LearningProbe::readValue(*found), "Hello");
 
     EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
@@ -270,6 +270,9 @@ TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
     hands.tap(KeyCode::c);
     hands.release(KeyCode::leftCtrl);
     ASSERT_TRUE(waitUntil([&] { return field.lineCopies() == 1; }));
+    // The copy is done once another client reads it: a loaded field may
+    // still be taking the clipboard as it says it copied.
+    EXPECT_TRUE(waitUntil([] { return OtherClient::readClipboard() == "Hello world.\n"; }));
     EXPECT_EQ(inserter.insert("Again.", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Again.Hello world.")) << field.text();
 }
