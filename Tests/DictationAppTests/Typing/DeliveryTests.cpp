@@ -68,15 +68,6 @@ protected:
         return std::find(states.begin(), states.end(), IndicatorState::notice(kind)) != states.end();
     }
 
-    // The field has the focus and the window manager names its window the
-    // active one: it does so a little after the focus moved, and a dictation
-    // started in between would be for the window before.
-    static bool frontmost(TargetField& field)
-    {
-        return field.focused()
-            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(field.pid()); });
-    }
-
     // Long enough for every delayed restore to have run.
     static void settle()
     {
@@ -108,11 +99,11 @@ protected:
 TEST_F(Delivery, AnotherWindowOfTheSameProgramGetsNothingAndTheTextIsCopied)
 {
     TargetField first(Toolkit::qt, {"--title", "first"});
-    ASSERT_TRUE(frontmost(first));
+    ASSERT_TRUE(first.frontmost());
     dictate();
     // The user moves to a second window of the same program before the result comes.
     TargetField second(Toolkit::qt, {"--title", "second"});
-    ASSERT_TRUE(frontmost(second));
+    ASSERT_TRUE(second.frontmost());
     ASSERT_EQ(FrontmostApp::application().appId, "org.zorvi.TypingTarget");
 
     reply("meant for the first window");
@@ -134,7 +125,7 @@ TEST_F(Delivery, ATextThatNeverLandsStaysOnTheClipboardWithTheNotice)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(Toolkit::gtk, {"--drop-pastes"});
-    ASSERT_TRUE(frontmost(field));
+    ASSERT_TRUE(field.frontmost());
     dictate();
     reply("words worth keeping");
 
@@ -153,7 +144,7 @@ TEST_F(Delivery, APageWithTheFocusInNoFieldGetsNothingAndTheTextIsCopied)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField page(Toolkit::qt, {"--page"});
-    ASSERT_TRUE(frontmost(page));
+    ASSERT_TRUE(page.frontmost());
     dictate();
     reply("words for no field");
 

@@ -1,6 +1,7 @@
 #include "TargetField.h"
 
 #include "Adapters/Typing/ContextReader.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 
@@ -114,6 +115,11 @@ bool TargetField::focused()
     // Toolkits join the accessibility bus a little after their window shows.
     return waitUntil([this] { return m_focused; })
         && waitUntil([this] { return AccessibleElement::focused(static_cast<pid_t>(pid())).has_value(); });
+}
+
+bool TargetField::frontmost()
+{
+    return focused() && waitUntil([this] { return FrontmostApp::application().pid == static_cast<pid_t>(pid()); });
 }
 
 bool TargetField::activeAgain()

@@ -33,6 +33,10 @@ public:
     // Waits until its window is active and its field focused, as seen on
     // the accessibility bus too.
     bool focused();
+    // The same, and the window manager names its window the active one: it
+    // does so a little after the focus moved, later on a loaded machine, and
+    // a dictation meanwhile is for the window before.
+    bool frontmost();
     // Waits until its window is active and its field focused, as it says itself.
     bool focusedAsItSays();
     // Asks it to move the keyboard focus to its field named `name` ("field"

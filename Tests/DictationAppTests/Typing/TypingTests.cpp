@@ -101,7 +101,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam());
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     // Spare keys given back soon after the last stroke, so that the test sees it.
     CountingKeys keys(std::chrono::milliseconds(500));
     TextInserter inserter(clipboard, keys, Diagnostics::silent());
@@ -135,7 +135,7 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAf
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     const AccessibilitySwitchedOff off;
 
     EXPECT_FALSE(LearningProbe::focusedElement());
@@ -192,7 +192,7 @@ struct InserterWithKeyTap {
 TEST_F(Typing, InAFieldThatCannotBeReadACopyBetweenTwoDictationsKeepsThemApartAndHomeDoesNot)
 {
     TargetField field(Toolkit::qt);
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     const AccessibilitySwitchedOff off;
     InserterWithKeyTap withTap(clipboard);
     TextInserter& inserter = withTap.inserter;
@@ -232,7 +232,7 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyThatTookTheLineLeavesNoBlankAtTheLin
     for (const int key : {KeyCode::c, KeyCode::insert}) {
         SCOPED_TRACE(key == KeyCode::c ? "Ctrl+C" : "Ctrl+Insert");
         TargetField field(Toolkit::qt, {"--line-copy"});
-        ASSERT_TRUE(field.focused());
+        ASSERT_TRUE(field.frontmost());
         const AccessibilitySwitchedOff off;
         EXPECT_EQ(withTap.inserter.insert("Hello.", InsertMode::paste), InsertOutcome::inserted);
         ASSERT_TRUE(field.waitForText("Hello.")) << field.text();
@@ -255,7 +255,7 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyThatTookTheLineLeavesNoBlankAtTheLin
 TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
 {
     TargetField field(Toolkit::qt, {"--text", "Hello", "--focus-proxies", "--line-copy"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     const auto found = LearningProbe::focusedElement();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->description().editable, std::optional(true)) << found->description().role.name;
@@ -281,7 +281,7 @@ TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello", "--drop-pastes"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("words to keep", InsertMode::paste), InsertOutcome::failed);
     EXPECT_EQ(field.dropped(), std::vector<std::string> {" words to keep"}) << "the field fetched the text";
@@ -295,7 +295,7 @@ TEST_P(TypingInto, PastesWithSpacingAndPutsTheUsersClipboardBack)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("world", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
@@ -307,7 +307,7 @@ TEST_P(TypingInto, PastesWithSpacingAndPutsTheUsersClipboardBack)
 TEST_P(TypingInto, InsertsThroughAccessibilityAndVerifiesIt)
 {
     TargetField field(GetParam(), {"--text", "مرحبا"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("hi 👋🏽", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("مرحبا hi 👋🏽")) << field.text();
@@ -321,7 +321,7 @@ TEST_P(TypingInto, InsertsThroughAccessibilityAndVerifiesIt)
 TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
 {
     TargetField field(Toolkit::gtk, {"--text", "Hello", "--cut-insertions"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 1);
@@ -334,7 +334,7 @@ TEST_F(Typing, AnAlteredAccessibleInsertionIsUndoneBeforeThePaste)
 TEST_F(Typing, AnAccessibleInsertionThatLandsLateIsAwaitedNotPastedAgain)
 {
     TargetField field(Toolkit::gtk, {"--text", "Hello", "--late-insertions", "300"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 0);
@@ -348,7 +348,7 @@ TEST_F(Typing, AnAccessibleInsertionThatLandsLateIsAwaitedNotPastedAgain)
 TEST_F(Typing, AnAccessibleInsertionAnsweredAfterTheTimeOutCountsAsItLands)
 {
     TargetField field(Toolkit::gtk, {"--text", "Hello", "--slow-insertions", "600"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 0);
@@ -363,7 +363,7 @@ TEST_P(TypingInto, NothingIsPastedIntoAMenuThatHoldsTheKeyboard)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Hello"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     const auto menuOpen = [] { return KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed; };
     const struct CloseMenu {
         std::function<bool()> open;
@@ -396,7 +396,7 @@ TEST_P(TypingInto, PasswordFieldGetsNothing)
 {
     const OtherClient::Copy users("kept");
     TargetField field(GetParam(), {"--password"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert("secret words", InsertMode::paste), InsertOutcome::secureField);
     EXPECT_FALSE(inserter.pasteExactly("secret words", std::nullopt));
@@ -411,7 +411,7 @@ TEST_P(TypingInto, ReadsTheSelectionAndReplacesItWithTheCaretAfterTheNewText)
 {
     // "two" after "one " (4 units in both toolkits).
     TargetField field(GetParam(), {"--text", "one two three", "--select", "4", "3"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     SelectionReader reader(inserter);
 
     EXPECT_EQ(reader.read(), (SelectionRead {SelectedText {Selection {"two", false}}}));
@@ -432,7 +432,7 @@ TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
     const QString selectStart = QStringLiteral("6");
     const QString selectLength = GetParam() == Toolkit::qt ? QStringLiteral("4") : QStringLiteral("2");
     TargetField field(GetParam(), {"--text", "مرحبا 👋🏽 world", "--select", selectStart, selectLength});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     ContextReader reader;
     // The second start finds the field by checking the one the first found,
@@ -459,7 +459,7 @@ TEST_P(TypingInto, ReadsTheTextAroundTheCursorWithEmojiAndArabic)
 TEST_P(TypingInto, AStartReadsTheTextAsTheFieldHeldItWhenFound)
 {
     TargetField field(GetParam(), {"--text", "Dear Sam,"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     ContextReader reader;
     const auto before = [](const std::optional<ContextField>& found) {
         const auto read = found && found->readText ? found->readText() : std::nullopt;
@@ -492,7 +492,7 @@ TEST_P(TypingInto, AStartReadsTheTextAsTheFieldHeldItWhenFound)
 TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
 {
     TargetField field(GetParam(), {"--text", "Dear Sam,"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     LastTextReplacer replacer(inserter);
 
     ASSERT_EQ(inserter.insert("see you 🙂 soon", InsertMode::paste), InsertOutcome::inserted);
@@ -508,7 +508,7 @@ TEST_P(TypingInto, ReplacesTheLastDictationInPlace)
 TEST_F(Typing, ALastDictationIsReplacedInAFieldSlowToAnswer)
 {
     TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     LastTextReplacer replacer(inserter);
     replacer.remember("see you soon");
 
@@ -524,7 +524,7 @@ TEST_F(Typing, ALastDictationIsReplacedInAFieldSlowToAnswer)
 TEST_F(Typing, AFieldSlowToAnswerWhenTheDictationLandsIsReplacedLater)
 {
     TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     LastTextReplacer replacer(inserter);
 
     ASSERT_TRUE(field.slowStates(4, 400));
@@ -540,7 +540,7 @@ TEST_F(Typing, AFieldSlowToAnswerWhenTheDictationLandsIsReplacedLater)
 TEST_F(Typing, AReplacementGivesWayToADictationThatLandsWhileTheFieldIsLookedAt)
 {
     TargetField field(Toolkit::gtk, {"--text", "Dear Sam, see you soon"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     LastTextReplacer replacer(inserter);
 
     ASSERT_TRUE(field.slowStates(1, 400));
@@ -558,7 +558,7 @@ TEST_P(TypingInto, FindsTheCaretInTheTextAndAtItsEndAsTheToolkitAnswers)
     const std::string text = "Dear Sam, see you";
     const auto caretAt = [&](const QString& offset) {
         TargetField field(GetParam(), {"--text", QString::fromStdString(text), "--select", offset, "0"});
-        EXPECT_TRUE(field.focused());
+        EXPECT_TRUE(field.frontmost());
         const auto caret = answeredCaret();
         test::settle(200);
         EXPECT_EQ(field.errors().find("extents"), std::string::npos) << "the toolkit refused a question";
@@ -597,7 +597,7 @@ TEST_F(Typing, TheCaretOfAnEmptyFieldIsAskedOnlyWhereTheToolkitAnswers)
     for (const Empty& empty : fields) {
         SCOPED_TRACE(empty.name);
         TargetField field(empty.toolkit, empty.arguments);
-        ASSERT_TRUE(field.focused());
+        ASSERT_TRUE(field.frontmost());
         const auto caret = ContextReader::caretRect();
         EXPECT_EQ(caret.has_value(), empty.boxed);
         // The answer came after the question was handled: any complaint is in the pipe already.
@@ -715,7 +715,7 @@ TEST_F(Typing, TheClipboardTellsOfARequestForItsDataAsItArrives)
 TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)
 {
     TargetField field(Toolkit::qt);
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     {
         const OtherClient::Copy users("before both");
         ASSERT_TRUE(inserter.pasteExactly("first ", std::nullopt));
@@ -737,7 +737,7 @@ TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)
 TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
 {
     TargetField field(Toolkit::qt);
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     {
         const OtherClient::Copy users("read ahead");
         settle();
@@ -762,7 +762,7 @@ TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
 TEST_F(Typing, RichPasteOffersHtmlAndRtfBesideThePlainText)
 {
     TargetField field(Toolkit::qt, {"--show-offers"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     const RichPasteForms forms {"{\\rtf1\\ansi {\\b Bold} move}", "<html><body><b>Bold</b> move</body></html>"};
     inserter.setRichSnippets([](const std::vector<std::string>& cues) {
         return cues == std::vector<std::string> {"bold"} ? std::vector<RichSnippetSource> {{"Bold", "**Bold**"}}
@@ -800,7 +800,7 @@ protected:
 TEST_P(RichPasteInto, ARichFieldGetsTheSnippetsFormatting)
 {
     TargetField field(GetParam(), {"--rich"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     EXPECT_EQ(inserter.insert(hoursSnippet.plain, InsertMode::paste, {"hours"}), InsertOutcome::inserted);
     // Qt reads the HTML form and keeps the list; the GTK view reads the RTF
@@ -815,7 +815,7 @@ TEST_P(RichPasteInto, APlainFieldGetsThePlainText)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField field(GetParam(), {"--text", "Our"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     const RichSnippetSource oneLine {"Hours: 9 to 5", "**Hours:** 9 to 5"};
     inserter.setRichSnippets([&](const std::vector<std::string>&) { return std::vector<RichSnippetSource> {oneLine}; });
@@ -864,7 +864,7 @@ protected:
 TEST_P(SlowFieldTypingInto, EachDictationLandsSpacedAndIsSeenToLand)
 {
     TargetField field(GetParam(), {"--text", "Hello"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     struct Step {
         const char* name;
         InsertMode mode;
@@ -892,7 +892,7 @@ TEST_P(SlowFieldTypingInto, EachDictationLandsSpacedAndIsSeenToLand)
 TEST_P(SlowFieldTypingInto, ASelectionIsReadAndReplaced)
 {
     TargetField field(GetParam(), {"--text", "one two three", "--select", "4", "3"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     SelectionReader reader(inserter);
 
     ASSERT_TRUE(field.slowStates(2, late));
@@ -910,7 +910,7 @@ TEST_P(SlowFieldTypingInto, ARichPasteLandsFormatted)
     });
     inserter.setComposeRich(&RichPasteForms::compose);
     TargetField field(GetParam(), {"--rich"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
 
     // Both the search for the field and the read of its text answered late.
     ASSERT_TRUE(field.slowStates(1, late));
@@ -954,7 +954,7 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
 TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
 {
     TargetField field(Toolkit::qt, {"--text", "please send the quick report today"});
-    ASSERT_TRUE(field.focused());
+    ASSERT_TRUE(field.frontmost());
     InMemoryDefaults defaults;
     LearningAvailability availability("learningAvailability", defaults);
     CorrectionWatcher watcher(
