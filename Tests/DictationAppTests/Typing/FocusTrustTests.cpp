@@ -140,15 +140,45 @@ TEST_F(FocusTrust, ElementsAPageFocusedOnPurposeGetThePaste)
     EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
+// A browser marks none of its windows active until a client asks about them,
+// though the display names its window active. A text area focused in the one
+// window that holds a focused field has the keys: it is read, so the text is
+// spaced after it. Where two windows hold one, neither tells where the keys
+// go: neither is read, nor is the paste judged by the one behind.
+TEST_F(FocusTrust, WhereNoWindowIsMarkedActiveTheOnlyFocusedFieldIsRead)
+{
+    struct Case {
+        QStringList arguments;
+        std::string text;
+    };
+    const std::vector<Case> cases {{{"--no-active-window"}, "field=Hello world."},
+        {{"--no-active-window", "--hidden-field"}, "field=Helloworld."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        inserter.keysPressed();
+        TargetField page(Toolkit::page, c.arguments + QStringList {"--text", "Hello"});
+        ASSERT_TRUE(page.focusedAsItSays());
+        ASSERT_TRUE(pageInFront(page, "field"));
+        EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(page.waitForText(c.text)) << page.text();
+    }
+}
+
 // Some toolkits mark a field's containers focused along with the field, and
-// other elements beside them: the field itself is found, read and watched.
+// other elements beside them; a spreadsheet marks its table focused and
+// editable, though it has no text, around the cell being edited: the field
+// itself is found, read and watched.
 TEST_F(FocusTrust, AFieldIsFoundBelowTheContainersMarkedFocusedWithIt)
 {
-    TargetField editor(Toolkit::page, {"--editor", "--text", "First."});
-    ASSERT_TRUE(editor.focusedAsItSays());
-    ASSERT_TRUE(pageInFront(editor, "field"));
-    EXPECT_EQ(inserter.insert("second", InsertMode::paste), InsertOutcome::inserted);
-    EXPECT_TRUE(editor.waitForText("field=First. second")) << editor.text();
+    for (const char* container : {"--editor", "--sheet"}) {
+        SCOPED_TRACE(container);
+        inserter.keysPressed();
+        TargetField editor(Toolkit::page, {container, "--text", "First."});
+        ASSERT_TRUE(editor.focusedAsItSays());
+        ASSERT_TRUE(pageInFront(editor, "field"));
+        EXPECT_EQ(inserter.insert("second", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(editor.waitForText("field=First. second")) << editor.text();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <cstdio>
 
 namespace zorvi::test {
@@ -80,6 +81,8 @@ void TargetField::readReports()
             ++m_returns;
         } else if (kind == "slow") {
             m_slow = true;
+        } else if (kind == "document") {
+            m_document = true;
         } else if (kind == "dropped") {
             m_dropped.push_back(text);
         } else if (kind == "pasted") {
@@ -122,6 +125,19 @@ bool TargetField::frontmost()
     return focused() && waitUntil([this] { return FrontmostApp::application().pid == static_cast<pid_t>(pid()); });
 }
 
+bool TargetField::frontmostUnheard()
+{
+    const auto target = static_cast<pid_t>(pid());
+    QDeadlineTimer deadline(60000);
+    while (!m_focused || !AccessibleElement::focused(target) || FrontmostApp::application().pid != target) {
+        if (deadline.hasExpired())
+            return false;
+        // Reads its reports as they come, and nothing else of our events.
+        m_process.waitForReadyRead(50);
+    }
+    return true;
+}
+
 bool TargetField::activeAgain()
 {
     return waitUntil([this] { return m_active; });
@@ -137,6 +153,12 @@ bool TargetField::moveFocusTo(const std::string& name)
 void TargetField::minimize()
 {
     m_process.write("minimize\n");
+}
+
+bool TargetField::openDocument()
+{
+    m_process.write("document\n");
+    return waitUntil([&] { return m_document; });
 }
 
 bool TargetField::slowReads(int count, int ms)

@@ -37,6 +37,9 @@ public:
     // does so a little after the focus moved, later on a loaded machine, and
     // a dictation meanwhile is for the window before.
     bool frontmost();
+    // The same, waited for without running our event loop: our own toolkit
+    // hears nothing meanwhile of the keyboard leaving our windows.
+    bool frontmostUnheard();
     // Waits until its window is active and its field focused, as it says itself.
     bool focusedAsItSays();
     // Asks it to move the keyboard focus to its field named `name` ("field"
@@ -44,6 +47,9 @@ public:
     // "address"), activating its window, and waits until it says the focus
     // is there. Qt and page only.
     bool moveFocusTo(const std::string& name);
+    // Hands the focus of its --welcome tab on to the field, and waits until
+    // it says so. Qt only.
+    bool openDocument();
     // Makes it answer the next `count` reads of its text on the accessibility
     // bus `ms` milliseconds late, as a loaded application does. Qt and GTK 3.
     bool slowReads(int count, int ms);
@@ -92,6 +98,7 @@ private:
     bool m_active {false};
     std::string m_focusedField {};
     bool m_slow {false};
+    bool m_document {false};
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};

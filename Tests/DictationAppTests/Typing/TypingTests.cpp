@@ -27,6 +27,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -250,8 +251,9 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyThatTookTheLineLeavesNoBlankAtTheLin
 }
 
 // Qt calls a widget focused while the keyboard is in its focus proxy: KDE's
-// editor is a focused container and tab around its focused editing area. The
-// editing area is what gets read, so spacing follows its text and caret.
+// editor shows a focused tab before the pane, and a focused container and
+// status button around its focused editing area. The editing area is what
+// gets read, so spacing follows its text and caret.
 TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
 {
     TargetField field(Toolkit::qt, {"--text", "Hello", "--focus-proxies", "--line-copy"});
@@ -275,6 +277,48 @@ TEST_F(Typing, AFieldBehindFocusProxiesIsReadForSpacing)
     EXPECT_TRUE(waitUntil([] { return OtherClient::readClipboard() == "Hello world.\n"; }));
     EXPECT_EQ(inserter.insert("Again.", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Again.Hello world.")) << field.text();
+}
+
+// Our toolkit learns only from its event loop that our window lost the
+// keyboard. Where the display names the window in front, the dictation goes
+// there, not into the field of ours that the toolkit still calls focused.
+TEST_F(Typing, TheWindowInFrontGetsTheTextWhileOurToolkitStillCallsOurFieldFocused)
+{
+    QWidget window;
+    auto* ours = new QLineEdit(QStringLiteral("ours"), &window);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!window.isActiveWindow())
+            window.activateWindow();
+        else if (!ours->hasFocus())
+            ours->setFocus();
+        return ours->hasFocus()
+            && FrontmostApp::application().pid == static_cast<pid_t>(QCoreApplication::applicationPid());
+    }));
+    TargetField field(Toolkit::qt, {"--text", "Hello"});
+    ASSERT_TRUE(field.frontmostUnheard());
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr) << "our toolkit heard of the keyboard leaving";
+
+    EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_EQ(ours->text().toStdString(), "ours");
+    EXPECT_TRUE(field.waitForText("Hello world.")) << field.text();
+}
+
+// Before a document is made, KDE's editor has its tab focused and nothing that
+// takes text. Once its editing area takes text the tab stays marked focused,
+// and the field last found (the tab) is not taken for the focus again: the
+// editing area is found and read.
+TEST_F(Typing, AFieldThatTakesTextBesideAFocusedTabIsReadOnceItDoes)
+{
+    TargetField field(Toolkit::qt, {"--text", "Hello", "--focus-proxies", "--welcome"});
+    ASSERT_TRUE(field.frontmost());
+    const auto before = LearningProbe::focusedElement();
+    ASSERT_TRUE(before);
+    EXPECT_NE(before->description().editable, std::optional(true)) << before->description().role.name;
+
+    ASSERT_TRUE(field.openDocument());
+    EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(field.waitForText("Hello world.")) << field.text();
 }
 
 TEST_P(TypingInto, APasteTheFieldDropsLeavesTheTextOnTheClipboard)

@@ -19,8 +19,7 @@ std::optional<ContextField> ContextReader::focusedField()
     // One look at the active window serves the search and the application's name.
     std::optional<ActiveWindow> active;
     const auto element = AccessibleElement::focusedInActiveWindow(&active, AccessibleElement::TextNext::yes);
-    // A field another window keeps focused is none of this dictation's.
-    if (!element || !element->withKeyboard())
+    if (!element)
         return std::nullopt;
     ContextField field;
     // The element's own application: the active window's unless the element
@@ -93,7 +92,7 @@ std::optional<Rect> ContextReader::caretRect()
     AtSpi::Call call(AtSpi::startTimeout);
     std::optional<ActiveWindow> active;
     const auto element = AccessibleElement::focusedInActiveWindow(&active);
-    if (!element || !element->withKeyboard())
+    if (!element)
         return std::nullopt;
     // On a Wayland desktop a native application's screen coordinates are its
     // own window's: only an X application under XWayland, which holds the

@@ -51,7 +51,7 @@ bool LandingCheck::stillFocused() const
     const AtSpi::Call call(Patience::patientTimeout);
     const auto now = AccessibleElement::focusedInActiveWindow(
         nullptr, AccessibleElement::TextNext::no, AccessibleElement::Remembered::searchAgain);
-    return now && now->withKeyboard() && *now == m_element;
+    return now && *now == m_element;
 }
 
 std::optional<bool> LandingCheck::changed(std::chrono::milliseconds timeout) const

@@ -11,16 +11,11 @@ namespace {
 // The innermost scope of this thread; nullptr outside any.
 thread_local SharedFocus* sharedFocusScope = nullptr;
 
-std::optional<AccessibleElement> searchFocusedElement(
-    std::chrono::milliseconds timeout, AccessibleElement::TextNext next = AccessibleElement::TextNext::no)
+std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds timeout,
+    AccessibleElement::TextNext next = AccessibleElement::TextNext::no, AccessibleElement::Miss* miss = nullptr)
 {
     AtSpi::Call call(timeout);
-    auto found = AccessibleElement::focusedInActiveWindow(nullptr, next);
-    // A field kept focused in a window behind, or in another application,
-    // is not where the keys go: it is neither read, written nor judged by.
-    if (found && !found->withKeyboard())
-        return std::nullopt;
-    return found;
+    return AccessibleElement::focusedInActiveWindow(nullptr, next, AccessibleElement::Remembered::confirm, miss);
 }
 
 } // namespace
@@ -50,20 +45,28 @@ std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeou
     if (!outermost)
         return searchFocusedElement(timeout);
     if (!outermost->m_searched) {
-        outermost->m_element = searchFocusedElement(timeout);
+        outermost->m_element = searchFocusedElement(timeout, AccessibleElement::TextNext::no, &outermost->m_miss);
         outermost->m_searched = true;
     }
     return outermost->m_element;
 }
 
-std::optional<AccessibleElement> focusedElementPatiently(AccessibleElement::TextNext next)
+std::optional<AccessibleElement> focusedElementPatiently(
+    AccessibleElement::TextNext next, AccessibleElement::Miss* miss)
 {
     SharedFocus* outermost = SharedFocus::outermost();
-    if (outermost && outermost->m_searched)
+    if (outermost && outermost->m_searched) {
+        if (miss)
+            *miss = outermost->m_miss;
         return outermost->m_element;
-    auto found
-        = Patience::ask([next](std::chrono::milliseconds timeout) { return searchFocusedElement(timeout, next); });
+    }
+    AccessibleElement::Miss why = AccessibleElement::Miss::none;
+    auto found = Patience::ask(
+        [next, &why](std::chrono::milliseconds timeout) { return searchFocusedElement(timeout, next, &why); });
+    if (miss)
+        *miss = why;
     if (outermost) {
+        outermost->m_miss = why;
         outermost->m_element = found;
         // The text that came along is this caller's: a later read in the
         // scope may follow a change of the field, and asks it again.

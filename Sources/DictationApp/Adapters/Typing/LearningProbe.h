@@ -22,18 +22,19 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// Searched in the application of the active window first, each call to it
-// waiting at most `timeout`; only an element found in the window that has the
-// keyboard (`AccessibleElement::withKeyboard`), none otherwise. Inside a
-// `SharedFocus` the first search's answer serves every later call.
+// Searched in the application of the active window, each call to it waiting
+// at most `timeout`: the element that has the keyboard, none otherwise (see
+// `AccessibleElement::focusedInActiveWindow`). Inside a `SharedFocus` the
+// first search's answer serves every later call.
 std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
 // The same, searched again while a loaded application leaves the search
 // unanswered (`Patience`): for typing, which must find the field that is
 // slow to answer as surely as the one that is not. With `TextNext::yes` the
 // field's text may come along (see `AccessibleElement::focusedInActiveWindow`)
 // for the caller's first read; the element kept for later calls reads afresh.
+// `miss` receives why none was found.
 std::optional<AccessibleElement> focusedElementPatiently(
-    AccessibleElement::TextNext next = AccessibleElement::TextNext::no);
+    AccessibleElement::TextNext next = AccessibleElement::TextNext::no, AccessibleElement::Miss* miss = nullptr);
 
 // One search for the focused element for everything that needs it while the
 // scope lasts, such as one insertion: each search is many calls over the
@@ -48,13 +49,15 @@ public:
 
 private:
     friend std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout);
-    friend std::optional<AccessibleElement> focusedElementPatiently(AccessibleElement::TextNext next);
+    friend std::optional<AccessibleElement> focusedElementPatiently(
+        AccessibleElement::TextNext next, AccessibleElement::Miss* miss);
     // The outermost scope of this thread; nullptr outside any.
     static SharedFocus* outermost();
 
     SharedFocus* m_outer;
     bool m_searched {false};
     std::optional<AccessibleElement> m_element {};
+    AccessibleElement::Miss m_miss {AccessibleElement::Miss::none};
 };
 bool isSecure(const AccessibleElement& element);
 // The element's whole text; nothing for an element without text.

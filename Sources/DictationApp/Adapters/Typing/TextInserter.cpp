@@ -103,16 +103,18 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const auto app = FrontmostApp::application();
     const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
-    // Where the desktop names no frontmost window (a native Wayland display),
-    // the toolkit still knows whether one of ours has the keyboard.
+    // Only where the desktop names no frontmost window (a native Wayland
+    // display) is the toolkit asked whether one of ours has the keyboard: its
+    // focus lags behind the display's, which names the window the keys go to.
     const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid())
-        || QGuiApplication::focusWindow() != nullptr;
+        || (app.windowId.empty() && QGuiApplication::focusWindow() != nullptr);
     if (ours)
         return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
+    AccessibleElement::Miss miss = AccessibleElement::Miss::none;
     auto searched = LearningProbe::focusedElementPatiently(
-        terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes);
+        terminal ? AccessibleElement::TextNext::no : AccessibleElement::TextNext::yes, &miss);
     const auto described = searched ? std::optional(describedPatiently(*searched)) : std::nullopt;
     if (described && described->role.password)
         return InsertOutcome::secureField;
@@ -139,6 +141,11 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // One read of the field serves the spacing and, while nothing else has
     // touched the field, the paste's check that its text arrived.
     const auto state = focused ? readPatiently(*focused) : std::nullopt;
+    if (!terminal && !state) {
+        m_diagnostics.log("inserter: no field to read: "
+            + (focused ? "the read of the focused element (" + target.role + ") failed"
+                       : AccessibleElement::explained(miss)));
+    }
     auto before = terminal ? std::nullopt : textBeforeCursor(state);
     const LastTyped::Place place {app.windowId,
         focused ? focused->address().busName + focused->address().path : std::string(), terminal != nullptr};

@@ -96,7 +96,33 @@ struct SearchFacts {
     bool editable() const { return has(ATSPI_STATE_EDITABLE); }
     // Focused, but perhaps only as the document a browser keeps marked.
     bool focusedDocument() const { return focused() && role && focusMayBeKept(*role, states); }
+    // Children made only when asked for, and more than a search could ask
+    // (a spreadsheet's cells, each marked focused in turn): not searched.
+    bool countless() const { return has(ATSPI_STATE_MANAGES_DESCENDANTS) && children > searchBudget; }
 };
+
+// Which of the objects hold text, as their text interface answers: an
+// element marked editable may have none (a spreadsheet's table of cells).
+// Only those focused and editable are asked, all at once.
+std::vector<bool> editableText(const std::vector<AccessibleAddress>& objects, const std::vector<SearchFacts>& facts)
+{
+    std::vector<std::unique_ptr<AccessibleCalls>> calls(objects.size());
+    std::vector<AccessibleCalls::Read> reads(objects.size());
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        if (!facts[index].focused() || !facts[index].editable())
+            continue;
+        calls[index] = std::make_unique<AccessibleCalls>(objects[index]);
+        reads[index] = calls[index]->property(textInterface, "CharacterCount");
+    }
+    std::vector<bool> text(objects.size(), false);
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        if (!calls[index])
+            continue;
+        calls[index]->wait();
+        text[index] = calls[index]->number(reads[index]).has_value();
+    }
+    return text;
+}
 
 // The facts of each object, asked all at once: one round trip into the
 // application for all of them, answered by `answers` or `complete`.
@@ -150,46 +176,39 @@ private:
     std::vector<Reads> m_reads;
 };
 
-// One window's search: what is left of its budget, and the first focused
-// document met on the way, which stands for the focus only when nothing else
-// focused is found.
+// One window's search: what is left of its budget, and what stands for the
+// focus when nothing focused there takes text: the first focused element met
+// that is not editable, else the first focused document.
 struct WindowSearch {
     int budget {searchBudget};
+    std::optional<AccessibleAddress> plain {};
     std::optional<AccessibleAddress> document {};
 };
 
-// What a search below a node looks for: the focused element, or only an
-// editable one (below a focused element that is not: some toolkits mark a
-// field's containers focused along with it, and their status bars too).
-enum class Wanted { focused, editable };
-
-std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth, Wanted wanted);
-
-// A focused element, or the editable one focused below it; none for a
-// focused document, which the search goes on past.
+// A focused element with editable text; one without is kept aside and the
+// search goes on past it: Qt marks a tab, the containers and the status bar's
+// buttons focused along with the editor they hand their focus to, a browser
+// keeps a page's document marked focused wherever the keyboard is, and a
+// spreadsheet marks its table focused around the cell being edited.
 std::optional<AccessibleAddress> focusedAt(
-    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth)
+    const AccessibleAddress& node, const SearchFacts& facts, bool text, WindowSearch& search)
 {
-    if (facts.editable())
+    if (facts.editable() && text)
         return node;
-    if (facts.focusedDocument()) {
-        if (!search.document)
-            search.document = node;
-        return std::nullopt;
-    }
-    if (auto below = focusedChildBelow(node, facts, search, depth + 1, Wanted::editable))
-        return below;
-    return node;
+    auto& aside = facts.focusedDocument() ? search.document : search.plain;
+    if (!aside)
+        aside = node;
+    return std::nullopt;
 }
 
-// Below a node already looked at. Its children are asked for all at once, as
-// many as the budget allows, and then their facts all at once.
+// The focused editable element below a node already looked at. Its children
+// are asked for all at once, as many as the budget allows, and then their
+// facts all at once.
 std::optional<AccessibleAddress> focusedChildBelow(
-    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth, Wanted wanted)
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth)
 {
     const int asked = std::min(facts.children, search.budget);
-    if (asked <= 0 || depth > searchDepth)
+    if (asked <= 0 || depth > searchDepth || facts.countless())
         return std::nullopt;
     std::vector<AccessibleAddress> children;
     {
@@ -206,19 +225,39 @@ std::optional<AccessibleAddress> focusedChildBelow(
     }
     search.budget -= static_cast<int>(children.size());
     const std::vector<SearchFacts> known = FactsQuestion(children).answers();
+    const std::vector<bool> text = editableText(children, known);
     for (std::size_t index = 0; index < children.size(); ++index) {
-        if (!known[index].focused() || (wanted == Wanted::editable && !known[index].editable()))
+        if (!known[index].focused())
             continue;
-        if (auto found = focusedAt(children[index], known[index], search, depth))
+        if (auto found = focusedAt(children[index], known[index], text[index], search))
             return found;
     }
     for (std::size_t index = 0; index < children.size(); ++index) {
         if (search.budget <= 0)
             break;
-        if (auto found = focusedChildBelow(children[index], known[index], search, depth + 1, wanted))
+        if (auto found = focusedChildBelow(children[index], known[index], search, depth + 1))
             return found;
     }
     return std::nullopt;
+}
+
+// What one window holds focused: an editable element, else what stands for
+// the focus there.
+struct WindowFocus {
+    std::optional<AccessibleAddress> element {};
+    bool editable {false};
+};
+
+WindowFocus focusedInWindow(const AccessibleAddress& window, const SearchFacts& facts)
+{
+    WindowSearch search {searchBudget - 1};
+    if (facts.focused()) {
+        if (auto found = focusedAt(window, facts, editableText({window}, {facts}).front(), search))
+            return {std::move(found), true};
+    }
+    if (auto found = focusedChildBelow(window, facts, search, 0))
+        return {std::move(found), true};
+    return {search.plain ? search.plain : search.document, false};
 }
 
 // The applications on the bus, as the registry lists them; those of process
@@ -266,11 +305,15 @@ struct AccessibleElement::Snapshot {
 
 std::optional<AccessibleElement> AccessibleElement::focused(std::optional<pid_t> pid)
 {
-    return search([pid] { return Frontmost {pid.has_value(), pid}; }, false, TextNext::no, Remembered::confirm);
+    return search(
+        [pid] {
+            return Frontmost {pid.has_value(), pid};
+        },
+        false, TextNext::no, Remembered::confirm, Keyboard::anywhere, nullptr);
 }
 
 std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(
-    std::optional<ActiveWindow>* active, TextNext next, Remembered remembered)
+    std::optional<ActiveWindow>* active, TextNext next, Remembered remembered, Miss* miss)
 {
     return search(
         [active]() {
@@ -279,7 +322,28 @@ std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(
                 *active = window;
             return window ? Frontmost {true, window->pid} : Frontmost {};
         },
-        true, next, remembered);
+        true, next, remembered, Keyboard::only, miss);
+}
+
+std::string AccessibleElement::explained(Miss miss)
+{
+    switch (miss) {
+    case Miss::none:
+        break;
+    case Miss::noBus:
+        return "the accessibility bus is out of reach or switched off";
+    case Miss::noProcess:
+        return "the active window names no process";
+    case Miss::noApplication:
+        return "the active window's process has no application on the accessibility bus";
+    case Miss::noActiveWindow:
+        return "the application marks none of its windows active, and no one window holds a focused field";
+    case Miss::onlyBehind:
+        return "the focus was found only in a window behind the active one";
+    case Miss::nothingFocused:
+        return "nothing is focused in the active window, or it did not answer";
+    }
+    return "the focused element was found";
 }
 
 namespace {
@@ -351,37 +415,67 @@ std::vector<std::pair<AccessibleAddress, SearchFacts>> windowsOf(KnownApplicatio
     return found;
 }
 
+// What a search of an application's windows found.
+struct FocusAmong {
+    std::optional<AccessibleAddress> element {};
+    bool editable {false};
+    // Where the keys go, as far as the windows tell.
+    bool withKeyboard {false};
+    // The window marked active it was found in.
+    std::optional<AccessibleAddress> activeWindow {};
+    // Whether any of the windows is marked active.
+    bool anyActive {false};
+};
+
 // The focused element in the windows of `apps`, those marked active first:
-// other windows may keep a focused child of their own. `gone` tells whether
-// an application no longer answered; `activeWindow` receives the active
-// window the element was found in, when it was.
-std::optional<AccessibleAddress> focusedAmong(
-    std::vector<KnownApplication>& apps, bool& gone, std::optional<AccessibleAddress>* activeWindow = nullptr)
+// other windows may keep a focused child of their own, and only one marked
+// active has the keyboard. `named` tells that `apps` are the applications of
+// the process whose window the display names active: where none of their
+// windows is marked active (a browser whose frames no client has asked
+// about yet), a field found focused in exactly one of them has the keyboard.
+// `gone` tells whether an application no longer answered.
+FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& gone)
 {
-    std::vector<std::vector<std::pair<AccessibleAddress, SearchFacts>>> windows;
-    for (auto& app : apps)
-        windows.push_back(windowsOf(app, gone));
-    for (const bool activeOnly : {true, false}) {
-        for (const auto& listed : windows) {
-            for (const auto& [window, facts] : listed) {
-                if (activeOnly && !facts.has(ATSPI_STATE_ACTIVE))
-                    continue;
-                WindowSearch search {searchBudget - 1};
-                std::optional<AccessibleAddress> result
-                    = facts.focused() ? focusedAt(window, facts, search, 0) : std::nullopt;
-                if (!result && (!facts.focused() || facts.focusedDocument()))
-                    result = focusedChildBelow(window, facts, search, 0, Wanted::focused);
-                if (!result)
-                    result = search.document;
-                if (result) {
-                    if (activeWindow && facts.has(ATSPI_STATE_ACTIVE))
-                        *activeWindow = window;
-                    return result;
-                }
-            }
-        }
+    std::vector<std::pair<AccessibleAddress, SearchFacts>> windows;
+    for (auto& app : apps) {
+        for (auto& window : windowsOf(app, gone))
+            windows.push_back(std::move(window));
     }
-    return std::nullopt;
+    FocusAmong among;
+    for (const auto& [window, facts] : windows)
+        among.anyActive = among.anyActive || facts.has(ATSPI_STATE_ACTIVE);
+    for (const auto& [window, facts] : windows) {
+        if (!facts.has(ATSPI_STATE_ACTIVE))
+            continue;
+        if (auto found = focusedInWindow(window, facts); found.element)
+            return {std::move(found.element), found.editable, true, window, true};
+    }
+    const bool counted = named && !among.anyActive;
+    std::optional<AccessibleAddress> onlyField;
+    int fields = 0;
+    for (const auto& [window, facts] : windows) {
+        if (facts.has(ATSPI_STATE_ACTIVE))
+            continue;
+        auto found = focusedInWindow(window, facts);
+        if (!found.element)
+            continue;
+        if (!among.element) {
+            among.element = found.element;
+            among.editable = found.editable;
+        }
+        if (!counted)
+            break;
+        if (found.editable && ++fields == 1)
+            onlyField = std::move(found.element);
+        if (fields > 1)
+            break;
+    }
+    if (counted && fields == 1) {
+        among.element = std::move(onlyField);
+        among.editable = true;
+        among.withKeyboard = true;
+    }
+    return among;
 }
 
 struct DescriptionReads {
@@ -487,6 +581,7 @@ public:
         , m_element(hint.element)
         , m_window(hint.window)
         , m_described(askDescription(m_element))
+        , m_characters(m_element.property(textInterface, "CharacterCount"))
         , m_windowStates(m_window.method(accessibleInterface, "GetState"))
     { }
 
@@ -499,10 +594,12 @@ public:
         const auto active = m_window.states(m_windowStates);
         if (!focused || !active || !hasState(*focused, ATSPI_STATE_FOCUSED) || !hasState(*active, ATSPI_STATE_ACTIVE))
             return std::nullopt;
-        // A document the application may keep marked focused while the
-        // keyboard is elsewhere in its window is searched for again.
-        const auto role = m_element.number(m_described.role);
-        if (!role || focusMayBeKept(*role, *focused))
+        // An element that holds no text is searched for again: the field
+        // the keys go to may have come beside it since (a document opened
+        // behind a tab that stays marked focused), and a document may be
+        // kept marked focused while the keyboard is elsewhere in its window.
+        if (!m_element.number(m_described.role) || !hasState(*focused, ATSPI_STATE_EDITABLE)
+            || !m_element.number(m_characters))
             return std::nullopt;
         return describedBy(m_element, m_described, m_object);
     }
@@ -512,11 +609,12 @@ private:
     AccessibleCalls m_element;
     AccessibleCalls m_window;
     DescriptionReads m_described;
+    AccessibleCalls::Read m_characters;
     AccessibleCalls::Read m_windowStates;
 };
 
 // Remembers what a search found in the process, or forgets the hint when it
-// found nothing in an active window.
+// found no field in an active window.
 void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window)
 {
     auto& hints = focusHints();
@@ -582,9 +680,19 @@ struct AccessibleElement::EarlyCheck {
     std::unique_ptr<TextQuestion> text;
 };
 
-std::optional<AccessibleElement> AccessibleElement::search(
-    const std::function<Frontmost()>& frontmost, bool checkAhead, TextNext next, Remembered remembered)
+std::optional<AccessibleElement> AccessibleElement::search(const std::function<Frontmost()>& frontmost, bool checkAhead,
+    TextNext next, Remembered remembered, Keyboard keyboard, Miss* miss)
 {
+    Miss why = Miss::noBus;
+    const struct Told {
+        Miss& why;
+        Miss* miss;
+        ~Told()
+        {
+            if (miss)
+                *miss = why;
+        }
+    } told {why, miss};
     // The user's switch: while it is off, no field of theirs is read, even in
     // applications that joined the bus anyway. Its answer comes over the
     // session bus while the search runs over the accessibility bus; the
@@ -599,23 +707,25 @@ std::optional<AccessibleElement> AccessibleElement::search(
         if (const auto hint = focusHints().find(*last); hint != focusHints().end())
             early = std::make_unique<EarlyCheck>(*last, hint->second, next);
     }
-    auto found = focusedIn(frontmost(), std::move(early), next, remembered);
-    if (!found || !switchedOn.on())
+    auto found = focusedIn(frontmost(), std::move(early), next, remembered, why);
+    if (keyboard == Keyboard::only && why != Miss::none)
         return std::nullopt;
+    if (!found)
+        return std::nullopt;
+    if (!switchedOn.on()) {
+        why = Miss::noBus;
+        return std::nullopt;
+    }
     return found;
 }
 
 std::optional<AccessibleElement> AccessibleElement::focusedIn(
-    Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered)
+    Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered, Miss& miss)
 {
     const std::optional<pid_t> pid = frontmost.pid;
-    // Found in an active window: of the frontmost process, or of any where
-    // the display names no active window. The windows of other processes and
-    // the inactive ones of this one may keep a focus of their own.
-    const auto made = [next](const AccessibleAddress& object, bool withKeyboard) {
+    const auto made = [next](const AccessibleAddress& object) {
         AccessibleElement element(object);
         element.m_textNext = next == TextNext::yes;
-        element.m_withKeyboard = withKeyboard;
         return element;
     };
     if (pid && remembered == Remembered::confirm) {
@@ -633,7 +743,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             }
             early.reset();
             if (described) {
-                AccessibleElement element = made(hint->second.element, true);
+                AccessibleElement element = made(hint->second.element);
                 element.m_description = std::move(described);
                 // Asked along next time only if this caller reads it now;
                 // other callers leave that as the last reader left it.
@@ -641,6 +751,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
                     hint->second.textRead = false;
                 if (text)
                     element.m_textAsFound = element.textAndSelection(*text);
+                miss = Miss::none;
                 return element;
             }
             forgetHint(*pid);
@@ -648,16 +759,30 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     }
     // An early check of another process is dropped before any hint changes.
     early.reset();
+    // Found in an active window: of the frontmost process, or of any where
+    // the display names no active window. The windows of other processes and
+    // the inactive ones of this one may keep a focus of their own.
+    const auto ended = [&](FocusAmong& among) -> std::optional<AccessibleElement> {
+        if (pid)
+            keepHint(*pid, among.editable ? among.element : std::nullopt, among.activeWindow);
+        if (among.withKeyboard)
+            miss = Miss::none;
+        else if (!among.anyActive)
+            miss = Miss::noActiveWindow;
+        else
+            miss = among.element ? Miss::onlyBehind : Miss::nothingFocused;
+        if (!among.element)
+            return std::nullopt;
+        return made(*among.element);
+    };
     auto& known = applicationsByProcess();
     std::vector<KnownApplication> searched;
+    FocusAmong among;
     if (pid) {
         if (const auto cached = known.find(*pid); cached != known.end()) {
             bool gone = false;
-            std::optional<AccessibleAddress> window;
-            if (const auto found = focusedAmong(cached->second, gone, &window)) {
-                keepHint(*pid, found, window);
-                return made(*found, window.has_value());
-            }
+            if (among = focusedAmong(cached->second, true, gone); among.element)
+                return ended(among);
             // Looked for again below in the applications as they are now: one
             // may have ended, or the process may have joined the bus anew.
             searched = std::move(cached->second);
@@ -667,12 +792,15 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     // Where the display names the active window, no other process has the
     // keys: one that is off the bus, or a window that names no process, is
     // not looked for in the others, whose focus would tell nothing.
-    if (frontmost.named && !pid)
+    if (frontmost.named && !pid) {
+        miss = Miss::noProcess;
         return std::nullopt;
+    }
     auto listed = applications(pid);
     const bool ofProcess = pid.has_value();
     if (listed.empty() && ofProcess) {
         forgetHint(*pid);
+        miss = Miss::noApplication;
         return std::nullopt;
     }
     // The same objects as those just searched: nothing new to look in.
@@ -687,19 +815,15 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             apps.push_back({std::move(listed[index])});
     }
     bool gone = false;
-    std::optional<AccessibleAddress> window;
-    const auto found = same ? std::nullopt : focusedAmong(apps, gone, &window);
-    if (ofProcess)
-        keepHint(*pid, found, window);
+    if (!same)
+        among = focusedAmong(apps, ofProcess, gone);
     if (ofProcess && !gone && !apps.empty()) {
         // Processes come and go: a long session must not keep every one it met.
         if (known.size() >= knownProcessesKept)
             known.clear();
         known[*pid] = std::move(apps);
     }
-    if (!found)
-        return std::nullopt;
-    return made(*found, window.has_value());
+    return ended(among);
 }
 
 AccessibleElement::AccessibleElement(AccessibleAddress object)

@@ -26,9 +26,9 @@ struct ActiveWindow;
 // Text offsets are converted between the application's units and UTF-16.
 class AccessibleElement {
 public:
-    // The element with the keyboard focus: searched in the application with
-    // process id `pid` when given (the active window's), else in all. None
-    // while the session's accessibility switch is off.
+    // The element marked focused: searched in the application with process id
+    // `pid` when given, else in all; in a window marked active first, else in
+    // any. None while the session's accessibility switch is off.
     static std::optional<AccessibleElement> focused(std::optional<pid_t> pid);
     // Whether the caller reads the focused element's text right after finding
     // it, as the start of a dictation does.
@@ -38,23 +38,48 @@ public:
     // field that an application keeps marked focused after the keyboard left
     // it searches again.
     enum class Remembered { confirm, searchAgain };
-    // The same in the active window's application. Whether the element last
-    // found focused still is, is asked before the active window is read, so
-    // that the answer travels during that read; `active` receives that window
-    // (none when the accessibility bus cannot be reached). With `TextNext::yes`,
-    // an element whose text such a caller read the last time it was found is
-    // asked for its text and selection in that same round trip, and
-    // `textAndSelection` answers once from them if it still is the one focused.
-    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr,
-        TextNext next = TextNext::no, Remembered remembered = Remembered::confirm);
+    // Why no element with the keyboard was found.
+    enum class Miss {
+        none,
+        // The bus cannot be reached, or the session's switch is off.
+        noBus,
+        // The display names an active window that names no process.
+        noProcess,
+        // The active window's process has no application on the bus.
+        noApplication,
+        // Its application marks none of its windows active, and no single
+        // one of them holds a focused field.
+        noActiveWindow,
+        // Found only in a window behind the one marked active.
+        onlyBehind,
+        // Nothing found focused in the window marked active (or no answer).
+        nothingFocused,
+    };
+    // For the log.
+    static std::string explained(Miss miss);
 
-    // Found in the window that has the keyboard: a window the application
-    // marks active, of the process whose window the display names active (or
-    // of any, where the display names none, as a native Wayland desktop).
-    // An element found only in an inactive window or in another application
-    // (one that keeps its focus marked while it is behind or minimised) tells
-    // nothing of where typed text goes.
-    bool withKeyboard() const { return m_withKeyboard; }
+    // The element that has the keyboard, in the active window's application:
+    // one found in a window the application marks active, of the process
+    // whose window the display names active (of any, where the display
+    // names none, as a native Wayland desktop); where that process marks
+    // none of its windows active, one found focused and editable in exactly
+    // one of them. Inside that window a focused element with editable text
+    // (marked editable, with a text interface) wins over a focused one
+    // without (a tab, a container, a button, a document a browser keeps
+    // marked, a spreadsheet's table). An element found only in an
+    // inactive window or in another application (one that keeps its focus
+    // marked while it is behind or minimised) tells nothing of where typed
+    // text goes, and is none; `miss` receives why none was found.
+    // Whether the element last found still is the one, is asked before the
+    // active window is read, so that the answer travels during that read;
+    // `active` receives that window (none when the accessibility bus cannot
+    // be reached). With `TextNext::yes`, an element whose text such a caller
+    // read the last time it was found is asked for its text and selection in
+    // that same round trip, and `textAndSelection` answers once from them if
+    // it still is the one focused.
+    static std::optional<AccessibleElement> focusedInActiveWindow(std::optional<ActiveWindow>* active = nullptr,
+        TextNext next = TextNext::no, Remembered remembered = Remembered::confirm, Miss* miss = nullptr);
+
     explicit AccessibleElement(AccessibleAddress object);
 
     // The same object of the same application.
@@ -129,11 +154,15 @@ private:
         bool named {false};
         std::optional<pid_t> pid {};
     };
-    static std::optional<AccessibleElement> search(
-        const std::function<Frontmost()>& frontmost, bool checkAhead, TextNext next, Remembered remembered);
-    // The search itself, the switch aside; an early check of the same process stands for asking it now.
+    // Whether an element found only where the keys do not go is given.
+    enum class Keyboard { only, anywhere };
+    static std::optional<AccessibleElement> search(const std::function<Frontmost()>& frontmost, bool checkAhead,
+        TextNext next, Remembered remembered, Keyboard keyboard, Miss* miss);
+    // The search itself, the switch aside; an early check of the same process
+    // stands for asking it now. `miss` is `none` for an element that has the
+    // keyboard; an element found elsewhere comes with the reason it has not.
     static std::optional<AccessibleElement> focusedIn(
-        Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered);
+        Frontmost frontmost, std::unique_ptr<EarlyCheck> early, TextNext next, Remembered remembered, Miss& miss);
 
     struct Snapshot;
     // The whole text and its length in one round trip; with them, whatever the
@@ -149,7 +178,6 @@ private:
     std::optional<TextAndSelection> textAndSelection(TextQuestion& question) const;
 
     AccessibleAddress m_object;
-    bool m_withKeyboard {false};
     std::optional<Description> m_description {};
     // Found for a caller that reads the text next: its reads tell the next
     // search that the text may be asked for along with the focus.

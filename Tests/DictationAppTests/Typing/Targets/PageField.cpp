@@ -15,8 +15,13 @@
 // The page itself ("page", role document web) takes a paste only with
 // --paste-listener, as a drawing page does. With --editor the page is an
 // editor's pane instead (role panel), marked focused along with the field in
-// it, as some toolkits mark a field's containers; --text T is the field's
-// text to begin with.
+// it, as some toolkits mark a field's containers; with --sheet it is a
+// spreadsheet's table (role table), marked editable but with no text of its
+// own, focused along with the field, as the cell being edited; --text T is the field's
+// text to begin with. With --no-active-window none of its windows says on the
+// bus that it is active, as a browser's frames do until a client asks about
+// them; with --hidden-field the hidden page keeps its text area focused
+// instead of its document.
 // It prints "focused" once its window shows with the page focused, "text
 // NAME=TEXT" (percent-encoded) whenever the text of the address bar or of an
 // editable element changes, "pasted TEXT" whenever the page's listener takes a
@@ -150,10 +155,14 @@ private:
 // The page: one widget with a focus of its own among its elements.
 class PageView final : public QWidget {
 public:
-    PageView(QWidget* parent, bool pasteListener, bool editor = false)
+    // What the page is on the bus: a browser's page, or a container
+    // marked focused along with the field in it.
+    enum class Shape { page, editor, sheet };
+
+    PageView(QWidget* parent, bool pasteListener, Shape shape = Shape::page)
         : QWidget(parent)
         , m_pasteListener(pasteListener)
-        , m_editor(editor)
+        , m_shape(shape)
     {
         setFocusPolicy(Qt::StrongFocus);
         setMinimumSize(400, 160);
@@ -169,7 +178,7 @@ public:
     }
 
     const std::vector<PageElement*>& elements() const { return m_elements; }
-    bool editor() const { return m_editor; }
+    Shape shape() const { return m_shape; }
     // The page's own focus: an element, or the page itself (none).
     PageElement* pageFocus() const { return m_pageFocus; }
     void focusElement(PageElement* element) { m_pageFocus = element; }
@@ -216,7 +225,7 @@ protected:
 
 private:
     bool m_pasteListener;
-    bool m_editor;
+    Shape m_shape;
     std::vector<PageElement*> m_elements {};
     PageElement* m_pageFocus {nullptr};
 };
@@ -257,7 +266,7 @@ QAccessible::State PageElement::state() const
 class PageAccessible final : public QAccessibleWidget {
 public:
     explicit PageAccessible(PageView* page)
-        : QAccessibleWidget(page, page->editor() ? QAccessible::Pane : QAccessible::WebDocument)
+        : QAccessibleWidget(page, roleOf(page->shape()))
         , m_page(page)
     { }
 
@@ -278,18 +287,51 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.focused = m_page->pageFocus() == nullptr || m_page->editor();
+        state.focused = m_page->pageFocus() == nullptr || m_page->shape() != PageView::Shape::page;
+        state.editable = m_page->shape() == PageView::Shape::sheet;
         return state;
     }
 
 private:
+    static QAccessible::Role roleOf(PageView::Shape shape)
+    {
+        switch (shape) {
+        case PageView::Shape::editor:
+            return QAccessible::Pane;
+        case PageView::Shape::sheet:
+            return QAccessible::Table;
+        case PageView::Shape::page:
+            break;
+        }
+        return QAccessible::WebDocument;
+    }
+
     PageView* m_page;
 };
+
+// A top-level window that never says it is active.
+class InactiveWindow final : public QAccessibleWidget {
+public:
+    explicit InactiveWindow(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.active = false;
+        return state;
+    }
+};
+
+bool windowsNeverActive = false;
 
 QAccessibleInterface* pageAccessible(const QString&, QObject* object)
 {
     if (auto* page = dynamic_cast<PageView*>(object))
         return new PageAccessible(page);
+    if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow() && windowsNeverActive)
+        return new InactiveWindow(widget);
     return nullptr;
 }
 
@@ -298,8 +340,9 @@ QAccessibleInterface* pageAccessible(const QString&, QObject* object)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QAccessible::installFactory(pageAccessible);
     const QStringList arguments = app.arguments();
+    windowsNeverActive = arguments.contains(QLatin1String("--no-active-window"));
+    QAccessible::installFactory(pageAccessible);
     const bool pasteListener = arguments.contains(QLatin1String("--paste-listener"));
 
     QWidget window;
@@ -308,7 +351,10 @@ int main(int argc, char** argv)
     auto* address = new QLineEdit(&window);
     address->setObjectName(QStringLiteral("address"));
     layout->addWidget(address);
-    auto* page = new PageView(&window, pasteListener, arguments.contains(QLatin1String("--editor")));
+    const auto shape = arguments.contains(QLatin1String("--editor")) ? PageView::Shape::editor
+        : arguments.contains(QLatin1String("--sheet"))               ? PageView::Shape::sheet
+                                                                     : PageView::Shape::page;
+    auto* page = new PageView(&window, pasteListener, shape);
     layout->addWidget(page);
     if (const auto text = arguments.indexOf(QLatin1String("--text")); text >= 0 && text + 1 < arguments.size())
         page->element(QStringLiteral("field"))->setText(arguments[text + 1]);
@@ -319,7 +365,10 @@ int main(int argc, char** argv)
     // never has the keyboard.
     QWidget hidden(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
     hidden.setAttribute(Qt::WA_ShowWithoutActivating);
-    (new QVBoxLayout(&hidden))->addWidget(new PageView(&hidden, false));
+    auto* hiddenPage = new PageView(&hidden, false);
+    (new QVBoxLayout(&hidden))->addWidget(hiddenPage);
+    if (arguments.contains(QLatin1String("--hidden-field")))
+        hiddenPage->focusElement(hiddenPage->element(QStringLiteral("field")));
     hidden.setGeometry(900, 600, 200, 100);
     hidden.show();
 

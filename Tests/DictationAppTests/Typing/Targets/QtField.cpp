@@ -13,10 +13,16 @@
 // [--second-field T] (a second one-line field below the first, named "second")
 // [--bus-name NAME] (holds NAME on the accessibility bus, as an application
 // that names itself there does)
-// [--focus-proxies] (the field sits in a container beside a tab, both of
-// which hand the focus on to it, as KDE's text editor shows its document:
-// while the field has the keyboard, both say on the accessibility bus that
-// they are focused too)
+// [--focus-proxies] (as KDE's text editor shows its document: a tab in a tab
+// strip comes before the pane, and in the pane the field sits in a container
+// beside a status button; the tab, the container and the button hand the
+// focus on to the field, so while it has the keyboard all three say on the
+// accessibility bus that they are focused too)
+// [--welcome] (with --focus-proxies: the tab alone has the focus, which it
+// hands on to nothing, as KDE's editor shows its welcome view before a
+// document is made; the command "document" makes the tab, the container and
+// the button hand it on to the field, and focuses the field, which says
+// "document")
 // [--line-copy] (a copy with nothing selected copies the whole line with its
 // line break and puts the caret at the line's start, printing "copied", as
 // KDE's text editor does)
@@ -53,6 +59,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Qt's hook that sees every method call on any of its bus connections, on the
 // main thread, before the call is answered.
@@ -236,16 +243,32 @@ int main(int argc, char** argv)
         QObject::connect(line, &QLineEdit::textChanged, [](const QString& text) { report("text", text); });
     }
     field->setObjectName(QStringLiteral("field"));
+    // What hands its focus on to the field, and what has the focus at first.
+    std::vector<QWidget*> proxies;
+    QWidget* first = field;
     if (args.contains(QLatin1String("--focus-proxies"))) {
-        auto* holder = new QWidget(&window);
+        // Neither the strip nor the pane hands on its focus: the focused tab
+        // is met before the focused container, each in a branch of its own.
+        auto* strip = new QWidget(&window);
+        auto* tab = new QPushButton(QStringLiteral("notes.txt"), strip);
+        (new QVBoxLayout(strip))->addWidget(tab);
+        auto* pane = new QWidget(&window);
+        auto* holder = new QWidget(pane);
+        (new QVBoxLayout(pane))->addWidget(holder);
         auto* inner = new QVBoxLayout(holder);
-        auto* tab = new QPushButton(QStringLiteral("notes.txt"), holder);
-        inner->addWidget(tab);
+        auto* status = new QPushButton(QStringLiteral("Line 1"), holder);
+        inner->addWidget(status);
         field->setParent(holder);
         inner->addWidget(field);
-        tab->setFocusProxy(field);
-        holder->setFocusProxy(field);
-        layout->addWidget(holder);
+        proxies = {tab, holder, status};
+        if (args.contains(QLatin1String("--welcome")))
+            first = tab;
+        else {
+            for (QWidget* proxy : proxies)
+                proxy->setFocusProxy(field);
+        }
+        layout->addWidget(strip);
+        layout->addWidget(pane);
     } else {
         layout->addWidget(field);
     }
@@ -298,7 +321,7 @@ int main(int argc, char** argv)
             report("inactive", QString());
     });
     auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
-    QObject::connect(commands, &QSocketNotifier::activated, [&window, commands] {
+    QObject::connect(commands, &QSocketNotifier::activated, [&window, commands, line, field, &proxies] {
         char buffer[256];
         const auto got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
@@ -313,6 +336,13 @@ int main(int argc, char** argv)
             (reads ? slowReads : slowStates) = words[1].toInt();
             (reads ? slowReadMs : slowStateMs) = words[2].toInt();
             report("slow", QString());
+        } else if (command == QLatin1String("document")) {
+            for (QWidget* proxy : proxies)
+                proxy->setFocusProxy(field);
+            field->setFocus();
+            if (line)
+                line->end(false);
+            report("document", QString());
         } else if (command.startsWith(QLatin1String("focus "))) {
             if (auto* target = window.findChild<QWidget*>(command.mid(6))) {
                 window.activateWindow();
@@ -328,10 +358,10 @@ int main(int argc, char** argv)
     window.resize(400, rich ? 200 : 80);
     window.show();
     window.activateWindow();
-    field->setFocus();
+    first->setFocus();
     auto* poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, [&window, field, line, rich, poll, selectStart, selectLength] {
-        if (window.isActiveWindow() && field->hasFocus()) {
+    QObject::connect(poll, &QTimer::timeout, [&window, first, line, rich, poll, selectStart, selectLength] {
+        if (window.isActiveWindow() && first->hasFocus()) {
             poll->stop();
             if (line && selectStart >= 0)
                 line->setSelection(selectStart, selectLength);
@@ -342,7 +372,7 @@ int main(int argc, char** argv)
             report("focused", line ? line->text() : rich ? rich->toPlainText() : QString());
         } else {
             window.activateWindow();
-            field->setFocus();
+            first->setFocus();
         }
     });
     poll->start(20);
