@@ -191,6 +191,8 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     record("audio");
     m_typing = std::make_unique<TypingSession>(m_injected, m_diagnostics, std::string(), std::string(), m_defaults);
     m_keys = m_typing->keys();
+    // What the status line says follows the desktop's answers about typing.
+    m_typing->onChanged = m_alive.weakly([this] { refreshStatus(); });
     m_inserter = std::make_shared<TextInserter>(m_typing->clipboard(), *m_keys, m_diagnostics);
     record("inserter");
     m_network = std::make_shared<NetworkMonitor>();

@@ -5,6 +5,7 @@
 #include "Shell/AppDelegate.h"
 
 #include "Adapters/Service/ServerClient.h"
+#include "Adapters/Typing/SyntheticKeys.h"
 #include "Auth/AuthSession.h"
 #include "Command/CommandController.h"
 #include "DataExport/ExportReadyWatch.h"
@@ -92,6 +93,8 @@ void AppDelegate::refreshStatus()
         .holdHint = ShortcutList::holdHint(talkKey(), lang),
         .keys = keySource(),
         .barHidden = m_indicator && m_indicator->windowless(),
+        .typing = typingGrant(),
+        .typingAllowed = m_keys && m_keys->available(),
         .lang = lang,
     });
     setStatusLine(QString::fromStdString(line.text));

@@ -639,10 +639,10 @@ bool AppDelegate::contextEnabled() const
 std::optional<Notice> AppDelegate::permissionProblem()
 {
     // What the desktop ended for typing (GNOME's remote desktop, mutter's
-    // clipboard session) is asked for again as a dictation meets it, once this
-    // press is answered: GNOME may show its window.
+    // clipboard session) is asked for again as a dictation meets it. Nothing
+    // is waited for: the notice below says whether a request is out.
     if (m_typing && m_typing->renewable())
-        later(Seconds {0}, [this] { m_typing->renew(); });
+        m_typing->renew();
     if (!m_permissionAnswers->granted(Permission::microphone)) {
         // Nothing to record from because nothing answers is no matter of access.
         if (m_microphonePicker && !m_microphonePicker->serverReachable())

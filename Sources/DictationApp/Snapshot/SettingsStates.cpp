@@ -16,10 +16,13 @@
 #include "ShortcutDisplay/ShortcutEditor.h"
 #include "Shortcuts/KeyCode.h"
 #include "Snapshot/Samples/SampleVersion.h"
+#include "Snapshot/Snapshot.h"
 #include "StandIns/SilentMicTest.h"
 #include "Twins/InMemoryDefaults.h"
+#include "Windows/SettingsView.h"
 
 #include <map>
+#include <utility>
 
 namespace zorvi::app {
 
@@ -247,6 +250,7 @@ TableSetup SettingsStates::setup(std::string_view name)
                 generalState(store.store(), lang, {Permission::accessibility});
                 store.store().setTypingGrant(TypingGrant::gnomeWindow);
             }},
+
     };
     const auto found = setups.find(name);
     return found == setups.end() ? TableSetup {} : found->second;
@@ -271,6 +275,27 @@ std::vector<SnapshotState> SettingsStates::dataSheetStates()
         });
     }
     return states;
+}
+
+std::vector<SnapshotState> SettingsStates::gnomeTypingStates()
+{
+    const std::pair<const char*, TypingGrant> states[] {
+        {"gallery-general-gnome-typing-again", TypingGrant::gnomeWindowAgain},
+        {"gallery-general-gnome-silent", TypingGrant::gnomeSilent},
+    };
+    std::vector<SnapshotState> drawn;
+    for (const auto& [name, typing] : states) {
+        drawn.push_back(SnapshotState {
+            .name = name,
+            .size = Snapshot::mainTableFrame("general"),
+            .build = [typing](SettingsStoreObject& store, Lang lang) -> QWidget* {
+                generalState(store.store(), lang, {Permission::accessibility});
+                store.store().setTypingGrant(typing);
+                return new SettingsView(store);
+            },
+        });
+    }
+    return drawn;
 }
 
 } // namespace zorvi::app

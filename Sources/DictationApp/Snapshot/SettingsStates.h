@@ -20,6 +20,10 @@ TableSetup setup(std::string_view name);
 // and the sheet's raw name), over the panel of the signed-in sample account.
 std::vector<SnapshotState> dataSheetStates();
 
+// The general panel while GNOME ended the typing it allowed and asks again,
+// and while its request went unanswered ("gallery-general-gnome-").
+std::vector<SnapshotState> gnomeTypingStates();
+
 } // namespace SettingsStates
 
 } // namespace zorvi::app

@@ -153,6 +153,7 @@ std::vector<Snapshot::Group> Snapshot::groups()
         {"gallery tray", [] { return TrayStates::states(); }},
         {"history-sheets", [] { return HomeStates::sheetStates(); }},
         {"data-sheets", [] { return SettingsStates::dataSheetStates(); }},
+        {"gallery settings", [] { return SettingsStates::gnomeTypingStates(); }},
         {"delete-account", [] { return AccountStates::deleteSheetStates(); }},
     };
 }

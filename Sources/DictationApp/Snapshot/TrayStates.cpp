@@ -24,7 +24,8 @@ namespace {
 // tree's appearance and language.
 class TrayPreview final : public QWidget {
 public:
-    TrayPreview(Lang lang, bool withMenu, const TalkKey& talk, bool tapActive = true)
+    TrayPreview(Lang lang, bool withMenu, const TalkKey& talk, bool tapActive = true,
+        TypingGrant typing = TypingGrant::settings)
         : m_withMenu(withMenu)
         , m_bar(MenuBar::Fixed {})
     {
@@ -38,6 +39,8 @@ public:
             .tapActive = tapActive,
             .socketReady = true,
             .holdHint = ShortcutList::holdHint(talk, lang),
+            .typing = typing,
+            .typingAllowed = typing == TypingGrant::settings,
             .lang = lang,
         });
         m_bar.setStatus(QString::fromStdString(status.text));
@@ -120,6 +123,12 @@ std::vector<SnapshotState> TrayStates::states()
         {"gallery-tray-tap-inactive", QSize(),
             [](SettingsStoreObject&, Lang lang) {
                 return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt), false);
+            }},
+        // GNOME has not allowed typing: the line says what the settings' notice bar says.
+        {"gallery-tray-gnome-typing", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt), true,
+                    TypingGrant::gnomeWindowAgain);
             }},
     };
 }

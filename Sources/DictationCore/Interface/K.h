@@ -124,6 +124,8 @@ enum class K {
     restartNow,
     accessibilityOffNotice,
     gnomeTypingOffNotice,
+    gnomeTypingAgainNotice,
+    gnomeSilentNotice,
     openDesktopSettings,
     pillWriting,
     pillDone,

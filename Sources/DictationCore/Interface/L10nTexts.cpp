@@ -130,6 +130,8 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::restartNow, "restartNow"},
     {K::accessibilityOffNotice, "accessibilityOffNotice"},
     {K::gnomeTypingOffNotice, "gnomeTypingOffNotice"},
+    {K::gnomeTypingAgainNotice, "gnomeTypingAgainNotice"},
+    {K::gnomeSilentNotice, "gnomeSilentNotice"},
     {K::openDesktopSettings, "openDesktopSettings"},
     {K::pillWriting, "pillWriting"},
     {K::pillDone, "pillDone"},
@@ -785,9 +787,15 @@ constexpr TextRow english[] = {
     {K::openSystemSettings, "Open desktop settings"},
     {K::restartNow, "Restart now"},
     {K::accessibilityOffNotice, "Accessibility is off. Zorvi can't type for you until you allow it."},
+    // Zorvi's own windows may cover GNOME's, which then takes no answer.
     {K::gnomeTypingOffNotice,
         "GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", then "
-        "Share."},
+        "Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab brings it to the front."},
+    {K::gnomeTypingAgainNotice,
+        "GNOME stopped Zorvi's typing and is asking again. In its \"Remote desktop\" window, tick \"Allow remote "
+        "interaction\", then Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab brings it to the "
+        "front."},
+    {K::gnomeSilentNotice, "GNOME isn't answering Zorvi's request to type. Zorvi asks again; try again in a moment."},
     {K::openDesktopSettings, "Open Settings"},
     {K::pillWriting, "Writing…"},
     {K::pillDone, "Done"},
@@ -1484,7 +1492,13 @@ constexpr TextRow arabic[] = {
     {K::accessibilityOffNotice, "تسهيلات الاستخدام متوقفة. لن يكتب زورفي عنك حتى تسمح بها."},
     {K::gnomeTypingOffNotice,
         "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
-        "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."},
+        "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون خلف "
+        "نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."},
+    {K::gnomeTypingAgainNotice,
+        "أوقف \u2066GNOME\u2069 كتابة زورفي ويسأل من جديد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+        "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون خلف "
+        "نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."},
+    {K::gnomeSilentNotice, "لا يجيب \u2066GNOME\u2069 على طلب زورفي للكتابة. سيسأل زورفي من جديد، حاول بعد لحظة."},
     {K::openDesktopSettings, "افتح الإعدادات"},
     {K::pillWriting, "يكتب…"},
     {K::pillDone, "تم"},

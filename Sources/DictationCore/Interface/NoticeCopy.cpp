@@ -75,6 +75,14 @@ Wording fixed(NoticeKind kind)
             // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
             "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
             "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
+    case NoticeKind::gnomeTypingStopped:
+        return {"GNOME stopped Zorvi's typing and is asking again. In its \"Remote desktop\" window, tick \"Allow "
+                "remote interaction\", then Share.",
+            "أوقف \u2066GNOME\u2069 كتابة زورفي ويسأل من جديد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
+            "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
+    case NoticeKind::gnomeNotAnswering:
+        return {"GNOME isn't answering Zorvi's request to type. Zorvi asks again; try again in a moment.",
+            "لا يجيب \u2066GNOME\u2069 على طلب زورفي للكتابة. سيسأل زورفي من جديد، حاول بعد لحظة."};
     case NoticeKind::inputMonitoringOff:
         return {"Hotkey not active. Allow keyboard access.", "زر الإملاء غير مفعّل. اسمح بالوصول إلى لوحة المفاتيح."};
     case NoticeKind::serverNotResponding:

@@ -11,6 +11,8 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::soundServerUnreachable,
     NoticeKind::accessibilityOff,
     NoticeKind::gnomeTypingNotAllowed,
+    NoticeKind::gnomeTypingStopped,
+    NoticeKind::gnomeNotAnswering,
     NoticeKind::inputMonitoringOff,
     NoticeKind::updateRequired,
     NoticeKind::noInternet,

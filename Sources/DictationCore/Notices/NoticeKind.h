@@ -34,8 +34,12 @@ enum class NoticeKind {
     timeLeft,
     micOff,
     accessibilityOff,
-    // Typing waits for GNOME's "Remote desktop" window.
+    // Typing waits for GNOME's "Remote desktop" window: before it was ever
+    // answered, after GNOME ended the typing it allowed, and while no request
+    // is out because the last one went unanswered.
     gnomeTypingNotAllowed,
+    gnomeTypingStopped,
+    gnomeNotAnswering,
     inputMonitoringOff,
     serverNotResponding,
     checkingLearning,
@@ -114,6 +118,8 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::micOff, "micOff"},
     {NoticeKind::accessibilityOff, "accessibilityOff"},
     {NoticeKind::gnomeTypingNotAllowed, "gnomeTypingNotAllowed"},
+    {NoticeKind::gnomeTypingStopped, "gnomeTypingStopped"},
+    {NoticeKind::gnomeNotAnswering, "gnomeNotAnswering"},
     {NoticeKind::inputMonitoringOff, "inputMonitoringOff"},
     {NoticeKind::serverNotResponding, "serverNotResponding"},
     {NoticeKind::checkingLearning, "checkingLearning"},

@@ -7,6 +7,11 @@
 
 namespace zorvi::PermissionSetup {
 
+bool byGnome(TypingGrant typing)
+{
+    return typing != TypingGrant::settings;
+}
+
 KeySource keySource(std::string_view tapName)
 {
     if (tapName == "portal")
@@ -41,7 +46,7 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
     PermissionRow typingRow {Permission::accessibility, accessibility,
         accessibility && switchedOn ? K::setupAXTurnedOn : K::setupAXReason, K::turnOn};
     // Typing itself waits for GNOME's window: answering it is what to do; asking again brings it back.
-    if (typing == TypingGrant::gnomeWindow && !probe.granted(Permission::accessibility)) {
+    if (byGnome(typing) && !probe.granted(Permission::accessibility)) {
         typingRow.reason = K::setupAXGnomeWindow;
         typingRow.button = K::checkAgain;
     }
@@ -55,7 +60,17 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
 
 NoticeKind typingOff(TypingGrant typing)
 {
-    return typing == TypingGrant::gnomeWindow ? NoticeKind::gnomeTypingNotAllowed : NoticeKind::accessibilityOff;
+    switch (typing) {
+    case TypingGrant::settings:
+        break;
+    case TypingGrant::gnomeWindow:
+        return NoticeKind::gnomeTypingNotAllowed;
+    case TypingGrant::gnomeWindowAgain:
+        return NoticeKind::gnomeTypingStopped;
+    case TypingGrant::gnomeSilent:
+        return NoticeKind::gnomeNotAnswering;
+    }
+    return NoticeKind::accessibilityOff;
 }
 
 MissingNotice missingNotice(Permission permission, TypingGrant typing)
@@ -66,6 +81,10 @@ MissingNotice missingNotice(Permission permission, TypingGrant typing)
     case Permission::accessibility:
         if (typing == TypingGrant::gnomeWindow)
             return {K::gnomeTypingOffNotice, K::checkAgain};
+        if (typing == TypingGrant::gnomeWindowAgain)
+            return {K::gnomeTypingAgainNotice, K::checkAgain};
+        if (typing == TypingGrant::gnomeSilent)
+            return {K::gnomeSilentNotice, K::checkAgain};
         return {K::accessibilityOffNotice, K::openSystemSettings};
     case Permission::inputMonitoring:
         return {K::inputMonitoringOffNotice, K::openSystemSettings};

@@ -23,8 +23,11 @@ enum class KeySource { display, portal, inputDevices, xClientsOnly };
 // do while we cannot: nothing that GNOME asks (the setup's accessibility row
 // and the settings say what to allow), or GNOME, which asks in its "Remote
 // desktop" window as Zorvi starts, and again when Zorvi asks after the
-// desktop ended the session; nothing in Zorvi's settings answers it.
-enum class TypingGrant { settings, gnomeWindow };
+// desktop ended the session; nothing in Zorvi's settings answers it. Where
+// GNOME does, how its asking stands: its window before typing was ever
+// allowed, its window again after GNOME ended the typing it allowed, or
+// silence, where the last request went unanswered and none is out.
+enum class TypingGrant { settings, gnomeWindow, gnomeWindowAgain, gnomeSilent };
 
 // The settings' notice bar for a permission that is not granted.
 struct MissingNotice {
@@ -52,6 +55,9 @@ namespace PermissionSetup {
 // are heard.
 inline constexpr std::string_view handsFreeCommand = "zorvi --action=hands-free";
 
+// Whether GNOME allows typing, whichever way its asking stands.
+bool byGnome(TypingGrant typing);
+
 // The source of a key tap by its name ("x11", "portal", "evdev", "xwayland").
 KeySource keySource(std::string_view tapName);
 
@@ -67,11 +73,12 @@ bool granted(const PermissionProbePort& probe, Permission permission);
 std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, TypingGrant typing, bool switchedOn);
 
 // The notice of a dictation that finds typing not allowed: where GNOME's
-// window allows it, how to answer that window.
+// window allows it, how to answer that window, or that GNOME is silent.
 NoticeKind typingOff(TypingGrant typing);
 
 // The settings' notice bar for `permission`, which is not granted; its
-// button asks again (where GNOME allows typing, GNOME asks again).
+// button asks again (where GNOME allows typing, GNOME asks again). The
+// status menu's line says the same while GNOME has not allowed typing.
 MissingNotice missingNotice(Permission permission, TypingGrant typing);
 
 // The tips that tell the user to hold the talk key ({0}): where only X

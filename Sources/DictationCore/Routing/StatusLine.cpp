@@ -2,6 +2,7 @@
 
 #include "Interface/K.h"
 #include "Interface/L10n.h"
+#include "Settings/Permission.h"
 
 namespace zorvi {
 
@@ -13,6 +14,8 @@ StatusLine StatusLine::of(const Inputs& inputs)
         line.text = L10n::t(K::menuHotkeyInactive, inputs.lang);
     } else if (inputs.needsSignIn) {
         line.text = L10n::t(K::menuSignedOut, inputs.lang);
+    } else if (inputs.socketReady && PermissionSetup::byGnome(inputs.typing) && !inputs.typingAllowed) {
+        line.text = L10n::t(PermissionSetup::missingNotice(Permission::accessibility, inputs.typing).text, inputs.lang);
     } else if (inputs.socketReady) {
         line.text = L10n::t(K::ready, inputs.lang);
         // Where only X applications' keys are heard, the talk key is no promise:

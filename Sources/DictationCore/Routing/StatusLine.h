@@ -24,6 +24,10 @@ struct StatusLine {
         // The floating bar can show no window on this display: the line says
         // so and what to do, as long as the application runs.
         bool barHidden {false};
+        // Who lets us type, and whether typing is allowed now: while GNOME has
+        // not allowed it, the line says what the settings' notice bar says.
+        TypingGrant typing {TypingGrant::settings};
+        bool typingAllowed {true};
         Lang lang {Lang::en};
     };
 

@@ -96,6 +96,7 @@ TEST(MutterClipboardServing, ServesAgainFromANewSessionOnceMutterEndedTheLast)
     EXPECT_FALSE(ended.isEmpty());
 
     ASSERT_TRUE(ours.reopen()) << ours.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return ours.available(); }, 30000)) << ours.problem().toStdString();
     const std::int64_t requestsBefore = ours.dataRequests();
     ours.write({{QStringLiteral("text/plain;charset=utf-8"), QByteArrayLiteral("after the end")}});
     EXPECT_EQ(Reader().waitServing(), "after the end");

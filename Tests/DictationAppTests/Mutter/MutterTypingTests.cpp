@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -117,13 +118,21 @@ protected:
     static void allowTyping()
     {
         for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
-            if (attempt > 0 && !(PortalDialog::ensureBackEnd() && waitUntil([] { return session->renew(); }, 30000)))
+            if (attempt > 0 && !(PortalDialog::ensureBackEnd() && waitUntil(askingAgain, 60000)))
                 continue;
             asked = PortalDialog::allowRemoteInteraction(attempt > 0 ? PortalDialog::restartedShowMs : 30000);
             if (!asked)
                 dialogTree = PortalDialog::describe();
             waitUntil([] { return session->keys()->available(); }, 30000);
         }
+    }
+
+    // A request for typing is out: asked now, or by the session itself as it
+    // retries one that failed (it asks nothing more meanwhile).
+    static bool askingAgain()
+    {
+        return session->renew()
+            || (!session->keys()->available() && !session->renewable() && session->grant() != TypingGrant::gnomeSilent);
     }
 
     static void TearDownTestSuite()
@@ -193,7 +202,7 @@ TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
     bool renewed = false;
     bool answered = false;
     for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
-        if (!PortalDialog::ensureBackEnd() || !waitUntil([] { return session->renew(); }, 30000))
+        if (!PortalDialog::ensureBackEnd() || !waitUntil(askingAgain, 60000))
             continue;
         renewed = true;
         if (PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
@@ -213,6 +222,46 @@ TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
     TextInserter inserter(session->clipboard(), *session->keys());
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();
+}
+
+// GNOME's portal hangs (a stopped process) as we ask again after its back
+// end ended. Asking stops nothing: a timer set before the renewal fires while
+// its request is still out, and a second renewal asks nothing meanwhile. The
+// request that goes unanswered is given up and, once the portal answers
+// again, asked again by itself, with no further call: GNOME's window comes.
+TEST_F(MutterTypingAfterTheBackEnd, AHungPortalStopsNothingAndItsRequestIsAskedAgainByItself)
+{
+    ASSERT_TRUE(PortalDialog::endBackEnd()) << "GNOME's portal back end could not be ended";
+    ASSERT_TRUE(waitUntil([] { return !session->keys()->available(); }, 30000))
+        << "the end of the session went unnoticed";
+    ASSERT_TRUE(PortalDialog::ensureBackEnd());
+    std::optional<TypingGrant> whileAsking;
+    {
+        const PortalDialog::StuckPortal hung;
+        ASSERT_TRUE(hung.stuck());
+        QTimer::singleShot(0, [&] { whileAsking = session->grant(); });
+        ASSERT_TRUE(session->renew()) << "the desktop was not asked again";
+        EXPECT_FALSE(session->renew()) << "a second request went out while the first waits";
+        ASSERT_TRUE(waitUntil([&] { return whileAsking.has_value(); }, 30000));
+        EXPECT_EQ(*whileAsking, TypingGrant::gnomeWindowAgain) << "the timer fired only once the request was over";
+        // Unanswered, the request is given up: GNOME's window is no longer named.
+        EXPECT_TRUE(waitUntil([] { return session->grant() == TypingGrant::gnomeSilent; }, 120000));
+        EXPECT_FALSE(session->renewable()) << "no retry waits";
+    }
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !session->keys()->available(); ++attempt) {
+        // GNOME 43's back end may end once more as the new session starts: started again, it is asked again.
+        if (attempt > 0 && !(PortalDialog::ensureBackEnd() && waitUntil(askingAgain, 60000)))
+            continue;
+        if (PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs))
+            answered = true;
+        else
+            dialogTree = PortalDialog::describe();
+        waitUntil([] { return session->keys()->available(); }, 30000);
+    }
+    ASSERT_TRUE(answered) << "GNOME's window did not come back by itself:\n" << dialogTree;
+    ASSERT_TRUE(session->keys()->available()) << "Share pressed again, but the portal gave no keyboard";
+    EXPECT_EQ(session->grant(), TypingGrant::gnomeWindowAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

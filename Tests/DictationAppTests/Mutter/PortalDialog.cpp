@@ -34,10 +34,17 @@ void endStartedBackEnds()
         kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
+pid_t owner(const QString& name);
+
 pid_t dialogs()
 {
+    return owner(backEndName);
+}
+
+pid_t owner(const QString& name)
+{
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    const QDBusReply<uint> pid = bus ? bus->servicePid(backEndName) : QDBusReply<uint>();
+    const QDBusReply<uint> pid = bus ? bus->servicePid(name) : QDBusReply<uint>();
     return pid.isValid() ? static_cast<pid_t>(pid.value()) : 0;
 }
 
@@ -84,6 +91,24 @@ bool ensureBackEnd()
     startedBackEnds().push_back(pid);
     // It owns its name once it has met the compositor, slow on a loaded machine.
     return waitUntil(backEndRuns, restartedShowMs);
+}
+
+long backEndProcess()
+{
+    return dialogs();
+}
+
+StuckPortal::StuckPortal()
+{
+    const pid_t pid = owner(QStringLiteral("org.freedesktop.portal.Desktop"));
+    if (pid > 0 && kill(pid, SIGSTOP) == 0)
+        m_pid = pid;
+}
+
+StuckPortal::~StuckPortal()
+{
+    if (m_pid > 0)
+        kill(static_cast<pid_t>(m_pid), SIGCONT);
 }
 
 } // namespace zorvi::test::PortalDialog

@@ -25,4 +25,20 @@ bool ensureBackEnd();
 // How long a back end started again may take to show its first window.
 inline constexpr int restartedShowMs = 120000;
 
+// The process that owns GNOME's portal back end's name now (0: none).
+long backEndProcess();
+
+// The desktop portal stuck as a hung process is (SIGSTOP), until this goes (SIGCONT).
+class StuckPortal {
+public:
+    StuckPortal();
+    ~StuckPortal();
+    StuckPortal(const StuckPortal&) = delete;
+    StuckPortal& operator=(const StuckPortal&) = delete;
+    bool stuck() const { return m_pid > 0; }
+
+private:
+    long m_pid {0};
+};
+
 } // namespace zorvi::test::PortalDialog

@@ -35,6 +35,8 @@ if [ "${1:-}" = "--on-bus" ]; then
     stop() {
         for process in $started; do
             kill "$process" 2>/dev/null || true
+            # A test may have left it stopped, as a hung process is.
+            kill -CONT "$process" 2>/dev/null || true
             wait "$process" 2>/dev/null || true
         done
     }

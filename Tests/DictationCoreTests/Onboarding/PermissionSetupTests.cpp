@@ -164,6 +164,44 @@ TEST(PermissionSetup, TypingThatGnomesWindowAllowsIsSaidToWaitForThatWindow)
         PermissionSetup::missingNotice(Permission::microphone, TypingGrant::gnomeWindow).text, K::microphoneOffNotice);
 }
 
+// How GNOME's asking stands picks what is said: its window before typing was
+// ever allowed, its window again (not "yet") after GNOME ended the typing it
+// allowed, and no window while no request is out. The settings' bar says that
+// GNOME's window may be behind ours wherever it names that window.
+TEST(PermissionSetup, GnomesAskingPicksTheNoticeAndTheSettingsBar)
+{
+    const struct {
+        TypingGrant typing;
+        NoticeKind notice;
+        K bar;
+        bool namesWindow;
+    } cases[] {
+        {TypingGrant::gnomeWindow, NoticeKind::gnomeTypingNotAllowed, K::gnomeTypingOffNotice, true},
+        {TypingGrant::gnomeWindowAgain, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true},
+        {TypingGrant::gnomeSilent, NoticeKind::gnomeNotAnswering, K::gnomeSilentNotice, false},
+    };
+    const std::string notYet = NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), Lang::en);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typing));
+        EXPECT_TRUE(PermissionSetup::byGnome(c.typing));
+        EXPECT_EQ(PermissionSetup::typingOff(c.typing), c.notice);
+        EXPECT_EQ(PermissionSetup::missingNotice(Permission::accessibility, c.typing),
+            (MissingNotice {c.bar, K::checkAgain}));
+        for (const Lang lang : {Lang::en, Lang::ar}) {
+            const std::string notice = NoticeCopy::text(Notice(c.notice), lang);
+            const std::string bar(L10n::t(c.bar, lang));
+            EXPECT_NE(notice.find("GNOME"), std::string::npos) << notice;
+            EXPECT_EQ(notice.find("Remote") != std::string::npos, c.namesWindow) << notice;
+            EXPECT_EQ(bar.find("Remote") != std::string::npos, c.namesWindow) << bar;
+            EXPECT_EQ(bar.find("Alt+Tab") != std::string::npos, c.namesWindow) << bar;
+        }
+    }
+    // Typing worked before: not "hasn't let Zorvi type yet".
+    EXPECT_NE(NoticeCopy::text(Notice(NoticeKind::gnomeTypingStopped), Lang::en), notYet);
+    EXPECT_EQ(NoticeCopy::text(Notice(NoticeKind::gnomeTypingStopped), Lang::en).find("yet"), std::string::npos);
+    EXPECT_FALSE(PermissionSetup::byGnome(TypingGrant::settings));
+}
+
 // Where only X applications hear the talk key, the tips that say "hold it"
 // say where it works and name the command to bind, as the status line does.
 TEST(PermissionSetup, HoldTipsNameWhatWorksWhereOnlyXApplicationsHearTheKey)

@@ -1,5 +1,9 @@
 #include "Routing/StatusLine.h"
 
+#include "Interface/K.h"
+#include "Interface/L10n.h"
+#include "Settings/Permission.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvi {
@@ -88,6 +92,42 @@ TEST(StatusLine, ReadySaysTheBarCannotShow)
         EXPECT_EQ(line.text, test.expected);
         EXPECT_FALSE(line.problem);
     }
+}
+
+// While GNOME has not allowed typing, "Ready" is no promise: the line says
+// what the settings' notice bar says, in the user's language. Allowed, or
+// where nobody but the settings allows typing, the line reads as before.
+TEST(StatusLine, WhileGnomeHasNotAllowedTypingTheLineSaysWhatTheSettingsBarSays)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        for (const TypingGrant typing :
+            {TypingGrant::gnomeWindow, TypingGrant::gnomeWindowAgain, TypingGrant::gnomeSilent}) {
+            const StatusLine::Inputs inputs {
+                .tapActive = true,
+                .socketReady = true,
+                .holdHint = "Hold Right Alt and talk",
+                .keys = KeySource::xClientsOnly,
+                .typing = typing,
+                .typingAllowed = false,
+                .lang = lang,
+            };
+            EXPECT_EQ(StatusLine::of(inputs).text,
+                L10n::t(PermissionSetup::missingNotice(Permission::accessibility, typing).text, lang));
+            StatusLine::Inputs allowed = inputs;
+            allowed.typingAllowed = true;
+            EXPECT_EQ(StatusLine::of(allowed).text.rfind(L10n::t(K::ready, lang), 0), 0U)
+                << StatusLine::of(allowed).text;
+        }
+    }
+    const StatusLine elsewhere = StatusLine::of({.tapActive = true,
+        .socketReady = true,
+        .holdHint = "Hold Right Alt and talk",
+        .typing = TypingGrant::settings,
+        .typingAllowed = false});
+    EXPECT_EQ(elsewhere.text, "Ready — Hold Right Alt and talk");
+    // Starting up, or the key not heard, still comes first.
+    EXPECT_EQ(StatusLine::of({.tapActive = true, .typing = TypingGrant::gnomeWindow, .typingAllowed = false}).text,
+        "Starting up…");
 }
 
 TEST(StatusLine, AProblemComesBeforeTheKeys)

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zorvi::test {
@@ -93,6 +94,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app().settled()) << app().output();
+        restart();
+    }
+
+    // The stand-in and the notices counted afresh, as for each try of a step.
+    void restart()
+    {
         app().post(QStringLiteral("/test/reset"), {});
         app().post(QStringLiteral("/test/record"), {});
         m_noticesBefore = app().notices().size();
@@ -123,18 +130,46 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     ASSERT_TRUE(field.focusedAsItSays());
     const Speech::Playing speech;
 
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-    ASSERT_TRUE(waitUntil([] { return app().dictations().size() == 1; })) << whatHappened();
-    settle(1500);
-    EXPECT_EQ(app().receivedTypes(), std::vector<std::string> {"start"})
-        << "the key's press is over, yet still listening hands-free; " << whatHappened();
-    ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+    std::optional<RunningZorvi::Dictation> dictation;
+    std::string transcript;
+    int deactivations = 0;
+    const auto dictate = [&](std::string& problem) {
+        // GNOME's window, shown again after its back end crashed, had the keyboard meanwhile.
+        if (!waitUntil([&] { return field.active(); })) {
+            problem = "the field did not get the keyboard back; " + whatHappened();
+            return false;
+        }
+        deactivations = field.deactivations();
+        restart();
+        if (!RunningZorvi::hand({QStringLiteral("--action=hands-free")})
+            || !waitUntil([] { return app().dictations().size() == 1; })) {
+            problem = "no dictation started; " + whatHappened();
+            return false;
+        }
+        settle(1500);
+        if (app().receivedTypes() != std::vector<std::string> {"start"}) {
+            problem = "the key's press is over, yet still listening hands-free; " + whatHappened();
+            return false;
+        }
+        if (!RunningZorvi::hand({QStringLiteral("--action=hands-free")})) {
+            problem = "the second press was not handed over; " + whatHappened();
+            return false;
+        }
+        dictation = app().answered();
+        if (!dictation || dictation->answer != "result") {
+            problem = "the service gave no result; " + whatHappened();
+            return false;
+        }
+        transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+        if (!field.waitForText(transcript)) {
+            problem = "the field holds: " + field.text() + "; " + whatHappened();
+            return false;
+        }
+        return true;
+    };
+    std::string problem;
+    ASSERT_TRUE(GnomeTyping::despiteBackEndCrashes(app(), dictate, problem)) << problem;
 
-    const auto dictation = app().answered();
-    ASSERT_TRUE(dictation) << whatHappened();
-    ASSERT_EQ(dictation->answer, "result") << whatHappened();
-    const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
-    EXPECT_TRUE(field.waitForText(transcript)) << "the field holds: " << field.text() << "; " << whatHappened();
     EXPECT_GT(Speech::paragraph().locate(app().audio(dictation->id)).receivedRms, 300)
         << "the speech reached the service";
     EXPECT_TRUE(waitUntil([] { return ClipboardClient::readClipboard() == "the user's own copy"; }))
@@ -147,7 +182,47 @@ TEST_F(MutterDictation, TheHandsFreeBindingStartsAndEndsADictationTypedIntoANati
     EXPECT_EQ(app().dictations().size(), 1U) << whatHappened();
     // The indicator, an X window that no compositor focuses, showed over the
     // field without taking its keyboard.
-    EXPECT_EQ(field.deactivations(), 0) << "the field lost the keyboard; " << whatHappened();
+    EXPECT_EQ(field.deactivations(), deactivations) << "the field lost the keyboard; " << whatHappened();
+}
+
+// GNOME's back end ends, and its portal hangs (a stopped process) as the
+// program asks again. Each press of the binding is heard while the request
+// waits: its notice says that GNOME stopped the typing and is asking again,
+// and the second press's comes before the program gives the request up. Once
+// the portal answers, GNOME's window comes and typing is allowed again.
+TEST_F(MutterDictation, PressesAreHeardWhileAHungPortalIsAskedAgain)
+{
+    const std::string failedLine = "typing: the desktop did not make a remote desktop session";
+    const std::size_t failuresBefore = app().output().size();
+    ASSERT_TRUE(PortalDialog::endBackEnd()) << "GNOME's portal back end could not be ended";
+    ASSERT_TRUE(waitUntil([] { return !GnomeTyping::typingAllowed(app()); }))
+        << "the end of the session went unnoticed; " << app().output();
+    ASSERT_TRUE(PortalDialog::ensureBackEnd());
+    GnomeTyping::servedByTheRunningBackEnd();
+    {
+        const PortalDialog::StuckPortal hung;
+        ASSERT_TRUE(hung.stuck());
+        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; })) << whatHappened();
+        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() == 2; })) << whatHappened();
+        EXPECT_EQ(notices(), (std::vector<std::string> {"gnomeTypingStopped", "gnomeTypingStopped"})) << whatHappened();
+        EXPECT_EQ(app().output().find(failedLine, failuresBefore), std::string::npos)
+            << "the second press was heard only once the request was given up; " << whatHappened();
+        EXPECT_TRUE(app().dictations().empty()) << whatHappened();
+    }
+    std::string problem;
+    EXPECT_TRUE(GnomeTyping::despiteBackEndCrashes(
+        app(),
+        [](std::string& why) {
+            if (PortalDialog::allowRemoteInteraction(PortalDialog::restartedShowMs)
+                && waitUntil([] { return GnomeTyping::typingAllowed(app()); }))
+                return true;
+            why = "GNOME's window was not answered again:\n" + PortalDialog::describe();
+            return false;
+        },
+        problem))
+        << problem << app().output();
 }
 
 } // namespace

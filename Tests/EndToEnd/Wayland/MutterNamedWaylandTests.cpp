@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,22 +62,49 @@ protected:
     }
 
     // A spoken hands-free dictation, started and ended by the desktop's
-    // binding; the service's transcript of it.
-    void dictateHandsFree(std::string& transcript)
+    // binding; the service's transcript of it, which `landed` checks. Where
+    // GNOME's back end crashed meanwhile, typing is allowed again and the
+    // dictation made again, once `ready` says the keyboard is where the
+    // dictation wants it.
+    void dictateHandsFree(
+        std::string& transcript,
+        const std::function<bool(const std::string&)>& landed = [](const std::string&) { return true; },
+        const std::function<bool()>& ready = [] { return true; })
     {
-        app->post(QStringLiteral("/test/reset"), {});
-        app->post(QStringLiteral("/test/record"), {});
-        noticesBefore = app->notices().size();
-        const Speech::Playing speech;
-        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-        ASSERT_TRUE(waitUntil([&] { return app->dictations().size() == 1; })) << app->whatHappened(noticesBefore);
-        // The indicator would show the dictation here.
-        settle(1500);
-        ASSERT_TRUE(RunningZorvi::hand({QStringLiteral("--action=hands-free")}));
-        const auto dictation = app->answered();
-        ASSERT_TRUE(dictation) << app->whatHappened(noticesBefore);
-        ASSERT_EQ(dictation->answer, "result") << app->whatHappened(noticesBefore);
-        transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+        std::string problem;
+        const auto dictate = [&](std::string& why) {
+            if (!waitUntil(ready)) {
+                why = "the keyboard did not come back where the dictation wants it; " + app->output();
+                return false;
+            }
+            app->post(QStringLiteral("/test/reset"), {});
+            app->post(QStringLiteral("/test/record"), {});
+            noticesBefore = app->notices().size();
+            const Speech::Playing speech;
+            if (!RunningZorvi::hand({QStringLiteral("--action=hands-free")})
+                || !waitUntil([&] { return app->dictations().size() == 1; })) {
+                why = "no dictation started; " + app->whatHappened(noticesBefore);
+                return false;
+            }
+            // The indicator would show the dictation here.
+            settle(1500);
+            if (!RunningZorvi::hand({QStringLiteral("--action=hands-free")})) {
+                why = "the second press was not handed over; " + app->whatHappened(noticesBefore);
+                return false;
+            }
+            const auto dictation = app->answered();
+            if (!dictation || dictation->answer != "result") {
+                why = "the service gave no result; " + app->whatHappened(noticesBefore);
+                return false;
+            }
+            transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+            if (!landed(transcript)) {
+                why = "the dictation did not land; " + app->whatHappened(noticesBefore);
+                return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(GnomeTyping::despiteBackEndCrashes(*app, dictate, problem)) << problem;
     }
 
     SeatKeyboard seat;
@@ -96,11 +124,16 @@ TEST_F(MutterNamedWayland, TheFieldKeepsTheKeyboardThroughTheStartAndADictation)
     }
     EXPECT_TRUE(field->activeAgain()) << "the keyboard did not come back to the field; " << app->output();
     settle(1500);
-    const int deactivationsBefore = field->deactivations();
     EXPECT_TRUE(app->logged("indicator: not shown")) << app->output();
 
     std::string transcript;
-    dictateHandsFree(transcript);
+    int deactivationsBefore = field->deactivations();
+    dictateHandsFree(
+        transcript, [&](const std::string& text) { return field->waitForText(text); },
+        [&] {
+            deactivationsBefore = field->deactivations();
+            return field->active();
+        });
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(field->waitForText(transcript))
@@ -144,7 +177,13 @@ TEST_F(MutterNamedWayland, ADictationInAWindowOfZorvisGoesIntoItsFocusedFieldOrS
     })) << "the search field never got the keyboard; "
         << app->output();
     std::string typed;
-    dictateHandsFree(typed);
+    dictateHandsFree(
+        typed, [&](const std::string& text) { return waitUntil([&] { return search->text() == text; }); },
+        [&] {
+            if (!search->focused())
+                search->focus();
+            return search->focused();
+        });
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(waitUntil([&] { return search->text() == typed; }))

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -95,11 +96,23 @@ TEST(MutterRestart, NoStartTakesTheKeyboardFromTheUsersFieldAndADictationLandsAf
         ASSERT_TRUE(waitUntil([&] { return field.active(); }))
             << "the field did not get the keyboard back after GNOME's window; " << app->output();
         EXPECT_FALSE(app->logged("window: permissions window requested")) << app->output();
-        const int deactivations = field.deactivations();
+        int deactivations = field.deactivations();
 
         ASSERT_TRUE(app->settled()) << app->output();
         std::string problem;
-        EXPECT_TRUE(dictateInto(*app, field, problem)) << problem;
+        EXPECT_TRUE(GnomeTyping::despiteBackEndCrashes(
+            *app,
+            [&](std::string& why) {
+                // GNOME's window, shown again after its back end crashed, had the keyboard meanwhile.
+                if (!waitUntil([&] { return field.active(); })) {
+                    why = "the field did not get the keyboard back; " + app->output();
+                    return false;
+                }
+                deactivations = std::max(deactivations, field.deactivations());
+                return dictateInto(*app, field, why);
+            },
+            problem))
+            << problem;
         EXPECT_TRUE(field.active());
         EXPECT_EQ(field.deactivations(), deactivations) << "the field lost the keyboard; " << app->output();
     }

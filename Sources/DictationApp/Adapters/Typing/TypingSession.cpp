@@ -15,6 +15,8 @@
 #include "Support/Defaults.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace zorvi {
 
@@ -55,6 +57,7 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
                 + mutter->problem().toStdString());
         }
     }
+    followRenewals();
     if (!m_clipboard) {
         m_clipboard = std::make_unique<SystemClipboard>();
         m_clipboardName = "x11 selection";
@@ -132,6 +135,45 @@ TypingSession::~TypingSession()
     m_wayland.reset();
 }
 
+void TypingSession::followRenewals()
+{
+    const auto retried = [diagnostics = m_diagnostics](const std::string& what, std::optional<int> retryMs) {
+        diagnostics.log(what
+            + (retryMs ? "; asking again in " + std::to_string(*retryMs / 1000) + " s"
+                       : std::string("; not asked again until the next dictation")));
+    };
+    if (m_remoteDesktop) {
+        // Logged as chosen at start-up; from here on the app hears of every answer too.
+        m_remoteDesktop->onAnswer = [this, first = m_remoteDesktop->onAnswer] {
+            if (first)
+                first();
+            changed();
+        };
+        m_remoteDesktop->onRequestFailed = [this, retried](std::optional<int> retryMs) {
+            retried("typing: the desktop did not make a remote desktop session: "
+                    + m_remoteDesktop->problem().toStdString(),
+                retryMs);
+            changed();
+        };
+    }
+    if (m_mutterClipboard) {
+        m_mutterClipboard->onReopened = [this, retried](bool opened, std::optional<int> retryMs) {
+            if (opened)
+                m_diagnostics.log("typing: the clipboard goes through a new remote desktop session of mutter's");
+            else
+                retried(
+                    "typing: mutter would not give its clipboard again: " + m_mutterClipboard->problem().toStdString(),
+                    retryMs);
+        };
+    }
+}
+
+void TypingSession::changed() const
+{
+    if (onChanged)
+        onChanged();
+}
+
 bool TypingSession::renew()
 {
     bool asked = false;
@@ -140,19 +182,17 @@ bool TypingSession::renew()
         m_diagnostics.log(asked
                 ? std::string("typing: asked the desktop again to allow typing through its remote desktop")
                 : "typing: could not ask the desktop again: " + m_remoteDesktop->problem().toStdString());
+        changed();
     }
-    if (m_mutterClipboard && !m_mutterClipboard->available()) {
-        m_diagnostics.log(m_mutterClipboard->reopen()
-                ? std::string("typing: the clipboard goes through a new remote desktop session of mutter's")
-                : "typing: mutter would not give its clipboard again: " + m_mutterClipboard->problem().toStdString());
-    }
+    if (m_mutterClipboard && !m_mutterClipboard->available() && m_mutterClipboard->reopen())
+        m_diagnostics.log("typing: asked mutter again for its clipboard");
     return asked;
 }
 
 bool TypingSession::renewable() const
 {
     return (m_remoteDesktop && !m_remoteDesktop->holdsSession())
-        || (m_mutterClipboard && !m_mutterClipboard->available());
+        || (m_mutterClipboard && !m_mutterClipboard->available() && !m_mutterClipboard->reopening());
 }
 
 TypingGrant TypingSession::grant() const
@@ -161,7 +201,12 @@ TypingGrant TypingSession::grant() const
     const bool gnome = m_remoteDesktop
         && (m_mutterClipboard
             || m_remoteDesktop->backEnds().contains(QStringLiteral("org.freedesktop.impl.portal.desktop.gnome")));
-    return gnome ? TypingGrant::gnomeWindow : TypingGrant::settings;
+    if (!gnome)
+        return TypingGrant::settings;
+    // Its window is named while a request is out, or until one is made; not after one failed.
+    if (!m_remoteDesktop->available() && !m_remoteDesktop->asking() && m_remoteDesktop->failedLast())
+        return TypingGrant::gnomeSilent;
+    return m_remoteDesktop->startedOnce() ? TypingGrant::gnomeWindowAgain : TypingGrant::gnomeWindow;
 }
 
 bool TypingSession::backspace()

@@ -3,6 +3,7 @@
 #include "Onboarding/PermissionSetup.h"
 #include "Support/Diagnostics.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,19 +53,26 @@ public:
     // Asks the desktop again for what it ended or refused: a new remote
     // desktop session (GNOME shows its window again, or takes the restore
     // token) and a new clipboard session of mutter's. Nothing while they
-    // last or are being asked for. As a dictation meets them. Whether the
-    // desktop was asked again for typing.
+    // last or are being asked for, or a retry of a request that failed waits.
+    // As a dictation meets them. Returns at once: the answers come on the
+    // event loop. Whether the desktop was asked again for typing.
     bool renew();
     // Whether `renew` has anything to ask for now.
     bool renewable() const;
-    // Who lets us type here: GNOME's window where its portal's remote desktop types.
+    // Who lets us type here: GNOME's window where its portal's remote desktop
+    // types, and then how its asking stands.
     TypingGrant grant() const;
+    // What `grant` or whether keys can be sent may have changed.
+    std::function<void()> onChanged;
     // "wayland virtual keyboard", "portal remote desktop", "kde fake input",
     // "uinput keyboard" or "x11 xtest", and "wayland data control", "mutter remote desktop" or "x11 selection".
     const std::string& keysName() const { return m_keysName; }
     const std::string& clipboardName() const { return m_clipboardName; }
 
 private:
+    // Logs what the desktop answered the renewals, and tells `onChanged`.
+    void followRenewals();
+    void changed() const;
     void chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
         const std::shared_ptr<Defaults>& defaults, const std::string& uinput);
 

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QStringList>
@@ -17,8 +18,8 @@ namespace {
 
 const QString mutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
 
-// Setting the session up, once at start-up: a compositor still busy starting
-// (or on a loaded machine) answers in seconds, one without the service at once.
+// Setting the session up: a compositor still busy starting (or on a loaded
+// machine) answers in seconds, one without the service at once.
 constexpr std::chrono::milliseconds sessionStartLimit {10000};
 
 int milliseconds(std::chrono::milliseconds limit)
@@ -58,34 +59,61 @@ MutterClipboard::MutterClipboard(QDBusConnection bus, QObject* parent)
     : Clipboard(parent)
     , m_bus(std::move(bus))
 {
-    open();
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { open(Wait::no); });
+    open(Wait::yes);
 }
 
 bool MutterClipboard::reopen()
 {
-    if (available())
-        return true;
-    open();
-    return available();
+    if (!m_session.isEmpty() || reopening())
+        return false;
+    m_retriesLeft = retries;
+    m_retryMs = firstRetryMs;
+    open(Wait::no);
+    return m_opening || available();
 }
 
-void MutterClipboard::open()
+void MutterClipboard::open(Wait wait)
 {
     if (!m_bus.isConnected()) {
         m_problem = QStringLiteral("there is no session bus");
         return;
     }
-    const QDBusMessage created = m_bus.call(QDBusMessage::createMethodCall(mutterRemoteDesktop, mutterPath,
-                                                mutterRemoteDesktop, QStringLiteral("CreateSession")),
-        QDBus::Block, milliseconds(sessionStartLimit));
-    if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
-        m_problem = QStringLiteral("the compositor offers no remote desktop session");
+    m_opening = true;
+    m_waitForAnswers = wait == Wait::yes;
+    send(QDBusMessage::createMethodCall(
+             mutterRemoteDesktop, mutterPath, mutterRemoteDesktop, QStringLiteral("CreateSession")),
+        sessionStartLimit, [this](const QDBusMessage& reply) { created(reply); });
+    m_waitForAnswers = false;
+}
+
+void MutterClipboard::send(
+    const QDBusMessage& call, std::chrono::milliseconds limit, std::function<void(const QDBusMessage&)> then)
+{
+    if (m_waitForAnswers) {
+        then(m_bus.call(call, QDBus::Block, milliseconds(limit)));
         return;
     }
-    m_session = created.arguments().constFirst().value<QDBusObjectPath>().path();
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, milliseconds(limit)), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, watcher, generation = m_generation, then = std::move(then)] {
+            watcher->deleteLater();
+            if (generation == m_generation)
+                then(watcher->reply());
+        });
+}
+
+void MutterClipboard::created(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        opened(QStringLiteral("the compositor offers no remote desktop session"));
+        return;
+    }
+    m_session = reply.arguments().constFirst().value<QDBusObjectPath>().path();
     if (!m_session.startsWith(QLatin1Char('/'))) {
         m_session.clear();
-        m_problem = QStringLiteral("the compositor made no remote desktop session");
+        opened(QStringLiteral("the compositor made no remote desktop session"));
         return;
     }
     m_bus.connect(mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("SelectionOwnerChanged"),
@@ -96,16 +124,48 @@ void MutterClipboard::open()
     connect(m_server.get(), &MutterClipboardServer::requested, this, &Clipboard::dataRequested);
     m_bus.connect(
         mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("Closed"), this, SLOT(closed()));
-    if (sessionCall(QStringLiteral("Start"), {}, sessionStartLimit).type() != QDBusMessage::ReplyMessage
-        || sessionCall(QStringLiteral("EnableClipboard"), {QVariantMap {}}, sessionStartLimit).type()
-            != QDBusMessage::ReplyMessage) {
-        m_problem = QStringLiteral("the compositor's remote desktop session would not share its clipboard");
+    const QString refused = QStringLiteral("the compositor's remote desktop session would not share its clipboard");
+    send(QDBusMessage::createMethodCall(
+             mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("Start")),
+        sessionStartLimit, [this, refused](const QDBusMessage& started) {
+            if (started.type() != QDBusMessage::ReplyMessage) {
+                opened(refused);
+                return;
+            }
+            QDBusMessage enable = QDBusMessage::createMethodCall(
+                mutterRemoteDesktop, m_session, mutterRemoteDesktopSession, QStringLiteral("EnableClipboard"));
+            enable.setArguments({QVariantMap {}});
+            send(enable, sessionStartLimit, [this, refused](const QDBusMessage& enabled) {
+                opened(enabled.type() == QDBusMessage::ReplyMessage ? std::nullopt : std::optional(refused));
+            });
+        });
+}
+
+void MutterClipboard::opened(const std::optional<QString>& problem)
+{
+    // Answers still on their way belong to the request that is over.
+    ++m_generation;
+    m_opening = false;
+    std::optional<int> retryMs;
+    if (problem) {
+        m_problem = *problem;
         end();
+        if (m_retriesLeft > 0) {
+            --m_retriesLeft;
+            retryMs = m_retryMs;
+            m_retry.start(m_retryMs);
+            m_retryMs *= 2;
+        }
+    } else {
+        m_problem.clear();
     }
+    if (onReopened)
+        onReopened(!problem, retryMs);
 }
 
 MutterClipboard::~MutterClipboard()
 {
+    ++m_generation;
     end();
 }
 
@@ -131,8 +191,13 @@ void MutterClipboard::end()
 
 void MutterClipboard::closed()
 {
-    m_problem = QStringLiteral("the compositor ended the remote desktop session");
+    const QString why = QStringLiteral("the compositor ended the remote desktop session");
     forget();
+    if (m_opening) {
+        opened(why);
+        return;
+    }
+    m_problem = why;
     if (onEnded)
         onEnded(m_problem);
 }
@@ -187,7 +252,7 @@ void MutterClipboard::setSelection(const std::vector<std::string>& types)
 
 void MutterClipboard::write(const ClipboardItem& item)
 {
-    if (m_session.isEmpty())
+    if (!available())
         return;
     if (item.empty()) {
         clear();
@@ -204,7 +269,7 @@ void MutterClipboard::write(const ClipboardItem& item)
 
 void MutterClipboard::clear()
 {
-    if (m_session.isEmpty())
+    if (!available())
         return;
     m_holding = false;
     m_awaitingOwnNotice = false;
@@ -225,7 +290,7 @@ std::uint32_t MutterClipboard::owner() const
 
 std::optional<QByteArray> MutterClipboard::receive(const std::string& mimeType) const
 {
-    if (m_session.isEmpty())
+    if (!available())
         return std::nullopt;
     const QDBusMessage reply = sessionCall(QStringLiteral("SelectionRead"), {QString::fromStdString(mimeType)});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

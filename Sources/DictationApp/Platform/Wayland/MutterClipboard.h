@@ -6,8 +6,10 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,21 +26,34 @@ namespace zorvi {
 // handed over in every text form Wayland and X applications ask for, on a
 // thread of its own (MutterClipboardServer); each request for its data
 // counts. A session mutter ends is forgotten (`onEnded` says so) until
-// `reopen` asks for a new one. Main thread.
+// `reopen` asks for a new one, without waiting: mutter's answers take the
+// next step from the event loop. Main thread.
 class MutterClipboard final : public Clipboard {
     Q_OBJECT
 public:
     explicit MutterClipboard(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~MutterClipboard() override;
 
-    // False where the session bus has no mutter, or it would not give us its clipboard.
-    bool available() const { return !m_session.isEmpty(); }
+    // How often a request that failed is asked again by itself, and the wait before the first retry (it doubles).
+    static constexpr int retries = 3;
+    static constexpr int firstRetryMs = 5000;
+
+    // False where the session bus has no mutter, or it would not give us its
+    // clipboard, and while a new session is asked for.
+    bool available() const { return !m_session.isEmpty() && !m_opening; }
     // Why not, when not.
     const QString& problem() const { return m_problem; }
-    // Asks mutter for a new session where the last one ended; whether there is one now.
+    // Asks mutter for a new session where the last one ended, and returns at
+    // once; a request that fails is asked again by itself `retries` times.
+    // False, asking nothing, while a session lasts, is asked for, or a retry waits.
     bool reopen();
+    // A session is asked for, or a retry waits.
+    bool reopening() const { return m_opening || m_retry.isActive(); }
     // Mutter ended the session, for the reason given.
     std::function<void(const QString&)> onEnded;
+    // A session asked for by `reopen` came, or not (`problem()` says why, and
+    // `retryMs` when it is asked again; nothing: not again).
+    std::function<void(bool opened, std::optional<int> retryMs)> onReopened;
 
     std::int64_t changeCount() const override { return m_changeCount; }
     std::int64_t dataRequests() const override { return m_pastRequests + (m_server ? m_server->requests() : 0); }
@@ -53,7 +68,14 @@ private Q_SLOTS:
     void closed();
 
 private:
-    void open();
+    // Asks for a session; at start-up (`Wait::yes`) the answers are waited for.
+    enum class Wait { no, yes };
+    void open(Wait wait);
+    // Sends `call`; `then` gets its reply, or an error one when none came within `limit`.
+    void send(const QDBusMessage& call, std::chrono::milliseconds limit, std::function<void(const QDBusMessage&)> then);
+    void created(const QDBusMessage& reply);
+    // The request is over: made, or failed for `problem`.
+    void opened(const std::optional<QString>& problem);
     QDBusMessage sessionCall(const QString& method, const QVariantList& arguments = {},
         std::chrono::milliseconds limit = ClipboardTransfer::transferLimit) const;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
@@ -64,6 +86,13 @@ private:
 
     QDBusConnection m_bus;
     QString m_session;
+    bool m_opening {false};
+    bool m_waitForAnswers {false};
+    // Rises with every request given up: a late answer to it is dropped.
+    quint64 m_generation {0};
+    QTimer m_retry;
+    int m_retriesLeft {0};
+    int m_retryMs {firstRetryMs};
     QString m_problem;
     // Ours while we hold the clipboard, with what it serves.
     bool m_holding {false};

@@ -3,10 +3,9 @@
 #include "Platform/Session/DesktopPortal.h"
 #include "Platform/Wayland/WaylandKeymap.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
@@ -14,6 +13,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,8 +33,8 @@ constexpr uint persistUntilRevoked = 2;
 // The interface version that takes and gives restore tokens.
 constexpr uint restoreTokenVersion = 2;
 // The desktop answers these requests without asking anyone, but a machine busy
-// starting a session can take many seconds to: a session given up then leaves
-// the user without typing until the next start. A stuck portal is given up.
+// starting a session can take many seconds to: a request given up is asked
+// again. A stuck portal is given up.
 constexpr int answerDeadlineMs = 30000;
 // The portal's back ends are found by their names and what they serve.
 const QString backEndPrefix = QStringLiteral("org.freedesktop.impl.portal.desktop.");
@@ -67,12 +67,16 @@ std::uint32_t modifierKeysym(Modifier modifier)
     return 0;
 }
 
-std::optional<uint> uintProperty(const QDBusConnection& bus, const QString& name)
+QDBusMessage propertyGet(const QString& name)
 {
     QDBusMessage get = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << remoteDesktop << name;
-    const QDBusMessage reply = bus.call(get, QDBus::Block, answerDeadlineMs);
+    return get;
+}
+
+std::optional<uint> uintOf(const QDBusMessage& reply)
+{
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
@@ -81,26 +85,12 @@ std::optional<uint> uintProperty(const QDBusConnection& bus, const QString& name
     return ok && value.typeId() == QMetaType::UInt ? std::optional(number) : std::nullopt;
 }
 
-// The running back ends that serve the portal's remote desktop: the portal
-// hands our session to one of them, and tells us nothing when it goes.
-QStringList remoteDesktopBackEnds(const QDBusConnection& bus)
+// No answer came in time: the portal may be stuck, or busy.
+bool unanswered(const QDBusMessage& reply)
 {
-    QStringList found;
-    const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
-    if (!names.isValid())
-        return found;
-    for (const QString& name : names.value()) {
-        if (!name.startsWith(backEndPrefix))
-            continue;
-        const QDBusMessage reply
-            = bus.call(QDBusMessage::createMethodCall(name, portalPath,
-                           QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
-                QDBus::Block, backEndDeadlineMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-            && reply.arguments().constFirst().toString().contains(backEndRemoteDesktop))
-            found.push_back(name);
-    }
-    return found;
+    return reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
 }
 
 // Errors of a key that say the portal knows our session no more (it started
@@ -122,55 +112,238 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(
     , m_keymap(std::move(keymap))
     , m_restoreToken(std::move(restoreToken))
     , m_bus(std::move(bus))
-{ }
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this,
+        [this] { failed(QStringLiteral("the desktop portal did not answer in time")); });
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &RemoteDesktopKeyboard::begin);
+}
 
 RemoteDesktopKeyboard::~RemoteDesktopKeyboard()
 {
+    ++m_generation;
     close();
 }
 
 bool RemoteDesktopKeyboard::open()
 {
-    if (!m_bus.isConnected()) {
-        m_problem = QStringLiteral("there is no session bus");
-        return false;
+    m_retriesLeft = 0;
+    begin();
+    // At start-up the way to type is chosen by the answers: they are waited for
+    // until the desktop is asked to start the session (the user may take long).
+    if (m_pending != Step::none && m_pending != Step::start) {
+        QEventLoop waiting;
+        m_waiting = &waiting;
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waiting = nullptr;
     }
-    const std::optional<uint> types = uintProperty(m_bus, QStringLiteral("AvailableDeviceTypes"));
-    if (!types) {
-        m_problem = QStringLiteral("the desktop portal offers no remote desktop");
+    return asking() || m_started;
+}
+
+bool RemoteDesktopKeyboard::askAgain()
+{
+    if (holdsSession())
         return false;
+    m_retriesLeft = retries;
+    m_retryMs = firstRetryMs;
+    begin();
+    return asking();
+}
+
+void RemoteDesktopKeyboard::step(Step next)
+{
+    m_pending = next;
+    if (m_waiting && (next == Step::none || next == Step::start))
+        m_waiting->quit();
+}
+
+void RemoteDesktopKeyboard::begin()
+{
+    if (!m_bus.isConnected()) {
+        m_retriesLeft = 0;
+        failed(QStringLiteral("there is no session bus"));
+        return;
+    }
+    ++m_generation;
+    m_failedLast = false;
+    step(Step::types);
+    send(propertyGet(QStringLiteral("AvailableDeviceTypes")), answerDeadlineMs,
+        [this](const QDBusMessage& reply) { typesFound(reply); });
+}
+
+void RemoteDesktopKeyboard::send(
+    const QDBusMessage& call, int deadlineMs, std::function<void(const QDBusMessage&)> then)
+{
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, deadlineMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, watcher, generation = m_generation, then = std::move(then)] {
+            watcher->deleteLater();
+            if (generation == m_generation)
+                then(watcher->reply());
+        });
+}
+
+void RemoteDesktopKeyboard::typesFound(const QDBusMessage& reply)
+{
+    const std::optional<uint> types = uintOf(reply);
+    if (!types) {
+        failed(unanswered(reply) ? QStringLiteral("the desktop portal did not answer in time")
+                                 : QStringLiteral("the desktop portal offers no remote desktop"));
+        return;
     }
     if ((*types & keyboardDevice) == 0) {
-        m_problem = QStringLiteral("the desktop portal's remote desktop offers no keyboard");
-        return false;
+        // Asking again changes nothing.
+        m_retriesLeft = 0;
+        failed(QStringLiteral("the desktop portal's remote desktop offers no keyboard"));
+        return;
     }
     m_offersKeyboard = true;
-    m_version = uintProperty(m_bus, QStringLiteral("version")).value_or(1);
+    step(Step::version);
+    send(propertyGet(QStringLiteral("version")), answerDeadlineMs, [this](const QDBusMessage& version) {
+        m_version = uintOf(version).value_or(1);
+        const QString createToken = nextToken();
+        QDBusMessage create
+            = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("CreateSession"));
+        create << QVariantMap {
+            {QStringLiteral("handle_token"), createToken}, {QStringLiteral("session_handle_token"), createToken}};
+        request(create, createToken, Step::create);
+    });
+}
 
-    const QString createToken = nextToken();
-    QDBusMessage create
-        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("CreateSession"));
-    create << QVariantMap {
-        {QStringLiteral("handle_token"), createToken}, {QStringLiteral("session_handle_token"), createToken}};
-    if (!request(create, createToken, Step::create) || !awaitAnswer() || *m_response != 0) {
-        m_problem = QStringLiteral("the desktop portal made no remote desktop session");
+void RemoteDesktopKeyboard::request(const QDBusMessage& call, const QString& token, Step next)
+{
+    // Subscribed before the request is made, so the answer cannot come first.
+    m_pendingPath = DesktopPortal::requestPath(m_bus, token);
+    step(next);
+    m_bus.connect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+        SLOT(answered(uint, QVariantMap)));
+    // The start waits for the user, who may take long.
+    if (next != Step::start)
+        m_deadline.start(answerDeadlineMs);
+    send(call, answerDeadlineMs, [this, next](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage && m_pending == next)
+            failed(QStringLiteral("the desktop portal refused the request: ") + reply.errorMessage());
+    });
+}
+
+void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
+{
+    const Step answeredStep = m_pending;
+    m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
+        SLOT(answered(uint, QVariantMap)));
+    m_pendingPath.clear();
+    m_deadline.stop();
+    switch (answeredStep) {
+    case Step::create: {
+        if (response != 0) {
+            failed(QStringLiteral("the desktop portal made no remote desktop session"));
+            return;
+        }
+        // The handle is a string in the portal's answer, an object path in some back ends.
+        const QVariant handle = results.value(QStringLiteral("session_handle"));
+        m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
+        if (!m_session.startsWith(QLatin1Char('/'))) {
+            m_session.clear();
+            failed(QStringLiteral("the desktop portal made no remote desktop session"));
+            return;
+        }
+        m_bus.connect(
+            portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
+        sessionMade();
+        return;
+    }
+    case Step::select: {
+        if (response != 0) {
+            failed(QStringLiteral("the desktop portal gave the session no keyboard"));
+            return;
+        }
+        // The desktop may ask the user now: the answer comes when they have.
+        const QString startToken = nextToken();
+        QDBusMessage start
+            = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("Start"));
+        start << QVariant::fromValue(QDBusObjectPath(m_session)) << QString()
+              << QVariantMap {{QStringLiteral("handle_token"), startToken}};
+        m_problem = QStringLiteral("the desktop has not allowed typing yet");
+        request(start, startToken, Step::start);
+        return;
+    }
+    case Step::start:
+        break;
+    case Step::none:
+    case Step::types:
+    case Step::version:
+    case Step::backEnds:
+        return;
+    }
+    step(Step::none);
+    bool typed = false;
+    const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
+    if (response != 0 || !typed || (devices & keyboardDevice) == 0) {
+        // 1: the user said no, which is not asked again by itself; any other:
+        // the desktop's side failed (its back end may have ended while starting the session).
+        m_problem = response == 1 ? QStringLiteral("the user did not allow typing")
+            : response != 0       ? QStringLiteral("the desktop could not start the session")
+                                  : QStringLiteral("the desktop started the session without a keyboard");
         close();
-        return false;
+        if (onAnswer)
+            onAnswer();
+        if (response != 1)
+            failed(m_problem);
+        return;
     }
-    // The handle is a string in the portal's answer, an object path in some back ends.
-    const QVariant handle = m_results.value(QStringLiteral("session_handle"));
-    m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
-    if (!m_session.startsWith(QLatin1Char('/'))) {
-        m_session.clear();
-        m_problem = QStringLiteral("the desktop portal made no remote desktop session");
-        return false;
+    m_started = true;
+    m_startedOnce = true;
+    m_problem.clear();
+    const QVariant token = results.value(QStringLiteral("restore_token"));
+    if (token.typeId() == QMetaType::QString && !token.toString().isEmpty()) {
+        // Handed back when a session is asked for again in this run too.
+        m_restoreToken = token.toString();
+        if (onRestoreToken)
+            onRestoreToken(m_restoreToken);
     }
-    m_bus.connect(
-        portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
-    // The back end runs by now: the portal has handed it the session.
-    m_backEnds = remoteDesktopBackEnds(m_bus);
-    watchServices();
+    if (onAnswer)
+        onAnswer();
+}
 
+// The back end runs by now: the portal has handed it the session. Which of
+// the running ones serve a remote desktop is asked of each, without waiting.
+void RemoteDesktopKeyboard::sessionMade()
+{
+    step(Step::backEnds);
+    const QDBusMessage list = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+    send(list, backEndDeadlineMs, [this](const QDBusMessage& reply) {
+        QStringList candidates;
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            for (const QString& name : reply.arguments().constFirst().toStringList())
+                if (name.startsWith(backEndPrefix))
+                    candidates.push_back(name);
+        if (candidates.isEmpty()) {
+            backEndsFound({});
+            return;
+        }
+        auto found = std::make_shared<QStringList>();
+        auto left = std::make_shared<qsizetype>(candidates.size());
+        for (const QString& name : candidates) {
+            send(QDBusMessage::createMethodCall(name, portalPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                     QStringLiteral("Introspect")),
+                backEndDeadlineMs, [this, name, found, left](const QDBusMessage& description) {
+                    if (description.type() == QDBusMessage::ReplyMessage && !description.arguments().isEmpty()
+                        && description.arguments().constFirst().toString().contains(backEndRemoteDesktop))
+                        found->push_back(name);
+                    if (--*left == 0)
+                        backEndsFound(*found);
+                });
+        }
+    });
+}
+
+void RemoteDesktopKeyboard::backEndsFound(QStringList found)
+{
+    found.sort();
+    m_backEnds = std::move(found);
+    watchServices();
     const QString selectToken = nextToken();
     QVariantMap options {{QStringLiteral("handle_token"), selectToken}, {QStringLiteral("types"), keyboardDevice}};
     if (m_version >= restoreTokenVersion) {
@@ -181,32 +354,27 @@ bool RemoteDesktopKeyboard::open()
     QDBusMessage select
         = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("SelectDevices"));
     select << QVariant::fromValue(QDBusObjectPath(m_session)) << options;
-    if (!request(select, selectToken, Step::select) || !awaitAnswer() || *m_response != 0) {
-        m_problem = QStringLiteral("the desktop portal gave the session no keyboard");
-        close();
-        return false;
-    }
-
-    // The desktop may ask the user now: the answer comes when they have.
-    const QString startToken = nextToken();
-    QDBusMessage start
-        = QDBusMessage::createMethodCall(portalService, portalPath, remoteDesktop, QStringLiteral("Start"));
-    start << QVariant::fromValue(QDBusObjectPath(m_session)) << QString()
-          << QVariantMap {{QStringLiteral("handle_token"), startToken}};
-    if (!request(start, startToken, Step::start)) {
-        m_problem = QStringLiteral("the desktop portal did not start the session");
-        close();
-        return false;
-    }
-    m_problem = QStringLiteral("the desktop has not allowed typing yet");
-    return true;
+    request(select, selectToken, Step::select);
 }
 
-bool RemoteDesktopKeyboard::askAgain()
+void RemoteDesktopKeyboard::failed(const QString& why)
 {
-    if (!m_session.isEmpty())
-        return false;
-    return open();
+    // Answers still on their way belong to the request given up.
+    ++m_generation;
+    m_deadline.stop();
+    m_failedLast = true;
+    m_problem = why;
+    close();
+    step(Step::none);
+    std::optional<int> retryMs;
+    if (m_retriesLeft > 0) {
+        --m_retriesLeft;
+        retryMs = m_retryMs;
+        m_retry.start(m_retryMs);
+        m_retryMs *= 2;
+    }
+    if (onRequestFailed)
+        onRequestFailed(retryMs);
 }
 
 void RemoteDesktopKeyboard::watchServices()
@@ -236,76 +404,14 @@ void RemoteDesktopKeyboard::ended(const QString& why)
 {
     if (m_session.isEmpty())
         return;
+    if (asking()) {
+        // The request fails with it: asked again as any request that failed.
+        failed(why);
+        return;
+    }
     m_problem = why;
     // The portal is told, so that it forgets the session too.
     close();
-    if (m_waiting)
-        m_waiting->quit();
-    if (onAnswer)
-        onAnswer();
-}
-
-bool RemoteDesktopKeyboard::request(QDBusMessage call, const QString& token, Step step)
-{
-    // Subscribed before the request is made, so the answer cannot come first.
-    m_pendingPath = DesktopPortal::requestPath(m_bus, token);
-    m_pending = step;
-    m_response.reset();
-    m_results.clear();
-    m_bus.connect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
-        SLOT(answered(uint, QVariantMap)));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerDeadlineMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return true;
-    m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
-        SLOT(answered(uint, QVariantMap)));
-    m_pending = Step::none;
-    return false;
-}
-
-bool RemoteDesktopKeyboard::awaitAnswer()
-{
-    if (!m_response) {
-        QEventLoop waiting;
-        QTimer::singleShot(answerDeadlineMs, &waiting, &QEventLoop::quit);
-        m_waiting = &waiting;
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
-        m_waiting = nullptr;
-    }
-    return m_response.has_value();
-}
-
-void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
-{
-    const Step step = std::exchange(m_pending, Step::none);
-    m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
-        SLOT(answered(uint, QVariantMap)));
-    m_response = response;
-    m_results = results;
-    if (m_waiting)
-        m_waiting->quit();
-    if (step != Step::start)
-        return;
-    bool typed = false;
-    const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
-    if (response != 0 || !typed || (devices & keyboardDevice) == 0) {
-        // 1: the user said no; any other: the desktop's side failed (its
-        // backend may have ended while starting the session).
-        m_problem = response == 1 ? QStringLiteral("the user did not allow typing")
-            : response != 0       ? QStringLiteral("the desktop could not start the session")
-                                  : QStringLiteral("the desktop started the session without a keyboard");
-        close();
-    } else {
-        m_started = true;
-        m_problem.clear();
-        const QVariant token = results.value(QStringLiteral("restore_token"));
-        if (token.typeId() == QMetaType::QString && !token.toString().isEmpty()) {
-            // Handed back when a session is asked for again in this run too.
-            m_restoreToken = token.toString();
-            if (onRestoreToken)
-                onRestoreToken(m_restoreToken);
-        }
-    }
     if (onAnswer)
         onAnswer();
 }
@@ -316,8 +422,13 @@ void RemoteDesktopKeyboard::closed(const QVariantMap&)
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(closed(QVariantMap)));
     // Ended by the portal: nothing to tell it.
     m_session.clear();
+    const QString why = QStringLiteral("the desktop ended the remote desktop session");
+    if (asking()) {
+        failed(why);
+        return;
+    }
     close();
-    m_problem = QStringLiteral("the desktop ended the remote desktop session");
+    m_problem = why;
     if (onAnswer)
         onAnswer();
 }
@@ -370,10 +481,10 @@ QString RemoteDesktopKeyboard::nextToken()
 
 void RemoteDesktopKeyboard::close()
 {
-    if (m_pending != Step::none)
+    if (!m_pendingPath.isEmpty())
         m_bus.disconnect(portalService, m_pendingPath, requestInterface, QStringLiteral("Response"), this,
             SLOT(answered(uint, QVariantMap)));
-    m_pending = Step::none;
+    m_pendingPath.clear();
     m_started = false;
     // Called from the watcher's own signal too.
     if (m_services) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
@@ -29,27 +30,40 @@ class WaylandKeymap;
 // desktop has answered, no key is sent. The session ends with the portal's
 // `Closed`, and also, unsaid, when the portal or its back end goes away
 // (GNOME 43's portal says nothing when its back end crashes, while mutter
-// ends the session under it); `askAgain` then asks for a new one. Main thread.
+// ends the session under it); `askAgain` then asks for a new one. Every
+// request goes out without blocking: each answer takes the next step from the
+// event loop, so a portal that does not answer stops nothing. Main thread.
 class RemoteDesktopKeyboard final : public QObject, public SymbolKeyboard {
     Q_OBJECT
 public:
+    // How often a request that failed is asked again by itself, and the wait before the first retry (it doubles).
+    static constexpr int retries = 3;
+    static constexpr int firstRetryMs = 5000;
+
     // `keymap` gives the user's layout as the compositor hands it to clients (nothing: not known); `restoreToken` is
     // the one the portal handed out last time (empty: none).
     RemoteDesktopKeyboard(KeymapSource keymap, QString restoreToken,
         QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~RemoteDesktopKeyboard() override;
 
-    // Asks the portal for a session with a keyboard and waits a few seconds
-    // at most for it; then asks to start it, which the desktop may put to
-    // the user. True when the portal offers a keyboard and made the session;
-    // otherwise `problem()` says why.
+    // Asks the portal for a session with a keyboard and waits, at start-up,
+    // until it has been asked to start it, which the desktop may put to the
+    // user. True when the portal offers a keyboard and made the session (or
+    // started it at once); otherwise `problem()` says why. Not asked again.
     bool open();
     // Asks for a new session where the last one ended, failed or was refused,
-    // as `open` does (the desktop may ask the user again); false, asking
-    // nothing, while a session is being asked for or runs.
+    // and returns at once; a request that fails (an error, no answer in time)
+    // is asked again by itself `retries` times, the user's refusal is not.
+    // False, asking nothing, while a session runs, is asked for, or a retry waits.
     bool askAgain();
-    // A session is being asked for or runs: nothing to ask again.
-    bool holdsSession() const { return !m_session.isEmpty(); }
+    // A session runs, is being asked for, or a retry waits: nothing to ask again.
+    bool holdsSession() const { return !m_session.isEmpty() || asking() || m_retry.isActive(); }
+    // A request is out: the desktop may show its window for it.
+    bool asking() const { return m_pending != Step::none; }
+    // The last request failed (an error, or no answer in time), and none is out now.
+    bool failedLast() const { return m_failedLast; }
+    // The desktop started a session with a keyboard at some time in this run.
+    bool startedOnce() const { return m_startedOnce; }
     // The portal's back ends that serve its remote desktop, as found when the
     // last session was made ("org.freedesktop.impl.portal.desktop.gnome").
     const QStringList& backEnds() const { return m_backEnds; }
@@ -65,6 +79,8 @@ public:
     std::function<void(const QString&)> onRestoreToken;
     // The desktop answered the start (allowed or not), or ended the session.
     std::function<void()> onAnswer;
+    // A request failed (`problem()` says how); `retryMs` until it is asked again, or nothing: not again.
+    std::function<void(std::optional<int> retryMs)> onRequestFailed;
 
 private Q_SLOTS:
     void answered(uint response, const QVariantMap& results);
@@ -72,12 +88,22 @@ private Q_SLOTS:
     void serviceGone(const QString& service);
 
 private:
-    enum class Step { none, create, select, start };
+    enum class Step { none, types, version, create, backEnds, select, start };
 
+    // Starts a request from its first step.
+    void begin();
+    // Sends `call` without waiting; `then` gets its reply (an error one when none came in time),
+    // unless the request was given up meanwhile.
+    void send(const QDBusMessage& call, int deadlineMs, std::function<void(const QDBusMessage&)> then);
     // Sends `call` as a portal request whose answer goes to `answered`.
-    bool request(QDBusMessage call, const QString& token, Step step);
-    // Waits for the answer to the pending request; false when none came in time.
-    bool awaitAnswer();
+    void request(const QDBusMessage& call, const QString& token, Step step);
+    void typesFound(const QDBusMessage& reply);
+    void sessionMade();
+    void backEndsFound(QStringList found);
+    // The request failed at its current step: `why`. Asked again while retries are left.
+    void failed(const QString& why);
+    // Moves to `next`; `open` stops waiting once the request is out or over.
+    void step(Step next);
     QString nextToken();
     bool key(int keysym, bool pressed);
     // Watches the portal and the back ends that serve its remote desktop: either going ends the session.
@@ -93,10 +119,18 @@ private:
     QString m_session;
     QString m_pendingPath;
     Step m_pending {Step::none};
-    std::optional<uint> m_response;
-    QVariantMap m_results;
+    // Rises with every request and every give-up: a late answer to an older one is dropped.
+    quint64 m_generation {0};
+    // Gives up the pending request when the portal's answer takes too long.
+    QTimer m_deadline;
+    // Asks again after a request failed.
+    QTimer m_retry;
+    int m_retriesLeft {0};
+    int m_retryMs {firstRetryMs};
     QEventLoop* m_waiting {nullptr};
     bool m_started {false};
+    bool m_startedOnce {false};
+    bool m_failedLast {false};
     int m_tokens {0};
     QString m_problem;
     bool m_offersKeyboard {false};
