@@ -1,25 +1,34 @@
 // The dictation engine delivering into real windows through the real
 // inserter and frontmost-application reader; audio, service and indicator
 // are the core's in-memory twins.
+#include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/LastTextReplacer.h"
+#include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Dictation/DictationController.h"
 #include "Kit/Fields/NaturalTextField.h"
+#include "Output/LearningAvailability.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Support/Json.h"
 #include "TargetField.h"
 #include "Twins/InMemoryAudio.h"
+#include "Twins/InMemoryDefaults.h"
 #include "Twins/InMemoryIndicator.h"
 #include "Twins/InMemoryMetrics.h"
 #include "Twins/InMemoryNetwork.h"
 #include "Twins/InMemoryServer.h"
+#include "Twins/InMemoryTransformer.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,7 +44,19 @@ using Toolkit = TargetField::Toolkit;
 
 class Delivery : public testing::Test {
 protected:
-    Delivery() { audio->confirmStopsAtOnce(true); }
+    // What the result chips do: copy their new version (no replacer), or
+    // replace the last dictation through the real replacer, a real
+    // correction watch following each dictation as spoken.
+    enum class Chips { copy, replace };
+
+    explicit Delivery(Chips chips = Chips::copy)
+        : replacer(chips == Chips::replace ? std::make_shared<LastTextReplacer>(*inserter) : nullptr)
+        , watcher(chips == Chips::replace ? std::make_shared<CorrectionWatcher>(
+                      availability, [] { return true; }, Diagnostics::silent())
+                                          : nullptr)
+    {
+        audio->confirmStopsAtOnce(true);
+    }
 
     // One second of speech, from the press of the talk key to its release.
     void dictate()
@@ -81,6 +102,13 @@ protected:
     std::shared_ptr<InMemoryServer> server = std::make_shared<InMemoryServer>();
     std::shared_ptr<InMemoryIndicator> indicator = std::make_shared<InMemoryIndicator>();
     std::shared_ptr<InMemoryMetrics> metrics = std::make_shared<InMemoryMetrics>();
+    std::shared_ptr<InMemoryTransformer> transformer = std::make_shared<InMemoryTransformer>();
+    InMemoryDefaults defaults;
+    LearningAvailability availability {"learningAvailability", defaults};
+    std::shared_ptr<LastTextReplacer> replacer;
+    std::shared_ptr<CorrectionWatcher> watcher;
+    // The transform applied to every dictation, when set.
+    std::optional<std::string> autoApply {};
     TimePoint clock = fromUnixSeconds(1'700'000'000);
     int ids = 0;
     DictationController controller {DictationController::Collaborators {
@@ -93,6 +121,11 @@ protected:
         .metrics = metrics,
         .now = [this] { return clock; },
         .newId = [this] { return "dictation-" + std::to_string(++ids); },
+        .watcher
+        = watcher ? std::static_pointer_cast<CorrectionWatchPort>(watcher) : std::make_shared<NoCorrectionWatch>(),
+        .replacer = replacer,
+        .transformer = transformer,
+        .autoApply = [this] { return autoApply; },
     }};
 };
 
@@ -161,6 +194,8 @@ TEST_F(Delivery, APageWithTheFocusInNoFieldGetsNothingAndTheTextIsCopied)
 // the window manager's focus as a user's click gives it.
 class OwnWindowDelivery : public Delivery {
 protected:
+    using Delivery::Delivery;
+
     // `focus` has the keyboard in `window`, and the window manager names the
     // window the active one.
     static bool focusedInFront(QWidget& window, QWidget& focus)
@@ -302,6 +337,179 @@ TEST_F(OwnWindowDelivery, OurWindowWithNoFieldToTypeIntoGetsNothing)
         }
         EXPECT_EQ(OtherClient::readClipboard(), c.copied ? "words for no field of ours" : "the user's own copy");
     }
+}
+
+// After a dictation into our own field, the result chips replace it there,
+// in this process, as it was typed. Nothing of ours is searched over the
+// accessibility bus: our windows answer it on this very thread, so every such
+// call waits for itself until its time-out, the interface frozen meanwhile.
+class OwnWindowChips : public OwnWindowDelivery {
+protected:
+    OwnWindowChips()
+        : OwnWindowDelivery(Chips::replace)
+    { }
+
+    // A dictation that Polish rewrote on its way into the field.
+    void dictatePolished(const std::string& spoken, const std::string& polished)
+    {
+        // Apart from the last automatic rewrite by more than its least gap.
+        clock += std::chrono::seconds(30);
+        autoApply = "polish";
+        dictate();
+        reply(spoken);
+        autoApply.reset();
+        ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {polished}));
+    }
+
+    void pressChip(const ResultChip& chip) { controller.handle(ControllerEvent::ApplyChip {chip}); }
+
+    static std::uint64_t callsUnanswered() { return AccessibleCalls::unanswered(); }
+};
+
+TEST_F(OwnWindowChips, AChipReplacesTheDictationInOurFieldAsTypedAndLeavesTheClipboardAlone)
+{
+    const OtherClient::Copy users("the user's own copy");
+    QWidget window;
+    auto* field = new app::NaturalTextField(&window);
+    field->setText(QStringLiteral("Find"));
+    std::vector<std::string> typed;
+    QObject::connect(field, &app::NaturalTextField::textTyped,
+        [&typed](const QString& text) { typed.push_back(text.toStdString()); });
+    ASSERT_TRUE(focusedInFront(window, *field));
+    field->end(false);
+    const std::uint64_t unanswered = callsUnanswered();
+
+    dictatePolished("hello world", "Hello, world.");
+    ASSERT_EQ(field->text().toStdString(), "Find Hello, world.");
+    EXPECT_EQ(
+        indicator->states().back(), IndicatorState::resultChips(ResultChip::transform("polish"), ChipPhase::ready()));
+
+    pressChip(ResultChip::asSpoken());
+    EXPECT_EQ(field->text().toStdString(), "Find hello world");
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    EXPECT_EQ(indicator->states().back(), IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::switched()));
+
+    // And back, once the service rewrote it again.
+    pressChip(ResultChip::transform("polish"));
+    ASSERT_TRUE(transformer->complete(transformer->requests().back().id, Transformed {"Hello, world."}));
+    EXPECT_EQ(field->text().toStdString(), "Find Hello, world.");
+
+    EXPECT_EQ(typed, (std::vector<std::string> {"Find Hello, world.", "Find hello world", "Find Hello, world."}));
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(keys.pastes(), 0);
+    EXPECT_EQ(callsUnanswered(), unanswered) << "a call into our own process waited for itself";
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+}
+
+// A text editor of ours takes the new version as one typed change: the
+// user's undo brings back the text the chip replaced.
+TEST_F(OwnWindowChips, OurTextEditorTakesTheNewVersionAndUndoesItAsTyping)
+{
+    QWidget window;
+    auto* editor = new QTextEdit(&window);
+    editor->setPlainText(QStringLiteral("Dear Sam,\n"));
+    editor->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(focusedInFront(window, *editor));
+
+    dictatePolished("thanks a lot", "Thanks a lot!");
+    ASSERT_EQ(editor->toPlainText().toStdString(), "Dear Sam,\nThanks a lot!");
+    pressChip(ResultChip::asSpoken());
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Dear Sam,\nthanks a lot");
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_FALSE(noticeShown());
+    editor->undo();
+    EXPECT_EQ(editor->toPlainText().toStdString(), "Dear Sam,\nThanks a lot!");
+}
+
+// Where the text no longer stands as it was typed, or its field lost the
+// keyboard or takes no such text, the new version is copied with its notice:
+// our fields keep what they hold, and still nothing of ours is searched.
+TEST_F(OwnWindowChips, ANewVersionThatCannotReplaceTheTextInOurFieldIsCopied)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit& field, QLineEdit& other)> after;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"the user typed on after it", [](QLineEdit& field, QLineEdit&) { field.insert(QStringLiteral(" Bye.")); },
+            "Hello, world. Bye."},
+        {"the caret moved away from it", [](QLineEdit& field, QLineEdit&) { field.setCursorPosition(0); },
+            "Hello, world."},
+        {"the user selected it", [](QLineEdit& field, QLineEdit&) { field.selectAll(); }, "Hello, world."},
+        {"another field of ours has the keyboard",
+            [](QLineEdit&, QLineEdit& other) {
+                other.setFocus();
+                ASSERT_TRUE(waitUntil([&] { return other.hasFocus(); }));
+            },
+            "Hello, world."},
+        {"the field became read-only", [](QLineEdit& field, QLineEdit&) { field.setReadOnly(true); }, "Hello, world."},
+        {"the field refuses the new version",
+            [](QLineEdit& field, QLineEdit&) {
+                field.setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Z].*")), &field));
+            },
+            "Hello, world."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        ASSERT_TRUE(focusedInFront(window, *field));
+        const std::uint64_t unanswered = callsUnanswered();
+        dictatePolished("hello world", "Hello, world.");
+        ASSERT_EQ(field->text().toStdString(), "Hello, world.");
+        c.after(*field, *other);
+        indicator->clear();
+
+        pressChip(ResultChip::asSpoken());
+        EXPECT_TRUE(showed(NoticeKind::newVersionCopied));
+        EXPECT_EQ(field->text().toStdString(), c.kept);
+        EXPECT_EQ(other->text().toStdString(), "");
+        EXPECT_EQ(keys.pastes(), 0);
+        EXPECT_EQ(callsUnanswered(), unanswered) << "a call into our own process waited for itself";
+        EXPECT_EQ(OtherClient::readClipboard(), "hello world");
+    }
+}
+
+// The correction watch after a dictation as spoken reads no field of ours:
+// it would look for the field over the bus, from this thread.
+TEST_F(OwnWindowChips, NoCorrectionWindowOpensOverOurField)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    ASSERT_TRUE(focusedInFront(window, *field));
+    const std::uint64_t unanswered = callsUnanswered();
+
+    dictate();
+    reply("see you soon");
+    ASSERT_EQ(field->text().toStdString(), "see you soon");
+    // Past the watch's start and its first look, unless it searched sooner.
+    const auto watched = CorrectionWatcher::beginDelay + 2 * CorrectionWatcher::tickInterval;
+    waitUntil([&] { return watcher->isOpen() || callsUnanswered() != unanswered; }, static_cast<int>(watched.count()));
+    EXPECT_FALSE(watcher->isOpen());
+    EXPECT_EQ(callsUnanswered(), unanswered) << "a call into our own process waited for itself";
+}
+
+// A selection in our own field is read with the copy keys, which this process
+// serves, and never through a search of ours over the bus.
+TEST_F(OwnWindowDelivery, TheSelectionInOurFieldIsReadWithNoSearchOfOurs)
+{
+    const OtherClient::Copy users("the user's own copy");
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("Hello world"), &window);
+    ASSERT_TRUE(focusedInFront(window, *field));
+    field->setSelection(6, 5);
+    SelectionReader reader(*inserter);
+    const std::uint64_t unanswered = AccessibleCalls::unanswered();
+
+    EXPECT_EQ(reader.read(), (SelectionRead {SelectedText {Selection {"world", false}}}));
+    EXPECT_EQ(AccessibleCalls::unanswered(), unanswered) << "a call into our own process waited for itself";
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
 } // namespace

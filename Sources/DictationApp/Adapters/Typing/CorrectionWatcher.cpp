@@ -2,6 +2,7 @@
 
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/OwnField.h"
 #include "Output/CorrectionExtractor.h"
 #include "Output/LearningAvailability.h"
 #include "Text/Unicode.h"
@@ -42,6 +43,10 @@ void CorrectionWatcher::begin(const std::string& inserted, const AppContext& con
 {
     if (generation != m_generation)
         return;
+    // Our own windows answer the bus on this thread: a read of them from here
+    // waits for itself. Their fields are typed into in this process, not watched.
+    if (OwnField::keyboardIsOurs())
+        return;
     const auto app = FrontmostApp::application();
     if (app.appId.empty() || app.appId != context.appId)
         return;
@@ -68,7 +73,12 @@ void CorrectionWatcher::tick()
         finish();
         return;
     }
-    // The user left the field. Nothing focused at all does not end the window.
+    // The user left the field, for a window of ours (never searched from here)
+    // or another field. Nothing focused at all does not end the window.
+    if (OwnField::keyboardIsOurs()) {
+        finish();
+        return;
+    }
     const auto focused = LearningProbe::focusedElement();
     if (focused && *focused != *m_element) {
         finish();

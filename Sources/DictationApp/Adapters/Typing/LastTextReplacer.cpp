@@ -42,6 +42,15 @@ void LastTextReplacer::remember(const std::string& inserted)
     m_element.reset();
     m_text = inserted;
     m_target.reset();
+    m_ownField.reset();
+    m_inOwnWindow = OwnField::keyboardIsOurs();
+    if (m_inOwnWindow) {
+        // Typed in this process, and found there: no look over the bus.
+        m_looking = {};
+        if (auto field = OwnField::focused(); field && field->endsAtCursor(inserted))
+            m_ownField = std::move(field);
+        return;
+    }
     auto landing = std::make_shared<std::promise<Landing>>();
     m_looking = landing->get_future().share();
     QThreadPool::globalInstance()->start([landing, inserted] { landing->set_value(look(inserted)); });
@@ -81,6 +90,8 @@ void LastTextReplacer::forget()
     m_element.reset();
     m_text.reset();
     m_target.reset();
+    m_inOwnWindow = false;
+    m_ownField.reset();
 }
 
 std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget(std::chrono::milliseconds timeout)
@@ -107,6 +118,12 @@ std::optional<InPlaceReplacer::Target> LastTextReplacer::resolveTarget(std::chro
 
 ReplaceOutcome LastTextReplacer::replaceLast(const std::string& with)
 {
+    if (m_inOwnWindow)
+        return replaceInOwnField(with);
+    // A window of ours has the keys now, not the field the text went into;
+    // a search from here would wait on our own answers.
+    if (OwnField::keyboardIsOurs())
+        return copy(with);
     const std::int64_t generation = m_generation;
     settle();
     // The text to replace is no longer the last one: a newer dictation landed while the field was looked at.
@@ -150,6 +167,15 @@ bool LastTextReplacer::readyToPaste(const InPlaceReplacer::Target& target, std::
         return false;
     const AtSpi::Call call(timeout);
     return InPlaceReplacer::verify(target.element, target.range, target.text) && InPlaceReplacer::select(target);
+}
+
+ReplaceOutcome LastTextReplacer::replaceInOwnField(const std::string& with)
+{
+    // The field keeps the keyboard and the text as it was typed, else the new version is copied.
+    if (!m_ownField || !m_text || !m_ownField->hasKeyboard() || !m_ownField->replaceBeforeCursor(*m_text, with))
+        return copy(with);
+    m_text = with;
+    return ReplaceOutcome::replaced;
 }
 
 ReplaceOutcome LastTextReplacer::copy(const std::string& text)

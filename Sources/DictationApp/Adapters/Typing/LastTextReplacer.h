@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Adapters/Typing/InPlaceReplacer.h"
+#include "Adapters/Typing/OwnField.h"
 #include "Ports/ReplacerPort.h"
 
 #include <chrono>
@@ -20,7 +21,9 @@ class TextInserter;
 // application) is tried once more, patiently, before that. The field is
 // looked for as the text lands, with the same patience, on a thread of its
 // own: the interface goes on meanwhile, and a replacement waits for the look
-// to end. Main thread.
+// to end. A text typed into a field of our own windows is replaced there, in
+// this process, as it was typed: our windows answer the bus on this very
+// thread, so nothing of ours is searched over it. Main thread.
 class LastTextReplacer final : public ReplacerPort {
 public:
     explicit LastTextReplacer(TextInserter& inserter);
@@ -42,12 +45,16 @@ private:
     std::optional<InPlaceReplacer::Target> resolveTarget(std::chrono::milliseconds timeout);
     // The target still has the focus and its text, and is selected.
     bool readyToPaste(const InPlaceReplacer::Target& target, std::chrono::milliseconds timeout) const;
+    ReplaceOutcome replaceInOwnField(const std::string& with);
     ReplaceOutcome copy(const std::string& text);
 
     TextInserter& m_inserter;
     std::optional<AccessibleElement> m_element {};
     std::optional<std::string> m_text {};
     std::optional<InPlaceReplacer::Target> m_target {};
+    // The last text was typed in one of our windows, into this field when it still holds it.
+    bool m_inOwnWindow {false};
+    std::optional<OwnField> m_ownField {};
     std::shared_future<Landing> m_looking {};
     std::int64_t m_generation {0};
 };

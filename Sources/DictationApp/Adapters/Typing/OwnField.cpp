@@ -1,7 +1,10 @@
 #include "Adapters/Typing/OwnField.h"
 
+#include "Platform/X11/ActiveWindow.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,12 +57,24 @@ OwnField::OwnField(QWidget* widget)
     : m_widget(widget)
 { }
 
+bool OwnField::keyboardIsOurs()
+{
+    if (const auto window = ActiveWindow::current())
+        return window->pid == static_cast<pid_t>(QCoreApplication::applicationPid());
+    return QGuiApplication::focusWindow() != nullptr;
+}
+
 std::optional<OwnField> OwnField::focused()
 {
     QWidget* widget = QApplication::focusWidget();
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
         return OwnField(widget);
     return std::nullopt;
+}
+
+bool OwnField::hasKeyboard() const
+{
+    return m_widget && QApplication::focusWidget() == m_widget && keyboardIsOurs();
 }
 
 OwnField::Access OwnField::access() const
@@ -109,6 +124,69 @@ bool OwnField::type(const std::string& text)
     QCoreApplication::sendEvent(m_widget, &commit);
     // A field that refuses the text (its validator, its length) stays as it was.
     return m_widget && stateOf(m_widget) != before;
+}
+
+bool OwnField::endsAtCursor(const std::string& text) const
+{
+    const QString wanted = QString::fromStdString(text);
+    return !wanted.isEmpty() && beforeBareCursor(static_cast<int>(wanted.size())) == wanted;
+}
+
+bool OwnField::replaceBeforeCursor(const std::string& text, const std::string& with)
+{
+    if (with.empty() || !endsAtCursor(text) || access() != Access::takesText)
+        return false;
+    const auto length = static_cast<int>(QString::fromStdString(text).size());
+    selectBeforeCursor(length);
+    // As typed over a selection: one change for the field's signals and its undo.
+    if (type(with) && endsAtCursor(with))
+        return true;
+    if (m_widget)
+        selectBeforeCursor(0);
+    return false;
+}
+
+std::optional<QString> OwnField::beforeBareCursor(int length) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget)) {
+        const int at = line->cursorPosition();
+        if (line->hasSelectedText() || at < length)
+            return std::nullopt;
+        return line->text().mid(at - length, length);
+    }
+    QTextCursor cursor = cursorOf(m_widget);
+    if (cursor.isNull() || cursor.hasSelection() || cursor.position() < length)
+        return std::nullopt;
+    const int at = cursor.position();
+    cursor.setPosition(at - length);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    // A paragraph's end is the line break that was typed there.
+    QString before = cursor.selectedText();
+    before.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    before.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return before;
+}
+
+void OwnField::selectBeforeCursor(int length)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget)) {
+        const int at = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
+        if (length > 0)
+            line->setSelection(at - length, length);
+        else
+            line->setCursorPosition(at);
+        return;
+    }
+    QTextCursor cursor = cursorOf(m_widget);
+    if (cursor.isNull())
+        return;
+    const int at = cursor.selectionEnd();
+    cursor.setPosition(at - length);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    if (auto* rich = qobject_cast<QTextEdit*>(m_widget))
+        rich->setTextCursor(cursor);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_widget))
+        plain->setTextCursor(cursor);
 }
 
 } // namespace zorvi

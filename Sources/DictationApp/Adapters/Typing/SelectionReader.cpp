@@ -2,6 +2,7 @@
 
 #include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Adapters/Typing/OwnField.h"
 #include "Adapters/Typing/Patience.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
@@ -42,7 +43,9 @@ SelectionRead SelectionReader::read()
 {
     m_target.reset();
     const Patience::Bound bound;
-    const auto element = LearningProbe::focusedElementPatiently();
+    // Our own windows answer the bus on this thread, and are never searched
+    // from here: their selection is copied with the keys, which we serve.
+    const auto element = OwnField::keyboardIsOurs() ? std::nullopt : LearningProbe::focusedElementPatiently();
     const bool secure = element && LearningProbe::isSecure(*element);
     const FocusedField focused = element
         ? FocusedField {FocusedTextField {secure,
@@ -121,6 +124,8 @@ void SelectionReader::watchForLateCopy(ClipboardItem saved, std::int64_t before,
 std::optional<std::string> SelectionReader::readField()
 {
     m_target.reset();
+    if (OwnField::keyboardIsOurs())
+        return std::nullopt;
     auto element = LearningProbe::focusedElement();
     if (!element || LearningProbe::isSecure(*element))
         return std::nullopt;
@@ -135,7 +140,7 @@ std::optional<std::string> SelectionReader::readField()
 
 ReplaceOutcome SelectionReader::replace(const std::string& with)
 {
-    if (!m_target)
+    if (!m_target || OwnField::keyboardIsOurs())
         return copy(with);
     const auto target = *m_target;
     const Patience::Bound bound;
