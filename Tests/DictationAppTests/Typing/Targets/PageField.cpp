@@ -15,9 +15,11 @@
 // The page itself ("page", role document web) takes a paste only with
 // --paste-listener, as a drawing page does. With --editor the page is an
 // editor's pane instead (role panel), marked focused along with the field in
-// it, as some toolkits mark a field's containers; with --sheet it is a
-// spreadsheet's table (role table), marked editable but with no text of its
-// own, focused along with the field, as the cell being edited; --text T is the field's
+// it, as some toolkits mark a field's containers. With --sheet it is a
+// spreadsheet (role panel) as it shows the cell being edited: first a table
+// marked focused and editable, with no text of its own, that manages its
+// countless cells (the first, "A1", marked focused and editable, its text
+// empty), then a panel that holds the elements. --text T is the field's
 // text to begin with. With --no-active-window none of its windows says on the
 // bus that it is active, as a browser's frames do until a client asks about
 // them; with --hidden-field the hidden page keeps its text area focused
@@ -41,6 +43,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -58,7 +61,9 @@ class PageView;
 // One element of the page: no widget of its own, as a browser's are not.
 class PageElement final : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    enum class Kind { field, editable, group, plain };
+    // A cell is one of a sheet's, kept marked focused while another
+    // element is edited.
+    enum class Kind { field, editable, group, plain, cell };
 
     PageElement(PageView* page, QString name, Kind kind, int row)
         : m_page(page)
@@ -69,7 +74,7 @@ public:
 
     const QString& name() const { return m_name; }
     void setText(const QString& text) { m_text = text; }
-    bool editable() const { return m_kind == Kind::field || m_kind == Kind::editable; }
+    bool editable() const { return m_kind == Kind::field || m_kind == Kind::editable || m_kind == Kind::cell; }
     QString text() const { return m_text; }
     QRect box() const;
 
@@ -106,6 +111,8 @@ public:
             return QAccessible::EditableText;
         case Kind::group:
             return QAccessible::Grouping;
+        case Kind::cell:
+            return QAccessible::Cell;
         case Kind::editable:
         case Kind::plain:
             break;
@@ -178,6 +185,14 @@ public:
     }
 
     const std::vector<PageElement*>& elements() const { return m_elements; }
+    // With Shape::sheet: the table of cells and the panel of the elements.
+    QAccessibleInterface* sheet() const { return m_sheet; }
+    QAccessibleInterface* cellPanel() const { return m_cellPanel; }
+    void setSheet(QAccessibleInterface* sheet, QAccessibleInterface* cellPanel)
+    {
+        m_sheet = sheet;
+        m_cellPanel = cellPanel;
+    }
     Shape shape() const { return m_shape; }
     // The page's own focus: an element, or the page itself (none).
     PageElement* pageFocus() const { return m_pageFocus; }
@@ -226,6 +241,8 @@ protected:
 private:
     bool m_pasteListener;
     Shape m_shape;
+    QAccessibleInterface* m_sheet {nullptr};
+    QAccessibleInterface* m_cellPanel {nullptr};
     std::vector<PageElement*> m_elements {};
     PageElement* m_pageFocus {nullptr};
 };
@@ -242,6 +259,10 @@ QWindow* PageElement::window() const
 
 QAccessibleInterface* PageElement::parent() const
 {
+    if (m_kind == Kind::cell)
+        return m_page->sheet();
+    if (m_page->shape() == PageView::Shape::sheet)
+        return m_page->cellPanel();
     return QAccessible::queryAccessibleInterface(m_page);
 }
 
@@ -255,7 +276,7 @@ QAccessible::State PageElement::state() const
     QAccessible::State state;
     state.focusable = true;
     // Kept as the page's focus, whatever has the keyboard.
-    state.focused = m_page->pageFocus() == this;
+    state.focused = m_page->pageFocus() == this || m_kind == Kind::cell;
     state.editable = editable();
     state.multiLine = m_kind == Kind::field;
     return state;
@@ -270,13 +291,17 @@ public:
         , m_page(page)
     { }
 
-    int childCount() const override { return static_cast<int>(m_page->elements().size()); }
+    int childCount() const override { return m_page->sheet() ? 2 : static_cast<int>(m_page->elements().size()); }
     QAccessibleInterface* child(int index) const override
     {
+        if (m_page->sheet())
+            return index == 0 ? m_page->sheet() : index == 1 ? m_page->cellPanel() : nullptr;
         return index >= 0 && index < childCount() ? m_page->elements()[static_cast<std::size_t>(index)] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        if (m_page->sheet())
+            return child == m_page->sheet() ? 0 : child == m_page->cellPanel() ? 1 : -1;
         for (std::size_t index = 0; index < m_page->elements().size(); ++index) {
             if (m_page->elements()[index] == child)
                 return static_cast<int>(index);
@@ -287,8 +312,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.focused = m_page->pageFocus() == nullptr || m_page->shape() != PageView::Shape::page;
-        state.editable = m_page->shape() == PageView::Shape::sheet;
+        state.focused = m_page->shape() == PageView::Shape::editor
+            || (m_page->shape() == PageView::Shape::page && m_page->pageFocus() == nullptr);
         return state;
     }
 
@@ -297,9 +322,8 @@ private:
     {
         switch (shape) {
         case PageView::Shape::editor:
-            return QAccessible::Pane;
         case PageView::Shape::sheet:
-            return QAccessible::Table;
+            return QAccessible::Pane;
         case PageView::Shape::page:
             break;
         }
@@ -307,6 +331,117 @@ private:
     }
 
     PageView* m_page;
+};
+
+// An accessible object of the page's own with no widget, as a browser's are not.
+class PageObject : public QAccessibleInterface {
+public:
+    explicit PageObject(PageView* page)
+        : m_page(page)
+    { }
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_page->window()->windowHandle(); }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation = QAccessible::AllRelations) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_page); }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override { return QRect(m_page->mapToGlobal(QPoint()), m_page->size()); }
+
+protected:
+    PageView* m_page;
+};
+
+// The panel that holds the elements of a sheet: the cell being edited.
+class CellPanel final : public PageObject {
+public:
+    using PageObject::PageObject;
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto& elements = m_page->elements();
+        return index >= 0 && index < childCount() ? elements[static_cast<std::size_t>(index)] : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(m_page->elements().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto& elements = m_page->elements();
+        const auto found = std::find(elements.begin(), elements.end(), child);
+        return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
+    }
+    QAccessible::Role role() const override { return QAccessible::Pane; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.editable = true;
+        return state;
+    }
+};
+
+// A sheet's table: focused and editable with no text of its own, its cells
+// countless and made only when asked for; only the first is one here.
+class SheetTable final : public PageObject, public QAccessibleTableInterface {
+public:
+    SheetTable(PageView* page, PageElement* cell)
+        : PageObject(page)
+        , m_cell(cell)
+    { }
+
+    QAccessibleInterface* child(int index) const override { return index == 0 ? m_cell : nullptr; }
+    int childCount() const override { return 1 << 24; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child == m_cell ? 0 : -1; }
+    QAccessibleInterface* focusChild() const override { return m_cell; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("Sheet1") : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.focused = true;
+        state.editable = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        return row == 0 && column == 0 ? m_cell : nullptr;
+    }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override { return 1 << 12; }
+    int rowCount() const override { return 1 << 12; }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override { }
+
+private:
+    PageElement* m_cell;
 };
 
 // A top-level window that never says it is active.
@@ -355,6 +490,16 @@ int main(int argc, char** argv)
         : arguments.contains(QLatin1String("--sheet"))               ? PageView::Shape::sheet
                                                                      : PageView::Shape::page;
     auto* page = new PageView(&window, pasteListener, shape);
+    if (shape == PageView::Shape::sheet) {
+        auto* cell = new PageElement(page, QStringLiteral("A1"), PageElement::Kind::cell, 4);
+        auto* sheet = new SheetTable(page, cell);
+        auto* cellPanel = new CellPanel(page);
+        // The accessibility cache owns them from here on.
+        for (QAccessibleInterface* made : {static_cast<QAccessibleInterface*>(cell),
+                 static_cast<QAccessibleInterface*>(sheet), static_cast<QAccessibleInterface*>(cellPanel)})
+            QAccessible::registerAccessibleInterface(made);
+        page->setSheet(sheet, cellPanel);
+    }
     layout->addWidget(page);
     if (const auto text = arguments.indexOf(QLatin1String("--text")); text >= 0 && text + 1 < arguments.size())
         page->element(QStringLiteral("field"))->setText(arguments[text + 1]);
