@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
+#include <optional>
 #include <string>
+
+#include <signal.h>
 
 namespace zorvi::test {
 namespace {
@@ -101,6 +106,37 @@ TEST(MutterClipboardServing, ServesAgainFromANewSessionOnceMutterEndedTheLast)
     ours.write({{QStringLiteral("text/plain;charset=utf-8"), QByteArrayLiteral("after the end")}});
     EXPECT_EQ(Reader().waitServing(), "after the end");
     EXPECT_GT(ours.dataRequests(), requestsBefore);
+}
+
+// mutter hangs (a stopped process) as we ask it again for a session. Asking
+// stops nothing: a timer set before the request fires while it is still out.
+// Once mutter answers, the new session holds and serves the clipboard.
+TEST(MutterClipboardServing, AsksAHungCompositorAgainWithoutWaitingForIt)
+{
+    MutterClipboard ours;
+    ASSERT_TRUE(ours.available()) << ours.problem().toStdString();
+    ASSERT_EQ(stopOurMutterSessions(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !ours.available(); }, 30000)) << "mutter's Closed went unheard";
+    const QDBusReply<uint> mutter = QDBusConnection::sessionBus().interface()->servicePid(mutterRemoteDesktop);
+    ASSERT_TRUE(mutter.isValid());
+    const auto pid = static_cast<pid_t>(mutter.value());
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    const QString ended = ours.problem();
+    std::optional<bool> whileAsking;
+    // Still asking, and nothing given up yet.
+    QTimer::singleShot(0, [&] { whileAsking = ours.reopening() && ours.problem() == ended; });
+    const bool asked = ours.reopen();
+    const bool fired = waitUntil([&] { return whileAsking.has_value(); }, 30000);
+    // Going on before any check: the whole desktop waits for it.
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(asked) << ours.problem().toStdString();
+    ASSERT_TRUE(fired);
+    EXPECT_TRUE(*whileAsking) << "the timer fired only once the request was over";
+    EXPECT_FALSE(ours.reopen()) << "a second request went out while the first waits";
+
+    ASSERT_TRUE(waitUntil([&] { return ours.available(); }, 60000)) << ours.problem().toStdString();
+    ours.write({{QStringLiteral("text/plain;charset=utf-8"), QByteArrayLiteral("after the hang")}});
+    EXPECT_EQ(Reader().waitServing(), "after the hang");
 }
 
 } // namespace
