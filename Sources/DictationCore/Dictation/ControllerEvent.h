@@ -49,9 +49,11 @@ struct ControllerEvent {
 
     // A paste that counted as inserted before its target could be seen to
     // take it (nothing of the target could be read) was never fetched: the
-    // text did not arrive.
+    // text did not arrive. `onClipboard`: the text is on the clipboard now (a
+    // copy the user made since the paste was left as it is).
     struct PasteNotFetched {
         std::string text;
+        bool onClipboard {true};
         bool operator==(const PasteNotFetched&) const = default;
     };
 

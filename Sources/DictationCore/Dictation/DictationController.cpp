@@ -231,10 +231,7 @@ void DictationController::handle(const ControllerEvent& event)
     } else if (const auto* released = std::get_if<ControllerEvent::KeyReleased>(&event.value)) {
         releaseTalkKey(now, released->heldFor);
     } else if (const auto* missed = std::get_if<ControllerEvent::PasteNotFetched>(&event.value)) {
-        // A dictation under way keeps its indicator, and its own paste the clipboard.
-        m_notFetched.push_back(missed->text);
-        if (state() == State::idle)
-            copyNotFetched();
+        notFetched(*missed);
     } else if (const auto* signal = std::get_if<Signal>(&event.value)) {
         handleSignal(*signal);
     }
@@ -316,7 +313,7 @@ void DictationController::handleSignal(Signal signal)
     case Signal::tick:
         if (state() == State::idle) {
             returnToChipsIfDue();
-            copyNotFetched();
+            showHeldCopiedNotice();
         } else if (state() == State::listening) {
             apply(m_hands.tick(now, m_ports.isKeyHeld));
             if (state() == State::listening)

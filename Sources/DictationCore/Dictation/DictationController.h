@@ -172,7 +172,7 @@ public:
     State state() const;
     // Whether the tick has work to time: a dictation under way, or the result
     // chips still to come back after a switch.
-    bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value() || !m_notFetched.empty(); }
+    bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value() || m_copiedNoticeHeld; }
     // Told of every change of `state`, never of a write of the same value.
     void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
     const std::optional<LastDictation>& last() const { return m_last; }
@@ -325,7 +325,10 @@ private:
     void returnToChipsIfDue();
     // The texts of pastes never fetched go to the clipboard with the notice
     // a paste that did not land gets.
-    void copyNotFetched();
+    // A paste never fetched: the dictation is not in the field.
+    void notFetched(const ControllerEvent::PasteNotFetched& missed);
+    // The copy notice of a paste never fetched, held while a dictation ran.
+    void showHeldCopiedNotice();
     void requestTransform(const TransformRequest& request);
     std::vector<std::string> snippetTexts(const std::vector<std::string>& cues) const;
     std::int64_t durationMs() const;
@@ -387,9 +390,10 @@ private:
     std::optional<PendingResult> m_undoResult;
     std::optional<TimePoint> m_switchedAt;
     std::optional<LastDictation> m_last;
-    // Texts of pastes never fetched, told while a dictation ran: their copy
-    // and notice wait until it is over.
-    std::vector<std::string> m_notFetched;
+    // A paste never fetched left its text on the clipboard while a dictation
+    // ran: the notice waits until it is over, and goes if that dictation's
+    // own text took the clipboard.
+    bool m_copiedNoticeHeld {false};
 };
 
 } // namespace zorvi

@@ -220,6 +220,10 @@ void DictationController::paste(const LatestDictation& latest)
     case InsertOutcome::menuOpen:
         showNotice(NoticeKind::menuOpen);
         break;
+    case InsertOutcome::windowChanged:
+        m_ports.inserter->copyToClipboard(*latest.text);
+        showNotice(NoticeKind::copiedAppChanged);
+        break;
     }
 }
 

@@ -244,19 +244,25 @@ void DictationController::finishAutoApply(const std::string& id, const Transform
     deliver(result, result.text, untransformed(result), failureNoticeOf(outcome), std::nullopt, Metric::record);
 }
 
-void DictationController::copyNotFetched()
+void DictationController::notFetched(const ControllerEvent::PasteNotFetched& missed)
 {
-    if (m_notFetched.empty())
+    // Nothing may look for it in the field later: it is not there.
+    if (m_last && m_last->shown == missed.text)
+        m_last.reset();
+    // Where the user copied something since, theirs stays and no copy is
+    // claimed: the dictation is kept in the history for Paste last transcript.
+    if (!missed.onClipboard)
         return;
-    for (const std::string& text : std::exchange(m_notFetched, {})) {
-        // Nothing may look for it in the field later: it is not there.
-        if (m_last && m_last->shown == text)
-            m_last.reset();
-        m_ports.inserter->copyToClipboard(text);
-    }
-    // A copy waits for a paste still watched, and a press meanwhile starts a
-    // dictation whose indicator the notice must not cover.
+    // A dictation under way keeps its indicator.
     if (state() == State::idle)
+        showNotice(NoticeKind::copiedPressCmdV);
+    else
+        m_copiedNoticeHeld = true;
+}
+
+void DictationController::showHeldCopiedNotice()
+{
+    if (std::exchange(m_copiedNoticeHeld, false))
         showNotice(NoticeKind::copiedPressCmdV);
 }
 
@@ -269,6 +275,10 @@ void DictationController::deliver(const PendingResult& result, const std::string
     bool limitShown = false;
 
     const bool switched = !m_ports.frontmost->stillShows(m_context);
+    // A delivery that puts its own text through the clipboard, or shows its
+    // own notice, ends the held notice of an earlier paste never fetched: it
+    // would no longer be true, or would cover this one's.
+    const auto dropHeldNotice = [this] { m_copiedNoticeHeld = false; };
     if (isBlank(shown) && (switched || !result.enter)) {
         // Nothing to deliver: the clipboard, the chips and the metrics log are left alone.
         outcome = Outcome::nothing;
@@ -278,6 +288,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
         // The user switched applications or windows: the text must not go into the wrong one.
         outcome = Outcome::copied;
         m_last.reset();
+        dropHeldNotice();
         m_ports.inserter->copyToClipboard(shown);
         showNotice(NoticeKind::copiedAppChanged);
     } else if (isBlank(shown) && result.enter) {
@@ -286,6 +297,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
     } else {
         switch (m_ports.inserter->insert(shown, result.insert, result.snippets)) {
         case InsertOutcome::secureField:
+            dropHeldNotice();
             outcome = Outcome::error;
             m_last.reset();
             showNotice(NoticeKind::passwordField);
@@ -293,18 +305,29 @@ void DictationController::deliver(const PendingResult& result, const std::string
         case InsertOutcome::failed:
             outcome = Outcome::copied;
             m_last.reset();
+            dropHeldNotice();
             m_ports.inserter->copyToClipboard(shown);
             showNotice(NoticeKind::copiedPressCmdV);
+            break;
+        case InsertOutcome::windowChanged:
+            // The user moved on while the paste waited: as a switch seen before it.
+            outcome = Outcome::copied;
+            m_last.reset();
+            dropHeldNotice();
+            m_ports.inserter->copyToClipboard(shown);
+            showNotice(NoticeKind::copiedAppChanged);
             break;
         case InsertOutcome::menuOpen:
             // The keys would have gone to the menu. The transcript is kept in
             // the history for Paste last transcript, never over the clipboard.
+            dropHeldNotice();
             outcome = Outcome::error;
             errorCode = AppMetric::menuOpenCode;
             m_last.reset();
             showNotice(NoticeKind::menuOpen);
             break;
         case InsertOutcome::inserted:
+            dropHeldNotice();
             play(UISound::paste);
             if (result.enter) {
                 m_last.reset();

@@ -14,6 +14,9 @@ enum class InsertOutcome {
     // A menu had the keyboard (a window menu, an open drop-down): nothing was
     // sent, and the clipboard was left as the user had it.
     menuOpen,
+    // Another window than the one the text was meant for had the keyboard by
+    // the time the keys could go out: nothing was sent.
+    windowChanged,
 };
 
 } // namespace zorvi

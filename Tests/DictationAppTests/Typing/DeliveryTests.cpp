@@ -13,6 +13,7 @@
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "Support/Json.h"
 #include "TargetField.h"
 #include "Twins/InMemoryAudio.h"
@@ -34,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 namespace zorvi::test {
@@ -168,6 +170,50 @@ TEST_F(Delivery, ATextThatNeverLandsStaysOnTheClipboardWithTheNotice)
     settle();
     EXPECT_EQ(field.text(), "");
     EXPECT_EQ(OtherClient::readClipboard(), "words worth keeping");
+}
+
+// A second dictation made while the first one's paste waits to be fetched (a
+// program that stopped answering) waits for that verdict before its own
+// paste. The user moves to another window meanwhile: nothing is pasted there,
+// the text is copied with the notice of the switch, and the first text's
+// miss never takes the clipboard from the second.
+TEST_F(Delivery, AWindowSwitchDuringTheWaitForAnEarlierPasteGetsNothing)
+{
+    std::vector<std::pair<std::string, bool>> missed;
+    QObject::connect(inserter.get(), &TextInserter::pasteNotFetched, [&](const std::string& text, bool onClipboard) {
+        missed.emplace_back(text, onClipboard);
+        controller.handle(ControllerEvent::PasteNotFetched {text, onClipboard});
+    });
+    TargetField other(Toolkit::qt, {"--title", "moved to"});
+    ASSERT_TRUE(other.frontmost());
+    const auto otherWindow = ActiveWindow::current();
+    ASSERT_TRUE(otherWindow);
+    TargetField stopped(Toolkit::gtk, {"--off-bus"});
+    ASSERT_TRUE(stopped.focusedAsItSays());
+    ASSERT_TRUE(waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(stopped.pid()); }));
+    const pid_t stoppedPid = static_cast<pid_t>(stopped.pid());
+    ::kill(stoppedPid, SIGSTOP);
+    const struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {stoppedPid};
+
+    dictate();
+    reply("first words");
+    ASSERT_TRUE(inserter->watchingFetch()) << "the first paste is still to be fetched";
+    dictate();
+    // The keyboard moves once the second paste waits for the first's verdict.
+    QTimer::singleShot(200, [&] { ActiveWindow::activate(otherWindow->windowId); });
+    reply("second words");
+
+    EXPECT_EQ(keys.pastes(), 1) << "only the first dictation was pasted";
+    EXPECT_TRUE(showed(NoticeKind::copiedAppChanged));
+    ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+    EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"first words", false}}));
+    EXPECT_EQ(OtherClient::awaitClipboard("second words"), "second words");
+    EXPECT_EQ(indicator->states().back(), IndicatorState::notice(NoticeKind::copiedAppChanged))
+        << "no notice claims the first text is on the clipboard";
+    EXPECT_EQ(other.text(), "");
 }
 
 // Where the focus can be seen to take no text, nothing is pasted and the text

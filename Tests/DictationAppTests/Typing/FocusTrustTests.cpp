@@ -24,12 +24,6 @@ using Toolkit = TargetField::Toolkit;
 
 class FocusTrust : public testing::Test {
 protected:
-    // Long enough for every delayed restore to have run.
-    static void settle()
-    {
-        waitUntil([] { return false; }, 1200);
-    }
-
     // The page's window is the one the display names active, with its focus where asked.
     static bool pageInFront(TargetField& page, const std::string& focus)
     {
@@ -77,11 +71,10 @@ TEST_F(FocusTrust, AWindowTheBusCannotReadGetsTheTextWhateverAPageBehindKeepsFoc
 
             EXPECT_EQ(inserter.insert("words for the front", InsertMode::paste), InsertOutcome::inserted);
             EXPECT_TRUE(field.waitForText("words for the front")) << field.text();
-            settle();
+            EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
+            EXPECT_FALSE(inserter.pendingSaved());
             EXPECT_EQ(page.text(), "");
             EXPECT_EQ(page.pasted(), std::vector<std::string> {});
-            EXPECT_FALSE(inserter.pendingSaved());
-            EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
         }
     }
 }
@@ -111,33 +104,39 @@ TEST_F(FocusTrust, TheAddressBarTakesADictationWhileThePageKeepsItsFocusMarked)
     ASSERT_TRUE(pageInFront(page, "address"));
     EXPECT_EQ(inserter.insert("second", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(page.waitForText("address=first second")) << page.text();
-    settle();
-    EXPECT_EQ(page.pasted(), std::vector<std::string> {});
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
     EXPECT_FALSE(inserter.pendingSaved());
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(page.pasted(), std::vector<std::string> {});
 }
 
 // Elements a page focused on purpose take the paste through the page's own
-// script (a group, a plain focusable element) or show it (an editable
-// section): none is refused, none is warned about.
+// script (a group, a plain focusable element), their own text untouched, or
+// show it (an editable section). None is refused or taken for a miss, and the
+// user's clipboard comes back after each: the fetch tells that the paste
+// arrived where the element's text cannot.
 TEST_F(FocusTrust, ElementsAPageFocusedOnPurposeGetThePaste)
 {
     const OtherClient::Copy users("the user's own copy");
     TargetField page(Toolkit::page);
     ASSERT_TRUE(page.focusedAsItSays());
+    std::vector<std::string> expected;
     for (const char* element : {"group", "plain"}) {
         SCOPED_TRACE(element);
         ASSERT_TRUE(pageInFront(page, element));
-        const std::size_t before = page.pasted().size();
-        EXPECT_EQ(inserter.insert("drawn words", InsertMode::paste), InsertOutcome::inserted);
-        EXPECT_TRUE(waitUntil([&] { return page.pasted().size() > before; }));
+        const std::string said = std::string("drawn on the ") + element;
+        EXPECT_EQ(inserter.insert(said, InsertMode::paste), InsertOutcome::inserted);
+        expected.push_back(said);
+        EXPECT_TRUE(waitUntil([&] { return page.pasted().size() >= expected.size(); }));
+        EXPECT_EQ(page.pasted(), expected);
+        EXPECT_FALSE(inserter.watchingFetch()) << "the fetch was seen before the insertion returned";
+        EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
     }
     ASSERT_TRUE(pageInFront(page, "editable"));
     EXPECT_EQ(inserter.insert("Written.", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(page.waitForText("editable=Written.")) << page.text();
-    settle();
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
     EXPECT_FALSE(inserter.pendingSaved());
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(page.pasted(), expected);
 }
 
 // A browser marks none of its windows active until a client asks about them,

@@ -4,10 +4,12 @@
 #include "Adapters/Typing/FrontmostApp.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Clipboard/SystemClipboard.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <cstdio>
+#include <functional>
 
 namespace zorvi::test {
 namespace {
@@ -217,14 +219,48 @@ std::string readPrimary()
     return readSelection(QStringLiteral("primary"), QStringLiteral("UTF8_STRING"));
 }
 
-Copy::Copy(const std::string& text, const QString& selection)
+namespace {
+
+std::string awaitSelection(const std::function<std::string()>& read, const std::string& expected, int timeoutMs)
 {
+    std::string held;
+    waitUntilCheckingEvery(
+        100,
+        [&] {
+            held = read();
+            return held == expected;
+        },
+        timeoutMs);
+    return held;
+}
+
+} // namespace
+
+std::string awaitClipboard(const std::string& expected, int timeoutMs)
+{
+    return awaitSelection([] { return readClipboard(); }, expected, timeoutMs);
+}
+
+std::string awaitPrimary(const std::string& expected, int timeoutMs)
+{
+    return awaitSelection([] { return readPrimary(); }, expected, timeoutMs);
+}
+
+Copy::Copy(const std::string& text, const QString& selection, Made made)
+{
+    const SystemClipboard watched(selection == QStringLiteral("primary") ? SystemClipboard::Selection::primary
+                                                                         : SystemClipboard::Selection::clipboard);
+    const std::uint32_t ownerBefore = watched.owner();
     // -quiet keeps it in the foreground, so that its PID is the one we end.
     m_xclip.start(QStringLiteral("xclip"),
         {QStringLiteral("-quiet"), QStringLiteral("-selection"), selection, QStringLiteral("-i")});
     m_xclip.waitForStarted(3000);
     m_xclip.write(QByteArray::fromStdString(text));
     m_xclip.closeWriteChannel();
+    if (made == Made::newOwner) {
+        waitUntil([&] { return watched.owner() != 0 && watched.owner() != ownerBefore; }, 5000);
+        return;
+    }
     // Owned once another client can read it back.
     waitUntil([&] { return readSelection(selection, QStringLiteral("UTF8_STRING")) == text; }, 5000);
 }

@@ -121,11 +121,21 @@ namespace OtherClient {
 
 std::string readClipboard(const QString& mimeType = QStringLiteral("UTF8_STRING"));
 std::string readPrimary();
+// The same, read again until it holds `expected` or the limit passes: a
+// restore comes a while after the paste, later on a loaded machine. Gives
+// what it held last.
+std::string awaitClipboard(const std::string& expected, int timeoutMs = 30000);
+std::string awaitPrimary(const std::string& expected, int timeoutMs = 30000);
 // Copies `text` as a client of its own ("clipboard" or "primary"), which
 // keeps the selection until another takes it; ended by its PID when the value goes.
 class Copy {
 public:
-    explicit Copy(const std::string& text, const QString& selection = QStringLiteral("clipboard"));
+    // How the copy is known to be made: read back (a reader fetches the data
+    // of the owner before it, which a paste's watch takes for its target's
+    // fetch), or seen as a new owner of the selection, as a user's copy is.
+    enum class Made { readBack, newOwner };
+    explicit Copy(
+        const std::string& text, const QString& selection = QStringLiteral("clipboard"), Made made = Made::readBack);
     ~Copy();
 
 private:

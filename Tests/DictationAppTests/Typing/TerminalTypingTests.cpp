@@ -81,9 +81,8 @@ TEST_P(TerminalTyping, TheFileGetsExactlyWhatWasDictatedAndTheUsersSelectionsSta
         EXPECT_TRUE(terminal.waitForFile(expected)) << terminal.fileText();
     }
     EXPECT_EQ(keys.chords(), std::vector<PasteChord>(5, GetParam().chord));
-    settle();
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
-    EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
+    EXPECT_EQ(OtherClient::awaitPrimary("the user's own selection"), "the user's own selection");
 }
 
 // A program that reads without echo (a password prompt, `read -s`) takes the
@@ -97,8 +96,7 @@ TEST_F(Terminal, AScreenShowingNoEchoCountsAsInsertedAndTheClipboardStaysTheUser
 
     EXPECT_EQ(inserter.insert("unseen words", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(terminal.waitForFile("unseen words")) << terminal.fileText();
-    settle();
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 }
 
 const KeyboardLayout::Choice us {"us"};
@@ -145,9 +143,9 @@ TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
     TerminalSession terminal(Program::unknownTerminal, file);
     ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
 
-    std::vector<std::string> missed;
-    QObject::connect(
-        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
+    std::vector<std::pair<std::string, bool>> missed;
+    QObject::connect(&inserter, &TextInserter::pasteNotFetched,
+        [&](const std::string& text, bool onClipboard) { missed.emplace_back(text, onClipboard); });
     // Ctrl+V is a control character there: nothing asks for the clipboard.
     // Nothing of it can be read either, so the insertion does not wait for
     // that verdict: a watch does, and tells.
@@ -155,10 +153,63 @@ TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
     EXPECT_EQ(keys.chords(), std::vector<PasteChord> {PasteChord::controlV});
     EXPECT_TRUE(inserter.watchingFetch());
     ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
-    EXPECT_EQ(missed, std::vector<std::string> {"git status"});
+    EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"git status", true}}));
     EXPECT_FALSE(inserter.watchingFetch());
     settle();
     EXPECT_EQ(OtherClient::readClipboard(), "git status");
+
+    // The next one follows our own text with a blank there, but the text left
+    // for the user is the text as said.
+    EXPECT_EQ(inserter.insert("git log", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(waitUntil([&] { return missed.size() == 2; }));
+    EXPECT_EQ(missed.back(), (std::pair<std::string, bool> {"git log", true}));
+    settle();
+    EXPECT_EQ(OtherClient::readClipboard(), "git log");
+}
+
+// A copy or a selection the user makes while a paste waits to be fetched is
+// theirs: a paste never fetched leaves it as it is, and says that its own
+// text is not on the clipboard. Through the clipboard (an unknown terminal's
+// Ctrl+V) and through the primary selection (xterm stopped over its paste).
+TEST_F(Terminal, ACopyOrSelectionMadeDuringTheWatchSurvivesAPasteNeverFetched)
+{
+    std::vector<std::pair<std::string, bool>> missed;
+    QObject::connect(&inserter, &TextInserter::pasteNotFetched,
+        [&](const std::string& text, bool onClipboard) { missed.emplace_back(text, onClipboard); });
+    {
+        const OtherClient::Copy before("the user's own copy");
+        TerminalSession terminal(Program::unknownTerminal, file);
+        ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+        EXPECT_EQ(inserter.insert("make check", InsertMode::paste), InsertOutcome::inserted);
+        ASSERT_TRUE(inserter.watchingFetch());
+        const OtherClient::Copy during(
+            "copied during the watch", QStringLiteral("clipboard"), OtherClient::Copy::Made::newOwner);
+        ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+        EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"make check", false}}));
+        settle();
+        EXPECT_EQ(OtherClient::readClipboard(), "copied during the watch");
+    }
+    missed.clear();
+    const OtherClient::Copy copied("the user's own copy");
+    const OtherClient::Copy selected("the user's own selection", QStringLiteral("primary"));
+    TerminalSession terminal(Program::xterm, file);
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    const auto pid = static_cast<pid_t>(terminal.processId());
+    ::kill(pid, SIGSTOP);
+    const struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {pid};
+    EXPECT_EQ(inserter.insert("make install", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(inserter.watchingFetch());
+    const OtherClient::Copy newer(
+        "selected during the watch", QStringLiteral("primary"), OtherClient::Copy::Made::newOwner);
+    ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+    settle();
+    EXPECT_EQ(OtherClient::readPrimary(), "selected during the watch");
+    // The clipboard had not changed since the paste: the text waits there.
+    EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"make install", true}}));
+    EXPECT_EQ(OtherClient::readClipboard(), "make install");
 }
 
 // A target off the bus that fetches the text only after the insertion stopped
@@ -172,7 +223,7 @@ TEST_F(Terminal, AnXtermThatFetchesLateGetsTheTextAndTheUsersSelectionBack)
     ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
     std::vector<std::string> missed;
     QObject::connect(
-        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text) { missed.push_back(text); });
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text, bool) { missed.push_back(text); });
 
     ::kill(static_cast<pid_t>(terminal.processId()), SIGSTOP);
     const InsertOutcome outcome = inserter.insert("late words", InsertMode::paste);
@@ -182,8 +233,7 @@ TEST_F(Terminal, AnXtermThatFetchesLateGetsTheTextAndTheUsersSelectionBack)
     EXPECT_TRUE(watching) << "the insertion returned before the fetch";
     EXPECT_TRUE(terminal.waitForFile("late words")) << terminal.fileText();
     EXPECT_TRUE(waitUntil([&] { return !inserter.watchingFetch(); }));
-    settle();
-    EXPECT_EQ(OtherClient::readPrimary(), "the user's own selection");
+    EXPECT_EQ(OtherClient::awaitPrimary("the user's own selection"), "the user's own selection");
     EXPECT_EQ(missed, std::vector<std::string> {});
 }
 

@@ -128,8 +128,7 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
     // The last layout lacks V: its spare key goes back once the strokes are over.
     EXPECT_TRUE(keys.injector().holdsSpareKeys());
     EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }));
-    settle();
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 }
 
 TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAfterOurOwnAndNothingReadsTheField)
@@ -148,8 +147,7 @@ TEST_P(TypingInto, WithTheAccessibilitySwitchOffThePasteCountsAsInsertedSpacedAf
     EXPECT_EQ(inserter.insert("world", InsertMode::ax), InsertOutcome::inserted);
     EXPECT_EQ(keys.pastes(), 1);
     EXPECT_TRUE(field.waitForText("Helloworld")) << field.text();
-    settle();
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 
     // The next dictation into the same field follows our own text before the
     // cursor: never glued to it.
@@ -238,7 +236,7 @@ TEST_F(Typing, InAFieldThatCannotBeReadACopyThatTookTheLineLeavesNoBlankAtTheLin
         EXPECT_EQ(withTap.inserter.insert("Hello.", InsertMode::paste), InsertOutcome::inserted);
         ASSERT_TRUE(field.waitForText("Hello.")) << field.text();
         // Our paste's restore has run, as it has by the time a user copies.
-        settle();
+        ASSERT_TRUE(waitUntil([&] { return !withTap.inserter.pendingSaved(); }));
         const int keysBefore = withTap.otherKeys;
         hands.press(KeyCode::leftCtrl);
         hands.tap(key);
@@ -343,9 +341,8 @@ TEST_P(TypingInto, PastesWithSpacingAndPutsTheUsersClipboardBack)
 
     EXPECT_EQ(inserter.insert("world", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Hello world")) << field.text();
-    settle();
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
     EXPECT_FALSE(inserter.pendingSaved());
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
 }
 
 TEST_P(TypingInto, InsertsThroughAccessibilityAndVerifiesIt)
@@ -766,13 +763,12 @@ TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)
         waitUntil([] { return false; }, 300);
         ASSERT_TRUE(inserter.pasteExactly("second", std::nullopt));
         EXPECT_TRUE(field.waitForText("first second")) << field.text();
-        settle();
-        EXPECT_EQ(OtherClient::readClipboard(), "before both");
+        EXPECT_EQ(OtherClient::awaitClipboard("before both"), "before both");
     }
     ASSERT_TRUE(inserter.pasteExactly(" third", std::nullopt));
     const OtherClient::Copy users("copied meanwhile");
-    settle();
-    EXPECT_FALSE(inserter.pendingSaved());
+    // The restore has looked at the clipboard and left the copy there.
+    EXPECT_TRUE(waitUntil([&] { return !inserter.pendingSaved(); }));
     EXPECT_EQ(OtherClient::readClipboard(), "copied meanwhile");
 }
 
@@ -788,8 +784,7 @@ TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
         inserter.readAhead();
         EXPECT_EQ(inserter.insert("kept", InsertMode::paste), InsertOutcome::inserted);
         EXPECT_TRUE(field.waitForText("kept")) << field.text();
-        settle();
-        EXPECT_EQ(OtherClient::readClipboard(), "read ahead");
+        EXPECT_EQ(OtherClient::awaitClipboard("read ahead"), "read ahead");
     }
     const OtherClient::Copy earlier("stale");
     settle();
@@ -797,7 +792,7 @@ TEST_F(Typing, TheClipboardReadAheadIsRestoredUnlessTheUserCopiedSince)
     const OtherClient::Copy users("copied after");
     EXPECT_EQ(inserter.insert("again", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("kept again")) << field.text();
-    settle();
+    EXPECT_TRUE(waitUntil([&] { return !inserter.pendingSaved(); }));
     EXPECT_EQ(OtherClient::readClipboard(), "copied after");
 }
 
@@ -865,8 +860,7 @@ TEST_P(RichPasteInto, APlainFieldGetsThePlainText)
     inserter.setRichSnippets([&](const std::vector<std::string>&) { return std::vector<RichSnippetSource> {oneLine}; });
     EXPECT_EQ(inserter.insert("Hours: 9 to 5 today", InsertMode::paste, {"hours"}), InsertOutcome::inserted);
     EXPECT_TRUE(field.waitForText("Our Hours: 9 to 5 today")) << field.text();
-    settle();
-    EXPECT_EQ(OtherClient::readClipboard(), "the user's own copy");
+    EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, RichPasteInto, testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);

@@ -97,48 +97,85 @@ TEST_F(Results, APasswordFieldGetsNothingAndAFailedTypingACopy)
 }
 
 // A paste into a target that cannot be read returns before the target had to
-// fetch it, so a press right after it starts the next dictation. When the
-// paste turns out never fetched, its text goes to the clipboard with the copy
-// notice, but only once no dictation runs: neither the one being recorded
-// nor its own paste is disturbed.
-TEST_F(Results, APasteNeverFetchedIsCopiedWithItsNoticeOnceTheNextDictationIsOver)
+// fetch it. When it turns out never fetched, the inserter has left its text on
+// the clipboard unless the user copied something since: the copy notice shows
+// only where the text is there, and the dictation is no longer one that a
+// correction or a replacement may look for in the field.
+TEST_F(Results, APasteNeverFetchedWhileIdleIsNoticedOnlyWhereItsTextIsOnTheClipboard)
 {
-    dictate(0, 1.0);
-    reply("first words");
-    press(2.0);
-    EXPECT_EQ(controller().state(), State::listening);
-    handle(ControllerEvent::PasteNotFetched {"first words"});
-    EXPECT_EQ(controller().state(), State::listening);
-    for (double time = 2.1; time < 3.0; time += 0.1)
-        chunk(time);
-    release(3.0);
-    tick(3.2);
-    EXPECT_FALSE(inserter->clipboard());
-    reply("second words");
-    ASSERT_EQ(inserter->insertions().size(), 2U);
-    EXPECT_EQ(inserter->insertions().back().text, "second words");
-    EXPECT_EQ(history->entries().size(), 2U);
-    EXPECT_FALSE(inserter->clipboard());
-
-    tick(3.5);
-    EXPECT_EQ(inserter->clipboard(), "first words");
-    EXPECT_EQ(shown(), notice(NoticeKind::copiedPressCmdV));
-    ASSERT_TRUE(controller().last());
-    EXPECT_EQ(controller().last()->shown, "second words");
+    for (const bool onClipboard : {true, false}) {
+        SCOPED_TRACE(onClipboard ? "on the clipboard" : "the user copied since");
+        const double start = onClipboard ? 0 : 10;
+        dictate(start, start + 1.0);
+        reply("lost words");
+        ASSERT_TRUE(controller().last());
+        indicator->clear();
+        handle(ControllerEvent::PasteNotFetched {"lost words", onClipboard});
+        EXPECT_EQ(inserter->copies(), std::vector<std::string> {}) << "the core copies nothing over the clipboard";
+        EXPECT_EQ(showed(notice(NoticeKind::copiedPressCmdV)), onClipboard);
+        if (!onClipboard) {
+            EXPECT_EQ(indicator->states(), std::vector<IndicatorState> {}) << "nothing covers the chips";
+        }
+        EXPECT_FALSE(controller().last());
+        EXPECT_FALSE(controller().awaitsTick());
+    }
 }
 
-// Told while nothing runs, it is copied at once, and the dictation is no
-// longer one that a correction or a replacement may look for in the field.
-TEST_F(Results, APasteNeverFetchedWhileIdleIsCopiedAtOnceAndForgotten)
+// Told while the next dictation runs, the notice waits for it to end, and
+// then shows only where that dictation left the clipboard as it was: its own
+// paste or copy took the clipboard, its own notice would be covered.
+TEST_F(Results, ACopyNoticeToldDuringTheNextDictationShowsAfterItOnlyIfStillTrue)
+{
+    struct Case {
+        const char* name;
+        InsertOutcome next;
+        std::string text;
+        std::optional<IndicatorState> endsWith;
+    };
+    const std::vector<Case> cases {
+        {"pasted", InsertOutcome::inserted, "second words",
+            IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready())},
+        {"copied itself", InsertOutcome::failed, "second words", notice(NoticeKind::copiedPressCmdV)},
+        {"a menu had the keys", InsertOutcome::menuOpen, "second words", notice(NoticeKind::menuOpen)},
+        {"nothing to type", InsertOutcome::inserted, "   ", notice(NoticeKind::copiedPressCmdV)},
+    };
+    double start = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        inserter->answer(InsertOutcome::inserted);
+        dictate(start, start + 1.0);
+        reply("first words");
+        indicator->clear();
+        press(start + 2.0);
+        EXPECT_EQ(controller().state(), State::listening);
+        handle(ControllerEvent::PasteNotFetched {"first words", true});
+        EXPECT_EQ(controller().state(), State::listening);
+        EXPECT_FALSE(showed(notice(NoticeKind::copiedPressCmdV)));
+        for (double time = start + 2.1; time < start + 3.0; time += 0.1)
+            chunk(time);
+        release(start + 3.0);
+        tick(start + 3.2);
+        inserter->answer(each.next);
+        reply(each.text);
+        tick(start + 3.5);
+        EXPECT_EQ(shown(), each.endsWith);
+        EXPECT_FALSE(controller().awaitsTick());
+        start += 10;
+    }
+}
+
+// The window with the keyboard changed while the paste waited: the text is
+// copied with the notice that tells of the switch, as for a switch seen
+// before the paste.
+TEST_F(Results, AWindowThatChangedWhileThePasteWaitedGetsTheCopyWithTheSwitchNotice)
 {
     dictate(0, 1.0);
-    reply("lost words");
-    ASSERT_TRUE(controller().last());
-    handle(ControllerEvent::PasteNotFetched {"lost words"});
-    EXPECT_EQ(inserter->clipboard(), "lost words");
-    EXPECT_EQ(shown(), notice(NoticeKind::copiedPressCmdV));
+    inserter->answer(InsertOutcome::windowChanged);
+    reply("meant for the window before");
+    EXPECT_EQ(inserter->copies(), std::vector<std::string> {"meant for the window before"});
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedAppChanged));
     EXPECT_FALSE(controller().last());
-    EXPECT_FALSE(controller().awaitsTick());
+    EXPECT_EQ(outcomes(), std::vector<std::string> {"copied"});
 }
 
 // A menu that had the keyboard took nothing: the transcript is not put over

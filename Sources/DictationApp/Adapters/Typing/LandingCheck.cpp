@@ -6,11 +6,16 @@
 
 namespace zorvi {
 
-LandingCheck::LandingCheck(AccessibleElement element, std::string text, TextRange selection)
+LandingCheck::LandingCheck(AccessibleElement element, std::string text, TextRange selection, bool readsText)
     : m_element(std::move(element))
     , m_text(std::move(text))
     , m_selection(selection)
-{ }
+    , m_readsText(readsText)
+{
+    // Named in the log where only the fetch tells: the role says why.
+    if (!m_readsText)
+        m_role = m_element.description().role.name;
+}
 
 std::optional<LandingCheck> LandingCheck::before()
 {
@@ -25,23 +30,29 @@ std::optional<LandingCheck> LandingCheck::before()
     });
     if (!state)
         return std::nullopt;
-    return LandingCheck(std::move(*element), std::move(state->text), state->selection);
+    const auto editable = Patience::ask([&element](std::chrono::milliseconds timeout) {
+        const AtSpi::Call call(timeout);
+        return element->description().editable;
+    });
+    return LandingCheck(std::move(*element), std::move(state->text), state->selection, editable.value_or(false));
 }
 
 std::optional<LandingCheck> LandingCheck::beforeOnScreen()
 {
     auto check = before();
-    if (check)
+    if (check) {
         check->m_onScreen = true;
+        check->m_readsText = true;
+    }
     return check;
 }
 
-std::optional<LandingCheck> LandingCheck::from(
-    const std::optional<AccessibleElement>& element, const std::optional<AccessibleElement::TextAndSelection>& state)
+std::optional<LandingCheck> LandingCheck::from(const std::optional<AccessibleElement>& element,
+    const std::optional<AccessibleElement::TextAndSelection>& state, bool editable)
 {
     if (!element || !state)
         return std::nullopt;
-    return LandingCheck(*element, state->text, state->selection);
+    return LandingCheck(*element, state->text, state->selection, editable);
 }
 
 bool LandingCheck::stillFocused() const

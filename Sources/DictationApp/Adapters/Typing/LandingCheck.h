@@ -24,9 +24,17 @@ public:
     // unchanged screen tells nothing there.
     static std::optional<LandingCheck> beforeOnScreen();
     // The same from a read of the field made just before, with nothing typed
-    // or pasted since: one read into the target fewer.
+    // or pasted since: one read into the target fewer. `editable`: the
+    // element is marked editable.
     static std::optional<LandingCheck> from(const std::optional<AccessibleElement>& element,
-        const std::optional<AccessibleElement::TextAndSelection>& state);
+        const std::optional<AccessibleElement::TextAndSelection>& state, bool editable);
+
+    // A paste must change this element's own text: it is editable text, or a
+    // terminal's screen. Any other element a page focused on purpose (a
+    // drawing, a web terminal, an editor with a text model of its own) takes
+    // a paste through its script, its text untouched: only the fetch tells.
+    bool readsText() const { return m_readsText; }
+    const std::string& role() const { return m_role; }
 
     // The field's text or selection differs from before. Targets may change
     // what they paste (a single-line field drops line breaks), so any change
@@ -41,11 +49,13 @@ public:
     bool stillFocused() const;
 
 private:
-    LandingCheck(AccessibleElement element, std::string text, TextRange selection);
+    LandingCheck(AccessibleElement element, std::string text, TextRange selection, bool readsText);
 
     AccessibleElement m_element;
     std::string m_text;
     TextRange m_selection;
+    bool m_readsText {true};
+    std::string m_role {};
     bool m_onScreen {false};
 };
 

@@ -66,10 +66,10 @@ TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostic
     , m_clipboard(clipboard)
     , m_keys(keys)
     , m_diagnostics(std::move(diagnostics))
-    , m_fetchWatchEnd(new QTimer(this))
+    , m_fetchWatch(
+          clipboard, [this] { ++m_clipboardWrites; }, this)
 {
-    m_fetchWatchEnd->setSingleShot(true);
-    connect(m_fetchWatchEnd, &QTimer::timeout, this, &TextInserter::endFetchWatch);
+    connect(&m_fetchWatch, &FetchWatch::notFetched, this, &TextInserter::pasteNotFetched);
 }
 
 bool TextInserter::secureInput()
@@ -101,6 +101,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
+    const Meant meant {ActiveWindow::current(), text};
     const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
     // Only where the desktop names no frontmost window (a native Wayland
@@ -153,11 +154,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // must not stick together there either.
     if (!before)
         before = lastTypedBefore(place);
-    const auto fieldBefore = terminal ? LandingCheck::beforeOnScreen() : LandingCheck::from(focused, state);
+    const auto fieldBefore = terminal ? LandingCheck::beforeOnScreen()
+                                      : LandingCheck::from(focused, state, described && described->editable == true);
     const std::string spaced
         = InsertSpacing::joined(text, before ? std::optional<std::string_view>(*before) : std::nullopt);
 
-    const InsertOutcome outcome = deliver(spaced, mode, snippets, chord, terminal != nullptr, fieldBefore);
+    const InsertOutcome outcome = deliver(spaced, meant, mode, snippets, chord, terminal != nullptr, fieldBefore);
     // Text that may have arrived still stands before the cursor as far as
     // spacing knows: a space too many harms less than two words glued.
     if (outcome == InsertOutcome::inserted) {
@@ -186,7 +188,7 @@ InsertOutcome TextInserter::typeIntoOwnWindow(const std::string& text)
     return InsertOutcome::failed;
 }
 
-InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
+InsertOutcome TextInserter::deliver(const std::string& spaced, const Meant& meant, InsertMode mode,
     const std::vector<std::string>& snippets, PasteChord chord, bool terminal,
     const std::optional<LandingCheck>& fieldBefore)
 {
@@ -194,7 +196,7 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
         const auto sources = m_richSnippets(snippets);
         if (!sources.empty()) {
             if (auto rich = m_composeRich(spaced, sources))
-                return outcomeOf(paste(spaced, rich, chord, fieldBefore, LateVerdict::watched));
+                return outcomeOf(paste(spaced, rich, chord, fieldBefore, meant, LateVerdict::watched));
         }
     }
     // Terminals take text only as typed or pasted keys.
@@ -209,9 +211,9 @@ InsertOutcome TextInserter::deliver(const std::string& spaced, InsertMode mode,
             break;
         }
         // The field was written to and put back: read afresh.
-        return outcomeOf(paste(spaced, std::nullopt, chord, LateVerdict::watched));
+        return outcomeOf(paste(spaced, std::nullopt, chord, meant, LateVerdict::watched));
     }
-    return outcomeOf(paste(spaced, std::nullopt, chord, fieldBefore, LateVerdict::watched));
+    return outcomeOf(paste(spaced, std::nullopt, chord, fieldBefore, meant, LateVerdict::watched));
 }
 
 InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
@@ -221,10 +223,12 @@ InsertOutcome TextInserter::outcomeOf(PasteLanding landing)
     // is not warned, and their clipboard comes back.
     case PasteLanding::landed:
     case PasteLanding::unconfirmed:
-    case PasteLanding::awaited:
+    case PasteLanding::fetchPending:
         return InsertOutcome::inserted;
     case PasteLanding::menuOpen:
         return InsertOutcome::menuOpen;
+    case PasteLanding::windowChanged:
+        return InsertOutcome::windowChanged;
     case PasteLanding::notLanded:
         break;
     }
@@ -340,48 +344,65 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
-    const PasteLanding landing = paste(
-        text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}), LateVerdict::awaited);
+    const PasteLanding landing
+        = paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}),
+            {ActiveWindow::current(), text}, LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
-TextInserter::PasteLanding TextInserter::paste(
-    const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord, LateVerdict late)
+TextInserter::PasteLanding TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich,
+    PasteChord chord, const Meant& meant, LateVerdict late)
 {
     if (secureInput())
         return PasteLanding::notLanded;
-    return paste(text, rich, chord, LandingCheck::before(), late);
+    return paste(text, rich, chord, LandingCheck::before(), meant, late);
 }
 
-TextInserter::PasteLanding TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich,
-    PasteChord chord, const std::optional<LandingCheck>& field, LateVerdict late)
+std::optional<TextInserter::PasteLanding> TextInserter::keysWouldGoAstray(const Meant& meant) const
 {
-    if (secureInput())
-        return PasteLanding::notLanded;
     // Checked before the clipboard is written: a paste into the menu would
     // leave the text there in place of the user's.
     if (KeyboardGrab::holder() == KeyboardGrab::Holder::grabbed) {
         m_diagnostics.log("inserter: another client holds the keyboard (a menu is open); nothing is pasted");
         return PasteLanding::menuOpen;
     }
+    const auto now = ActiveWindow::current();
+    const auto windowOf = [](const std::optional<ActiveWindow>& window) { return window ? window->windowId : 0; };
+    if (windowOf(now) != windowOf(meant.window)) {
+        m_diagnostics.log("inserter: another window has the keyboard than the one the text was meant for; nothing "
+                          "is pasted");
+        return PasteLanding::windowChanged;
+    }
+    return std::nullopt;
+}
+
+TextInserter::PasteLanding TextInserter::paste(const std::string& text, const std::optional<RichPasteForms>& rich,
+    PasteChord chord, const std::optional<LandingCheck>& field, const Meant& meant, LateVerdict late)
+{
+    if (secureInput())
+        return PasteLanding::notLanded;
+    if (const auto astray = keysWouldGoAstray(meant))
+        return *astray;
     const struct Pasting {
-        TextInserter& inserter;
-        explicit Pasting(TextInserter& pasting)
-            : inserter(pasting)
+        FetchWatch& watch;
+        explicit Pasting(FetchWatch& pasting)
+            : watch(pasting)
         {
-            ++inserter.m_pasting;
+            watch.hold();
         }
-        ~Pasting()
-        {
-            if (--inserter.m_pasting == 0)
-                QTimer::singleShot(0, &inserter, [&inserter = inserter] { inserter.tellNotFetched(); });
-        }
-    } pasting {*this};
+        ~Pasting() { watch.release(); }
+    } pasting {m_fetchWatch};
     // The last paste's text stays on the clipboard until its target fetched it.
-    awaitFetchWatch();
+    m_fetchWatch.await();
+    // A field whose own text a paste must change is read for the verdict;
+    // any other element tells only by fetching the text.
+    const bool readable = field && field->readsText();
     // A target that answered every call of this insertion at once, but has
     // nothing to read, is not a busy one: its fetch gets no extra patience.
-    const bool answersAtOnce = !field && LearningProbe::focusedElementPatiently() && Patience::Bound::allAnswered();
+    const bool answersAtOnce = !readable && LearningProbe::focusedElementPatiently() && Patience::Bound::allAnswered();
+    // The waits above may have seen the user move on, or open a menu.
+    if (const auto astray = keysWouldGoAstray(meant))
+        return *astray;
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     Clipboard& selection = primary ? static_cast<Clipboard&>(m_primary) : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
@@ -405,6 +426,9 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     const std::int64_t changeCount = selection.changeCount();
     const std::int64_t requestsBefore = selection.dataRequests();
 
+    const FetchWatch::Mark ours = FetchWatch::markOf(selection);
+    const FetchWatch::Mark clipboardAfter = FetchWatch::markOf(m_clipboard);
+
     if (!m_keys.paste(chord)) {
         restore(selection, pending);
         return PasteLanding::notLanded;
@@ -412,12 +436,32 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     const auto sentAt = std::chrono::steady_clock::now();
     const PasteLanding landing = landed(selection, requestsBefore, field, late, answersAtOnce);
     if (landing == PasteLanding::notLanded) {
-        keepAfterMiss(selection, pending);
+        keepAfterMiss(selection, pending, ours);
         return landing;
     }
-    if (landing == PasteLanding::awaited) {
-        watchFetch({&selection, &pending, pending.generation, changeCount, requestsBefore, text},
-            sentAt + (answersAtOnce ? fetchLimit : fetchLimit + fetchPatience));
+    if (landing == PasteLanding::fetchPending) {
+        m_diagnostics.log(
+            "inserter: no field to read, and the text not fetched yet; it stays on the clipboard until it is");
+        const std::int64_t generation = pending.generation;
+        FetchWatch::Paste watched {&selection, requestsBefore, clipboardAfter, meant.said,
+            [this, &selection, &pending, generation, changeCount, ours](bool fetched) {
+                // Only the newest paste's restore acts.
+                const bool newest = pending.generation == generation;
+                if (fetched) {
+                    m_diagnostics.log(
+                        "inserter: the target fetched the pasted text late; no field to read whether it arrived");
+                    if (newest)
+                        restoreLater(selection, pending, changeCount);
+                    return;
+                }
+                m_diagnostics.log("inserter: the target never fetched the pasted text");
+                if (newest)
+                    keepAfterMiss(selection, pending, ours);
+                m_lastTyped.forget();
+            }};
+        const auto limit = sentAt + (answersAtOnce ? fetchLimit : fetchLimit + fetchPatience);
+        m_fetchWatch.watch(std::move(watched),
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()));
         return landing;
     }
     // Landed, or nothing tells: the user's own content comes back either way.
@@ -431,25 +475,28 @@ TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
-    const auto fetched = [&] { return selection.dataRequests() != requestsBefore; };
-    const bool watched = !field && late == LateVerdict::watched;
+    const auto fetched = [&] { return FetchWatch::fetchedSince(selection, requestsBefore); };
+    // Only an element whose own text a paste must change is read for the
+    // verdict; the fetch is all any other element tells.
+    const LandingCheck* readable = field && field->readsText() ? &*field : nullptr;
+    const bool watched = !readable && late == LateVerdict::watched;
     bool asked = EventPump::runUntilSignalled(
         fetched, watched ? fetchGrace : fetchLimit, &selection, &Clipboard::dataRequested);
     // A target whose field cannot be read tells no sooner whether it got the
     // text: its fetch is watched on after the insertion returns.
     if (!asked && watched)
-        return PasteLanding::awaited;
+        return PasteLanding::fetchPending;
     // Nor does it give a sign of being busy: unless it answered every call at
     // once, its fetch gets the time a busy one's would.
-    if (!asked && !field && !answersAtOnce)
+    if (!asked && !readable && !answersAtOnce)
         asked = EventPump::runUntilSignalled(fetched, fetchPatience, &selection, &Clipboard::dataRequested);
     // A loaded target reads its keys late: while its field leaves a read
     // unanswered, its fetch is waited for a while longer. The read waits on
     // a thread of its own, so that a fetch that comes meanwhile is served.
     const auto patientUntil = std::chrono::steady_clock::now() + fetchPatience;
-    while (!asked && field && std::chrono::steady_clock::now() < patientUntil) {
+    while (!asked && readable && std::chrono::steady_clock::now() < patientUntil) {
         bool busy = false;
-        EventPump::runWhile([&] { busy = !field->changed().has_value(); });
+        EventPump::runWhile([&] { busy = !readable->changed().has_value(); });
         asked = EventPump::runUntilSignalled(
             fetched, busy ? landingCheckStep * 10 : landingCheckStep, &selection, &Clipboard::dataRequested);
         if (!busy)
@@ -459,7 +506,12 @@ TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
         return PasteLanding::notLanded;
     }
-    if (!field) {
+    if (field && !readable) {
+        m_diagnostics.log("inserter: the focused element (" + field->role()
+            + ") holds no editable text; its fetch tells that the paste arrived");
+        return PasteLanding::landed;
+    }
+    if (!readable) {
         m_diagnostics.log("inserter: no field to read; whether the paste arrived is unknown");
         return PasteLanding::unconfirmed;
     }
@@ -498,73 +550,20 @@ TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64
     return PasteLanding::notLanded;
 }
 
-void TextInserter::keepAfterMiss(Clipboard& selection, PendingRestore& pending)
+void TextInserter::keepAfterMiss(Clipboard& selection, PendingRestore& pending, const FetchWatch::Mark& ours)
 {
     if (&selection == &m_primary) {
-        restore(selection, pending);
+        // A selection the user made since is theirs to keep.
+        if (FetchWatch::unchangedSince(selection, ours))
+            restore(selection, pending);
+        else
+            pending.saved.reset();
         return;
     }
     // The text stays for the user to paste; a later restore must not bring
     // back what it replaced.
     ++pending.generation;
     pending.saved.reset();
-}
-
-void TextInserter::watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until)
-{
-    m_diagnostics.log(
-        "inserter: no field to read, and the text not fetched yet; it stays on the clipboard until it is");
-    Clipboard* selection = watch.selection;
-    m_fetchWatch = std::move(watch);
-    m_fetchWatchRequests = connect(selection, &Clipboard::dataRequested, this, [this] {
-        // Qt answers the request right after this, in the same turn of the
-        // event loop; the restore that follows waits `restoreDelay`.
-        if (m_fetchWatch && m_fetchWatch->selection->dataRequests() != m_fetchWatch->requestsBefore)
-            endFetchWatch();
-    });
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-    m_fetchWatchEnd->start(std::max(left, std::chrono::milliseconds(0)));
-}
-
-void TextInserter::endFetchWatch()
-{
-    if (!m_fetchWatch)
-        return;
-    const FetchWatch watch = std::exchange(m_fetchWatch, std::nullopt).value();
-    disconnect(m_fetchWatchRequests);
-    m_fetchWatchEnd->stop();
-    // Only the newest paste's restore acts.
-    const bool newest = watch.pending->generation == watch.generation;
-    if (watch.selection->dataRequests() != watch.requestsBefore) {
-        m_diagnostics.log("inserter: the target fetched the pasted text late; no field to read whether it arrived");
-        if (newest)
-            restoreLater(*watch.selection, *watch.pending, watch.changeCount);
-    } else {
-        m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
-        if (newest)
-            keepAfterMiss(*watch.selection, *watch.pending);
-        m_lastTyped.forget();
-        m_notFetched.push_back(watch.text);
-    }
-    QTimer::singleShot(0, this, &TextInserter::tellNotFetched);
-}
-
-void TextInserter::awaitFetchWatch()
-{
-    if (!m_fetchWatch)
-        return;
-    const auto left = std::chrono::milliseconds(std::max(m_fetchWatchEnd->remainingTime(), 0));
-    EventPump::runUntil([this] { return !m_fetchWatch; }, left + landingCheckStep, landingCheckStep);
-    // Its time is up even where the timer has not been served yet.
-    endFetchWatch();
-}
-
-void TextInserter::tellNotFetched()
-{
-    if (m_pasting > 0 || m_fetchWatch)
-        return;
-    for (const std::string& text : std::exchange(m_notFetched, {}))
-        Q_EMIT pasteNotFetched(text);
 }
 
 void TextInserter::readAhead()
@@ -630,7 +629,7 @@ void TextInserter::keyPressed(int keyCode, std::uint64_t flags)
 void TextInserter::copyToClipboard(const std::string& text)
 {
     // A target still to fetch the last paste would get this copy instead.
-    awaitFetchWatch();
+    m_fetchWatch.await();
     ++m_clipboardWrites;
     m_clipboard.write({plainFormat(text)});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Adapters/Typing/FetchWatch.h"
 #include "Adapters/Typing/LandingCheck.h"
 #include "Adapters/Typing/RichPasteForms.h"
 #include "Output/LastTyped.h"
@@ -8,6 +9,7 @@
 #include "Platform/Accessibility/TextRange.h"
 #include "Platform/Clipboard/ClipboardItem.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "Ports/InserterPort.h"
 #include "Styles/RichSnippetSource.h"
 #include "Support/Diagnostics.h"
@@ -20,8 +22,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class QTimer;
 
 namespace zorvi {
 
@@ -40,12 +40,13 @@ class SyntheticKeys;
 // a target that has not fetched the text within `fetchGrace` is watched after
 // the insertion has returned, so that its wait holds no dictation back: the
 // text stays on the clipboard until it is fetched, or until the wait runs out
-// and `pasteNotFetched` tells. While a menu holds the keyboard (a window menu, a
+// (`FetchWatch`) and `pasteNotFetched` tells. While a menu holds the keyboard (a window menu, a
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
 // would go to the menu. Where the text before the cursor cannot be read (a
 // terminal, a field off the accessibility bus), the end of what it typed into
 // the same field a moment ago stands for it, until keys that may type or move
-// the cursor are pressed.
+// the cursor are pressed. After every wait, the keys go out only while the
+// window the text was meant for still has the keyboard and no menu holds it.
 // Main thread only.
 class TextInserter final : public QObject, public InserterPort {
     Q_OBJECT
@@ -95,7 +96,7 @@ public:
     // (a primary-selection paste gives the user's selection back instead).
     bool pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich);
     // A paste that returned before its target fetched the text is still watched.
-    bool watchingFetch() const { return m_fetchWatch.has_value(); }
+    bool watchingFetch() const { return m_fetchWatch.watching(); }
 
     void setRichSnippets(RichSnippets richSnippets) { m_richSnippets = std::move(richSnippets); }
     void setComposeRich(ComposeRich composeRich) { m_composeRich = std::move(composeRich); }
@@ -117,10 +118,10 @@ public:
 
 Q_SIGNALS:
     // A paste that counted as inserted before its verdict was never fetched:
-    // the text did not arrive, and it stays on the clipboard (a paste through
-    // the primary selection gave the user's selection back instead). Told
-    // while nothing is pasted or watched, so that a copy made then spoils no paste.
-    void pasteNotFetched(const std::string& text);
+    // the text did not arrive. `onClipboard`: the text as said is on the
+    // clipboard now; a copy the user made since our paste was left as it is.
+    // Told while nothing is pasted.
+    void pasteNotFetched(const std::string& text, bool onClipboard);
 
 private:
     // What an insertion through the accessibility bus did to the field.
@@ -141,9 +142,11 @@ private:
         unconfirmed,
         // Not fetched yet by a target that cannot be read: nothing tells
         // otherwise so far, and a watch waits on for the fetch.
-        awaited,
+        fetchPending,
         // A menu had the keyboard: nothing was offered or pressed.
         menuOpen,
+        // Another window had the keyboard after a wait: nothing was pressed.
+        windowChanged,
     };
     static InsertOutcome outcomeOf(PasteLanding landing);
 
@@ -165,8 +168,15 @@ private:
     // A window of ours has the keyboard: its focused field gets the text typed
     // in this process (`OwnField`), with no paste and the clipboard untouched.
     InsertOutcome typeIntoOwnWindow(const std::string& text);
-    InsertOutcome deliver(const std::string& spaced, InsertMode mode, const std::vector<std::string>& snippets,
-        PasteChord chord, bool terminal, const std::optional<LandingCheck>& fieldBefore);
+    // What a paste is for: the window that had the keyboard as the insertion
+    // began, and the text as said (`text` may carry a spacing blank).
+    struct Meant {
+        std::optional<ActiveWindow> window;
+        std::string said;
+    };
+    InsertOutcome deliver(const std::string& spaced, const Meant& meant, InsertMode mode,
+        const std::vector<std::string>& snippets, PasteChord chord, bool terminal,
+        const std::optional<LandingCheck>& fieldBefore);
     // Up to three characters before the cursor in a field read as `state`.
     static std::optional<std::string> textBeforeCursor(const std::optional<AccessibleElement::TextAndSelection>& state);
     AccessibleInsertion insertViaAccessibility(const std::string& text) const;
@@ -174,35 +184,20 @@ private:
     static std::string withReplacedSelection(const AccessibleElement::TextAndSelection& field, const std::string& text);
     // Gives the field back the text and selection it had; whether it has it.
     static bool putBack(const AccessibleElement& element, const std::string& before, TextRange selection);
-    PasteLanding paste(
-        const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord, LateVerdict late);
+    PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
+        const Meant& meant, LateVerdict late);
     // The same, with the field as it stands before the paste already read.
     PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
-        const std::optional<LandingCheck>& field, LateVerdict late);
+        const std::optional<LandingCheck>& field, const Meant& meant, LateVerdict late);
+    // Why keys must not go out now: a menu holds the keyboard, or another
+    // window than the one meant has it.
+    std::optional<PasteLanding> keysWouldGoAstray(const Meant& meant) const;
     // `answersAtOnce`: the target answered every call of the insertion in time.
     PasteLanding landed(Clipboard& selection, std::int64_t requestsBefore, const std::optional<LandingCheck>& field,
         LateVerdict late, bool answersAtOnce);
     // A paste that did not land: the text stays on the clipboard, or the
-    // primary selection gets the user's back.
-    void keepAfterMiss(Clipboard& selection, PendingRestore& pending);
-
-    // A paste whose fetch is awaited after its insertion returned.
-    struct FetchWatch {
-        Clipboard* selection {nullptr};
-        PendingRestore* pending {nullptr};
-        std::int64_t generation {0};
-        std::int64_t changeCount {0};
-        std::int64_t requestsBefore {0};
-        std::string text {};
-    };
-    void watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until);
-    // The watch's verdict: the fetch came, or the wait ran out.
-    void endFetchWatch();
-    // Waits, the event loop running, for the pending watch's verdict: the
-    // clipboard must not change under a fetch still to come.
-    void awaitFetchWatch();
-    // Tells of the pastes never fetched, once nothing is pasted or watched.
-    void tellNotFetched();
+    // primary selection gets the user's back unless it changed since `ours`.
+    void keepAfterMiss(Clipboard& selection, PendingRestore& pending, const FetchWatch::Mark& ours);
     void restore(Clipboard& selection, PendingRestore& pending);
     void restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;
@@ -230,12 +225,7 @@ private:
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
     LastTyped m_lastTyped {};
-    std::optional<FetchWatch> m_fetchWatch {};
-    QTimer* m_fetchWatchEnd {nullptr};
-    QMetaObject::Connection m_fetchWatchRequests {};
-    // Pastes under way (nested ones count too).
-    int m_pasting {0};
-    std::vector<std::string> m_notFetched {};
+    FetchWatch m_fetchWatch;
     // The clipboard as our last text landed: a change since that our own
     // writes do not account for is another client's copy.
     struct ClipboardMark {

@@ -12,6 +12,8 @@
 //   "group"    a group the page focused on purpose (role panel), which takes
 //              pastes through the page's own listener;
 //   "plain"    a plain focusable section, which takes pastes the same way.
+// As a browser does, every element offers a text interface: the group and
+// the plain section show a fixed label there, which a paste leaves as it is.
 // The page itself ("page", role document web) takes a paste only with
 // --paste-listener, as a drawing page does. With --editor the page is an
 // editor's pane instead (role panel), marked focused along with the field in
@@ -70,7 +72,10 @@ public:
         , m_name(std::move(name))
         , m_kind(kind)
         , m_row(row)
-    { }
+    {
+        if (!editable())
+            m_text = m_name + QStringLiteral(" drawn by the page");
+    }
 
     const QString& name() const { return m_name; }
     void setText(const QString& text) { m_text = text; }
@@ -122,17 +127,16 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TextInterface && editable() ? static_cast<QAccessibleTextInterface*>(this)
-                                                                : nullptr;
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
 
-    // The text, with the caret at its end and nothing selected.
+    // The text, with the caret at its end (at its start in a label) and nothing selected.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override { }
     void removeSelection(int) override { }
     void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return static_cast<int>(m_text.size()); }
+    int cursorPosition() const override { return editable() ? static_cast<int>(m_text.size()) : 0; }
     void setCursorPosition(int) override { }
     QString text(int start, int end) const override
     {
