@@ -3,11 +3,14 @@
 #include "SeatKeyboard.h"
 #include "Typing/TargetField.h"
 #include "Wayland/ClientLayout.h"
+#include "Wayland/TerminalTarget.h"
 
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Adapters/Typing/TypingSession.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Clipboard/Clipboard.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +265,62 @@ TEST_F(MutterTypingAfterTheBackEnd, AHungPortalStopsNothingAndItsRequestIsAskedA
     ASSERT_TRUE(answered) << "GNOME's window did not come back by itself:\n" << dialogTree;
     ASSERT_TRUE(session->keys()->available()) << "Share pressed again, but the portal gave no keyboard";
     EXPECT_EQ(session->grant(), TypingGrant::gnomeWindowAgain);
+}
+
+// A terminal in a native window, which mutter names to no client: the
+// accessibility bus tells the application whose window is active (Konsole,
+// by its name there), or the screen says there that it is a terminal (a
+// program no table knows). Either way it gets the terminal's paste keys,
+// never Ctrl+V, which would reach the shell as a control character.
+class MutterTerminal : public MutterTyping { };
+
+TEST_F(MutterTerminal, TakesTheDictationThroughItsOwnPasteKeys)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } screens[] = {
+        {"konsole", {"--role", "plain", "--name", "konsole"}},
+        {"unknown program", {"--role", "terminal", "--name", "zorvi-unknown-screen"}},
+    };
+    for (const auto& [name, arguments] : screens) {
+        SCOPED_TRACE(name);
+        TerminalTarget screen(arguments);
+        ASSERT_TRUE(screen.focused());
+        // Its window is marked active on the bus as it gets the keyboard.
+        const auto pid = static_cast<pid_t>(screen.pid());
+        ASSERT_TRUE(waitUntil([pid] { return AccessibleElement::focused(pid).has_value(); }))
+            << "the screen's focus never showed on the accessibility bus";
+        TextInserter inserter(session->clipboard(), *session->keys());
+
+        EXPECT_EQ(inserter.insert("Recording of 3176 ms.", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(screen.waitForText("Recording of 3176 ms.")) << screen.text();
+        EXPECT_EQ(inserter.insert("Recording of 3177 ms.", InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(screen.waitForText("Recording of 3176 ms. Recording of 3177 ms.")) << screen.text();
+        EXPECT_EQ(screen.text().find('\x16'), std::string::npos) << "Ctrl+V reached the shell";
+    }
+}
+
+// What a dictation is sent with and styled by: the application and the
+// window in front, as the accessibility bus names them.
+TEST_F(MutterTerminal, NamesTheApplicationAndWindowInFront)
+{
+    FrontmostApp frontmost;
+    TerminalTarget first({"--name", "zorvi-test-screen", "--title", "First screen"});
+    ASSERT_TRUE(first.focused());
+    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "First screen"; }))
+        << frontmost.current().windowTitle;
+    const AppContext before = frontmost.current();
+    EXPECT_EQ(before.appId, "zorvi-test-screen");
+    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
+    ASSERT_TRUE(before.windowId.has_value());
+    EXPECT_TRUE(frontmost.stillShows(before));
+
+    TerminalTarget second({"--name", "zorvi-test-screen", "--title", "Second screen"});
+    ASSERT_TRUE(second.focused());
+    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "Second screen"; }));
+    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
+    EXPECT_FALSE(frontmost.stillShows(before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

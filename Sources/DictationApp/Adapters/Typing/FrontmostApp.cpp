@@ -2,7 +2,10 @@
 
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Platform/Accessibility/ActiveApplication.h"
+#include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/SessionDesktopEntries.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/X11/ActiveWindow.h"
 
 #include <cstdio>
@@ -18,28 +21,71 @@ std::string hexWindowId(std::uint64_t window)
     return text;
 }
 
+// The id of the entry that claims the application by either name, else its name.
+std::string appIdFor(const std::string& className, const std::string& instanceName, const std::string& name)
+{
+    // Installing an application while we run is rare: the entries are read once.
+    const auto entries = SessionDesktopEntries::awaitRead();
+    return entries->idFor(className, instanceName).value_or(name);
+}
+
 } // namespace
 
 FrontmostApp::Application FrontmostApp::application()
 {
-    const auto window = ActiveWindow::current();
-    if (!window)
+    if (const auto window = ActiveWindow::current())
+        return applicationOf(*window);
+    // A native Wayland window is no X window, and XWayland names none while
+    // one has the keyboard.
+    if (!app::GraphicalSession::nativeWayland())
         return {};
-    return applicationOf(*window);
+    // On sway its own answer only: the bus names the same window otherwise,
+    // and a dictation's window must not change names between two looks.
+    if (SwayIpc::available()) {
+        const auto focused = SwayIpc::focused();
+        return focused ? applicationOf(*focused) : Application {};
+    }
+    const auto active = ActiveApplication::current();
+    return active ? applicationOf(*active) : Application {};
 }
 
 FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window)
 {
     Application app;
     app.name = window.className.empty() ? window.instanceName : window.className;
-    // Installing an application while we run is rare: the entries are read once.
-    const auto entries = SessionDesktopEntries::awaitRead();
-    app.appId = entries->idFor(window.className, window.instanceName).value_or(app.name);
+    app.appId = appIdFor(window.className, window.instanceName, app.name);
     app.pid = window.pid;
     app.windowTitle = window.title;
     app.windowId = hexWindowId(window.windowId);
     app.windowClass = window.className;
     app.windowInstance = window.instanceName;
+    return app;
+}
+
+FrontmostApp::Application FrontmostApp::applicationOf(const SwayIpc::FocusedWindow& window)
+{
+    Application app;
+    // A native window names its application; an X one under XWayland its class.
+    app.windowClass = window.appId.empty() ? window.windowClass : window.appId;
+    app.windowInstance = window.appId.empty() ? window.windowInstance : window.appId;
+    app.name = app.windowClass.empty() ? app.windowInstance : app.windowClass;
+    app.appId = appIdFor(app.windowClass, app.windowInstance, app.name);
+    app.pid = window.pid;
+    app.windowTitle = window.title;
+    app.windowId = "sway:" + std::to_string(window.id);
+    return app;
+}
+
+FrontmostApp::Application FrontmostApp::applicationOf(const ActiveApplication& active)
+{
+    Application app;
+    app.name = active.name;
+    app.appId = appIdFor(active.name, active.name, active.name);
+    app.pid = active.pid;
+    app.windowTitle = active.windowTitle;
+    app.windowId = active.window.busName + active.window.path;
+    app.windowClass = active.name;
+    app.windowInstance = active.name;
     return app;
 }
 
@@ -70,10 +116,12 @@ std::string FrontmostApp::currentAppId()
 
 std::optional<std::string> FrontmostApp::currentWindowId()
 {
-    const auto window = ActiveWindow::current();
-    if (!window)
+    if (const auto window = ActiveWindow::current())
+        return hexWindowId(window->windowId);
+    auto windowId = application().windowId;
+    if (windowId.empty())
         return std::nullopt;
-    return hexWindowId(window->windowId);
+    return windowId;
 }
 
 } // namespace zorvi

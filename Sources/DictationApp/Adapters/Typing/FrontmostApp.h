@@ -8,12 +8,20 @@
 
 namespace zorvi {
 
+struct ActiveApplication;
 struct ActiveWindow;
+namespace SwayIpc {
+struct FocusedWindow;
+}
 
 // The application of the active window. Its id is the desktop-file id of the
 // entry that names the window's class, else the window class itself. Its
 // window is the X window id, so that text dictated for one window of an
-// application never goes into another of its windows.
+// application never goes into another of its windows. Where the display
+// names no window (a native Wayland one has the keyboard), the compositor
+// names it on sway, and elsewhere the accessibility bus the application whose
+// window is marked active; the window is then the compositor's or the bus's
+// name for it.
 class FrontmostApp final : public FrontmostAppPort {
 public:
     struct Application {
@@ -21,9 +29,12 @@ public:
         std::string name {};
         std::optional<pid_t> pid {};
         std::string windowTitle {};
-        // The X window id in hexadecimal ("0x1a00003"); empty without a window.
+        // The X window id in hexadecimal ("0x1a00003"), "sway:" and the
+        // compositor's id, or the bus name and path of the window marked
+        // active; empty without a window.
         std::string windowId {};
-        // The two halves of WM_CLASS, by which terminals are known too.
+        // The two halves of WM_CLASS, by which terminals are known too; a
+        // native window's application id, or its name on the bus, in both.
         std::string windowClass {};
         std::string windowInstance {};
 
@@ -34,6 +45,8 @@ public:
     static Application application();
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
+    static Application applicationOf(const SwayIpc::FocusedWindow& window);
+    static Application applicationOf(const ActiveApplication& active);
 
     // Opens the display's connection that every later read reuses, through a
     // first look at the active window; reads no installed application.

@@ -8,6 +8,7 @@
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/FocusedTarget.h"
 #include "Output/InsertSpacing.h"
+#include "Output/TerminalRole.h"
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
@@ -121,6 +122,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
+    terminal = TerminalRole::entry(terminal, described ? described->role.name : std::string());
     FocusedTarget target {.role = described ? described->role.name : std::string(),
         .editable = described ? described->editable : std::nullopt};
     // Only a container that is not editable may be refused; whether it is the
@@ -344,9 +346,11 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
-    const PasteLanding landing
-        = paste(text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}),
-            {ActiveWindow::current(), text}, LateVerdict::awaited);
+    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    if (const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently())
+        terminal = TerminalRole::entry(terminal, focused->description().role.name);
+    const PasteLanding landing = paste(text, rich, terminal ? terminal->chord : PasteChord::controlV,
+        {ActiveWindow::current(), text}, LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 

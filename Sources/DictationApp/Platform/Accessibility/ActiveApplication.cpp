@@ -1,0 +1,111 @@
+#include "Platform/Accessibility/ActiveApplication.h"
+
+#include "Platform/Accessibility/AccessibleCalls.h"
+
+#include <atspi/atspi.h>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace zorvi {
+
+namespace {
+
+constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
+constexpr const char* nullPath = "/org/a11y/atspi/null";
+
+bool refersToObject(const AccessibleAddress& address)
+{
+    return !address.empty() && address.path != nullPath;
+}
+
+// The applications the registry lists, with their processes, ours left out.
+std::vector<std::pair<AccessibleAddress, std::optional<pid_t>>> otherApplications()
+{
+    std::vector<AccessibleAddress> listed;
+    {
+        AccessibleCalls registry({registryBusName, rootPath});
+        const auto children = registry.method(accessibleInterface, "GetChildren");
+        registry.wait();
+        for (auto& app : registry.objects(children).value_or(std::vector<AccessibleAddress> {})) {
+            if (refersToObject(app))
+                listed.push_back(std::move(app));
+        }
+    }
+    // The bus daemon answers these, once per name: asked all at once.
+    std::vector<std::unique_ptr<AccessibleCalls>> questions;
+    std::vector<AccessibleCalls::Read> reads;
+    for (const auto& app : listed) {
+        questions.push_back(std::make_unique<AccessibleCalls>(app));
+        reads.push_back(questions.back()->processId());
+    }
+    const std::int64_t own = getpid();
+    std::vector<std::pair<AccessibleAddress, std::optional<pid_t>>> others;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        questions[index]->wait();
+        const auto process = questions[index]->number(reads[index]);
+        if (process == own)
+            continue;
+        others.emplace_back(
+            listed[index], process && *process > 0 ? std::optional(static_cast<pid_t>(*process)) : std::nullopt);
+    }
+    return others;
+}
+
+} // namespace
+
+std::optional<ActiveApplication> ActiveApplication::current()
+{
+    const auto apps = otherApplications();
+    // Each application's name and windows, then every window's states and
+    // title: two round trips, each into all applications at once.
+    std::vector<std::unique_ptr<AccessibleCalls>> roots;
+    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> rootReads;
+    for (const auto& [app, pid] : apps) {
+        roots.push_back(std::make_unique<AccessibleCalls>(app));
+        rootReads.emplace_back(roots.back()->property(accessibleInterface, "Name"),
+            roots.back()->method(accessibleInterface, "GetChildren"));
+    }
+    struct Window {
+        std::size_t app;
+        std::unique_ptr<AccessibleCalls> calls;
+        AccessibleAddress address;
+        AccessibleCalls::Read states;
+        AccessibleCalls::Read title;
+    };
+    std::vector<Window> windows;
+    for (std::size_t index = 0; index < roots.size(); ++index) {
+        roots[index]->wait();
+        for (auto& window :
+            roots[index]->objects(rootReads[index].second).value_or(std::vector<AccessibleAddress> {})) {
+            if (!refersToObject(window))
+                continue;
+            auto calls = std::make_unique<AccessibleCalls>(window);
+            const auto states = calls->method(accessibleInterface, "GetState");
+            const auto title = calls->property(accessibleInterface, "Name");
+            windows.push_back({index, std::move(calls), std::move(window), states, title});
+        }
+    }
+    std::optional<ActiveApplication> found;
+    std::size_t foundApp = 0;
+    for (Window& window : windows) {
+        window.calls->wait();
+        const auto states = window.calls->states(window.states);
+        if (!states || (*states >> ATSPI_STATE_ACTIVE & 1U) == 0)
+            continue;
+        // Two applications' windows both marked active: one of them keeps a
+        // mark it should have dropped, and nothing tells which.
+        if (found && foundApp != window.app)
+            return std::nullopt;
+        if (found)
+            continue;
+        foundApp = window.app;
+        found = ActiveApplication {roots[window.app]->text(rootReads[window.app].first).value_or(""),
+            apps[window.app].second, window.address, window.calls->text(window.title).value_or("")};
+    }
+    return found;
+}
+
+} // namespace zorvi

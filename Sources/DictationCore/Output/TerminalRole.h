@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Output/Terminals.h"
+
+#include <string_view>
+
+namespace zorvi {
+
+// A terminal's screen says what it is on the accessibility bus, whatever its
+// program is called: Ctrl+V would reach the shell behind it as a control
+// character, so such a screen never gets it.
+namespace TerminalRole {
+
+// The role's name as the bus gives it.
+inline constexpr std::string_view name {"terminal"};
+
+// What a screen of that role pastes with when no table knows its program:
+// the chord of most terminals.
+inline constexpr Terminals::Entry unknownProgram {name, PasteChord::controlShiftV};
+
+// `known` when the program is a known terminal; else the entry above for an
+// element of the terminal role, and nothing for any other.
+const Terminals::Entry* entry(const Terminals::Entry* known, std::string_view role);
+
+} // namespace TerminalRole
+
+} // namespace zorvi
