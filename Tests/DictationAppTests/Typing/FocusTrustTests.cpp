@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,20 @@ protected:
             && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(page.pid()); });
     }
 
+    // Whether a line of the inserter's log since the last call holds `fragment`.
+    bool logged(const std::string& fragment)
+    {
+        const bool found = std::any_of(lines.begin(), lines.end(),
+            [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+        lines.clear();
+        return found;
+    }
+
+    std::vector<std::string> lines;
     SystemClipboard clipboard;
     CountingKeys keys;
-    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    TextInserter inserter {
+        clipboard, keys, Diagnostics([this](DiagnosticLevel, std::string_view line) { lines.emplace_back(line); })};
 };
 
 // An application that the accessibility bus does not reach (one that never
@@ -47,10 +59,16 @@ TEST_F(FocusTrust, AWindowTheBusCannotReadGetsTheTextWhateverAPageBehindKeepsFoc
         std::string focus;
         bool minimised;
     };
+    struct Front {
+        QStringList arguments;
+        // Why the log says it read no field.
+        std::string why;
+    };
     const std::vector<Behind> pages {{"page", false}, {"field", false}, {"page", true}};
-    const std::vector<QStringList> fronts {{"--off-bus"}, {"--off-bus", "--no-pid"}};
+    const std::vector<Front> fronts {
+        {{"--off-bus"}, "no application on the accessibility bus"}, {{"--off-bus", "--no-pid"}, "names no process"}};
     for (const Behind& behind : pages) {
-        for (const QStringList& front : fronts) {
+        for (const auto& [front, why] : fronts) {
             SCOPED_TRACE(behind.focus + (behind.minimised ? " minimised" : "") + " behind "
                 + front.join(QLatin1Char(' ')).toStdString());
             // X hands a closed program's window ids to the next: our last
@@ -69,7 +87,9 @@ TEST_F(FocusTrust, AWindowTheBusCannotReadGetsTheTextWhateverAPageBehindKeepsFoc
                 return active && active->pid != std::optional<pid_t>(static_cast<pid_t>(page.pid()));
             }));
 
+            lines.clear();
             EXPECT_EQ(inserter.insert("words for the front", InsertMode::paste), InsertOutcome::inserted);
+            EXPECT_TRUE(logged(why)) << "the log says why no field was read";
             EXPECT_TRUE(field.waitForText("words for the front")) << field.text();
             EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
             EXPECT_FALSE(inserter.pendingSaved());
@@ -149,17 +169,24 @@ TEST_F(FocusTrust, WhereNoWindowIsMarkedActiveTheOnlyFocusedFieldIsRead)
     struct Case {
         QStringList arguments;
         std::string text;
+        // Why the log says it read no field; empty where it read one.
+        std::string why;
     };
-    const std::vector<Case> cases {{{"--no-active-window"}, "field=Hello world."},
-        {{"--no-active-window", "--hidden-field"}, "field=Helloworld."}};
+    const std::vector<Case> cases {{{"--no-active-window"}, "field=Hello world.", ""},
+        {{"--no-active-window", "--hidden-field"}, "field=Helloworld.", "none of its windows active"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         inserter.keysPressed();
         TargetField page(Toolkit::page, c.arguments + QStringList {"--text", "Hello"});
         ASSERT_TRUE(page.focusedAsItSays());
         ASSERT_TRUE(pageInFront(page, "field"));
+        lines.clear();
         EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
         EXPECT_TRUE(page.waitForText(c.text)) << page.text();
+        if (c.why.empty())
+            EXPECT_FALSE(logged("no field to read"));
+        else
+            EXPECT_TRUE(logged(c.why)) << "the log says why no field was read";
     }
 }
 
