@@ -124,6 +124,7 @@ enum class K {
     restartNow,
     accessibilityOffNotice,
     gnomeTypingOffNotice,
+    desktopRefusedTypingNotice,
     openDesktopSettings,
     pillWriting,
     pillDone,

@@ -130,6 +130,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::restartNow, "restartNow"},
     {K::accessibilityOffNotice, "accessibilityOffNotice"},
     {K::gnomeTypingOffNotice, "gnomeTypingOffNotice"},
+    {K::desktopRefusedTypingNotice, "desktopRefusedTypingNotice"},
     {K::openDesktopSettings, "openDesktopSettings"},
     {K::pillWriting, "pillWriting"},
     {K::pillDone, "pillDone"},
@@ -788,6 +789,7 @@ constexpr TextRow english[] = {
     {K::gnomeTypingOffNotice,
         "GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", then "
         "Share."},
+    {K::desktopRefusedTypingNotice, "Your desktop didn't let Zorvi type. Restart Zorvi to be asked again."},
     {K::openDesktopSettings, "Open Settings"},
     {K::pillWriting, "Writing…"},
     {K::pillDone, "Done"},
@@ -1485,6 +1487,7 @@ constexpr TextRow arabic[] = {
     {K::gnomeTypingOffNotice,
         "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
         "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."},
+    {K::desktopRefusedTypingNotice, "لم يسمح سطح المكتب لزورفي بالكتابة. أعد تشغيل زورفي ليطلب الإذن مجددًا."},
     {K::openDesktopSettings, "افتح الإعدادات"},
     {K::pillWriting, "يكتب…"},
     {K::pillDone, "تم"},

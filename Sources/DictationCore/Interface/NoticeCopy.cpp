@@ -75,6 +75,9 @@ Wording fixed(NoticeKind kind)
             // GNOME's labels, kept whole: broken inside right-to-left text they read out of order.
             "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
             "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
+    case NoticeKind::desktopRefusedTyping:
+        return {"Your desktop didn't let Zorvi type. Restart Zorvi to be asked again.",
+            "لم يسمح سطح المكتب لزورفي بالكتابة. أعد تشغيل زورفي ليطلب الإذن مجددًا."};
     case NoticeKind::inputMonitoringOff:
         return {"Hotkey not active. Allow keyboard access.", "زر الإملاء غير مفعّل. اسمح بالوصول إلى لوحة المفاتيح."};
     case NoticeKind::serverNotResponding:

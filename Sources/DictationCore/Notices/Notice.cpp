@@ -11,6 +11,7 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::soundServerUnreachable,
     NoticeKind::accessibilityOff,
     NoticeKind::gnomeTypingNotAllowed,
+    NoticeKind::desktopRefusedTyping,
     NoticeKind::inputMonitoringOff,
     NoticeKind::updateRequired,
     NoticeKind::noInternet,

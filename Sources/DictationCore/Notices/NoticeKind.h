@@ -36,6 +36,8 @@ enum class NoticeKind {
     accessibilityOff,
     // Typing waits for GNOME's "Remote desktop" window.
     gnomeTypingNotAllowed,
+    // The desktop refused typing, or its portal made no session, and nothing else types.
+    desktopRefusedTyping,
     inputMonitoringOff,
     serverNotResponding,
     checkingLearning,
@@ -114,6 +116,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::micOff, "micOff"},
     {NoticeKind::accessibilityOff, "accessibilityOff"},
     {NoticeKind::gnomeTypingNotAllowed, "gnomeTypingNotAllowed"},
+    {NoticeKind::desktopRefusedTyping, "desktopRefusedTyping"},
     {NoticeKind::inputMonitoringOff, "inputMonitoringOff"},
     {NoticeKind::serverNotResponding, "serverNotResponding"},
     {NoticeKind::checkingLearning, "checkingLearning"},

@@ -55,7 +55,15 @@ std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys
 
 NoticeKind typingOff(TypingGrant typing)
 {
-    return typing == TypingGrant::gnomeWindow ? NoticeKind::gnomeTypingNotAllowed : NoticeKind::accessibilityOff;
+    switch (typing) {
+    case TypingGrant::gnomeWindow:
+        return NoticeKind::gnomeTypingNotAllowed;
+    case TypingGrant::refusedByDesktop:
+        return NoticeKind::desktopRefusedTyping;
+    case TypingGrant::settings:
+        break;
+    }
+    return NoticeKind::accessibilityOff;
 }
 
 MissingNotice missingNotice(Permission permission, TypingGrant typing)
@@ -66,6 +74,8 @@ MissingNotice missingNotice(Permission permission, TypingGrant typing)
     case Permission::accessibility:
         if (typing == TypingGrant::gnomeWindow)
             return {K::gnomeTypingOffNotice, K::checkAgain};
+        if (typing == TypingGrant::refusedByDesktop)
+            return {K::desktopRefusedTypingNotice, K::checkAgain};
         return {K::accessibilityOffNotice, K::openSystemSettings};
     case Permission::inputMonitoring:
         return {K::inputMonitoringOffNotice, K::openSystemSettings};

@@ -23,8 +23,10 @@ enum class KeySource { display, portal, inputDevices, xClientsOnly };
 // do while we cannot: nothing that GNOME asks (the setup's accessibility row
 // and the settings say what to allow), or GNOME, which asks in its "Remote
 // desktop" window as Zorvi starts, and again when Zorvi asks after the
-// desktop ended the session; nothing in Zorvi's settings answers it.
-enum class TypingGrant { settings, gnomeWindow };
+// desktop ended the session; nothing in Zorvi's settings answers it. Or the
+// desktop itself, which refused typing (or whose portal made no session)
+// where nothing else types: it asks again only when Zorvi starts again.
+enum class TypingGrant { settings, gnomeWindow, refusedByDesktop };
 
 // The settings' notice bar for a permission that is not granted.
 struct MissingNotice {
@@ -67,7 +69,7 @@ bool granted(const PermissionProbePort& probe, Permission permission);
 std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, TypingGrant typing, bool switchedOn);
 
 // The notice of a dictation that finds typing not allowed: where GNOME's
-// window allows it, how to answer that window.
+// window allows it, how to answer that window; where the desktop refused, that it did.
 NoticeKind typingOff(TypingGrant typing);
 
 // The settings' notice bar for `permission`, which is not granted; its

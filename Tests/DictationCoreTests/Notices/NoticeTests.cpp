@@ -88,7 +88,8 @@ TEST(Notice, ProtectionAndCelebration)
     EXPECT_TRUE(Notice(NoticeKind::keyringLocked).isProtected());
     // What to do before GNOME lets us type is said every time, as the accessibility notice is.
     EXPECT_TRUE(Notice(NoticeKind::gnomeTypingNotAllowed).isProtected());
-    EXPECT_EQ(Notice::protectedKinds().size(), 47u);
+    EXPECT_TRUE(Notice(NoticeKind::desktopRefusedTyping).isProtected());
+    EXPECT_EQ(Notice::protectedKinds().size(), 48u);
 
     EXPECT_TRUE(Notice::milestone({MilestoneKind::streak, 3}).isClaimedMilestone());
     EXPECT_TRUE(Notice(NoticeKind::voiceProfileUpdated).isClaimedMilestone());

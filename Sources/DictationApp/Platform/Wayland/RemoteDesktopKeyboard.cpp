@@ -286,6 +286,7 @@ void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
         m_waiting->quit();
     if (step != Step::start)
         return;
+    m_refused = response == 1;
     bool typed = false;
     const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
     if (response != 0 || !typed || (devices & keyboardDevice) == 0) {
