@@ -37,8 +37,8 @@ Parts make(Setup setup)
 {
     auto io = std::make_shared<DispatchHistoryQueue>(fileQueueLabel);
     auto encodeQueue = std::make_shared<DispatchHistoryQueue>(encodeQueueLabel);
-    auto backend = std::make_shared<EncryptedFileHistoryBackend>(
-        setup.supportDir / folderName, setup.key, std::make_shared<DiskFileSystem>());
+    auto backend = std::make_shared<EncryptedFileHistoryBackend>(setup.supportDir / folderName, setup.key,
+        std::make_shared<DiskFileSystem>(), systemNow(), uuidGenerator(), setup.diagnostics);
 
     auto store = std::make_shared<HistoryStore>(HistoryStore::Collaborators {
         .backend = backend,

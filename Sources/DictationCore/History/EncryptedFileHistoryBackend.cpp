@@ -102,12 +102,13 @@ template <typename Action> void ignoringFailure(Action&& action)
 } // namespace
 
 EncryptedFileHistoryBackend::EncryptedFileHistoryBackend(fs::path directory, std::shared_ptr<HistoryKeyProvider> keys,
-    std::shared_ptr<FileSystemPort> files, Now now, NewId newId)
+    std::shared_ptr<FileSystemPort> files, Now now, NewId newId, Diagnostics diagnostics)
     : m_directory(std::move(directory))
     , m_keys(std::move(keys))
     , m_files(std::move(files))
     , m_now(std::move(now))
     , m_newId(std::move(newId))
+    , m_diagnostics(std::move(diagnostics))
 { }
 
 bool EncryptedFileHistoryBackend::isSafeAudioFile(std::string_view name)
@@ -175,6 +176,9 @@ HistoryOpenResult EncryptedFileHistoryBackend::load(const Bytes& key)
     EntryFileReadings read = readEntryFiles(names, key);
     for (const std::size_t index : read.damaged)
         moveDamaged(names[index]);
+    for (const std::size_t index : read.unread)
+        m_diagnostics.log(
+            "history: kept the entry file " + names[index] + ", which could not be read, for the next start");
     std::vector<std::unique_ptr<HistoryIndex::Item>>& items = read.items;
     // Entries read from files of other names: a sync tool's conflict copy, a restored backup.
     std::vector<std::size_t> copies;
@@ -212,7 +216,14 @@ void EncryptedFileHistoryBackend::removeUnnamedRecordings(
             // An entry file that could not be read this time keeps its recording for the next.
             continue;
         }
-        ignoringFailure([&] { m_files->remove(m_directory / name); });
+        bool removed = true;
+        try {
+            m_files->remove(m_directory / name);
+        } catch (...) {
+            removed = false;
+        }
+        m_diagnostics.log(std::string(removed ? "history: removed" : "history: could not remove") + " the recording "
+            + name + ", which no entry names");
     }
 }
 
@@ -245,10 +256,13 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
             opener.open(std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), plain);
         };
         std::vector<std::size_t> damaged;
+        std::vector<std::size_t> unread;
         for (std::size_t index = begin; index < end; ++index) {
             FileSystemPort::FolderFile& file = files[index - begin];
-            if (!file.read)
+            if (!file.read) {
+                unread.push_back(index);
                 continue;
+            }
             try {
                 try {
                     openSealed(file.bytes);
@@ -259,6 +273,7 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
                     try {
                         readFile(names[index], file.bytes);
                     } catch (const std::exception&) {
+                        unread.push_back(index);
                         continue;
                     }
                     openSealed(file.bytes);
@@ -277,9 +292,10 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
                 damaged.push_back(index);
             }
         }
-        if (!damaged.empty()) {
+        if (!damaged.empty() || !unread.empty()) {
             const std::lock_guard lock(damagedLock);
             read.damaged.insert(read.damaged.end(), damaged.begin(), damaged.end());
+            read.unread.insert(read.unread.end(), unread.begin(), unread.end());
         }
         // The items view the chunk's text only once it has stopped growing.
         auto& forms = read.packedForms[begin / chunk];
@@ -294,6 +310,7 @@ EncryptedFileHistoryBackend::EntryFileReadings EncryptedFileHistoryBackend::read
         }
     });
     std::sort(read.damaged.begin(), read.damaged.end());
+    std::sort(read.unread.begin(), read.unread.end());
     return read;
 }
 
@@ -378,10 +395,19 @@ void EncryptedFileHistoryBackend::moveDamaged(const std::string& fileName)
     const fs::path damaged = beside(".damaged");
     ignoringFailure([&] { m_files->createPrivateFolder(damaged); });
     const std::string base = fileName.substr(0, fileName.size() - std::string_view(".json").size());
+    bool moved = true;
     for (const std::string& name : {fileName, base + ".m4a", base + ".pcm"}) {
-        if (m_files->exists(m_directory / name))
-            ignoringFailure([&] { m_files->move(m_directory / name, damaged / (m_newId() + "-" + name)); });
+        if (!m_files->exists(m_directory / name))
+            continue;
+        try {
+            m_files->move(m_directory / name, damaged / (m_newId() + "-" + name));
+        } catch (...) {
+            moved = false;
+        }
     }
+    m_diagnostics.log(moved
+            ? "history: set the damaged entry file " + fileName + " aside, with its recordings"
+            : "history: could not set the damaged entry file " + fileName + " or a recording of it aside");
 }
 
 void EncryptedFileHistoryBackend::writeCheck(const Bytes& key)

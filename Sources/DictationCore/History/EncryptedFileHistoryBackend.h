@@ -3,6 +3,7 @@
 #include "History/HistoryBackend.h"
 #include "History/HistoryIndex.h"
 #include "Support/Clock.h"
+#include "Support/Diagnostics.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,11 +35,14 @@ class HistoryKeyProvider;
 //
 // A recording's file name is joined to the folder only when it is a safe id
 // with ".pcm" or ".m4a", so no entry, however damaged, reaches outside it.
+// Each file that opening sets aside, removes, or keeps unread gets one line in
+// `diagnostics`, by file name only.
 // Not safe for concurrent calls: the history store serialises them.
 class EncryptedFileHistoryBackend final : public HistoryBackend {
 public:
     EncryptedFileHistoryBackend(std::filesystem::path directory, std::shared_ptr<HistoryKeyProvider> keys,
-        std::shared_ptr<FileSystemPort> files, Now now = systemNow(), NewId newId = uuidGenerator());
+        std::shared_ptr<FileSystemPort> files, Now now = systemNow(), NewId newId = uuidGenerator(),
+        Diagnostics diagnostics = Diagnostics::silent());
 
     HistoryOpenResult open() override;
     // An entry whose id, or recording name, is unsafe is refused silently.
@@ -65,11 +69,12 @@ private:
     const Bytes& openedKey();
     HistoryOpenResult load(const Bytes& key);
     // What reading the entry files gave: an item for each name read as an
-    // entry and none for the others, the indexes of the names found damaged,
-    // in order, and the texts the items are views into.
+    // entry and none for the others, the indexes of the names found damaged
+    // and of those that could not be read, in order, and the texts the items are views into.
     struct EntryFileReadings {
         std::vector<std::unique_ptr<HistoryIndex::Item>> items {};
         std::vector<std::size_t> damaged {};
+        std::vector<std::size_t> unread {};
         std::vector<std::unique_ptr<std::string>> packedForms {};
     };
 
@@ -100,6 +105,7 @@ private:
     const std::shared_ptr<FileSystemPort> m_files;
     const Now m_now;
     const NewId m_newId;
+    const Diagnostics m_diagnostics;
     std::optional<Bytes> m_key {};
     std::optional<HistoryIndex> m_index {};
     // The files other than its own (id + ".json") that an entry was read

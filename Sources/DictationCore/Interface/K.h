@@ -126,6 +126,7 @@ enum class K {
     gnomeTypingOffNotice,
     gnomeTypingAgainNotice,
     gnomeSilentNotice,
+    desktopRefusedTypingNotice,
     openDesktopSettings,
     pillWriting,
     pillDone,

@@ -132,6 +132,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::gnomeTypingOffNotice, "gnomeTypingOffNotice"},
     {K::gnomeTypingAgainNotice, "gnomeTypingAgainNotice"},
     {K::gnomeSilentNotice, "gnomeSilentNotice"},
+    {K::desktopRefusedTypingNotice, "desktopRefusedTypingNotice"},
     {K::openDesktopSettings, "openDesktopSettings"},
     {K::pillWriting, "pillWriting"},
     {K::pillDone, "pillDone"},
@@ -796,6 +797,7 @@ constexpr TextRow english[] = {
         "interaction\", then Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab brings it to the "
         "front."},
     {K::gnomeSilentNotice, "GNOME isn't answering Zorvi's request to type. Zorvi asks again; try again in a moment."},
+    {K::desktopRefusedTypingNotice, "Your desktop didn't let Zorvi type. Restart Zorvi to be asked again."},
     {K::openDesktopSettings, "Open Settings"},
     {K::pillWriting, "Writing…"},
     {K::pillDone, "Done"},
@@ -1499,6 +1501,7 @@ constexpr TextRow arabic[] = {
         "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون خلف "
         "نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."},
     {K::gnomeSilentNotice, "لا يجيب \u2066GNOME\u2069 على طلب زورفي للكتابة. سيسأل زورفي من جديد، حاول بعد لحظة."},
+    {K::desktopRefusedTypingNotice, "لم يسمح سطح المكتب لزورفي بالكتابة. أعد تشغيل زورفي ليطلب الإذن مجددًا."},
     {K::openDesktopSettings, "افتح الإعدادات"},
     {K::pillWriting, "يكتب…"},
     {K::pillDone, "تم"},

@@ -83,6 +83,9 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::gnomeNotAnswering:
         return {"GNOME isn't answering Zorvi's request to type. Zorvi asks again; try again in a moment.",
             "لا يجيب \u2066GNOME\u2069 على طلب زورفي للكتابة. سيسأل زورفي من جديد، حاول بعد لحظة."};
+    case NoticeKind::desktopRefusedTyping:
+        return {"Your desktop didn't let Zorvi type. Restart Zorvi to be asked again.",
+            "لم يسمح سطح المكتب لزورفي بالكتابة. أعد تشغيل زورفي ليطلب الإذن مجددًا."};
     case NoticeKind::inputMonitoringOff:
         return {"Hotkey not active. Allow keyboard access.", "زر الإملاء غير مفعّل. اسمح بالوصول إلى لوحة المفاتيح."};
     case NoticeKind::serverNotResponding:

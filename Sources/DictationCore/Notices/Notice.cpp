@@ -13,6 +13,7 @@ constexpr auto protectedList = std::to_array<NoticeKind>({
     NoticeKind::gnomeTypingNotAllowed,
     NoticeKind::gnomeTypingStopped,
     NoticeKind::gnomeNotAnswering,
+    NoticeKind::desktopRefusedTyping,
     NoticeKind::inputMonitoringOff,
     NoticeKind::updateRequired,
     NoticeKind::noInternet,

@@ -40,6 +40,8 @@ enum class NoticeKind {
     gnomeTypingNotAllowed,
     gnomeTypingStopped,
     gnomeNotAnswering,
+    // The desktop refused typing, or its portal made no session, and nothing else types.
+    desktopRefusedTyping,
     inputMonitoringOff,
     serverNotResponding,
     checkingLearning,
@@ -120,6 +122,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::gnomeTypingNotAllowed, "gnomeTypingNotAllowed"},
     {NoticeKind::gnomeTypingStopped, "gnomeTypingStopped"},
     {NoticeKind::gnomeNotAnswering, "gnomeNotAnswering"},
+    {NoticeKind::desktopRefusedTyping, "desktopRefusedTyping"},
     {NoticeKind::inputMonitoringOff, "inputMonitoringOff"},
     {NoticeKind::serverNotResponding, "serverNotResponding"},
     {NoticeKind::checkingLearning, "checkingLearning"},

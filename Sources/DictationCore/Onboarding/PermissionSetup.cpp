@@ -9,7 +9,8 @@ namespace zorvi::PermissionSetup {
 
 bool byGnome(TypingGrant typing)
 {
-    return typing != TypingGrant::settings;
+    return typing == TypingGrant::gnomeWindow || typing == TypingGrant::gnomeWindowAgain
+        || typing == TypingGrant::gnomeSilent;
 }
 
 KeySource keySource(std::string_view tapName)
@@ -69,6 +70,8 @@ NoticeKind typingOff(TypingGrant typing)
         return NoticeKind::gnomeTypingStopped;
     case TypingGrant::gnomeSilent:
         return NoticeKind::gnomeNotAnswering;
+    case TypingGrant::refusedByDesktop:
+        return NoticeKind::desktopRefusedTyping;
     }
     return NoticeKind::accessibilityOff;
 }
@@ -85,6 +88,8 @@ MissingNotice missingNotice(Permission permission, TypingGrant typing)
             return {K::gnomeTypingAgainNotice, K::checkAgain};
         if (typing == TypingGrant::gnomeSilent)
             return {K::gnomeSilentNotice, K::checkAgain};
+        if (typing == TypingGrant::refusedByDesktop)
+            return {K::desktopRefusedTypingNotice, K::checkAgain};
         return {K::accessibilityOffNotice, K::openSystemSettings};
     case Permission::inputMonitoring:
         return {K::inputMonitoringOffNotice, K::openSystemSettings};

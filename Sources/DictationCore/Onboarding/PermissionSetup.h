@@ -26,8 +26,10 @@ enum class KeySource { display, portal, inputDevices, xClientsOnly };
 // desktop ended the session; nothing in Zorvi's settings answers it. Where
 // GNOME does, how its asking stands: its window before typing was ever
 // allowed, its window again after GNOME ended the typing it allowed, or
-// silence, where the last request went unanswered and none is out.
-enum class TypingGrant { settings, gnomeWindow, gnomeWindowAgain, gnomeSilent };
+// silence, where the last request went unanswered and none is out. Or the
+// desktop itself, which refused typing (or whose portal made no session)
+// where nothing else types: it asks again only when Zorvi starts again.
+enum class TypingGrant { settings, gnomeWindow, gnomeWindowAgain, gnomeSilent, refusedByDesktop };
 
 // The settings' notice bar for a permission that is not granted.
 struct MissingNotice {
@@ -73,7 +75,8 @@ bool granted(const PermissionProbePort& probe, Permission permission);
 std::vector<PermissionRow> rows(const PermissionProbePort& probe, KeySource keys, TypingGrant typing, bool switchedOn);
 
 // The notice of a dictation that finds typing not allowed: where GNOME's
-// window allows it, how to answer that window, or that GNOME is silent.
+// window allows it, how to answer that window, or that GNOME is silent;
+// where the desktop refused, that it did.
 NoticeKind typingOff(TypingGrant typing);
 
 // The settings' notice bar for `permission`, which is not granted; its

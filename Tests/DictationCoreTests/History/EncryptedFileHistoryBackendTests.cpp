@@ -3,6 +3,7 @@
 #include "History/HistoryCipher.h"
 #include "History/HistoryCipherError.h"
 #include "History/HistoryStoreError.h"
+#include "Support/CapturedDiagnostics.h"
 #include "Support/FolderReadRing.h"
 #include "TestSupport/HistoryEntries.h"
 #include "TestSupport/PlantedFifo.h"
@@ -847,6 +848,39 @@ TEST_F(EncryptedFileHistoryBackendFaults, AnEntryFileThatCannotBeReadStaysWhereI
     EXPECT_TRUE(m_files->exists(m_folder / "e1.json"));
     EXPECT_TRUE(m_files->exists(m_folder / "e1.pcm")) << "its recording waits with it";
     EXPECT_FALSE(m_files->exists("/data/Zorvi/history.damaged"));
+}
+
+// What opening cleans up is said once a file, by name: a damaged entry set
+// aside, a recording that no entry names removed, an entry file that could
+// not be read kept with its recording. A clean folder says nothing.
+TEST_F(EncryptedFileHistoryBackendFaults, OpeningSaysOnceForEachFileItSetsAsideRemovesOrKeeps)
+{
+    store(m_key).write(historyEntryWithAudio("kept", ".pcm"), bytesOf("pcm"));
+    store(m_key).write(historyEntryWithAudio("whole", ".pcm"), bytesOf("pcm"));
+    m_files->writePrivate(m_folder / "broken.json", Bytes(40, 7));
+    m_files->writePrivate(m_folder / "orphan.m4a", HistoryCipher::seal(bytesOf("aac"), m_key));
+    m_files->refuse(InMemoryFileSystem::Operation::read, m_folder / "kept.json");
+
+    const auto opened = [&] {
+        CapturedDiagnostics log;
+        EncryptedFileHistoryBackend backend(
+            m_folder, std::make_shared<InMemoryHistoryKey>(m_key, InMemoryHistoryKey::Origin::stored), m_files,
+            [] { return clockNow; }, [] { return std::string("U1"); }, log.diagnostics());
+        backend.open();
+        return log.texts();
+    };
+    const std::vector<std::string> lines = opened();
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+        (std::set<std::string> {
+            "history: set the damaged entry file broken.json aside, with its recordings",
+            "history: removed the recording orphan.m4a, which no entry names",
+            "history: kept the entry file kept.json, which could not be read, for the next start",
+        }));
+    EXPECT_EQ(lines.size(), 3u) << "one line each";
+    EXPECT_TRUE(m_files->exists(m_folder / "kept.pcm"));
+
+    m_files->allow(InMemoryFileSystem::Operation::read, m_folder / "kept.json");
+    EXPECT_EQ(opened(), std::vector<std::string> {}) << "nothing was left to clean up";
 }
 
 TEST_F(EncryptedFileHistoryBackendFaults, AFailedWriteThrowsAndLeavesTheIndexAsItWas)

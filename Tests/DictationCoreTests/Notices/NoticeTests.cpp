@@ -87,10 +87,10 @@ TEST(Notice, ProtectionAndCelebration)
     EXPECT_TRUE(Notice(NoticeKind::soundServerUnreachable).isProtected());
     EXPECT_TRUE(Notice(NoticeKind::keyringLocked).isProtected());
     // What to do before GNOME lets us type is said every time, as the accessibility notice is.
-    for (const NoticeKind kind :
-        {NoticeKind::gnomeTypingNotAllowed, NoticeKind::gnomeTypingStopped, NoticeKind::gnomeNotAnswering})
+    for (const NoticeKind kind : {NoticeKind::gnomeTypingNotAllowed, NoticeKind::gnomeTypingStopped,
+             NoticeKind::gnomeNotAnswering, NoticeKind::desktopRefusedTyping})
         EXPECT_TRUE(Notice(kind).isProtected()) << toRaw(kind);
-    EXPECT_EQ(Notice::protectedKinds().size(), 49u);
+    EXPECT_EQ(Notice::protectedKinds().size(), 50u);
 
     EXPECT_TRUE(Notice::milestone({MilestoneKind::streak, 3}).isClaimedMilestone());
     EXPECT_TRUE(Notice(NoticeKind::voiceProfileUpdated).isClaimedMilestone());

@@ -202,6 +202,24 @@ TEST(PermissionSetup, GnomesAskingPicksTheNoticeAndTheSettingsBar)
     EXPECT_FALSE(PermissionSetup::byGnome(TypingGrant::settings));
 }
 
+// A desktop that refused typing, with nothing else to type through, is named
+// as what refused: the press and the settings' bar say so in both languages,
+// and neither sends the user to Zorvi's settings, where nothing allows it.
+TEST(PermissionSetup, TypingTheDesktopRefusedIsSaidToBeItsRefusal)
+{
+    EXPECT_EQ(PermissionSetup::typingOff(TypingGrant::refusedByDesktop), NoticeKind::desktopRefusedTyping);
+    const MissingNotice bar = PermissionSetup::missingNotice(Permission::accessibility, TypingGrant::refusedByDesktop);
+    EXPECT_EQ(bar.text, K::desktopRefusedTypingNotice);
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        for (const std::string& shown :
+            {NoticeCopy::text(Notice(NoticeKind::desktopRefusedTyping), lang), std::string(L10n::t(bar.text, lang))}) {
+            EXPECT_NE(shown, NoticeCopy::text(Notice(NoticeKind::accessibilityOff), lang));
+            EXPECT_EQ(shown.find(lang == Lang::en ? "Settings" : "الإعدادات"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(lang == Lang::en ? "desktop" : "سطح المكتب"), std::string::npos) << shown;
+        }
+    }
+}
+
 // Where only X applications hear the talk key, the tips that say "hold it"
 // say where it works and name the command to bind, as the status line does.
 TEST(PermissionSetup, HoldTipsNameWhatWorksWhereOnlyXApplicationsHearTheKey)

@@ -1,6 +1,7 @@
 #include "Adapters/Typing/TypingSession.h"
 
 #include "Adapters/Typing/InjectorKeys.h"
+#include "Adapters/Typing/ReplaceableKeyboard.h"
 #include "Adapters/Typing/VirtualKeyboardKeys.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/Session/GraphicalSession.h"
@@ -70,9 +71,35 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
     diagnostics.log("typing: keys through " + m_keysName + ", clipboard through " + m_clipboardName);
 }
 
+namespace {
+
+// GNOME's back end serves the portal's remote desktop here: the one it served
+// last, or, where none was found (it ended before the session was made), the
+// desktop's name, which the portal itself chooses its back ends by.
+bool servedByGnome(const RemoteDesktopKeyboard& portal)
+{
+    if (portal.backEnds().contains(QStringLiteral("org.freedesktop.impl.portal.desktop.gnome")))
+        return true;
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+}
+
+// The user's layout as the compositor hands it to `connection` now.
+KeymapSource keymapOf(WaylandConnection& connection)
+{
+    return [&connection]() -> const WaylandKeymap* {
+        const std::optional<WaylandKeymap>& current = connection.keymap();
+        return current ? &*current : nullptr;
+    };
+}
+
+} // namespace
+
 void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
     const std::shared_ptr<Defaults>& defaults, const std::string& uinput)
 {
+    m_injected = injected;
+    m_uinput = uinput;
     const bool connected = m_wayland->connected();
     if (connected && m_wayland->virtualKeyboards()) {
         m_symbolKeyboard = std::make_unique<VirtualKeyboard>(*m_wayland, injected);
@@ -81,48 +108,92 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
     }
     diagnostics.log(connected ? "typing: the compositor offers no virtual keyboard"
                               : "typing: the Wayland compositor cannot be reached");
-    const KeymapSource keymap = [connection = m_wayland.get()]() -> const WaylandKeymap* {
-        const std::optional<WaylandKeymap>& current = connection->keymap();
-        return current ? &*current : nullptr;
-    };
     const QString token
         = defaults ? QString::fromStdString(defaults->string(restoreTokenKey).value_or(std::string())) : QString();
-    auto portal = std::make_unique<RemoteDesktopKeyboard>(keymap, token);
+    auto portal = std::make_unique<RemoteDesktopKeyboard>(keymapOf(*m_wayland), token);
     portal->onRestoreToken = [defaults](const QString& fresh) {
         if (defaults)
             defaults->set(restoreTokenKey, fresh.toStdString());
     };
-    portal->onAnswer = [diagnostics, keyboard = portal.get()] {
+    portal->onAnswer = [this, diagnostics, keyboard = portal.get()] {
         diagnostics.log(keyboard->available()
                 ? std::string("typing: the desktop allowed typing through its remote desktop")
                 : "typing: no typing through the remote desktop: " + keyboard->problem().toStdString());
+        if (keyboard->available())
+            m_portalWorked = true;
+        else if (m_remoteDesktop == keyboard && !m_portalWorked)
+            leavePortal(*keyboard);
     };
-    // A portal that offers a keyboard stays the way to type though its session
-    // failed (its back end may have ended as it began): the next dictation asks again.
-    if (portal->open() || portal->offersKeyboard()) {
+    const bool opened = portal->open();
+    // A portal that offers a keyboard but made no session stays the way to
+    // type where GNOME's back end may have ended as it began: the next
+    // dictation asks again. Elsewhere another way is tried first.
+    if (opened || (portal->offersKeyboard() && servedByGnome(*portal))) {
         diagnostics.log("typing: " + portal->problem().toStdString());
         m_remoteDesktop = portal.get();
-        m_symbolKeyboard = std::move(portal);
+        auto replaceable = std::make_unique<ReplaceableKeyboard>(std::move(portal));
+        m_replaceable = replaceable.get();
+        m_symbolKeyboard = std::move(replaceable);
         m_keysName = "portal remote desktop";
         return;
     }
     diagnostics.log("typing: no remote desktop: " + portal->problem().toStdString());
-    if (connected && m_wayland->offersFakeInput()) {
-        auto fake = std::make_unique<FakeInputKeyboard>(*m_wayland, injected);
-        if (fake->available()) {
-            m_symbolKeyboard = std::move(fake);
-            m_keysName = "kde fake input";
-            return;
-        }
-    }
-    diagnostics.log("typing: the compositor offers no fake input (KDE's, to a program its desktop file grants it)");
-    auto kernel = std::make_unique<UinputKeyboard>(injected, keymap, uinput);
-    if (kernel->available()) {
-        m_symbolKeyboard = std::move(kernel);
-        m_keysName = "uinput keyboard";
+    std::string name;
+    if (auto other = otherKeyboard(name)) {
+        m_symbolKeyboard = std::move(other);
+        m_keysName = name;
         return;
     }
-    diagnostics.log("typing: no kernel keyboard: " + kernel->problem());
+    if (portal->offersKeyboard()) {
+        // The desktop would let us type only through its portal, which made no session.
+        diagnostics.log("typing: nothing else types here; typing stays refused until Zorvi starts again");
+        m_refused = true;
+        m_symbolKeyboard = std::move(portal);
+        m_keysName = "portal remote desktop";
+    }
+}
+
+std::unique_ptr<SymbolKeyboard> TypingSession::otherKeyboard(std::string& name)
+{
+    if (m_wayland->connected() && m_wayland->offersFakeInput()) {
+        auto fake = std::make_unique<FakeInputKeyboard>(*m_wayland, m_injected);
+        if (fake->available()) {
+            name = "kde fake input";
+            return fake;
+        }
+    }
+    m_diagnostics.log("typing: the compositor offers no fake input (KDE's, to a program its desktop file grants it)");
+    auto kernel = std::make_unique<UinputKeyboard>(m_injected, keymapOf(*m_wayland), m_uinput);
+    if (kernel->available()) {
+        name = "uinput keyboard";
+        return kernel;
+    }
+    m_diagnostics.log("typing: no kernel keyboard: " + kernel->problem());
+    return nullptr;
+}
+
+void TypingSession::leavePortal(RemoteDesktopKeyboard& portal)
+{
+    // GNOME's back end may end as it begins: the next dictation asks again, as for a session that ended.
+    const bool gnome = servedByGnome(portal);
+    if (gnome && !portal.refused())
+        return;
+    std::string name;
+    std::unique_ptr<SymbolKeyboard> other = otherKeyboard(name);
+    if (!other) {
+        if (gnome)
+            return;
+        m_diagnostics.log("typing: nothing else types here; typing stays refused until Zorvi starts again");
+        m_remoteDesktop = nullptr;
+        m_refused = true;
+        return;
+    }
+    m_diagnostics.log("typing: keys through " + name
+        + " from now on, as the desktop's remote desktop gave none: " + portal.problem().toStdString());
+    m_remoteDesktop = nullptr;
+    m_keysName = name;
+    // Called from within the portal's own answer: it is kept, idle, until the session ends.
+    m_formerKeyboard = m_replaceable->replace(std::move(other));
 }
 
 TypingSession::~TypingSession()
@@ -131,6 +202,7 @@ TypingSession::~TypingSession()
     m_keys.reset();
     m_clipboard.reset();
     m_symbolKeyboard.reset();
+    m_formerKeyboard.reset();
     m_injector.reset();
     m_wayland.reset();
 }
@@ -197,6 +269,8 @@ bool TypingSession::renewable() const
 
 TypingGrant TypingSession::grant() const
 {
+    if (m_refused)
+        return TypingGrant::refusedByDesktop;
     // GNOME's compositor holds our clipboard, or GNOME's back end served the last session.
     const bool gnome = m_remoteDesktop
         && (m_mutterClipboard

@@ -14,6 +14,7 @@ class Defaults;
 class InjectedKeys;
 class MutterClipboard;
 class RemoteDesktopKeyboard;
+class ReplaceableKeyboard;
 class SymbolKeyboard;
 class SyntheticKeys;
 class WaylandConnection;
@@ -25,7 +26,10 @@ class XTestKeyInjector;
 // the compositor's virtual keyboard (wlroots desktops; nothing to allow), the
 // desktop portal's remote desktop (KDE Plasma, GNOME; the desktop may ask the
 // user), KDE's fake input (KWin, where our installed desktop file grants it),
-// a kernel keyboard through /dev/uinput (where the user may write it).
+// a kernel keyboard through /dev/uinput (where the user may write it). A
+// portal whose first session is refused, or fails other than by GNOME's back
+// end ending as it began, gives way to the next of these that works, then or
+// later; where none does, typing stays refused until the next start.
 // Else, and on X11, through the X test extension (under Wayland XWayland's X
 // clients only). The clipboard goes through the compositor's data control
 // where offered, else through mutter's own remote desktop session (GNOME),
@@ -60,7 +64,7 @@ public:
     // Whether `renew` has anything to ask for now.
     bool renewable() const;
     // Who lets us type here: GNOME's window where its portal's remote desktop
-    // types, and then how its asking stands.
+    // types, and then how its asking stands; the desktop itself where it refused and nothing else types.
     TypingGrant grant() const;
     // What `grant` or whether keys can be sent may have changed.
     std::function<void()> onChanged;
@@ -75,9 +79,24 @@ private:
     void changed() const;
     void chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
         const std::shared_ptr<Defaults>& defaults, const std::string& uinput);
+    // KDE's fake input, else the kernel's keyboard, named in `name`; null where neither types here.
+    std::unique_ptr<SymbolKeyboard> otherKeyboard(std::string& name);
+    // The portal in use answered its first start without a session: another
+    // way takes its place where one works; else, but on GNOME, typing stays refused.
+    void leavePortal(RemoteDesktopKeyboard& portal);
 
     std::unique_ptr<WaylandConnection> m_wayland;
     std::unique_ptr<SymbolKeyboard> m_symbolKeyboard;
+    // The keyboard above where a portal's may give way to another; else null.
+    ReplaceableKeyboard* m_replaceable {nullptr};
+    // The portal that gave way to another keyboard.
+    std::unique_ptr<SymbolKeyboard> m_formerKeyboard;
+    std::shared_ptr<InjectedKeys> m_injected;
+    std::string m_uinput;
+    // The portal's remote desktop typed once in this run: an end of it is asked again.
+    bool m_portalWorked {false};
+    // The desktop refused typing, or its portal made no session, and nothing else types.
+    bool m_refused {false};
     // The keyboard or the clipboard above where they are these kinds; else null.
     RemoteDesktopKeyboard* m_remoteDesktop {nullptr};
     MutterClipboard* m_mutterClipboard {nullptr};

@@ -277,6 +277,7 @@ void RemoteDesktopKeyboard::answered(uint response, const QVariantMap& results)
         return;
     }
     step(Step::none);
+    m_refused = response == 1;
     bool typed = false;
     const uint devices = results.value(QStringLiteral("devices")).toUInt(&typed);
     if (response != 0 || !typed || (devices & keyboardDevice) == 0) {

@@ -69,6 +69,8 @@ public:
     const QStringList& backEnds() const { return m_backEnds; }
     // The portal offers a keyboard, whether or not a session came of it.
     bool offersKeyboard() const { return m_offersKeyboard; }
+    // The user said no when the desktop last asked them to allow the session.
+    bool refused() const { return m_refused; }
     // The session was started with a keyboard: keys can be sent.
     bool available() const override { return m_started; }
     bool pressSymbol(std::uint32_t keysym, const std::set<Modifier>& modifiers) override;
@@ -134,6 +136,7 @@ private:
     int m_tokens {0};
     QString m_problem;
     bool m_offersKeyboard {false};
+    bool m_refused {false};
     QStringList m_backEnds;
     QDBusServiceWatcher* m_services {nullptr};
 };
