@@ -71,9 +71,11 @@ TEST(WaylandFrontmost, NamesTheApplicationAndWindowInFront)
     FrontmostApp frontmost;
     TerminalTarget first({"--app-id", "zorvi-test-screen", "--title", "First screen"});
     ASSERT_TRUE(first.focused());
-    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "First screen"; }))
-        << frontmost.current().windowTitle;
-    const AppContext before = frontmost.current();
+    AppContext before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = frontmost.current();
+        return before.windowTitle == "First screen";
+    })) << before.windowTitle;
     EXPECT_EQ(before.appId, "zorvi-test-screen");
     EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
     ASSERT_TRUE(before.windowId.has_value());

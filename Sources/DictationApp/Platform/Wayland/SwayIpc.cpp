@@ -182,14 +182,21 @@ std::optional<FocusedWindow> focused(std::chrono::milliseconds limit)
     Socket socket {::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
     if (socket.fd < 0)
         return std::nullopt;
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EINPROGRESS && errno != EAGAIN)
-            return std::nullopt;
+    // A local socket whose queue of connections is full refuses at once
+    // (EAGAIN) rather than connecting later: asked again until the deadline.
+    while (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EAGAIN || errno == EINTR) {
+            if (Clock::now() >= deadline)
+                return std::nullopt;
+            ::poll(nullptr, 0, 5);
+            continue;
+        }
         int error = 0;
         socklen_t size = sizeof error;
-        if (!ready(socket.fd, POLLOUT, deadline) || ::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0
-            || error != 0)
+        if (errno != EINPROGRESS || !ready(socket.fd, POLLOUT, deadline)
+            || ::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
             return std::nullopt;
+        break;
     }
     if (!sendAll(socket.fd, message(getTree, {}), deadline))
         return std::nullopt;

@@ -60,8 +60,10 @@ std::optional<FocusedWindow> focusedWindow(std::string_view tree);
 // The session names sway's command socket, and it is there.
 bool available();
 // Asks the sway of `$SWAYSOCK`, waiting at most `limit` for the whole reply;
-// nothing without sway, or when it does not answer in time.
-std::optional<FocusedWindow> focused(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
+// nothing without sway, or when it does not answer in time. The bound is
+// generous: a loaded compositor answers late, and a window without a name
+// between two looks would pass for another.
+std::optional<FocusedWindow> focused(std::chrono::milliseconds limit = std::chrono::seconds(2));
 
 } // namespace SwayIpc
 
