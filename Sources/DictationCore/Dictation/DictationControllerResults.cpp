@@ -3,6 +3,7 @@
 #include "Audio/SoundPlayerPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Notices/NoticePort.h"
+#include "Output/PasteKeys.h"
 #include "Ports/AppMetric.h"
 #include "Ports/CorrectionWatchPort.h"
 #include "Ports/FrontmostAppPort.h"
@@ -257,7 +258,13 @@ void DictationController::copyNotFetched()
     // A copy waits for a paste still watched, and a press meanwhile starts a
     // dictation whose indicator the notice must not cover.
     if (state() == State::idle)
-        showNotice(NoticeKind::copiedPressCmdV);
+        showNotice(copiedNotice());
+}
+
+Notice DictationController::copiedNotice() const
+{
+    const auto keys = m_ports.inserter->pasteKeys();
+    return Notice::copiedPressKeys(keys ? std::string(PasteKeys::name(*keys)) : std::string());
 }
 
 void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
@@ -294,7 +301,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
             outcome = Outcome::copied;
             m_last.reset();
             m_ports.inserter->copyToClipboard(shown);
-            showNotice(NoticeKind::copiedPressCmdV);
+            showNotice(copiedNotice());
             break;
         case InsertOutcome::menuOpen:
             // The keys would have gone to the menu. The transcript is kept in

@@ -8,6 +8,7 @@
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/FocusedTarget.h"
 #include "Output/InsertSpacing.h"
+#include "Output/PasteKeys.h"
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
@@ -101,7 +102,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
-    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
     // Where the desktop names no frontmost window (a native Wayland display),
     // the toolkit still knows whether one of ours has the keyboard.
@@ -132,7 +134,14 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         m_lastTyped.forget();
         return InsertOutcome::failed;
     }
-    const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
+    // A key that pastes in one of the program's states would be another
+    // command in the next: the text is only copied, and the notice says so.
+    if (!m_pasteKeys) {
+        m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
+        m_lastTyped.forget();
+        return InsertOutcome::failed;
+    }
+    const PasteChord chord = *m_pasteKeys;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
     const auto focused = terminal ? std::optional<AccessibleElement>() : std::move(searched);
@@ -333,8 +342,12 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
-    const PasteLanding landing = paste(
-        text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}), LateVerdict::awaited);
+    const auto chord = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    if (!chord) {
+        m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
+        return false;
+    }
+    const PasteLanding landing = paste(text, rich, *chord, LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
@@ -626,6 +639,9 @@ void TextInserter::copyToClipboard(const std::string& text)
     awaitFetchWatch();
     ++m_clipboardWrites;
     m_clipboard.write({plainFormat(text)});
+    // The keys that the notice names paste from the primary selection there.
+    if (m_pasteKeys == PasteChord::shiftInsertPrimary)
+        m_primary.write({plainFormat(text)});
 }
 
 } // namespace zorvi
