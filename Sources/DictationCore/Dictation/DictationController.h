@@ -266,6 +266,9 @@ private:
     void setPhase(Phase phase);
     void show(const IndicatorState& state);
     void showNotice(const Notice& notice);
+    // The notice after a miss: the text was copied, and the keys that paste
+    // it in the application typed into are named.
+    Notice copiedNotice() const;
     void showStillWriting();
     bool transformCheck();
     void play(UISound sound);

@@ -215,7 +215,7 @@ void DictationController::paste(const LatestDictation& latest)
         break;
     case InsertOutcome::failed:
         m_ports.inserter->copyToClipboard(*latest.text);
-        showNotice(NoticeKind::copiedPressCmdV);
+        showNotice(copiedNotice());
         break;
     case InsertOutcome::menuOpen:
         showNotice(NoticeKind::menuOpen);

@@ -3,6 +3,7 @@
 #include "Audio/SoundPlayerPort.h"
 #include "Indicator/IndicatorState.h"
 #include "Notices/NoticePort.h"
+#include "Output/PasteKeys.h"
 #include "Ports/AppMetric.h"
 #include "Ports/CorrectionWatchPort.h"
 #include "Ports/FrontmostAppPort.h"
@@ -255,7 +256,7 @@ void DictationController::notFetched(const ControllerEvent::PasteNotFetched& mis
         return;
     // A dictation under way keeps its indicator.
     if (state() == State::idle)
-        showNotice(NoticeKind::copiedPressCmdV);
+        showNotice(copiedNotice());
     else
         m_copiedNoticeHeld = true;
 }
@@ -263,7 +264,13 @@ void DictationController::notFetched(const ControllerEvent::PasteNotFetched& mis
 void DictationController::showHeldCopiedNotice()
 {
     if (std::exchange(m_copiedNoticeHeld, false))
-        showNotice(NoticeKind::copiedPressCmdV);
+        showNotice(copiedNotice());
+}
+
+Notice DictationController::copiedNotice() const
+{
+    const auto keys = m_ports.inserter->pasteKeys();
+    return Notice::copiedPressKeys(keys ? std::string(PasteKeys::name(*keys)) : std::string());
 }
 
 void DictationController::deliver(const PendingResult& result, const std::string& shown, const ResultChip& applied,
@@ -307,7 +314,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
             m_last.reset();
             dropHeldNotice();
             m_ports.inserter->copyToClipboard(shown);
-            showNotice(NoticeKind::copiedPressCmdV);
+            showNotice(copiedNotice());
             break;
         case InsertOutcome::windowChanged:
             // The user moved on while the paste waited: as a switch seen before it.

@@ -31,6 +31,7 @@ Wording fixed(NoticeKind kind)
     case NoticeKind::switchMicrophone:
     case NoticeKind::milestone:
     case NoticeKind::voiceProfileUpdated:
+    case NoticeKind::copiedPressCmdV:
         return {};
     case NoticeKind::cancelled:
         return {"Cancelled", "تم الإلغاء"};
@@ -40,9 +41,6 @@ Wording fixed(NoticeKind kind)
         return {"Starting up…", "جارٍ التشغيل…"};
     case NoticeKind::passwordField:
         return {"Can't dictate into password fields", "لا يمكن الإملاء في حقول كلمات المرور"};
-    case NoticeKind::copiedPressCmdV:
-        return {"Couldn't type here. Text copied, press Ctrl+V.",
-            "تعذّرت الكتابة هنا. تم نسخ النص، اضغط \u2066Ctrl+V\u2069."};
     case NoticeKind::menuOpen:
         return {"A menu was open, so nothing was typed. Close it and use Paste last transcript.",
             "كانت قائمة مفتوحة فلم يُكتب شيء. أغلقها واستخدم «الصق آخر إملاء»."};
@@ -234,6 +232,13 @@ std::string text(const Notice& notice, Lang lang)
         return MilestoneCopy::title(notice.reachedMilestone().value_or(Milestone {}), notice.last30(), arabic);
     case NoticeKind::voiceProfileUpdated:
         return MilestoneCopy::voiceProfileTitle(arabic);
+    case NoticeKind::copiedPressCmdV:
+        if (value.empty())
+            return arabic ? "تعذّرت الكتابة هنا، فلا مفتاح يلصق في هذا التطبيق. تم نسخ النص."
+                          : "Couldn't type here: no key pastes in this app. Text copied.";
+        // Key names read left to right inside the Arabic sentence too.
+        return arabic ? "تعذّرت الكتابة هنا. تم نسخ النص، اضغط \u2066" + value + "\u2069."
+                      : "Couldn't type here. Text copied, press " + value + ".";
     default: {
         const Wording wording = fixed(notice.kind());
         return std::string(arabic ? wording.arabic : wording.english);

@@ -97,6 +97,9 @@ Notice::Notice(NoticeKind kind)
     case NoticeKind::milestone:
         m_payload = MilestonePayload {};
         break;
+    case NoticeKind::copiedPressCmdV:
+        m_payload = std::string("Ctrl+V");
+        break;
     default:
         if (hasPayload(kind))
             m_payload = std::string {};

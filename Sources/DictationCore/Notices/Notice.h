@@ -34,6 +34,10 @@ public:
     static Notice profileImported(ImportCounts counts) { return {NoticeKind::profileImported, counts}; }
     static Notice dontTap(std::string shortcut) { return {NoticeKind::dontTap, std::move(shortcut)}; }
     static Notice switchMicrophone(std::string name) { return {NoticeKind::switchMicrophone, std::move(name)}; }
+    // `keys`: the keys that paste the copied text in the application, as the
+    // user presses them; empty where no key pastes there. Made from the kind
+    // alone, the notice names Ctrl+V.
+    static Notice copiedPressKeys(std::string keys) { return {NoticeKind::copiedPressCmdV, std::move(keys)}; }
     static Notice milestone(Milestone milestone, std::optional<std::int64_t> last30 = std::nullopt)
     {
         return {NoticeKind::milestone, MilestonePayload {milestone, last30}};
@@ -43,8 +47,8 @@ public:
     // The case's name, as the notice queue counts it.
     std::string_view kindName() const { return toRaw(m_kind); }
 
-    // The text payload: the detail, message, application, shortcut or microphone
-    // name; empty for the other cases.
+    // The text payload: the detail, message, application, shortcut, microphone
+    // name or paste keys; empty for the other cases.
     const std::string& text() const;
     std::optional<ImportCounts> importCounts() const;
     std::optional<Milestone> reachedMilestone() const;

@@ -2,7 +2,7 @@
 
 namespace zorvi::TerminalRole {
 
-const Terminals::Entry* entry(const Terminals::Entry* known, std::string_view role)
+const PasteKeys::Program* entry(const PasteKeys::Program* known, std::string_view role)
 {
     if (known)
         return known;

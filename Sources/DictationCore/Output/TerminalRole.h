@@ -16,11 +16,11 @@ inline constexpr std::string_view name {"terminal"};
 
 // What a screen of that role pastes with when no table knows its program:
 // the chord of most terminals.
-inline constexpr Terminals::Entry unknownProgram {name, PasteChord::controlShiftV};
+inline constexpr PasteKeys::Program unknownProgram {name, PasteKeys::Kind::terminal, PasteChord::controlShiftV};
 
 // `known` when the program is a known terminal; else the entry above for an
 // element of the terminal role, and nothing for any other.
-const Terminals::Entry* entry(const Terminals::Entry* known, std::string_view role);
+const PasteKeys::Program* entry(const PasteKeys::Program* known, std::string_view role);
 
 } // namespace TerminalRole
 

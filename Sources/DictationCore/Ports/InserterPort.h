@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Output/PasteChord.h"
 #include "Ports/InsertMode.h"
 #include "Ports/InsertOutcome.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     }
     // Puts the text on the clipboard.
     virtual void copyToClipboard(const std::string& text) = 0;
+    // The keys that paste in the application of the last insertion, for the
+    // notice after a miss to name; nothing where no key pastes there.
+    virtual std::optional<PasteChord> pasteKeys() const { return PasteChord::controlV; }
     // A dictation ended and its text follows: what the insertion would read
     // while the user waits may be read now. By default nothing is.
     virtual void readAhead() { }

@@ -25,6 +25,9 @@ public:
     void readAhead() override { ++m_readsAhead; }
 
     void answer(InsertOutcome outcome) { m_outcome = outcome; }
+    // The keys that paste in the application typed into.
+    void pastesWith(std::optional<PasteChord> keys) { m_pasteKeys = keys; }
+    std::optional<PasteChord> pasteKeys() const override { return m_pasteKeys; }
 
     const std::vector<Insertion>& insertions() const { return m_insertions; }
     const std::vector<std::string>& copies() const { return m_copies; }
@@ -34,6 +37,7 @@ public:
 
 private:
     InsertOutcome m_outcome {InsertOutcome::inserted};
+    std::optional<PasteChord> m_pasteKeys {PasteChord::controlV};
     std::vector<Insertion> m_insertions {};
     std::vector<std::string> m_copies {};
     int m_readsAhead {0};

@@ -79,6 +79,8 @@ void TargetField::readReports()
             m_active = false;
         } else if (kind == "copied") {
             ++m_lineCopies;
+        } else if (kind == "command") {
+            ++m_commands;
         } else if (kind == "return") {
             ++m_returns;
         } else if (kind == "slow") {

@@ -75,6 +75,8 @@ public:
     bool activeAgain();
     // Return presses in the field, and the texts it fetched and dropped.
     int returns() const { return m_returns; }
+    // With --editor-keys (Qt): the Ctrl+V presses it took as its own command.
+    int commands() const { return m_commands; }
     // With --line-copy (Qt): the copies it made of its whole line.
     int lineCopies() const { return m_lineCopies; }
     const std::vector<std::string>& dropped() const { return m_dropped; }
@@ -102,6 +104,7 @@ private:
     std::string m_text {};
     std::string m_rich {};
     int m_returns {0};
+    int m_commands {0};
     int m_lineCopies {0};
     int m_deactivations {0};
     std::vector<std::string> m_dropped {};

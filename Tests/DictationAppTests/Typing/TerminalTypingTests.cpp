@@ -137,6 +137,24 @@ TEST_F(Terminal, AnXtermIsFoundOffTheBusWithoutAskingOurOwnWindows)
     EXPECT_EQ(AccessibleCalls::unanswered(), unansweredBefore) << "a call went to a window of ours";
 }
 
+// The text copied after a miss is where the keys that the notice names paste
+// from: in xterm, Shift+Insert pastes the primary selection.
+TEST_F(Terminal, TextCopiedForAnXtermIsPastedThereByTheKeysNamedForIt)
+{
+    TerminalSession terminal(Program::xterm, file);
+    ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+    EXPECT_EQ(inserter.insert("echo", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(terminal.waitForFile("echo")) << terminal.fileText();
+    settle();
+
+    inserter.copyToClipboard(" copied words");
+    EXPECT_EQ(OtherClient::readClipboard(), " copied words");
+    ASSERT_EQ(inserter.pasteKeys(), PasteChord::shiftInsertPrimary);
+    // The user presses them.
+    ASSERT_TRUE(keys.paste(PasteChord::shiftInsertPrimary));
+    EXPECT_TRUE(terminal.waitForFile("echo copied words")) << terminal.fileText();
+}
+
 TEST_F(Terminal, AnUnknownOneGetsControlVAndTheTextStaysOnTheClipboard)
 {
     const OtherClient::Copy copied("the user's own copy");

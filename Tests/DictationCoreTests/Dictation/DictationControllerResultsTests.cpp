@@ -178,6 +178,41 @@ TEST_F(Results, AWindowThatChangedWhileThePasteWaitedGetsTheCopyWithTheSwitchNot
     EXPECT_EQ(outcomes(), std::vector<std::string> {"copied"});
 }
 
+// The copy notice names the keys that paste in the application typed into,
+// whether the miss shows at once or as a paste never fetched; where no key
+// pastes there, it says so instead of naming one.
+TEST_F(Results, TheCopyNoticeNamesTheKeysThatPasteInTheApplicationTypedInto)
+{
+    struct Case {
+        std::optional<PasteChord> keys;
+        std::string named;
+    };
+    const Case cases[] = {
+        {PasteChord::controlShiftV, "Ctrl+Shift+V"},
+        {PasteChord::shiftInsert, "Shift+Insert"},
+        {PasteChord::shiftInsertPrimary, "Shift+Insert"},
+        {std::nullopt, ""},
+    };
+    double time = 0;
+    for (const Case& c : cases) {
+        const std::string named = c.named.empty() ? "no key" : c.named;
+        inserter->pastesWith(c.keys);
+        inserter->answer(InsertOutcome::failed);
+        dictate(time, time + 1);
+        reply("missed at once");
+        EXPECT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys(c.named))) << named;
+        EXPECT_EQ(inserter->clipboard(), "missed at once") << named;
+
+        inserter->answer(InsertOutcome::inserted);
+        dictate(time + 3, time + 4);
+        reply("never fetched");
+        handle(ControllerEvent::PasteNotFetched {"never fetched"});
+        EXPECT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys(c.named))) << named;
+        EXPECT_EQ(inserter->clipboard(), "never fetched") << named;
+        time += 10;
+    }
+}
+
 // A menu that had the keyboard took nothing: the transcript is not put over
 // the user's clipboard, and the record says why it was not typed.
 TEST_F(Results, AMenuWithTheKeyboardGetsNothingAndTheClipboardStaysTheUsers)

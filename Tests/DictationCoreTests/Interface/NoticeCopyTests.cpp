@@ -99,6 +99,13 @@ TEST(NoticeCopy, PayloadsGoInIsolatedInArabicOnly)
         {Notice::server(""), "", ""},
         {Notice(NoticeKind::copiedPressCmdV), "Couldn't type here. Text copied, press Ctrl+V.",
             "تعذّرت الكتابة هنا. تم نسخ النص، اضغط " + lri + "Ctrl+V" + pdi + "."},
+        // The keys of the application typed into; none where no key pastes there.
+        {Notice::copiedPressKeys("Ctrl+Shift+V"), "Couldn't type here. Text copied, press Ctrl+Shift+V.",
+            "تعذّرت الكتابة هنا. تم نسخ النص، اضغط " + lri + "Ctrl+Shift+V" + pdi + "."},
+        {Notice::copiedPressKeys("Shift+Insert"), "Couldn't type here. Text copied, press Shift+Insert.",
+            "تعذّرت الكتابة هنا. تم نسخ النص، اضغط " + lri + "Shift+Insert" + pdi + "."},
+        {Notice::copiedPressKeys(""), "Couldn't type here: no key pastes in this app. Text copied.",
+            "تعذّرت الكتابة هنا، فلا مفتاح يلصق في هذا التطبيق. تم نسخ النص."},
         {Notice(NoticeKind::newVersionCopied), "New version copied, press Ctrl+V",
             "تم نسخ النسخة الجديدة، اضغط " + lri + "Ctrl+V" + pdi},
         {Notice(NoticeKind::pressEnterPrompt), "When you end with “press enter”, Zorvi presses Enter for you",

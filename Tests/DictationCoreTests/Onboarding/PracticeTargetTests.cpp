@@ -42,10 +42,12 @@ protected:
 TEST_F(PracticeTargetTest, OutsidePracticeEverythingReachesTheRealInterfaces)
 {
     inserter->answer(InsertOutcome::secureField);
+    inserter->pastesWith(PasteChord::shiftInsert);
     dictate("Hello");
     EXPECT_EQ(keyDown, notesEditor);
     EXPECT_EQ(deliveredTo, "org.example.Editor");
     EXPECT_EQ(outcome, InsertOutcome::secureField);
+    EXPECT_EQ(target.pasteKeys(), PasteChord::shiftInsert);
     target.copyToClipboard("Hello");
     EXPECT_EQ(inserter->readsAhead(), 1);
     EXPECT_EQ(inserter->insertions().size(), 1U);

@@ -8,6 +8,7 @@
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Output/FocusedTarget.h"
 #include "Output/InsertSpacing.h"
+#include "Output/PasteKeys.h"
 #include "Output/TerminalRole.h"
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
@@ -103,7 +104,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
     const Meant meant {ActiveWindow::current(), text};
-    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
     // Only where the desktop names no frontmost window (a native Wayland
     // display) is the toolkit asked whether one of ours has the keyboard: its
@@ -123,6 +125,9 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     if (!trusted())
         return InsertOutcome::failed;
     terminal = TerminalRole::entry(terminal, described ? described->role.name : std::string());
+    // A screen the bus names a terminal pastes with a terminal's keys, whatever its program.
+    if (terminal)
+        m_pasteKeys = terminal->chord;
     FocusedTarget target {.role = described ? described->role.name : std::string(),
         .editable = described ? described->editable : std::nullopt};
     // Only a container that is not editable may be refused; whether it is the
@@ -137,7 +142,14 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         m_lastTyped.forget();
         return InsertOutcome::failed;
     }
-    const PasteChord chord = terminal ? terminal->chord : PasteChord::controlV;
+    // A key that pastes in one of the program's states would be another
+    // command in the next: the text is only copied, and the notice says so.
+    if (!m_pasteKeys) {
+        m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
+        m_lastTyped.forget();
+        return InsertOutcome::failed;
+    }
+    const PasteChord chord = *m_pasteKeys;
     // A terminal's screen is no field: what stands before its cursor is a
     // prompt or a program's output, and its caret lags behind.
     const auto focused = terminal ? std::optional<AccessibleElement>() : std::move(searched);
@@ -346,11 +358,15 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
-    const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     if (const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently())
         terminal = TerminalRole::entry(terminal, focused->description().role.name);
-    const PasteLanding landing = paste(text, rich, terminal ? terminal->chord : PasteChord::controlV,
-        {ActiveWindow::current(), text}, LateVerdict::awaited);
+    const auto chord = terminal ? terminal->chord : PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    if (!chord) {
+        m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
+        return false;
+    }
+    const PasteLanding landing = paste(text, rich, *chord, {ActiveWindow::current(), text}, LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
@@ -636,6 +652,9 @@ void TextInserter::copyToClipboard(const std::string& text)
     m_fetchWatch.await();
     ++m_clipboardWrites;
     m_clipboard.write({plainFormat(text)});
+    // The keys that the notice names paste from the primary selection there.
+    if (m_pasteKeys == PasteChord::shiftInsertPrimary)
+        m_primary.write({plainFormat(text)});
 }
 
 } // namespace zorvi

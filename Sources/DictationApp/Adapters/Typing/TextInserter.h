@@ -29,13 +29,15 @@ class SyntheticKeys;
 
 // Types finished text into the focused application: through the accessibility
 // bus when asked and possible, else through the clipboard and the paste chord
-// of the application (Ctrl+V; Ctrl+Shift+V in terminals; the primary selection
-// and Shift+Insert in terminals without a clipboard key), after which the
-// user's clipboard is put back. A paste counts only once it is seen to land:
-// the target fetched the text and the field changed. One that did not land
-// leaves the text on the clipboard, never the user's old content over it; one
-// that nothing can check (no field to read, a terminal showing no echo, a
-// field that stopped answering) counts as inserted, since nothing tells
+// of the application (Ctrl+V; Ctrl+Shift+V in terminals; Shift+Insert in
+// editors whose Ctrl+V is a command; the primary selection and Shift+Insert in
+// terminals without a clipboard key), after which the user's clipboard is put
+// back. Where no key pastes in every state of the program, none is pressed.
+// A paste counts only once it is seen to land: the target fetched the text
+// and the field changed. One that did not land leaves the text on the
+// clipboard, never the user's old content over it; one that nothing can
+// check (no field to read, a terminal showing no echo, a field that stopped
+// answering) counts as inserted, since nothing tells
 // otherwise, and the user's clipboard is put back. Where nothing can be read,
 // a target that has not fetched the text within `fetchGrace` is watched after
 // the insertion has returned, so that its wait holds no dictation back: the
@@ -79,7 +81,10 @@ public:
     using InserterPort::insert;
     InsertOutcome insert(const std::string& text, InsertMode mode) override;
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
+    // With the text on the primary selection too where the last insertion's
+    // keys paste from there.
     void copyToClipboard(const std::string& text) override;
+    std::optional<PasteChord> pasteKeys() const override { return m_pasteKeys; }
     // Keys were pressed in the focused application since our last text (our
     // Return): the cursor may no longer stand after it.
     void keysPressed();
@@ -224,6 +229,8 @@ private:
     RichSnippets m_richSnippets {};
     ComposeRich m_composeRich {};
     std::int64_t m_clipboardWrites {0};
+    // The keys that paste into the application of the last insertion.
+    std::optional<PasteChord> m_pasteKeys {PasteChord::controlV};
     LastTyped m_lastTyped {};
     FetchWatch m_fetchWatch;
     // The clipboard as our last text landed: a change since that our own

@@ -26,6 +26,7 @@ bool VirtualKeyboardKeys::paste(PasteChord chord)
         return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl});
     case PasteChord::controlShiftV:
         return m_keyboard.pressSymbol(XKB_KEY_v, {Modifier::leftControl, Modifier::leftShift});
+    case PasteChord::shiftInsert:
     case PasteChord::shiftInsertPrimary:
         return m_keyboard.pressSymbol(XKB_KEY_Insert, {Modifier::leftShift});
     }

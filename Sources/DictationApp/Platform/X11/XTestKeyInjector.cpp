@@ -302,6 +302,7 @@ bool XTestKeyInjector::paste(PasteChord chord)
         return pressSymbol(XK_v, {Modifier::leftControl});
     case PasteChord::controlShiftV:
         return pressSymbol(XK_v, {Modifier::leftControl, Modifier::leftShift});
+    case PasteChord::shiftInsert:
     case PasteChord::shiftInsertPrimary:
         return pressSymbol(XK_Insert, {Modifier::leftShift});
     }

@@ -26,6 +26,10 @@
 // [--line-copy] (a copy with nothing selected copies the whole line with its
 // line break and puts the caret at the line's start, printing "copied", as
 // KDE's text editor does)
+// [--editor-keys] (Ctrl+V is a command of its own, not a paste: it moves the
+// caret to the line's start and prints "command", as an editor's page scroll
+// moves its point; Shift+Insert pastes the clipboard). Qt's own -name NAME
+// gives its window the instance name of the program it stands for.
 // [--page] (no field: a web page has the focus in none, as a browser shows
 // it; it fetches the clipboard at every paste key for the page and keeps
 // nothing, and it prints "dropped" as --drop-pastes does).
@@ -188,6 +192,31 @@ private:
     QLineEdit* m_line;
 };
 
+// Takes Ctrl+V as a command that moves the caret, and leaves Shift+Insert to paste.
+class EditorKeys final : public QObject {
+public:
+    explicit EditorKeys(QLineEdit* line)
+        : QObject(line)
+        , m_line(line)
+    { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_V
+            && key->modifiers().testFlag(Qt::ControlModifier)) {
+            m_line->home(false);
+            report("command", QStringLiteral("ctrl+v"));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_line;
+};
+
 // A web page with the focus in no field: the browser offers each paste to
 // the page, which fetches the text and takes none of it.
 class Page final : public QWidget {
@@ -274,6 +303,8 @@ int main(int argc, char** argv)
     }
     if (line && args.contains(QLatin1String("--line-copy")))
         line->installEventFilter(new LineCopier(line));
+    if (line && args.contains(QLatin1String("--editor-keys")))
+        line->installEventFilter(new EditorKeys(line));
     int selectStart = -1;
     int selectLength = 0;
     for (int index = 1; index < args.size(); ++index) {
