@@ -361,7 +361,8 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     if (const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently())
         terminal = TerminalRole::entry(terminal, focused->description().role.name);
-    const auto chord = terminal ? terminal->chord : PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    const auto chord
+        = terminal ? terminal->chord : PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
     if (!chord) {
         m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
         return false;
