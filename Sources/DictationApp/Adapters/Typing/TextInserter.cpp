@@ -387,9 +387,13 @@ std::optional<TextInserter::PasteLanding> TextInserter::keysWouldGoAstray(const 
         m_diagnostics.log("inserter: another client holds the keyboard (a menu is open); nothing is pasted");
         return PasteLanding::menuOpen;
     }
-    const auto now = ActiveWindow::current();
     const auto windowOf = [](const std::optional<ActiveWindow>& window) { return window ? window->windowId : 0; };
-    if (windowOf(now) != windowOf(meant.window)) {
+    const std::uint64_t was = windowOf(meant.window);
+    const std::uint64_t now = windowOf(ActiveWindow::current());
+    // Only a window named then and another named now tell of a switch: where
+    // the display named none (the keys in a native Wayland window, which
+    // XWayland names late or never), nothing is known to have changed.
+    if (was != 0 && now != 0 && now != was) {
         m_diagnostics.log("inserter: another window has the keyboard than the one the text was meant for; nothing "
                           "is pasted");
         return PasteLanding::windowChanged;
