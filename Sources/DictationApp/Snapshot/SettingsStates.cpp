@@ -284,9 +284,11 @@ std::vector<SnapshotState> SettingsStates::gnomeTypingStates()
         {"gallery-general-gnome-silent", TypingGrant::gnomeSilent},
     };
     std::vector<SnapshotState> drawn;
-    for (const auto& [name, typing] : states) {
+    for (const auto& state : states) {
+        // Named apart: a structured binding cannot be captured by every compiler we build with.
+        const TypingGrant typing = state.second;
         drawn.push_back(SnapshotState {
-            .name = name,
+            .name = state.first,
             .size = Snapshot::mainTableFrame("general"),
             .build = [typing](SettingsStoreObject& store, Lang lang) -> QWidget* {
                 generalState(store.store(), lang, {Permission::accessibility});
