@@ -110,8 +110,9 @@ TEST(MutterClipboardServing, ServesAgainFromANewSessionOnceMutterEndedTheLast)
 
 // mutter hangs (a stopped process) as we ask it again for a session. Asking
 // stops nothing: a timer set before the request fires while it is still out.
-// Once mutter answers, the new session holds and serves the clipboard.
-TEST(MutterClipboardServing, AsksAHungCompositorAgainWithoutWaitingForIt)
+// Once mutter answers, the new session holds and serves the clipboard. On a
+// mutter of its own: one stopped under load handed later pastes stale content.
+TEST(MutterHungCompositor, IsAskedAgainForItsClipboardWithoutWaitingForIt)
 {
     MutterClipboard ours;
     ASSERT_TRUE(ours.available()) << ours.problem().toStdString();
