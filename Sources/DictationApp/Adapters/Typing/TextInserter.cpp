@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -101,6 +102,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
+    aimPasteAt(app.windowId, app.pid);
     const Terminals::Entry* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
     // Where the desktop names no frontmost window (a native Wayland display),
@@ -333,6 +335,7 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
+    aimPasteAt(app.windowId, app.pid);
     const PasteLanding landing = paste(
         text, rich, Terminals::pasteChord({app.appId, app.windowClass, app.windowInstance}), LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
@@ -396,7 +399,12 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     item.push_back(Clipboard::concealedMarker());
     selection.write(item);
     const std::int64_t changeCount = selection.changeCount();
-    const std::int64_t requestsBefore = selection.dataRequests();
+    const std::int64_t requestsBefore = selection.dataRequestsFrom(m_pasteTarget);
+    const std::int64_t toldBefore = selection.toldRequestsFrom(m_pasteTarget);
+    if (!formsAskedInPlace(selection)) {
+        keepAfterMiss(selection, pending);
+        return PasteLanding::notLanded;
+    }
 
     if (!m_keys.paste(chord)) {
         restore(selection, pending);
@@ -409,8 +417,16 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         return landing;
     }
     if (landing == PasteLanding::awaited) {
-        watchFetch({&selection, &pending, pending.generation, changeCount, requestsBefore, text},
+        watchFetch(
+            {&selection, &pending, pending.generation, changeCount, requestsBefore, text, m_pasteTarget, toldBefore},
             sentAt + (answersAtOnce ? fetchLimit : fetchLimit + fetchPatience));
+        return landing;
+    }
+    // A fetch that cannot be told to be the target's may be a clipboard
+    // reader's: where nothing else tells, the text is not taken away.
+    if (landing == PasteLanding::unconfirmed && selection.toldRequestsFrom(m_pasteTarget) == toldBefore) {
+        m_diagnostics.log("inserter: who fetched the text cannot be told; it stays on the clipboard");
+        keepAfterMiss(selection, pending);
         return landing;
     }
     // Landed, or nothing tells: the user's own content comes back either way.
@@ -424,7 +440,7 @@ TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
-    const auto fetched = [&] { return selection.dataRequests() != requestsBefore; };
+    const auto fetched = [&] { return selection.dataRequestsFrom(m_pasteTarget) != requestsBefore; };
     const bool watched = !field && late == LateVerdict::watched;
     bool asked = EventPump::runUntilSignalled(
         fetched, watched ? fetchGrace : fetchLimit, &selection, &Clipboard::dataRequested);
@@ -503,6 +519,29 @@ void TextInserter::keepAfterMiss(Clipboard& selection, PendingRestore& pending)
     pending.saved.reset();
 }
 
+void TextInserter::aimPasteAt(const std::string& windowId, std::optional<pid_t> pid)
+{
+    m_pasteWindow = windowId;
+    const std::uint64_t window = windowId.empty() ? 0 : std::strtoull(windowId.c_str(), nullptr, 16);
+    // The server's word for the window's process, else the window's own.
+    const auto told = window ? m_clipboard.processOf(window) : std::nullopt;
+    m_pasteTarget = told ? told : pid;
+    m_clipboard.expectAsker(m_pasteTarget);
+}
+
+bool TextInserter::formsAskedInPlace(Clipboard& selection)
+{
+    const auto start = std::chrono::steady_clock::now();
+    selection.awaitFormsAsked(m_pasteTarget);
+    if (m_pasteWindow.empty() || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1))
+        return true;
+    // The event loop ran: the keys go only where the text was meant to.
+    if (FrontmostApp::application().windowId == m_pasteWindow)
+        return true;
+    m_diagnostics.log("inserter: the keyboard moved to another window before the paste; nothing is pressed");
+    return false;
+}
+
 void TextInserter::watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until)
 {
     m_diagnostics.log(
@@ -512,7 +551,8 @@ void TextInserter::watchFetch(FetchWatch watch, std::chrono::steady_clock::time_
     m_fetchWatchRequests = connect(selection, &Clipboard::dataRequested, this, [this] {
         // Qt answers the request right after this, in the same turn of the
         // event loop; the restore that follows waits `restoreDelay`.
-        if (m_fetchWatch && m_fetchWatch->selection->dataRequests() != m_fetchWatch->requestsBefore)
+        if (m_fetchWatch
+            && m_fetchWatch->selection->dataRequestsFrom(m_fetchWatch->target) != m_fetchWatch->requestsBefore)
             endFetchWatch();
     });
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
@@ -528,10 +568,14 @@ void TextInserter::endFetchWatch()
     m_fetchWatchEnd->stop();
     // Only the newest paste's restore acts.
     const bool newest = watch.pending->generation == watch.generation;
-    if (watch.selection->dataRequests() != watch.requestsBefore) {
+    if (watch.selection->dataRequestsFrom(watch.target) != watch.requestsBefore) {
         m_diagnostics.log("inserter: the target fetched the pasted text late; no field to read whether it arrived");
-        if (newest)
+        // Unless the target is told to have asked, the fetch may be a clipboard reader's.
+        const bool told = watch.selection->toldRequestsFrom(watch.target) != watch.toldBefore;
+        if (newest && told)
             restoreLater(*watch.selection, *watch.pending, watch.changeCount);
+        else if (newest)
+            keepAfterMiss(*watch.selection, *watch.pending);
     } else {
         m_diagnostics.log("inserter: the target never fetched the pasted text; it stays on the clipboard");
         if (newest)

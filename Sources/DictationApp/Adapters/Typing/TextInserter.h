@@ -36,7 +36,9 @@ class SyntheticKeys;
 // leaves the text on the clipboard, never the user's old content over it; one
 // that nothing can check (no field to read, a terminal showing no echo, a
 // field that stopped answering) counts as inserted, since nothing tells
-// otherwise, and the user's clipboard is put back. Where nothing can be read,
+// otherwise, and the user's clipboard is put back, unless the fetch could not
+// be told to come from the target (a clipboard reader may have made it): the
+// text then stays on the clipboard. Where nothing can be read,
 // a target that has not fetched the text within `fetchGrace` is watched after
 // the insertion has returned, so that its wait holds no dictation back: the
 // text stays on the clipboard until it is fetched, or until the wait runs out
@@ -185,6 +187,12 @@ private:
     // A paste that did not land: the text stays on the clipboard, or the
     // primary selection gets the user's back.
     void keepAfterMiss(Clipboard& selection, PendingRestore& pending);
+    // The paste that follows is for the window `windowId` of process `pid`:
+    // only that process's requests count as its fetch.
+    void aimPasteAt(const std::string& windowId, std::optional<pid_t> pid);
+    // Lets a target that asks each new owner for its forms ask before the
+    // keys go; false when the keyboard moved to another window meanwhile.
+    bool formsAskedInPlace(Clipboard& selection);
 
     // A paste whose fetch is awaited after its insertion returned.
     struct FetchWatch {
@@ -194,6 +202,8 @@ private:
         std::int64_t changeCount {0};
         std::int64_t requestsBefore {0};
         std::string text {};
+        std::optional<pid_t> target {};
+        std::int64_t toldBefore {0};
     };
     void watchFetch(FetchWatch watch, std::chrono::steady_clock::time_point until);
     // The watch's verdict: the fetch came, or the wait ran out.
@@ -235,6 +245,9 @@ private:
     QMetaObject::Connection m_fetchWatchRequests {};
     // Pastes under way (nested ones count too).
     int m_pasting {0};
+    // The window and process the paste under way is for.
+    std::string m_pasteWindow {};
+    std::optional<pid_t> m_pasteTarget {};
     std::vector<std::string> m_notFetched {};
     // The clipboard as our last text landed: a change since that our own
     // writes do not account for is another client's copy.
