@@ -424,7 +424,8 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     }
     // A fetch that cannot be told to be the target's may be a clipboard
     // reader's: where nothing else tells, the text is not taken away.
-    if (landing == PasteLanding::unconfirmed && selection.toldRequestsFrom(m_pasteTarget) == toldBefore) {
+    if (landing == PasteLanding::unconfirmed && selection.tellsAsker(m_pasteTarget)
+        && selection.toldRequestsFrom(m_pasteTarget) == toldBefore) {
         m_diagnostics.log("inserter: who fetched the text cannot be told; it stays on the clipboard");
         keepAfterMiss(selection, pending);
         return landing;
@@ -571,7 +572,8 @@ void TextInserter::endFetchWatch()
     if (watch.selection->dataRequestsFrom(watch.target) != watch.requestsBefore) {
         m_diagnostics.log("inserter: the target fetched the pasted text late; no field to read whether it arrived");
         // Unless the target is told to have asked, the fetch may be a clipboard reader's.
-        const bool told = watch.selection->toldRequestsFrom(watch.target) != watch.toldBefore;
+        const bool told = !watch.selection->tellsAsker(watch.target)
+            || watch.selection->toldRequestsFrom(watch.target) != watch.toldBefore;
         if (newest && told)
             restoreLater(*watch.selection, *watch.pending, watch.changeCount);
         else if (newest)

@@ -43,9 +43,9 @@ void Clipboard::countFormsAsker(pid_t pid)
 {
     if (pid <= 0)
         return;
+    // Every program asks as it pastes: only an ask before the keys, in
+    // `awaitFormsAsked`, tells one that asks at each new owner.
     m_formsAskers.insert(pid);
-    // Seen asking, at a paste's content or at any other of ours: awaited from now on.
-    m_asksForms[pid] = true;
     Q_EMIT formsAsked();
 }
 
@@ -70,7 +70,12 @@ bool Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseco
     });
     deadline.start(limit);
     loop.exec();
-    m_asksForms[asker] = asked();
+    // One that asked once is awaited from then on, though it may be late at
+    // a loaded moment; one never seen asking is not awaited again.
+    if (asked())
+        m_asksForms[asker] = true;
+    else
+        m_asksForms.emplace(asker, false);
     return asked();
 }
 

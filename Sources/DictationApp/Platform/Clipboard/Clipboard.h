@@ -40,6 +40,9 @@ public:
     std::int64_t dataRequestsFrom(std::optional<pid_t> pid) const;
     // Of those, the ones told to come from `pid`: only these prove its fetch.
     std::int64_t toldRequestsFrom(std::optional<pid_t> pid) const;
+    // Whether requests can be told to come from `pid` at all: this clipboard
+    // tells askers, and the process is known.
+    bool tellsAsker(std::optional<pid_t> pid) const { return m_tellsAskers && pid && *pid > 0; }
     // The process of the client that made `window` (an X window id), as
     // requests are told apart: a window's own word for its process may name
     // another (one in a sandbox of its own). Nothing where it cannot be told.
@@ -53,9 +56,9 @@ public:
     // Runs the event loop until `pid` has asked our newest content for its
     // list of forms, or `limit` passes; gives whether it asked. Some programs
     // (terminals) ask at each new owner and drop a paste key that comes
-    // before the answer. A program seen not to ask is not waited for again
-    // until it is seen asking, so that fields which never ask lose no time;
-    // nor is one that cannot be told apart.
+    // before the answer. A program not seen asking at its first wait is not
+    // waited for again, so that fields which never ask lose no time; nor is
+    // one that cannot be told apart.
     bool awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit = formsAskedLimit);
 
     // Every form of the current content except the transfer protocol's own
