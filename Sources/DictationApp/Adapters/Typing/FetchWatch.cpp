@@ -16,9 +16,9 @@ constexpr std::chrono::milliseconds awaitStep {20};
 
 } // namespace
 
-bool FetchWatch::fetchedSince(const Clipboard& selection, std::int64_t requestsBefore)
+bool FetchWatch::fetchedSince(const Clipboard& selection, std::int64_t requestsBefore, std::optional<pid_t> target)
 {
-    return selection.dataRequests() != requestsBefore;
+    return selection.dataRequestsFrom(target) != requestsBefore;
 }
 
 FetchWatch::FetchWatch(Clipboard& clipboard, std::function<void()> wrote, QObject* parent)
@@ -39,7 +39,7 @@ void FetchWatch::watch(Paste paste, std::chrono::milliseconds limit)
     m_requests = connect(selection, &Clipboard::dataRequested, this, [this] {
         // Qt answers the request right after this, in the same turn of the
         // event loop; a restore that follows waits for its own delay.
-        if (m_paste && fetchedSince(*m_paste->selection, m_paste->requestsBefore))
+        if (m_paste && fetchedSince(*m_paste->selection, m_paste->requestsBefore, m_paste->target))
             end();
     });
     m_limit->start(std::max(limit, std::chrono::milliseconds(0)));
@@ -61,7 +61,7 @@ void FetchWatch::end()
     Paste paste = std::exchange(m_paste, std::nullopt).value();
     disconnect(m_requests);
     m_limit->stop();
-    const bool fetched = fetchedSince(*paste.selection, paste.requestsBefore);
+    const bool fetched = fetchedSince(*paste.selection, paste.requestsBefore, paste.target);
     if (paste.ended)
         paste.ended(fetched);
     if (fetched)

@@ -36,8 +36,11 @@ public:
     static Mark markOf(const Clipboard& selection) { return {selection.changeCount(), selection.owner()}; }
     static bool unchangedSince(const Clipboard& selection, const Mark& mark) { return markOf(selection) == mark; }
     // The one place that tells whether a target fetched a paste's text:
-    // the selection served a request for its data since the paste offered it.
-    static bool fetchedSince(const Clipboard& selection, std::int64_t requestsBefore);
+    // the selection served a request for its data since the paste offered it,
+    // one that may be `target`'s (`Clipboard::dataRequestsFrom`; any, where no
+    // target is known).
+    static bool fetchedSince(
+        const Clipboard& selection, std::int64_t requestsBefore, std::optional<pid_t> target = std::nullopt);
 
     struct Paste {
         Clipboard* selection {nullptr};
@@ -50,6 +53,8 @@ public:
         // The paste's own ending once the verdict is in: the user's content
         // back after a fetch, a primary selection given back after a miss.
         std::function<void(bool fetched)> ended {};
+        // The process the paste is for: only requests that may be its own count.
+        std::optional<pid_t> target {};
     };
 
     // `wrote` counts our writes to `clipboard` where the owner of the watch

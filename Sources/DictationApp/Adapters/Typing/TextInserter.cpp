@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -103,6 +104,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
     const auto app = FrontmostApp::application();
+    aimPasteAt(app.windowId, app.pid);
     const Meant meant {ActiveWindow::current(), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
@@ -358,6 +360,7 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
+    aimPasteAt(app.windowId, app.pid);
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     if (const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently())
         terminal = TerminalRole::entry(terminal, focused->description().role.name);
@@ -449,10 +452,14 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     item.push_back(Clipboard::concealedMarker());
     selection.write(item);
     const std::int64_t changeCount = selection.changeCount();
-    const std::int64_t requestsBefore = selection.dataRequests();
-
+    const std::int64_t requestsBefore = selection.dataRequestsFrom(m_pasteTarget);
+    const std::int64_t toldBefore = selection.toldRequestsFrom(m_pasteTarget);
     const FetchWatch::Mark ours = FetchWatch::markOf(selection);
     const FetchWatch::Mark clipboardAfter = FetchWatch::markOf(m_clipboard);
+    if (const auto astray = formsAskedInPlace(selection, meant)) {
+        restore(selection, pending);
+        return *astray;
+    }
 
     if (!m_keys.paste(chord)) {
         restore(selection, pending);
@@ -469,24 +476,36 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
             "inserter: no field to read, and the text not fetched yet; it stays on the clipboard until it is");
         const std::int64_t generation = pending.generation;
         FetchWatch::Paste watched {&selection, requestsBefore, clipboardAfter, meant.said,
-            [this, &selection, &pending, generation, changeCount, ours](bool fetched) {
+            [this, &selection, &pending, generation, changeCount, ours, target = m_pasteTarget, toldBefore](
+                bool fetched) {
                 // Only the newest paste's restore acts.
                 const bool newest = pending.generation == generation;
                 if (fetched) {
                     m_diagnostics.log(
                         "inserter: the target fetched the pasted text late; no field to read whether it arrived");
-                    if (newest)
+                    // Unless the target is told to have asked, the fetch may be a clipboard reader's.
+                    if (newest && !toldApart(selection, target, toldBefore))
                         restoreLater(selection, pending, changeCount);
+                    else if (newest)
+                        keepAfterMiss(selection, pending, ours);
                     return;
                 }
                 m_diagnostics.log("inserter: the target never fetched the pasted text");
                 if (newest)
                     keepAfterMiss(selection, pending, ours);
                 m_lastTyped.forget();
-            }};
+            },
+            m_pasteTarget};
         const auto limit = sentAt + (answersAtOnce ? fetchLimit : fetchLimit + fetchPatience);
         m_fetchWatch.watch(std::move(watched),
             std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()));
+        return landing;
+    }
+    // A fetch that cannot be told to be the target's may be a clipboard
+    // reader's: where nothing else tells, the text is not taken away.
+    if (landing == PasteLanding::unconfirmed && toldApart(selection, m_pasteTarget, toldBefore)) {
+        m_diagnostics.log("inserter: who fetched the text cannot be told; it stays on the clipboard");
+        keepAfterMiss(selection, pending, ours);
         return landing;
     }
     // Landed, or nothing tells: the user's own content comes back either way.
@@ -500,7 +519,7 @@ TextInserter::PasteLanding TextInserter::landed(Clipboard& selection, std::int64
     // Under X11 the text travels only when the target asks for it.
     // The request is awaited as it arrives: Qt answers it right after the
     // wait ends, within the same turn of the event loop.
-    const auto fetched = [&] { return FetchWatch::fetchedSince(selection, requestsBefore); };
+    const auto fetched = [&] { return FetchWatch::fetchedSince(selection, requestsBefore, m_pasteTarget); };
     // Only an element whose own text a paste must change is read for the
     // verdict; the fetch is all any other element tells.
     const LandingCheck* readable = field && field->readsText() ? &*field : nullptr;
@@ -589,6 +608,30 @@ void TextInserter::keepAfterMiss(Clipboard& selection, PendingRestore& pending, 
     // back what it replaced.
     ++pending.generation;
     pending.saved.reset();
+}
+
+void TextInserter::aimPasteAt(const std::string& windowId, std::optional<pid_t> pid)
+{
+    const std::uint64_t window = windowId.empty() ? 0 : std::strtoull(windowId.c_str(), nullptr, 16);
+    // The server's word for the window's process, else the window's own.
+    const auto told = window ? m_clipboard.processOf(window) : std::nullopt;
+    m_pasteTarget = told ? told : pid;
+    m_clipboard.expectAsker(m_pasteTarget);
+}
+
+std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(Clipboard& selection, const Meant& meant)
+{
+    const auto start = std::chrono::steady_clock::now();
+    selection.awaitFormsAsked(m_pasteTarget);
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1))
+        return std::nullopt;
+    // The event loop ran: the keys go only where the text was meant to.
+    return keysWouldGoAstray(meant);
+}
+
+bool TextInserter::toldApart(const Clipboard& selection, std::optional<pid_t> target, std::int64_t toldBefore)
+{
+    return selection.tellsAsker(target) && selection.toldRequestsFrom(target) == toldBefore;
 }
 
 void TextInserter::readAhead()

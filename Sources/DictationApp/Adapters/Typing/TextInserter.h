@@ -203,6 +203,16 @@ private:
     // A paste that did not land: the text stays on the clipboard, or the
     // primary selection gets the user's back unless it changed since `ours`.
     void keepAfterMiss(Clipboard& selection, PendingRestore& pending, const FetchWatch::Mark& ours);
+    // The paste that follows is for the window `windowId` of process `pid`:
+    // only that process's requests count as its fetch.
+    void aimPasteAt(const std::string& windowId, std::optional<pid_t> pid);
+    // Lets a target that asks each new owner for its forms ask before the
+    // keys go; where the event loop ran meanwhile, whether the keys would now
+    // go astray (`keysWouldGoAstray`).
+    std::optional<PasteLanding> formsAskedInPlace(Clipboard& selection, const Meant& meant);
+    // A process that can be told apart fetched nothing itself since
+    // `toldBefore`: a fetch seen since may be a clipboard reader's.
+    static bool toldApart(const Clipboard& selection, std::optional<pid_t> target, std::int64_t toldBefore);
     void restore(Clipboard& selection, PendingRestore& pending);
     void restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;
@@ -233,6 +243,8 @@ private:
     std::optional<PasteChord> m_pasteKeys {PasteChord::controlV};
     LastTyped m_lastTyped {};
     FetchWatch m_fetchWatch;
+    // The process the paste under way is for.
+    std::optional<pid_t> m_pasteTarget {};
     // The clipboard as our last text landed: a change since that our own
     // writes do not account for is another client's copy.
     struct ClipboardMark {

@@ -4,8 +4,13 @@
 
 #include <QObject>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace zorvi {
@@ -16,14 +21,45 @@ namespace zorvi {
 // change count rises with every new owner or content: our own writes at once,
 // other clients' when their notice reaches the event loop. The data travels
 // only when a client asks for it, so it also counts the requests for data it
-// served.
+// served, and, where it can tell, the process that asked for each.
 class Clipboard : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
+    // How long `awaitFormsAsked` waits for a program that asks at each new
+    // owner: such a program asks within milliseconds.
+    static constexpr std::chrono::milliseconds formsAskedLimit {100};
+
     virtual std::int64_t changeCount() const = 0;
+    // Every request for data, whoever asked.
     virtual std::int64_t dataRequests() const = 0;
+    // The requests that may be `pid`'s fetch: the ones told to come from it,
+    // and the ones whose asker could not be told. With no process known,
+    // every one. A clipboard reader beside the target is served, not counted.
+    std::int64_t dataRequestsFrom(std::optional<pid_t> pid) const;
+    // Of those, the ones told to come from `pid`: only these prove its fetch.
+    std::int64_t toldRequestsFrom(std::optional<pid_t> pid) const;
+    // Whether requests can be told to come from `pid` at all: this clipboard
+    // tells askers, and the process is known.
+    bool tellsAsker(std::optional<pid_t> pid) const { return m_tellsAskers && pid && *pid > 0; }
+    // The process of the client that made `window` (an X window id), as
+    // requests are told apart: a window's own word for its process may name
+    // another (one in a sandbox of its own). Nothing where it cannot be told.
+    virtual std::optional<pid_t> processOf(std::uint64_t window) const;
+
+    // The process whose requests the next ones are to be told apart from
+    // (a paste's target): a clipboard that can look into a few processes
+    // only, at each request, looks into this one.
+    void expectAsker(std::optional<pid_t> pid) { m_expectedAsker = pid; }
+
+    // Runs the event loop until `pid` has asked our newest content for its
+    // list of forms, or `limit` passes; gives whether it asked. Some programs
+    // (terminals) ask at each new owner and drop a paste key that comes
+    // before the answer. A program not seen asking at its first wait is not
+    // waited for again, so that fields which never ask lose no time; nor is
+    // one that cannot be told apart.
+    bool awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit = formsAskedLimit);
 
     // Every form of the current content except the transfer protocol's own
     // targets; empty when the clipboard is empty or unreadable.
@@ -46,6 +82,33 @@ Q_SIGNALS:
     // Another client asked for our content's data (not for the list of its
     // forms): emitted as the request arrives, before it is answered.
     void dataRequested();
+    // A process asked our content for the list of its forms.
+    void formsAsked();
+
+protected:
+    // For clipboards that tell who asked: a request for data from `pid`
+    // (`anotherProcess` when told to come from a process not named, nothing
+    // when the asker could not be told), counted before `dataRequested` is emitted.
+    void countAsker(std::optional<pid_t> pid);
+    // A request for the list of forms from `pid`, with our content new since
+    // the last `newContent`.
+    void countFormsAsker(pid_t pid);
+    // Our content changed: earlier requests for its forms no longer tell.
+    void newContent() { m_formsAskers.clear(); }
+    static constexpr pid_t anotherProcess = -1;
+    const std::optional<pid_t>& expectedAsker() const { return m_expectedAsker; }
+    // Whether requests are counted by asker; otherwise none is told.
+    bool m_tellsAskers {false};
+
+private:
+    // Requests for data by asking process; untold ones under 0, and the ones
+    // of another process not named under `anotherProcess`.
+    std::map<pid_t, std::int64_t> m_askers {};
+    std::optional<pid_t> m_expectedAsker {};
+    // Who asked for the forms of our newest content.
+    std::set<pid_t> m_formsAskers {};
+    // Whether each process asked for the forms at our last content it was awaited for.
+    std::map<pid_t, bool> m_asksForms {};
 };
 
 } // namespace zorvi

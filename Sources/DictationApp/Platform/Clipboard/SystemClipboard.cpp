@@ -1,5 +1,7 @@
 #include "Platform/Clipboard/SystemClipboard.h"
 
+#include "Platform/Clipboard/RequestorProcess.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -53,6 +55,8 @@ SystemClipboard::SystemClipboard(Selection selection, QObject* parent)
                                                             : internAtom(connection, "CLIPBOARD");
         for (std::size_t index = 0; index < std::size(protocolTargets); ++index)
             m_protocolAtoms[index] = internAtom(connection, protocolTargets[index]);
+        m_connection = connection;
+        m_tellsAskers = RequestorProcess::available(connection);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 }
@@ -71,12 +75,24 @@ bool SystemClipboard::nativeEventFilter(const QByteArray& eventType, void* messa
     if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
         return false;
     const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+    if (request->selection != m_selectionAtom)
+        return false;
     const bool protocol = std::find(std::begin(m_protocolAtoms), std::end(m_protocolAtoms), request->target)
         != std::end(m_protocolAtoms);
-    if (request->selection == m_selectionAtom && !protocol) {
-        ++m_dataRequests;
-        Q_EMIT dataRequested();
+    const bool forms = request->target == m_protocolAtoms[0];
+    if (protocol && !forms)
+        return false;
+    // Who asked is known only while the requestor's window lives: asked at once.
+    const std::optional<pid_t> asker
+        = m_tellsAskers ? RequestorProcess::of(m_connection, request->requestor) : std::nullopt;
+    if (forms) {
+        if (asker)
+            countFormsAsker(*asker);
+        return false;
     }
+    ++m_dataRequests;
+    countAsker(asker);
+    Q_EMIT dataRequested();
     // Qt still answers the request itself.
     return false;
 }
@@ -109,6 +125,13 @@ std::uint32_t SystemClipboard::owner() const
     return reply ? reply->owner : 0;
 }
 
+std::optional<pid_t> SystemClipboard::processOf(std::uint64_t window) const
+{
+    if (!m_tellsAskers || window > 0xffffffffu)
+        return std::nullopt;
+    return RequestorProcess::of(m_connection, static_cast<std::uint32_t>(window));
+}
+
 void SystemClipboard::write(const ClipboardItem& item)
 {
     if (item.empty()) {
@@ -118,11 +141,13 @@ void SystemClipboard::write(const ClipboardItem& item)
     auto* data = new QMimeData;
     for (const auto& format : item)
         data->setData(format.mimeType, format.data);
+    newContent();
     QGuiApplication::clipboard()->setMimeData(data, modeOf(m_selection));
 }
 
 void SystemClipboard::clear()
 {
+    newContent();
     QGuiApplication::clipboard()->clear(modeOf(m_selection));
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Wayland/DataControlClipboard.h"
 
+#include "Platform/Clipboard/PipeHolder.h"
 #include "Platform/Wayland/ClipboardTransfer.h"
 #include "Platform/Wayland/WaylandConnection.h"
 
@@ -7,6 +8,7 @@
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace zorvi {
@@ -88,6 +90,11 @@ DataControlClipboard::DataControlClipboard(WaylandConnection& connection, QObjec
         return;
     m_device = zwlr_data_control_manager_v1_get_data_device(connection.dataControl(), connection.seat());
     zwlr_data_control_device_v1_add_listener(m_device, &Listeners::deviceListener, this);
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (getsockopt(wl_display_get_fd(connection.display()), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+        m_compositor = peer.pid;
+    m_tellsAskers = PipeHolder::available();
     // The current selection is announced at once.
     connection.roundtrip();
 }
@@ -145,10 +152,25 @@ void DataControlClipboard::dropSource()
 void DataControlClipboard::answer(const std::string& mimeType, int fd)
 {
     ++m_dataRequests;
+    countAsker(askerOf(fd));
     Q_EMIT dataRequested();
     if (const ClipboardFormat* format = ClipboardTransfer::served(m_served, mimeType))
         ClipboardTransfer::writeAll(fd, format->data, ClipboardTransfer::transferLimit);
     close(fd);
+}
+
+std::optional<pid_t> DataControlClipboard::askerOf(int fd) const
+{
+    if (!m_tellsAskers)
+        return std::nullopt;
+    const auto& expected = expectedAsker();
+    if (expected && PipeHolder::holds(*expected, fd))
+        return expected;
+    // The compositor reads for its X clients (XWayland) and for programs of
+    // its own: which one asked cannot be told.
+    if (m_compositor > 0 && PipeHolder::holds(m_compositor, fd))
+        return std::nullopt;
+    return anotherProcess;
 }
 
 std::uint32_t DataControlClipboard::owner() const

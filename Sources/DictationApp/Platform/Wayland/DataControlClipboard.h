@@ -19,7 +19,8 @@ class WaylandConnection;
 // The clipboard of a native Wayland desktop through the compositor's data
 // control (wlroots desktops, KDE), which lets a client without a focused
 // window watch, read and set it. What we offer is handed over in every text
-// form Wayland and X applications ask for; each request for its data counts.
+// form Wayland and X applications ask for; each request for its data counts,
+// told by the process that holds the pipe it is written into.
 // Main thread.
 class DataControlClipboard final : public Clipboard {
     Q_OBJECT
@@ -42,6 +43,8 @@ private:
     struct Listeners;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
     void answer(const std::string& mimeType, int fd);
+    // The expected asker where it holds the pipe, else another process.
+    std::optional<pid_t> askerOf(int fd) const;
     void dropSource();
 
     WaylandConnection& m_connection;
@@ -56,6 +59,7 @@ private:
     std::int64_t m_dataRequests {0};
     // Rises with every content another client sets.
     std::uint32_t m_otherOwner {0};
+    pid_t m_compositor {0};
 };
 
 } // namespace zorvi

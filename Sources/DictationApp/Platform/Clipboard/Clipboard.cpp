@@ -1,0 +1,82 @@
+#include "Platform/Clipboard/Clipboard.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace zorvi {
+
+namespace {
+
+std::int64_t countOf(const std::map<pid_t, std::int64_t>& askers, pid_t pid)
+{
+    const auto found = askers.find(pid);
+    return found == askers.end() ? 0 : found->second;
+}
+
+} // namespace
+
+std::int64_t Clipboard::dataRequestsFrom(std::optional<pid_t> pid) const
+{
+    if (!m_tellsAskers || !pid || *pid <= 0)
+        return dataRequests();
+    return countOf(m_askers, *pid) + countOf(m_askers, 0);
+}
+
+std::int64_t Clipboard::toldRequestsFrom(std::optional<pid_t> pid) const
+{
+    if (!m_tellsAskers || !pid || *pid <= 0)
+        return 0;
+    return countOf(m_askers, *pid);
+}
+
+std::optional<pid_t> Clipboard::processOf(std::uint64_t) const
+{
+    return std::nullopt;
+}
+
+void Clipboard::countAsker(std::optional<pid_t> pid)
+{
+    ++m_askers[pid && (*pid > 0 || *pid == anotherProcess) ? *pid : 0];
+}
+
+void Clipboard::countFormsAsker(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    // Every program asks as it pastes: only an ask before the keys, in
+    // `awaitFormsAsked`, tells one that asks at each new owner.
+    m_formsAskers.insert(pid);
+    Q_EMIT formsAsked();
+}
+
+bool Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit)
+{
+    if (!m_tellsAskers || !pid || *pid <= 0)
+        return false;
+    const pid_t asker = *pid;
+    const auto asked = [&] { return m_formsAskers.count(asker) > 0; };
+    if (asked())
+        return true;
+    if (const auto known = m_asksForms.find(asker); known != m_asksForms.end() && !known->second)
+        return false;
+    // Our own event loop serves every request meanwhile, the one awaited too.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &Clipboard::formsAsked, &loop, [&] {
+        if (asked())
+            loop.quit();
+    });
+    deadline.start(limit);
+    loop.exec();
+    // One that asked once is awaited from then on, though it may be late at
+    // a loaded moment; one never seen asking is not awaited again.
+    if (asked())
+        m_asksForms[asker] = true;
+    else
+        m_asksForms.emplace(asker, false);
+    return asked();
+}
+
+} // namespace zorvi
