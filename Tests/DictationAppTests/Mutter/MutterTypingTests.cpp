@@ -305,24 +305,7 @@ TEST_F(MutterTerminal, TakesTheDictationThroughItsOwnPasteKeys)
 // window in front, as the accessibility bus names them.
 TEST_F(MutterTerminal, NamesTheApplicationAndWindowInFront)
 {
-    FrontmostApp frontmost;
-    TerminalTarget first({"--name", "zorvi-test-screen", "--title", "First screen"});
-    ASSERT_TRUE(first.focused());
-    AppContext before;
-    ASSERT_TRUE(waitUntil([&] {
-        before = frontmost.current();
-        return before.windowTitle == "First screen";
-    })) << before.windowTitle;
-    EXPECT_EQ(before.appId, "zorvi-test-screen");
-    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
-    ASSERT_TRUE(before.windowId.has_value());
-    EXPECT_TRUE(frontmost.stillShows(before));
-
-    TerminalTarget second({"--name", "zorvi-test-screen", "--title", "Second screen"});
-    ASSERT_TRUE(second.focused());
-    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "Second screen"; }));
-    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
-    EXPECT_FALSE(frontmost.stillShows(before));
+    expectFrontmostFollowsTheWindowInFront(QStringLiteral("--name"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

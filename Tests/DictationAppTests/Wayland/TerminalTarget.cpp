@@ -1,6 +1,9 @@
 #include "TerminalTarget.h"
 
+#include "Adapters/Typing/FrontmostApp.h"
 #include "AppTestSupport/EventLoop.h"
+
+#include <gtest/gtest.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -70,6 +73,31 @@ bool TerminalTarget::focused()
 bool TerminalTarget::waitForText(const std::string& expected, int timeoutMs)
 {
     return waitUntil([&] { return m_text == expected; }, timeoutMs);
+}
+
+void expectFrontmostFollowsTheWindowInFront(const QString& nameOption)
+{
+    FrontmostApp frontmost;
+    TerminalTarget first(
+        {nameOption, QStringLiteral("zorvi-test-screen"), QStringLiteral("--title"), QStringLiteral("First screen")});
+    ASSERT_TRUE(first.focused());
+    AppContext before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = frontmost.current();
+        return before.windowTitle == "First screen";
+    })) << before.windowTitle;
+    EXPECT_EQ(before.appId, "zorvi-test-screen");
+    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
+    ASSERT_TRUE(before.windowId.has_value());
+    EXPECT_TRUE(frontmost.stillShows(before));
+
+    TerminalTarget second(
+        {nameOption, QStringLiteral("zorvi-test-screen"), QStringLiteral("--title"), QStringLiteral("Second screen")});
+    ASSERT_TRUE(second.focused());
+    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "Second screen"; }));
+    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
+    EXPECT_NE(frontmost.currentWindowId(), before.windowId);
+    EXPECT_FALSE(frontmost.stillShows(before));
 }
 
 } // namespace zorvi::test

@@ -34,4 +34,10 @@ private:
     std::string m_text {};
 };
 
+// What a dictation is sent with and styled by: the application and the
+// window in front, as the desktop names them, each screen started with its
+// program's name given by `nameOption` ("--app-id", "--name"). Another window
+// of the same application is another window.
+void expectFrontmostFollowsTheWindowInFront(const QString& nameOption);
+
 } // namespace zorvi::test

@@ -68,25 +68,7 @@ TEST(WaylandFrontmost, NamesTheApplicationAndWindowInFront)
 {
     const KeeperKeyboard keyboard("us");
     ASSERT_TRUE(keyboard.ready());
-    FrontmostApp frontmost;
-    TerminalTarget first({"--app-id", "zorvi-test-screen", "--title", "First screen"});
-    ASSERT_TRUE(first.focused());
-    AppContext before;
-    ASSERT_TRUE(waitUntil([&] {
-        before = frontmost.current();
-        return before.windowTitle == "First screen";
-    })) << before.windowTitle;
-    EXPECT_EQ(before.appId, "zorvi-test-screen");
-    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
-    ASSERT_TRUE(before.windowId.has_value());
-    EXPECT_TRUE(frontmost.stillShows(before));
-
-    TerminalTarget second({"--app-id", "zorvi-test-screen", "--title", "Second screen"});
-    ASSERT_TRUE(second.focused());
-    ASSERT_TRUE(waitUntil([&] { return frontmost.current().windowTitle == "Second screen"; }));
-    EXPECT_EQ(frontmost.currentAppId(), "zorvi-test-screen");
-    EXPECT_NE(frontmost.currentWindowId(), before.windowId);
-    EXPECT_FALSE(frontmost.stillShows(before));
+    expectFrontmostFollowsTheWindowInFront(QStringLiteral("--app-id"));
 }
 
 } // namespace
