@@ -206,9 +206,9 @@ TEST_F(Results, TheCopyNoticeNamesTheKeysThatPasteInTheApplicationTypedInto)
         inserter->answer(InsertOutcome::inserted);
         dictate(time + 3, time + 4);
         reply("never fetched");
-        handle(ControllerEvent::PasteNotFetched {"never fetched"});
+        // The inserter left the text on the clipboard: the notice says with which keys to paste it.
+        handle(ControllerEvent::PasteNotFetched {"never fetched", true});
         EXPECT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys(c.named))) << named;
-        EXPECT_EQ(inserter->clipboard(), "never fetched") << named;
         time += 10;
     }
 }
