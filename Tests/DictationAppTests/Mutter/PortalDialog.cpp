@@ -81,16 +81,21 @@ bool endBackEnd()
 
 bool ensureBackEnd()
 {
-    if (backEndRuns())
-        return true;
-    qint64 pid = 0;
-    if (!QProcess::startDetached(backEndProgram, {}, QString(), &pid))
-        return false;
-    if (startedBackEnds().empty())
-        std::atexit(endStartedBackEnds);
-    startedBackEnds().push_back(pid);
-    // It owns its name once it has met the compositor, slow on a loaded machine.
-    return waitUntil(backEndRuns, restartedShowMs);
+    // GNOME 43's back end may also end, or stick, as it starts: started once more.
+    for (int start = 0; start < 3 && !backEndRuns(); ++start) {
+        qint64 pid = 0;
+        if (!QProcess::startDetached(backEndProgram, {}, QString(), &pid))
+            return false;
+        if (startedBackEnds().empty())
+            std::atexit(endStartedBackEnds);
+        startedBackEnds().push_back(pid);
+        // It owns its name once it has met the compositor, slow on a loaded machine.
+        if (waitUntil([pid] { return backEndRuns() || kill(static_cast<pid_t>(pid), 0) != 0; }, restartedShowMs / 2)
+            && backEndRuns())
+            return true;
+        kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    return backEndRuns();
 }
 
 long backEndProcess()
