@@ -15,7 +15,11 @@ StatusLine StatusLine::of(const Inputs& inputs)
     } else if (inputs.needsSignIn) {
         line.text = L10n::t(K::menuSignedOut, inputs.lang);
     } else if (inputs.socketReady && PermissionSetup::byGnome(inputs.typing) && !inputs.typingAllowed) {
-        line.text = L10n::t(PermissionSetup::missingNotice(Permission::accessibility, inputs.typing).text, inputs.lang);
+        // The settings bar's word, short enough for a menu's line.
+        const K said = inputs.typing == TypingGrant::gnomeSilent ? K::menuGnomeSilent
+            : inputs.typing == TypingGrant::gnomeWindowAgain     ? K::menuGnomeTypingAgain
+                                                                 : K::menuGnomeTypingOff;
+        line.text = L10n::t(said, inputs.lang);
     } else if (inputs.socketReady) {
         line.text = L10n::t(K::ready, inputs.lang);
         // Where only X applications' keys are heard, the talk key is no promise:

@@ -111,8 +111,11 @@ TEST(StatusLine, WhileGnomeHasNotAllowedTypingTheLineSaysWhatTheSettingsBarSays)
                 .typingAllowed = false,
                 .lang = lang,
             };
-            EXPECT_EQ(StatusLine::of(inputs).text,
-                L10n::t(PermissionSetup::missingNotice(Permission::accessibility, typing).text, lang));
+            // The settings bar's word, short: GNOME's window named only while a request is out.
+            const std::string line = StatusLine::of(inputs).text;
+            EXPECT_NE(line.find("GNOME"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Remote") != std::string::npos, typing != TypingGrant::gnomeSilent) << line;
+            EXPECT_EQ(line.rfind(L10n::t(K::ready, lang), 0), std::string::npos) << line;
             StatusLine::Inputs allowed = inputs;
             allowed.typingAllowed = true;
             EXPECT_EQ(StatusLine::of(allowed).text.rfind(L10n::t(K::ready, lang), 0), 0U)
