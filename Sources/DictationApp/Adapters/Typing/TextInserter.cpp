@@ -616,7 +616,9 @@ void TextInserter::aimPasteAt(const std::string& windowId, std::optional<pid_t> 
     // The server's word for the window's process, else the window's own.
     const auto told = window ? m_clipboard.processOf(window) : std::nullopt;
     m_pasteTarget = told ? told : pid;
-    m_clipboard.expectAsker(m_pasteTarget);
+    // An X window under a Wayland compositor fetches through the compositor's
+    // bridge; a clipboard of X's own tells its requests apart without it.
+    m_clipboard.expectAsker(m_pasteTarget, window ? Clipboard::Through::compositor : Clipboard::Through::itself);
 }
 
 std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(Clipboard& selection, const Meant& meant)

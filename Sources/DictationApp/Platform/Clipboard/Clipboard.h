@@ -51,7 +51,14 @@ public:
     // The process whose requests the next ones are to be told apart from
     // (a paste's target): a clipboard that can look into a few processes
     // only, at each request, looks into this one.
-    void expectAsker(std::optional<pid_t> pid) { m_expectedAsker = pid; }
+    // `through`: an X client under XWayland, whose fetch the compositor's
+    // bridge makes for it.
+    enum class Through { itself, compositor };
+    void expectAsker(std::optional<pid_t> pid, Through through = Through::itself)
+    {
+        m_expectedAsker = pid;
+        m_expectedThrough = through;
+    }
 
     // Runs the event loop until `pid` has asked our newest content for its
     // list of forms, or `limit` passes; gives whether it asked. Some programs
@@ -97,6 +104,7 @@ protected:
     void newContent() { m_formsAskers.clear(); }
     static constexpr pid_t anotherProcess = -1;
     const std::optional<pid_t>& expectedAsker() const { return m_expectedAsker; }
+    Through expectedThrough() const { return m_expectedThrough; }
     // Whether requests are counted by asker; otherwise none is told.
     bool m_tellsAskers {false};
 
@@ -105,6 +113,7 @@ private:
     // of another process not named under `anotherProcess`.
     std::map<pid_t, std::int64_t> m_askers {};
     std::optional<pid_t> m_expectedAsker {};
+    Through m_expectedThrough {Through::itself};
     // Who asked for the forms of our newest content.
     std::set<pid_t> m_formsAskers {};
     // Whether each process asked for the forms at our last content it was awaited for.

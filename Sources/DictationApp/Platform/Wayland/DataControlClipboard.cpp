@@ -167,9 +167,11 @@ std::optional<pid_t> DataControlClipboard::askerOf(int fd) const
     if (expected && PipeHolder::holds(*expected, fd))
         return expected;
     // The compositor reads for its X clients (XWayland) and for programs of
-    // its own: which one asked cannot be told.
+    // its own: which one asked cannot be told, unless the paste is for an X
+    // client, which only that bridge serves (a clipboard manager of the
+    // desktop's reads through data control, with a pipe of its own).
     if (m_compositor > 0 && PipeHolder::holds(m_compositor, fd))
-        return std::nullopt;
+        return expected && expectedThrough() == Through::compositor ? expected : std::nullopt;
     return anotherProcess;
 }
 
