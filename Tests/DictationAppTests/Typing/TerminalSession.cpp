@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -135,6 +136,7 @@ bool TerminalSession::ready(int timeoutMs)
 {
     const std::string windowClass = m_windowClass.toStdString();
     bool gaveUp = false;
+    std::optional<qint64> emptySince;
     const auto startedCommand = [&] {
         const auto window = ActiveWindow::current();
         const bool active = window && window->className == windowClass;
@@ -142,10 +144,16 @@ bool TerminalSession::ready(int timeoutMs)
             m_activeAfter = m_started.elapsed();
         if (QFile::exists(m_file))
             return active && holdsInputFocus(window->windowId);
-        // lxterminal starts the command before it shows its window: once its
-        // own window is up with no process under it, the command never comes.
-        gaveUp = m_program == QStringLiteral("lxterminal") && active && window->pid == m_process.processId()
+        // lxterminal's window may show a moment before the command starts:
+        // only a window that stays up with no process under it for seconds
+        // tells of a command that never comes.
+        const bool empty = m_program == QStringLiteral("lxterminal") && active && window->pid == m_process.processId()
             && processesBelow(m_process.processId()).empty();
+        if (!empty)
+            emptySince.reset();
+        else if (!emptySince)
+            emptySince = m_started.elapsed();
+        gaveUp = emptySince && m_started.elapsed() - *emptySince >= 3000;
         return gaveUp;
     };
     // Beside busy processors lxterminal's terminal library may give up
@@ -159,6 +167,7 @@ bool TerminalSession::ready(int timeoutMs)
         if (attempt == 2)
             return false;
         std::fprintf(stderr, "TerminalSession: %s; starting it again\n", whatWasSeen().c_str());
+        emptySince.reset();
         stop();
         start();
     }
