@@ -119,9 +119,8 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
         diagnostics.log(keyboard->available()
                 ? std::string("typing: the desktop allowed typing through its remote desktop")
                 : "typing: no typing through the remote desktop: " + keyboard->problem().toStdString());
-        if (keyboard->available())
-            m_portalWorked = true;
-        else if (m_remoteDesktop == keyboard && !m_portalWorked)
+        // A portal that typed once in this run is asked again when its session ends.
+        if (!keyboard->available() && m_remoteDesktop == keyboard && !keyboard->startedOnce())
             leavePortal(*keyboard);
     };
     const bool opened = portal->open();

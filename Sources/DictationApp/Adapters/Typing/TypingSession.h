@@ -93,8 +93,6 @@ private:
     std::unique_ptr<SymbolKeyboard> m_formerKeyboard;
     std::shared_ptr<InjectedKeys> m_injected;
     std::string m_uinput;
-    // The portal's remote desktop typed once in this run: an end of it is asked again.
-    bool m_portalWorked {false};
     // The desktop refused typing, or its portal made no session, and nothing else types.
     bool m_refused {false};
     // The keyboard or the clipboard above where they are these kinds; else null.
