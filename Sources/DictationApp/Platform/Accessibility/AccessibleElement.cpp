@@ -3,6 +3,7 @@
 #include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
+#include "Platform/Accessibility/BusApplication.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "Text/Unicode.h"
@@ -266,28 +267,11 @@ WindowFocus focusedInWindow(const AccessibleAddress& window, const SearchFacts& 
 // an answer it holds up itself (once per call, each taken for a busy one's).
 std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
 {
-    AccessibleCalls registry({registryBusName, rootPath});
-    const auto listed = registry.method(accessibleInterface, "GetChildren");
-    registry.wait();
-    std::vector<AccessibleAddress> all;
-    for (auto& app : registry.objects(listed).value_or(std::vector<AccessibleAddress> {})) {
-        if (refersToObject(app))
-            all.push_back(std::move(app));
-    }
-    // The bus daemon knows each one's process; it answers, and once per name.
-    std::vector<std::unique_ptr<AccessibleCalls>> questions;
-    std::vector<AccessibleCalls::Read> reads;
-    for (const auto& app : all) {
-        questions.push_back(std::make_unique<AccessibleCalls>(app));
-        reads.push_back(questions.back()->processId());
-    }
-    const std::int64_t own = getpid();
+    const pid_t own = getpid();
     std::vector<AccessibleAddress> matching;
-    for (std::size_t index = 0; index < all.size(); ++index) {
-        questions[index]->wait();
-        const auto process = questions[index]->number(reads[index]);
-        if (pid ? process == std::optional<std::int64_t>(*pid) : process != std::optional(own))
-            matching.push_back(all[index]);
+    for (BusApplication& app : BusApplication::listed()) {
+        if (pid ? app.pid == pid : app.pid != own)
+            matching.push_back(std::move(app.address));
     }
     return matching;
 }

@@ -1,6 +1,7 @@
 #include "Platform/Accessibility/ActiveApplication.h"
 
 #include "Platform/Accessibility/AccessibleCalls.h"
+#include "Platform/Accessibility/BusApplication.h"
 
 #include <atspi/atspi.h>
 
@@ -22,35 +23,11 @@ bool refersToObject(const AccessibleAddress& address)
 }
 
 // The applications the registry lists, with their processes, ours left out.
-std::vector<std::pair<AccessibleAddress, std::optional<pid_t>>> otherApplications()
+std::vector<BusApplication> otherApplications()
 {
-    std::vector<AccessibleAddress> listed;
-    {
-        AccessibleCalls registry({registryBusName, rootPath});
-        const auto children = registry.method(accessibleInterface, "GetChildren");
-        registry.wait();
-        for (auto& app : registry.objects(children).value_or(std::vector<AccessibleAddress> {})) {
-            if (refersToObject(app))
-                listed.push_back(std::move(app));
-        }
-    }
-    // The bus daemon answers these, once per name: asked all at once.
-    std::vector<std::unique_ptr<AccessibleCalls>> questions;
-    std::vector<AccessibleCalls::Read> reads;
-    for (const auto& app : listed) {
-        questions.push_back(std::make_unique<AccessibleCalls>(app));
-        reads.push_back(questions.back()->processId());
-    }
-    const std::int64_t own = getpid();
-    std::vector<std::pair<AccessibleAddress, std::optional<pid_t>>> others;
-    for (std::size_t index = 0; index < listed.size(); ++index) {
-        questions[index]->wait();
-        const auto process = questions[index]->number(reads[index]);
-        if (process == own)
-            continue;
-        others.emplace_back(
-            listed[index], process && *process > 0 ? std::optional(static_cast<pid_t>(*process)) : std::nullopt);
-    }
+    std::vector<BusApplication> others = BusApplication::listed();
+    const pid_t own = getpid();
+    std::erase_if(others, [own](const BusApplication& app) { return app.pid == own; });
     return others;
 }
 
@@ -63,8 +40,8 @@ std::optional<ActiveApplication> ActiveApplication::current()
     // title: two round trips, each into all applications at once.
     std::vector<std::unique_ptr<AccessibleCalls>> roots;
     std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> rootReads;
-    for (const auto& [app, pid] : apps) {
-        roots.push_back(std::make_unique<AccessibleCalls>(app));
+    for (const BusApplication& app : apps) {
+        roots.push_back(std::make_unique<AccessibleCalls>(app.address));
         rootReads.emplace_back(roots.back()->property(accessibleInterface, "Name"),
             roots.back()->method(accessibleInterface, "GetChildren"));
     }
@@ -103,7 +80,7 @@ std::optional<ActiveApplication> ActiveApplication::current()
             continue;
         foundApp = window.app;
         found = ActiveApplication {roots[window.app]->text(rootReads[window.app].first).value_or(""),
-            apps[window.app].second, window.address, window.calls->text(window.title).value_or("")};
+            apps[window.app].pid, window.address, window.calls->text(window.title).value_or("")};
     }
     return found;
 }

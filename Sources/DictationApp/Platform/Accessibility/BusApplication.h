@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Accessibility/AccessibleAddress.h"
+
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace zorvi {
+
+// An application on the accessibility bus, as the registry lists it, with its
+// process as the bus daemon names it (none where it did not say).
+struct BusApplication {
+    AccessibleAddress address;
+    std::optional<pid_t> pid {};
+
+    // Every one the registry lists now: one round trip to the registry, then
+    // one to the bus daemon for all their processes at once.
+    static std::vector<BusApplication> listed();
+};
+
+} // namespace zorvi
