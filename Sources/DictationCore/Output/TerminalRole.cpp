@@ -9,4 +9,11 @@ const PasteKeys::Program* entry(const PasteKeys::Program* known, std::string_vie
     return role == name ? &unknownProgram : nullptr;
 }
 
+std::optional<PasteChord> chordFor(std::initializer_list<std::string_view> names, std::string_view role)
+{
+    if (const PasteKeys::Program* terminal = entry(Terminals::find(names), role))
+        return terminal->chord;
+    return PasteKeys::chordFor(names);
+}
+
 } // namespace zorvi::TerminalRole

@@ -2,6 +2,8 @@
 
 #include "Output/Terminals.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace zorvi {
@@ -21,6 +23,10 @@ inline constexpr PasteKeys::Program unknownProgram {name, PasteKeys::Kind::termi
 // `known` when the program is a known terminal; else the entry above for an
 // element of the terminal role, and nothing for any other.
 const PasteKeys::Program* entry(const PasteKeys::Program* known, std::string_view role);
+// The keys that paste into the program `names` name, whose focused element
+// has `role`: a terminal's, known by name or by its screen's role, else the
+// table's (`PasteKeys::chordFor`).
+std::optional<PasteChord> chordFor(std::initializer_list<std::string_view> names, std::string_view role);
 
 } // namespace TerminalRole
 

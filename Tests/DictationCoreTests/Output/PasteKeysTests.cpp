@@ -1,6 +1,7 @@
 #include "Output/PasteKeys.h"
 
 #include "Output/ContextSkipList.h"
+#include "Output/TerminalRole.h"
 #include "Output/Terminals.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,26 @@ TEST(PasteKeys, EverythingElsePastesWithControlV)
     // Close to a known name is not that program.
     EXPECT_EQ(PasteKeys::chordFor({"xterm-helper", "kitty2", "emacsclient", "vim"}), PasteChord::controlV);
     EXPECT_EQ(PasteKeys::find({"firefox"}), nullptr);
+}
+
+// A screen the accessibility bus calls a terminal never gets Ctrl+V, whatever
+// its program is called; a program known by name keeps its own keys.
+TEST(PasteKeys, AScreenOfTheTerminalRoleGetsATerminalsKeys)
+{
+    const struct {
+        std::string_view name;
+        std::string_view role;
+        std::optional<Chord> chord;
+    } cases[] {
+        {"zorvi-unknown-screen", TerminalRole::name, Chord::controlShiftV},
+        {"zorvi-unknown-screen", "text", Chord::controlV},
+        {"zorvi-unknown-screen", "", Chord::controlV},
+        {"xterm", TerminalRole::name, Chord::shiftInsertPrimary},
+        {"emacs", "text", Chord::shiftInsert},
+        {"gvim", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalRole::chordFor({c.name}, c.role), c.chord) << c.name << " / " << c.role;
 }
 
 } // namespace

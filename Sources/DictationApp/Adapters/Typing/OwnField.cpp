@@ -59,9 +59,17 @@ OwnField::OwnField(QWidget* widget)
 
 bool OwnField::keyboardIsOurs()
 {
-    if (const auto window = ActiveWindow::current())
-        return window->pid == static_cast<pid_t>(QCoreApplication::applicationPid());
-    return QGuiApplication::focusWindow() != nullptr;
+    const auto window = ActiveWindow::current();
+    return keyboardIsOurs(window.has_value(), window ? window->pid : std::nullopt);
+}
+
+bool OwnField::keyboardIsOurs(bool windowNamed, std::optional<pid_t> pid)
+{
+    if (pid == static_cast<pid_t>(QCoreApplication::applicationPid()))
+        return true;
+    // The toolkit's focus lags behind the display's, which names the window
+    // the keys go to: it is asked only where the display names none.
+    return !windowNamed && QGuiApplication::focusWindow() != nullptr;
 }
 
 std::optional<OwnField> OwnField::focused()

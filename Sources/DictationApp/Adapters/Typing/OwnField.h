@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace zorvi {
 
@@ -29,6 +30,9 @@ public:
     // toolkit says one of ours has it. Asks nothing over the accessibility
     // bus, which our windows answer on the very thread that would wait.
     static bool keyboardIsOurs();
+    // The same where the display's word was read already: whether it names an
+    // active window, and that window's process.
+    static bool keyboardIsOurs(bool windowNamed, std::optional<pid_t> pid);
     // The widget that has the keyboard in our windows, when it is a line or
     // text editor (one of our own fields or editors included).
     static std::optional<OwnField> focused();

@@ -18,8 +18,6 @@
 #include "Platform/X11/KeyboardGrab.h"
 #include "Text/Unicode.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,14 +105,10 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     aimPasteAt(app.windowId, app.pid);
     const Meant meant {ActiveWindow::current(), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
+    // What a notice names if nothing is pasted: the keys known by name, until the focus tells more.
     m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
     // Our own windows are not searched: they answer the bus on this very thread.
-    // Only where the desktop names no frontmost window (a native Wayland
-    // display) is the toolkit asked whether one of ours has the keyboard: its
-    // focus lags behind the display's, which names the window the keys go to.
-    const bool ours = app.pid == static_cast<pid_t>(QCoreApplication::applicationPid())
-        || (app.windowId.empty() && QGuiApplication::focusWindow() != nullptr);
-    if (ours)
+    if (OwnField::keyboardIsOurs(!app.windowId.empty(), app.pid))
         return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
@@ -126,10 +120,9 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         return InsertOutcome::secureField;
     if (!trusted())
         return InsertOutcome::failed;
-    terminal = TerminalRole::entry(terminal, described ? described->role.name : std::string());
-    // A screen the bus names a terminal pastes with a terminal's keys, whatever its program.
-    if (terminal)
-        m_pasteKeys = terminal->chord;
+    const std::string role = described ? described->role.name : std::string();
+    terminal = TerminalRole::entry(terminal, role);
+    m_pasteKeys = TerminalRole::chordFor({app.appId, app.windowClass, app.windowInstance}, role);
     FocusedTarget target {.role = described ? described->role.name : std::string(),
         .editable = described ? described->editable : std::nullopt};
     // Only a container that is not editable may be refused; whether it is the
@@ -361,11 +354,11 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const Patience::Bound bound;
     const auto app = FrontmostApp::application();
     aimPasteAt(app.windowId, app.pid);
-    const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
-    if (const auto focused = terminal ? std::nullopt : LearningProbe::focusedElementPatiently())
-        terminal = TerminalRole::entry(terminal, focused->description().role.name);
-    const auto chord
-        = terminal ? terminal->chord : PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    // The search serves the paste's own look at the field too (`SharedFocus`).
+    const auto focused = LearningProbe::focusedElementPatiently();
+    m_pasteKeys = TerminalRole::chordFor(
+        {app.appId, app.windowClass, app.windowInstance}, focused ? focused->description().role.name : "");
+    const auto chord = m_pasteKeys;
     if (!chord) {
         m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
         return false;
@@ -623,9 +616,7 @@ void TextInserter::aimPasteAt(const std::string& windowId, std::optional<pid_t> 
 
 std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(Clipboard& selection, const Meant& meant)
 {
-    const auto start = std::chrono::steady_clock::now();
-    selection.awaitFormsAsked(m_pasteTarget);
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1))
+    if (selection.awaitFormsAsked(m_pasteTarget) == Clipboard::Waited::no)
         return std::nullopt;
     // The event loop ran: the keys go only where the text was meant to.
     return keysWouldGoAstray(meant);

@@ -49,16 +49,16 @@ void Clipboard::countFormsAsker(pid_t pid)
     Q_EMIT formsAsked();
 }
 
-bool Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit)
+Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit)
 {
     if (!m_tellsAskers || !pid || *pid <= 0)
-        return false;
+        return Waited::no;
     const pid_t asker = *pid;
     const auto asked = [&] { return m_formsAskers.count(asker) > 0; };
     if (asked())
-        return true;
+        return Waited::no;
     if (const auto known = m_asksForms.find(asker); known != m_asksForms.end() && !known->second)
-        return false;
+        return Waited::no;
     // Our own event loop serves every request meanwhile, the one awaited too.
     QEventLoop loop;
     QTimer deadline;
@@ -76,7 +76,7 @@ bool Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseco
         m_asksForms[asker] = true;
     else
         m_asksForms.emplace(asker, false);
-    return asked();
+    return Waited::yes;
 }
 
 } // namespace zorvi

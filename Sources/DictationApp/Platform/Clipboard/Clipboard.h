@@ -61,12 +61,14 @@ public:
     }
 
     // Runs the event loop until `pid` has asked our newest content for its
-    // list of forms, or `limit` passes; gives whether it asked. Some programs
+    // list of forms, or `limit` passes; gives whether the event loop ran, in
+    // which anything may have happened meanwhile (the keyboard moved). Some programs
     // (terminals) ask at each new owner and drop a paste key that comes
     // before the answer. A program not seen asking at its first wait is not
     // waited for again, so that fields which never ask lose no time; nor is
     // one that cannot be told apart.
-    bool awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit = formsAskedLimit);
+    enum class Waited { no, yes };
+    Waited awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit = formsAskedLimit);
 
     // Every form of the current content except the transfer protocol's own
     // targets; empty when the clipboard is empty or unreadable.
