@@ -108,7 +108,6 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSoundEffect>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
@@ -490,7 +489,7 @@ void AppDelegate::wireLaunchAtLogin()
 void AppDelegate::makeSystemSwitches()
 {
     m_systemSettings = std::make_shared<SystemSettingsControl>(
-        m_defaults, std::make_shared<BundledSoundPlayer>(), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
+        m_defaults, std::make_shared<BundledSoundPlayer>(m_pulse), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
     m_settingsStore->store().setSystem(m_systemSettings);
     record("systemSwitches");
 }

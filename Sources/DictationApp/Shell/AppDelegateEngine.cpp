@@ -95,7 +95,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QSoundEffect>
 #include <QWidget>
 #include <QWindow>
 
@@ -223,7 +222,7 @@ void AppDelegate::makeSoundAndMuting()
     m_muting->restoreAfterCrash();
     m_output->onDevicesChanged(m_alive.weakly([this] { m_muting->retryPendingRestores(); }));
     const std::weak_ptr<UserDefaultsSoundSettings> settings = m_soundSettings;
-    auto player = std::make_shared<SettingsSoundPlayer>(std::make_shared<BundledSoundPlayer>(), [settings] {
+    auto player = std::make_shared<SettingsSoundPlayer>(std::make_shared<BundledSoundPlayer>(m_pulse), [settings] {
         const auto held = settings.lock();
         return held ? held->soundSettings() : SoundSettings::desktopDefaults;
     });

@@ -3,50 +3,52 @@
 #include "Audio/SoundPlayerPort.h"
 
 #include <QString>
-#include <QTimer>
-#include <chrono>
 #include <map>
 #include <memory>
-
-class QSoundEffect;
+#include <string>
 
 namespace zorvi::app {
 
-// Plays the interface sounds shipped in the "Sounds" folder ("<raw value>.wav").
-// A missing file is silent and is looked for again at the next play; a sound
-// played again while it still plays starts over. A sound is let go a moment
-// after it ended: a loaded effect keeps its audio output, and in the running
-// application such outputs were seen feeding themselves fifty times a second
-// long after their sounds ended. Main thread only.
+class PulseConnection;
+struct BundledSound;
+
+// Plays the interface sounds shipped in the "Sounds" folder ("<raw value>.wav")
+// from the sound server's sample cache, over the application's own connection:
+// each sound is uploaded once and played on the default sink at full volume,
+// so no output of ours lives between sounds, and a sink that goes, moves or
+// sleeps meanwhile is the server's business alone. A missing or unreadable
+// file is silent and is looked for again at the next play; a sound played
+// again while it still plays starts over. Nothing here waits for the server.
+// Main thread only.
 class BundledSoundPlayer final : public SoundPlayerPort {
 public:
     // The folder beside the executable, else the source tree's Resources/Sounds.
     static QString defaultFolder();
 
-    explicit BundledSoundPlayer(QString folder = defaultFolder());
+    explicit BundledSoundPlayer(std::shared_ptr<PulseConnection> connection, QString folder = defaultFolder());
     ~BundledSoundPlayer() override;
-
-    // How long after its start a sound is checked for its end, and how long
-    // one that never says it ended may keep its output.
-    static constexpr std::chrono::milliseconds releaseCheck {2000};
-    static constexpr std::chrono::milliseconds longestSound {10000};
+    BundledSoundPlayer(const BundledSoundPlayer&) = delete;
+    BundledSoundPlayer& operator=(const BundledSoundPlayer&) = delete;
 
     void play(UISound sound) override;
 
-    // The loaded sound, for observers; null while none is loaded.
-    const QSoundEffect* loaded(UISound sound) const;
+    // The name the sound's sample has in the server's cache; empty while its file was not read.
+    std::string sampleName(UISound sound) const;
+
+    struct Sample {
+        std::string name;
+        std::shared_ptr<const BundledSound> sound;
+    };
+    // What waits on the server; shared with the connection's loop thread under its lock.
+    struct Requests;
 
 private:
-    struct Loaded {
-        std::unique_ptr<QSoundEffect> effect;
-        std::unique_ptr<QTimer> release;
-        std::chrono::steady_clock::time_point started;
-    };
+    const Sample* sample(UISound sound);
 
-    void releaseIfEnded(UISound sound);
-
+    std::shared_ptr<PulseConnection> m_connection;
     QString m_folder;
-    std::map<UISound, Loaded> m_cache {};
+    std::map<UISound, Sample> m_samples {};
+    std::unique_ptr<Requests> m_requests;
 };
 
 } // namespace zorvi::app
