@@ -33,7 +33,6 @@ struct BundledSoundPlayer::Requests {
         pa_operation* playing {nullptr};
     };
 
-    PulseConnection* connection;
     std::list<std::unique_ptr<Request>> live {};
     // The samples this player put into the server's cache; one that went
     // (another server, or removed by someone) is found out by a failed play.
@@ -42,13 +41,13 @@ struct BundledSoundPlayer::Requests {
     std::map<UISound, std::uint32_t> lastPlayback {};
 
     // Everything below runs under the connection's lock, on the main thread or the loop thread.
-    void start(std::unique_ptr<Request> request)
+    void start(pa_context* context, std::unique_ptr<Request> request)
     {
         Request* started = live.emplace_back(std::move(request)).get();
         if (uploaded.contains(started->sample.name))
-            play(started);
+            play(context, started);
         else
-            upload(started);
+            upload(context, started);
     }
 
     void finish(Request* request)
@@ -102,9 +101,8 @@ struct BundledSoundPlayer::Requests {
         return properties;
     }
 
-    void upload(Request* request)
+    void upload(pa_context* context, Request* request)
     {
-        pa_context* context = connection->context();
         const BundledSound& sound = *request->sample.sound;
         // The server names the sample after the stream's event id or media
         // name, which the stream's name gives when no property says otherwise.
@@ -144,7 +142,7 @@ struct BundledSoundPlayer::Requests {
                 pa_stream_unref(stream);
                 request->upload = nullptr;
                 owner.uploaded.insert(request->sample.name);
-                owner.play(request);
+                owner.play(pa_stream_get_context(stream), request);
                 return;
             }
             owner.finish(request);
@@ -157,9 +155,8 @@ struct BundledSoundPlayer::Requests {
         }
     }
 
-    void play(Request* request)
+    void play(pa_context* context, Request* request)
     {
-        pa_context* context = connection->context();
         // Playing a sound again starts it over. The server's playback is
         // looked at first: one that ended is not found, and after a restart of
         // the server its number may be another program's.
@@ -191,7 +188,7 @@ struct BundledSoundPlayer::Requests {
             pa_operation_unref(kill);
     }
 
-    static void played(pa_context*, std::uint32_t playback, void* data)
+    static void played(pa_context* context, std::uint32_t playback, void* data)
     {
         auto* request = static_cast<Request*>(data);
         Requests& owner = *request->owner;
@@ -208,7 +205,7 @@ struct BundledSoundPlayer::Requests {
             request->playing = nullptr;
             request->attempt = Attempt::afterUpload;
             owner.uploaded.erase(request->sample.name);
-            owner.upload(request);
+            owner.upload(context, request);
             return;
         }
         owner.finish(request);
@@ -226,7 +223,7 @@ QString BundledSoundPlayer::defaultFolder()
 BundledSoundPlayer::BundledSoundPlayer(std::shared_ptr<PulseConnection> connection, QString folder)
     : m_connection(std::move(connection))
     , m_folder(std::move(folder))
-    , m_requests(std::make_unique<Requests>(Requests {m_connection.get()}))
+    , m_requests(std::make_unique<Requests>())
 { }
 
 BundledSoundPlayer::~BundledSoundPlayer()
@@ -275,7 +272,8 @@ void BundledSoundPlayer::play(UISound sound)
     if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
         return;
     m_requests->prune();
-    m_requests->start(std::make_unique<Requests::Request>(Requests::Request {m_requests.get(), sound, *found}));
+    m_requests->start(
+        context, std::make_unique<Requests::Request>(Requests::Request {m_requests.get(), sound, *found}));
 }
 
 } // namespace zorvi::app
