@@ -18,8 +18,9 @@ struct BundledSound;
 // so no output of ours lives between sounds, and a sink that goes, moves or
 // sleeps meanwhile is the server's business alone. A missing or unreadable
 // file is silent and is looked for again at the next play; a sound played
-// again while it still plays starts over. Nothing here waits for the server.
-// Main thread only.
+// again while it still plays starts over. Uploads and plays are sent without
+// waiting for their answers; only a connection that was lost is made again
+// first, as every request on it does. Main thread only.
 class BundledSoundPlayer final : public SoundPlayerPort {
 public:
     // The folder beside the executable, else the source tree's Resources/Sounds.
@@ -35,6 +36,7 @@ public:
     // The name the sound's sample has in the server's cache; empty while its file was not read.
     std::string sampleName(UISound sound) const;
 
+private:
     struct Sample {
         std::string name;
         std::shared_ptr<const BundledSound> sound;
@@ -42,7 +44,6 @@ public:
     // What waits on the server; shared with the connection's loop thread under its lock.
     struct Requests;
 
-private:
     const Sample* sample(UISound sound);
 
     std::shared_ptr<PulseConnection> m_connection;
