@@ -46,6 +46,9 @@ Wording fixed(NoticeKind kind)
             "كانت قائمة مفتوحة فلم يُكتب شيء. أغلقها واستخدم «الصق آخر إملاء»."};
     case NoticeKind::copiedAppChanged:
         return {"You switched apps. Text copied, press Ctrl+V.", "غيّرت التطبيق. تم نسخ النص، اضغط \u2066Ctrl+V\u2069."};
+    case NoticeKind::copiedPasteLast:
+        return {"Couldn't type here. The text is on the clipboard: use Paste last transcript to type it.",
+            "تعذّرت الكتابة هنا. النص في الحافظة: استخدم «الصق آخر إملاء» لكتابته."};
     case NoticeKind::couldntTranscribe:
         return {"Couldn't transcribe. Check your internet.", "تعذّر التفريغ. تحقّق من الإنترنت."};
     case NoticeKind::transcriptionUnavailable:
