@@ -497,8 +497,8 @@ void AppDelegate::wireEngineCallbacks()
     m_server->onStateChange = m_alive.weakly([this](bool ready) { serverReadinessChanged(ready); });
     // A paste that returned before its target fetched the text, and that never was.
     QObject::connect(m_inserter.get(), &TextInserter::pasteNotFetched, m_inserter.get(),
-        m_alive.weakly([this](const std::string& text, bool onClipboard) {
-            m_controller->handle(ControllerEvent::PasteNotFetched {text, onClipboard});
+        m_alive.weakly([this](const std::string& text, bool onClipboard, bool keysPasteOther) {
+            m_controller->handle(ControllerEvent::PasteNotFetched {text, onClipboard, keysPasteOther});
         }));
     m_hotkey->setCallbacks(HotkeyMonitor::Callbacks {
         .onHits = m_alive.weakly([this](const std::vector<ShortcutHit>& hits, const std::set<Modifier>& held) {

@@ -242,6 +242,12 @@ std::vector<SnapshotState> galleryStates()
             "gallery-icon-notice-update", [](IndicatorModel& model) { notice(model, NoticeKind::updateRequired); }),
         indicatorState(
             "gallery-icon-notice-microphone", [](IndicatorModel& model) { notice(model, NoticeKind::micError); }),
+        // A press after GNOME ended the typing asks again; its window may come up behind ours.
+        indicatorState("gallery-icon-notice-gnome-typing-stopped",
+            [](IndicatorModel& model) { notice(model, NoticeKind::gnomeTypingStopped); }),
+        // A paste never fetched, where the terminal's keys would paste the user's own newer selection.
+        indicatorState("gallery-icon-notice-copied-paste-last",
+            [](IndicatorModel& model) { notice(model, NoticeKind::copiedPasteLast); }),
     };
 }
 

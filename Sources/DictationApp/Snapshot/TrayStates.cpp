@@ -130,6 +130,12 @@ std::vector<SnapshotState> TrayStates::states()
                 return new TrayPreview(lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt), true,
                     TypingGrant::gnomeWindowAgain);
             }},
+        // GNOME ended the typing it allowed, and no dictation has asked again yet: no window to answer.
+        {"gallery-tray-gnome-typing-ended", QSize(),
+            [](SettingsStoreObject&, Lang lang) {
+                return new TrayPreview(
+                    lang, true, TalkKey::of(ShortcutSet::defaults(), std::nullopt), true, TypingGrant::gnomeEnded);
+            }},
     };
 }
 

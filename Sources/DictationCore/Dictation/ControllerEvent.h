@@ -50,10 +50,13 @@ struct ControllerEvent {
     // A paste that counted as inserted before its target could be seen to
     // take it (nothing of the target could be read) was never fetched: the
     // text did not arrive. `onClipboard`: the text is on the clipboard now (a
-    // copy the user made since the paste was left as it is).
+    // copy the user made since the paste was left as it is). `keysPasteOther`:
+    // the keys that paste in that application take a selection the user made
+    // since, not this text.
     struct PasteNotFetched {
         std::string text;
         bool onClipboard {true};
+        bool keysPasteOther {false};
         bool operator==(const PasteNotFetched&) const = default;
     };
 

@@ -217,7 +217,7 @@ void DictationController::handle(const ControllerEvent& event)
         } else if (state() == State::stopping && refusal) {
             m_refusal = NoticeKind::updateRequired;
             setPhase(cancelled(m_phase) ? Phase::stoppingCancelledRefused : Phase::stoppingRefused);
-        } else if (state() == State::processing && !m_pendingAuto) {
+        } else if (state() == State::processing && !m_pendingAuto && !m_delivering) {
             handleServer(server->message);
         }
     } else if (const auto* chip = std::get_if<ControllerEvent::ApplyChip>(&event.value)) {
@@ -503,6 +503,8 @@ void DictationController::afterAudioStopped()
 
 void DictationController::onProcessing()
 {
+    if (m_delivering)
+        return;
     const TimePoint now = m_ports.now();
     if (m_stillWritingSince && Seconds(now - *m_stillWritingSince) >= stillWritingHold) {
         m_stillWritingSince.reset();

@@ -172,7 +172,7 @@ public:
     State state() const;
     // Whether the tick has work to time: a dictation under way, or the result
     // chips still to come back after a switch.
-    bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value() || m_copiedNoticeHeld; }
+    bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value() || m_heldNotice.has_value(); }
     // Told of every change of `state`, never of a write of the same value.
     void setOnStateChange(std::function<void(State)> action) { m_onStateChange = std::move(action); }
     const std::optional<LastDictation>& last() const { return m_last; }
@@ -330,7 +330,8 @@ private:
     // a paste that did not land gets.
     // A paste never fetched: the dictation is not in the field.
     void notFetched(const ControllerEvent::PasteNotFetched& missed);
-    // The copy notice of a paste never fetched, held while a dictation ran.
+    // The copy notice of a paste never fetched, held while a dictation ran:
+    // shown once that dictation is over, if its text is on the clipboard then.
     void showHeldCopiedNotice();
     void requestTransform(const TransformRequest& request);
     std::vector<std::string> snippetTexts(const std::vector<std::string>& cues) const;
@@ -395,8 +396,16 @@ private:
     std::optional<LastDictation> m_last;
     // A paste never fetched left its text on the clipboard while a dictation
     // ran: the notice waits until it is over, and goes if that dictation's
-    // own text took the clipboard.
-    bool m_copiedNoticeHeld {false};
+    // own text took the clipboard, or its own notice showed.
+    struct HeldNotice {
+        std::string text;
+        Notice notice;
+    };
+    std::optional<HeldNotice> m_heldNotice;
+    // A dictation's text is being delivered. The typing runs the event loop:
+    // an answer to another attempt of it, or the time-out of the attempt that
+    // answered, may come meanwhile, and must neither deliver nor fail it again.
+    bool m_delivering {false};
 };
 
 } // namespace zorvi

@@ -41,6 +41,22 @@ std::optional<std::string> usableText(const TransformOutcome& outcome)
     return transformed->text;
 }
 
+// Marks a delivery under way for as long as it runs.
+class Delivering {
+public:
+    explicit Delivering(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~Delivering() { m_flag = false; }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 // A transformed text of only white space counts as a busy service.
 Notice failureNoticeOf(const TransformOutcome& outcome)
 {
@@ -185,6 +201,7 @@ void DictationController::resend()
 
 void DictationController::deliverPractice(const std::string& text, InsertMode insert)
 {
+    const Delivering delivering(m_delivering);
     if (!m_ports.frontmost->stillShows(m_context)) {
         show(IndicatorState::hidden());
     } else if (!isBlank(text) && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
@@ -254,17 +271,21 @@ void DictationController::notFetched(const ControllerEvent::PasteNotFetched& mis
     // claimed: the dictation is kept in the history for Paste last transcript.
     if (!missed.onClipboard)
         return;
+    // Keys that would paste the user's own newer selection are not named.
+    const Notice notice = missed.keysPasteOther ? Notice(NoticeKind::copiedPasteLast) : copiedNotice();
     // A dictation under way keeps its indicator.
     if (state() == State::idle)
-        showNotice(copiedNotice());
+        showNotice(notice);
     else
-        m_copiedNoticeHeld = true;
+        m_heldNotice = HeldNotice {missed.text, notice};
 }
 
 void DictationController::showHeldCopiedNotice()
 {
-    if (std::exchange(m_copiedNoticeHeld, false))
-        showNotice(copiedNotice());
+    // The dictation that ran meanwhile may have put its own text on the
+    // clipboard, or its paste may have put this one back.
+    if (auto held = std::exchange(m_heldNotice, std::nullopt); held && m_ports.inserter->clipboardHolds(held->text))
+        showNotice(held->notice);
 }
 
 Notice DictationController::copiedNotice() const
@@ -277,15 +298,17 @@ void DictationController::deliver(const PendingResult& result, const std::string
     const std::optional<Notice>& failure, const std::optional<TransformChange>& change, Metric counting)
 {
     const std::int64_t totalMs = AppMetric::roundedMilliseconds(m_releasedAt, m_ports.now());
+    const Delivering delivering(m_delivering);
     Outcome outcome = Outcome::inserted;
     std::string_view errorCode = AppMetric::secureFieldCode;
     bool limitShown = false;
 
     const bool switched = !m_ports.frontmost->stillShows(m_context);
-    // A delivery that puts its own text through the clipboard, or shows its
-    // own notice, ends the held notice of an earlier paste never fetched: it
-    // would no longer be true, or would cover this one's.
-    const auto dropHeldNotice = [this] { m_copiedNoticeHeld = false; };
+    // A delivery that copies its own text, or shows its own notice, ends the
+    // held notice of an earlier paste never fetched: it would no longer be
+    // true, or would cover this one's. A paste puts back what it replaced:
+    // whether the held text is on the clipboard is asked once it is over.
+    const auto dropHeldNotice = [this] { m_heldNotice.reset(); };
     if (isBlank(shown) && (switched || !result.enter)) {
         // Nothing to deliver: the clipboard, the chips and the metrics log are left alone.
         outcome = Outcome::nothing;
@@ -334,7 +357,6 @@ void DictationController::deliver(const PendingResult& result, const std::string
             showNotice(NoticeKind::menuOpen);
             break;
         case InsertOutcome::inserted:
-            dropHeldNotice();
             play(UISound::paste);
             if (result.enter) {
                 m_last.reset();

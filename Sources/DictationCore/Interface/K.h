@@ -170,6 +170,7 @@ enum class K {
     menuSignedOut,
     menuGnomeTypingOff,
     menuGnomeTypingAgain,
+    menuGnomeTypingEnded,
     menuGnomeSilent,
     serverProduction,
     serverStaging,

@@ -46,6 +46,9 @@ Wording fixed(NoticeKind kind)
             "كانت قائمة مفتوحة فلم يُكتب شيء. أغلقها واستخدم «الصق آخر إملاء»."};
     case NoticeKind::copiedAppChanged:
         return {"You switched apps. Text copied, press Ctrl+V.", "غيّرت التطبيق. تم نسخ النص، اضغط \u2066Ctrl+V\u2069."};
+    case NoticeKind::copiedPasteLast:
+        return {"Couldn't type here. The text is on the clipboard: use Paste last transcript to type it.",
+            "تعذّرت الكتابة هنا. النص في الحافظة: استخدم «الصق آخر إملاء» لكتابته."};
     case NoticeKind::couldntTranscribe:
         return {"Couldn't transcribe. Check your internet.", "تعذّر التفريغ. تحقّق من الإنترنت."};
     case NoticeKind::transcriptionUnavailable:
@@ -74,10 +77,13 @@ Wording fixed(NoticeKind kind)
             "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
             "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
     case NoticeKind::gnomeTypingStopped:
+        // Shown as the press asks again: the window it brings may come up behind Zorvi's.
         return {"GNOME stopped Zorvi's typing and is asking again. In its \"Remote desktop\" window, tick \"Allow "
-                "remote interaction\", then Share.",
+                "remote interaction\", then Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab "
+                "brings it to the front.",
             "أوقف \u2066GNOME\u2069 كتابة زورفي ويسأل من جديد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
-            "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069»."};
+            "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون "
+            "خلف نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."};
     case NoticeKind::gnomeNotAnswering:
         return {"GNOME isn't answering Zorvi's request to type. Zorvi asks again; try again in a moment.",
             "لا يجيب \u2066GNOME\u2069 على طلب زورفي للكتابة. سيسأل زورفي من جديد، حاول بعد لحظة."};

@@ -26,6 +26,9 @@ enum class NoticeKind {
     passwordField,
     copiedPressCmdV,
     copiedAppChanged,
+    // The text is on the clipboard, where the application's paste keys would
+    // paste the user's own selection instead.
+    copiedPasteLast,
     couldntTranscribe,
     transcriptionUnavailable,
     didntCatch,
@@ -111,6 +114,7 @@ inline constexpr auto rawTable<NoticeKind> = std::to_array<RawPair<NoticeKind>>(
     {NoticeKind::passwordField, "passwordField"},
     {NoticeKind::copiedPressCmdV, "copiedPressCmdV"},
     {NoticeKind::copiedAppChanged, "copiedAppChanged"},
+    {NoticeKind::copiedPasteLast, "copiedPasteLast"},
     {NoticeKind::couldntTranscribe, "couldntTranscribe"},
     {NoticeKind::transcriptionUnavailable, "transcriptionUnavailable"},
     {NoticeKind::didntCatch, "didntCatch"},

@@ -10,7 +10,7 @@ namespace zorvi::PermissionSetup {
 bool byGnome(TypingGrant typing)
 {
     return typing == TypingGrant::gnomeWindow || typing == TypingGrant::gnomeWindowAgain
-        || typing == TypingGrant::gnomeSilent;
+        || typing == TypingGrant::gnomeEnded || typing == TypingGrant::gnomeSilent;
 }
 
 KeySource keySource(std::string_view tapName)
@@ -67,6 +67,7 @@ NoticeKind typingOff(TypingGrant typing)
     case TypingGrant::gnomeWindow:
         return NoticeKind::gnomeTypingNotAllowed;
     case TypingGrant::gnomeWindowAgain:
+    case TypingGrant::gnomeEnded:
         return NoticeKind::gnomeTypingStopped;
     case TypingGrant::gnomeSilent:
         return NoticeKind::gnomeNotAnswering;
@@ -84,7 +85,7 @@ MissingNotice missingNotice(Permission permission, TypingGrant typing)
     case Permission::accessibility:
         if (typing == TypingGrant::gnomeWindow)
             return {K::gnomeTypingOffNotice, K::checkAgain};
-        if (typing == TypingGrant::gnomeWindowAgain)
+        if (typing == TypingGrant::gnomeWindowAgain || typing == TypingGrant::gnomeEnded)
             return {K::gnomeTypingAgainNotice, K::checkAgain};
         if (typing == TypingGrant::gnomeSilent)
             return {K::gnomeSilentNotice, K::checkAgain};

@@ -25,11 +25,12 @@ enum class KeySource { display, portal, inputDevices, xClientsOnly };
 // desktop" window as Zorvi starts, and again when Zorvi asks after the
 // desktop ended the session; nothing in Zorvi's settings answers it. Where
 // GNOME does, how its asking stands: its window before typing was ever
-// allowed, its window again after GNOME ended the typing it allowed, or
-// silence, where the last request went unanswered and none is out. Or the
-// desktop itself, which refused typing (or whose portal made no session)
-// where nothing else types: it asks again only when Zorvi starts again.
-enum class TypingGrant { settings, gnomeWindow, gnomeWindowAgain, gnomeSilent, refusedByDesktop };
+// allowed, its window again after GNOME ended the typing it allowed, no
+// window yet after it ended it (the next dictation asks), or silence, where
+// the last request went unanswered and none is out. Or the desktop itself,
+// which refused typing (or whose portal made no session) where nothing else
+// types: it asks again only when Zorvi starts again.
+enum class TypingGrant { settings, gnomeWindow, gnomeWindowAgain, gnomeEnded, gnomeSilent, refusedByDesktop };
 
 // The settings' notice bar for a permission that is not granted.
 struct MissingNotice {

@@ -32,6 +32,7 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override;
     std::optional<PasteChord> pasteKeys() const override { return m_inserter->pasteKeys(); }
+    bool clipboardHolds(const std::string& text) const override { return m_inserter->clipboardHolds(text); }
     void readAhead() override;
 
     // Remembers the offered practice as the one this dictation started in.

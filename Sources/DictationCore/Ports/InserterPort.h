@@ -28,6 +28,13 @@ public:
     // The keys that paste in the application of the last insertion, for the
     // notice after a miss to name; nothing where no key pastes there.
     virtual std::optional<PasteChord> pasteKeys() const { return PasteChord::controlV; }
+    // Whether the clipboard holds `text`, as it stands once a paste under way
+    // has put back what it replaced. Where nothing tells, it is taken to.
+    virtual bool clipboardHolds(const std::string& text) const
+    {
+        static_cast<void>(text);
+        return true;
+    }
     // A dictation ended and its text follows: what the insertion would read
     // while the user waits may be read now. By default nothing is.
     virtual void readAhead() { }

@@ -16,7 +16,9 @@ StatusLine StatusLine::of(const Inputs& inputs)
         line.text = L10n::t(K::menuSignedOut, inputs.lang);
     } else if (inputs.socketReady && PermissionSetup::byGnome(inputs.typing) && !inputs.typingAllowed) {
         // The settings bar's word, short enough for a menu's line.
+        // GNOME's window is named only while one is out or comes by itself.
         const K said = inputs.typing == TypingGrant::gnomeSilent ? K::menuGnomeSilent
+            : inputs.typing == TypingGrant::gnomeEnded           ? K::menuGnomeTypingEnded
             : inputs.typing == TypingGrant::gnomeWindowAgain     ? K::menuGnomeTypingAgain
                                                                  : K::menuGnomeTypingOff;
         line.text = L10n::t(said, inputs.lang);

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <csignal>
+#include <optional>
+#include <utility>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -206,6 +208,7 @@ TEST_F(Terminal, ACopyOrSelectionMadeDuringTheWatchSurvivesAPasteNeverFetched)
         EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"make check", false}}));
         settle();
         EXPECT_EQ(OtherClient::readClipboard(), "copied during the watch");
+        EXPECT_FALSE(inserter.clipboardHolds("make check"));
     }
     missed.clear();
     const OtherClient::Copy copied("the user's own copy");
@@ -228,6 +231,69 @@ TEST_F(Terminal, ACopyOrSelectionMadeDuringTheWatchSurvivesAPasteNeverFetched)
     // The clipboard had not changed since the paste: the text waits there.
     EXPECT_EQ(missed, (std::vector<std::pair<std::string, bool>> {{"make install", true}}));
     EXPECT_EQ(OtherClient::readClipboard(), "make install");
+    EXPECT_TRUE(inserter.clipboardHolds("make install"));
+}
+
+// An xterm stopped over its paste never fetches it, and pastes the primary
+// selection once it runs again, as Shift+Insert does whenever the user
+// presses it. Where the user selected nothing since, the dictation waits
+// there too: the queued paste and the keys that the notice names paste the
+// dictation, not the user's old selection. Where they selected something
+// since, theirs stays, and the notice must not name keys that paste it.
+TEST_F(Terminal, AnXtermThatNeverFetchedItsPasteGetsTheDictationFromItsPasteKeys)
+{
+    struct Told {
+        std::string text;
+        bool onClipboard;
+        bool keysPasteOther;
+        bool operator==(const Told&) const = default;
+    };
+    std::vector<Told> missed;
+    QObject::connect(
+        &inserter, &TextInserter::pasteNotFetched, [&](const std::string& text, bool onClipboard, bool keysPasteOther) {
+            missed.push_back({text, onClipboard, keysPasteOther});
+        });
+    enum class Newer { none, selection };
+    for (const Newer newer : {Newer::none, Newer::selection}) {
+        SCOPED_TRACE(newer == Newer::none ? "no newer selection" : "a newer selection");
+        missed.clear();
+        const OtherClient::Copy selected("echo the user's old selection", QStringLiteral("primary"));
+        const QString typed = folder.filePath(newer == Newer::none ? QStringLiteral("a.txt") : QStringLiteral("b.txt"));
+        TerminalSession terminal(Program::xterm, typed);
+        ASSERT_TRUE(terminal.ready()) << terminal.whatWasSeen();
+        const auto pid = static_cast<pid_t>(terminal.processId());
+        ::kill(pid, SIGSTOP);
+        struct Resume {
+            pid_t pid;
+            bool stopped {true};
+            void now()
+            {
+                if (std::exchange(stopped, false))
+                    ::kill(pid, SIGCONT);
+            }
+            ~Resume() { now(); }
+        } resume {pid};
+        EXPECT_EQ(inserter.insert("echo dictated", InsertMode::paste), InsertOutcome::inserted);
+        ASSERT_TRUE(inserter.watchingFetch());
+        std::optional<OtherClient::Copy> during;
+        if (newer == Newer::selection)
+            during.emplace("echo selected since", QStringLiteral("primary"), OtherClient::Copy::Made::newOwner);
+        ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+        settle();
+        EXPECT_EQ(missed, (std::vector<Told> {{"echo dictated", true, newer == Newer::selection}}));
+        EXPECT_EQ(OtherClient::readClipboard(), "echo dictated");
+        const std::string primary = newer == Newer::none ? "echo dictated" : "echo selected since";
+        EXPECT_EQ(OtherClient::readPrimary(), primary);
+
+        // The paste xterm queued while stopped runs now.
+        resume.now();
+        EXPECT_TRUE(terminal.waitForFile(primary)) << terminal.fileText();
+        if (newer == Newer::none) {
+            // The user presses the keys the notice named.
+            ASSERT_TRUE(keys.paste(PasteChord::shiftInsertPrimary));
+            EXPECT_TRUE(terminal.waitForFile(primary + primary)) << terminal.fileText();
+        }
+    }
 }
 
 // A target off the bus that fetches the text only after the insertion stopped

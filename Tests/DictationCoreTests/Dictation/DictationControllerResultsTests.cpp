@@ -122,22 +122,36 @@ TEST_F(Results, APasteNeverFetchedWhileIdleIsNoticedOnlyWhereItsTextIsOnTheClipb
 }
 
 // Told while the next dictation runs, the notice waits for it to end, and
-// then shows only where that dictation left the clipboard as it was: its own
-// paste or copy took the clipboard, its own notice would be covered.
+// then shows only where the first text is on the clipboard: a paste puts back
+// what it replaced, which is that text; that dictation's own copy took the
+// clipboard, or the user's did, or its own notice would be covered.
 TEST_F(Results, ACopyNoticeToldDuringTheNextDictationShowsAfterItOnlyIfStillTrue)
 {
+    enum class Told { whileListening, whileItsCopyWaits };
+    enum class UserCopies { no, yes };
     struct Case {
         const char* name;
         InsertOutcome next;
         std::string text;
         std::optional<IndicatorState> endsWith;
+        Told told {Told::whileListening};
+        UserCopies userCopies {UserCopies::no};
     };
+    const auto chips = IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready());
     const std::vector<Case> cases {
-        {"pasted", InsertOutcome::inserted, "second words",
-            IndicatorState::resultChips(ResultChip::asSpoken(), ChipPhase::ready())},
+        {"pasted, which put the first text back", InsertOutcome::inserted, "second words",
+            notice(NoticeKind::copiedPressCmdV)},
+        {"pasted, and the user copied since", InsertOutcome::inserted, "second words", chips, Told::whileListening,
+            UserCopies::yes},
         {"copied itself", InsertOutcome::failed, "second words", notice(NoticeKind::copiedPressCmdV)},
         {"a menu had the keys", InsertOutcome::menuOpen, "second words", notice(NoticeKind::menuOpen)},
         {"nothing to type", InsertOutcome::inserted, "   ", notice(NoticeKind::copiedPressCmdV)},
+        {"the window changed, the miss told as its copy waited", InsertOutcome::windowChanged, "second words",
+            notice(NoticeKind::copiedAppChanged), Told::whileItsCopyWaits},
+    };
+    const auto missed = [this] {
+        inserter->leaveOnClipboard("first words");
+        handle(ControllerEvent::PasteNotFetched {"first words", true});
     };
     double start = 0;
     for (const Case& each : cases) {
@@ -148,13 +162,19 @@ TEST_F(Results, ACopyNoticeToldDuringTheNextDictationShowsAfterItOnlyIfStillTrue
         indicator->clear();
         press(start + 2.0);
         EXPECT_EQ(controller().state(), State::listening);
-        handle(ControllerEvent::PasteNotFetched {"first words", true});
-        EXPECT_EQ(controller().state(), State::listening);
-        EXPECT_FALSE(showed(notice(NoticeKind::copiedPressCmdV)));
+        if (each.told == Told::whileListening) {
+            missed();
+            EXPECT_EQ(controller().state(), State::listening);
+            EXPECT_FALSE(showed(notice(NoticeKind::copiedPressCmdV)));
+        } else {
+            inserter->whileCopying(missed);
+        }
         for (double time = start + 2.1; time < start + 3.0; time += 0.1)
             chunk(time);
         release(start + 3.0);
         tick(start + 3.2);
+        if (each.userCopies == UserCopies::yes)
+            inserter->userCopied("the user's own copy");
         inserter->answer(each.next);
         reply(each.text);
         tick(start + 3.5);
@@ -211,6 +231,39 @@ TEST_F(Results, TheCopyNoticeNamesTheKeysThatPasteInTheApplicationTypedInto)
         EXPECT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys(c.named))) << named;
         time += 10;
     }
+}
+
+// In a terminal whose keys paste the primary selection, a paste never fetched
+// leaves the text there too, unless the user selected something since: then
+// the keys would paste their selection, and the notice names none, only where
+// the text is and how to type it. Held over a dictation, it stays so.
+TEST_F(Results, AMissWhoseKeysWouldPasteTheUsersSelectionNamesNoKeys)
+{
+    inserter->pastesWith(PasteChord::shiftInsertPrimary);
+    const auto missed = [this](const std::string& text, bool keysPasteOther) {
+        inserter->leaveOnClipboard(text);
+        handle(ControllerEvent::PasteNotFetched {text, true, keysPasteOther});
+    };
+    dictate(0, 1.0);
+    reply("make install");
+    missed("make install", false);
+    EXPECT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys("Shift+Insert")));
+
+    dictate(10, 11.0);
+    reply("make check");
+    missed("make check", true);
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPasteLast));
+
+    dictate(20, 21.0);
+    reply("make dist");
+    press(22.0);
+    missed("make dist", true);
+    for (double time = 22.1; time < 23.0; time += 0.1)
+        chunk(time);
+    release(23.0);
+    reply("   ");
+    tick(23.5);
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPasteLast));
 }
 
 // A menu that had the keyboard took nothing: the transcript is not put over
@@ -401,6 +454,75 @@ TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)
     EXPECT_EQ(metrics->records().front().outcome, "error");
     EXPECT_EQ(metrics->records().front().errorCode, "stt_timeout");
 }
+
+// The service may answer an attempt that the time-out already retried, and
+// the typing runs the event loop, so answers and ticks arrive while a text is
+// being typed: each dictation's text is typed once, whichever attempt's answer
+// comes first, and a late one after the error notice is not typed at all.
+enum class LateAnswers { duringTheRetrysTyping, timeOutDuringTheFirstsTyping, afterTheError };
+
+struct LateAnswerCase {
+    const char* name;
+    LateAnswers story;
+    std::size_t typed;
+    bool errorShown;
+};
+
+class LateAnswer : public DictationScenario, public testing::WithParamInterface<LateAnswerCase> {
+protected:
+    void answer(const std::string& id)
+    {
+        ServerMessage::Result result;
+        result.id = id;
+        result.text = "Recording of 900 ms.";
+        handle(ControllerEvent::Server {ServerMessage {result}});
+    }
+};
+
+TEST_P(LateAnswer, ADictationIsTypedAtMostOnce)
+{
+    dictate(0, 1.0);
+    switch (GetParam().story) {
+    case LateAnswers::duringTheRetrysTyping:
+        // The time-out retried under "id-2"; its answer is typed while the first comes, and the retry's time runs out.
+        tick(13.5);
+        inserter->whileInserting([this] {
+            answer("id-1");
+            tick(26.0);
+        });
+        at(14.0);
+        answer("id-2");
+        break;
+    case LateAnswers::timeOutDuringTheFirstsTyping:
+        // The first answer came just in time; while it is typed the time-out
+        // passes, and a retry sent then would be answered too.
+        inserter->whileInserting([this] {
+            tick(13.5);
+            at(13.6);
+            answer("id-2");
+        });
+        at(12.9);
+        answer("id-1");
+        EXPECT_EQ(sentTypes(), (std::vector<std::string> {"start", "stop"})) << "nothing was sent again";
+        break;
+    case LateAnswers::afterTheError:
+        tick(13.5);
+        tick(26.0);
+        answer("id-1");
+        answer("id-2");
+        break;
+    }
+    EXPECT_EQ(inserter->insertions().size(), GetParam().typed);
+    EXPECT_EQ(showed(notice(NoticeKind::couldntTranscribe)), GetParam().errorShown);
+    EXPECT_EQ(history->entries().size(), 1U);
+    EXPECT_EQ(controller().state(), State::idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LateAnswer,
+    testing::Values(LateAnswerCase {"duringTheRetrysTyping", LateAnswers::duringTheRetrysTyping, 1, false},
+        LateAnswerCase {"timeOutDuringTheFirstsTyping", LateAnswers::timeOutDuringTheFirstsTyping, 1, false},
+        LateAnswerCase {"afterTheError", LateAnswers::afterTheError, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
     const char* code;

@@ -175,10 +175,13 @@ TEST(PermissionSetup, GnomesAskingPicksTheNoticeAndTheSettingsBar)
         NoticeKind notice;
         K bar;
         bool namesWindow;
+        // The press that shows the notice asks again: the window it brings may be behind ours.
+        bool noticeSaysAltTab;
     } cases[] {
-        {TypingGrant::gnomeWindow, NoticeKind::gnomeTypingNotAllowed, K::gnomeTypingOffNotice, true},
-        {TypingGrant::gnomeWindowAgain, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true},
-        {TypingGrant::gnomeSilent, NoticeKind::gnomeNotAnswering, K::gnomeSilentNotice, false},
+        {TypingGrant::gnomeWindow, NoticeKind::gnomeTypingNotAllowed, K::gnomeTypingOffNotice, true, false},
+        {TypingGrant::gnomeWindowAgain, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true, true},
+        {TypingGrant::gnomeEnded, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true, true},
+        {TypingGrant::gnomeSilent, NoticeKind::gnomeNotAnswering, K::gnomeSilentNotice, false, false},
     };
     const std::string notYet = NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), Lang::en);
     for (const auto& c : cases) {
@@ -192,6 +195,9 @@ TEST(PermissionSetup, GnomesAskingPicksTheNoticeAndTheSettingsBar)
             const std::string bar(L10n::t(c.bar, lang));
             EXPECT_NE(notice.find("GNOME"), std::string::npos) << notice;
             EXPECT_EQ(notice.find("Remote") != std::string::npos, c.namesWindow) << notice;
+            if (c.noticeSaysAltTab) {
+                EXPECT_NE(notice.find("Alt+Tab"), std::string::npos) << notice;
+            }
             EXPECT_EQ(bar.find("Remote") != std::string::npos, c.namesWindow) << bar;
             EXPECT_EQ(bar.find("Alt+Tab") != std::string::npos, c.namesWindow) << bar;
         }

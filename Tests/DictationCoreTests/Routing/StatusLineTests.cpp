@@ -100,8 +100,8 @@ TEST(StatusLine, ReadySaysTheBarCannotShow)
 TEST(StatusLine, WhileGnomeHasNotAllowedTypingTheLineSaysWhatTheSettingsBarSays)
 {
     for (const Lang lang : {Lang::en, Lang::ar}) {
-        for (const TypingGrant typing :
-            {TypingGrant::gnomeWindow, TypingGrant::gnomeWindowAgain, TypingGrant::gnomeSilent}) {
+        for (const TypingGrant typing : {TypingGrant::gnomeWindow, TypingGrant::gnomeWindowAgain,
+                 TypingGrant::gnomeEnded, TypingGrant::gnomeSilent}) {
             const StatusLine::Inputs inputs {
                 .tapActive = true,
                 .socketReady = true,
@@ -111,10 +111,14 @@ TEST(StatusLine, WhileGnomeHasNotAllowedTypingTheLineSaysWhatTheSettingsBarSays)
                 .typingAllowed = false,
                 .lang = lang,
             };
-            // The settings bar's word, short: GNOME's window named only while a request is out.
+            // The settings bar's word, short: GNOME's window named only while a
+            // request is out, or before the first was answered; not after GNOME
+            // ended the typing, until a dictation asks again.
             const std::string line = StatusLine::of(inputs).text;
             EXPECT_NE(line.find("GNOME"), std::string::npos) << line;
-            EXPECT_EQ(line.find("Remote") != std::string::npos, typing != TypingGrant::gnomeSilent) << line;
+            EXPECT_EQ(line.find("Remote") != std::string::npos,
+                typing != TypingGrant::gnomeSilent && typing != TypingGrant::gnomeEnded)
+                << line;
             EXPECT_EQ(line.rfind(L10n::t(K::ready, lang), 0), std::string::npos) << line;
             StatusLine::Inputs allowed = inputs;
             allowed.typingAllowed = true;

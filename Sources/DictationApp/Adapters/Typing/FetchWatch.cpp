@@ -66,7 +66,12 @@ void FetchWatch::end()
         paste.ended(fetched);
     if (fetched)
         return;
-    Missed missed {std::move(paste.said), std::nullopt};
+    Missed missed {std::move(paste.said), std::nullopt, nullptr, std::nullopt};
+    if (paste.selection != &m_clipboard) {
+        missed.selection = paste.selection;
+        if (unchangedSince(*paste.selection, paste.offered))
+            missed.stillOffered = paste.offered;
+    }
     // A copy made since our paste is the user's newer content, or a newer
     // text of ours: either stays.
     if (unchangedSince(m_clipboard, paste.clipboardAfter)) {
@@ -95,7 +100,9 @@ void FetchWatch::tell()
         // What the clipboard held at the verdict may have gone since: a
         // notice that the text is there must be true when it shows.
         const bool onClipboard = missed.copied && unchangedSince(m_clipboard, *missed.copied);
-        Q_EMIT notFetched(missed.said, onClipboard);
+        const bool keysPasteOther
+            = missed.selection && !(missed.stillOffered && unchangedSince(*missed.selection, *missed.stillOffered));
+        Q_EMIT notFetched(missed.said, onClipboard, keysPasteOther);
     }
 }
 

@@ -22,7 +22,9 @@ namespace zorvi {
 // said is left on the clipboard, unless the clipboard changed since our paste
 // (the user copied, another paste or copy of ours came): that content stays.
 // `notFetched` tells of each such paste once nothing is pasted, and says
-// whether its text is on the clipboard then. Main thread only.
+// whether its text is on the clipboard then, and whether the keys that paste
+// there would paste something else (a primary selection the user made since).
+// Main thread only.
 class FetchWatch final : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
         // The clipboard right after the paste (the selection's own mark when
         // the paste went through the clipboard).
         Mark clipboardAfter {};
+        // The selection right after the paste offered the text on it.
+        Mark offered {};
         // The text as said, without the blank that spaced it in the field.
         std::string said {};
         // The paste's own ending once the verdict is in: the user's content
@@ -77,8 +81,9 @@ public:
 
 Q_SIGNALS:
     // A paste never fetched: its text did not arrive. `onClipboard`: the text
-    // as said is on the clipboard now.
-    void notFetched(const std::string& said, bool onClipboard);
+    // as said is on the clipboard now. `keysPasteOther`: it was offered on the
+    // primary selection, whose keys now paste the user's newer selection.
+    void notFetched(const std::string& said, bool onClipboard, bool keysPasteOther);
 
 private:
     void tell();
@@ -86,6 +91,10 @@ private:
     struct Missed {
         std::string said;
         std::optional<Mark> copied;
+        // The primary selection a paste offered its text on, while it still
+        // held that text at the verdict.
+        Clipboard* selection {nullptr};
+        std::optional<Mark> stillOffered;
     };
 
     Clipboard& m_clipboard;

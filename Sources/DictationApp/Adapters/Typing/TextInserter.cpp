@@ -38,6 +38,15 @@ ClipboardFormat plainFormat(const std::string& text)
     return {QStringLiteral("text/plain"), QByteArray::fromStdString(text)};
 }
 
+std::optional<std::string> plainOf(const ClipboardItem& item)
+{
+    const auto plain = std::find_if(item.begin(), item.end(),
+        [](const ClipboardFormat& format) { return format.mimeType == QLatin1String("text/plain"); });
+    if (plain == item.end())
+        return std::nullopt;
+    return plain->data.toStdString();
+}
+
 // What describes the element, asked again while the application leaves part
 // of it unanswered: a role without its states tells nothing either way.
 AccessibleElement::Description describedPatiently(const AccessibleElement& element)
@@ -68,7 +77,12 @@ TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostic
     , m_keys(keys)
     , m_diagnostics(std::move(diagnostics))
     , m_fetchWatch(
-          clipboard, [this] { ++m_clipboardWrites; }, this)
+          clipboard,
+          [this] {
+              ++m_clipboardWrites;
+              m_lastWritten = {FetchWatch::markOf(m_clipboard), m_clipboard.plainText()};
+          },
+          this)
 {
     connect(&m_fetchWatch, &FetchWatch::notFetched, this, &TextInserter::pasteNotFetched);
 }
@@ -444,6 +458,7 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     }
     item.push_back(Clipboard::concealedMarker());
     selection.write(item);
+    noteWritten(selection, item);
     const std::int64_t changeCount = selection.changeCount();
     const std::int64_t requestsBefore = selection.dataRequestsFrom(m_pasteTarget);
     const std::int64_t toldBefore = selection.toldRequestsFrom(m_pasteTarget);
@@ -468,7 +483,7 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         m_diagnostics.log(
             "inserter: no field to read, and the text not fetched yet; it stays on the clipboard until it is");
         const std::int64_t generation = pending.generation;
-        FetchWatch::Paste watched {&selection, requestsBefore, clipboardAfter, meant.said,
+        FetchWatch::Paste watched {&selection, requestsBefore, clipboardAfter, ours, meant.said,
             [this, &selection, &pending, generation, changeCount, ours, target = m_pasteTarget, toldBefore](
                 bool fetched) {
                 // Only the newest paste's restore acts.
@@ -484,8 +499,13 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
                     return;
                 }
                 m_diagnostics.log("inserter: the target never fetched the pasted text");
-                if (newest)
-                    keepAfterMiss(selection, pending, ours);
+                // The text stays where the target's keys paste from, the
+                // primary selection too, so that a paste it still has queued
+                // gets the dictation; what the user copied or selected since stays.
+                if (newest) {
+                    ++pending.generation;
+                    pending.saved.reset();
+                }
                 m_lastTyped.forget();
             },
             m_pasteTarget};
@@ -661,7 +681,9 @@ void TextInserter::restore(Clipboard& selection, PendingRestore& pending)
 {
     if (&selection == &m_clipboard)
         ++m_clipboardWrites;
-    selection.write(pending.saved.value_or(ClipboardItem {}));
+    const ClipboardItem item = pending.saved.value_or(ClipboardItem {});
+    selection.write(item);
+    noteWritten(selection, item);
     pending.saved.reset();
 }
 
@@ -687,12 +709,30 @@ void TextInserter::keyPressed(int keyCode, std::uint64_t flags)
     m_lastTyped.keyPressed(keyCode, flags);
 }
 
+void TextInserter::noteWritten(const Clipboard& selection, const ClipboardItem& item)
+{
+    if (&selection == &m_clipboard)
+        m_lastWritten = {FetchWatch::markOf(m_clipboard), plainOf(item)};
+}
+
+bool TextInserter::clipboardHolds(const std::string& text) const
+{
+    // A restore still to come puts back what the paste replaced.
+    if (m_clipboardRestore.saved)
+        return plainOf(*m_clipboardRestore.saved) == text;
+    // Content we did not write is the user's copy; it is not read, which
+    // would wait on the client that holds it.
+    return m_lastWritten && FetchWatch::unchangedSince(m_clipboard, m_lastWritten->mark)
+        && m_lastWritten->plain == text;
+}
+
 void TextInserter::copyToClipboard(const std::string& text)
 {
     // A target still to fetch the last paste would get this copy instead.
     m_fetchWatch.await();
     ++m_clipboardWrites;
     m_clipboard.write({plainFormat(text)});
+    noteWritten(m_clipboard, {plainFormat(text)});
     // The keys that the notice names paste from the primary selection there.
     if (m_pasteKeys == PasteChord::shiftInsertPrimary)
         m_primary.write({plainFormat(text)});

@@ -85,6 +85,10 @@ public:
     // keys paste from there.
     void copyToClipboard(const std::string& text) override;
     std::optional<PasteChord> pasteKeys() const override { return m_pasteKeys; }
+    // Whether the clipboard holds `text`, as the pending restore leaves it:
+    // known for what we wrote there; another client's content is taken for
+    // the user's own copy.
+    bool clipboardHolds(const std::string& text) const override;
     // Keys were pressed in the focused application since our last text (our
     // Return): the cursor may no longer stand after it.
     void keysPressed();
@@ -125,8 +129,10 @@ Q_SIGNALS:
     // A paste that counted as inserted before its verdict was never fetched:
     // the text did not arrive. `onClipboard`: the text as said is on the
     // clipboard now; a copy the user made since our paste was left as it is.
-    // Told while nothing is pasted.
-    void pasteNotFetched(const std::string& text, bool onClipboard);
+    // `keysPasteOther`: the keys that paste in the target take the primary
+    // selection, where the user selected something since. Told while nothing
+    // is pasted.
+    void pasteNotFetched(const std::string& text, bool onClipboard, bool keysPasteOther);
 
 private:
     // What an insertion through the accessibility bus did to the field.
@@ -214,6 +220,9 @@ private:
     // `toldBefore`: a fetch seen since may be a clipboard reader's.
     static bool toldApart(const Clipboard& selection, std::optional<pid_t> target, std::int64_t toldBefore);
     void restore(Clipboard& selection, PendingRestore& pending);
+    // Our write of `item` to `selection`: on the clipboard, its text stays
+    // known for `clipboardHolds` while nothing changes the clipboard.
+    void noteWritten(const Clipboard& selection, const ClipboardItem& item);
     void restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount);
     // The clipboard as read ahead while it still stands, else as it is now;
     // what was read ahead is let go either way.
@@ -253,6 +262,12 @@ private:
         std::uint32_t owner {0};
     };
     ClipboardMark m_clipboardAtTyped {};
+    // What our last write left on the clipboard.
+    struct Written {
+        FetchWatch::Mark mark {};
+        std::optional<std::string> plain {};
+    };
+    std::optional<Written> m_lastWritten {};
 };
 
 } // namespace zorvi

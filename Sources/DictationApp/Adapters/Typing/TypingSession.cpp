@@ -279,7 +279,10 @@ TypingGrant TypingSession::grant() const
     // Its window is named while a request is out, or until one is made; not after one failed.
     if (!m_remoteDesktop->available() && !m_remoteDesktop->asking() && m_remoteDesktop->failedLast())
         return TypingGrant::gnomeSilent;
-    return m_remoteDesktop->startedOnce() ? TypingGrant::gnomeWindowAgain : TypingGrant::gnomeWindow;
+    if (!m_remoteDesktop->startedOnce())
+        return TypingGrant::gnomeWindow;
+    // After GNOME ended the typing it allowed, its window comes only once a dictation asks again.
+    return m_remoteDesktop->holdsSession() ? TypingGrant::gnomeWindowAgain : TypingGrant::gnomeEnded;
 }
 
 bool TypingSession::backspace()

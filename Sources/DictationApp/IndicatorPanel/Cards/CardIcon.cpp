@@ -88,6 +88,7 @@ CardIcon CardIcon::of(const Notice& notice)
         return quiet(IndicatorGlyphs::undo);
     case copiedPressCmdV:
     case copiedAppChanged:
+    case copiedPasteLast:
     case newVersionCopied:
         return quiet(IndicatorGlyphs::clipboard);
     case menuOpen:

@@ -29,8 +29,8 @@ protected:
     void paste(const std::string& spaced, const std::string& said, std::chrono::milliseconds limit = 50ms)
     {
         clipboard.write({{QStringLiteral("text/plain"), QByteArray::fromStdString(spaced)}});
-        watch.watch({&clipboard, clipboard.dataRequests(), FetchWatch::markOf(clipboard), said,
-                        [this](bool fetched) { endings.push_back(fetched); }},
+        watch.watch({&clipboard, clipboard.dataRequests(), FetchWatch::markOf(clipboard), FetchWatch::markOf(clipboard),
+                        said, [this](bool fetched) { endings.push_back(fetched); }},
             limit);
     }
 
