@@ -16,13 +16,21 @@
 # session's data folder before KWin starts, as an install of ours puts it
 # where KWin looks: KWin grants the fake input it asks for to that program.
 #
-# kwin_wayland carries a file capability (to raise its own limits) that
-# fails to execute with EPERM where the process may not gain it (a
-# container, a user namespace): a copy of the binary, which has none, runs.
+# KWin runs as installed, and the session as a user's: under root the whole
+# run, the test included, is nobody's, on a copy of kwin_wayland with a file
+# capability that keeps it from being looked into (KWin/kwin-as-installed.sh;
+# a wrapper that switches to nobody earlier names its copy in
+# ZORVI_KWIN_BINARY). Run by a user, a copy without the capability runs: the
+# installed one's fails to execute with EPERM where the process may not gain
+# it (a container, a user namespace).
 # A private sound server around it (PULSE_SERVER) is the one its programs use.
 # A missing program fails the run; it never turns into a skipped test.
 # Everything started here is ended by its PID.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -eq 0 ] && [ -z "${ZORVI_KWIN_WORK:-}" ]; then
+    exec sh "$here/KWin/kwin-as-installed.sh" sh "$here/../AppTestSupport/as-unprivileged.sh" sh "$here/$(basename "$0")" "$@"
+fi
 find_exec() {
     # The program a D-Bus service file starts, or nothing.
     for data_dir in $(printf %s "${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" | tr : ' ') /usr/share; do
@@ -72,7 +80,9 @@ if [ -z "${ZORVI_KWIN_WORK:-}" ]; then
     private_work_folder
     mkdir -p "$work/run" "$work/config" "$work/data" "$work/cache"
     chmod 700 "$work/run"
-    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    if [ -z "${ZORVI_KWIN_BINARY:-}" ]; then
+        cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    fi
     if [ -n "$entry_for" ]; then
         # KWin reads the desktop's entries once at start (later only when
         # KDE's service cache is rebuilt).
@@ -98,7 +108,7 @@ CONFIG
         XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=zorvi-kwin LANG="${LANG:-C.UTF-8}" \
         ${ASAN_OPTIONS+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
         ${LSAN_OPTIONS+LSAN_OPTIONS="$LSAN_OPTIONS"} ${PULSE_SERVER+PULSE_SERVER="$PULSE_SERVER"} \
-        ZORVI_KWIN_WORK="$work" ZORVI_KWIN_PORTAL="$portal" \
+        ZORVI_KWIN_WORK="$work" ZORVI_KWIN_PORTAL="$portal" ZORVI_KWIN_BINARY="${ZORVI_KWIN_BINARY:-}" \
         sh -c '. "$1"; shift; private_session_bus "$ZORVI_KWIN_WORK/bus" "$@"' with-kwin \
         "$(cd "$(dirname "$0")/../AppTestSupport" && pwd)/session-bus.sh" sh "$script" "$@" || status=$?
     if [ "$status" -ne 0 ]; then
@@ -113,7 +123,8 @@ fi
 # Inside the private bus.
 work=$ZORVI_KWIN_WORK
 portal=$ZORVI_KWIN_PORTAL
-unset ZORVI_KWIN_WORK ZORVI_KWIN_PORTAL
+installed=$ZORVI_KWIN_BINARY
+unset ZORVI_KWIN_WORK ZORVI_KWIN_PORTAL ZORVI_KWIN_BINARY
 started=
 cleanup() {
     for pid in $started; do
@@ -145,10 +156,17 @@ on_bus() {
 # KWin starts the program it is given once XWayland is up, with DISPLAY naming it.
 printf 'printf %%s "$DISPLAY" >%s/display.new && mv %s/display.new %s/display\n' "$work" "$work" "$work" \
     >"$work/display.sh"
-QT_QPA_PLATFORM=offscreen "$work/kwin_wayland" --virtual --xwayland --no-lockscreen --no-kactivities \
+QT_QPA_PLATFORM=offscreen "${installed:-$work/kwin_wayland}" --virtual --xwayland --no-lockscreen --no-kactivities \
     --width 1280 --height 800 --socket "$WAYLAND_DISPLAY" "sh $work/display.sh" >"$work/kwin.log" 2>&1 &
-started="$!"
+kwin=$!
+started="$kwin"
 await "KWin" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+# Which pipes KWin holds is hidden from the session as on a user's desktop
+# (its descriptors cannot be read), or its tests tell nothing.
+if [ -n "$installed" ] && readlink "/proc/$kwin/fd/0" >/dev/null 2>&1; then
+    echo "with-kwin: the session can look into KWin started as installed" >&2
+    exit 1
+fi
 await "XWayland" test -s "$work/display"
 DISPLAY=$(cat "$work/display")
 export DISPLAY

@@ -43,6 +43,19 @@ std::unique_ptr<TargetField> nativeField(Toolkit toolkit)
     return field;
 }
 
+// A program of that toolkit with one field, an X client of KWin's XWayland.
+std::unique_ptr<TargetField> xwaylandField(Toolkit toolkit)
+{
+    const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray gdk = qgetenv("GDK_BACKEND");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("GDK_BACKEND", "x11");
+    auto field = std::make_unique<TargetField>(toolkit);
+    qputenv("QT_QPA_PLATFORM", qt);
+    qputenv("GDK_BACKEND", gdk);
+    return field;
+}
+
 struct Case {
     Toolkit toolkit;
     // The user's layouts, the first one in use unless `switchTo` names another.
@@ -185,6 +198,42 @@ TEST_P(KWinDictation, HoldingTheTalkKeyTypesTheTranscriptIntoANativeField)
     if (GetParam().toolkit == Toolkit::qt) {
         EXPECT_EQ(field->deactivations(), 0) << "the field lost the keyboard; " << whatHappened();
     }
+}
+
+// Most programs people dictate into on Plasma run under XWayland: KWin's
+// bridge fetches the paste for them, and KWin, started from a file with
+// capabilities as installed, cannot be looked into. Dictation after
+// dictation lands there, none is told of as not typed, and the user's
+// clipboard is theirs again after each.
+class KWinXWaylandDictation : public KWinDictation { };
+
+TEST_F(KWinXWaylandDictation, EachOfFiveDictationsLandsWithNoNoticeAndTheClipboardComesBack)
+{
+    ASSERT_TRUE(KWinLayout::use("us"));
+    const WaylandClipboardClient::Copy users("the user's own copy");
+    const auto field = xwaylandField(Toolkit::gtk);
+    ASSERT_TRUE(field->focusedAsItSays());
+    const Speech::Playing speech;
+    const std::size_t logFrom = app().output().size();
+    std::string expected;
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("dictation " + std::to_string(round));
+        app().post(QStringLiteral("/test/reset"), {});
+        app().post(QStringLiteral("/test/record"), {});
+        holdTalkKey(1500);
+        const auto dictation = app().answered();
+        ASSERT_TRUE(dictation) << whatHappened();
+        ASSERT_EQ(dictation->answer, "result") << whatHappened();
+        const std::string transcript = "Recording of " + std::to_string(dictation->audioBytes / 32) + " ms.";
+        expected = expected.empty() ? transcript : expected + " " + transcript;
+        EXPECT_TRUE(field->waitForText(expected)) << "the field holds: " << field->text() << "; " << whatHappened();
+        EXPECT_TRUE(waitUntil([] { return WaylandClipboardClient::read() == "the user's own copy"; }))
+            << "the clipboard holds: " << WaylandClipboardClient::read();
+        ASSERT_TRUE(app().settled()) << app().output();
+    }
+    EXPECT_EQ(notices(), std::vector<std::string> {}) << whatHappened();
+    EXPECT_EQ(app().output().find("the target never fetched the pasted text", logFrom), std::string::npos)
+        << app().output().substr(logFrom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, KWinDictation,

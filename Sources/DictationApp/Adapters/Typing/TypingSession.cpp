@@ -39,7 +39,7 @@ TypingSession::TypingSession(std::shared_ptr<InjectedKeys> injected, Diagnostics
         m_keysName = "x11 xtest";
     }
     if (m_wayland && m_wayland->connected() && m_wayland->dataControl()) {
-        m_clipboard = std::make_unique<DataControlClipboard>(*m_wayland);
+        m_clipboard = std::make_unique<DataControlClipboard>(*m_wayland, diagnostics);
         m_clipboardName = "wayland data control";
     } else if (m_wayland && m_wayland->connected()) {
         // GNOME's compositor: its clipboard through a remote desktop session of its own.

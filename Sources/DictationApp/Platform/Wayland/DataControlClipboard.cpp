@@ -11,6 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+#include <utility>
+
 namespace zorvi {
 
 struct DataControlClipboard::Listeners {
@@ -82,9 +85,10 @@ struct DataControlClipboard::Listeners {
     static constexpr zwlr_data_control_source_v1_listener sourceListener {send, cancelled};
 };
 
-DataControlClipboard::DataControlClipboard(WaylandConnection& connection, QObject* parent)
+DataControlClipboard::DataControlClipboard(WaylandConnection& connection, Diagnostics diagnostics, QObject* parent)
     : Clipboard(parent)
     , m_connection(connection)
+    , m_diagnostics(std::move(diagnostics))
 {
     if (!connection.dataControl() || !connection.seat())
         return;
@@ -159,19 +163,44 @@ void DataControlClipboard::answer(const std::string& mimeType, int fd)
     close(fd);
 }
 
-std::optional<pid_t> DataControlClipboard::askerOf(int fd) const
+std::optional<pid_t> DataControlClipboard::askerOf(int fd)
 {
     if (!m_tellsAskers)
         return std::nullopt;
-    const auto& expected = expectedAsker();
-    if (expected && PipeHolder::holds(*expected, fd))
-        return expected;
+    return askerOf(fd, {expectedAsker(), expectedThrough(), m_compositor}, [this](pid_t pid, int pipe) {
+        const PipeHolder::Answer answer = PipeHolder::holds(pid, pipe);
+        if (pid == m_compositor && answer == PipeHolder::Answer::cannotTell && !m_compositorUnseenTold) {
+            m_compositorUnseenTold = true;
+            m_diagnostics.log("clipboard: the compositor (process " + std::to_string(pid)
+                + ") cannot be looked into; a fetch it may have made for an X program counts, untold");
+        }
+        return answer;
+    });
+}
+
+std::optional<pid_t> DataControlClipboard::askerOf(int fd, const Askers& askers, const PipeLook& look)
+{
+    // A process that cannot be looked into may be the one that asked: only
+    // where every look says no is the request another process's.
+    bool untold = false;
+    if (askers.expected) {
+        const PipeHolder::Answer expected = look(*askers.expected, fd);
+        if (expected == PipeHolder::Answer::holds)
+            return askers.expected;
+        untold = expected == PipeHolder::Answer::cannotTell;
+    }
     // The compositor reads for its X clients (XWayland) and for programs of
     // its own: which one asked cannot be told, unless the paste is for an X
     // client, which only that bridge serves (a clipboard manager of the
     // desktop's reads through data control, with a pipe of its own).
-    if (m_compositor > 0 && PipeHolder::holds(m_compositor, fd))
-        return expected && expectedThrough() == Through::compositor ? expected : std::nullopt;
+    if (askers.compositor > 0 && askers.compositor != askers.expected) {
+        const PipeHolder::Answer compositor = look(askers.compositor, fd);
+        if (compositor == PipeHolder::Answer::holds)
+            return askers.expected && askers.through == Through::compositor ? askers.expected : std::nullopt;
+        untold = untold || compositor == PipeHolder::Answer::cannotTell;
+    }
+    if (untold)
+        return std::nullopt;
     return anotherProcess;
 }
 

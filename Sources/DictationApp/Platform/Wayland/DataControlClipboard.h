@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/Clipboard/Clipboard.h"
+#include "Platform/Clipboard/PipeHolder.h"
+#include "Support/Diagnostics.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,12 +23,14 @@ class WaylandConnection;
 // control (wlroots desktops, KDE), which lets a client without a focused
 // window watch, read and set it. What we offer is handed over in every text
 // form Wayland and X applications ask for; each request for its data counts,
-// told by the process that holds the pipe it is written into.
+// told by the process that holds the pipe it is written into, and untold
+// where that process cannot be looked into.
 // Main thread.
 class DataControlClipboard final : public Clipboard {
     Q_OBJECT
 public:
-    explicit DataControlClipboard(WaylandConnection& connection, QObject* parent = nullptr);
+    explicit DataControlClipboard(
+        WaylandConnection& connection, Diagnostics diagnostics = Diagnostics::silent(), QObject* parent = nullptr);
     ~DataControlClipboard() override;
 
     // False where the compositor offers no data control.
@@ -39,12 +44,25 @@ public:
     void clear() override;
     std::optional<std::string> plainText() const override;
 
+    // Whom a request whose data goes into pipe `fd` is counted for, as
+    // `look` answers whether a process holds the pipe: the expected asker
+    // where it holds it; the compositor's read where it does (the expected
+    // X client's, where the paste is for one, else untold); another process
+    // where every look says no; untold (nothing) where a look could not be made.
+    struct Askers {
+        std::optional<pid_t> expected;
+        Through through;
+        pid_t compositor;
+    };
+    using PipeLook = std::function<PipeHolder::Answer(pid_t pid, int fd)>;
+    static std::optional<pid_t> askerOf(int fd, const Askers& askers, const PipeLook& look);
+
 private:
     struct Listeners;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
     void answer(const std::string& mimeType, int fd);
-    // The expected asker where it holds the pipe, else another process.
-    std::optional<pid_t> askerOf(int fd) const;
+    // The asker of a request as this session's processes can be looked into.
+    std::optional<pid_t> askerOf(int fd);
     void dropSource();
 
     WaylandConnection& m_connection;
@@ -60,6 +78,9 @@ private:
     // Rises with every content another client sets.
     std::uint32_t m_otherOwner {0};
     pid_t m_compositor {0};
+    Diagnostics m_diagnostics;
+    // Whether the log told that the compositor cannot be looked into.
+    bool m_compositorUnseenTold {false};
 };
 
 } // namespace zorvi

@@ -21,7 +21,9 @@ namespace ClipboardClient = WaylandClipboardClient;
 // Arabic, Cyrillic, CJK and an emoji: none of it on the keyboards of the tests.
 const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
 
-std::unique_ptr<TargetField> field(TargetField::Toolkit toolkit, KWinPasteCase::Display display)
+} // namespace
+
+std::unique_ptr<TargetField> KWinPasteCase::openField() const
 {
     // Ours is offscreen.
     const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
@@ -35,8 +37,6 @@ std::unique_ptr<TargetField> field(TargetField::Toolkit toolkit, KWinPasteCase::
     return target;
 }
 
-} // namespace
-
 std::string KWinPasteCase::name() const
 {
     using T = TargetField::Toolkit;
@@ -49,7 +49,7 @@ void KWinPasteCase::expectPasteLands(TypingSession& session) const
     ASSERT_TRUE(KWinLayout::use(layout));
     ASSERT_TRUE(session.keys()->available());
     const ClipboardClient::Copy users("the user's own");
-    const auto target = field(toolkit, display);
+    const auto target = openField();
     ASSERT_TRUE(target->focusedAsItSays());
 
     TextInserter inserter(session.clipboard(), *session.keys());

@@ -2,6 +2,7 @@
 
 #include "Typing/TargetField.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -23,6 +24,8 @@ struct KWinPasteCase {
 
     // "gtk3_fr", "qt6_xwayland_ara": the name of its test.
     std::string name() const;
+    // Opens a field of its toolkit on its display (the layout aside).
+    std::unique_ptr<TargetField> openField() const;
     // Makes the layout the user's, opens the field and pastes a dictation
     // into it with the session's keys and clipboard, as the application
     // does; checks that it lands and that the user's clipboard is theirs

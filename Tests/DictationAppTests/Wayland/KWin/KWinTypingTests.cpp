@@ -3,12 +3,16 @@
 #include "KWinPasteCase.h"
 
 #include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TextInserter.h"
 #include "Adapters/Typing/TypingSession.h"
 #include "KeyTap/InjectedKeys.h"
+#include "Platform/Accessibility/AccessibilityBus.h"
+#include "Wayland/WaylandClipboardClient.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace zorvi::test {
 namespace {
@@ -21,6 +25,10 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(KWinLayout::use("us"));
+        // The user let Zorvi read fields (the accessibility bus may still be
+        // starting): where no fetch tells who made it, the field tells
+        // whether the paste arrived.
+        ASSERT_TRUE(waitUntil([] { return AccessibilityBus::switchOn(); }, 30000));
         session = new TypingSession(std::make_shared<InjectedKeys>(), Diagnostics::standardError());
         // The desktop answers the start of the session on its own time.
         waitUntil([] { return session->keys() && session->keys()->available(); }, 10000);
@@ -40,6 +48,32 @@ TEST_F(KWinPaste, GoesThroughThePortalsRemoteDesktopAndDataControl)
     EXPECT_EQ(session->keysName(), "portal remote desktop");
     EXPECT_EQ(session->clipboardName(), "wayland data control");
     EXPECT_TRUE(session->keys()->available()) << "KWin's portal asks nobody before an unsandboxed program types";
+}
+
+// On Plasma most programs people dictate into run under XWayland, where
+// KWin's bridge fetches the paste for them, and KWin (started from a file
+// with capabilities) cannot be looked into: no fetch tells who made it. Each
+// dictation still counts as landed, none tells the user it was not typed,
+// and their clipboard is theirs again after each.
+TEST_F(KWinPaste, DictationsIntoAnXWaylandFieldLandAndGiveTheClipboardBackEachTime)
+{
+    const KWinPasteCase gtkOnXWayland {TargetField::Toolkit::gtk, KWinPasteCase::Display::xwayland, "us"};
+    ASSERT_TRUE(KWinLayout::use(gtkOnXWayland.layout));
+    const WaylandClipboardClient::Copy users("the user's own");
+    const auto target = gtkOnXWayland.openField();
+    ASSERT_TRUE(target->focusedAsItSays());
+
+    TextInserter inserter(session->clipboard(), *session->keys());
+    std::string typed;
+    for (const std::string word : {"one", "two", "three", "four", "five"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(inserter.insert(word, InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_TRUE(waitUntil([&] { return target->text().find(word, typed.size()) != std::string::npos; }))
+            << "the field holds: " << target->text();
+        typed = target->text();
+        EXPECT_TRUE(waitUntil([] { return WaylandClipboardClient::read() == "the user's own"; }))
+            << "the clipboard holds: " << WaylandClipboardClient::read();
+    }
 }
 
 class KWinPasteInto : public KWinPaste, public testing::WithParamInterface<KWinPasteCase> { };
