@@ -359,22 +359,22 @@ TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRele
 {
     SoundServer::Feed feed("mic_feed");
     capture.refreshArming();
-    const auto armed = std::chrono::steady_clock::now();
     capture.arm();
     capture.start();
     ASSERT_TRUE(awaitChunks(5));
     capture.markRelease();
-    const auto released = std::chrono::steady_clock::now();
-    settle(800);
+    const std::size_t heardByTheRelease = totalBytes(recorder.chunks);
+    // Audio goes on arriving meanwhile, as the recording before the release shows.
+    settle(1500);
 
     capture.stopAtRelease(recorder.done());
     capture.releaseHandled();
     ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
 
-    // Nothing was heard before the press; a loaded machine only hears less.
-    const double mostSeconds = std::chrono::duration<double>(released - armed).count() + 0.15 + 0.1;
-    EXPECT_LE(static_cast<double>(totalBytes(recorder.chunks)), mostSeconds * 32000)
-        << "the recording ran on after the release's grace";
+    // The grace, what the main thread had not taken yet (a batch) and what
+    // the server had not handed over (a running fragment) at the release.
+    const std::size_t most = heardByTheRelease + 32000 * (150 + 50 + 100 + 100) / 1000;
+    EXPECT_LE(totalBytes(recorder.chunks), most) << "the recording ran on after the release's grace";
     EXPECT_EQ(recorder.count("stopped"), 1);
 }
 

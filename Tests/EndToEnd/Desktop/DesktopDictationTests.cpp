@@ -237,6 +237,61 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, DictatingInto, ::testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
+// The capture opens at the press and ends with the grace after the release,
+// as the key events time them, whatever the program's main thread is held up
+// by. Here a long page (over 6,000 accessible objects) is in front with the
+// focus on a link: the looks at it after a dictation that could not be typed
+// there keep the main thread for seconds, past the next press and release.
+// The same hold then reaches the service as the same length of audio as into
+// an ordinary field.
+TEST_F(DesktopDictationTest, AHoldReachesTheServiceAsLongWhileALongPageKeepsTheMainThread)
+{
+    constexpr int holdMs = 700;
+    TargetField field(Toolkit::gtk);
+    ASSERT_TRUE(field.focused());
+    const Speech::Playing speech;
+    ASSERT_TRUE(app().correctionWindowsEnded()) << whatHappened();
+
+    // What one hold of an ordinary field records beyond the hold itself.
+    const Held ordinaryHold = holdTalkKey(holdMs);
+    const auto ordinary = app().answered();
+    ASSERT_TRUE(ordinary) << whatHappened();
+    ASSERT_TRUE(field.waitForText("Recording of " + std::to_string(ordinary->audioBytes / 32) + " ms."))
+        << field.text() << "; " << whatHappened();
+    ASSERT_TRUE(app().settled()) << whatHappened();
+
+    // The same with a long page in front, the focus on one of its links,
+    // after a first dictation there has set the looks at it going.
+    TargetField page(Toolkit::page, {QStringLiteral("--paragraphs"), QStringLiteral("3000")});
+    ASSERT_TRUE(page.focused());
+    ASSERT_TRUE(page.moveFocusTo("link"));
+    holdTalkKey(holdMs);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto all = dictations();
+        return all.size() >= 2 && all[1].answeredAt;
+    })) << whatHappened();
+    ASSERT_TRUE(app().settled()) << whatHappened();
+    pause(900);
+    const Held stalledHold = holdTalkKey(holdMs);
+    std::optional<RunningZorvi::Dictation> stalled;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto all = dictations();
+        if (all.size() >= 3 && all[2].answeredAt)
+            stalled = all[2];
+        return stalled.has_value();
+    })) << whatHappened();
+    ASSERT_EQ(stalled->answer, "result") << whatHappened();
+
+    // Compared beyond each hold as the test timed its keys, so that a test
+    // process slowed between its key events does not count against the program.
+    const double ordinaryBeyond = static_cast<double>(ordinary->audioBytes) / 32000 - ordinaryHold.seconds();
+    const double stalledBeyond = static_cast<double>(stalled->audioBytes) / 32000 - stalledHold.seconds();
+    EXPECT_NEAR(stalledBeyond, ordinaryBeyond, 0.03)
+        << "ordinary " << ordinary->audioBytes / 32 << " ms for " << ordinaryHold.seconds() << " s held, stalled "
+        << stalled->audioBytes / 32 << " ms for " << stalledHold.seconds() << " s held; " << whatHappened();
+    EXPECT_TRUE(app().settled()) << whatHappened();
+}
+
 TEST_F(DesktopDictationTest, TalkKeyPlusRightCtrlGoesHandsFreeUntilTheTalkKeyAgain)
 {
     TargetField field(Toolkit::qt);
