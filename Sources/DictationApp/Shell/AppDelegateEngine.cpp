@@ -510,7 +510,9 @@ void AppDelegate::wireEngineCallbacks()
         if (hit.phase == ShortcutPhase::down)
             audio->arm();
         else if (hit.action == ShortcutAction::pushToTalk)
-            audio->markRelease();
+            audio->markRelease(hit.heldFor
+                    ? std::optional(std::chrono::duration_cast<std::chrono::microseconds>(*hit.heldFor))
+                    : std::nullopt);
     });
     m_hotkey->setCallbacks(HotkeyMonitor::Callbacks {
         .onHits = m_alive.weakly([this](const std::vector<ShortcutHit>& hits, const std::set<Modifier>& held) {

@@ -442,6 +442,10 @@ void AudioCapture::close(std::unique_ptr<Tap>& tap)
 
 void AudioCapture::arm()
 {
+    {
+        const std::lock_guard lock(m_batchMutex);
+        m_pressedAt = std::chrono::steady_clock::now();
+    }
     if (m_recording)
         return;
     const std::lock_guard armLock(m_armMutex);
@@ -476,11 +480,16 @@ void AudioCapture::arm()
     m_armed = std::move(tap);
 }
 
-void AudioCapture::markRelease()
+void AudioCapture::markRelease(std::optional<std::chrono::microseconds> heldFor)
 {
+    const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(m_batchMutex);
-    m_release
-        = ReleaseMark {++m_releasesMarked, std::chrono::steady_clock::now() + std::chrono::milliseconds(stopGraceMs)};
+    // A release that reached us late still ends where its stamps say, never later than now.
+    auto releasedAt = now;
+    if (heldFor && m_pressedAt)
+        releasedAt
+            = std::min(now, *m_pressedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(*heldFor));
+    m_release = ReleaseMark {++m_releasesMarked, releasedAt + std::chrono::milliseconds(stopGraceMs)};
 }
 
 void AudioCapture::dropArmed()

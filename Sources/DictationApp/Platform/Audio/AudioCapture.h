@@ -99,8 +99,11 @@ public:
     // source `refreshArming` or the last start named, unless a capture records
     // or one is armed already; it keeps its audio for the next start.
     void arm();
-    // Key tap thread, at a release of the talk key: where a stop at this release cuts.
-    void markRelease();
+    // Key tap thread, at a release of the talk key: where a stop at this
+    // release cuts. `heldFor`, the hold as the key events' own stamps measure
+    // it, places the release after the press as the source saw it, however
+    // late the release reached this thread.
+    void markRelease(std::optional<std::chrono::microseconds> heldFor = std::nullopt);
     // Main thread, once a press was handled: a stream armed for it that no start adopted is closed, its audio dropped.
     void dropArmed();
     // Main thread, once a release was handled (stopped at or not): audio held back for it goes on.
@@ -202,6 +205,8 @@ private:
     std::unique_ptr<Tap> m_armed;
     std::optional<PulseDevice> m_armSource {};
     std::optional<ReleaseMark> m_release {};
+    // When this thread last heard the talk key go down; under `m_batchMutex`.
+    std::optional<std::chrono::steady_clock::time_point> m_pressedAt {};
     int m_releasesMarked {0};
     // Main thread: the releases handled so far, which the marks' serials count too.
     int m_releasesHandled {0};
