@@ -16,7 +16,13 @@
 //   other typing tools and remote desktops do;
 // - the processor time the idle program uses over 60 s, in % of one core,
 //   and how often its main thread wakes meanwhile;
-// - its resident memory's growth over dictations 101 to 200, after 100 that warm it up.
+// - its resident memory's growth over dictations 101 to 200, after 100 that warm it up;
+// - per hold of 0.7 s, the key press to the capture's record stream opening
+//   at the sound server and to the indicator saying it listens, the release
+//   to "stop", the result to its text, and the recorded audio beyond the hold,
+//   into a GTK field, into a page of 3,000 paragraphs of a link each (over
+//   6,000 accessible objects) with the focus on its field and on a link, and
+//   into such a page in Chromium with its accessibility on where it is installed.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -36,7 +42,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <pulse/pulseaudio.h>
 #include <unistd.h>
 
 // Last: its macros clash with the headers above.
@@ -44,6 +54,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -394,6 +405,255 @@ void memoryPerHundredDictations(benchmark::State& state)
     }
 }
 BENCHMARK(memoryPerHundredDictations)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The record streams that open at the sound server, as its own news tells
+// them, on a connection and loop thread of ours: the moment the last one opened.
+class RecordStreamWatch {
+public:
+    RecordStreamWatch()
+        : m_loop(pa_threaded_mainloop_new())
+    {
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "capture watch");
+        pa_context_set_state_callback(
+            m_context,
+            [](pa_context*, void* data) {
+                pa_threaded_mainloop_signal(static_cast<RecordStreamWatch*>(data)->m_loop, 0);
+            },
+            this);
+        pa_context_set_subscribe_callback(
+            m_context,
+            [](pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* data) {
+                const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+                const auto change = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+                if (facility == PA_SUBSCRIPTION_EVENT_SOURCE_OUTPUT && change == PA_SUBSCRIPTION_EVENT_NEW) {
+                    auto* watch = static_cast<RecordStreamWatch*>(data);
+                    watch->m_openedAt = Clock::now().time_since_epoch().count();
+                    ++watch->m_opened;
+                }
+            },
+            this);
+        pa_threaded_mainloop_start(m_loop);
+        pa_threaded_mainloop_lock(m_loop);
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0) {
+            for (;;) {
+                const pa_context_state_t state = pa_context_get_state(m_context);
+                if (state == PA_CONTEXT_READY) {
+                    if (pa_operation* operation
+                        = pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT, nullptr, nullptr))
+                        pa_operation_unref(operation);
+                    m_ready = true;
+                    break;
+                }
+                if (!PA_CONTEXT_IS_GOOD(state))
+                    break;
+                pa_threaded_mainloop_wait(m_loop);
+            }
+        }
+        pa_threaded_mainloop_unlock(m_loop);
+    }
+    ~RecordStreamWatch()
+    {
+        pa_threaded_mainloop_stop(m_loop);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        pa_threaded_mainloop_free(m_loop);
+    }
+    RecordStreamWatch(const RecordStreamWatch&) = delete;
+    RecordStreamWatch& operator=(const RecordStreamWatch&) = delete;
+
+    bool ready() const { return m_ready; }
+    int opened() const { return m_opened; }
+    Clock::time_point openedAt() const { return Clock::time_point(Clock::duration(m_openedAt.load())); }
+
+private:
+    pa_threaded_mainloop* m_loop;
+    pa_context* m_context {nullptr};
+    bool m_ready {false};
+    std::atomic<int> m_opened {0};
+    std::atomic<Clock::rep> m_openedAt {0};
+};
+
+// How often the program's log says the indicator listens.
+int listeningLines(test::RunningZorvi& app)
+{
+    const std::string log = app.output();
+    int count = 0;
+    for (std::size_t at = log.find("indicator: listening"); at != std::string::npos;
+         at = log.find("indicator: listening", at + 1))
+        ++count;
+    return count;
+}
+
+// Where a hold is aimed: 0 a GTK field, 1 a long page's field, 2 a link on
+// that page, 3 a long page in Chromium with its accessibility on.
+enum class HoldTarget { gtkField, longPageField, longPageLink, chromium };
+
+// Chromium showing a long page with a focused text area, as long as it lives.
+class ChromiumPage {
+public:
+    bool open()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (program.isEmpty() || !m_folder.isValid())
+            return false;
+        QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
+        for (int index = 0; index < 3000; ++index)
+            page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
+        page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea></body></html>");
+        QFile file(m_folder.filePath(QStringLiteral("thread.html")));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(page.toUtf8());
+        file.close();
+        m_process.start(program,
+            {QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
+                QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
+                QStringLiteral("file://") + file.fileName()});
+        return waitUntil(
+            [] {
+                const auto active = ActiveWindow::current();
+                return active && active->title.find("Long thread") != std::string::npos;
+            },
+            60000);
+    }
+    ~ChromiumPage()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+void holdAgainstTheTarget(benchmark::State& state)
+{
+    const auto target = static_cast<HoldTarget>(state.range(0));
+    static constexpr const char* labels[]
+        = {"GTK field", "long page, its field", "long page, a link", "Chromium, long page, its text area"};
+    state.SetLabel(labels[state.range(0)]);
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    RecordStreamWatch streams;
+    if (!streams.ready()) {
+        state.SkipWithError("the sound server's news cannot be heard");
+        return;
+    }
+    std::unique_ptr<test::TargetField> page;
+    ChromiumPage chromium;
+    switch (target) {
+    case HoldTarget::gtkField:
+        d.useField(test::TargetField::Toolkit::gtk);
+        break;
+    case HoldTarget::longPageField:
+    case HoldTarget::longPageLink:
+        page = std::make_unique<test::TargetField>(
+            test::TargetField::Toolkit::page, QStringList {QStringLiteral("--paragraphs"), QStringLiteral("3000")});
+        if (!page->focused() || (target == HoldTarget::longPageLink && !page->moveFocusTo("link"))) {
+            state.SkipWithError("the long page never got the focus");
+            return;
+        }
+        break;
+    case HoldTarget::chromium:
+        if (!chromium.open()) {
+            state.SkipWithError("Chromium is not installed here, or its page never came up");
+            return;
+        }
+        break;
+    }
+    test::TargetField* field = target == HoldTarget::gtkField ? d.field.get()
+        : target == HoldTarget::longPageField                 ? page.get()
+                                                              : nullptr;
+
+    std::vector<double> keyDownToCapture;
+    std::vector<double> keyDownToListening;
+    std::vector<double> releaseToStop;
+    std::vector<double> resultToText;
+    std::vector<double> beyondHold;
+    for (auto _ : state) {
+        const auto earlier = d.app.dictations();
+        const std::optional<std::string> lastBefore
+            = earlier.empty() ? std::nullopt : std::optional<std::string>(earlier.back().id);
+        const int streamsBefore = streams.opened();
+        const int listeningBefore = listeningLines(d.app);
+        const std::string fieldBefore = field ? field->text() : std::string();
+        std::optional<Clock::time_point> listeningAt;
+        const auto noteListening = [&] {
+            if (!listeningAt && listeningLines(d.app) > listeningBefore)
+                listeningAt = Clock::now();
+        };
+        const Clock::time_point pressed = Clock::now();
+        d.hands.press(KeyCode::rightAlt);
+        waitUntil(
+            [&] {
+                noteListening();
+                return Clock::now() - pressed >= std::chrono::milliseconds(700);
+            },
+            5000);
+        const Clock::time_point released = Clock::now();
+        d.hands.release(KeyCode::rightAlt);
+
+        std::optional<test::RunningZorvi::Dictation> done;
+        const bool answered = waitUntil(
+            [&] {
+                noteListening();
+                const auto all = d.app.dictations();
+                if (all.empty() || (lastBefore && all.back().id == *lastBefore) || !all.back().answeredAt)
+                    return false;
+                done = all.back();
+                return true;
+            },
+            60000);
+        if (!answered || done->answer != "result" || !done->stopAt || streams.opened() == streamsBefore
+            || !listeningAt) {
+            state.SkipWithError("a dictation did not reach the service");
+            return;
+        }
+        keyDownToCapture.push_back(milliseconds(streams.openedAt() - pressed));
+        keyDownToListening.push_back(milliseconds(*listeningAt - pressed));
+        releaseToStop.push_back(milliseconds(*done->stopAt - released));
+        beyondHold.push_back(static_cast<double>(done->audioBytes) / 32 - milliseconds(released - pressed));
+        if (field) {
+            const std::string transcript = "Recording of " + std::to_string(done->audioBytes / 32) + " ms.";
+            Clock::time_point readable;
+            if (waitUntil(
+                    [&] {
+                        readable = Clock::now();
+                        return field->text() != fieldBefore && field->text().ends_with(transcript);
+                    },
+                    20000))
+                resultToText.push_back(milliseconds(readable - *done->answeredAt));
+        }
+        state.SetIterationTime(keyDownToCapture.back() / 1000);
+        d.app.settled(60000);
+        // Past the double-tap window and the clipboard's restore before the next press.
+        waitUntil([] { return false; }, 900);
+    }
+    state.counters["keydown_capture_median_ms"] = bench::percentile(keyDownToCapture, 0.5);
+    state.counters["keydown_capture_p95_ms"] = bench::percentile(keyDownToCapture, 0.95);
+    state.counters["keydown_capture_target_median_ms"] = 5;
+    state.counters["keydown_listening_median_ms"] = bench::percentile(keyDownToListening, 0.5);
+    state.counters["keydown_listening_p95_ms"] = bench::percentile(keyDownToListening, 0.95);
+    state.counters["release_stop_median_ms"] = bench::percentile(releaseToStop, 0.5);
+    state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
+    if (!resultToText.empty())
+        state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
+    // The hold is 0.7 s; an ordinary field records the capture's 0.15 s grace beyond it.
+    state.counters["recorded_beyond_hold_median_ms"] = bench::percentile(beyondHold, 0.5);
+    state.counters["recorded_beyond_hold_min_ms"] = bench::percentile(beyondHold, 0);
+    state.counters["recorded_beyond_hold_max_ms"] = bench::percentile(beyondHold, 1);
+}
+BENCHMARK(holdAgainstTheTarget)
+    ->ArgName("target")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // The read of the focused field's context that a press waits for, in its
 // parts: the focused element's search over the accessibility bus, the

@@ -254,6 +254,7 @@ void AppDelegate::makeMicrophones()
         const auto pick = m_microphones->pick();
         return pick ? m_microphonePicker->source(pick->id) : std::nullopt;
     });
+    m_audio->refreshArming();
 
     auto testAudio = std::make_shared<MicTestAudio>(
         std::make_unique<AudioCapture>(m_pulse, m_diagnostics), [picker](const std::string& uid) {
@@ -500,10 +501,32 @@ void AppDelegate::wireEngineCallbacks()
         m_alive.weakly([this](const std::string& text, bool onClipboard, bool keysPasteOther) {
             m_controller->handle(ControllerEvent::PasteNotFetched {text, onClipboard, keysPasteOther});
         }));
+    // The capture opens at the talk key's press on the tap's thread, and its
+    // release marks where the recording ends, whatever the main thread is doing.
+    m_hotkey->setOnTapThreadHit([audio = m_audio](const ShortcutHit& hit) {
+        if (hit.action != ShortcutAction::pushToTalk && hit.action != ShortcutAction::handsFree)
+            return;
+        if (hit.phase == ShortcutPhase::down)
+            audio->arm();
+        else if (hit.action == ShortcutAction::pushToTalk)
+            audio->markRelease(hit.heldFor
+                    ? std::optional(std::chrono::duration_cast<std::chrono::microseconds>(*hit.heldFor))
+                    : std::nullopt);
+    });
     m_hotkey->setCallbacks(HotkeyMonitor::Callbacks {
         .onHits = m_alive.weakly([this](const std::vector<ShortcutHit>& hits, const std::set<Modifier>& held) {
-            for (const ShortcutHit& hit : hits)
+            bool talkPressed = false;
+            for (const ShortcutHit& hit : hits) {
                 m_hits->receive(hit, held);
+                if (hit.action == ShortcutAction::pushToTalk && hit.phase == ShortcutPhase::up)
+                    m_audio->releaseHandled();
+                talkPressed = talkPressed
+                    || (hit.phase == ShortcutPhase::down
+                        && (hit.action == ShortcutAction::pushToTalk || hit.action == ShortcutAction::handsFree));
+            }
+            // A press the engine refused (or held back) leaves no stream open, and none of its audio.
+            if (talkPressed)
+                m_audio->dropArmed();
         }),
         .onOtherKey = m_alive.weakly([this](const TapEvent& key) {
             m_hits->otherKey();
@@ -585,6 +608,8 @@ void AppDelegate::chooseMicrophone(const std::optional<std::string>& name)
 
 void AppDelegate::microphonesChanged()
 {
+    // A press opens the microphone a start would choose now.
+    m_audio->refreshArming();
     m_settingsStore->store().raiseMicRevision();
     if (m_micTestSession)
         m_micTestSession->refresh();

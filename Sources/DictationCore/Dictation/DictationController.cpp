@@ -205,6 +205,10 @@ void DictationController::handle(const ControllerEvent& event)
         } else if (state() == State::stopping) {
             m_recording.push_back(audio->chunk);
             m_ports.server->sendAudio(audio->chunk);
+        } else if (m_starting) {
+            // Heard while the start looks at the target: it follows the start.
+            m_recording.push_back(audio->chunk);
+            m_limits.noteChunk(audio->chunk, now);
         }
     } else if (std::holds_alternative<ControllerEvent::AudioError>(event.value)) {
         if (state() == State::listening)
@@ -240,7 +244,10 @@ void DictationController::handle(const ControllerEvent& event)
 void DictationController::releaseTalkKey(TimePoint now, std::optional<Seconds> heldFor)
 {
     if (state() == State::listening) {
+        // A stop this release causes cuts the capture at the release itself, however late it is handled here.
+        m_stopPoint = StopPoint::keyRelease;
         apply(m_hands.pushToTalk(ShortcutPhase::up, now, heldFor));
+        m_stopPoint = StopPoint::now;
     } else if (state() == State::stopping && m_pressWhileStopping && !m_pressWhileStopping->releasedAt) {
         m_pressWhileStopping->releasedAt = now;
         m_pressWhileStopping->heldFor = heldFor;
@@ -363,7 +370,7 @@ void DictationController::beginListening(UISound sound)
         return;
     }
     const bool chosenMissing = std::get<MicStart::Open>(choice.value).chosenMissing;
-    startSession();
+    beginSession();
     m_ports.muting->dictationStarted(m_ports.soundSettings());
     try {
         m_ports.audio->start();
@@ -377,11 +384,18 @@ void DictationController::beginListening(UISound sound)
     // until then that notice's Insert action must still find its audio.
     m_disconnectedCapture.reset();
     m_ports.muting->recordingStarted();
-    collectTextContext();
-    sendStart();
-    setPhase(Phase::listening);
+    // The user hears and sees that we listen before the looks at the target,
+    // which a busy application can hold up: the capture runs meanwhile.
     play(sound);
     showListening();
+    m_starting = true;
+    nameTarget();
+    collectTextContext();
+    m_starting = false;
+    sendStart();
+    for (const Bytes& chunk : m_recording)
+        m_ports.server->sendAudio(chunk);
+    setPhase(Phase::listening);
     if (chosenMissing)
         m_ports.notices->offer(NoticeKind::selectedUnavailable, NoticePolicy::selectedUnavailable);
 }
@@ -399,11 +413,17 @@ void DictationController::resetForNewDictation()
 
 void DictationController::startSession()
 {
+    beginSession();
+    nameTarget();
+}
+
+void DictationController::beginSession()
+{
     // The text around the cursor is read on its own queue while the
-    // application is named here: the start waits for both.
+    // application is named: the start waits for both.
     m_textContext.reset();
     m_pendingText = m_ports.context->begin();
-    m_context = m_ports.frontmost->current();
+    m_context = {};
     m_pendingAuto.reset();
     m_currentId = m_ports.newId();
     m_recording.clear();
@@ -415,6 +435,11 @@ void DictationController::startSession()
     m_discardCapture = false;
     m_startedAt = m_ports.now();
     m_limits = RecordingLimits(m_startedAt);
+}
+
+void DictationController::nameTarget()
+{
+    m_context = m_ports.frontmost->current();
 }
 
 void DictationController::collectTextContext()
@@ -446,12 +471,12 @@ void DictationController::finishListening()
     setPhase(Phase::stopping);
     m_ports.muting->dictationEnded();
     play(UISound::stop);
-    stopAudio(m_guard.weakly([this] { afterAudioStopped(); }));
+    stopAudio(m_guard.weakly([this] { afterAudioStopped(); }), m_stopPoint);
     // While the audio drains and the service writes.
     m_ports.inserter->readAhead();
 }
 
-void DictationController::stopAudio(std::function<void()> continuation)
+void DictationController::stopAudio(std::function<void()> continuation, StopPoint point)
 {
     const int serial = ++m_stopSerial;
     auto ran = std::make_shared<bool>(false);
@@ -465,7 +490,10 @@ void DictationController::stopAudio(std::function<void()> continuation)
               continuation();
           };
     m_stopWaiting = StopWaiting {m_ports.now(), finish};
-    m_ports.audio->stop(finish);
+    if (point == StopPoint::keyRelease)
+        m_ports.audio->stopAtRelease(finish);
+    else
+        m_ports.audio->stop(finish);
 }
 
 void DictationController::onStopping()

@@ -232,6 +232,8 @@ private:
     enum class Outcome { inserted, copied, error, nothing };
     // Whether the service is told to drop the dictation.
     enum class CancelFrame { send, skip };
+    // Whether a stop ends the capture where the key tap saw the talk key let go.
+    enum class StopPoint { now, keyRelease };
     // Whether a delivery counts in the metrics.
     enum class Metric { record, skip };
     // A recording sent again after its reply failed, or sent for the first time.
@@ -283,10 +285,14 @@ private:
     void beginListening(UISound sound);
     void resetForNewDictation();
     void startSession();
+    // The new dictation's id, recording and limits, and the text context's read begun.
+    void beginSession();
+    // The application in front, which the start and the delivery are for.
+    void nameTarget();
     void collectTextContext();
     void showListening();
     void finishListening();
-    void stopAudio(std::function<void()> continuation);
+    void stopAudio(std::function<void()> continuation, StopPoint point = StopPoint::now);
     void afterAudioStopped();
     void abortListening(std::optional<Notice> notice, CancelFrame frame, std::function<void()> then);
     void endAbort(const std::optional<Notice>& notice, CancelFrame frame, const std::function<void()>& then);
@@ -374,6 +380,10 @@ private:
     std::optional<TextContext> m_textContext;
     std::shared_ptr<PendingContext> m_pendingText;
     TimePoint m_startedAt {};
+    // Set while a release of the talk key is being applied.
+    StopPoint m_stopPoint {StopPoint::now};
+    // Between the capture's start and the "start" sent: chunks are kept, and sent after it.
+    bool m_starting {false};
     TimePoint m_releasedAt {};
     TimePoint m_processingSince {};
     std::vector<Bytes> m_recording;

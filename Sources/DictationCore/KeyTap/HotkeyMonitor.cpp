@@ -343,6 +343,10 @@ void HotkeyMonitor::report(std::vector<ShortcutHit> hits, std::set<Modifier> hel
                             + " ms"
                         : ""));
     }
+    if (m_onTapThreadHit) {
+        for (const ShortcutHit& hit : hits)
+            m_onTapThreadHit(hit);
+    }
     ++m_hitsOnTheirWay;
     postCallback([this, hits = std::move(hits), held = std::move(held)](const Callbacks& callbacks) {
         --m_hitsOnTheirWay;

@@ -59,6 +59,11 @@ public:
     HotkeyMonitor& operator=(const HotkeyMonitor&) = delete;
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    // Runs on the tap's thread with each hit as it is matched, before the
+    // main thread hears of it: for what must not wait for a busy main thread
+    // (the capture's start at the talk key's press). It must return at once.
+    // Set while no tap runs.
+    void setOnTapThreadHit(std::function<void(const ShortcutHit&)> action) { m_onTapThreadHit = std::move(action); }
 
     // Stops first; true when a tap runs afterwards.
     bool start(TapMode mode);
@@ -116,6 +121,7 @@ private:
     Post m_post;
     Diagnostics m_diagnostics;
     Callbacks m_callbacks {};
+    std::function<void(const ShortcutHit&)> m_onTapThreadHit {};
     bool m_running {false};
     std::atomic<bool> m_forwardInputs {false};
     // Tap thread only; cleared while no tap runs.

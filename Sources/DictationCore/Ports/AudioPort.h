@@ -15,6 +15,10 @@ public:
     // Ends capture. Chunks may still arrive until `done` runs, once, on the main
     // thread. Callers that no longer care pass an empty function.
     virtual void stop(std::function<void()> done) = 0;
+    // Ends capture because the talk key was let go: a capture that knows when
+    // the key tap saw the release keeps no more than the usual tail after it,
+    // however late this call comes.
+    virtual void stopAtRelease(std::function<void()> done) { stop(std::move(done)); }
 };
 
 } // namespace zorvi

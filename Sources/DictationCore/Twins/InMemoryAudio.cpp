@@ -25,6 +25,12 @@ void InMemoryAudio::stop(std::function<void()> done)
         done();
 }
 
+void InMemoryAudio::stopAtRelease(std::function<void()> done)
+{
+    ++m_stopsAtRelease;
+    stop(std::move(done));
+}
+
 void InMemoryAudio::confirmStops()
 {
     // A confirmation may start and stop capture again; those stops wait for the next call.

@@ -14,6 +14,7 @@ class InMemoryAudio final : public AudioPort {
 public:
     void start() override;
     void stop(std::function<void()> done) override;
+    void stopAtRelease(std::function<void()> done) override;
 
     // While set, every start throws std::runtime_error with this description.
     void failStarts(std::optional<std::string> description) { m_startError = std::move(description); }
@@ -24,6 +25,8 @@ public:
 
     int starts() const { return m_starts; }
     int stops() const { return m_stops; }
+    // Of the stops, those made because the talk key was let go.
+    int stopsAtRelease() const { return m_stopsAtRelease; }
     bool isCapturing() const { return m_capturing; }
     std::size_t unconfirmedStops() const { return m_unconfirmed.size(); }
 
@@ -32,6 +35,7 @@ private:
     bool m_confirmAtOnce {false};
     int m_starts {0};
     int m_stops {0};
+    int m_stopsAtRelease {0};
     bool m_capturing {false};
     std::vector<std::function<void()>> m_unconfirmed;
 };

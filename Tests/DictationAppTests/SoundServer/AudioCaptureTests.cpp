@@ -72,6 +72,67 @@ pa_usec_t configuredLatency(PulseConnection& connection, const std::string& sour
     return answer.latency;
 }
 
+constexpr int rampBase = 1000;
+constexpr int rampLength = 30000;
+
+// 30 s of a ramp whose every sample is one more than the one before, as a WAV file in `folder`.
+QString writeRamp(const QTemporaryDir& folder)
+{
+    Bytes ramp;
+    for (int index = 0; index < 16000 * 30; ++index) {
+        const auto sample = static_cast<std::int16_t>(rampBase + index % rampLength);
+        ramp.push_back(static_cast<std::uint8_t>(sample & 0xff));
+        ramp.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
+    }
+    const QString path = folder.filePath("ramp.wav");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    const Bytes wav = WavFile::fromPcm16kMono(ramp);
+    file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
+    return path;
+}
+
+// How many samples of the ramp the chunks carry from its first one on; a
+// failure for any sample lost, doubled or moved after it.
+std::ptrdiff_t unbrokenRampSamples(const std::vector<Bytes>& chunks)
+{
+    std::vector<int> samples;
+    for (const Bytes& chunk : chunks) {
+        for (std::size_t at = 0; at + 1 < chunk.size(); at += 2)
+            samples.push_back(static_cast<std::int16_t>(chunk[at] | (chunk[at + 1] << 8)));
+    }
+    const auto first = std::find_if(samples.begin(), samples.end(),
+        [](int sample) { return sample >= rampBase && sample < rampBase + rampLength; });
+    EXPECT_NE(first, samples.end()) << "the ramp never arrived";
+    if (first == samples.end())
+        return 0;
+    for (auto at = first + 1; at != samples.end(); ++at) {
+        const int expected = *(at - 1) == rampBase + rampLength - 1 ? rampBase : *(at - 1) + 1;
+        EXPECT_EQ(*at, expected) << "sample " << (at - samples.begin()) << " of " << samples.size();
+        if (*at != expected)
+            return 0;
+    }
+    return samples.end() - first;
+}
+
+std::size_t totalBytes(const std::vector<Bytes>& chunks)
+{
+    std::size_t bytes = 0;
+    for (const Bytes& chunk : chunks)
+        bytes += chunk.size();
+    return bytes;
+}
+
+// The record streams clients have open on the sound server (the remapped
+// microphones' own streams on their masters are the server's).
+int recordStreams()
+{
+    int streams = 0;
+    for (const QString& line : SoundServer::pactl({"list", "short", "source-outputs"}).split('\n'))
+        streams += line.contains("protocol-native") ? 1 : 0;
+    return streams;
+}
+
 class AudioCaptureTest : public ::testing::Test {
 protected:
     std::shared_ptr<PulseConnection> connection {std::make_shared<PulseConnection>()};
@@ -122,22 +183,8 @@ TEST_F(AudioCaptureTest, DeliversExactChunksWithLevelsAndTheRemainderBeforeDone)
 // short ones at the stop, inside a partly filled long fragment.
 TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
 {
-    constexpr int rampBase = 1000;
-    constexpr int rampLength = 30000;
-    Bytes ramp;
-    for (int index = 0; index < 16000 * 30; ++index) {
-        const auto sample = static_cast<std::int16_t>(rampBase + index % rampLength);
-        ramp.push_back(static_cast<std::uint8_t>(sample & 0xff));
-        ramp.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
-    }
     QTemporaryDir folder;
-    const QString rampFile = folder.filePath("ramp.wav");
-    {
-        QFile file(rampFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const Bytes wav = WavFile::fromPcm16kMono(ramp);
-        file.write(reinterpret_cast<const char*>(wav.data()), static_cast<qint64>(wav.size()));
-    }
+    const QString rampFile = writeRamp(folder);
     SoundServer::Feed feed("mic_feed", {}, rampFile);
     // The capture starts while the ramp already plays.
     settle(300);
@@ -150,19 +197,7 @@ TEST_F(AudioCaptureTest, EverySampleArrivesOnceAndInOrderFromStartToStop)
         << "a source holding a long fragment would keep the grace's audio past the stop";
     ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
 
-    std::vector<int> samples;
-    for (const Bytes& chunk : recorder.chunks) {
-        for (std::size_t at = 0; at + 1 < chunk.size(); at += 2)
-            samples.push_back(static_cast<std::int16_t>(chunk[at] | (chunk[at + 1] << 8)));
-    }
-    const auto first = std::find_if(samples.begin(), samples.end(),
-        [](int sample) { return sample >= rampBase && sample < rampBase + rampLength; });
-    ASSERT_NE(first, samples.end()) << "the ramp never arrived";
-    for (auto at = first + 1; at != samples.end(); ++at) {
-        const int expected = *(at - 1) == rampBase + rampLength - 1 ? rampBase : *(at - 1) + 1;
-        ASSERT_EQ(*at, expected) << "sample " << (at - samples.begin()) << " of " << samples.size();
-    }
-    EXPECT_GE(samples.end() - first, 16000 * 14 / 10);
+    EXPECT_GE(unbrokenRampSamples(recorder.chunks), 16000 * 14 / 10);
 }
 
 TEST_F(AudioCaptureTest, ConvertsAWideStereoSourceToSixteenKilohertzMono)
@@ -263,6 +298,104 @@ TEST_F(AudioCaptureTest, ASourceTheListingStillNamesButTheServerLostIsLookedUpAg
 
     EXPECT_TRUE(log.contains("(the source is looked up again)"));
     EXPECT_GT(fixtures::rms(recorder.chunks[7]), 0.1);
+}
+
+// The talk key's press arms the stream on the key tap's thread; the main
+// thread may start the dictation much later. What was heard since the press
+// comes first, then the live audio, with no sample lost between them.
+TEST_F(AudioCaptureTest, ACaptureArmedAtThePressAndStartedLateHoldsTheAudioFromThePress)
+{
+    QTemporaryDir folder;
+    SoundServer::Feed feed("mic_feed", {}, writeRamp(folder));
+    settle(300);
+    capture.refreshArming();
+    capture.arm();
+    ASSERT_TRUE(capture.isArmed());
+    ASSERT_TRUE(waitUntil([&] { return capture.armedBytes() >= 16000; })) << "half a second heard while armed";
+    EXPECT_TRUE(recorder.chunks.empty()) << "an armed stream hands nothing out before its start";
+
+    const std::size_t heardBeforeStart = capture.armedBytes();
+    capture.start();
+    EXPECT_FALSE(capture.isArmed());
+    EXPECT_TRUE(log.contains("audio capture adopted the stream armed at the press"));
+    EXPECT_EQ(recordStreams(), 1) << "the start opened no second stream";
+    ASSERT_TRUE(awaitChunks(heardBeforeStart / AudioCapture::chunkBytes + 5));
+    capture.stop(recorder.done());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    EXPECT_GE(totalBytes(recorder.chunks), heardBeforeStart + 5 * AudioCapture::chunkBytes);
+    EXPECT_GE(unbrokenRampSamples(recorder.chunks), static_cast<std::ptrdiff_t>(heardBeforeStart / 2))
+        << "the audio from the press and the live audio are one unbroken recording";
+}
+
+// A press the engine refused: the stream closes when the press was handled,
+// its audio is never handed out, and the next start opens afresh.
+TEST_F(AudioCaptureTest, AnArmedCaptureThatNoStartAdoptsIsDroppedWithItsAudio)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.refreshArming();
+    capture.arm();
+    ASSERT_TRUE(waitUntil([&] { return capture.armedBytes() > 0; }));
+    EXPECT_EQ(recordStreams(), 1);
+
+    capture.dropArmed();
+    EXPECT_FALSE(capture.isArmed());
+    EXPECT_EQ(capture.armedBytes(), 0U);
+    EXPECT_TRUE(waitUntil([] { return recordStreams() == 0; })) << "the server still records for a dropped press";
+    settle(200);
+    EXPECT_TRUE(recorder.chunks.empty());
+    EXPECT_TRUE(recorder.levels.empty());
+
+    capture.start();
+    EXPECT_FALSE(log.contains("audio capture adopted the stream armed at the press"));
+    ASSERT_TRUE(awaitChunks(1));
+    capture.stopNow();
+}
+
+// The main thread handles the release late (a busy accessibility call): the
+// recording still ends with the usual grace after the release the key tap
+// saw, not after the late stop.
+TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRelease)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.refreshArming();
+    capture.arm();
+    capture.start();
+    ASSERT_TRUE(awaitChunks(5));
+    capture.markRelease();
+    const std::size_t heardByTheRelease = totalBytes(recorder.chunks);
+    // Audio goes on arriving meanwhile, as the recording before the release shows.
+    settle(1500);
+
+    capture.stopAtRelease(recorder.done());
+    capture.releaseHandled();
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    // The grace, what the main thread had not taken yet (a batch) and what
+    // the server had not handed over (a running fragment) at the release.
+    const std::size_t most = heardByTheRelease + 32000 * (150 + 50 + 100 + 100) / 1000;
+    EXPECT_LE(totalBytes(recorder.chunks), most) << "the recording ran on after the release's grace";
+    EXPECT_EQ(recorder.count("stopped"), 1);
+}
+
+// A release that does not stop the recording (a tap that locks it on): the
+// audio held back for it goes on, in order, once it was handled.
+TEST_F(AudioCaptureTest, AudioHeldBackForAReleaseThatDidNotStopFollowsInOrder)
+{
+    QTemporaryDir folder;
+    SoundServer::Feed feed("mic_feed", {}, writeRamp(folder));
+    settle(300);
+    capture.start();
+    ASSERT_TRUE(awaitChunks(3));
+    capture.markRelease();
+    settle(600);
+    const std::size_t beforeHandled = recorder.chunks.size();
+    capture.releaseHandled();
+    ASSERT_TRUE(awaitChunks(beforeHandled + 8));
+    capture.stop(recorder.done());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    EXPECT_GE(unbrokenRampSamples(recorder.chunks), static_cast<std::ptrdiff_t>((beforeHandled + 8) * 1600));
 }
 
 TEST(AudioCapture, WithoutASoundServerThereIsNoMicrophone)

@@ -312,5 +312,95 @@ TEST_F(ListeningRoad, ChipsExpiringClearsTheSwitchInAnyState)
     EXPECT_TRUE(indicator->states().empty());
 }
 
+// A look at the target that takes its time, as an application busy on the
+// accessibility bus makes it: it records what the user had been shown and
+// heard by then, and a chunk of the capture may arrive meanwhile.
+class SlowFrontmostApp final : public FrontmostAppPort {
+public:
+    AppContext current() override
+    {
+        if (during)
+            during();
+        return context;
+    }
+
+    AppContext context;
+    std::function<void()> during;
+};
+
+class StartingRoad : public DictationScenario {
+protected:
+    std::shared_ptr<SlowFrontmostApp> slow = std::make_shared<SlowFrontmostApp>();
+    std::unique_ptr<DictationController> slowController;
+
+    void SetUp() override
+    {
+        slow->context = notes;
+        auto ports = collaborators();
+        ports.frontmost = slow;
+        slowController = std::make_unique<DictationController>(std::move(ports));
+    }
+};
+
+TEST_F(StartingRoad, ListeningShowsAndSoundsBeforeTheLookAtTheTargetAndAudioHeardMeanwhileFollowsTheStart)
+{
+    std::optional<IndicatorState> shownDuringLook;
+    std::vector<UISound> playedDuringLook;
+    slow->during = [&] {
+        shownDuringLook = indicator->current();
+        playedDuringLook = sounds->played();
+        EXPECT_TRUE(audio->isCapturing()) << "the capture does not wait for the look";
+        slowController->handle(ControllerEvent::AudioChunk {Bytes(3200, 0x11)});
+    };
+    at(0);
+    slowController->handle(Signal::keyDown);
+
+    EXPECT_EQ(shownDuringLook, IndicatorState::listening());
+    EXPECT_EQ(playedDuringLook, std::vector<UISound> {UISound::start});
+    EXPECT_EQ(slowController->state(), State::listening);
+    // The service learns of the dictation first, with the target, then gets the audio in order.
+    EXPECT_EQ(sentTypes(), std::vector<std::string> {"start"});
+    EXPECT_EQ(sent().front()["context"]["bundleId"], "org.example.Notes");
+    slow->during = nullptr;
+    at(0.1);
+    slowController->handle(ControllerEvent::AudioChunk {Bytes(3200, 0x22)});
+    ASSERT_EQ(server->audio().size(), 2U);
+    EXPECT_EQ(server->audio()[0], Bytes(3200, 0x11));
+    EXPECT_EQ(server->audio()[1], Bytes(3200, 0x22));
+}
+
+TEST_F(StartingRoad, OnlyAReleaseOfTheTalkKeyStopsTheCaptureAtTheRelease)
+{
+    // A held key let go.
+    at(0);
+    slowController->handle(Signal::keyDown);
+    at(1.0);
+    slowController->handle(ControllerEvent::KeyReleased {Seconds(1.0)});
+    EXPECT_EQ(slowController->state(), State::processing);
+    EXPECT_EQ(audio->stops(), 1);
+    EXPECT_EQ(audio->stopsAtRelease(), 1);
+    ServerMessage::Result result;
+    result.id = startedId();
+    result.text = "Done.";
+    slowController->handle(ControllerEvent::Server {ServerMessage {result}});
+    ASSERT_EQ(slowController->state(), State::idle);
+
+    // A dictation locked on by a double tap and ended with the hands-free control is not cut at any release.
+    at(10.0);
+    slowController->handle(Signal::keyDown);
+    at(10.1);
+    slowController->handle(Signal::keyUp);
+    at(10.2);
+    slowController->handle(Signal::keyDown);
+    at(10.3);
+    slowController->handle(Signal::keyUp);
+    ASSERT_EQ(slowController->state(), State::listening);
+    at(12.0);
+    slowController->handle(Signal::handsFreeStop);
+    EXPECT_EQ(slowController->state(), State::processing);
+    EXPECT_EQ(audio->stops(), 2);
+    EXPECT_EQ(audio->stopsAtRelease(), 1);
+}
+
 } // namespace
 } // namespace zorvi

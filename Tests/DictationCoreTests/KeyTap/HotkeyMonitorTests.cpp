@@ -124,6 +124,30 @@ TEST_F(HotkeyMonitorTest, HoldingRightAltAloneTalksOnTheMainQueue)
     EXPECT_TRUE(log.contains("shortcut pushToTalk up"));
 }
 
+// The capture starts at the press on the tap's thread: the hook hears every
+// hit, whatever its source, while the main queue still holds it.
+TEST_F(HotkeyMonitorTest, TheTapThreadHearsEachHitBeforeTheMainQueueRunsIt)
+{
+    std::vector<ShortcutHit> heard;
+    std::size_t queuedWhenHeard = 0;
+    monitor->setOnTapThreadHit([&](const ShortcutHit& hit) {
+        heard.push_back(hit);
+        queuedWhenHeard = mainQueue.size();
+    });
+    ASSERT_TRUE(monitor->start(TapMode::listenOnly));
+
+    feed(press(KeyCode::rightAlt));
+    EXPECT_EQ(heard, std::vector {down(A::pushToTalk)});
+    EXPECT_EQ(queuedWhenHeard, 0U) << "heard before it is posted";
+    feed(release(KeyCode::rightAlt));
+    tap.activate(A::handsFree, ShortcutPhase::down);
+    ASSERT_EQ(heard.size(), 3U);
+    EXPECT_EQ(heard[1].action, A::pushToTalk);
+    EXPECT_EQ(heard[1].phase, ShortcutPhase::up);
+    EXPECT_EQ(heard[2], down(A::handsFree));
+    EXPECT_EQ(drain().size(), 3U) << "and the main thread still gets every hit";
+}
+
 TEST_F(HotkeyMonitorTest, OurOwnPasteNeitherTriggersNorEndsAShortcut)
 {
     bindHandsFreeToTalkAndSpace();

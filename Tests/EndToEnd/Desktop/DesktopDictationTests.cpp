@@ -237,6 +237,80 @@ TEST_P(DictatingInto, TextAfterAWordGetsASpaceAndTheStartCarriesTheFieldsText)
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, DictatingInto, ::testing::Values(Toolkit::qt, Toolkit::gtk), toolkitName);
 
+// The holds of the talk key the program logged, in order, as the key
+// events' own stamps measure them: the X server's times of the press and
+// the release, which a test process slowed between its two key events does
+// not stretch.
+std::vector<int> loggedHoldsMs(RunningZorvi& app)
+{
+    static const std::string line = "shortcut pushToTalk up held ";
+    const std::string log = app.output();
+    std::vector<int> holds;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        holds.push_back(std::atoi(log.c_str() + at + line.size()));
+    return holds;
+}
+
+// The capture opens at the press and ends with the grace after the release,
+// as the key events time them, whatever the program's main thread is held up
+// by. Here a long page (over 6,000 accessible objects) is in front with the
+// focus on a link: the looks at it after a dictation that could not be typed
+// there keep the main thread for seconds, past the next press and release.
+// The same hold then reaches the service as the same length of audio as into
+// an ordinary field.
+TEST_F(DesktopDictationTest, AHoldReachesTheServiceAsLongWhileALongPageKeepsTheMainThread)
+{
+    constexpr int holdMs = 700;
+    TargetField field(Toolkit::gtk);
+    ASSERT_TRUE(field.focused());
+    const Speech::Playing speech;
+    ASSERT_TRUE(app().correctionWindowsEnded()) << whatHappened();
+
+    // What one hold of an ordinary field records beyond the hold itself.
+    const std::size_t holdsBefore = loggedHoldsMs(app()).size();
+    holdTalkKey(holdMs);
+    const auto ordinary = app().answered();
+    ASSERT_TRUE(ordinary) << whatHappened();
+    ASSERT_TRUE(field.waitForText("Recording of " + std::to_string(ordinary->audioBytes / 32) + " ms."))
+        << field.text() << "; " << whatHappened();
+    ASSERT_TRUE(app().settled()) << whatHappened();
+
+    // The same with a long page in front, the focus on one of its links,
+    // after a first dictation there has set the looks at it going.
+    TargetField page(Toolkit::page, {QStringLiteral("--paragraphs"), QStringLiteral("3000")});
+    ASSERT_TRUE(page.focused());
+    ASSERT_TRUE(page.moveFocusTo("link"));
+    holdTalkKey(holdMs);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto all = dictations();
+        return all.size() >= 2 && all[1].answeredAt;
+    })) << whatHappened();
+    ASSERT_TRUE(app().settled()) << whatHappened();
+    pause(900);
+    holdTalkKey(holdMs);
+    std::optional<RunningZorvi::Dictation> stalled;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto all = dictations();
+        if (all.size() >= 3 && all[2].answeredAt)
+            stalled = all[2];
+        return stalled.has_value();
+    })) << whatHappened();
+    ASSERT_EQ(stalled->answer, "result") << whatHappened();
+
+    // Compared beyond each hold as the key events define it, not as this
+    // test's clock saw it: on a loaded machine the two differ by hundreds of ms.
+    const std::vector<int> holds = loggedHoldsMs(app());
+    ASSERT_EQ(holds.size(), holdsBefore + 3) << whatHappened();
+    const int ordinaryHeld = holds[holdsBefore];
+    const int stalledHeld = holds[holdsBefore + 2];
+    const double ordinaryBeyond = static_cast<double>(ordinary->audioBytes) / 32 - ordinaryHeld;
+    const double stalledBeyond = static_cast<double>(stalled->audioBytes) / 32 - stalledHeld;
+    EXPECT_NEAR(stalledBeyond, ordinaryBeyond, 30)
+        << "ordinary " << ordinary->audioBytes / 32 << " ms for " << ordinaryHeld << " ms held, stalled "
+        << stalled->audioBytes / 32 << " ms for " << stalledHeld << " ms held; " << whatHappened();
+    EXPECT_TRUE(app().settled()) << whatHappened();
+}
+
 TEST_F(DesktopDictationTest, TalkKeyPlusRightCtrlGoesHandsFreeUntilTheTalkKeyAgain)
 {
     TargetField field(Toolkit::qt);

@@ -69,6 +69,11 @@ struct AudioCapture::Tap {
     // Whether the stream runs on the longer fragments; a stopping capture keeps the small ones.
     bool running {false};
     bool stopping {false};
+    // Under the owner's batch mutex: armed at a press and not yet adopted, with what it heard meanwhile.
+    bool armed {false};
+    Batch early {};
+    // Under the owner's batch mutex: the end of the grace of the release that stopped this recording.
+    std::optional<std::chrono::steady_clock::time_point> stopCut {};
 
     pa_sample_spec spec() const
     {
@@ -127,27 +132,26 @@ struct AudioCapture::Tap {
     void process(const void* data, std::size_t length)
     {
         const std::lock_guard lock(owner->m_batchMutex);
-        Batch& batch = owner->m_batch;
+        // An armed stream keeps its audio to itself until a start adopts it.
+        Batch& batch = armed ? early : owner->m_batch;
         const std::size_t before = batch.bytes.size();
+        double sum = 0;
+        std::size_t frames = 0;
         if (passThrough) {
-            const std::size_t frames = length / 2;
+            frames = length / 2;
             const auto* samples = static_cast<const std::int16_t*>(data);
-            double sum = 0;
             for (std::size_t index = 0; index < frames; ++index) {
                 const double sample = static_cast<double>(samples[index]) / 32768.0;
                 sum += sample * sample;
             }
-            batch.sumOfSquares += sum;
-            batch.frames += frames;
             const auto* bytes = static_cast<const std::uint8_t*>(data);
             batch.bytes.insert(batch.bytes.end(), bytes, bytes + frames * 2);
         } else {
-            const std::size_t frames = length / (sizeof(float) * channels);
+            frames = length / (sizeof(float) * channels);
             if (frames == 0)
                 return;
             const auto* samples = static_cast<const float*>(data);
-            batch.sumOfSquares += sumOfSquares(samples, frames, channels);
-            batch.frames += frames;
+            sum = sumOfSquares(samples, frames, channels);
             const auto inputFrames = static_cast<int>(frames);
             const int capacity = std::max(static_cast<int>(static_cast<double>(targetRate) / rate * inputFrames) + 32,
                 swr_get_out_samples(converter, inputFrames));
@@ -157,6 +161,23 @@ struct AudioCapture::Tap {
             const int converted = swr_convert(converter, &outPointer, capacity, &inPointer, inputFrames);
             batch.bytes.resize(before + static_cast<std::size_t>(std::max(converted, 0)) * 2);
         }
+        // Past the grace of a release that stopped the recording nothing
+        // counts; past a marked one's, the audio waits for its release to be handled.
+        const auto now = std::chrono::steady_clock::now();
+        if (stopCut && now >= *stopCut) {
+            batch.bytes.resize(before);
+            return;
+        }
+        if (!batch.heldBack.empty() || (owner->m_release && now >= owner->m_release->cutAt)) {
+            batch.heldBack.insert(
+                batch.heldBack.end(), batch.bytes.begin() + static_cast<std::ptrdiff_t>(before), batch.bytes.end());
+            batch.bytes.resize(before);
+            batch.heldSquares += sum;
+            batch.heldFrames += frames;
+            return;
+        }
+        batch.sumOfSquares += sum;
+        batch.frames += frames;
         const std::size_t added = batch.bytes.size() - before;
         const bool chunkComplete = batch.added % chunkBytes + added >= chunkBytes;
         batch.added += added;
@@ -164,7 +185,7 @@ struct AudioCapture::Tap {
             running = true;
             askForFragments(runningFragmentUsec);
         }
-        if (!batch.called && (batch.bytes.size() >= batchBytes || chunkComplete)) {
+        if (!armed && !batch.called && (batch.bytes.size() >= batchBytes || chunkComplete)) {
             batch.called = true;
             callOwner();
         }
@@ -215,6 +236,7 @@ AudioCapture::AudioCapture(std::shared_ptr<PulseConnection> connection, Diagnost
 
 AudioCapture::~AudioCapture()
 {
+    dropArmed();
     closeTap();
 }
 
@@ -280,6 +302,8 @@ void AudioCapture::startEngine()
         throw std::runtime_error(failure->reason);
     }
     m_recording = true;
+    const std::lock_guard armLock(m_armMutex);
+    m_armSource = device;
 }
 
 std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<PulseDevice>& device)
@@ -323,20 +347,12 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
         m_batch = Batch {m_session, std::move(m_batch.bytes)};
     }
 
-    const bool passThrough = device->sampleFormat == "s16le" && device->rate == targetRate && device->channels == 1;
-    auto tap = std::make_unique<Tap>(
-        Tap {m_connection.get(), this, m_alive.token(), m_session, device->rate, device->channels, passThrough});
-    if (!passThrough) {
-        AVChannelLayout input {};
-        av_channel_layout_default(&input, device->channels);
-        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        if (swr_alloc_set_opts2(&tap->converter, &mono, AV_SAMPLE_FMT_S16, targetRate, &input, AV_SAMPLE_FMT_FLT,
-                static_cast<int>(device->rate), 0, nullptr)
-                < 0
-            || swr_init(tap->converter) < 0) {
-            m_diagnostics.log("audio start failed: no converter from " + std::to_string(device->rate) + " Hz");
-            throw std::runtime_error("the audio converter could not be made");
-        }
+    if (adoptArmed(*device))
+        return std::nullopt;
+    std::unique_ptr<Tap> tap = makeTap(*device, m_session);
+    if (!tap) {
+        m_diagnostics.log("audio start failed: no converter from " + std::to_string(device->rate) + " Hz");
+        throw std::runtime_error("the audio converter could not be made");
     }
 
     std::optional<OpenFailure> failure;
@@ -382,23 +398,209 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
     return failure;
 }
 
+std::unique_ptr<AudioCapture::Tap> AudioCapture::makeTap(const PulseDevice& device, int session)
+{
+    const bool passThrough = device.sampleFormat == "s16le" && device.rate == targetRate && device.channels == 1;
+    auto tap = std::make_unique<Tap>(
+        Tap {m_connection.get(), this, m_alive.token(), session, device.rate, device.channels, passThrough});
+    if (!passThrough) {
+        AVChannelLayout input {};
+        av_channel_layout_default(&input, device.channels);
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        if (swr_alloc_set_opts2(&tap->converter, &mono, AV_SAMPLE_FMT_S16, targetRate, &input, AV_SAMPLE_FMT_FLT,
+                static_cast<int>(device.rate), 0, nullptr)
+                < 0
+            || swr_init(tap->converter) < 0)
+            return nullptr;
+    }
+    return tap;
+}
+
 void AudioCapture::closeTap()
 {
-    if (!m_tap)
+    close(m_tap);
+}
+
+void AudioCapture::close(std::unique_ptr<Tap>& tap)
+{
+    if (!tap)
         return;
     {
         PulseConnection::Lock lock(*m_connection);
-        if (m_tap->stream) {
-            m_tap->closing = true;
-            pa_stream_set_read_callback(m_tap->stream, nullptr, nullptr);
-            pa_stream_set_moved_callback(m_tap->stream, nullptr, nullptr);
-            pa_stream_set_state_callback(m_tap->stream, nullptr, nullptr);
-            pa_stream_disconnect(m_tap->stream);
-            pa_stream_unref(m_tap->stream);
-            m_tap->stream = nullptr;
+        if (tap->stream) {
+            tap->closing = true;
+            pa_stream_set_read_callback(tap->stream, nullptr, nullptr);
+            pa_stream_set_moved_callback(tap->stream, nullptr, nullptr);
+            pa_stream_set_state_callback(tap->stream, nullptr, nullptr);
+            pa_stream_disconnect(tap->stream);
+            pa_stream_unref(tap->stream);
+            tap->stream = nullptr;
         }
     }
-    m_tap.reset();
+    tap.reset();
+}
+
+void AudioCapture::arm()
+{
+    {
+        const std::lock_guard lock(m_batchMutex);
+        m_pressedAt = std::chrono::steady_clock::now();
+    }
+    if (m_recording)
+        return;
+    const std::lock_guard armLock(m_armMutex);
+    if (m_armed || !m_armSource)
+        return;
+    std::unique_ptr<Tap> tap = makeTap(*m_armSource, 0);
+    if (!tap)
+        return;
+    tap->armed = true;
+    PulseConnection::Lock lock(*m_connection);
+    pa_context* context = m_connection->context();
+    // No wait here: the stream becomes ready on the loop thread, and a start that adopts it waits for that.
+    if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
+        return;
+    const pa_sample_spec format = tap->spec();
+    tap->stream = pa_stream_new(context, "Dictation", &format, nullptr);
+    if (!tap->stream)
+        return;
+    pa_stream_set_state_callback(tap->stream, Tap::stateChanged, tap.get());
+    pa_stream_set_read_callback(tap->stream, Tap::readable, tap.get());
+    pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
+    const pa_buffer_attr attributes = tap->fragments(onsetFragmentUsec);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(tap->stream, m_armSource->name.c_str(), &attributes, flags) < 0) {
+        pa_stream_set_read_callback(tap->stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(tap->stream, nullptr, nullptr);
+        pa_stream_set_state_callback(tap->stream, nullptr, nullptr);
+        pa_stream_unref(tap->stream);
+        tap->stream = nullptr;
+        return;
+    }
+    m_armed = std::move(tap);
+}
+
+void AudioCapture::markRelease(std::optional<std::chrono::microseconds> heldFor)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(m_batchMutex);
+    // A release that reached us late still ends where its stamps say, never later than now.
+    auto releasedAt = now;
+    if (heldFor && m_pressedAt)
+        releasedAt
+            = std::min(now, *m_pressedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(*heldFor));
+    m_release = ReleaseMark {++m_releasesMarked, releasedAt + std::chrono::milliseconds(stopGraceMs)};
+}
+
+void AudioCapture::dropArmed()
+{
+    std::unique_ptr<Tap> armed;
+    {
+        const std::lock_guard armLock(m_armMutex);
+        armed = std::move(m_armed);
+    }
+    close(armed);
+}
+
+bool AudioCapture::isArmed()
+{
+    const std::lock_guard armLock(m_armMutex);
+    return m_armed != nullptr;
+}
+
+std::size_t AudioCapture::armedBytes()
+{
+    const std::lock_guard armLock(m_armMutex);
+    if (!m_armed)
+        return 0;
+    const std::lock_guard lock(m_batchMutex);
+    return m_armed->early.bytes.size() + m_armed->early.heldBack.size();
+}
+
+void AudioCapture::releaseHandled()
+{
+    ++m_releasesHandled;
+    bool take = false;
+    {
+        const std::lock_guard armLock(m_armMutex);
+        const std::lock_guard lock(m_batchMutex);
+        if (!m_release || m_release->serial > m_releasesHandled)
+            return;
+        m_release.reset();
+        // What was held back follows what came before it, in the batch it was held from.
+        const auto pass = [](Batch& batch) {
+            batch.bytes.insert(batch.bytes.end(), batch.heldBack.begin(), batch.heldBack.end());
+            batch.added += batch.heldBack.size();
+            batch.sumOfSquares += batch.heldSquares;
+            batch.frames += batch.heldFrames;
+            batch.heldBack.clear();
+            batch.heldSquares = 0;
+            batch.heldFrames = 0;
+        };
+        if (m_armed)
+            pass(m_armed->early);
+        take = !m_batch.heldBack.empty();
+        pass(m_batch);
+    }
+    if (take)
+        takeBatch();
+}
+
+void AudioCapture::refreshArming()
+{
+    std::optional<PulseDevice> device = m_wantedDevice();
+    if (!device)
+        device = serverSource(std::nullopt);
+    const std::lock_guard armLock(m_armMutex);
+    m_armSource = device;
+}
+
+bool AudioCapture::adoptArmed(const PulseDevice& device)
+{
+    std::unique_ptr<Tap> armed;
+    {
+        const std::lock_guard armLock(m_armMutex);
+        armed = std::move(m_armed);
+    }
+    if (!armed)
+        return false;
+    const bool sameSource = m_armSource && m_armSource->index == device.index && m_armSource->name == device.name
+        && armed->rate == device.rate && armed->channels == device.channels;
+    bool ready = false;
+    if (sameSource) {
+        PulseConnection::Lock lock(*m_connection);
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(armed->stream);
+            if (state == PA_STREAM_READY) {
+                ready = true;
+                break;
+            }
+            if (!PA_STREAM_IS_GOOD(state))
+                break;
+            m_connection->wait();
+        }
+    }
+    if (!ready) {
+        close(armed);
+        return false;
+    }
+    bool take = false;
+    {
+        const std::lock_guard lock(m_batchMutex);
+        armed->armed = false;
+        armed->session = m_session;
+        m_batch = std::move(armed->early);
+        m_batch.session = m_session;
+        m_batch.called = false;
+        // The audio since the press goes out after this start returns, once the engine listens.
+        take = !m_batch.bytes.empty();
+        m_batch.called = take;
+    }
+    m_tap = std::move(armed);
+    if (take)
+        m_tap->callOwner();
+    m_diagnostics.log("audio capture adopted the stream armed at the press");
+    return true;
 }
 
 bool AudioCapture::tapRunning()
@@ -451,6 +653,35 @@ void AudioCapture::delivered(int session, float level, const Bytes& bytes)
 
 void AudioCapture::stop(std::function<void()> done)
 {
+    stopAfter(stopGraceMs, std::move(done));
+}
+
+void AudioCapture::stopAtRelease(std::function<void()> done)
+{
+    std::optional<std::chrono::steady_clock::time_point> cutAt;
+    {
+        const std::lock_guard lock(m_batchMutex);
+        if (m_release && m_release->serial == m_releasesHandled + 1) {
+            cutAt = m_release->cutAt;
+            // Heard after the grace: never part of this recording.
+            m_batch.heldBack.clear();
+            m_batch.heldSquares = 0;
+            m_batch.heldFrames = 0;
+            if (m_tap)
+                m_tap->stopCut = cutAt;
+        }
+    }
+    if (!cutAt) {
+        stop(std::move(done));
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*cutAt - std::chrono::steady_clock::now());
+    stopAfter(
+        static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, stopGraceMs)), std::move(done));
+}
+
+void AudioCapture::stopAfter(int graceMs, std::function<void()> done)
+{
     m_recording = false;
     const int session = m_session;
     const auto finish = [done = std::move(done)] {
@@ -464,7 +695,7 @@ void AudioCapture::stop(std::function<void()> done)
             m_tap->askForFragments(onsetFragmentUsec);
     }
     const AliveGuard::Token token = m_alive.token();
-    QTimer::singleShot(stopGraceMs, [this, token, session, finish] {
+    QTimer::singleShot(graceMs, [this, token, session, finish] {
         if (!token.alive() || m_session != session) {
             finish();
             return;

@@ -7,6 +7,7 @@
 #include "Support/Bytes.h"
 #include "Support/Diagnostics.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -35,11 +36,19 @@ private:
 // Records one source of the sound server, converts it to 16 kHz mono 16-bit
 // little-endian PCM and hands it on in chunks of exactly 3200 bytes (100 ms),
 // with a display level for every batch of audio the main thread takes.
-// Everything is called, and every callback runs, on the main thread; the
-// server's loop thread only measures, converts into a batch and, once the
-// batch holds 50 ms or completes a chunk, calls the main thread to take it.
-// The stream runs on short fragments until the first chunk is in and from a
-// stop on, on chunk-long ones between.
+// Everything is called, and every callback runs, on the main thread, except
+// `arm` and `markRelease`, which the key tap's thread calls at the talk key's
+// press and release; the server's loop thread only measures, converts into a
+// batch and, once the batch holds 50 ms or completes a chunk, calls the main
+// thread to take it. The stream runs on short fragments until the first chunk
+// is in and from a stop on, on chunk-long ones between.
+//
+// A press arms a record stream at once, whatever the main thread is doing: it
+// keeps what it hears until `start` adopts it, with that audio first, or
+// `dropArmed` closes it. A release marks where a stop at the release cuts: the
+// audio heard later than the stop's grace after it is held back until the
+// main thread has handled that release, and dropped when the release stopped
+// the recording.
 class AudioCapture final : public AudioPort {
 public:
     static constexpr std::size_t chunkBytes {3200};
@@ -68,6 +77,10 @@ public:
     void start() override;
     // Graceful: audio of the next 0.15 s still arrives, then the remainder, `onStopped` and `done`.
     void stop(std::function<void()> done) override;
+    // As `stop`, with the grace counted from the release the key tap marked
+    // last, when that is the release being handled: a release handled late
+    // records no more than one handled at once.
+    void stopAtRelease(std::function<void()> done) override;
     // At once: the remainder is dropped and nothing more is called.
     void stopNow();
 
@@ -81,6 +94,25 @@ public:
     void setOnStopped(std::function<void()> action) { m_onStopped = std::move(action); }
 
     bool isRecording() const { return m_recording; }
+
+    // Key tap thread, at a press of the talk key: opens a record stream on the
+    // source `refreshArming` or the last start named, unless a capture records
+    // or one is armed already; it keeps its audio for the next start.
+    void arm();
+    // Key tap thread, at a release of the talk key: where a stop at this
+    // release cuts. `heldFor`, the hold as the key events' own stamps measure
+    // it, places the release after the press as the source saw it, however
+    // late the release reached this thread.
+    void markRelease(std::optional<std::chrono::microseconds> heldFor = std::nullopt);
+    // Main thread, once a press was handled: a stream armed for it that no start adopted is closed, its audio dropped.
+    void dropArmed();
+    // Main thread, once a release was handled (stopped at or not): audio held back for it goes on.
+    void releaseHandled();
+    // Main thread: the source the next press arms, as a start would choose it now.
+    void refreshArming();
+    bool isArmed();
+    // Bytes of 16 kHz audio the armed stream holds for its start; none while none is armed.
+    std::size_t armedBytes();
 
     // min(2.2 × fourth root of the mean square, 1) over `frames` samples taken every `stride`.
     static float level(const float* samples, std::size_t frames, std::size_t stride);
@@ -107,6 +139,17 @@ private:
         bool called {false};
         // Bytes of the session added so far: a chunk is complete at each multiple of its size.
         std::size_t added {0};
+        // Audio heard later than a marked release's grace, waiting for that release to be handled.
+        Bytes heldBack {};
+        double heldSquares {0};
+        std::size_t heldFrames {0};
+    };
+
+    // A release of the talk key as the key tap saw it; under `m_batchMutex`.
+    struct ReleaseMark {
+        int serial {0};
+        // The end of the stop's grace after the release.
+        std::chrono::steady_clock::time_point cutAt {};
     };
 
     struct OpenFailure {
@@ -120,6 +163,12 @@ private:
     // Throws AudioCaptureError without a usable format; a stream the server refused is a failure.
     std::optional<OpenFailure> open(const std::optional<PulseDevice>& device);
     void closeTap();
+    void close(std::unique_ptr<Tap>& tap);
+    // Makes the tap and its converter for the source; throws when no converter can be made.
+    std::unique_ptr<Tap> makeTap(const PulseDevice& device, int session);
+    // The armed stream when it records `device`, now ready, as the session's tap with its audio in the batch.
+    bool adoptArmed(const PulseDevice& device);
+    void stopAfter(int graceMs, std::function<void()> done);
     bool tapRunning();
     // Hands the batch to the chunks and the level; nothing when it is empty.
     void takeBatch();
@@ -136,7 +185,7 @@ private:
     std::function<void(const std::string&)> m_onError {};
     std::function<void()> m_onWillStart {};
     std::function<void()> m_onStopped {};
-    bool m_recording {false};
+    std::atomic<bool> m_recording {false};
     // The source the last start pointed at.
     std::optional<DeviceIndex> m_device {};
     bool m_engineDirty {false};
@@ -151,6 +200,16 @@ private:
     int m_session {0};
     // The session whose stopped-source check is already scheduled.
     std::optional<int> m_errorCheckSession {};
+    // Guards the armed stream and the source a press arms; taken before the loop's lock and the batch's mutex.
+    std::mutex m_armMutex;
+    std::unique_ptr<Tap> m_armed;
+    std::optional<PulseDevice> m_armSource {};
+    std::optional<ReleaseMark> m_release {};
+    // When this thread last heard the talk key go down; under `m_batchMutex`.
+    std::optional<std::chrono::steady_clock::time_point> m_pressedAt {};
+    int m_releasesMarked {0};
+    // Main thread: the releases handled so far, which the marks' serials count too.
+    int m_releasesHandled {0};
     AliveGuard m_alive;
 };
 
