@@ -32,6 +32,8 @@ namespace {
 
 // How often a paste looks whether the field changed.
 constexpr std::chrono::milliseconds landingCheckStep {20};
+// The event loop's turn between two looks for the application in front.
+constexpr std::chrono::milliseconds lookGap {50};
 
 ClipboardFormat plainFormat(const std::string& text)
 {
@@ -101,7 +103,11 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
-    const auto app = FrontmostApp::application();
+    auto app = FrontmostApp::application();
+    if (const auto astray = awaitNamed(app)) {
+        m_lastTyped.forget();
+        return outcomeOf(*astray);
+    }
     aimPasteAt(app.windowId, app.pid);
     const Meant meant {ActiveWindow::current(), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
@@ -352,7 +358,9 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
-    const auto app = FrontmostApp::application();
+    auto app = FrontmostApp::application();
+    if (awaitNamed(app))
+        return false;
     aimPasteAt(app.windowId, app.pid);
     // The search serves the paste's own look at the field too (`SharedFocus`).
     const auto focused = LearningProbe::focusedElementPatiently();
@@ -373,6 +381,33 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     if (secureInput())
         return PasteLanding::notLanded;
     return paste(text, rich, chord, LandingCheck::before(), meant, late);
+}
+
+std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(FrontmostApp::Application& app) const
+{
+    if (!app.untold)
+        return std::nullopt;
+    const auto before = FrontmostApp::lastNamedApplication();
+    // A look left unanswered (a busy program) gets the patience of a busy
+    // target's fetch; one answered by all, a moment for a window about to be
+    // marked active. Each look waits on the main thread at most one call's
+    // time-out; the event loop runs between them.
+    EventPump::runUntil(
+        [&app] {
+            app = FrontmostApp::application();
+            return !app.untold;
+        },
+        app.unanswered ? fetchPatience : fetchGrace, lookGap);
+    if (app.untold) {
+        m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
+        return PasteLanding::notLanded;
+    }
+    // Named only now: the one named before is still the one the text is for.
+    if (before && (before->appId != app.appId || before->windowId != app.windowId)) {
+        m_diagnostics.log("inserter: another application is in front than the one named before; nothing is pasted");
+        return PasteLanding::windowChanged;
+    }
+    return std::nullopt;
 }
 
 std::optional<TextInserter::PasteLanding> TextInserter::keysWouldGoAstray(const Meant& meant) const
