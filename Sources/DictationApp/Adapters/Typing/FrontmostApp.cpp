@@ -49,12 +49,6 @@ FrontmostApp::Application FrontmostApp::application()
     if (shared.answer)
         return *shared.answer;
     Application app = lookPastTheDisplay();
-    // A look that every party answered and that names none (a program off
-    // the bus is in front) ends what an earlier one named.
-    if (!app.untold)
-        lastNamed() = app;
-    else if (!app.unanswered)
-        lastNamed().reset();
     // Only the main thread's looks are shared, and only until its event loop
     // turns: a later turn may have seen the user move on.
     if (const auto* core = QCoreApplication::instance(); core && QThread::currentThread() == core->thread()) {
@@ -84,10 +78,15 @@ FrontmostApp::Application FrontmostApp::lookPastTheDisplay()
     return active ? applicationOf(*active) : untold;
 }
 
-std::optional<FrontmostApp::Application>& FrontmostApp::lastNamed()
+std::optional<FrontmostApp::Application>& FrontmostApp::meant()
 {
     static std::optional<Application> named;
     return named;
+}
+
+std::optional<FrontmostApp::Application> FrontmostApp::takeMeant()
+{
+    return std::exchange(meant(), std::nullopt);
 }
 
 FrontmostApp::SharedLook& FrontmostApp::sharedLook()
@@ -146,6 +145,7 @@ void FrontmostApp::prepare()
 AppContext FrontmostApp::current()
 {
     const auto app = application();
+    meant() = app.appId.empty() ? std::nullopt : std::optional(app);
     AppContext context;
     context.appId = app.appId;
     context.windowTitle = app.windowTitle;

@@ -54,10 +54,10 @@ public:
     // party, the main thread's looks within one turn of its event loop share
     // the first one's answer.
     static Application application();
-    // The last application a look past the display named, unless a look that
-    // every party answered named none since: what a look that names one after
+    // The application `current` named last (where a dictation, a command or
+    // a transform began), taken once: what a look that names one only after
     // a wait is compared with.
-    static std::optional<Application> lastNamedApplication() { return lastNamed(); }
+    static std::optional<Application> takeMeant();
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
     static Application applicationOf(const SwayIpc::FocusedWindow& window);
@@ -78,7 +78,7 @@ private:
         bool forgetQueued {false};
     };
     static Application lookPastTheDisplay();
-    static std::optional<Application>& lastNamed();
+    static std::optional<Application>& meant();
     static SharedLook& sharedLook();
 };
 

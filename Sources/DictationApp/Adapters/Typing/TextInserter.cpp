@@ -103,8 +103,9 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
+    const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
-    if (const auto astray = awaitNamed(app)) {
+    if (const auto astray = awaitNamed(app, meantApp)) {
         m_lastTyped.forget();
         return outcomeOf(*astray);
     }
@@ -358,8 +359,9 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
+    const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
-    if (awaitNamed(app))
+    if (awaitNamed(app, meantApp))
         return false;
     aimPasteAt(app.windowId, app.pid);
     // The search serves the paste's own look at the field too (`SharedFocus`).
@@ -383,11 +385,11 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     return paste(text, rich, chord, LandingCheck::before(), meant, late);
 }
 
-std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(FrontmostApp::Application& app) const
+std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
+    FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const
 {
     if (!app.untold)
         return std::nullopt;
-    const auto before = FrontmostApp::lastNamedApplication();
     // A look left unanswered (a busy program) gets the patience of a busy
     // target's fetch; one answered by all, a moment for a window about to be
     // marked active. Each look waits on the main thread at most one call's
@@ -402,9 +404,11 @@ std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(FrontmostApp:
         m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
         return PasteLanding::notLanded;
     }
-    // Named only now: the one named before is still the one the text is for.
-    if (before && (before->appId != app.appId || before->windowId != app.windowId)) {
-        m_diagnostics.log("inserter: another application is in front than the one named before; nothing is pasted");
+    // Named only now: the one named as the dictation began is still the one
+    // the text is for.
+    if (meant && (meant->appId != app.appId || meant->windowId != app.windowId)) {
+        m_diagnostics.log("inserter: another application is in front than the one named as the dictation began; "
+                          "nothing is pasted");
         return PasteLanding::windowChanged;
     }
     return std::nullopt;

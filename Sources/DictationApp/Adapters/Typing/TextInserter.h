@@ -201,9 +201,10 @@ private:
     // looked for again while the event loop runs: within `fetchPatience`
     // where the look went unanswered, else `fetchGrace`. Nothing named still: no key goes
     // out, since Ctrl+V is a command in some programs and nothing tells whose
-    // fetch would be the paste's. Named now, but another than the one named
-    // before the wait: the user moved on.
-    std::optional<PasteLanding> awaitNamed(FrontmostApp::Application& app) const;
+    // fetch would be the paste's. Named now, but another than the one `meant`
+    // as the dictation began: the user moved on.
+    std::optional<PasteLanding> awaitNamed(
+        FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const;
     // Why keys must not go out now: a menu holds the keyboard, or another
     // window than the one meant has it.
     std::optional<PasteLanding> keysWouldGoAstray(const Meant& meant) const;
