@@ -361,8 +361,11 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const Patience::Bound bound;
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
-    if (awaitNamed(app, meantApp))
+    // The text stays on the clipboard, as after any paste that did not land.
+    if (awaitNamed(app, meantApp)) {
+        copyToClipboard(text);
         return false;
+    }
     aimPasteAt(app.windowId, app.pid);
     // The search serves the paste's own look at the field too (`SharedFocus`).
     const auto focused = LearningProbe::focusedElementPatiently();
