@@ -42,9 +42,6 @@ public:
         // missed its call, or marks no window active yet. That tells nothing
         // about what is in front, unlike a look that found no window.
         bool untold {false};
-        // An untold look went unanswered somewhere (a busy application, a
-        // compositor slow to answer): a later look may name one.
-        bool unanswered {false};
 
         bool operator==(const Application&) const = default;
     };

@@ -393,16 +393,16 @@ std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
 {
     if (!app.untold)
         return std::nullopt;
-    // A look left unanswered (a busy program) gets the patience of a busy
-    // target's fetch; one answered by all, a moment for a window about to be
-    // marked active. Each look waits on the main thread at most one call's
-    // time-out; the event loop runs between them.
+    // A busy program, or one whose window is marked active late on a loaded
+    // machine, gets the patience of a busy target's fetch. Each look waits
+    // on the main thread at most one call's time-out; the event loop runs
+    // between them.
     EventPump::runUntil(
         [&app] {
             app = FrontmostApp::application();
             return !app.untold;
         },
-        app.unanswered ? fetchPatience : fetchGrace, lookGap);
+        fetchPatience, lookGap);
     if (app.untold) {
         m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
         return PasteLanding::notLanded;

@@ -198,11 +198,10 @@ private:
         const std::optional<LandingCheck>& field, const Meant& meant, LateVerdict late);
     // Where the look past the display named no application in front (a
     // native Wayland window whose program is busy, or is off the bus), `app`
-    // looked for again while the event loop runs: within `fetchPatience`
-    // where the look went unanswered, else `fetchGrace`. Nothing named still: no key goes
-    // out, since Ctrl+V is a command in some programs and nothing tells whose
-    // fetch would be the paste's. Named now, but another than the one `meant`
-    // as the dictation began: the user moved on.
+    // looked for again while the event loop runs, within `fetchPatience`.
+    // Nothing named still: no key goes out, since Ctrl+V is a command in some
+    // programs and nothing tells whose fetch would be the paste's. Named now,
+    // but another than the one `meant` as the dictation began: the user moved on.
     std::optional<PasteLanding> awaitNamed(
         FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const;
     // Why keys must not go out now: a menu holds the keyboard, or another
