@@ -89,14 +89,6 @@ std::string clipboard()
 // and fr; under ara, where Ctrl+V has no V, the paste is Shift+Insert).
 const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
 
-// A native window's program joins the accessibility bus, and marks its window
-// active there, a while after the window shows: nothing is pasted into a
-// window whose application the desktop does not name.
-bool namedInFront()
-{
-    return waitUntil([] { return !FrontmostApp::application().untold; });
-}
-
 struct Target {
     TargetField::Toolkit toolkit;
     // An X client under XWayland rather than a native Wayland one.
@@ -196,7 +188,6 @@ TEST_P(MutterTyping, PastesIntoTheFieldAndGivesTheUsersClipboardBack)
         << "our session never heard of the user's copy";
     const auto target = field(GetParam());
     ASSERT_TRUE(target->focusedAsItSays());
-    ASSERT_TRUE(namedInFront()) << "the desktop never named the field's application";
     TextInserter inserter(session->clipboard(), *session->keys());
 
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
@@ -240,7 +231,6 @@ TEST_F(MutterTypingAfterTheBackEnd, AsksAgainAndTypesOnceGnomesWindowIsAnswered)
     const auto target
         = field(withX() ? Target {TargetField::Toolkit::gtk, true} : Target {TargetField::Toolkit::qt, false});
     ASSERT_TRUE(target->focusedAsItSays());
-    ASSERT_TRUE(namedInFront()) << "the desktop never named the field's application";
     TextInserter inserter(session->clipboard(), *session->keys());
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt)) << "the paste was not seen to land";
     EXPECT_TRUE(target->waitForText(dictation)) << "the field holds: " << target->text();

@@ -2,6 +2,7 @@
 
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/ActiveApplication.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/SessionDesktopEntries.h"
@@ -67,9 +68,13 @@ FrontmostApp::Application FrontmostApp::lookPastTheDisplay()
     // and a dictation's window must not change names between two looks.
     if (SwayIpc::available()) {
         const auto focused = SwayIpc::focused();
+        // Silence and an empty workspace read alike.
+        untold.unanswered = true;
         return focused ? applicationOf(*focused) : untold;
     }
+    const std::uint64_t unansweredBefore = AccessibleCalls::unanswered();
     const auto active = ActiveApplication::current();
+    untold.unanswered = AccessibleCalls::unanswered() != unansweredBefore;
     return active ? applicationOf(*active) : untold;
 }
 

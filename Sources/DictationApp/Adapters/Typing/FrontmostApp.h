@@ -42,6 +42,11 @@ public:
         // missed its call, or marks no window active yet. That tells nothing
         // about what is in front, unlike a look that found no window.
         bool untold {false};
+        // An untold look went unanswered somewhere (a busy program, a
+        // compositor slow to answer): a later look may name one. One that
+        // every party answered tells that none marks a window active (a
+        // program off the bus, or one that marks no window).
+        bool unanswered {false};
 
         bool operator==(const Application&) const = default;
     };

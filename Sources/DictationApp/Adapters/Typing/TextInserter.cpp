@@ -391,18 +391,22 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
     FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const
 {
-    if (!app.untold)
+    // Every party answered and none marks a window active: the program in
+    // front is off the bus, or shows none active there (GTK 4.8 did not),
+    // and gets the keys it always got.
+    if (!app.untold || !app.unanswered)
         return std::nullopt;
-    // A busy program, or one whose window is marked active late on a loaded
-    // machine, gets the patience of a busy target's fetch. Each look waits
-    // on the main thread at most one call's time-out; the event loop runs
-    // between them.
+    // A busy program gets the patience of a busy target's fetch. Each look
+    // waits on the main thread at most one call's time-out; the event loop
+    // runs between them.
     EventPump::runUntil(
         [&app] {
             app = FrontmostApp::application();
-            return !app.untold;
+            return !app.untold || !app.unanswered;
         },
         fetchPatience, lookGap);
+    if (app.untold && !app.unanswered)
+        return std::nullopt;
     if (app.untold) {
         m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
         return PasteLanding::notLanded;
