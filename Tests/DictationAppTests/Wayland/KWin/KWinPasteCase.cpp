@@ -10,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-
 #include <memory>
 
 namespace zorvi::test {
@@ -24,18 +20,6 @@ namespace ClipboardClient = WaylandClipboardClient;
 
 // Arabic, Cyrillic, CJK and an emoji: none of it on the keyboards of the tests.
 const std::string dictation = "Zorvi مرحبا Привет 你好 👋";
-
-// The session's switch, on as Zorvi sets it: a native window's program joins
-// the accessibility bus as it starts only then, and the bus is what names the
-// application in front (a program off it gets no key pressed).
-bool switchAccessibilityOn()
-{
-    auto enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-    enable << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
-           << QVariant::fromValue(QDBusVariant(true));
-    return QDBusConnection::sessionBus().call(enable).type() == QDBusMessage::ReplyMessage;
-}
 
 std::unique_ptr<TargetField> field(TargetField::Toolkit toolkit, KWinPasteCase::Display display)
 {
@@ -65,7 +49,6 @@ void KWinPasteCase::expectPasteLands(TypingSession& session) const
     ASSERT_TRUE(KWinLayout::use(layout));
     ASSERT_TRUE(session.keys()->available());
     const ClipboardClient::Copy users("the user's own");
-    ASSERT_TRUE(switchAccessibilityOn());
     const auto target = field(toolkit, display);
     ASSERT_TRUE(target->focusedAsItSays());
 
