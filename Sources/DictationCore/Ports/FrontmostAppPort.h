@@ -21,10 +21,18 @@ public:
 
     // Whether text aimed at `target` may go to what is frontmost now: the same
     // application and, when both sides know it, the same window. Another
-    // window or tab of the same application is not the target.
+    // window or tab of the same application is not the target. A look that
+    // named no application (a busy one missed its call, no window marked
+    // active yet) tells nothing: only two named applications that differ
+    // are a switch.
     bool stillShows(const AppContext& target)
     {
-        if (currentAppId() != target.appId)
+        if (target.appId.empty())
+            return true;
+        const std::string now = currentAppId();
+        if (now.empty())
+            return true;
+        if (now != target.appId)
             return false;
         if (!target.windowId)
             return true;

@@ -15,12 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <signal.h>
 
 namespace zorvi::test {
 namespace {
@@ -306,6 +315,106 @@ TEST_F(MutterTerminal, TakesTheDictationThroughItsOwnPasteKeys)
 TEST_F(MutterTerminal, NamesTheApplicationAndWindowInFront)
 {
     expectFrontmostFollowsTheWindowInFront(QStringLiteral("--name"));
+}
+
+// A program paused while the text comes (a busy one) answers no call on the
+// accessibility bus, so nothing names it in front. No key goes out: Ctrl+V
+// is a control character in a terminal, and with no target known any
+// clipboard reader's fetch would pass for the paste. The text is left to be
+// copied with the notice.
+TEST_F(MutterTerminal, PressesNoKeyWhileNoApplicationIsNamedInFront)
+{
+    TerminalTarget screen(
+        {QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"), QStringLiteral("konsole")});
+    ASSERT_TRUE(screen.focused());
+    const auto pid = static_cast<pid_t>(screen.pid());
+    ASSERT_TRUE(waitUntil([pid] { return AccessibleElement::focused(pid).has_value(); }))
+        << "the screen's focus never showed on the accessibility bus";
+    // The dictation begins there.
+    ASSERT_TRUE(waitUntil([] { return !FrontmostApp().current().appId.empty(); }));
+    TextInserter inserter(session->clipboard(), *session->keys());
+
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The looks of one turn of our event loop share one answer: the next is paused.
+    QCoreApplication::processEvents();
+    const InsertOutcome whilePaused = inserter.insert("Recording of 3178 ms.", InsertMode::paste);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(whilePaused, InsertOutcome::failed);
+    EXPECT_FALSE(inserter.watchingFetch()) << "a fetch is awaited for a paste never made";
+
+    // Going again, it takes the keys that came meanwhile before the next
+    // dictation's: only that one's text may show.
+    EXPECT_EQ(inserter.insert("Recording of 3179 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(screen.waitForText("Recording of 3179 ms.")) << screen.text();
+    EXPECT_EQ(screen.text().find('\x16'), std::string::npos) << "Ctrl+V reached the shell";
+}
+
+// A proxy of the accessibility bus, as a sandbox puts between its program
+// and the bus (xdg-dbus-proxy, with nothing filtered).
+class AccessibilityBusProxy {
+public:
+    AccessibilityBusProxy()
+    {
+        const QDBusMessage reply
+            = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
+                QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        m_socket = m_folder.filePath(QStringLiteral("a11y-proxy"));
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral("xdg-dbus-proxy"), {reply.arguments().constFirst().toString(), m_socket});
+        if (m_process.waitForStarted(30000))
+            waitUntil([this] { return m_process.state() != QProcess::Running || QFileInfo::exists(m_socket); }, 30000);
+    }
+    ~AccessibilityBusProxy()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    AccessibilityBusProxy(const AccessibilityBusProxy&) = delete;
+    AccessibilityBusProxy& operator=(const AccessibilityBusProxy&) = delete;
+
+    bool ready() const { return m_process.state() == QProcess::Running && QFileInfo::exists(m_socket); }
+    pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
+    // The bus's address as a program behind it is given it (GTK takes it).
+    QByteArray address() const { return "unix:path=" + QFile::encodeName(m_socket); }
+
+private:
+    QTemporaryDir m_folder {};
+    QString m_socket {};
+    QProcess m_process {};
+};
+
+// The bus names the proxy's process for a program behind it: that process is
+// not the program's, whose own fetch of the paste would then count as
+// another's and end in a false notice. Its process is unknown instead.
+TEST_F(MutterTerminal, NamesNoProcessOfAProgramBehindAProxyOfTheBus)
+{
+    const AccessibilityBusProxy proxy;
+    ASSERT_TRUE(proxy.ready()) << "xdg-dbus-proxy did not start";
+    const QByteArray before = qgetenv("AT_SPI_BUS_ADDRESS");
+    qputenv("AT_SPI_BUS_ADDRESS", proxy.address());
+    const auto target = field({TargetField::Toolkit::gtk, false});
+    qputenv("AT_SPI_BUS_ADDRESS", before);
+    ASSERT_TRUE(target->focusedAsItSays());
+    FrontmostApp::Application app;
+    ASSERT_TRUE(waitUntil([&app] {
+        app = FrontmostApp::application();
+        return !app.untold && !app.appId.empty();
+    })) << "the field's window never showed active on the bus";
+    EXPECT_NE(app.pid, std::optional(proxy.pid()));
+    EXPECT_TRUE(!app.pid || *app.pid == static_cast<pid_t>(target->pid())) << *app.pid;
+
+    TextInserter inserter(session->clipboard(), *session->keys());
+    std::vector<std::string> notFetched;
+    QObject::connect(&inserter, &TextInserter::pasteNotFetched,
+        [&notFetched](const std::string& text, bool) { notFetched.push_back(text); });
+    EXPECT_EQ(inserter.insert(dictation, InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(target->waitForText(dictation)) << target->text();
+    EXPECT_TRUE(waitUntil([&inserter] { return !inserter.watchingFetch(); }));
+    EXPECT_TRUE(notFetched.empty()) << "the program's own fetch was taken for another's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MutterTyping,

@@ -395,7 +395,9 @@ INSTANTIATE_TEST_SUITE_P(Results, NothingToDeliver,
 
 struct WindowCase {
     const char* name;
+    std::string appAtStart;
     std::optional<std::string> atStart;
+    std::string appAtDelivery;
     std::optional<std::string> atDelivery;
     bool typed;
 };
@@ -405,10 +407,12 @@ class TargetWindow : public DictationScenario, public testing::WithParamInterfac
 TEST_P(TargetWindow, TextGoesOnlyIntoTheWindowItWasSpokenFor)
 {
     AppContext start = notes;
+    start.appId = GetParam().appAtStart;
     start.windowId = GetParam().atStart;
     frontmost->setCurrent(start);
     dictate(0, 1.0);
     AppContext now = notes;
+    now.appId = GetParam().appAtDelivery;
     now.windowId = GetParam().atDelivery;
     frontmost->setCurrent(now);
     reply("For the first window");
@@ -422,12 +426,19 @@ TEST_P(TargetWindow, TextGoesOnlyIntoTheWindowItWasSpokenFor)
     }
 }
 
-// Where a reader cannot name windows only the application is compared.
+// Where a reader cannot name windows only the application is compared; a
+// look that named no application at all (a busy one missed its call) tells
+// of no switch either.
 INSTANTIATE_TEST_SUITE_P(Results, TargetWindow,
-    testing::Values(WindowCase {"sameWindow", "0x1a", "0x1a", true},
-        WindowCase {"otherWindowOfTheSameApplication", "0x1a", "0x2b", false},
-        WindowCase {"noWindowAtStart", std::nullopt, "0x2b", true},
-        WindowCase {"noWindowAtDelivery", "0x1a", std::nullopt, true}),
+    testing::Values(WindowCase {"sameWindow", "org.example.Notes", "0x1a", "org.example.Notes", "0x1a", true},
+        WindowCase {"otherWindowOfTheSameApplication", "org.example.Notes", "0x1a", "org.example.Notes", "0x2b", false},
+        WindowCase {"noWindowAtStart", "org.example.Notes", std::nullopt, "org.example.Notes", "0x2b", true},
+        WindowCase {"noWindowAtDelivery", "org.example.Notes", "0x1a", "org.example.Notes", std::nullopt, true},
+        WindowCase {"otherApplication", "org.example.Notes", "0x1a", "org.example.Mail", "0x2b", false},
+        WindowCase {
+            "otherApplicationNoWindows", "org.example.Notes", std::nullopt, "org.example.Mail", std::nullopt, false},
+        WindowCase {"noApplicationAtDelivery", "org.example.Notes", "0x1a", "", std::nullopt, true},
+        WindowCase {"noApplicationAtStart", "", std::nullopt, "org.example.Mail", "0x2b", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)

@@ -2,13 +2,19 @@
 
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/LearningProbe.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/ActiveApplication.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/SessionDesktopEntries.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/X11/ActiveWindow.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <cstdio>
+#include <utility>
 
 namespace zorvi {
 
@@ -39,14 +45,54 @@ FrontmostApp::Application FrontmostApp::application()
     // one has the keyboard.
     if (!app::GraphicalSession::nativeWayland())
         return {};
+    SharedLook& shared = sharedLook();
+    if (shared.answer)
+        return *shared.answer;
+    Application app = lookPastTheDisplay();
+    // Only the main thread's looks are shared, and only until its event loop
+    // turns: a later turn may have seen the user move on.
+    if (const auto* core = QCoreApplication::instance(); core && QThread::currentThread() == core->thread()) {
+        shared.answer = app;
+        if (!std::exchange(shared.forgetQueued, true)) {
+            QTimer::singleShot(0, core, [] { sharedLook() = {}; });
+        }
+    }
+    return app;
+}
+
+FrontmostApp::Application FrontmostApp::lookPastTheDisplay()
+{
+    Application untold;
+    untold.untold = true;
     // On sway its own answer only: the bus names the same window otherwise,
     // and a dictation's window must not change names between two looks.
     if (SwayIpc::available()) {
         const auto focused = SwayIpc::focused();
-        return focused ? applicationOf(*focused) : Application {};
+        // Silence and an empty workspace read alike.
+        untold.unanswered = true;
+        return focused ? applicationOf(*focused) : untold;
     }
+    const std::uint64_t unansweredBefore = AccessibleCalls::unanswered();
     const auto active = ActiveApplication::current();
-    return active ? applicationOf(*active) : Application {};
+    untold.unanswered = AccessibleCalls::unanswered() != unansweredBefore;
+    return active ? applicationOf(*active) : untold;
+}
+
+std::optional<FrontmostApp::Application>& FrontmostApp::meant()
+{
+    static std::optional<Application> named;
+    return named;
+}
+
+std::optional<FrontmostApp::Application> FrontmostApp::takeMeant()
+{
+    return std::exchange(meant(), std::nullopt);
+}
+
+FrontmostApp::SharedLook& FrontmostApp::sharedLook()
+{
+    static SharedLook look;
+    return look;
 }
 
 FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window)
@@ -99,6 +145,7 @@ void FrontmostApp::prepare()
 AppContext FrontmostApp::current()
 {
     const auto app = application();
+    meant() = app.appId.empty() ? std::nullopt : std::optional(app);
     AppContext context;
     context.appId = app.appId;
     context.windowTitle = app.windowTitle;

@@ -37,12 +37,29 @@ public:
         // native window's application id, or its name on the bus, in both.
         std::string windowClass {};
         std::string windowInstance {};
+        // Where the compositor or the bus is asked (a native Wayland window
+        // has the keyboard), the look named nothing: a busy application
+        // missed its call, or marks no window active yet. That tells nothing
+        // about what is in front, unlike a look that found no window.
+        bool untold {false};
+        // An untold look went unanswered somewhere (a busy program, a
+        // compositor slow to answer): a later look may name one. One that
+        // every party answered tells that none marks a window active (a
+        // program off the bus, or one that marks no window).
+        bool unanswered {false};
 
         bool operator==(const Application&) const = default;
     };
 
-    // Empty fields when there is no active window.
+    // Empty fields when there is no active window. Where the compositor or
+    // the bus is asked, each of which may keep a look waiting for a busy
+    // party, the main thread's looks within one turn of its event loop share
+    // the first one's answer.
     static Application application();
+    // The application `current` named last (where a dictation, a command or
+    // a transform began), taken once: what a look that names one only after
+    // a wait is compared with.
+    static std::optional<Application> takeMeant();
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
     static Application applicationOf(const SwayIpc::FocusedWindow& window);
@@ -56,6 +73,15 @@ public:
     std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
     std::optional<std::string> currentWindowId() override;
+
+private:
+    struct SharedLook {
+        std::optional<Application> answer {};
+        bool forgetQueued {false};
+    };
+    static Application lookPastTheDisplay();
+    static std::optional<Application>& meant();
+    static SharedLook& sharedLook();
 };
 
 } // namespace zorvi

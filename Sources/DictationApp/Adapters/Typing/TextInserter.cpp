@@ -32,6 +32,8 @@ namespace {
 
 // How often a paste looks whether the field changed.
 constexpr std::chrono::milliseconds landingCheckStep {20};
+// The event loop's turn between two looks for the application in front.
+constexpr std::chrono::milliseconds lookGap {50};
 
 ClipboardFormat plainFormat(const std::string& text)
 {
@@ -115,7 +117,12 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
-    const auto app = FrontmostApp::application();
+    const auto meantApp = FrontmostApp::takeMeant();
+    auto app = FrontmostApp::application();
+    if (const auto astray = awaitNamed(app, meantApp)) {
+        m_lastTyped.forget();
+        return outcomeOf(*astray);
+    }
     aimPasteAt(app.windowId, app.pid);
     const Meant meant {ActiveWindow::current(), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
@@ -366,7 +373,13 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
-    const auto app = FrontmostApp::application();
+    const auto meantApp = FrontmostApp::takeMeant();
+    auto app = FrontmostApp::application();
+    // The text stays on the clipboard, as after any paste that did not land.
+    if (awaitNamed(app, meantApp)) {
+        copyToClipboard(text);
+        return false;
+    }
     aimPasteAt(app.windowId, app.pid);
     // The search serves the paste's own look at the field too (`SharedFocus`).
     const auto focused = LearningProbe::focusedElementPatiently();
@@ -387,6 +400,39 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     if (secureInput())
         return PasteLanding::notLanded;
     return paste(text, rich, chord, LandingCheck::before(), meant, late);
+}
+
+std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
+    FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const
+{
+    // Every party answered and none marks a window active: the program in
+    // front is off the bus, or shows none active there (GTK 4.8 did not),
+    // and gets the keys it always got.
+    if (!app.untold || !app.unanswered)
+        return std::nullopt;
+    // A busy program gets the patience of a busy target's fetch. Each look
+    // waits on the main thread at most one call's time-out; the event loop
+    // runs between them.
+    EventPump::runUntil(
+        [&app] {
+            app = FrontmostApp::application();
+            return !app.untold || !app.unanswered;
+        },
+        fetchPatience, lookGap);
+    if (app.untold && !app.unanswered)
+        return std::nullopt;
+    if (app.untold) {
+        m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
+        return PasteLanding::notLanded;
+    }
+    // Named only now: the one named as the dictation began is still the one
+    // the text is for.
+    if (meant && (meant->appId != app.appId || meant->windowId != app.windowId)) {
+        m_diagnostics.log("inserter: another application is in front than the one named as the dictation began; "
+                          "nothing is pasted");
+        return PasteLanding::windowChanged;
+    }
+    return std::nullopt;
 }
 
 std::optional<TextInserter::PasteLanding> TextInserter::keysWouldGoAstray(const Meant& meant) const

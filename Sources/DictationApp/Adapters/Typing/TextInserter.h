@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Adapters/Typing/FetchWatch.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/LandingCheck.h"
 #include "Adapters/Typing/RichPasteForms.h"
 #include "Output/LastTyped.h"
@@ -32,7 +33,9 @@ class SyntheticKeys;
 // of the application (Ctrl+V; Ctrl+Shift+V in terminals; Shift+Insert in
 // editors whose Ctrl+V is a command; the primary selection and Shift+Insert in
 // terminals without a clipboard key), after which the user's clipboard is put
-// back. Where no key pastes in every state of the program, none is pressed.
+// back. Where no key pastes in every state of the program, none is pressed;
+// nor where the program in front is too busy for the desktop to name it
+// (`awaitNamed`).
 // A paste counts only once it is seen to land: the target fetched the text
 // and the field changed. One that did not land leaves the text on the
 // clipboard, never the user's old content over it; one that nothing can
@@ -200,6 +203,15 @@ private:
     // The same, with the field as it stands before the paste already read.
     PasteLanding paste(const std::string& text, const std::optional<RichPasteForms>& rich, PasteChord chord,
         const std::optional<LandingCheck>& field, const Meant& meant, LateVerdict late);
+    // Where the look past the display named no application in front because
+    // a call went unanswered (a native Wayland window whose program is busy),
+    // `app` looked for again while the event loop runs, within
+    // `fetchPatience`. Still unanswered: no key goes out, since Ctrl+V is a
+    // command in some programs (a terminal's) and nothing tells whose fetch
+    // would be the paste's. Named now, but another than the one `meant` as
+    // the dictation began: the user moved on.
+    std::optional<PasteLanding> awaitNamed(
+        FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const;
     // Why keys must not go out now: a menu holds the keyboard, or another
     // window than the one meant has it.
     std::optional<PasteLanding> keysWouldGoAstray(const Meant& meant) const;

@@ -36,14 +36,15 @@ std::vector<BusApplication> otherApplications()
 std::optional<ActiveApplication> ActiveApplication::current()
 {
     const auto apps = otherApplications();
-    // Each application's name and windows, then every window's states and
-    // title: two round trips, each into all applications at once.
+    // Each application's windows, then every window's states and title with
+    // the names of the applications that have windows: two round trips, each
+    // into all applications at once. A program that does not answer is asked
+    // one call only, so that it costs a look one call's time-out.
     std::vector<std::unique_ptr<AccessibleCalls>> roots;
-    std::vector<std::pair<AccessibleCalls::Read, AccessibleCalls::Read>> rootReads;
+    std::vector<AccessibleCalls::Read> childReads;
     for (const BusApplication& app : apps) {
         roots.push_back(std::make_unique<AccessibleCalls>(app.address));
-        rootReads.emplace_back(roots.back()->property(accessibleInterface, "Name"),
-            roots.back()->method(accessibleInterface, "GetChildren"));
+        childReads.push_back(roots.back()->method(accessibleInterface, "GetChildren"));
     }
     struct Window {
         std::size_t app;
@@ -53,12 +54,14 @@ std::optional<ActiveApplication> ActiveApplication::current()
         AccessibleCalls::Read title;
     };
     std::vector<Window> windows;
+    std::vector<std::optional<AccessibleCalls::Read>> nameReads(roots.size());
     for (std::size_t index = 0; index < roots.size(); ++index) {
         roots[index]->wait();
-        for (auto& window :
-            roots[index]->objects(rootReads[index].second).value_or(std::vector<AccessibleAddress> {})) {
+        for (auto& window : roots[index]->objects(childReads[index]).value_or(std::vector<AccessibleAddress> {})) {
             if (!refersToObject(window))
                 continue;
+            if (!nameReads[index])
+                nameReads[index] = roots[index]->property(accessibleInterface, "Name");
             auto calls = std::make_unique<AccessibleCalls>(window);
             const auto states = calls->method(accessibleInterface, "GetState");
             const auto title = calls->property(accessibleInterface, "Name");
@@ -79,8 +82,9 @@ std::optional<ActiveApplication> ActiveApplication::current()
         if (found)
             continue;
         foundApp = window.app;
-        found = ActiveApplication {roots[window.app]->text(rootReads[window.app].first).value_or(""),
-            apps[window.app].pid, window.address, window.calls->text(window.title).value_or("")};
+        roots[window.app]->wait();
+        found = ActiveApplication {roots[window.app]->text(*nameReads[window.app]).value_or(""), apps[window.app].pid,
+            window.address, window.calls->text(window.title).value_or("")};
     }
     return found;
 }

@@ -2,9 +2,28 @@
 
 #include "Platform/Accessibility/AccessibleCalls.h"
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace zorvi {
+
+namespace {
+
+// A sandboxed program reaches the bus through a proxy of it, and the bus
+// daemon names the proxy's process: that one is not the program, and would
+// pass the program's own clipboard fetch off as another's. A process whose
+// name cannot be read cannot be vouched for either.
+bool programsOwn(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name))
+        return false;
+    return name != "xdg-dbus-proxy";
+}
+
+} // namespace
 
 std::vector<BusApplication> BusApplication::listed()
 {
@@ -29,8 +48,8 @@ std::vector<BusApplication> BusApplication::listed()
     for (std::size_t index = 0; index < addresses.size(); ++index) {
         questions[index]->wait();
         const auto process = questions[index]->number(reads[index]);
-        apps.push_back({std::move(addresses[index]),
-            process && *process > 0 ? std::optional(static_cast<pid_t>(*process)) : std::nullopt});
+        const auto pid = process && *process > 0 ? std::optional(static_cast<pid_t>(*process)) : std::nullopt;
+        apps.push_back({std::move(addresses[index]), pid && programsOwn(*pid) ? pid : std::nullopt});
     }
     return apps;
 }

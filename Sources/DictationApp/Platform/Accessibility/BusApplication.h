@@ -9,7 +9,9 @@
 namespace zorvi {
 
 // An application on the accessibility bus, as the registry lists it, with its
-// process as the bus daemon names it (none where it did not say).
+// process as the bus daemon names it: none where it did not say, or where the
+// process it names is a proxy of the bus that the program (a sandboxed one)
+// reaches it through.
 struct BusApplication {
     AccessibleAddress address;
     std::optional<pid_t> pid {};

@@ -59,11 +59,14 @@ std::optional<FocusedWindow> focusedWindow(std::string_view tree);
 
 // The session names sway's command socket, and it is there.
 bool available();
+// How long one look waits for the whole reply: the look runs on the main
+// thread, several times in a dictation, and a compositor that does not answer
+// in time tells nothing (a look that names no window is no switch).
+inline constexpr std::chrono::milliseconds lookLimit {250};
+
 // Asks the sway of `$SWAYSOCK`, waiting at most `limit` for the whole reply;
-// nothing without sway, or when it does not answer in time. The bound is
-// generous: a loaded compositor answers late, and a window without a name
-// between two looks would pass for another.
-std::optional<FocusedWindow> focused(std::chrono::milliseconds limit = std::chrono::seconds(2));
+// nothing without sway, or when it does not answer in time.
+std::optional<FocusedWindow> focused(std::chrono::milliseconds limit = lookLimit);
 
 } // namespace SwayIpc
 

@@ -1,13 +1,22 @@
 #include "Platform/Wayland/SwayIpc.h"
 
+#include "Adapters/Typing/FrontmostApp.h"
+
+#include <QCoreApplication>
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <poll.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -74,12 +83,14 @@ TEST(SwayIpc, ReadsOnlyHeadersThatCarryTheMagicAndASensibleLength)
     EXPECT_EQ(SwayIpc::header(huge), std::nullopt);
 }
 
-// A command socket that answers as sway does, in pieces, or never.
+// A command socket that answers as sway does, in pieces, or never; it
+// counts the connections it took once it is gone.
 class FakeSway {
 public:
     enum class Answer { inPieces, never };
 
-    FakeSway(Answer answer, std::string reply)
+    FakeSway(Answer answer, std::string reply, int* connections = nullptr)
+        : m_connections(connections)
     {
         const std::string path = m_folder.filePath(QStringLiteral("sway-ipc.sock")).toStdString();
         sockaddr_un address {};
@@ -87,41 +98,60 @@ public:
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 1);
+        ::listen(m_listener, 8);
         ::setenv("SWAYSOCK", path.c_str(), 1);
         m_thread = std::thread([this, answer, reply = std::move(reply)] {
-            const int client = ::accept(m_listener, nullptr, nullptr);
-            if (client < 0)
-                return;
-            std::string request(SwayIpc::headerSize, '\0');
-            const bool asked
-                = ::recv(client, request.data(), request.size(), MSG_WAITALL) == static_cast<ssize_t>(request.size());
-            if (answer == Answer::inPieces && asked
-                && SwayIpc::header(request) == SwayIpc::Header {0, SwayIpc::getTree}) {
-                const std::string whole = SwayIpc::message(SwayIpc::getTree, reply);
-                for (std::size_t at = 0; at < whole.size(); at += 5) {
-                    ::send(client, whole.data() + at, std::min<std::size_t>(5, whole.size() - at), MSG_NOSIGNAL);
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::vector<int> clients;
+            // Once told to end, the connections still queued are taken too.
+            for (;;) {
+                pollfd entry {m_listener, POLLIN, 0};
+                const bool done = m_done;
+                if (::poll(&entry, 1, done ? 0 : 5) <= 0) {
+                    if (done)
+                        break;
+                    continue;
                 }
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                if (client < 0)
+                    break;
+                clients.push_back(client);
+                if (answer == Answer::inPieces)
+                    answerInPieces(client, reply);
             }
-            while (!m_done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ::close(client);
+            m_taken = static_cast<int>(clients.size());
+            for (const int client : clients)
+                ::close(client);
         });
     }
 
     ~FakeSway()
     {
         m_done = true;
-        ::shutdown(m_listener, SHUT_RDWR);
         m_thread.join();
         ::close(m_listener);
         ::unsetenv("SWAYSOCK");
+        if (m_connections)
+            *m_connections = m_taken;
     }
 
 private:
+    static void answerInPieces(int client, const std::string& reply)
+    {
+        std::string request(SwayIpc::headerSize, '\0');
+        if (::recv(client, request.data(), request.size(), MSG_WAITALL) != static_cast<ssize_t>(request.size())
+            || SwayIpc::header(request) != SwayIpc::Header {0, SwayIpc::getTree})
+            return;
+        const std::string whole = SwayIpc::message(SwayIpc::getTree, reply);
+        for (std::size_t at = 0; at < whole.size(); at += 5) {
+            ::send(client, whole.data() + at, std::min<std::size_t>(5, whole.size() - at), MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
     QTemporaryDir m_folder {};
     int m_listener {-1};
+    int* m_connections {nullptr};
+    int m_taken {0};
     std::atomic<bool> m_done {false};
     std::thread m_thread {};
 };
@@ -136,9 +166,68 @@ TEST(SwayIpc, AsksTheSocketSwaysockNamesAndGivesUpOnOneThatIsSilent)
     }
     {
         const FakeSway sway(FakeSway::Answer::never, {});
-        EXPECT_EQ(SwayIpc::focused(std::chrono::milliseconds(100)), std::nullopt);
+        EXPECT_EQ(SwayIpc::focused(), std::nullopt);
     }
     EXPECT_EQ(SwayIpc::focused(), std::nullopt) << "asked without SWAYSOCK";
+}
+
+// The session as a native Wayland one on sway, with no X display to name a window.
+class SwaySession {
+public:
+    SwaySession()
+    {
+        for (auto& [name, value] : m_saved) {
+            if (const char* was = std::getenv(name))
+                value = was;
+        }
+        ::unsetenv("DISPLAY");
+        ::setenv("WAYLAND_DISPLAY", "zorvi-test-wayland", 1);
+    }
+    ~SwaySession()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+private:
+    std::array<std::pair<const char*, std::optional<std::string>>, 2> m_saved {
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}};
+};
+
+// Every look waits on the main thread, and several ask in one step of a
+// dictation: a compositor that does not answer is waited for once per turn
+// of the event loop, and its silence names no application, which is not
+// "none in front".
+TEST(SwayIpc, ASilentCompositorIsAskedOncePerTurnOfTheEventLoop)
+{
+    const SwaySession session;
+    int connections = 0;
+    {
+        const FakeSway sway(FakeSway::Answer::never, {}, &connections);
+        const auto first = FrontmostApp::application();
+        EXPECT_TRUE(first.untold);
+        EXPECT_EQ(first.appId, "");
+        EXPECT_EQ(FrontmostApp::application(), first);
+        EXPECT_EQ(FrontmostApp().currentAppId(), "");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(FrontmostApp::application().untold);
+    }
+    EXPECT_EQ(connections, 2) << "one look in each of two turns of the event loop";
+
+    // An answer, once the turn that shared the silence is over, names the window.
+    QCoreApplication::processEvents();
+    const FakeSway sway(FakeSway::Answer::inPieces, tree("true", "false", "false"));
+    const auto named = FrontmostApp::application();
+    EXPECT_FALSE(named.untold);
+    EXPECT_EQ(named.windowClass, "foot");
+    EXPECT_EQ(named.windowId, "sway:7");
+    QCoreApplication::processEvents();
 }
 
 } // namespace
