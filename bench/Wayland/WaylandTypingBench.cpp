@@ -215,7 +215,7 @@ void resultToTextInNativeField(benchmark::State& state)
         // The user's clipboard, held by another client and read ahead while
         // the service writes; the last paste's restore is over.
         d.seat.users = std::make_unique<UsersCopy>("the user's own");
-        test::settle(static_cast<int>(TextInserter::restoreDelay.count()) + 200);
+        test::settle(static_cast<int>((TextInserter::restoreDelay + TextInserter::restoreQuiet).count()) + 200);
         d.seat.inserter->readAhead();
         const std::string word = nextWord(d);
         const auto start = Clock::now();

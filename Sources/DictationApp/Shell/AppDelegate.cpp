@@ -163,7 +163,7 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
     // On a native Wayland desktop the display (XWayland's) hears keys only
     // while an X application has the focus: other sources come first there.
     if (app::GraphicalSession::nativeWayland())
-        m_keyTap = std::make_shared<WaylandKeyTap>(CachedSettings(m_defaults).uiLanguage());
+        m_keyTap = std::make_shared<WaylandKeyTap>(CachedSettings(m_defaults).uiLanguage(), m_diagnostics);
     else
         m_keyTap = std::make_shared<X11KeyTap>();
     m_hotkey = std::make_unique<HotkeyMonitor>(

@@ -29,6 +29,8 @@ void FallbackKeyTap::stop()
 
 bool FallbackKeyTap::permitted(TapMode mode) const
 {
+    if (m_running)
+        return m_running->permitted(mode);
     return std::any_of(
         m_sources.begin(), m_sources.end(), [&](const KeyTapPort* source) { return source->permitted(mode); });
 }

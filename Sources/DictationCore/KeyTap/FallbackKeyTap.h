@@ -15,7 +15,10 @@ public:
 
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
-    // Any source could run in the mode.
+    // While a source runs, whether it still may: one that lost its source
+    // for good (a session the desktop refused after it started) is blocked,
+    // and the run starts over with the others. Otherwise, whether any source
+    // could run in the mode.
     bool permitted(TapMode mode) const override;
     // From the running source, else from the first one that can listen.
     std::optional<HeldInput> held() const override;

@@ -2,7 +2,9 @@
 
 #include "Text/Unicode.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace zorvi::ServerSupervisorPolicy {
@@ -56,6 +58,16 @@ Seconds restartDelay(RetryBackoff& backoff, TimePoint launchedAt, TimePoint now)
     if (now - launchedAt > stableUptime)
         backoff.reset();
     return backoff.next();
+}
+
+Seconds healthCheckDelay(Seconds first, int slowLooks)
+{
+    return first * std::ldexp(1.0, std::clamp(slowLooks, 0, slowLooksLimit));
+}
+
+Unanswered unanswered(bool listening, int slowLooks)
+{
+    return listening && slowLooks < slowLooksLimit ? Unanswered::lookAgain : Unanswered::endServer;
 }
 
 } // namespace zorvi::ServerSupervisorPolicy

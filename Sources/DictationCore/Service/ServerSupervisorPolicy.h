@@ -33,6 +33,22 @@ bool shouldRotateLog(std::uintmax_t logBytes);
 // The wait before the next launch after an exit at `now` of a server launched at `launchedAt`.
 Seconds restartDelay(RetryBackoff& backoff, TimePoint launchedAt, TimePoint now);
 
+// A server that is up and listening but whose socket has not connected yet
+// may only be slow to start on a loaded machine: the health check looks at
+// it again, later at each look, rather than ending it and starting the same
+// slow start over. `slowLooks` counts the looks in a row, across launches,
+// that found a server so; a look that finds it answering sets it back to 0.
+inline constexpr int slowLooksLimit {4};
+
+// How long after a launch, or after the last look, the next look comes:
+// `first`, doubled for each slow look, at most `slowLooksLimit` times.
+Seconds healthCheckDelay(Seconds first, int slowLooks);
+
+// What a look that found the server not answering does with it: one not
+// listening, or slow at `slowLooksLimit` looks already, is hung and ended.
+enum class Unanswered { endServer, lookAgain };
+Unanswered unanswered(bool listening, int slowLooks);
+
 } // namespace ServerSupervisorPolicy
 
 } // namespace zorvi

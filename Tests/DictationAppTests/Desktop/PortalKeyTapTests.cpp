@@ -15,6 +15,8 @@
 #include <atomic>
 #include <gmock/gmock.h>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace zorvi {
 namespace {
@@ -99,23 +101,21 @@ public:
                 const std::lock_guard lock(m_mutex);
                 m_created = ids;
             }
+            if (holdsSession.load()) {
+                // A back end that does not answer yet: not even the call
+                // that asks for the session returns.
+                message.setDelayedReply(true);
+                const std::lock_guard lock(m_mutex);
+                m_held = {message, options};
+                return true;
+            }
             if (const uint failure = sessionFailure.load(); failure != 0) {
                 // Accepted, then refused in the answer: what the portal does
                 // when its back end has no global shortcuts.
                 test::respondAsPortal(message, connection, options, {}, failure);
                 return true;
             }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
-                    + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
-            }
-            QVariantMap results {{QStringLiteral("session_handle"), session()}};
-            // A back end that registers the shortcuts named with the session
-            // lists them in its answer.
-            if (takesShortcutsWithSession)
-                results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(described(created())));
-            test::respondAsPortal(message, connection, options, results);
+            createSession(message, connection, options);
             return true;
         }
         if (message.member() == QStringLiteral("BindShortcuts")
@@ -132,7 +132,40 @@ public:
         return false;
     }
 
+    // Whether a session's request is held unanswered (`holdsSession`).
+    bool holding() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_held.has_value();
+    }
+    // The back end answers at last: the session held is created.
+    void answerHeldSession()
+    {
+        std::optional<std::pair<QDBusMessage, QVariantMap>> held;
+        {
+            const std::lock_guard lock(m_mutex);
+            held.swap(m_held);
+        }
+        if (held)
+            createSession(held->first, m_bus, held->second);
+    }
+
 private:
+    void createSession(const QDBusMessage& message, const QDBusConnection& connection, const QVariantMap& options)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
+                + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
+        }
+        QVariantMap results {{QStringLiteral("session_handle"), session()}};
+        // A back end that registers the shortcuts named with the session
+        // lists them in its answer.
+        if (takesShortcutsWithSession)
+            results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(described(created())));
+        test::respondAsPortal(message, connection, options, results);
+    }
+
     // The shortcuts as the portal lists them, each with the keys the user gave it.
     QList<Shortcut> described(const QStringList& ids) const
     {
@@ -166,6 +199,9 @@ public:
     std::atomic<uint> sessionFailure {0};
     // Registers the shortcuts named with the session, as KDE's back end does.
     std::atomic<bool> takesShortcutsWithSession {false};
+    // Answers no session request until `answerHeldSession`, as KDE's back
+    // end while it is not up yet.
+    std::atomic<bool> holdsSession {false};
 
 private:
     const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
@@ -175,6 +211,7 @@ private:
     QStringList m_created;
     QString m_session;
     QMap<QString, QString> m_triggers;
+    std::optional<std::pair<QDBusMessage, QVariantMap>> m_held;
 };
 
 struct RecordingSink final : TapSink {
@@ -247,6 +284,7 @@ TEST_F(PortalKeyTapTest, ABackEndThatTookTheShortcutsWithTheSessionIsNotAskedToB
 {
     portal.takesShortcutsWithSession = true;
     ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return tap.desktopKeys().has_value(); }));
     EXPECT_EQ(portal.created(), (QStringList {QStringLiteral("pushToTalk"), QStringLiteral("handsFree")}));
     settle(300);
     EXPECT_TRUE(portal.bound().isEmpty()) << "binding there opens the desktop's settings";
@@ -264,7 +302,11 @@ TEST_F(PortalKeyTapTest, TellsTheKeysTheDesktopHoldsForTheShortcuts)
     portal.setTriggers({{QStringLiteral("pushToTalk"), QStringLiteral("F9")}});
     EXPECT_EQ(tap.desktopKeys(), std::nullopt) << "no session yet";
     ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
-    EXPECT_EQ(tap.desktopKeys(), (DesktopKeys {{{A::pushToTalk, "F9"}}}));
+    // Told as the session comes, after the start returned.
+    ASSERT_TRUE(waitUntil([&] { return sink.keys.size() == 1; }));
+    EXPECT_EQ(sink.keys.front(), (DesktopKeys {{{A::pushToTalk, "F9"}}}));
+    EXPECT_EQ(tap.desktopKeys(), sink.keys.front());
+    sink.keys.clear();
 
     // As the press test above: the subscriptions are in place once a press arrives.
     ASSERT_TRUE(waitUntil([&] {
@@ -299,14 +341,40 @@ TEST_F(PortalKeyTapTest, ABackEndThatBindsTellsTheKeysItsUserGaveInItsAnswer)
     EXPECT_EQ(tap.desktopKeys(), sink.keys.back());
 }
 
-TEST_F(PortalKeyTapTest, ASessionThePortalRefusesIsAFailureAndTheTapIsNoLongerPermitted)
+TEST_F(PortalKeyTapTest, ASessionThePortalRefusesIsALostSourceAndTheTapIsNoLongerPermitted)
 {
     portal.sessionFailure = 2;
     ASSERT_TRUE(tap.permitted(TapMode::listenOnly));
-    EXPECT_FALSE(tap.start(TapMode::listenOnly, sink));
+    // The answer comes after the start returned.
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return sink.lost == 1; }));
     EXPECT_FALSE(tap.permitted(TapMode::listenOnly)) << "the next tap in line is tried";
-    EXPECT_EQ(sink.lost, 0) << "a tap that never started loses no source";
+    EXPECT_FALSE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(tap.desktopKeys(), std::nullopt);
     EXPECT_TRUE(portal.bound().isEmpty());
+}
+
+// KDE's portal whose back end is not up yet answers neither the call that
+// asks for the session nor the request: the start does not wait for it, and
+// the shortcuts work once it answers.
+TEST_F(PortalKeyTapTest, AStartDoesNotWaitForAPortalThatDoesNotAnswerYet)
+{
+    portal.holdsSession = true;
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_TRUE(waitUntil([&] { return portal.holding(); })) << "asked while the start had returned";
+    EXPECT_EQ(tap.desktopKeys(), std::nullopt) << "no session yet";
+    EXPECT_EQ(sink.lost, 0);
+    portal.answerHeldSession();
+    ASSERT_TRUE(waitUntil([&] { return portal.bound().size() == 2; }));
+    // As the press test above: the subscriptions are in place once a press arrives.
+    EXPECT_TRUE(waitUntil([&] {
+        portal.press(QStringLiteral("pushToTalk"), true, portal.session());
+        portal.press(QStringLiteral("pushToTalk"), false, portal.session());
+        settle(50);
+        return sink.hits.size() >= 2;
+    }));
+    EXPECT_EQ(sink.hits.front(), (ShortcutHit {ShortcutAction::pushToTalk, ShortcutPhase::down}));
+    EXPECT_EQ(sink.lost, 0);
 }
 
 TEST(PortalKeyTapWithoutPortal, IsNotPermittedAndDoesNotStart)

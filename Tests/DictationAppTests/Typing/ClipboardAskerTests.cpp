@@ -155,6 +155,49 @@ TEST_P(ClipboardAsker, TheTextArrivesOrIsToldOfAndStays)
     }
 }
 
+// A target busy when the first new content came, asking for its forms only
+// after the paste key it dropped, is still waited for at the next pastes:
+// one slow answer does not strike it off.
+TEST(ClipboardAskerLate, ATargetSlowToAskOnceGetsTheNextTexts)
+{
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    const OtherClient::Copy users("the user's own copy");
+    OwnerWatchingTarget target({QStringLiteral("--asks-forms"), QStringLiteral("--first-asks-late"),
+        QString::number(4 * Clipboard::formsAskedLimit.count())});
+    ASSERT_TRUE(target.frontmost());
+    inserter.insert("first words", InsertMode::paste);
+    ASSERT_TRUE(waitUntil([&] { return target.dropped() == 1; }));
+    for (const std::string text : {"second words", "third words"}) {
+        const std::size_t before = target.pasted().size();
+        EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted) << text;
+        ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == before + 1; })) << text;
+        EXPECT_NE(target.pasted().back().find(text), std::string::npos) << target.pasted().back();
+    }
+    EXPECT_EQ(target.dropped(), 1);
+}
+
+// A target that asks for one form after another, the last well after the
+// restore's first moment, gets the dictation at each; the user's clipboard
+// comes back once it stopped asking.
+TEST(ClipboardRestore, WaitsUntilTheTargetStopsAsking)
+{
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    const OtherClient::Copy users("the user's own copy");
+    // Each 200 ms after the last: the sixth comes after `restoreDelay`.
+    constexpr int fetchesAgain = 5;
+    static_assert(fetchesAgain * 200 > TextInserter::restoreDelay.count());
+    OwnerWatchingTarget target({QStringLiteral("--fetches-again"), QString::number(fetchesAgain)});
+    ASSERT_TRUE(target.frontmost());
+    EXPECT_EQ(inserter.insert("spread out words", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == fetchesAgain + 1; }));
+    EXPECT_EQ(target.pasted(), std::vector<std::string>(fetchesAgain + 1, "spread out words"));
+    EXPECT_TRUE(waitUntil([] { return OtherClient::readClipboard() == "the user's own copy"; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, ClipboardAsker,
     testing::Values(AskerCase {"AsksFormsFirst", {QStringLiteral("--asks-forms")}, false, "the user's own copy", true},
         AskerCase {

@@ -87,7 +87,7 @@ TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStay
         // stays for the user to paste by hand.
         EXPECT_FALSE(inserter.pasteExactly("not landed", std::nullopt));
         EXPECT_EQ(ClipboardClient::read(), "not landed");
-        settle(static_cast<int>(TextInserter::restoreDelay.count()) + 300);
+        settle(static_cast<int>((TextInserter::restoreDelay + TextInserter::restoreQuiet).count()) + 300);
         EXPECT_EQ(ClipboardClient::read(), "not landed");
     }
 
@@ -98,7 +98,7 @@ TEST(WaylandClipboard, APasteNobodyFetchesLeavesTheTextAndACopyMadeMeanwhileStay
     ASSERT_TRUE(target->waitForText("dictated"));
     // The user copies something before the restore: theirs stays.
     const ClipboardClient::Copy newer("newer");
-    settle(static_cast<int>(TextInserter::restoreDelay.count()) + 300);
+    settle(static_cast<int>((TextInserter::restoreDelay + TextInserter::restoreQuiet).count()) + 300);
     EXPECT_EQ(ClipboardClient::read(), "newer");
 }
 

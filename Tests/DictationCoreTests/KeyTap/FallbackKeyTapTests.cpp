@@ -59,5 +59,23 @@ TEST_F(FallbackKeyTapTest, NoSourceForTheModeMeansNoRunAndNoPermission)
     EXPECT_EQ(tap.held(), HeldInput {{KeyCode::rightAlt}}) << "asked of the first source that can listen";
 }
 
+// A source that may no longer run after it started (the desktop refused its
+// session late) blocks the run, so that the run starts over with the others.
+TEST_F(FallbackKeyTapTest, ARunningSourceThatMayNoLongerRunBlocksTheRunUntilItStartsOver)
+{
+    display.setPermitted(TapMode::listenOnly, false);
+    devices.setPermitted(TapMode::listenOnly, false);
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    ASSERT_EQ(tap.name(), "portal");
+    devices.setPermitted(TapMode::listenOnly, true);
+    EXPECT_TRUE(tap.permitted(TapMode::listenOnly));
+    portal.setPermitted(TapMode::listenOnly, false);
+    EXPECT_FALSE(tap.permitted(TapMode::listenOnly)) << "though another source could run";
+    tap.stop();
+    EXPECT_TRUE(tap.permitted(TapMode::listenOnly));
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(tap.name(), "evdev");
+}
+
 } // namespace
 } // namespace zorvi

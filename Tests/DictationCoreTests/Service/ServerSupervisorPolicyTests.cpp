@@ -65,3 +65,61 @@ TEST(ServerSupervisorPolicy, RestartBackoffResetsOnlyAfterThirtySecondsOfUptime)
     EXPECT_EQ(ServerSupervisorPolicy::restartDelay(backoff, launched, launched + 31s).count(), 0.5);
     EXPECT_EQ(backoff.peek().count(), 1);
 }
+
+namespace {
+
+// The supervisor's looks at servers that each take `startsIn` to answer and
+// listen until then; the uptime at which one answered, and the launches it took.
+struct Converged {
+    std::optional<Seconds> uptime;
+    int launches {0};
+};
+
+Converged superviseSlowStarts(Seconds startsIn, int launchesAllowed)
+{
+    const Seconds first {15.0};
+    int slowLooks = 0;
+    for (int launch = 1; launch <= launchesAllowed; ++launch) {
+        Seconds uptime = ServerSupervisorPolicy::healthCheckDelay(first, slowLooks);
+        for (;;) {
+            if (uptime >= startsIn)
+                return {uptime, launch};
+            if (ServerSupervisorPolicy::unanswered(true, slowLooks) == ServerSupervisorPolicy::Unanswered::endServer)
+                break;
+            ++slowLooks;
+            uptime += ServerSupervisorPolicy::healthCheckDelay(first, slowLooks);
+        }
+    }
+    return {std::nullopt, launchesAllowed};
+}
+
+} // namespace
+
+TEST(ServerSupervisorPolicy, AListeningServerSlowToAnswerIsGivenLongerUntilItStarts)
+{
+    // On a loaded machine a start may take several times the first look's delay.
+    for (const double seconds : {10.0, 16.0, 40.0, 100.0, 200.0, 400.0}) {
+        const Converged converged = superviseSlowStarts(Seconds(seconds), 3);
+        ASSERT_TRUE(converged.uptime) << seconds;
+        EXPECT_GE(converged.uptime->count(), seconds);
+        // The slow start is not ended and begun again.
+        EXPECT_EQ(converged.launches, 1) << seconds;
+    }
+}
+
+TEST(ServerSupervisorPolicy, AServerNotListeningOrSlowAtEveryLookIsEnded)
+{
+    using ServerSupervisorPolicy::Unanswered;
+    EXPECT_EQ(ServerSupervisorPolicy::unanswered(false, 0), Unanswered::endServer);
+    EXPECT_EQ(ServerSupervisorPolicy::unanswered(false, 2), Unanswered::endServer);
+    EXPECT_EQ(ServerSupervisorPolicy::unanswered(true, ServerSupervisorPolicy::slowLooksLimit), Unanswered::endServer);
+    // The looks grow, and stop growing: a hung server still ends in bounded time.
+    const Seconds first {15.0};
+    Seconds previous {0.0};
+    for (int looks = 0; looks <= ServerSupervisorPolicy::slowLooksLimit; ++looks) {
+        EXPECT_GT(ServerSupervisorPolicy::healthCheckDelay(first, looks), previous) << looks;
+        previous = ServerSupervisorPolicy::healthCheckDelay(first, looks);
+    }
+    EXPECT_EQ(ServerSupervisorPolicy::healthCheckDelay(first, ServerSupervisorPolicy::slowLooksLimit + 3), previous);
+    EXPECT_EQ(ServerSupervisorPolicy::healthCheckDelay(first, 0), first);
+}

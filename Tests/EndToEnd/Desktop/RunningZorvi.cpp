@@ -151,7 +151,9 @@ bool RunningZorvi::ready(int timeoutMs)
 {
     return waitUntil(
         [this] {
+            // The desktop portal's shortcuts session comes after the tap's start.
             return m_process.state() == QProcess::Running && logged("hotkey tap created")
+                && (!logged("source=portal") || logged("the desktop portal created the global shortcuts session"))
                 && logged("dictation socket: ready");
         },
         timeoutMs);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -194,7 +195,8 @@ void ServerSupervisor::launch()
     connect(child, &QProcess::started, this, [this, child] {
         m_launchedAt = m_now();
         report(QString::fromUtf8("Starting server…"));
-        later(m_timing.healthCheck, [this, guarded = QPointer(child)] { healthCheck(guarded); });
+        later(ServerSupervisorPolicy::healthCheckDelay(m_timing.healthCheck, m_slowLooks),
+            [this, guarded = QPointer(child)] { healthCheck(guarded); });
     });
     connect(child, &QProcess::finished, this, [this, child](int code, QProcess::ExitStatus status) {
         if (child == m_process)
@@ -233,10 +235,23 @@ void ServerSupervisor::healthCheck(QProcess* child)
 {
     if (m_stopping || !child || child != m_process || child->state() != QProcess::Running || !isHealthy)
         return;
-    if (!isHealthy()) {
-        report(QString::fromUtf8("Server not answering — restarting it…"));
-        child->terminate();
+    if (isHealthy()) {
+        m_slowLooks = 0;
+        return;
     }
+    const std::vector<int> listeners = ProcessTable::listeners(m_config.port);
+    const bool listening
+        = std::find(listeners.begin(), listeners.end(), static_cast<int>(child->processId())) != listeners.end();
+    if (ServerSupervisorPolicy::unanswered(listening, m_slowLooks) == ServerSupervisorPolicy::Unanswered::lookAgain) {
+        ++m_slowLooks;
+        const Seconds delay = ServerSupervisorPolicy::healthCheckDelay(m_timing.healthCheck, m_slowLooks);
+        m_diagnostics.log("server supervisor: the server listens but its socket has not connected yet; it is given "
+            + std::to_string(static_cast<long long>(delay.count())) + " s more");
+        later(delay, [this, guarded = QPointer(child)] { healthCheck(guarded); });
+        return;
+    }
+    report(QString::fromUtf8("Server not answering — restarting it…"));
+    child->terminate();
 }
 
 } // namespace zorvi::app

@@ -17,9 +17,9 @@ namespace zorvi::app {
 // Runs the built-in copy of the speech service as a child process: clears
 // away servers left over from earlier runs, appends the output to a rotated
 // log, restarts the server with a back-off when it exits and kills it when it
-// stops answering. The log, the profiles folder and whatever the server
-// writes are private to the user (the child runs under umask 077). Main
-// thread only.
+// stops answering; one that listens but does not answer yet is given longer
+// at each look, so that a slow start on a loaded machine is not begun again. The log, the profiles folder and whatever
+// the server writes are private to the user (the child runs under umask 077). Main thread only.
 class ServerSupervisor final : public QObject {
     Q_OBJECT
 
@@ -44,6 +44,7 @@ public:
     using After = std::function<void(Seconds delay, std::function<void()> work)>;
 
     struct Timing {
+        // The first look after a launch; later looks come later.
         Seconds healthCheck {15.0};
         // Leftover servers get this long to let go of the port after SIGTERM.
         Seconds sweepPause {0.5};
@@ -83,6 +84,9 @@ private:
     bool m_stopping {false};
     RetryBackoff m_backoff;
     TimePoint m_launchedAt {};
+    // Looks in a row that found a server listening but not answering
+    // (`ServerSupervisorPolicy::healthCheckDelay`).
+    int m_slowLooks {0};
 };
 
 } // namespace zorvi::app

@@ -510,7 +510,7 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     const std::int64_t toldBefore = selection.toldRequestsFrom(m_pasteTarget);
     const FetchWatch::Mark ours = FetchWatch::markOf(selection);
     const FetchWatch::Mark clipboardAfter = FetchWatch::markOf(m_clipboard);
-    if (const auto astray = formsAskedInPlace(selection, meant)) {
+    if (const auto astray = formsAskedInPlace(selection, meant, chord)) {
         restore(selection, pending);
         return *astray;
     }
@@ -680,9 +680,12 @@ void TextInserter::aimPasteAt(const std::string& windowId, std::optional<pid_t> 
     m_clipboard.expectAsker(m_pasteTarget, window ? Clipboard::Through::compositor : Clipboard::Through::itself);
 }
 
-std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(Clipboard& selection, const Meant& meant)
+std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(
+    Clipboard& selection, const Meant& meant, PasteChord chord)
 {
-    if (selection.awaitFormsAsked(m_pasteTarget) == Clipboard::Waited::no)
+    // Terminals are the programs that look at each new content before they paste.
+    const auto unseen = chord == PasteChord::controlShiftV ? Clipboard::Unseen::waitOut : Clipboard::Unseen::skip;
+    if (selection.awaitFormsAsked(m_pasteTarget, unseen) == Clipboard::Waited::no)
         return std::nullopt;
     // The event loop ran: the keys go only where the text was meant to.
     return keysWouldGoAstray(meant);
@@ -711,7 +714,25 @@ ClipboardItem TextInserter::savedClipboard()
 void TextInserter::restoreLater(Clipboard& selection, PendingRestore& pending, std::int64_t changeCount)
 {
     const std::int64_t generation = pending.generation;
-    QTimer::singleShot(restoreDelay, this, [this, &selection, &pending, generation, changeCount] {
+    // A target may ask for one form after another: each of its requests puts
+    // the restore off until it has been quiet a while.
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const auto first = std::chrono::steady_clock::now();
+    const std::optional<pid_t> target = m_pasteTarget;
+    connect(&selection, &Clipboard::dataRequested, timer,
+        [timer, &selection, first, target, seen = selection.dataRequestsFrom(target)]() mutable {
+            const std::int64_t requests = selection.dataRequestsFrom(target);
+            if (requests == seen)
+                return;
+            seen = requests;
+            const auto since
+                = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - first);
+            if (since < restoreLimit)
+                timer->start(std::max(restoreQuiet, restoreDelay - since));
+        });
+    connect(timer, &QTimer::timeout, this, [this, timer, &selection, &pending, generation, changeCount] {
+        timer->deleteLater();
         if (pending.generation != generation)
             return;
         if (selection.changeCount() != changeCount) {
@@ -721,6 +742,7 @@ void TextInserter::restoreLater(Clipboard& selection, PendingRestore& pending, s
         }
         restore(selection, pending);
     });
+    timer->start(restoreDelay);
 }
 
 void TextInserter::restore(Clipboard& selection, PendingRestore& pending)

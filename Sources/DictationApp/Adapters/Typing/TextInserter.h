@@ -60,8 +60,13 @@ public:
     using ComposeRich
         = std::function<std::optional<RichPasteForms>(const std::string& text, const std::vector<RichSnippetSource>&)>;
 
-    // How long a paste's restore waits after the target fetched the text.
+    // How long a paste's restore waits after the target fetched the text,
+    // at least, and after the target's last request: a target may ask for
+    // several forms one after another. Requests later than `restoreLimit`
+    // after the first put it off no more.
     static constexpr std::chrono::milliseconds restoreDelay {700};
+    static constexpr std::chrono::milliseconds restoreQuiet {700};
+    static constexpr std::chrono::milliseconds restoreLimit {5000};
     // How long a paste waits for the target to fetch the text, and then, in
     // a field that can be read, for the field to change.
     static constexpr std::chrono::milliseconds fetchLimit {1500};
@@ -227,7 +232,7 @@ private:
     // Lets a target that asks each new owner for its forms ask before the
     // keys go; where the event loop ran meanwhile, whether the keys would now
     // go astray (`keysWouldGoAstray`).
-    std::optional<PasteLanding> formsAskedInPlace(Clipboard& selection, const Meant& meant);
+    std::optional<PasteLanding> formsAskedInPlace(Clipboard& selection, const Meant& meant, PasteChord chord);
     // A process that can be told apart fetched nothing itself since
     // `toldBefore`: a fetch seen since may be a clipboard reader's.
     static bool toldApart(const Clipboard& selection, std::optional<pid_t> target, std::int64_t toldBefore);

@@ -49,15 +49,31 @@ void Clipboard::countFormsAsker(pid_t pid)
     Q_EMIT formsAsked();
 }
 
-Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit)
+Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Unseen unseen, std::chrono::milliseconds limit)
 {
+    if (!m_seesFormsAsked) {
+        if (unseen == Unseen::skip)
+            return Waited::no;
+        // The compositor tells the target of our content as it announces it;
+        // the target takes it in within the bound after that. Our own event
+        // loop serves every request meanwhile.
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &Clipboard::announced, &loop, [&] { deadline.start(limit); });
+        deadline.start(announcedToClients() ? limit : announcedLimit + limit);
+        loop.exec();
+        return Waited::yes;
+    }
     if (!m_tellsAskers || !pid || *pid <= 0)
         return Waited::no;
     const pid_t asker = *pid;
     const auto asked = [&] { return m_formsAskers.count(asker) > 0; };
     if (asked())
         return Waited::no;
-    if (const auto known = m_asksForms.find(asker); known != m_asksForms.end() && !known->second)
+    Asking& asking = m_asksForms[asker];
+    if (!asking.seen && asking.unanswered >= unansweredWaits)
         return Waited::no;
     // Our own event loop serves every request meanwhile, the one awaited too.
     QEventLoop loop;
@@ -71,11 +87,11 @@ Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, std::chro
     deadline.start(limit);
     loop.exec();
     // One that asked once is awaited from then on, though it may be late at
-    // a loaded moment; one never seen asking is not awaited again.
+    // a loaded moment; one busy at its first waits is not struck off for it.
     if (asked())
-        m_asksForms[asker] = true;
+        asking.seen = true;
     else
-        m_asksForms.emplace(asker, false);
+        ++asking.unanswered;
     return Waited::yes;
 }
 

@@ -30,6 +30,11 @@ public:
     // How long `awaitFormsAsked` waits for a program that asks at each new
     // owner: such a program asks within milliseconds.
     static constexpr std::chrono::milliseconds formsAskedLimit {100};
+    // How many waits a program never seen asking is given.
+    static constexpr int unansweredWaits {3};
+    // How long a wait that cannot see the target ask waits for the compositor
+    // to announce our content, before its own bound.
+    static constexpr std::chrono::milliseconds announcedLimit {1000};
 
     virtual std::int64_t changeCount() const = 0;
     // Every request for data, whoever asked.
@@ -64,11 +69,19 @@ public:
     // list of forms, or `limit` passes; gives whether the event loop ran, in
     // which anything may have happened meanwhile (the keyboard moved). Some programs
     // (terminals) ask at each new owner and drop a paste key that comes
-    // before the answer. A program not seen asking at its first wait is not
-    // waited for again, so that fields which never ask lose no time; nor is
-    // one that cannot be told apart.
+    // before the answer. A program seen asking once is waited for from then
+    // on; one not seen asking at its first `unansweredWaits` waits is not
+    // waited for again, so that fields which never ask lose little time, while
+    // a terminal busy at its first paste is not struck off for it. Nor is one
+    // that cannot be told apart waited for. Where the clipboard cannot see a
+    // program ask (a Wayland clipboard: clients learn of new content from the
+    // compositor, asking us nothing), `unseen` says whether the target may be
+    // one that asks (a terminal), which is then given the whole bound from
+    // the moment the compositor announced our content (`announced`).
     enum class Waited { no, yes };
-    Waited awaitFormsAsked(std::optional<pid_t> pid, std::chrono::milliseconds limit = formsAskedLimit);
+    enum class Unseen { skip, waitOut };
+    Waited awaitFormsAsked(
+        std::optional<pid_t> pid, Unseen unseen = Unseen::skip, std::chrono::milliseconds limit = formsAskedLimit);
 
     // Every form of the current content except the transfer protocol's own
     // targets; empty when the clipboard is empty or unreadable.
@@ -93,6 +106,8 @@ Q_SIGNALS:
     void dataRequested();
     // A process asked our content for the list of its forms.
     void formsAsked();
+    // The compositor announced our newest content to its clients.
+    void announced();
 
 protected:
     // For clipboards that tell who asked: a request for data from `pid`
@@ -109,6 +124,11 @@ protected:
     Through expectedThrough() const { return m_expectedThrough; }
     // Whether requests are counted by asker; otherwise none is told.
     bool m_tellsAskers {false};
+    // Whether requests for the list of forms reach us (`countFormsAsker`).
+    bool m_seesFormsAsked {false};
+    // Whether the clients have been told of our newest content: at once where
+    // they ask us, else once the compositor announced it (`announced`).
+    virtual bool announcedToClients() const { return true; }
 
 private:
     // Requests for data by asking process; untold ones under 0, and the ones
@@ -118,8 +138,13 @@ private:
     Through m_expectedThrough {Through::itself};
     // Who asked for the forms of our newest content.
     std::set<pid_t> m_formsAskers {};
-    // Whether each process asked for the forms at our last content it was awaited for.
-    std::map<pid_t, bool> m_asksForms {};
+    // Whether each process was ever seen asking for the forms while awaited,
+    // and how many of its waits ended unanswered.
+    struct Asking {
+        bool seen {false};
+        int unanswered {0};
+    };
+    std::map<pid_t, Asking> m_asksForms {};
 };
 
 } // namespace zorvi

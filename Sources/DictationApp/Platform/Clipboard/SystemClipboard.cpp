@@ -57,6 +57,7 @@ SystemClipboard::SystemClipboard(Selection selection, QObject* parent)
             m_protocolAtoms[index] = internAtom(connection, protocolTargets[index]);
         m_connection = connection;
         m_tellsAskers = RequestorProcess::available(connection);
+        m_seesFormsAsked = m_tellsAskers;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 }

@@ -9,8 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
-#include <QEventLoop>
 #include <QList>
 #include <QPair>
 #include <QTimer>
@@ -25,16 +25,19 @@ const QString& portalService = DesktopPortal::service;
 const QString& portalPath = DesktopPortal::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// How long `start` waits for the portal to say whether it created the
-// session: it answers at once when it can, and a portal that is stuck must
-// not hold the application's start for long.
-constexpr int sessionAnswerDeadlineMs = 5000;
+// After this long without an answer to the session's request the log tells
+// that the shortcuts still wait for the portal; they work once it answers.
+constexpr int sessionLateMs = 5000;
+// How long the portal's own acceptance of a request may take: its back end
+// may be slow to start.
+constexpr int callDeadlineMs = 120000;
 
 } // namespace
 
-PortalKeyTap::PortalKeyTap(Lang lang, QDBusConnection bus, QObject* parent)
+PortalKeyTap::PortalKeyTap(Lang lang, Diagnostics diagnostics, QDBusConnection bus, QObject* parent)
     : QObject(parent)
     , m_lang(lang)
+    , m_diagnostics(std::move(diagnostics))
     , m_bus(std::move(bus))
 {
     qDBusRegisterMetaType<Shortcut>();
@@ -75,25 +78,17 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
     create << QVariantMap {{QStringLiteral("handle_token"), token},
         {QStringLiteral("session_handle_token"), QStringLiteral("zorvi")},
         {QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts())}};
-    if (m_bus.call(create).type() != QDBusMessage::ReplyMessage) {
-        disconnectAll();
-        return false;
-    }
-    // The portal accepts the request before its back end is asked: whether
-    // there is a session comes in its answer.
-    m_sessionAnswered = false;
-    QEventLoop awaiting;
-    QTimer::singleShot(sessionAnswerDeadlineMs, &awaiting, &QEventLoop::quit);
-    m_awaitingSession = &awaiting;
-    if (!m_sessionAnswered)
-        awaiting.exec(QEventLoop::ExcludeUserInputEvents);
-    m_awaitingSession = nullptr;
-    if (m_session.isEmpty()) {
-        m_sessionRefused = m_sessionAnswered;
-        disconnectAll();
-        return false;
-    }
     m_sink = &sink;
+    m_awaitingSession = true;
+    const int generation = ++m_generation;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(create, callDeadlineMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        createCalled(watcher->reply(), generation);
+    });
+    QTimer::singleShot(sessionLateMs, this, [this, generation] { sessionLate(generation); });
+    m_diagnostics.log("portal key tap: asked the desktop portal for a global shortcuts session; the talk keys work "
+                      "once it answers");
     const auto own = [this](const char* member, const char* slot) {
         m_bus.connect(portalService, portalPath, shortcutsInterface, QString::fromLatin1(member), this, slot);
     };
@@ -103,8 +98,30 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
     return true;
 }
 
+void PortalKeyTap::createCalled(const QDBusMessage& reply, int generation)
+{
+    if (generation != m_generation || !m_awaitingSession || reply.type() == QDBusMessage::ReplyMessage)
+        return;
+    // The portal accepts the request before its back end is asked: a call
+    // it did not accept will get no answer.
+    m_diagnostics.error("portal key tap: the desktop portal did not take the global shortcuts session's request: "
+        + reply.errorMessage().toStdString());
+    m_awaitingSession = false;
+    if (m_sink)
+        m_sink->sourceLost();
+}
+
+void PortalKeyTap::sessionLate(int generation)
+{
+    if (generation == m_generation && m_awaitingSession)
+        m_diagnostics.log("portal key tap: still waiting for the desktop portal's global shortcuts session; its back "
+                          "end has not answered");
+}
+
 void PortalKeyTap::stop()
 {
+    ++m_generation;
+    m_awaitingSession = false;
     disconnectAll();
     if (!m_session.isEmpty()) {
         m_bus.call(QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, QStringLiteral("Close")),
@@ -123,24 +140,31 @@ std::optional<DesktopKeys> PortalKeyTap::desktopKeys() const
 
 void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
 {
-    m_sessionAnswered = true;
-    if (m_awaitingSession)
-        m_awaitingSession->quit();
+    if (!m_awaitingSession)
+        return;
+    m_awaitingSession = false;
     // The handle is a string in the portal's answer, an object path in later versions.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     m_session = handle.canConvert<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path() : handle.toString();
     if (response != 0 || m_session.isEmpty()) {
         m_session.clear();
+        // The next tap in line is tried.
+        m_sessionRefused = true;
+        m_diagnostics.error("portal key tap: the desktop portal refused a global shortcuts session (response "
+            + std::to_string(response) + ")");
         if (m_sink)
             m_sink->sourceLost();
         return;
     }
+    m_diagnostics.log("portal key tap: the desktop portal created the global shortcuts session");
     m_bus.connect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(sessionClosed(QVariantMap)));
     // A back end that took the shortcuts with the session says so in its
     // answer, with the keys the user gave them before.
     if (results.contains(QStringLiteral("shortcuts"))) {
         takeKeys(results.value(QStringLiteral("shortcuts")));
+        if (m_sink)
+            m_sink->desktopKeysChanged(m_keys);
         return;
     }
     const QString token = nextToken();

@@ -4,6 +4,7 @@
 #include "KeyTap/KeyTapPort.h"
 #include "Shortcuts/ShortcutAction.h"
 #include "Shortcuts/ShortcutPhase.h"
+#include "Support/Diagnostics.h"
 
 #include <QDBusConnection>
 #include <QList>
@@ -17,7 +18,6 @@
 class QDBusMessage;
 class QDBusObjectPath;
 class QVariant;
-class QEventLoop;
 
 namespace zorvi {
 
@@ -31,12 +31,16 @@ class PortalKeyTap final : public QObject, public KeyTapPort {
     Q_OBJECT
 
 public:
-    explicit PortalKeyTap(Lang lang, QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    explicit PortalKeyTap(Lang lang, Diagnostics diagnostics = Diagnostics::standardError(),
+        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~PortalKeyTap() override;
 
-    // Listen-only only; true once the portal has created the session. A
-    // failure the portal reports (its back end offering no global shortcuts,
-    // say) or no answer within a few seconds is a failure.
+    // Listen-only only; true once the session is asked for: the portal's back
+    // end may take long to answer (KDE's, while it starts), and the start of
+    // the application does not wait for it. The shortcuts work, and
+    // `desktopKeysChanged` tells their keys, once the portal created the
+    // session; a refusal (its back end offering no global shortcuts, say)
+    // comes as `sourceLost`, after which the tap is no longer permitted.
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
     // Listen-only: the portal offers global shortcuts and has not refused a
@@ -65,6 +69,10 @@ private:
     QString requestPath(const QString& token) const;
     QString nextToken();
     bool awaitResponse(const QString& token, const char* slot);
+    // The portal accepted or refused the call that asks for the session.
+    void createCalled(const QDBusMessage& reply, int generation);
+    // Still no session a while after it was asked for: the log says so.
+    void sessionLate(int generation);
     // `timestamp`: the portal's milliseconds of the key event; 0 from a back end that stamps none.
     void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase, qulonglong timestamp);
     void disconnectAll();
@@ -72,13 +80,15 @@ private:
     bool takeKeys(const QVariant& shortcuts);
 
     Lang m_lang;
+    Diagnostics m_diagnostics;
     QDBusConnection m_bus;
     TapSink* m_sink {nullptr};
     QString m_session {};
     int m_tokens {0};
-    // While `start` waits for the portal's answer to its session request.
-    QEventLoop* m_awaitingSession {nullptr};
-    bool m_sessionAnswered {false};
+    // Rises at every start and stop: answers to an earlier run's calls are dropped.
+    int m_generation {0};
+    // Between the session's request and the portal's answer.
+    bool m_awaitingSession {false};
     bool m_sessionRefused {false};
     // The shortcuts held down now, as the portal reported them.
     std::set<ShortcutAction> m_down {};

@@ -39,9 +39,15 @@ struct DataControlClipboard::Listeners {
         }
         self->m_selection = offer;
         // While our source lives the new selection is ours: another client's
-        // copy cancels our source before its selection is announced.
-        if (self->m_source)
+        // copy cancels our source before its selection is announced. The
+        // compositor tells its clients of a selection before its data
+        // controls.
+        if (self->m_source) {
+            if (self->m_unannounced > 0 && --self->m_unannounced == 0)
+                Q_EMIT self->announced();
             return;
+        }
+        self->m_unannounced = 0;
         ++self->m_changeCount;
         ++self->m_otherOwner;
     }
@@ -130,6 +136,7 @@ void DataControlClipboard::write(const ClipboardItem& item)
         zwlr_data_control_source_v1_offer(m_source, type.c_str());
     m_served = item;
     zwlr_data_control_device_v1_set_selection(m_device, m_source);
+    ++m_unannounced;
     ++m_changeCount;
     m_connection.flush();
 }

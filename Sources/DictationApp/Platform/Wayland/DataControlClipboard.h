@@ -57,6 +57,9 @@ public:
     using PipeLook = std::function<PipeHolder::Answer(pid_t pid, int fd)>;
     static std::optional<pid_t> askerOf(int fd, const Askers& askers, const PipeLook& look);
 
+protected:
+    bool announcedToClients() const override { return m_unannounced == 0; }
+
 private:
     struct Listeners;
     std::optional<QByteArray> receive(const std::string& mimeType) const;
@@ -75,6 +78,8 @@ private:
     ClipboardItem m_served {};
     std::int64_t m_changeCount {0};
     std::int64_t m_dataRequests {0};
+    // Our contents set that the compositor has not announced back to us yet.
+    int m_unannounced {0};
     // Rises with every content another client sets.
     std::uint32_t m_otherOwner {0};
     pid_t m_compositor {0};

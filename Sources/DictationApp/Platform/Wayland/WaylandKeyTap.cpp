@@ -4,10 +4,12 @@
 #include "Platform/KeyTap/PortalKeyTap.h"
 #include "Platform/KeyTap/X11KeyTap.h"
 
+#include <utility>
+
 namespace zorvi {
 
-WaylandKeyTap::WaylandKeyTap(Lang lang)
-    : m_portal(std::make_unique<PortalKeyTap>(lang))
+WaylandKeyTap::WaylandKeyTap(Lang lang, Diagnostics diagnostics)
+    : m_portal(std::make_unique<PortalKeyTap>(lang, std::move(diagnostics)))
     , m_evdev(std::make_unique<EvdevKeyTap>())
     , m_x11(std::make_unique<X11KeyTap>())
     , m_sources({m_portal.get(), m_evdev.get(), m_x11.get()})

@@ -3,6 +3,7 @@
 #include "Interface/Lang.h"
 #include "KeyTap/FallbackKeyTap.h"
 #include "KeyTap/KeyTapPort.h"
+#include "Support/Diagnostics.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ class X11KeyTap;
 // "xwayland", which the permissions window explains. Main thread.
 class WaylandKeyTap final : public KeyTapPort {
 public:
-    explicit WaylandKeyTap(Lang lang);
+    explicit WaylandKeyTap(Lang lang, Diagnostics diagnostics = Diagnostics::standardError());
     ~WaylandKeyTap() override;
 
     bool start(TapMode mode, TapSink& sink) override;

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport/EventLoop.h"
 #include "AppTestSupport/StandInServer.h"
+#include "Platform/System/ProcessTable.h"
 #include "Support/CapturedDiagnostics.h"
 #include "TestSupport/ScopedUmask.h"
 
@@ -14,9 +15,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace zorvi;
 using namespace zorvi::app;
@@ -328,6 +333,52 @@ TEST_F(ServerSupervisorTest, UnhealthyServerIsTerminatedAndRestarted)
     ASSERT_TRUE(waitUntil([&] { return count(notAnswering) >= 1 && count(starting) >= 2; }));
     EXPECT_GE(count(restarting), 1);
     supervisor->stop();
+}
+
+// A server that listens but whose socket has not connected yet is slow to
+// start, not hung: it is looked at again, later each time, and kept once it
+// answers. The looks run when the test says, once the server listens.
+TEST_F(ServerSupervisorTest, AListeningServerNotAnsweringYetIsGivenLonger)
+{
+    StandInServer::installInto(serverDir,
+        "import net from 'node:net';\n"
+        "net.createServer().listen(Number(process.env.DICTATION_PORT), '127.0.0.1');\n");
+    const ServerSupervisor::Timing timing {Seconds(600), Seconds(0.05)};
+    std::vector<std::pair<Seconds, std::function<void()>>> looks;
+    supervisor = std::make_unique<ServerSupervisor>(
+        config, log.diagnostics(), systemNow(),
+        [&](Seconds delay, std::function<void()> work) {
+            if (delay >= timing.healthCheck)
+                looks.emplace_back(delay, std::move(work));
+            else
+                QTimer::singleShot(static_cast<int>(delay.count() * 10), std::move(work));
+        },
+        timing);
+    supervisor->onStatus = [this](const QString& status) { statuses.push_back(status); };
+    int asked = 0;
+    supervisor->isHealthy = [&] { return ++asked > 2; };
+    supervisor->start();
+    const auto listening = [&] {
+        const auto pid = supervisor->serverProcessId();
+        const std::vector<int> listeners = ProcessTable::listeners(config.port);
+        return pid && std::find(listeners.begin(), listeners.end(), static_cast<int>(*pid)) != listeners.end();
+    };
+    ASSERT_TRUE(waitUntil([&] { return looks.size() == 1 && listening(); }));
+    const auto server = supervisor->serverProcessId();
+    for (std::size_t look = 0; look < 3; ++look) {
+        ASSERT_EQ(looks.size(), look + 1);
+        looks[look].second();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(looks.size(), 3u) << "no look after it answered";
+    EXPECT_LT(looks[0].first, looks[1].first);
+    EXPECT_LT(looks[1].first, looks[2].first);
+    EXPECT_EQ(supervisor->serverProcessId(), server);
+    EXPECT_EQ(count(QString::fromUtf8("Server not answering — restarting it…")), 0);
+    EXPECT_EQ(count(starting), 1);
+    // Before `looks`, which its delays go into, is gone.
+    supervisor.reset();
 }
 
 TEST_F(ServerSupervisorTest, MissingScriptIsReportedWithoutRetry)

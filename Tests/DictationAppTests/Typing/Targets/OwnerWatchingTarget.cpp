@@ -4,16 +4,25 @@
 // "ignored".
 //   --asks-forms   asks every new clipboard owner for its TARGETS and drops a
 //                  paste key that comes before the answer;
-//   --never-pastes takes Ctrl+V as another command and fetches nothing.
+//   --never-pastes takes Ctrl+V as another command and fetches nothing;
+//   --first-asks-late MS  asks the first new owner only MS milliseconds
+//                  after its notice, as a program busy at that moment;
+//   --fetches-again N     after a paste, fetches the text N times more, each
+//                  200 ms after the last answer, as a program that asks for
+//                  one form after another.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <sys/select.h>
 #include <unistd.h>
 
 namespace {
@@ -41,15 +50,42 @@ std::string property(Display* display, Window window, Atom name)
     return value;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits for the next event, or until `due` when something is due then; false
+// when it is due and no event came.
+bool nextEvent(Display* display, std::optional<Clock::time_point> due, XEvent& event)
+{
+    while (due && !XPending(display)) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*due - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        const int fd = ConnectionNumber(display);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval timeout {static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+        select(fd + 1, &readable, nullptr, nullptr, &timeout);
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool asksForms = false;
     bool neverPastes = false;
+    long firstAskDelay = 0;
+    int fetchesAgain = 0;
     for (int index = 1; index < argc; ++index) {
         asksForms = asksForms || std::strcmp(argv[index], "--asks-forms") == 0;
         neverPastes = neverPastes || std::strcmp(argv[index], "--never-pastes") == 0;
+        if (std::strcmp(argv[index], "--first-asks-late") == 0 && index + 1 < argc)
+            firstAskDelay = std::strtol(argv[++index], nullptr, 10);
+        if (std::strcmp(argv[index], "--fetches-again") == 0 && index + 1 < argc)
+            fetchesAgain = static_cast<int>(std::strtol(argv[++index], nullptr, 10));
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -81,15 +117,33 @@ int main(int argc, char** argv)
 
     // Until the new owner answered with a text form, Ctrl+V is dropped.
     bool canPaste = !asksForms;
+    bool firstOwner = true;
+    // What is due at `due`: the late ask for the forms, or another fetch.
+    std::optional<Clock::time_point> due;
+    Time dueStamp = CurrentTime;
+    Atom dueTarget = None;
+    int fetchesLeft = 0;
     for (;;) {
         XEvent event;
-        XNextEvent(display, &event);
+        if (!nextEvent(display, due, event)) {
+            XConvertSelection(
+                display, clipboard, dueTarget, dueTarget == targets ? formsInto : textInto, window, dueStamp);
+            XFlush(display);
+            due.reset();
+            continue;
+        }
         if (event.type == fixesEvent + XFixesSelectionNotify) {
             const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(&event);
             if (asksForms && notify->selection == clipboard) {
                 canPaste = false;
-                if (notify->owner != None)
+                if (notify->owner != None && firstOwner && firstAskDelay > 0) {
+                    due = Clock::now() + std::chrono::milliseconds(firstAskDelay);
+                    dueStamp = notify->selection_timestamp;
+                    dueTarget = targets;
+                } else if (notify->owner != None) {
                     XConvertSelection(display, clipboard, targets, formsInto, window, notify->selection_timestamp);
+                }
+                firstOwner = firstOwner && notify->owner == None;
             }
         } else if (event.type == FocusIn) {
             say("focused");
@@ -110,6 +164,12 @@ int main(int argc, char** argv)
                 for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
                     text.replace(at, 1, "\\n");
                 say("pasted " + text);
+                if (fetchesLeft > 0) {
+                    --fetchesLeft;
+                    due = Clock::now() + std::chrono::milliseconds(200);
+                    dueStamp = answer.time;
+                    dueTarget = utf8;
+                }
             }
         } else if (event.type == KeyPress) {
             const KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -119,8 +179,10 @@ int main(int argc, char** argv)
                 say("ignored");
             else if (!canPaste)
                 say("dropped");
-            else
+            else {
+                fetchesLeft = fetchesAgain;
                 XConvertSelection(display, clipboard, utf8, textInto, window, event.xkey.time);
+            }
         }
     }
 }

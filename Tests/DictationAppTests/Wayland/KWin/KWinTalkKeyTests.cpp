@@ -71,6 +71,8 @@ TEST(KWinTalkKey, AHeldShortcutTalksOnceUntilItsRelease)
     }});
     ASSERT_TRUE(monitor.start(TapMode::listenOnly));
     ASSERT_EQ(tap.name(), "portal");
+    // The session comes after the start returned.
+    ASSERT_TRUE(waitUntil([&] { return tap.desktopKeys().has_value(); }));
 
     const QString talk = QString::fromLatin1(toRaw(A::pushToTalk).data());
     const QString component = KWinShortcuts::componentWith(talk);
@@ -79,6 +81,7 @@ TEST(KWinTalkKey, AHeldShortcutTalksOnceUntilItsRelease)
     // As after the machine wakes: the tap starts again, and the key the user gave stays.
     monitor.stop();
     ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+    ASSERT_TRUE(waitUntil([&] { return tap.desktopKeys().has_value(); }));
     const Activations activations(talk);
 
     PortalHands hands;
