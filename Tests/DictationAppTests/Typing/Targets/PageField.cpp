@@ -25,7 +25,11 @@
 // text to begin with. With --no-active-window none of its windows says on the
 // bus that it is active, as a browser's frames do until a client asks about
 // them; with --hidden-field the hidden page keeps its text area focused
-// instead of its document.
+// instead of its document. With --paragraphs N the page is a long one, as a
+// long thread is: N paragraphs (role paragraph) of one link each ("link0"…,
+// role link) come first, then a section (role section) that holds the
+// elements above, as a comment box at a thread's end; the page then shows
+// more than 2N objects on the bus.
 // It prints "focused" once its window shows with the page focused, "text
 // NAME=TEXT" (percent-encoded) whenever the text of the address bar or of an
 // editable element changes, "pasted TEXT" whenever the page's listener takes a
@@ -65,7 +69,7 @@ class PageElement final : public QAccessibleInterface, public QAccessibleTextInt
 public:
     // A cell is one of a sheet's, kept marked focused while another
     // element is edited.
-    enum class Kind { field, editable, group, plain, cell };
+    enum class Kind { field, editable, group, plain, cell, link };
 
     PageElement(PageView* page, QString name, Kind kind, int row)
         : m_page(page)
@@ -118,6 +122,8 @@ public:
             return QAccessible::Grouping;
         case Kind::cell:
             return QAccessible::Cell;
+        case Kind::link:
+            return QAccessible::Link;
         case Kind::editable:
         case Kind::plain:
             break;
@@ -198,6 +204,18 @@ public:
         m_cellPanel = cellPanel;
     }
     Shape shape() const { return m_shape; }
+    // With --paragraphs: the paragraphs, each with its link, and the section
+    // after them that holds the elements.
+    const std::vector<QAccessibleInterface*>& paragraphs() const { return m_paragraphs; }
+    const std::vector<PageElement*>& links() const { return m_links; }
+    QAccessibleInterface* comments() const { return m_comments; }
+    void setThread(
+        std::vector<QAccessibleInterface*> paragraphs, std::vector<PageElement*> links, QAccessibleInterface* comments)
+    {
+        m_paragraphs = std::move(paragraphs);
+        m_links = std::move(links);
+        m_comments = comments;
+    }
     // The page's own focus: an element, or the page itself (none).
     PageElement* pageFocus() const { return m_pageFocus; }
     void focusElement(PageElement* element) { m_pageFocus = element; }
@@ -206,6 +224,15 @@ public:
         for (PageElement* element : m_elements) {
             if (element->name() == name)
                 return element;
+        }
+        // "link" alone is the link halfway down the page.
+        if (name == QLatin1String("link") && !m_links.empty())
+            return m_links[m_links.size() / 2];
+        if (name.startsWith(QLatin1String("link"))) {
+            bool number = false;
+            const auto index = name.mid(4).toULongLong(&number);
+            if (number && index < m_links.size())
+                return m_links[index];
         }
         return nullptr;
     }
@@ -247,6 +274,9 @@ private:
     Shape m_shape;
     QAccessibleInterface* m_sheet {nullptr};
     QAccessibleInterface* m_cellPanel {nullptr};
+    std::vector<QAccessibleInterface*> m_paragraphs {};
+    std::vector<PageElement*> m_links {};
+    QAccessibleInterface* m_comments {nullptr};
     std::vector<PageElement*> m_elements {};
     PageElement* m_pageFocus {nullptr};
 };
@@ -265,8 +295,12 @@ QAccessibleInterface* PageElement::parent() const
 {
     if (m_kind == Kind::cell)
         return m_page->sheet();
+    if (m_kind == Kind::link)
+        return m_page->paragraphs()[static_cast<std::size_t>(m_row)];
     if (m_page->shape() == PageView::Shape::sheet)
         return m_page->cellPanel();
+    if (m_page->comments())
+        return m_page->comments();
     return QAccessible::queryAccessibleInterface(m_page);
 }
 
@@ -295,17 +329,37 @@ public:
         , m_page(page)
     { }
 
-    int childCount() const override { return m_page->sheet() ? 2 : static_cast<int>(m_page->elements().size()); }
+    int childCount() const override
+    {
+        if (m_page->sheet())
+            return 2;
+        if (m_page->comments())
+            return static_cast<int>(m_page->paragraphs().size()) + 1;
+        return static_cast<int>(m_page->elements().size());
+    }
     QAccessibleInterface* child(int index) const override
     {
         if (m_page->sheet())
             return index == 0 ? m_page->sheet() : index == 1 ? m_page->cellPanel() : nullptr;
+        if (m_page->comments()) {
+            const auto& paragraphs = m_page->paragraphs();
+            if (index >= 0 && static_cast<std::size_t>(index) < paragraphs.size())
+                return paragraphs[static_cast<std::size_t>(index)];
+            return static_cast<std::size_t>(index) == paragraphs.size() ? m_page->comments() : nullptr;
+        }
         return index >= 0 && index < childCount() ? m_page->elements()[static_cast<std::size_t>(index)] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         if (m_page->sheet())
             return child == m_page->sheet() ? 0 : child == m_page->cellPanel() ? 1 : -1;
+        if (m_page->comments()) {
+            const auto& paragraphs = m_page->paragraphs();
+            if (child == m_page->comments())
+                return static_cast<int>(paragraphs.size());
+            const auto found = std::find(paragraphs.begin(), paragraphs.end(), child);
+            return found == paragraphs.end() ? -1 : static_cast<int>(found - paragraphs.begin());
+        }
         for (std::size_t index = 0; index < m_page->elements().size(); ++index) {
             if (m_page->elements()[index] == child)
                 return static_cast<int>(index);
@@ -387,6 +441,45 @@ public:
         state.editable = true;
         return state;
     }
+};
+
+// A paragraph of a long page, which holds one link.
+class Paragraph final : public PageObject {
+public:
+    Paragraph(PageView* page, PageElement* link)
+        : PageObject(page)
+        , m_link(link)
+    { }
+
+    QAccessibleInterface* child(int index) const override { return index == 0 ? m_link : nullptr; }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child == m_link ? 0 : -1; }
+    QAccessible::Role role() const override { return QAccessible::Paragraph; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    PageElement* m_link;
+};
+
+// The section after a long page's paragraphs that holds its elements.
+class Comments final : public PageObject {
+public:
+    using PageObject::PageObject;
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto& elements = m_page->elements();
+        return index >= 0 && index < childCount() ? elements[static_cast<std::size_t>(index)] : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(m_page->elements().size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto& elements = m_page->elements();
+        const auto found = std::find(elements.begin(), elements.end(), child);
+        return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
+    }
+    QAccessible::Role role() const override { return QAccessible::Section; }
+    QAccessible::State state() const override { return {}; }
 };
 
 // A sheet's table: focused and editable with no text of its own, its cells
@@ -503,6 +596,22 @@ int main(int argc, char** argv)
                  static_cast<QAccessibleInterface*>(sheet), static_cast<QAccessibleInterface*>(cellPanel)})
             QAccessible::registerAccessibleInterface(made);
         page->setSheet(sheet, cellPanel);
+    } else if (const auto count = arguments.indexOf(QLatin1String("--paragraphs"));
+               count >= 0 && count + 1 < arguments.size()) {
+        std::vector<QAccessibleInterface*> paragraphs;
+        std::vector<PageElement*> links;
+        for (int index = 0; index < arguments[count + 1].toInt(); ++index) {
+            auto* link = new PageElement(page, QStringLiteral("link%1").arg(index), PageElement::Kind::link, index);
+            auto* paragraph = new Paragraph(page, link);
+            // The accessibility cache owns them from here on.
+            QAccessible::registerAccessibleInterface(link);
+            QAccessible::registerAccessibleInterface(paragraph);
+            links.push_back(link);
+            paragraphs.push_back(paragraph);
+        }
+        auto* comments = new Comments(page);
+        QAccessible::registerAccessibleInterface(comments);
+        page->setThread(std::move(paragraphs), std::move(links), comments);
     }
     layout->addWidget(page);
     if (const auto text = arguments.indexOf(QLatin1String("--text")); text >= 0 && text + 1 < arguments.size())
