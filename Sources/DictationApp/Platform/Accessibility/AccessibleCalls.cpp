@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -69,6 +70,7 @@ void drain(DBusConnection* bus)
 }
 
 thread_local std::uint64_t unansweredCalls = 0;
+thread_local std::uint64_t sentCalls = 0;
 
 // The process behind each unique name on one connection's bus, as that bus
 // told it. A bus never gives a unique name to a second connection, so the
@@ -82,7 +84,14 @@ struct KnownProcesses {
 // Applications come and go: a long session must not keep every one it met.
 constexpr std::size_t processesKept = 256;
 
-// Under the bus lock. None when the bus library has no room for it.
+// Held while a connection's list is read or changed: threads share the connection.
+std::mutex& knownProcessesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Under `knownProcessesLock`. None when the bus library has no room for it.
 KnownProcesses* knownProcesses(DBusConnection* bus, const std::string& name)
 {
     if (!bus || name.empty() || name.front() != ':')
@@ -147,8 +156,10 @@ AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
 {
     DBusPendingCall* pending = nullptr;
     DBusConnection* bus = m_lock.bus();
-    if (message && bus && !m_object.empty())
+    if (message && bus && !m_object.empty()) {
         dbus_connection_send_with_reply(bus, message, &pending, AtSpi::timeoutMs());
+        ++sentCalls;
+    }
     if (message)
         dbus_message_unref(message);
     m_pending.push_back(pending);
@@ -193,12 +204,17 @@ AccessibleCalls::Read AccessibleCalls::property(const char* interface, const cha
 
 AccessibleCalls::Read AccessibleCalls::processId()
 {
-    KnownProcesses* known = knownProcesses(m_lock.bus(), m_object.busName);
-    if (known) {
-        if (const auto found = known->byName.find(m_object.busName); found != known->byName.end()) {
-            m_pending.push_back(nullptr);
-            m_replies.push_back(answerOf(found->second));
-            return m_pending.size() - 1;
+    bool known = false;
+    {
+        const std::lock_guard lock(knownProcessesLock());
+        KnownProcesses* processes = knownProcesses(m_lock.bus(), m_object.busName);
+        known = processes != nullptr;
+        if (processes) {
+            if (const auto found = processes->byName.find(m_object.busName); found != processes->byName.end()) {
+                m_pending.push_back(nullptr);
+                m_replies.push_back(answerOf(found->second));
+                return m_pending.size() - 1;
+            }
         }
     }
     DBusMessage* message = m_object.empty() ? nullptr
@@ -227,6 +243,9 @@ void AccessibleCalls::wait()
         if (timedOut(m_replies[read]))
             ++unansweredCalls;
     }
+    std::unique_lock lock(knownProcessesLock(), std::defer_lock);
+    if (!m_processReads.empty())
+        lock.lock();
     if (KnownProcesses* known = m_processReads.empty() ? nullptr : knownProcesses(m_lock.bus(), m_object.busName)) {
         for (const Read read : std::exchange(m_processReads, {})) {
             if (const auto pid = number(read); pid && *pid > 0) {
@@ -236,6 +255,8 @@ void AccessibleCalls::wait()
             }
         }
     }
+    if (lock.owns_lock())
+        lock.unlock();
     if (DBusConnection* bus = m_lock.bus())
         drain(bus);
 }
@@ -243,6 +264,11 @@ void AccessibleCalls::wait()
 std::uint64_t AccessibleCalls::unanswered()
 {
     return unansweredCalls;
+}
+
+std::uint64_t AccessibleCalls::sent()
+{
+    return sentCalls;
 }
 
 bool AccessibleCalls::unanswered(Read read) const
