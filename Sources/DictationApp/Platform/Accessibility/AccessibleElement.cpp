@@ -149,20 +149,24 @@ std::vector<bool> editableText(const std::vector<AccessibleAddress>& objects, co
 // application for all of them, answered by `answers` or `complete`.
 class FactsQuestion {
 public:
-    // Whose roles are asked: every object's, or, a round trip later, only
-    // those of the objects found focused, the only ones a search looks at
-    // the role of: a long page's level holds thousands of objects.
-    enum class Roles { all, ofFocused };
+    // What is asked of every object: all its facts, or only its states and,
+    // a round trip later, the count of its children where it is on screen
+    // or focused and the role where it is focused, which is all a search
+    // looks at first: a long page's level holds thousands of objects, most
+    // of them off screen (`countChildren` counts theirs when needed).
+    enum class Asked { all, lookedAt };
 
-    explicit FactsQuestion(const std::vector<AccessibleAddress>& objects, Roles roles = Roles::all)
-        : m_roles(roles)
+    explicit FactsQuestion(const std::vector<AccessibleAddress>& objects, Asked asked = Asked::all)
+        : m_asked(asked)
     {
         for (const AccessibleAddress& object : objects) {
             m_calls.push_back(std::make_unique<AccessibleCalls>(object));
+            const auto later = [](AccessibleCalls& calls, const char* name, bool property) {
+                return property ? calls.property(accessibleInterface, name) : calls.method(accessibleInterface, name);
+            };
             m_reads.push_back({m_calls.back()->method(accessibleInterface, "GetState"),
-                m_calls.back()->property(accessibleInterface, "ChildCount"),
-                roles == Roles::all ? std::optional(m_calls.back()->method(accessibleInterface, "GetRole"))
-                                    : std::nullopt});
+                asked == Asked::all ? std::optional(later(*m_calls.back(), "ChildCount", true)) : std::nullopt,
+                asked == Asked::all ? std::optional(later(*m_calls.back(), "GetRole", false)) : std::nullopt});
         }
     }
 
@@ -172,18 +176,21 @@ public:
         std::vector<SearchFacts> facts;
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
-            facts.push_back({m_calls[index]->states(m_reads[index].states).value_or(0),
-                static_cast<int>(m_calls[index]->number(m_reads[index].children).value_or(-1)), roleOf(index)});
+            facts.push_back(
+                {m_calls[index]->states(m_reads[index].states).value_or(0), childrenOf(index), roleOf(index)});
         }
-        if (m_roles == Roles::ofFocused) {
+        if (m_asked == Asked::lookedAt) {
             for (std::size_t index = 0; index < m_calls.size(); ++index) {
+                if (facts[index].focused() || !facts[index].offScreen())
+                    m_reads[index].children = m_calls[index]->property(accessibleInterface, "ChildCount");
                 if (facts[index].focused())
                     m_reads[index].role = m_calls[index]->method(accessibleInterface, "GetRole");
             }
             for (std::size_t index = 0; index < m_calls.size(); ++index) {
-                if (!m_reads[index].role)
+                if (!m_reads[index].children && !m_reads[index].role)
                     continue;
                 m_calls[index]->wait();
+                facts[index].children = childrenOf(index);
                 facts[index].role = roleOf(index);
             }
         }
@@ -197,7 +204,8 @@ public:
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
             const auto states = m_calls[index]->states(m_reads[index].states);
-            const auto children = m_calls[index]->number(m_reads[index].children);
+            const auto children
+                = m_reads[index].children ? m_calls[index]->number(*m_reads[index].children) : std::nullopt;
             if (!states || !children)
                 return std::nullopt;
             facts.push_back({*states, static_cast<int>(*children), roleOf(index)});
@@ -211,16 +219,44 @@ private:
         const auto read = m_reads[index].role;
         return read ? m_calls[index]->number(*read) : std::nullopt;
     }
+    // None asked or answered: no children to look at.
+    int childrenOf(std::size_t index) const
+    {
+        const auto read = m_reads[index].children;
+        return static_cast<int>((read ? m_calls[index]->number(*read) : std::nullopt).value_or(-1));
+    }
 
     struct Reads {
         AccessibleCalls::Read states;
-        AccessibleCalls::Read children;
+        std::optional<AccessibleCalls::Read> children;
         std::optional<AccessibleCalls::Read> role;
     };
-    Roles m_roles;
+    Asked m_asked;
     std::vector<std::unique_ptr<AccessibleCalls>> m_calls;
     std::vector<Reads> m_reads;
 };
+
+// The count of children of the objects off screen that `FactsQuestion` left
+// uncounted, asked all at once; of the first `most` of them only, as many as
+// a search could still look below.
+void countChildren(const std::vector<AccessibleAddress>& objects, std::vector<SearchFacts>& facts, int most)
+{
+    std::vector<std::unique_ptr<AccessibleCalls>> calls(objects.size());
+    std::vector<AccessibleCalls::Read> reads(objects.size());
+    for (std::size_t index = 0; index < objects.size() && most > 0; ++index) {
+        if (!facts[index].offScreen() || facts[index].focused())
+            continue;
+        --most;
+        calls[index] = std::make_unique<AccessibleCalls>(objects[index]);
+        reads[index] = calls[index]->property(accessibleInterface, "ChildCount");
+    }
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        if (!calls[index])
+            continue;
+        calls[index]->wait();
+        facts[index].children = static_cast<int>(calls[index]->number(reads[index]).value_or(-1));
+    }
+}
 
 // One window's search: what is left of its budget, and what stands for the
 // focus when nothing focused there takes text: the first focused element met
@@ -348,7 +384,7 @@ std::optional<AccessibleAddress> focusedChildBelow(
         }
     }
     search.budget -= static_cast<int>(children.size());
-    const std::vector<SearchFacts> known = FactsQuestion(children, FactsQuestion::Roles::ofFocused).answers();
+    std::vector<SearchFacts> known = FactsQuestion(children, FactsQuestion::Asked::lookedAt).answers();
     const std::vector<bool> text = editableText(children, known);
     std::optional<std::size_t> ending;
     for (std::size_t index = 0; index < children.size(); ++index) {
@@ -364,6 +400,8 @@ std::optional<AccessibleAddress> focusedChildBelow(
     // Those on screen first: the budget of a long page would end in the
     // paragraphs above the comment box the user scrolled down to.
     for (const bool offScreen : {false, true}) {
+        if (offScreen && !search.over())
+            countChildren(children, known, search.budget);
         for (std::size_t index = 0; index < children.size(); ++index) {
             if (search.over())
                 return std::nullopt;
