@@ -2,7 +2,6 @@
 
 #include <dbus/dbus.h>
 
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -84,14 +83,8 @@ struct KnownProcesses {
 // Applications come and go: a long session must not keep every one it met.
 constexpr std::size_t processesKept = 256;
 
-// Held while a connection's list is read or changed: threads share the connection.
-std::mutex& knownProcessesLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// Under `knownProcessesLock`. None when the bus library has no room for it.
+// Under the bus lock, or on the main thread, whose connection is its own.
+// None when the bus library has no room for it.
 KnownProcesses* knownProcesses(DBusConnection* bus, const std::string& name)
 {
     if (!bus || name.empty() || name.front() != ':')
@@ -204,17 +197,12 @@ AccessibleCalls::Read AccessibleCalls::property(const char* interface, const cha
 
 AccessibleCalls::Read AccessibleCalls::processId()
 {
-    bool known = false;
-    {
-        const std::lock_guard lock(knownProcessesLock());
-        KnownProcesses* processes = knownProcesses(m_lock.bus(), m_object.busName);
-        known = processes != nullptr;
-        if (processes) {
-            if (const auto found = processes->byName.find(m_object.busName); found != processes->byName.end()) {
-                m_pending.push_back(nullptr);
-                m_replies.push_back(answerOf(found->second));
-                return m_pending.size() - 1;
-            }
+    KnownProcesses* known = knownProcesses(m_lock.bus(), m_object.busName);
+    if (known) {
+        if (const auto found = known->byName.find(m_object.busName); found != known->byName.end()) {
+            m_pending.push_back(nullptr);
+            m_replies.push_back(answerOf(found->second));
+            return m_pending.size() - 1;
         }
     }
     DBusMessage* message = m_object.empty() ? nullptr
@@ -243,9 +231,6 @@ void AccessibleCalls::wait()
         if (timedOut(m_replies[read]))
             ++unansweredCalls;
     }
-    std::unique_lock lock(knownProcessesLock(), std::defer_lock);
-    if (!m_processReads.empty())
-        lock.lock();
     if (KnownProcesses* known = m_processReads.empty() ? nullptr : knownProcesses(m_lock.bus(), m_object.busName)) {
         for (const Read read : std::exchange(m_processReads, {})) {
             if (const auto pid = number(read); pid && *pid > 0) {
@@ -255,8 +240,6 @@ void AccessibleCalls::wait()
             }
         }
     }
-    if (lock.owns_lock())
-        lock.unlock();
     if (DBusConnection* bus = m_lock.bus())
         drain(bus);
 }

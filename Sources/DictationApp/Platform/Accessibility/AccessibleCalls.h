@@ -21,7 +21,7 @@ namespace zorvi {
 // together: each read one after another is a round trip into the target
 // application, which answers the ones already queued in a single turn. Reads
 // are queued, then `wait` collects every answer, within the time-out of the
-// enclosing `AtSpi::Call`. Holds the connection; a failed read (an object or
+// enclosing `AtSpi::Call`. Holds an `AtSpi::Lock`; a failed read (an object or
 // application that is gone, a method the object does not have) reads as
 // nothing.
 class AccessibleCalls {

@@ -161,12 +161,11 @@ public:
     {
         for (const AccessibleAddress& object : objects) {
             m_calls.push_back(std::make_unique<AccessibleCalls>(object));
-            const auto later = [](AccessibleCalls& calls, const char* name, bool property) {
-                return property ? calls.property(accessibleInterface, name) : calls.method(accessibleInterface, name);
-            };
-            m_reads.push_back({m_calls.back()->method(accessibleInterface, "GetState"),
-                asked == Asked::all ? std::optional(later(*m_calls.back(), "ChildCount", true)) : std::nullopt,
-                asked == Asked::all ? std::optional(later(*m_calls.back(), "GetRole", false)) : std::nullopt});
+            AccessibleCalls& calls = *m_calls.back();
+            const bool all = asked == Asked::all;
+            m_reads.push_back({calls.method(accessibleInterface, "GetState"),
+                all ? std::optional(calls.property(accessibleInterface, "ChildCount")) : std::nullopt,
+                all ? std::optional(calls.method(accessibleInterface, "GetRole")) : std::nullopt});
         }
     }
 
@@ -432,10 +431,10 @@ WindowFocus focusedInWindow(
     }
     const struct GiveBack {
         const WindowSearch& search;
-        // The answers about thousands of objects are tens of megabytes of
-        // small messages, which the allocator keeps for this thread once
-        // they are freed: given back at once, the process shrinks back to
-        // its size at rest after a dictation on a long page.
+        // The answers about thousands of objects are as many small
+        // messages, which the allocator keeps for this thread once they are
+        // freed: given back at once, the process shrinks back towards its
+        // size at rest after a dictation on a long page.
         ~GiveBack()
         {
             if (searchBudget - search.budget >= largeWalk)
