@@ -3,8 +3,11 @@
 // Tests/DictationAppTests/Desktop/with-desktop.sh (`make bench-typing`),
 // under a QWERTY, a Dvorak and a Cyrillic layout (where the paste key's V
 // is found elsewhere, or bound to a spare key). And the indicator's caret
-// read in a field of 1,000 characters.
+// read in a field of 1,000 characters. And the search for the focus, and a
+// paste, on a browser's page of a few elements and on a long thread of more
+// than 6,000 objects.
 #include "Adapters/Typing/ContextReader.h"
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Desktop/KeyboardLayout.h"
 #include "Percentile.h"
@@ -12,6 +15,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "ProcessReadings.h"
 #include "QtBenchmarkMain.h"
 #include "Typing/CountingKeys.h"
 #include "Typing/TargetField.h"
@@ -183,6 +187,123 @@ void caretRead(benchmark::State& state, CaretRead how)
     state.counters["unanswered"] = unanswered;
 }
 
+// A browser's page in front: a thread of `paragraphs` paragraphs of a link
+// each before its comment box (3,000 show more than 6,000 objects); its
+// focus in the comment box's field, or on the link halfway down.
+struct PageInFront {
+    PageInFront(int paragraphs, const std::string& focus)
+        : page(test::TargetField::Toolkit::page, {"--paragraphs", QString::number(paragraphs)})
+    {
+        ready = page.focusedAsItSays() && page.moveFocusTo(focus);
+        const auto pid = static_cast<pid_t>(page.pid());
+        for (int tries = 0; ready && FrontmostApp::application().pid != pid; ++tries) {
+            if (tries == 500) {
+                ready = false;
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    test::TargetField page;
+    bool ready {false};
+    // What types into it, dictation after dictation.
+    SystemClipboard clipboard;
+    test::CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    int round {0};
+};
+
+// Kept across the repetitions of one page and focus, as a user dictates into
+// the same page again and again; ended with the application object.
+PageInFront& pageFor(int paragraphs, const std::string& focus)
+{
+    static std::unique_ptr<PageInFront> front;
+    static std::pair<int, std::string> key {-1, {}};
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { front.reset(); });
+        return true;
+    }();
+    (void)cleanup;
+    if (!front || key != std::pair {paragraphs, focus}) {
+        front.reset();
+        key = {paragraphs, focus};
+        front = std::make_unique<PageInFront>(paragraphs, focus);
+    }
+    return *front;
+}
+
+// On a thread of 10 or of 3,000 paragraphs, the whole search for the focused
+// element, as the inserter makes it when no
+// element found before still holds (a link is never kept for later): its
+// time, the calls it sends into the page, and how much more of our memory
+// stays resident after the searches than before them.
+void focusSearchInPage(benchmark::State& state)
+{
+    const bool longPage = state.range(0) != 0;
+    const bool link = state.range(1) != 0;
+    PageInFront& front = pageFor(longPage ? 3000 : 10, link ? "link" : "field");
+    if (!front.ready) {
+        state.SkipWithError("the page never had the keyboard");
+        return;
+    }
+    std::vector<double> samples;
+    std::uint64_t calls = 0;
+    int missed = 0;
+    const double residentBefore = bench::residentKiB(QCoreApplication::applicationPid());
+    for (auto _ : state) {
+        const auto sentBefore = AccessibleCalls::sent();
+        const auto start = std::chrono::steady_clock::now();
+        const auto found = [] {
+            const AtSpi::Call call(AtSpi::defaultTimeout);
+            return AccessibleElement::focusedInActiveWindow(
+                nullptr, AccessibleElement::TextNext::no, AccessibleElement::Remembered::searchAgain);
+        }();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        calls = AccessibleCalls::sent() - sentBefore;
+        if (!found || (link ? found->role() != "link" : found->description().editable != true))
+            ++missed;
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["median_ms"] = bench::percentile(samples, 0.5);
+    state.counters["max_ms"] = bench::percentile(samples, 1);
+    state.counters["calls"] = static_cast<double>(calls);
+    state.counters["missed"] = missed;
+    state.counters["resident_growth_MiB"]
+        = (bench::residentKiB(QCoreApplication::applicationPid()) - residentBefore) / 1024;
+}
+
+// A result handed to the inserter until the comment box of a thread of 10 or
+// of 3,000 paragraphs shows it, dictation after dictation (the field found
+// before is checked, not searched).
+void pastedTextReadableInPage(benchmark::State& state)
+{
+    PageInFront& front = pageFor(state.range(0) != 0 ? 3000 : 10, "field");
+    if (!front.ready) {
+        state.SkipWithError("the page never had the keyboard");
+        return;
+    }
+    std::uint64_t calls = 0;
+    for (auto _ : state) {
+        const auto sentBefore = AccessibleCalls::sent();
+        std::string text = "w";
+        text += std::to_string(++front.round);
+        const std::string shown = front.page.text();
+        const auto expected = shown.empty() ? "field=" + text : shown + " " + text;
+        const auto start = std::chrono::steady_clock::now();
+        if (front.inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted
+            || !front.page.waitForText(expected)) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        calls = AccessibleCalls::sent() - sentBefore;
+    }
+    // Those of the main thread, in the last insertion.
+    state.counters["calls"] = static_cast<double>(calls);
+}
+
 double percentile95(const std::vector<double>& values)
 {
     return bench::percentile(values, 0.95);
@@ -208,6 +329,24 @@ BENCHMARK_CAPTURE(caretRead, asBefore, CaretRead::wholeText)
     ->ArgNames({"gtk", "characters"})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(focusSearchInPage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"long", "link"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(pastedTextReadableInPage)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("long")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("p95", percentile95)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(pasteKeysSent)->Arg(0)->Arg(1)->Arg(2)->ArgName("layout")->Unit(benchmark::kMicrosecond);

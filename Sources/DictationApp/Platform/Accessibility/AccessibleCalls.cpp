@@ -69,6 +69,7 @@ void drain(DBusConnection* bus)
 }
 
 thread_local std::uint64_t unansweredCalls = 0;
+thread_local std::uint64_t sentCalls = 0;
 
 // The process behind each unique name on one connection's bus, as that bus
 // told it. A bus never gives a unique name to a second connection, so the
@@ -82,7 +83,8 @@ struct KnownProcesses {
 // Applications come and go: a long session must not keep every one it met.
 constexpr std::size_t processesKept = 256;
 
-// Under the bus lock. None when the bus library has no room for it.
+// Under the bus lock, or on the main thread, whose connection is its own.
+// None when the bus library has no room for it.
 KnownProcesses* knownProcesses(DBusConnection* bus, const std::string& name)
 {
     if (!bus || name.empty() || name.front() != ':')
@@ -147,8 +149,10 @@ AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
 {
     DBusPendingCall* pending = nullptr;
     DBusConnection* bus = m_lock.bus();
-    if (message && bus && !m_object.empty())
+    if (message && bus && !m_object.empty()) {
         dbus_connection_send_with_reply(bus, message, &pending, AtSpi::timeoutMs());
+        ++sentCalls;
+    }
     if (message)
         dbus_message_unref(message);
     m_pending.push_back(pending);
@@ -243,6 +247,11 @@ void AccessibleCalls::wait()
 std::uint64_t AccessibleCalls::unanswered()
 {
     return unansweredCalls;
+}
+
+std::uint64_t AccessibleCalls::sent()
+{
+    return sentCalls;
 }
 
 bool AccessibleCalls::unanswered(Read read) const

@@ -21,7 +21,7 @@ namespace zorvi {
 // together: each read one after another is a round trip into the target
 // application, which answers the ones already queued in a single turn. Reads
 // are queued, then `wait` collects every answer, within the time-out of the
-// enclosing `AtSpi::Call`. Holds the bus lock; a failed read (an object or
+// enclosing `AtSpi::Call`. Holds an `AtSpi::Lock`; a failed read (an object or
 // application that is gone, a method the object does not have) reads as
 // nothing.
 class AccessibleCalls {
@@ -46,6 +46,9 @@ public:
     // How many calls this thread made that got no answer within their
     // time-out, so far: what tells a busy application from one that answered.
     static std::uint64_t unanswered();
+    // How many calls this thread sent over the bus so far: what a search
+    // costs the applications it asks, however fast they answer.
+    static std::uint64_t sent();
     // The call got no answer within its time-out (once waited for).
     bool unanswered(Read read) const;
 

@@ -11,10 +11,13 @@
 #include <atspi/atspi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace zorvi {
@@ -51,6 +54,20 @@ constexpr std::size_t knownProcessesKept = 32;
 // Bounds the search for a focused element in a large tree.
 constexpr int searchBudget = 4000;
 constexpr int searchDepth = 64;
+// A window's walk gives up after this many time-outs of one call (but not
+// past `walkLimit`, unless one call may take longer), whatever it found by
+// then: each level asks its questions together, and a tree large enough to
+// take longer holds the thread that searches for seconds.
+constexpr int walkTimeFactor = 4;
+constexpr std::chrono::milliseconds walkLimit {1000};
+
+std::chrono::steady_clock::time_point walkDeadline()
+{
+    const std::chrono::milliseconds call(AtSpi::timeoutMs());
+    return std::chrono::steady_clock::now() + std::max(call, std::min(walkTimeFactor * call, walkLimit));
+}
+// A walk that asked about this many objects left much memory behind.
+constexpr int largeWalk = 1000;
 // How many ancestors are looked at for the document a page is framed in.
 constexpr int outermostSearch = 64;
 
@@ -100,6 +117,9 @@ struct SearchFacts {
     // Children made only when asked for, and more than a search could ask
     // (a spreadsheet's cells, each marked focused in turn): not searched.
     bool countless() const { return has(ATSPI_STATE_MANAGES_DESCENDANTS) && children > searchBudget; }
+    // Not on screen (or not told to be): a page scrolls its focus into view,
+    // and a long one keeps most of its objects out of it.
+    bool offScreen() const { return !has(ATSPI_STATE_SHOWING); }
 };
 
 // Which of the objects hold text, as their text interface answers: an
@@ -129,13 +149,23 @@ std::vector<bool> editableText(const std::vector<AccessibleAddress>& objects, co
 // application for all of them, answered by `answers` or `complete`.
 class FactsQuestion {
 public:
-    explicit FactsQuestion(const std::vector<AccessibleAddress>& objects)
+    // What is asked of every object: all its facts, or only its states and,
+    // a round trip later, the count of its children where it is on screen
+    // or focused and the role where it is focused, which is all a search
+    // looks at first: a long page's level holds thousands of objects, most
+    // of them off screen (`countChildren` counts theirs when needed).
+    enum class Asked { all, lookedAt };
+
+    explicit FactsQuestion(const std::vector<AccessibleAddress>& objects, Asked asked = Asked::all)
+        : m_asked(asked)
     {
         for (const AccessibleAddress& object : objects) {
             m_calls.push_back(std::make_unique<AccessibleCalls>(object));
-            m_reads.push_back({m_calls.back()->method(accessibleInterface, "GetState"),
-                m_calls.back()->property(accessibleInterface, "ChildCount"),
-                m_calls.back()->method(accessibleInterface, "GetRole")});
+            AccessibleCalls& calls = *m_calls.back();
+            const bool all = asked == Asked::all;
+            m_reads.push_back({calls.method(accessibleInterface, "GetState"),
+                all ? std::optional(calls.property(accessibleInterface, "ChildCount")) : std::nullopt,
+                all ? std::optional(calls.method(accessibleInterface, "GetRole")) : std::nullopt});
         }
     }
 
@@ -145,9 +175,23 @@ public:
         std::vector<SearchFacts> facts;
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
-            facts.push_back({m_calls[index]->states(m_reads[index].states).value_or(0),
-                static_cast<int>(m_calls[index]->number(m_reads[index].children).value_or(-1)),
-                m_calls[index]->number(m_reads[index].role)});
+            facts.push_back(
+                {m_calls[index]->states(m_reads[index].states).value_or(0), childrenOf(index), roleOf(index)});
+        }
+        if (m_asked == Asked::lookedAt) {
+            for (std::size_t index = 0; index < m_calls.size(); ++index) {
+                if (facts[index].focused() || !facts[index].offScreen())
+                    m_reads[index].children = m_calls[index]->property(accessibleInterface, "ChildCount");
+                if (facts[index].focused())
+                    m_reads[index].role = m_calls[index]->method(accessibleInterface, "GetRole");
+            }
+            for (std::size_t index = 0; index < m_calls.size(); ++index) {
+                if (!m_reads[index].children && !m_reads[index].role)
+                    continue;
+                m_calls[index]->wait();
+                facts[index].children = childrenOf(index);
+                facts[index].role = roleOf(index);
+            }
         }
         return facts;
     }
@@ -159,23 +203,59 @@ public:
         for (std::size_t index = 0; index < m_calls.size(); ++index) {
             m_calls[index]->wait();
             const auto states = m_calls[index]->states(m_reads[index].states);
-            const auto children = m_calls[index]->number(m_reads[index].children);
+            const auto children
+                = m_reads[index].children ? m_calls[index]->number(*m_reads[index].children) : std::nullopt;
             if (!states || !children)
                 return std::nullopt;
-            facts.push_back({*states, static_cast<int>(*children), m_calls[index]->number(m_reads[index].role)});
+            facts.push_back({*states, static_cast<int>(*children), roleOf(index)});
         }
         return facts;
     }
 
 private:
+    std::optional<std::int64_t> roleOf(std::size_t index) const
+    {
+        const auto read = m_reads[index].role;
+        return read ? m_calls[index]->number(*read) : std::nullopt;
+    }
+    // None asked or answered: no children to look at.
+    int childrenOf(std::size_t index) const
+    {
+        const auto read = m_reads[index].children;
+        return static_cast<int>((read ? m_calls[index]->number(*read) : std::nullopt).value_or(-1));
+    }
+
     struct Reads {
         AccessibleCalls::Read states;
-        AccessibleCalls::Read children;
-        AccessibleCalls::Read role;
+        std::optional<AccessibleCalls::Read> children;
+        std::optional<AccessibleCalls::Read> role;
     };
+    Asked m_asked;
     std::vector<std::unique_ptr<AccessibleCalls>> m_calls;
     std::vector<Reads> m_reads;
 };
+
+// The count of children of the objects off screen that `FactsQuestion` left
+// uncounted, asked all at once; of the first `most` of them only, as many as
+// a search could still look below.
+void countChildren(const std::vector<AccessibleAddress>& objects, std::vector<SearchFacts>& facts, int most)
+{
+    std::vector<std::unique_ptr<AccessibleCalls>> calls(objects.size());
+    std::vector<AccessibleCalls::Read> reads(objects.size());
+    for (std::size_t index = 0; index < objects.size() && most > 0; ++index) {
+        if (!facts[index].offScreen() || facts[index].focused())
+            continue;
+        --most;
+        calls[index] = std::make_unique<AccessibleCalls>(objects[index]);
+        reads[index] = calls[index]->property(accessibleInterface, "ChildCount");
+    }
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        if (!calls[index])
+            continue;
+        calls[index]->wait();
+        facts[index].children = static_cast<int>(calls[index]->number(reads[index]).value_or(-1));
+    }
+}
 
 // One window's search: what is left of its budget, and what stands for the
 // focus when nothing focused there takes text: the first focused element met
@@ -184,7 +264,49 @@ struct WindowSearch {
     int budget {searchBudget};
     std::optional<AccessibleAddress> plain {};
     std::optional<AccessibleAddress> document {};
+    // A focused element that ends the walk (see `endsWalk`), once met.
+    std::optional<AccessibleAddress> ending {};
+    // When the walk gives up, however far it came.
+    std::chrono::steady_clock::time_point deadline {};
+
+    bool over() const { return ending || budget <= 0 || std::chrono::steady_clock::now() >= deadline; }
 };
+
+// Whether a focused element without editable text is where the keyboard is,
+// so that the rest of its window need not be walked: a link, a list or a
+// table of rows and its rows and cells, a menu item. Walked past are those
+// that stand for a field the keyboard is in: a tab and every container (Qt
+// marks them focused along with the editor they hand their focus to, and
+// any widget that does so, a button too), a spreadsheet's table marked
+// editable around the cell being edited, and a document a browser keeps
+// marked.
+bool endsWalk(const SearchFacts& facts)
+{
+    if (!facts.role || facts.editable())
+        return false;
+    switch (*facts.role) {
+    case ATSPI_ROLE_LINK:
+    case ATSPI_ROLE_LIST:
+    case ATSPI_ROLE_LIST_BOX:
+    case ATSPI_ROLE_LIST_ITEM:
+    case ATSPI_ROLE_TREE:
+    case ATSPI_ROLE_TREE_ITEM:
+    case ATSPI_ROLE_TREE_TABLE:
+    case ATSPI_ROLE_TABLE:
+    case ATSPI_ROLE_TABLE_ROW:
+    case ATSPI_ROLE_TABLE_CELL:
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How many objects below an element that ends the walk are looked at for a
+// field it holds (an entry in a list row being renamed).
+constexpr int belowEndingBudget = 64;
 
 // A focused element with editable text; one without is kept aside and the
 // search goes on past it: Qt marks a tab, the containers and the status bar's
@@ -202,6 +324,22 @@ std::optional<AccessibleAddress> focusedAt(
     return std::nullopt;
 }
 
+std::optional<AccessibleAddress> focusedChildBelow(
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth);
+
+// A field focused below an element that ends the walk, looked for in a few
+// objects only; the walk ends either way.
+std::optional<AccessibleAddress> endedAt(
+    const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth)
+{
+    const int given = std::min(search.budget, belowEndingBudget);
+    WindowSearch below {given, {}, {}, {}, search.deadline};
+    auto found = focusedChildBelow(node, facts, below, depth + 1);
+    search.budget -= given - below.budget;
+    search.ending = node;
+    return found;
+}
+
 // The focused editable element below a node already looked at. Its children
 // are asked for all at once, as many as the budget allows, and then their
 // facts all at once.
@@ -209,10 +347,30 @@ std::optional<AccessibleAddress> focusedChildBelow(
     const AccessibleAddress& node, const SearchFacts& facts, WindowSearch& search, int depth)
 {
     const int asked = std::min(facts.children, search.budget);
-    if (asked <= 0 || depth > searchDepth || facts.countless())
+    if (asked <= 0 || depth > searchDepth || facts.countless() || search.over())
         return std::nullopt;
     std::vector<AccessibleAddress> children;
-    {
+    // All in one answer, where the children stand before anyone asks: a
+    // call for each is thousands on a long page. One by one where they are
+    // made only when asked for, and where the list is not answered.
+    const bool made = facts.has(ATSPI_STATE_MANAGES_DESCENDANTS);
+    bool busy = false;
+    if (!made) {
+        AccessibleCalls calls(node);
+        const auto read = calls.method(accessibleInterface, "GetChildren");
+        calls.wait();
+        // Too busy to answer: asking again, one by one, would wait as long again.
+        busy = calls.unanswered(read);
+        if (auto listed = calls.objects(read)) {
+            for (auto& child : *listed) {
+                if (static_cast<int>(children.size()) == asked)
+                    break;
+                if (refersToObject(child))
+                    children.push_back(std::move(child));
+            }
+        }
+    }
+    if (made || (children.empty() && !busy)) {
         AccessibleCalls calls(node);
         std::vector<AccessibleCalls::Read> reads;
         for (int index = 0; index < asked; ++index)
@@ -225,19 +383,32 @@ std::optional<AccessibleAddress> focusedChildBelow(
         }
     }
     search.budget -= static_cast<int>(children.size());
-    const std::vector<SearchFacts> known = FactsQuestion(children).answers();
+    std::vector<SearchFacts> known = FactsQuestion(children, FactsQuestion::Asked::lookedAt).answers();
     const std::vector<bool> text = editableText(children, known);
+    std::optional<std::size_t> ending;
     for (std::size_t index = 0; index < children.size(); ++index) {
         if (!known[index].focused())
             continue;
         if (auto found = focusedAt(children[index], known[index], text[index], search))
             return found;
+        if (!ending && endsWalk(known[index]))
+            ending = index;
     }
-    for (std::size_t index = 0; index < children.size(); ++index) {
-        if (search.budget <= 0)
-            break;
-        if (auto found = focusedChildBelow(children[index], known[index], search, depth + 1))
-            return found;
+    if (ending)
+        return endedAt(children[*ending], known[*ending], search, depth);
+    // Those on screen first: the budget of a long page would end in the
+    // paragraphs above the comment box the user scrolled down to.
+    for (const bool offScreen : {false, true}) {
+        if (offScreen && !search.over())
+            countChildren(children, known, search.budget);
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            if (search.over())
+                return std::nullopt;
+            if (known[index].offScreen() != offScreen)
+                continue;
+            if (auto found = focusedChildBelow(children[index], known[index], search, depth + 1))
+                return found;
+        }
     }
     return std::nullopt;
 }
@@ -249,16 +420,31 @@ struct WindowFocus {
     bool editable {false};
 };
 
-WindowFocus focusedInWindow(const AccessibleAddress& window, const SearchFacts& facts)
+WindowFocus focusedInWindow(
+    const AccessibleAddress& window, const SearchFacts& facts, std::chrono::steady_clock::time_point deadline)
 {
     WindowSearch search {searchBudget - 1};
+    search.deadline = deadline;
     if (facts.focused()) {
         if (auto found = focusedAt(window, facts, editableText({window}, {facts}).front(), search))
             return {std::move(found), true};
     }
-    if (auto found = focusedChildBelow(window, facts, search, 0))
+    const struct GiveBack {
+        const WindowSearch& search;
+        // The answers about thousands of objects are as many small
+        // messages, which the allocator keeps for this thread once they are
+        // freed: given back at once, the process shrinks back towards its
+        // size at rest after a dictation on a long page.
+        ~GiveBack()
+        {
+            if (searchBudget - search.budget >= largeWalk)
+                malloc_trim(0);
+        }
+    } giveBack {search};
+    if (auto found = facts.focused() && endsWalk(facts) ? endedAt(window, facts, search, 0)
+                                                        : focusedChildBelow(window, facts, search, 0))
         return {std::move(found), true};
-    return {search.plain ? search.plain : search.document, false};
+    return {search.ending ? search.ending : search.plain ? search.plain : search.document, false};
 }
 
 // The applications on the bus, as the registry lists them; those of process
@@ -339,13 +525,22 @@ struct KnownApplication {
     std::optional<std::vector<AccessibleAddress>> windows {};
 };
 
+// Held while what searches keep between them is read or changed, never while
+// a search waits for an answer: searches run on several threads at once, and
+// the short one on the main thread must not wait for a long one elsewhere.
+std::mutex& keptLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 // The applications on the bus of each process the focus was searched in, kept
 // between searches with their windows: finding them again asks the registry
 // for every application, the bus for each one's process and the application
 // for each window, round trips that a starting dictation would otherwise wait
 // for. Whether they still stand is asked along with the first question of
 // each search; the focused element itself is searched afresh every time.
-// Used under the bus lock only.
+// Used under `keptLock` only.
 std::map<pid_t, std::vector<KnownApplication>>& applicationsByProcess()
 {
     // Never destroyed: a reader thread may still search while the process ends.
@@ -425,13 +620,16 @@ FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& g
         for (auto& window : windowsOf(app, gone))
             windows.push_back(std::move(window));
     }
+    // One bound for the walks of all the windows: an application that marks
+    // none active has each of them walked.
+    const auto deadline = walkDeadline();
     FocusAmong among;
     for (const auto& [window, facts] : windows)
         among.anyActive = among.anyActive || facts.has(ATSPI_STATE_ACTIVE);
     for (const auto& [window, facts] : windows) {
         if (!facts.has(ATSPI_STATE_ACTIVE))
             continue;
-        if (auto found = focusedInWindow(window, facts); found.element)
+        if (auto found = focusedInWindow(window, facts, deadline); found.element)
             return {std::move(found.element), found.editable, true, window, true};
     }
     const bool counted = named && !among.anyActive;
@@ -440,7 +638,7 @@ FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& g
     for (const auto& [window, facts] : windows) {
         if (facts.has(ATSPI_STATE_ACTIVE))
             continue;
-        auto found = focusedInWindow(window, facts);
+        auto found = focusedInWindow(window, facts, deadline);
         if (!found.element)
             continue;
         if (!among.element) {
@@ -529,7 +727,7 @@ struct FocusHint {
     bool textRead {false};
 };
 
-// Used under the bus lock only.
+// Used under `keptLock` only.
 std::map<pid_t, FocusHint>& focusHints()
 {
     // Never destroyed, as the applications kept above.
@@ -538,18 +736,73 @@ std::map<pid_t, FocusHint>& focusHints()
 }
 
 // The process whose hint was kept last: the one a dictation most likely
-// starts in again. Used under the bus lock only.
+// starts in again. Used under `keptLock` only.
 std::optional<pid_t>& lastHintProcess()
 {
     static std::optional<pid_t> process;
     return process;
 }
 
-void forgetHint(pid_t pid)
+// Under `keptLock`.
+void forgetHintKept(pid_t pid)
 {
     focusHints().erase(pid);
     if (lastHintProcess() == pid)
         lastHintProcess().reset();
+}
+
+void forgetHint(pid_t pid)
+{
+    const std::lock_guard lock(keptLock());
+    forgetHintKept(pid);
+}
+
+std::optional<FocusHint> hintOf(pid_t pid)
+{
+    const std::lock_guard lock(keptLock());
+    const auto hint = focusHints().find(pid);
+    return hint == focusHints().end() ? std::nullopt : std::optional(hint->second);
+}
+
+// The hint kept last, with its process.
+std::optional<std::pair<pid_t, FocusHint>> lastHint()
+{
+    const std::lock_guard lock(keptLock());
+    const auto last = lastHintProcess();
+    const auto hint = last ? focusHints().find(*last) : focusHints().end();
+    return hint == focusHints().end() ? std::nullopt : std::optional(std::pair {*last, hint->second});
+}
+
+// A caller that reads the text next found the element by its hint: the text
+// is asked along next time only if it reads it now.
+void noteTextUnread(pid_t pid, const AccessibleAddress& element)
+{
+    const std::lock_guard lock(keptLock());
+    if (const auto hint = focusHints().find(pid); hint != focusHints().end() && hint->second.element == element)
+        hint->second.textRead = false;
+}
+
+// The applications kept for the process, taken out while a search uses them.
+std::optional<std::vector<KnownApplication>> takeKnown(pid_t pid)
+{
+    const std::lock_guard lock(keptLock());
+    auto& known = applicationsByProcess();
+    const auto cached = known.find(pid);
+    if (cached == known.end())
+        return std::nullopt;
+    auto apps = std::move(cached->second);
+    known.erase(cached);
+    return apps;
+}
+
+void keepKnown(pid_t pid, std::vector<KnownApplication> apps)
+{
+    const std::lock_guard lock(keptLock());
+    auto& known = applicationsByProcess();
+    // Processes come and go: a long session must not keep every one it met.
+    if (known.size() >= knownProcessesKept)
+        known.clear();
+    known[pid] = std::move(apps);
 }
 
 // Whether the hint is still the focused element of its window, and that
@@ -601,9 +854,10 @@ private:
 // found no field in an active window.
 void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window)
 {
+    const std::lock_guard lock(keptLock());
     auto& hints = focusHints();
     if (!found || !window) {
-        forgetHint(pid);
+        forgetHintKept(pid);
         return;
     }
     const auto kept = hints.find(pid);
@@ -617,6 +871,7 @@ void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const st
 
 void noteTextRead(const AccessibleAddress& element)
 {
+    const std::lock_guard lock(keptLock());
     for (auto& [pid, hint] : focusHints()) {
         if (hint.element == element)
             hint.textRead = true;
@@ -687,10 +942,8 @@ std::optional<AccessibleElement> AccessibleElement::search(const std::function<F
         return std::nullopt;
     std::unique_ptr<EarlyCheck> early;
     const bool confirm = remembered == Remembered::confirm;
-    if (const auto last = checkAhead && confirm ? lastHintProcess() : std::nullopt) {
-        if (const auto hint = focusHints().find(*last); hint != focusHints().end())
-            early = std::make_unique<EarlyCheck>(*last, hint->second, next);
-    }
+    if (const auto last = checkAhead && confirm ? lastHint() : std::nullopt)
+        early = std::make_unique<EarlyCheck>(last->first, last->second, next);
     auto found = focusedIn(frontmost(), std::move(early), next, remembered, why);
     if (keyboard == Keyboard::only && why != Miss::none)
         return std::nullopt;
@@ -713,26 +966,25 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
         return element;
     };
     if (pid && remembered == Remembered::confirm) {
-        auto& hints = focusHints();
-        if (const auto hint = hints.find(*pid); hint != hints.end()) {
+        if (const auto hint = hintOf(*pid)) {
             std::optional<Description> described;
             std::unique_ptr<TextQuestion> text;
             if (early && early->pid == *pid) {
                 text = std::move(early->text);
                 described = early->check.answer();
             } else {
-                HintCheck check(hint->second);
-                text = TextQuestion::alongWith(hint->second, next);
+                HintCheck check(*hint);
+                text = TextQuestion::alongWith(*hint, next);
                 described = check.answer();
             }
             early.reset();
             if (described) {
-                AccessibleElement element = made(hint->second.element);
+                AccessibleElement element = made(hint->element);
                 element.m_description = std::move(described);
                 // Asked along next time only if this caller reads it now;
                 // other callers leave that as the last reader left it.
                 if (next == TextNext::yes)
-                    hint->second.textRead = false;
+                    noteTextUnread(*pid, hint->element);
                 if (text)
                     element.m_textAsFound = element.textAndSelection(*text);
                 miss = Miss::none;
@@ -759,18 +1011,19 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
             return std::nullopt;
         return made(*among.element);
     };
-    auto& known = applicationsByProcess();
     std::vector<KnownApplication> searched;
     FocusAmong among;
     if (pid) {
-        if (const auto cached = known.find(*pid); cached != known.end()) {
+        if (auto cached = takeKnown(*pid)) {
             bool gone = false;
-            if (among = focusedAmong(cached->second, true, gone); among.element)
+            among = focusedAmong(*cached, true, gone);
+            if (among.element) {
+                keepKnown(*pid, std::move(*cached));
                 return ended(among);
+            }
             // Looked for again below in the applications as they are now: one
             // may have ended, or the process may have joined the bus anew.
-            searched = std::move(cached->second);
-            known.erase(cached);
+            searched = std::move(*cached);
         }
     }
     // Where the display names the active window, no other process has the
@@ -801,12 +1054,8 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     bool gone = false;
     if (!same)
         among = focusedAmong(apps, ofProcess, gone);
-    if (ofProcess && !gone && !apps.empty()) {
-        // Processes come and go: a long session must not keep every one it met.
-        if (known.size() >= knownProcessesKept)
-            known.clear();
-        known[*pid] = std::move(apps);
-    }
+    if (ofProcess && !gone && !apps.empty())
+        keepKnown(*pid, std::move(apps));
     return ended(among);
 }
 

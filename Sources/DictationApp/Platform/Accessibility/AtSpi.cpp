@@ -1,25 +1,40 @@
 #include "Platform/Accessibility/AtSpi.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QThread>
+
 #include <atspi/atspi.h>
 #include <dbus/dbus.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace zorvi::AtSpi {
 
 namespace {
 
-std::recursive_mutex& busLock()
+std::recursive_mutex& sharedLock()
 {
     static std::recursive_mutex lock;
     return lock;
 }
 
-int currentTimeout = static_cast<int>(defaultTimeout.count());
+thread_local int currentTimeout = static_cast<int>(defaultTimeout.count());
 
-// Under the lock. The toolkit library only finds the bus's address and opens
-// a private connection to it, registered on the bus; nothing of its own runs
-// on that connection, and no main loop watches it. A bus that was restarted
-// is joined again.
-DBusConnection* join()
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Under the shared lock. The toolkit library only finds the bus's address
+// and opens a private connection to it, registered on the bus; nothing of
+// its own runs on that connection, and no main loop watches it. A bus that
+// was restarted is joined again.
+DBusConnection* joinShared()
 {
     static DBusConnection* bus = nullptr;
     if (bus && dbus_connection_get_is_connected(bus))
@@ -30,12 +45,76 @@ DBusConnection* join()
     return bus;
 }
 
+// Where the bus is, as the toolkit library finds it: named in the
+// environment, else told by the session's bus launcher.
+std::optional<std::string> busAddress()
+{
+    if (const char* named = std::getenv("AT_SPI_BUS_ADDRESS"); named && *named)
+        return std::string(named);
+    const auto ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    const QDBusMessage reply
+        = QDBusConnection::sessionBus().call(ask, QDBus::Block, static_cast<int>(defaultTimeout.count()));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QString address = reply.arguments().constFirst().toString();
+    if (address.isEmpty())
+        return std::nullopt;
+    return address.toStdString();
+}
+
+// The main thread's own connection, opened and registered on the bus with
+// calls that each wait one short time-out at most. Main thread only.
+DBusConnection* joinOwn()
+{
+    static DBusConnection* bus = nullptr;
+    if (bus && dbus_connection_get_is_connected(bus))
+        return bus;
+    if (bus) {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        bus = nullptr;
+    }
+    const auto address = busAddress();
+    if (!address)
+        return nullptr;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* opened = dbus_connection_open_private(address->c_str(), &error);
+    if (!opened) {
+        dbus_error_free(&error);
+        return nullptr;
+    }
+    dbus_connection_set_exit_on_disconnect(opened, FALSE);
+    // The bus takes no other message before this one.
+    DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
+    DBusMessage* welcome = hello
+        ? dbus_connection_send_with_reply_and_block(opened, hello, static_cast<int>(defaultTimeout.count()), &error)
+        : nullptr;
+    if (hello)
+        dbus_message_unref(hello);
+    if (!welcome) {
+        dbus_error_free(&error);
+        dbus_connection_close(opened);
+        dbus_connection_unref(opened);
+        return nullptr;
+    }
+    dbus_message_unref(welcome);
+    bus = opened;
+    return bus;
+}
+
 } // namespace
 
 Lock::Lock()
-    : m_lock(busLock())
-    , m_bus(join())
-{ }
+{
+    if (onMainThread()) {
+        m_bus = joinOwn();
+        return;
+    }
+    m_lock = std::unique_lock(sharedLock());
+    m_bus = joinShared();
+}
 
 int timeoutMs()
 {

@@ -7,15 +7,21 @@ typedef struct DBusConnection DBusConnection;
 
 namespace zorvi {
 
-// The process's one connection to the accessibility bus, ours alone: every
-// question to another application goes over it as a plain D-Bus call
+// The process's connections to the accessibility bus, ours alone: every
+// question to another application goes over one as a plain D-Bus call
 // (`AccessibleCalls`), and only our own waits read from it. The toolkit
 // library's object model is not used: it opens connections of its own to
 // applications and hands them to the default GLib main context, which the
 // main thread's event loop runs, so its caches and those connections would be
 // changed on the main thread while a reader thread uses them, and freed under
-// it when an application ends. Every use holds a `Lock`; a `Call` also sets
-// the time-out of the calls made within it. Both nest on one thread.
+// it when an application ends. Every use holds a `Lock`; a `Call` sets the
+// time-out of the calls this thread makes within it, and nests.
+// The main thread has a connection of its own, which it never waits for:
+// the bus library sends a call only from the thread that holds the
+// connection's reading, so a short read on the main thread sharing one with
+// a search through a large tree (or into a stopped application) on the
+// context queue waited until that search ran out of time. The other threads
+// share one connection, one at a time: the lock nests on one thread.
 namespace AtSpi {
 
 class Lock {
@@ -30,7 +36,8 @@ public:
     DBusConnection* bus() const { return m_bus; }
 
 private:
-    std::unique_lock<std::recursive_mutex> m_lock;
+    // Held on every thread but the main one.
+    std::unique_lock<std::recursive_mutex> m_lock {};
     DBusConnection* m_bus {nullptr};
 };
 
@@ -48,8 +55,8 @@ private:
     int m_previousTimeout {0};
 };
 
-// The time-out in force, in milliseconds: that of the innermost `Call`. Read
-// and set under the lock only.
+// The time-out in force on this thread, in milliseconds: that of its
+// innermost `Call`.
 int timeoutMs();
 
 // The time-out of reads made while a dictation starts, and of all others.

@@ -29,7 +29,9 @@
 // long thread is: N paragraphs (role paragraph) of one link each ("link0"…,
 // role link) come first, then a section (role section) that holds the
 // elements above, as a comment box at a thread's end; the page then shows
-// more than 2N objects on the bus.
+// more than 2N objects on the bus. As a browser scrolls its focus into view,
+// only the paragraphs around the focused link are on screen, else the last
+// few with the section; the others say on the bus that they are off screen.
 // It prints "focused" once its window shows with the page focused, "text
 // NAME=TEXT" (percent-encoded) whenever the text of the address bar or of an
 // editable element changes, "pasted TEXT" whenever the page's listener takes a
@@ -51,6 +53,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +86,8 @@ public:
     }
 
     const QString& name() const { return m_name; }
+    // A link's paragraph, else none.
+    std::optional<int> paragraph() const { return m_kind == Kind::link ? std::optional(m_row) : std::nullopt; }
     void setText(const QString& text) { m_text = text; }
     bool editable() const { return m_kind == Kind::field || m_kind == Kind::editable || m_kind == Kind::cell; }
     QString text() const { return m_text; }
@@ -208,6 +214,14 @@ public:
     // after them that holds the elements.
     const std::vector<QAccessibleInterface*>& paragraphs() const { return m_paragraphs; }
     const std::vector<PageElement*>& links() const { return m_links; }
+    // Whether the paragraph at `index` is on screen; the section after the
+    // paragraphs stands at the index past the last.
+    bool inView(int index) const
+    {
+        constexpr int around = 5;
+        const auto link = m_pageFocus ? m_pageFocus->paragraph() : std::nullopt;
+        return std::abs(index - link.value_or(static_cast<int>(m_links.size()))) <= around;
+    }
     QAccessibleInterface* comments() const { return m_comments; }
     void setThread(
         std::vector<QAccessibleInterface*> paragraphs, std::vector<PageElement*> links, QAccessibleInterface* comments)
@@ -317,6 +331,9 @@ QAccessible::State PageElement::state() const
     state.focused = m_page->pageFocus() == this || m_kind == Kind::cell;
     state.editable = editable();
     state.multiLine = m_kind == Kind::field;
+    state.offscreen = m_kind == Kind::link ? !m_page->inView(m_row)
+        : m_page->comments()               ? !m_page->inView(static_cast<int>(m_page->links().size()))
+                                           : false;
     return state;
 }
 
@@ -446,19 +463,26 @@ public:
 // A paragraph of a long page, which holds one link.
 class Paragraph final : public PageObject {
 public:
-    Paragraph(PageView* page, PageElement* link)
+    Paragraph(PageView* page, PageElement* link, int index)
         : PageObject(page)
         , m_link(link)
+        , m_index(index)
     { }
 
     QAccessibleInterface* child(int index) const override { return index == 0 ? m_link : nullptr; }
     int childCount() const override { return 1; }
     int indexOfChild(const QAccessibleInterface* child) const override { return child == m_link ? 0 : -1; }
     QAccessible::Role role() const override { return QAccessible::Paragraph; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.offscreen = !m_page->inView(m_index);
+        return state;
+    }
 
 private:
     PageElement* m_link;
+    int m_index;
 };
 
 // The section after a long page's paragraphs that holds its elements.
@@ -479,7 +503,12 @@ public:
         return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
     }
     QAccessible::Role role() const override { return QAccessible::Section; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.offscreen = !m_page->inView(static_cast<int>(m_page->links().size()));
+        return state;
+    }
 };
 
 // A sheet's table: focused and editable with no text of its own, its cells
@@ -602,7 +631,7 @@ int main(int argc, char** argv)
         std::vector<PageElement*> links;
         for (int index = 0; index < arguments[count + 1].toInt(); ++index) {
             auto* link = new PageElement(page, QStringLiteral("link%1").arg(index), PageElement::Kind::link, index);
-            auto* paragraph = new Paragraph(page, link);
+            auto* paragraph = new Paragraph(page, link, index);
             // The accessibility cache owns them from here on.
             QAccessible::registerAccessibleInterface(link);
             QAccessible::registerAccessibleInterface(paragraph);

@@ -1,0 +1,120 @@
+// A browser's long page (a thread of thousands of paragraphs, a link in each)
+// shows more accessible objects than one search for the focus may ask about
+// (Targets/PageField.cpp with --paragraphs). The field or the link the
+// keyboard is in must still be found, and a search through such a tree on
+// another thread, or into a page that stopped answering, must not hold up
+// the main thread's own short reads.
+#include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/TextInserter.h"
+#include "AppTestSupport/EventLoop.h"
+#include "CountingKeys.h"
+#include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/AtSpi.h"
+#include "Platform/Clipboard/SystemClipboard.h"
+#include "TargetField.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+namespace zorvi::test {
+namespace {
+
+using Toolkit = TargetField::Toolkit;
+
+// Paragraphs of the long page: with their links, more than 6,000 objects.
+const QString paragraphs = QStringLiteral("3000");
+
+class LongPage : public testing::Test {
+protected:
+    // The page's window is the one the display names active, with its focus where asked.
+    static bool inFront(TargetField& page, const std::string& focus)
+    {
+        return page.moveFocusTo(focus)
+            && waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(page.pid()); });
+    }
+
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys};
+};
+
+// The comment box the user scrolled down to comes after thousands of
+// paragraphs: the search looks on screen first, so it is read for spacing and
+// the paste is seen to land.
+TEST_F(LongPage, TheCommentBoxAfterThousandsOfParagraphsIsReadAndTakesTheText)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs, "--text", "Hello"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+
+    EXPECT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(page.waitForText("field=Hello world.")) << page.text();
+}
+
+// A focused link is where the keyboard is: it is found halfway down the page
+// and nothing is pasted into it, however many objects the page holds.
+TEST_F(LongPage, ALinkHalfwayDownIsTheFocusAndTakesNoText)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "link"));
+
+    const auto found = [] {
+        const AtSpi::Call call(std::chrono::milliseconds(2000));
+        return AccessibleElement::focusedInActiveWindow();
+    }();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->role(), "link");
+}
+
+// The context queue searches the long page while it stopped answering (a
+// stopped process, as a browser busy laying out the page is): the main
+// thread's read of another application's field is answered meanwhile, not
+// after the other thread's calls ran out of time.
+TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
+{
+    TargetField other(Toolkit::gtk, {"--text", "Elsewhere"});
+    ASSERT_TRUE(other.focused());
+    const auto field = AccessibleElement::focused(static_cast<pid_t>(other.pid()));
+    ASSERT_TRUE(field);
+
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(page.pid()), SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {static_cast<pid_t>(page.pid())};
+
+    // Far longer than the main thread's read may take.
+    constexpr std::chrono::milliseconds stalled {20000};
+    std::atomic<bool> searching {false};
+    std::atomic<bool> searched {false};
+    std::thread contextQueue([&] {
+        // Under way from here: the search uses the connection throughout.
+        const AtSpi::Call call(stalled);
+        searching = true;
+        (void)AccessibleElement::focusedInActiveWindow();
+        searched = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return searching.load(); }));
+
+    const auto text = [&] {
+        const AtSpi::Call call(std::chrono::milliseconds(5000));
+        return field->value();
+    }();
+    EXPECT_FALSE(searched) << "the read waited for the search";
+    EXPECT_EQ(text, "Elsewhere");
+
+    ::kill(static_cast<pid_t>(page.pid()), SIGCONT);
+    contextQueue.join();
+}
+
+} // namespace
+} // namespace zorvi::test
