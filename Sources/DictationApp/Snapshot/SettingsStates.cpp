@@ -281,6 +281,7 @@ std::vector<SnapshotState> SettingsStates::gnomeTypingStates()
 {
     const std::pair<const char*, TypingGrant> states[] {
         {"gallery-general-gnome-typing-again", TypingGrant::gnomeWindowAgain},
+        {"gallery-general-gnome-typing-ended", TypingGrant::gnomeEnded},
         {"gallery-general-gnome-silent", TypingGrant::gnomeSilent},
     };
     std::vector<SnapshotState> drawn;

@@ -125,6 +125,7 @@ enum class K {
     accessibilityOffNotice,
     gnomeTypingOffNotice,
     gnomeTypingAgainNotice,
+    gnomeTypingEndedNotice,
     gnomeSilentNotice,
     desktopRefusedTypingNotice,
     openDesktopSettings,

@@ -131,6 +131,7 @@ constexpr std::pair<K, std::string_view> names[] = {
     {K::accessibilityOffNotice, "accessibilityOffNotice"},
     {K::gnomeTypingOffNotice, "gnomeTypingOffNotice"},
     {K::gnomeTypingAgainNotice, "gnomeTypingAgainNotice"},
+    {K::gnomeTypingEndedNotice, "gnomeTypingEndedNotice"},
     {K::gnomeSilentNotice, "gnomeSilentNotice"},
     {K::desktopRefusedTypingNotice, "desktopRefusedTypingNotice"},
     {K::openDesktopSettings, "openDesktopSettings"},
@@ -796,6 +797,10 @@ constexpr TextRow english[] = {
     {K::gnomeTypingOffNotice,
         "GNOME hasn't let Zorvi type yet. In its \"Remote desktop\" window, tick \"Allow remote interaction\", then "
         "Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab brings it to the front."},
+    {K::gnomeTypingEndedNotice,
+        "GNOME stopped Zorvi's typing. Start a dictation and GNOME asks again: in its \"Remote desktop\" window, "
+        "tick \"Allow remote interaction\", then Share. If you don't see it, it may be behind Zorvi's windows: "
+        "Alt+Tab brings it to the front."},
     {K::gnomeTypingAgainNotice,
         "GNOME stopped Zorvi's typing and is asking again. In its \"Remote desktop\" window, tick \"Allow remote "
         "interaction\", then Share. If you don't see it, it may be behind Zorvi's windows: Alt+Tab brings it to the "
@@ -1504,6 +1509,10 @@ constexpr TextRow arabic[] = {
         "لم يسمح \u2066GNOME\u2069 لزورفي بالكتابة بعد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
         "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون خلف "
         "نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."},
+    {K::gnomeTypingEndedNotice,
+        "أوقف \u2066GNOME\u2069 كتابة زورفي. ابدأ إملاءً وسيسأل \u2066GNOME\u2069 من جديد: في نافذته "
+        "«\u2066Remote\u00A0desktop\u2069» فعّل «\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط "
+        "«\u2066Share\u2069». إن لم ترها فقد تكون خلف نوافذ زورفي: \u2066Alt+Tab\u2069 يُظهرها في المقدمة."},
     {K::gnomeTypingAgainNotice,
         "أوقف \u2066GNOME\u2069 كتابة زورفي ويسأل من جديد. في نافذته «\u2066Remote\u00A0desktop\u2069» فعّل "
         "«\u2066Allow\u00A0remote\u00A0interaction\u2069» ثم اضغط «\u2066Share\u2069». إن لم ترها فقد تكون خلف "

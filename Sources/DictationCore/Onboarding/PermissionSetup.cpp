@@ -85,8 +85,11 @@ MissingNotice missingNotice(Permission permission, TypingGrant typing)
     case Permission::accessibility:
         if (typing == TypingGrant::gnomeWindow)
             return {K::gnomeTypingOffNotice, K::checkAgain};
-        if (typing == TypingGrant::gnomeWindowAgain || typing == TypingGrant::gnomeEnded)
+        if (typing == TypingGrant::gnomeWindowAgain)
             return {K::gnomeTypingAgainNotice, K::checkAgain};
+        // No window is asking until a dictation starts.
+        if (typing == TypingGrant::gnomeEnded)
+            return {K::gnomeTypingEndedNotice, K::checkAgain};
         if (typing == TypingGrant::gnomeSilent)
             return {K::gnomeSilentNotice, K::checkAgain};
         if (typing == TypingGrant::refusedByDesktop)

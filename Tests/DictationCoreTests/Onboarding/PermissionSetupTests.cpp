@@ -180,7 +180,7 @@ TEST(PermissionSetup, GnomesAskingPicksTheNoticeAndTheSettingsBar)
     } cases[] {
         {TypingGrant::gnomeWindow, NoticeKind::gnomeTypingNotAllowed, K::gnomeTypingOffNotice, true, false},
         {TypingGrant::gnomeWindowAgain, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true, true},
-        {TypingGrant::gnomeEnded, NoticeKind::gnomeTypingStopped, K::gnomeTypingAgainNotice, true, true},
+        {TypingGrant::gnomeEnded, NoticeKind::gnomeTypingStopped, K::gnomeTypingEndedNotice, true, true},
         {TypingGrant::gnomeSilent, NoticeKind::gnomeNotAnswering, K::gnomeSilentNotice, false, false},
     };
     const std::string notYet = NoticeCopy::text(Notice(NoticeKind::gnomeTypingNotAllowed), Lang::en);

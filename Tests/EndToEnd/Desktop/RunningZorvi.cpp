@@ -151,9 +151,14 @@ bool RunningZorvi::ready(int timeoutMs)
 {
     return waitUntil(
         [this] {
-            // The desktop portal's shortcuts session comes after the tap's start.
-            return m_process.state() == QProcess::Running && logged("hotkey tap created")
-                && (!logged("source=portal") || logged("the desktop portal created the global shortcuts session"))
+            // The desktop portal's shortcuts session comes after the tap's
+            // start; where the portal refuses it, the next source's tap follows.
+            const std::string log = output();
+            const auto tap = log.rfind("hotkey tap created");
+            const bool awaitsPortal = tap != std::string::npos
+                && log.substr(tap, log.find('\n', tap) - tap).find("source=portal") != std::string::npos
+                && log.find("the desktop portal created the global shortcuts session", tap) == std::string::npos;
+            return m_process.state() == QProcess::Running && tap != std::string::npos && !awaitsPortal
                 && logged("dictation socket: ready");
         },
         timeoutMs);

@@ -30,30 +30,29 @@ namespace {
 
 using Toolkit = TargetField::Toolkit;
 
-// A program of that toolkit with one field, a native Wayland client of KWin.
-std::unique_ptr<TargetField> nativeField(Toolkit toolkit)
+// A program of that toolkit with one field, started for the named platforms.
+std::unique_ptr<TargetField> fieldOn(Toolkit toolkit, const char* qtPlatform, const char* gdkBackend)
 {
     const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
     const QByteArray gdk = qgetenv("GDK_BACKEND");
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    qputenv("GDK_BACKEND", "wayland");
+    qputenv("QT_QPA_PLATFORM", qtPlatform);
+    qputenv("GDK_BACKEND", gdkBackend);
     auto field = std::make_unique<TargetField>(toolkit);
     qputenv("QT_QPA_PLATFORM", qt);
     qputenv("GDK_BACKEND", gdk);
     return field;
 }
 
+// A program of that toolkit with one field, a native Wayland client of KWin.
+std::unique_ptr<TargetField> nativeField(Toolkit toolkit)
+{
+    return fieldOn(toolkit, "wayland", "wayland");
+}
+
 // A program of that toolkit with one field, an X client of KWin's XWayland.
 std::unique_ptr<TargetField> xwaylandField(Toolkit toolkit)
 {
-    const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray gdk = qgetenv("GDK_BACKEND");
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("GDK_BACKEND", "x11");
-    auto field = std::make_unique<TargetField>(toolkit);
-    qputenv("QT_QPA_PLATFORM", qt);
-    qputenv("GDK_BACKEND", gdk);
-    return field;
+    return fieldOn(toolkit, "xcb", "x11");
 }
 
 struct Case {

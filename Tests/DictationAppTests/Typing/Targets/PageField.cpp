@@ -434,8 +434,8 @@ protected:
     PageView* m_page;
 };
 
-// The panel that holds the elements of a sheet: the cell being edited.
-class CellPanel final : public PageObject {
+// An object whose children are the page's elements.
+class ElementsHolder : public PageObject {
 public:
     using PageObject::PageObject;
 
@@ -451,6 +451,13 @@ public:
         const auto found = std::find(elements.begin(), elements.end(), child);
         return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
     }
+};
+
+// The panel that holds the elements of a sheet: the cell being edited.
+class CellPanel final : public ElementsHolder {
+public:
+    using ElementsHolder::ElementsHolder;
+
     QAccessible::Role role() const override { return QAccessible::Pane; }
     QAccessible::State state() const override
     {
@@ -486,22 +493,10 @@ private:
 };
 
 // The section after a long page's paragraphs that holds its elements.
-class Comments final : public PageObject {
+class Comments final : public ElementsHolder {
 public:
-    using PageObject::PageObject;
+    using ElementsHolder::ElementsHolder;
 
-    QAccessibleInterface* child(int index) const override
-    {
-        const auto& elements = m_page->elements();
-        return index >= 0 && index < childCount() ? elements[static_cast<std::size_t>(index)] : nullptr;
-    }
-    int childCount() const override { return static_cast<int>(m_page->elements().size()); }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        const auto& elements = m_page->elements();
-        const auto found = std::find(elements.begin(), elements.end(), child);
-        return found == elements.end() ? -1 : static_cast<int>(found - elements.begin());
-    }
     QAccessible::Role role() const override { return QAccessible::Section; }
     QAccessible::State state() const override
     {

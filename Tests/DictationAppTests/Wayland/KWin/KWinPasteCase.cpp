@@ -50,7 +50,10 @@ void KWinPasteCase::expectPasteLands(TypingSession& session) const
     ASSERT_TRUE(session.keys()->available());
     const ClipboardClient::Copy users("the user's own");
     const auto target = openField();
-    ASSERT_TRUE(target->focusedAsItSays());
+    // Who fetched for an X program cannot be told (KWin's bridge): the
+    // field, read on the accessibility bus once it joined, tells whether the
+    // paste arrived.
+    ASSERT_TRUE(display == Display::xwayland ? target->focused() : target->focusedAsItSays());
 
     TextInserter inserter(session.clipboard(), *session.keys());
     EXPECT_TRUE(inserter.pasteExactly(dictation, std::nullopt));

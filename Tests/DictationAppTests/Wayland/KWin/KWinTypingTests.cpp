@@ -61,7 +61,8 @@ TEST_F(KWinPaste, DictationsIntoAnXWaylandFieldLandAndGiveTheClipboardBackEachTi
     ASSERT_TRUE(KWinLayout::use(gtkOnXWayland.layout));
     const WaylandClipboardClient::Copy users("the user's own");
     const auto target = gtkOnXWayland.openField();
-    ASSERT_TRUE(target->focusedAsItSays());
+    // Seen on the accessibility bus too: the field tells whether each paste arrived.
+    ASSERT_TRUE(target->focused());
 
     TextInserter inserter(session->clipboard(), *session->keys());
     std::string typed;
