@@ -1,3 +1,4 @@
+#include "AppTestSupport/EventLoop.h"
 #include "KeyTap/TapSink.h"
 #include "Onboarding/PermissionSetup.h"
 #include "Platform/Wayland/WaylandKeyTap.h"
@@ -21,11 +22,12 @@ struct CountingSink final : TapSink {
         return Swallow::no;
     }
     void activated(ShortcutAction, ShortcutPhase, std::optional<std::chrono::microseconds>) override { ++activations; }
-    void sourceLost() override { }
+    void sourceLost() override { ++lost; }
     void desktopKeysChanged(const DesktopKeys&) override { }
 
     std::atomic<int> inputs {0};
     std::atomic<int> activations {0};
+    std::atomic<int> lost {0};
 };
 
 // A user in the input group may read the keyboards themselves.
@@ -48,13 +50,20 @@ bool keyboardsReadable()
 // ours to read: the talk key is heard through XWayland, from X applications
 // only, and the permissions window and the log say so (they go by this name)
 // rather than the tap failing without a word. (Where the test's user may
-// read the keyboards, they come first.)
+// read the keyboards, they come first.) The portal is asked without holding
+// the start: its refusal ends that source, and the start that follows, as
+// the application makes it, falls back.
 TEST(MutterKeyTap, WithoutGlobalShortcutsTheTalkKeyFallsBackToXApplicationsAndSaysSo)
 {
     WaylandKeyTap tap(Lang::en);
     CountingSink sink;
     ASSERT_TRUE(tap.permitted(TapMode::listenOnly));
     ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    if (tap.name() == "portal") {
+        ASSERT_TRUE(waitUntil([&] { return sink.lost > 0; })) << "the portal never answered";
+        tap.stop();
+        ASSERT_TRUE(tap.start(TapMode::listenOnly, sink));
+    }
     if (keyboardsReadable()) {
         EXPECT_EQ(tap.name(), "evdev");
     } else {
