@@ -105,6 +105,40 @@ struct AudioCapture::Tap {
             pa_operation_unref(operation);
     }
 
+    // Under the loop's lock: a record stream of `source` on the onset's short
+    // fragments. 0 once it connects; else the server's error, the stream gone.
+    int connect(pa_context* context, const char* source)
+    {
+        const pa_sample_spec format = spec();
+        stream = pa_stream_new(context, "Dictation", &format, nullptr);
+        if (!stream)
+            return pa_context_errno(context);
+        pa_stream_set_state_callback(stream, stateChanged, this);
+        pa_stream_set_read_callback(stream, readable, this);
+        pa_stream_set_moved_callback(stream, moved, this);
+        const pa_buffer_attr attributes = fragments(onsetFragmentUsec);
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(stream, source, &attributes, flags) >= 0)
+            return 0;
+        const int code = pa_context_errno(context);
+        release();
+        return code;
+    }
+
+    // Under the loop's lock: ends the stream with no callback of ours left on it.
+    void release()
+    {
+        if (!stream)
+            return;
+        closing = true;
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(stream, nullptr, nullptr);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+
     ~Tap() { swr_free(&converter); }
 
     void callOwner() const
@@ -363,30 +397,16 @@ std::optional<AudioCapture::OpenFailure> AudioCapture::open(const std::optional<
         if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) {
             failure = OpenFailure {"sound server unreachable", PA_ERR_CONNECTIONREFUSED};
         } else {
-            const pa_sample_spec format = tap->spec();
-            tap->stream = pa_stream_new(context, "Dictation", &format, nullptr);
-            if (!tap->stream) {
-                code = pa_context_errno(context);
-            } else {
-                pa_stream_set_state_callback(tap->stream, Tap::stateChanged, tap.get());
-                pa_stream_set_read_callback(tap->stream, Tap::readable, tap.get());
-                pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
-                const pa_buffer_attr attributes = tap->fragments(onsetFragmentUsec);
-                const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-                if (pa_stream_connect_record(tap->stream, device->name.c_str(), &attributes, flags) < 0) {
+            code = tap->connect(context, device->name.c_str());
+            while (code == 0) {
+                const pa_stream_state_t state = pa_stream_get_state(tap->stream);
+                if (state == PA_STREAM_READY)
+                    break;
+                if (!PA_STREAM_IS_GOOD(state)) {
                     code = pa_context_errno(context);
-                } else {
-                    for (;;) {
-                        const pa_stream_state_t state = pa_stream_get_state(tap->stream);
-                        if (state == PA_STREAM_READY)
-                            break;
-                        if (!PA_STREAM_IS_GOOD(state)) {
-                            code = pa_context_errno(context);
-                            break;
-                        }
-                        m_connection->wait();
-                    }
+                    break;
                 }
+                m_connection->wait();
             }
             if (code != 0)
                 failure = OpenFailure {pa_strerror(code), code};
@@ -427,15 +447,7 @@ void AudioCapture::close(std::unique_ptr<Tap>& tap)
         return;
     {
         PulseConnection::Lock lock(*m_connection);
-        if (tap->stream) {
-            tap->closing = true;
-            pa_stream_set_read_callback(tap->stream, nullptr, nullptr);
-            pa_stream_set_moved_callback(tap->stream, nullptr, nullptr);
-            pa_stream_set_state_callback(tap->stream, nullptr, nullptr);
-            pa_stream_disconnect(tap->stream);
-            pa_stream_unref(tap->stream);
-            tap->stream = nullptr;
-        }
+        tap->release();
     }
     tap.reset();
 }
@@ -460,23 +472,8 @@ void AudioCapture::arm()
     // No wait here: the stream becomes ready on the loop thread, and a start that adopts it waits for that.
     if (!context || pa_context_get_state(context) != PA_CONTEXT_READY)
         return;
-    const pa_sample_spec format = tap->spec();
-    tap->stream = pa_stream_new(context, "Dictation", &format, nullptr);
-    if (!tap->stream)
+    if (tap->connect(context, m_armSource->name.c_str()) != 0)
         return;
-    pa_stream_set_state_callback(tap->stream, Tap::stateChanged, tap.get());
-    pa_stream_set_read_callback(tap->stream, Tap::readable, tap.get());
-    pa_stream_set_moved_callback(tap->stream, Tap::moved, tap.get());
-    const pa_buffer_attr attributes = tap->fragments(onsetFragmentUsec);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-    if (pa_stream_connect_record(tap->stream, m_armSource->name.c_str(), &attributes, flags) < 0) {
-        pa_stream_set_read_callback(tap->stream, nullptr, nullptr);
-        pa_stream_set_moved_callback(tap->stream, nullptr, nullptr);
-        pa_stream_set_state_callback(tap->stream, nullptr, nullptr);
-        pa_stream_unref(tap->stream);
-        tap->stream = nullptr;
-        return;
-    }
     m_armed = std::move(tap);
 }
 
