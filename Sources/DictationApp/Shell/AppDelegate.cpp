@@ -488,8 +488,8 @@ void AppDelegate::wireLaunchAtLogin()
 // 11. The switches kept on this machine: sounds, spoken Enter, the indicator.
 void AppDelegate::makeSystemSwitches()
 {
-    m_systemSettings = std::make_shared<SystemSettingsControl>(
-        m_defaults, std::make_shared<BundledSoundPlayer>(m_pulse), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
+    m_systemSettings = std::make_shared<SystemSettingsControl>(m_defaults,
+        std::make_shared<BundledSoundPlayer>(m_pulse), m_alive.weakly([this] { indicatorPreferencesChanged(); }));
     m_settingsStore->store().setSystem(m_systemSettings);
     record("systemSwitches");
 }
