@@ -22,7 +22,8 @@
 //   to "stop", the result to its text, and the recorded audio beyond the hold,
 //   into a GTK field, into a page of 3,000 paragraphs of a link each (over
 //   6,000 accessible objects) with the focus on its field and on a link, and
-//   into such a page in Chromium with its accessibility on where it is installed.
+//   into such a page in Chromium with its accessibility on where it is
+//   installed, its text area and a link focused.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -485,13 +486,15 @@ int listeningLines(test::RunningZorvi& app)
 }
 
 // Where a hold is aimed: 0 a GTK field, 1 a long page's field, 2 a link on
-// that page, 3 a long page in Chromium with its accessibility on.
-enum class HoldTarget { gtkField, longPageField, longPageLink, chromium };
+// that page, 3 and 4 a long page in Chromium with its accessibility on, its
+// text area and a link halfway down focused.
+enum class HoldTarget { gtkField, longPageField, longPageLink, chromium, chromiumLink };
 
-// Chromium showing a long page with a focused text area, as long as it lives.
+// Chromium showing a long page with its text area or a link halfway down
+// focused, as long as it lives.
 class ChromiumPage {
 public:
-    bool open()
+    bool open(bool link)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
         if (program.isEmpty() || !m_folder.isValid())
@@ -499,7 +502,10 @@ public:
         QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
         for (int index = 0; index < 3000; ++index)
             page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
-        page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea></body></html>");
+        page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea>");
+        if (link)
+            page += QStringLiteral("<script>document.querySelector('a[href=\"#r1500\"]').focus()</script>");
+        page += QStringLiteral("</body></html>");
         QFile file(m_folder.filePath(QStringLiteral("thread.html")));
         if (!file.open(QIODevice::WriteOnly))
             return false;
@@ -531,8 +537,8 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr const char* labels[]
-        = {"GTK field", "long page, its field", "long page, a link", "Chromium, long page, its text area"};
+    static constexpr const char* labels[] = {"GTK field", "long page, its field", "long page, a link",
+        "Chromium, long page, its text area", "Chromium, long page, a link"};
     state.SetLabel(labels[state.range(0)]);
     Desk& d = desk();
     if (!d.failure.empty()) {
@@ -560,7 +566,8 @@ void holdAgainstTheTarget(benchmark::State& state)
         }
         break;
     case HoldTarget::chromium:
-        if (!chromium.open()) {
+    case HoldTarget::chromiumLink:
+        if (!chromium.open(target == HoldTarget::chromiumLink)) {
             state.SkipWithError("Chromium is not installed here, or its page never came up");
             return;
         }
@@ -650,9 +657,9 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 // The read of the focused field's context that a press waits for, in its

@@ -15,6 +15,7 @@
 #include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibilityBus.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
+#include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/KeyTap/X11KeyTap.h"
 #include "Platform/X11/ActiveWindow.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -1020,6 +1022,42 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
 
     EXPECT_EQ(delivered, (std::vector<CorrectionPair> {{"quick", "quarterly"}}));
     EXPECT_EQ(deliveredFor, context.appId);
+}
+
+// The watch looks at the field once a second. A program that stopped
+// answering, as one laying out a long page does, keeps those looks waiting:
+// none of them waits on this thread, where the talk key's presses arrive,
+// and the watch goes on once the program answers again.
+TEST_F(Typing, TheCorrectionWatchNeverWaitsOnTheMainThreadForAStoppedProgram)
+{
+    TargetField field(Toolkit::qt, {"--text", "please send the quick report today"});
+    ASSERT_TRUE(field.frontmost());
+    InMemoryDefaults defaults;
+    LearningAvailability availability("learningAvailability", defaults);
+    CorrectionWatcher watcher(
+        availability, [] { return true; }, Diagnostics::silent());
+    watcher.watch("send the quick report", {FrontmostApp::application().appId, "", std::nullopt, false});
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
+
+    const std::uint64_t unanswered = AccessibleCalls::unanswered();
+    const auto pid = static_cast<pid_t>(field.pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {pid};
+    // Past two ticks, each of whose calls the stopped program leaves unanswered.
+    const auto ticks = 2 * CorrectionWatcher::tickInterval + AtSpi::defaultTimeout;
+    waitUntil([] { return false; }, static_cast<int>(ticks.count()));
+    EXPECT_EQ(AccessibleCalls::unanswered(), unanswered) << "a look of the watch waited on the main thread";
+    EXPECT_TRUE(watcher.isOpen());
+
+    ::kill(pid, SIGCONT);
+    const auto element = LearningProbe::focusedElement();
+    ASSERT_TRUE(element);
+    ASSERT_TRUE(element->setSelectedRange({16, 5}));
+    ASSERT_TRUE(element->replaceSelection("quarterly"));
+    EXPECT_TRUE(waitUntil([&] { return watcher.lastRead() == "please send the quarterly report today"; }));
 }
 
 } // namespace

@@ -43,24 +43,43 @@ void CorrectionWatcher::begin(const std::string& inserted, const AppContext& con
 {
     if (generation != m_generation)
         return;
-    // Our own windows answer the bus on this thread: a read of them from here
-    // waits for itself. Their fields are typed into in this process, not watched.
+    // Our own windows answer the bus on this thread: a read of them waits for
+    // this thread. Their fields are typed into in this process, not watched.
     if (OwnField::keyboardIsOurs())
         return;
     const auto app = FrontmostApp::application();
     if (app.appId.empty() || app.appId != context.appId)
         return;
-    auto element = LearningProbe::focusedElement();
-    if (!element || LearningProbe::isSecure(*element))
+    const std::string appName = app.name.empty() ? context.appId : app.name;
+    m_looks.post<FieldLook>(
+        this,
+        [] {
+            FieldLook look;
+            look.focused = LearningProbe::focusedElement();
+            look.secure = look.focused && LearningProbe::isSecure(*look.focused);
+            if (look.focused && !look.secure)
+                look.value = LearningProbe::readValue(*look.focused);
+            return look;
+        },
+        [this, inserted, context, appName, generation](FieldLook look) {
+            // A newer dictation, or none any more: the look came too late.
+            if (generation == m_generation)
+                open(inserted, context, appName, std::move(look));
+        });
+}
+
+void CorrectionWatcher::open(
+    const std::string& inserted, const AppContext& context, const std::string& appName, FieldLook look)
+{
+    if (!look.focused || look.secure)
         return;
     // Toolkits expose their fields from the start or never, so one read decides.
-    const auto value = LearningProbe::readValue(*element);
-    m_availability.record(context.appId, app.name.empty() ? context.appId : app.name, value.has_value());
-    if (!value)
+    m_availability.record(context.appId, appName, look.value.has_value());
+    if (!look.value)
         return;
-    m_element = std::move(element);
+    m_element = std::move(look.focused);
     m_inserted = inserted;
-    m_latest = value;
+    m_latest = std::move(look.value);
     m_appId = context.appId;
     m_startedAt = m_now();
     m_timer.start();
@@ -79,18 +98,37 @@ void CorrectionWatcher::tick()
         finish();
         return;
     }
-    const auto focused = LearningProbe::focusedElement();
-    if (focused && *focused != *m_element) {
+    if (std::exchange(m_looking, true))
+        return;
+    const std::int64_t generation = m_generation;
+    m_looks.post<FieldLook>(
+        this,
+        [watched = *m_element] {
+            FieldLook look;
+            look.focused = LearningProbe::focusedElement();
+            if (!look.focused || *look.focused == watched)
+                look.value = LearningProbe::readValue(watched);
+            return look;
+        },
+        [this, generation](FieldLook look) {
+            m_looking = false;
+            if (generation == m_generation && m_element)
+                ticked(std::move(look));
+        });
+}
+
+void CorrectionWatcher::ticked(FieldLook look)
+{
+    if (look.focused && *look.focused != *m_element) {
         finish();
         return;
     }
-    const auto value = LearningProbe::readValue(*m_element);
-    if (!value || Unicode::trimWhitespaceAndNewlines(*value).empty()
-        || !CorrectionExtractor::isInsertionPresent(m_inserted, *value)) {
+    if (!look.value || Unicode::trimWhitespaceAndNewlines(*look.value).empty()
+        || !CorrectionExtractor::isInsertionPresent(m_inserted, *look.value)) {
         finish();
         return;
     }
-    m_latest = value;
+    m_latest = std::move(look.value);
     if (m_now() - m_startedAt >= longest)
         finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Adapters/Typing/LookQueue.h"
 #include "Output/CorrectionPair.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Ports/CorrectionWatchPort.h"
@@ -21,7 +22,9 @@ class LearningAvailability;
 
 // After a dictation has been typed, reads the field once a second while the
 // user stays in it and the text is still there; when that window ends, the
-// words the user changed become correction pairs. Main thread only.
+// words the user changed become correction pairs. Main thread only; the
+// looks at the field run on a queue of their own, so that a field in a large
+// page or a busy application never holds up a key press meanwhile.
 class CorrectionWatcher final : public QObject, public CorrectionWatchPort {
     Q_OBJECT
 public:
@@ -46,8 +49,18 @@ public:
     const std::optional<std::string>& lastRead() const { return m_latest; }
 
 private:
+    // What a look at the focused field found.
+    struct FieldLook {
+        std::optional<AccessibleElement> focused {};
+        bool secure {false};
+        // The watched field's text, or the focused one's at the start.
+        std::optional<std::string> value {};
+    };
+
     void begin(const std::string& inserted, const AppContext& context, std::int64_t generation);
+    void open(const std::string& inserted, const AppContext& context, const std::string& appName, FieldLook look);
     void tick();
+    void ticked(FieldLook look);
     void finish();
 
     LearningAvailability& m_availability;
@@ -61,7 +74,11 @@ private:
     std::optional<std::string> m_latest {};
     std::string m_appId {};
     std::chrono::steady_clock::time_point m_startedAt {};
+    // A look of a tick is under way: ticks meanwhile are skipped.
+    bool m_looking {false};
     QTimer m_timer {};
+    // Last: gone first, while the answers it hands over still find this object.
+    LookQueue m_looks {"com.zorvi.correction"};
 };
 
 } // namespace zorvi

@@ -151,8 +151,13 @@ AppContext FrontmostApp::current()
     context.windowTitle = app.windowTitle;
     if (!app.windowId.empty())
         context.windowId = app.windowId;
-    if (BrowserSite::isKnown(app.appId))
-        context.site = BrowserSite::host(app.appId, LearningProbe::focusedElement());
+    if (BrowserSite::isKnown(app.appId)) {
+        context.site
+            = m_siteLooks
+                  .within<std::optional<std::string>>(siteLimit,
+                      [appId = app.appId] { return BrowserSite::host(appId, LearningProbe::focusedElement()); })
+                  .value_or(std::nullopt);
+    }
     return context;
 }
 

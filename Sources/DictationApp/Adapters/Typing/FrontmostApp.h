@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Adapters/Typing/LookQueue.h"
 #include "Ports/FrontmostAppPort.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -69,6 +71,11 @@ public:
     // first look at the active window; reads no installed application.
     void prepare();
 
+    // The site of a browser's page is searched for in the browser's tree,
+    // which a long page makes slow: it is waited for this long at most, and
+    // the dictation goes on without it.
+    static constexpr std::chrono::milliseconds siteLimit {50};
+
     AppContext current() override;
     std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
@@ -82,6 +89,8 @@ private:
     static Application lookPastTheDisplay();
     static std::optional<Application>& meant();
     static SharedLook& sharedLook();
+
+    LookQueue m_siteLooks {"com.zorvi.site"};
 };
 
 } // namespace zorvi

@@ -63,18 +63,28 @@ std::optional<std::string> busAddress()
     return address.toStdString();
 }
 
-// The main thread's own connection, opened and registered on the bus with
-// calls that each wait one short time-out at most. Main thread only.
+// This thread's own connection, if it has one.
+thread_local DBusConnection* ownBus = nullptr;
+// Inside an `OwnConnection` scope of this thread.
+thread_local bool ownScope = false;
+
+void closeOwn()
+{
+    if (!ownBus)
+        return;
+    dbus_connection_close(ownBus);
+    dbus_connection_unref(ownBus);
+    ownBus = nullptr;
+}
+
+// This thread's own connection, opened and registered on the bus with calls
+// that each wait one short time-out at most.
 DBusConnection* joinOwn()
 {
-    static DBusConnection* bus = nullptr;
+    DBusConnection*& bus = ownBus;
     if (bus && dbus_connection_get_is_connected(bus))
         return bus;
-    if (bus) {
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
-        bus = nullptr;
-    }
+    closeOwn();
     const auto address = busAddress();
     if (!address)
         return nullptr;
@@ -106,9 +116,23 @@ DBusConnection* joinOwn()
 
 } // namespace
 
+OwnConnection::OwnConnection()
+    : m_outermost(!ownScope)
+{
+    ownScope = true;
+}
+
+OwnConnection::~OwnConnection()
+{
+    if (!m_outermost)
+        return;
+    ownScope = false;
+    closeOwn();
+}
+
 Lock::Lock()
 {
-    if (onMainThread()) {
+    if (ownScope || onMainThread()) {
         m_bus = joinOwn();
         return;
     }

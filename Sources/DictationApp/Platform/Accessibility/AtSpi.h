@@ -20,9 +20,24 @@ namespace zorvi {
 // the bus library sends a call only from the thread that holds the
 // connection's reading, so a short read on the main thread sharing one with
 // a search through a large tree (or into a stopped application) on the
-// context queue waited until that search ran out of time. The other threads
-// share one connection, one at a time: the lock nests on one thread.
+// context queue waited until that search ran out of time. A thread that looks
+// in the background while others must answer at once (`OwnConnection`) has
+// one of its own too. The other threads share one connection, one at a time:
+// the lock nests on one thread.
 namespace AtSpi {
+
+// While it lasts, this thread's calls go over a connection of its own, opened
+// at the first call and closed when the scope ends; nests.
+class OwnConnection {
+public:
+    OwnConnection();
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+
+private:
+    bool m_outermost;
+};
 
 class Lock {
 public:
