@@ -22,8 +22,9 @@
 //   to "stop", the result to its text, and the recorded audio beyond the hold,
 //   into a GTK field, into a page of 3,000 paragraphs of a link each (over
 //   6,000 accessible objects) with the focus on its field and on a link, and
-//   into such a page in Chromium with its accessibility on where it is
-//   installed, its text area and a link focused.
+//   into such a page in Chromium with its accessibility on and in Firefox
+//   ESR, its text area and a link focused, and into a long document in
+//   LibreOffice Writer, where they are installed.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -42,6 +43,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -486,19 +488,18 @@ int listeningLines(test::RunningZorvi& app)
 }
 
 // Where a hold is aimed: 0 a GTK field, 1 a long page's field, 2 a link on
-// that page, 3 and 4 a long page in Chromium with its accessibility on, its
-// text area and a link halfway down focused.
-enum class HoldTarget { gtkField, longPageField, longPageLink, chromium, chromiumLink };
+// that page; where they are installed, 3 and 4 a long page in Chromium with its
+// accessibility on, its text area and a link halfway down focused, 5 and 6 the
+// same in Firefox ESR (the desktop's accessibility is on), 7 a long document
+// in LibreOffice Writer.
+enum class HoldTarget { gtkField, longPageField, longPageLink, chromium, chromiumLink, firefox, firefoxLink, writer };
 
-// Chromium showing a long page with its text area or a link halfway down
-// focused, as long as it lives.
-class ChromiumPage {
+// A program of the system showing a long page or document in front, as long as it lives.
+class ProgramInFront {
 public:
-    bool open(bool link)
+    bool openPage(HoldTarget target)
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        if (program.isEmpty() || !m_folder.isValid())
-            return false;
+        const bool link = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink;
         QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
         for (int index = 0; index < 3000; ++index)
             page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
@@ -506,23 +507,44 @@ public:
         if (link)
             page += QStringLiteral("<script>document.querySelector('a[href=\"#r1500\"]').focus()</script>");
         page += QStringLiteral("</body></html>");
-        QFile file(m_folder.filePath(QStringLiteral("thread.html")));
-        if (!file.open(QIODevice::WriteOnly))
+        const auto file = write(QStringLiteral("thread.html"), page);
+        if (!file)
             return false;
-        file.write(page.toUtf8());
-        file.close();
-        m_process.start(program,
-            {QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
-                QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + m_folder.filePath("profile"),
-                QStringLiteral("file://") + file.fileName()});
-        return waitUntil(
-            [] {
-                const auto active = ActiveWindow::current();
-                return active && active->title.find("Long thread") != std::string::npos;
-            },
-            60000);
+        const QString profile = m_folder.filePath(QStringLiteral("profile"));
+        if (target == HoldTarget::chromium || target == HoldTarget::chromiumLink) {
+            return start(QStringLiteral("chromium"),
+                {QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
+                    QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + profile,
+                    QStringLiteral("file://") + *file},
+                "Long thread");
+        }
+        QDir().mkpath(profile);
+        return start(QStringLiteral("firefox-esr"),
+            {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile, QStringLiteral("file://") + *file},
+            "Long thread");
     }
-    ~ChromiumPage()
+
+    bool openDocument()
+    {
+        QString document
+            = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                             "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" "
+                             "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>");
+        for (int index = 0; index < 3000; ++index)
+            document += QStringLiteral("<text:p>Paragraph %1 of the long report, with a sentence or two.</text:p>")
+                            .arg(index);
+        document += QStringLiteral("</office:text></office:body></office:document>");
+        const auto file = write(QStringLiteral("report.fodt"), document);
+        return file
+            && start(QStringLiteral("soffice"),
+                {QStringLiteral("--writer"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                    QStringLiteral("-env:UserInstallation=file://") + m_folder.filePath(QStringLiteral("office")),
+                    *file},
+                "report");
+    }
+
+    ~ProgramInFront()
     {
         m_process.terminate();
         if (!m_process.waitForFinished(10000))
@@ -530,6 +552,31 @@ public:
     }
 
 private:
+    std::optional<QString> write(const QString& name, const QString& content)
+    {
+        if (!m_folder.isValid())
+            return std::nullopt;
+        QFile file(m_folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        file.write(content.toUtf8());
+        return file.fileName();
+    }
+
+    bool start(const QString& name, const QStringList& arguments, const std::string& title)
+    {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (program.isEmpty())
+            return false;
+        m_process.start(program, arguments);
+        return waitUntil(
+            [&] {
+                const auto active = ActiveWindow::current();
+                return active && active->title.find(title) != std::string::npos;
+            },
+            60000);
+    }
+
     QTemporaryDir m_folder;
     QProcess m_process;
 };
@@ -551,7 +598,7 @@ void holdAgainstTheTarget(benchmark::State& state)
         return;
     }
     std::unique_ptr<test::TargetField> page;
-    ChromiumPage chromium;
+    ProgramInFront program;
     switch (target) {
     case HoldTarget::gtkField:
         d.useField(test::TargetField::Toolkit::gtk);
@@ -567,8 +614,16 @@ void holdAgainstTheTarget(benchmark::State& state)
         break;
     case HoldTarget::chromium:
     case HoldTarget::chromiumLink:
-        if (!chromium.open(target == HoldTarget::chromiumLink)) {
-            state.SkipWithError("Chromium is not installed here, or its page never came up");
+    case HoldTarget::firefox:
+    case HoldTarget::firefoxLink:
+        if (!program.openPage(target)) {
+            state.SkipWithError("the browser is not installed here, or its page never came up");
+            return;
+        }
+        break;
+    case HoldTarget::writer:
+        if (!program.openDocument()) {
+            state.SkipWithError("LibreOffice is not installed here, or its document never came up");
             return;
         }
         break;
@@ -657,7 +712,7 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 7)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

@@ -8,15 +8,18 @@
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "TargetField.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -125,6 +128,31 @@ TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
 
     ::kill(static_cast<pid_t>(page.pid()), SIGCONT);
     contextQueue.join();
+}
+
+// The inserter searches for the focused field of a page that stopped
+// answering: the search waits on a thread of its own, and this thread's event
+// loop turns meanwhile (the talk key's presses, the clipboard's requests and
+// the indicator are served), not only between the search's tries.
+TEST_F(LongPage, TheInsertersSearchOfAStoppedPageLeavesTheEventLoopTurning)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(page.pid()), SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {static_cast<pid_t>(page.pid())};
+
+    const std::uint64_t unanswered = AccessibleCalls::unanswered();
+    std::optional<std::uint64_t> unansweredWhenTurned;
+    QTimer::singleShot(0, [&] { unansweredWhenTurned = AccessibleCalls::unanswered(); });
+    (void)inserter.insert("world.", InsertMode::paste);
+
+    ASSERT_TRUE(unansweredWhenTurned);
+    EXPECT_EQ(*unansweredWhenTurned, unanswered) << "the event loop turned only once a call had run out of time";
+    EXPECT_GT(AccessibleCalls::unanswered(), unanswered) << "the stopped page answered";
 }
 
 } // namespace

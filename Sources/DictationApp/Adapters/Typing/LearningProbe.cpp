@@ -1,8 +1,13 @@
 #include "Adapters/Typing/LearningProbe.h"
 
+#include "Adapters/Typing/EventPump.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/Patience.h"
+#include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace zorvi::LearningProbe {
 
@@ -16,6 +21,33 @@ std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds 
 {
     AtSpi::Call call(timeout);
     return AccessibleElement::focusedInActiveWindow(nullptr, next, AccessibleElement::Remembered::confirm, miss);
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The same search; on the main thread it runs on a thread of its own while
+// the event loop turns, since a long page's tree takes up to a second to walk
+// and the talk key's presses, the clipboard's requests and the indicator are
+// served meanwhile. Its unanswered calls count as the caller's, which tells
+// a busy application from one that answered.
+std::optional<AccessibleElement> searchAside(
+    std::chrono::milliseconds timeout, AccessibleElement::TextNext next, AccessibleElement::Miss* miss)
+{
+    if (!onMainThread())
+        return searchFocusedElement(timeout, next, miss);
+    std::optional<AccessibleElement> found;
+    std::uint64_t unanswered = 0;
+    EventPump::runWhile([&] {
+        const std::uint64_t before = AccessibleCalls::unanswered();
+        found = searchFocusedElement(timeout, next, miss);
+        unanswered = AccessibleCalls::unanswered() - before;
+    });
+    AccessibleCalls::countUnanswered(unanswered);
+    return found;
 }
 
 } // namespace
@@ -62,7 +94,7 @@ std::optional<AccessibleElement> focusedElementPatiently(
     }
     AccessibleElement::Miss why = AccessibleElement::Miss::none;
     auto found = Patience::ask(
-        [next, &why](std::chrono::milliseconds timeout) { return searchFocusedElement(timeout, next, &why); });
+        [next, &why](std::chrono::milliseconds timeout) { return searchAside(timeout, next, &why); });
     if (miss)
         *miss = why;
     if (outermost) {

@@ -249,6 +249,11 @@ std::uint64_t AccessibleCalls::unanswered()
     return unansweredCalls;
 }
 
+void AccessibleCalls::countUnanswered(std::uint64_t calls)
+{
+    unansweredCalls += calls;
+}
+
 std::uint64_t AccessibleCalls::sent()
 {
     return sentCalls;

@@ -46,6 +46,8 @@ public:
     // How many calls this thread made that got no answer within their
     // time-out, so far: what tells a busy application from one that answered.
     static std::uint64_t unanswered();
+    // Counts as this thread's the calls a thread made for it that got no answer.
+    static void countUnanswered(std::uint64_t calls);
     // How many calls this thread sent over the bus so far: what a search
     // costs the applications it asks, however fast they answer.
     static std::uint64_t sent();
