@@ -59,6 +59,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -487,6 +488,15 @@ int listeningLines(test::RunningZorvi& app)
     return count;
 }
 
+// The last `count` lines of a log.
+std::string lastLines(const std::string& log, int count)
+{
+    std::size_t from = log.size();
+    for (int line = 0; line <= count && from != std::string::npos && from > 0; ++line)
+        from = log.rfind('\n', from - 1);
+    return log.substr(from == std::string::npos ? 0 : from + 1);
+}
+
 // Where a hold is aimed: 0 a GTK field, 1 a long page's field, 2 a link on
 // that page; where they are installed, 3 and 4 a long page in Chromium with its
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
@@ -607,7 +617,7 @@ void holdAgainstTheTarget(benchmark::State& state)
     case HoldTarget::longPageLink:
         page = std::make_unique<test::TargetField>(
             test::TargetField::Toolkit::page, QStringList {QStringLiteral("--paragraphs"), QStringLiteral("3000")});
-        if (!page->focused() || (target == HoldTarget::longPageLink && !page->moveFocusTo("link"))) {
+        if (!page->focused() || !page->moveFocusTo(target == HoldTarget::longPageLink ? "link" : "field")) {
             state.SkipWithError("the long page never got the focus");
             return;
         }
@@ -637,6 +647,7 @@ void holdAgainstTheTarget(benchmark::State& state)
     std::vector<double> releaseToStop;
     std::vector<double> resultToText;
     std::vector<double> beyondHold;
+    bool toldMissing = false;
     for (auto _ : state) {
         const auto earlier = d.app.dictations();
         const std::optional<std::string> lastBefore
@@ -690,6 +701,10 @@ void holdAgainstTheTarget(benchmark::State& state)
                     },
                     20000))
                 resultToText.push_back(milliseconds(readable - *done->answeredAt));
+            else if (!std::exchange(toldMissing, true))
+                std::cerr << "the text never showed in the field, which holds \"" << field->text()
+                          << "\"; the program's last lines:\n"
+                          << lastLines(d.app.output(), 30) << '\n';
         }
         state.SetIterationTime(keyDownToCapture.back() / 1000);
         d.app.settled(60000);
