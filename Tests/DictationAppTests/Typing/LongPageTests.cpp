@@ -12,6 +12,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "StoppedProgram.h"
 #include "TargetField.h"
 
 #include <QTimer>
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
-#include <csignal>
 #include <string>
 #include <thread>
 
@@ -100,11 +100,8 @@ TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
     TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
     ASSERT_TRUE(page.focusedAsItSays());
     ASSERT_TRUE(inFront(page, "field"));
-    ASSERT_EQ(::kill(static_cast<pid_t>(page.pid()), SIGSTOP), 0);
-    struct Resume {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume {static_cast<pid_t>(page.pid())};
+    StoppedProgram stopped(page.pid());
+    ASSERT_TRUE(stopped.stopped());
 
     // Far longer than the main thread's read may take.
     constexpr std::chrono::milliseconds stalled {20000};
@@ -126,7 +123,7 @@ TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
     EXPECT_FALSE(searched) << "the read waited for the search";
     EXPECT_EQ(text, "Elsewhere");
 
-    ::kill(static_cast<pid_t>(page.pid()), SIGCONT);
+    stopped.resume();
     contextQueue.join();
 }
 
@@ -139,11 +136,8 @@ TEST_F(LongPage, TheInsertersSearchOfAStoppedPageLeavesTheEventLoopTurning)
     TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
     ASSERT_TRUE(page.focusedAsItSays());
     ASSERT_TRUE(inFront(page, "field"));
-    ASSERT_EQ(::kill(static_cast<pid_t>(page.pid()), SIGSTOP), 0);
-    struct Resume {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume {static_cast<pid_t>(page.pid())};
+    StoppedProgram stopped(page.pid());
+    ASSERT_TRUE(stopped.stopped());
 
     const std::uint64_t unanswered = AccessibleCalls::unanswered();
     std::optional<std::uint64_t> unansweredWhenTurned;

@@ -21,6 +21,7 @@
 #include "Platform/X11/ActiveWindow.h"
 #include "Platform/X11/KeyboardGrab.h"
 #include "Shortcuts/KeyCode.h"
+#include "StoppedProgram.h"
 #include "TargetField.h"
 #include "Twins/InMemoryDefaults.h"
 
@@ -32,7 +33,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -991,14 +991,25 @@ TEST_F(Typing, NamesTheFrontmostApplicationAndItsWindow)
     EXPECT_FALSE(frontmost.stillShows(qtContext));
 }
 
-TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
-{
-    TargetField field(Toolkit::qt, {"--text", "please send the quick report today"});
-    ASSERT_TRUE(field.frontmost());
+// A field in front whose dictation the watch follows.
+class CorrectionWatch : public Typing {
+protected:
+    // The user retypes one word of the field.
+    static bool retypeOneWord()
+    {
+        const auto element = LearningProbe::focusedElement();
+        return element && element->setSelectedRange({16, 5}) && element->replaceSelection("quarterly");
+    }
+
+    TargetField field {Toolkit::qt, {"--text", "please send the quick report today"}};
     InMemoryDefaults defaults;
-    LearningAvailability availability("learningAvailability", defaults);
-    CorrectionWatcher watcher(
-        availability, [] { return true; }, Diagnostics::silent());
+    LearningAvailability availability {"learningAvailability", defaults};
+    CorrectionWatcher watcher {availability, [] { return true; }, Diagnostics::silent()};
+};
+
+TEST_F(CorrectionWatch, OneEditedWordGivesOneCorrectionPair)
+{
+    ASSERT_TRUE(field.frontmost());
     std::vector<CorrectionPair> delivered;
     std::string deliveredFor;
     watcher.setOnPairs([&](const std::vector<CorrectionPair>& pairs, const std::string& appId) {
@@ -1010,11 +1021,7 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
     watcher.watch("send the quick report", context);
     ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
     EXPECT_EQ(availability.all().size(), 1u);
-    // The user retypes one word.
-    const auto element = LearningProbe::focusedElement();
-    ASSERT_TRUE(element);
-    ASSERT_TRUE(element->setSelectedRange({16, 5}));
-    ASSERT_TRUE(element->replaceSelection("quarterly"));
+    ASSERT_TRUE(retypeOneWord());
     ASSERT_TRUE(field.waitForText("please send the quarterly report today"));
     // A tick stores the edited field; stopping ends the window.
     ASSERT_TRUE(waitUntil([&] { return watcher.lastRead() == "please send the quarterly report today"; }));
@@ -1028,35 +1035,23 @@ TEST_F(Typing, OneEditedWordGivesOneCorrectionPair)
 // answering, as one laying out a long page does, keeps those looks waiting:
 // none of them waits on this thread, where the talk key's presses arrive,
 // and the watch goes on once the program answers again.
-TEST_F(Typing, TheCorrectionWatchNeverWaitsOnTheMainThreadForAStoppedProgram)
+TEST_F(CorrectionWatch, NeverWaitsOnTheMainThreadForAStoppedProgram)
 {
-    TargetField field(Toolkit::qt, {"--text", "please send the quick report today"});
     ASSERT_TRUE(field.frontmost());
-    InMemoryDefaults defaults;
-    LearningAvailability availability("learningAvailability", defaults);
-    CorrectionWatcher watcher(
-        availability, [] { return true; }, Diagnostics::silent());
     watcher.watch("send the quick report", {FrontmostApp::application().appId, "", std::nullopt, false});
     ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
 
     const std::uint64_t unanswered = AccessibleCalls::unanswered();
-    const auto pid = static_cast<pid_t>(field.pid());
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    struct Resume {
-        pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume {pid};
+    StoppedProgram stopped(field.pid());
+    ASSERT_TRUE(stopped.stopped());
     // Past two ticks, each of whose calls the stopped program leaves unanswered.
     const auto ticks = 2 * CorrectionWatcher::tickInterval + AtSpi::defaultTimeout;
     waitUntil([] { return false; }, static_cast<int>(ticks.count()));
     EXPECT_EQ(AccessibleCalls::unanswered(), unanswered) << "a look of the watch waited on the main thread";
     EXPECT_TRUE(watcher.isOpen());
 
-    ::kill(pid, SIGCONT);
-    const auto element = LearningProbe::focusedElement();
-    ASSERT_TRUE(element);
-    ASSERT_TRUE(element->setSelectedRange({16, 5}));
-    ASSERT_TRUE(element->replaceSelection("quarterly"));
+    stopped.resume();
+    ASSERT_TRUE(retypeOneWord());
     EXPECT_TRUE(waitUntil([&] { return watcher.lastRead() == "please send the quarterly report today"; }));
 }
 
