@@ -57,6 +57,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -594,9 +595,10 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr const char* labels[] = {"GTK field", "long page, its field", "long page, a link",
-        "Chromium, long page, its text area", "Chromium, long page, a link"};
-    state.SetLabel(labels[state.range(0)]);
+    static constexpr std::array<const char*, 8> labels = {"GTK field", "long page, its field", "long page, a link",
+        "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
+        "Firefox ESR, long page, a link", "LibreOffice Writer, long document"};
+    state.SetLabel(labels.at(static_cast<std::size_t>(state.range(0))));
     Desk& d = desk();
     if (!d.failure.empty()) {
         state.SkipWithError(d.failure.c_str());
