@@ -23,8 +23,9 @@
 //   into a GTK field, into a page of 3,000 paragraphs of a link each (over
 //   6,000 accessible objects) with the focus on its field and on a link, and
 //   into such a page in Chromium with its accessibility on and in Firefox
-//   ESR, its text area and a link focused, and into a long document in
-//   LibreOffice Writer, where they are installed.
+//   ESR, its text area and a link focused, into a long document in
+//   LibreOffice Writer and into Thunderbird's list of 3,000 messages, where
+//   they are installed.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -502,8 +503,18 @@ std::string lastLines(const std::string& log, int count)
 // that page; where they are installed, 3 and 4 a long page in Chromium with its
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
 // same in Firefox ESR (the desktop's accessibility is on), 7 a long document
-// in LibreOffice Writer.
-enum class HoldTarget { gtkField, longPageField, longPageLink, chromium, chromiumLink, firefox, firefoxLink, writer };
+// in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages.
+enum class HoldTarget {
+    gtkField,
+    longPageField,
+    longPageLink,
+    chromium,
+    chromiumLink,
+    firefox,
+    firefoxLink,
+    writer,
+    messageList
+};
 
 // A program of the system showing a long page or document in front, as long as it lives.
 class ProgramInFront {
@@ -555,6 +566,46 @@ public:
                 "report");
     }
 
+    // Thunderbird with a local inbox of 3,000 messages, the keyboard in its
+    // message list.
+    bool openMessageList(test::PhysicalKeyboard& hands)
+    {
+        QString prefs;
+        for (const char* pref :
+            {"\"mail.provider.suppress_dialog_on_startup\", true", "\"mail.shell.checkDefaultClient\", false",
+                "\"mailnews.start_page.enabled\", false", "\"mail.accountmanager.accounts\", \"account1\"",
+                "\"mail.accountmanager.localfoldersserver\", \"server1\"",
+                "\"mail.account.account1.server\", \"server1\"", "\"mail.server.server1.type\", \"none\"",
+                "\"mail.server.server1.hostname\", \"Local Folders\"",
+                "\"mail.server.server1.name\", \"Local Folders\"", "\"mail.server.server1.userName\", \"nobody\"",
+                "\"mail.server.server1.directory-rel\", \"[ProfD]Mail/Local Folders\""})
+            prefs += QStringLiteral("user_pref(%1);\n").arg(QString::fromUtf8(pref));
+        QString inbox;
+        for (int index = 0; index < 3000; ++index)
+            inbox += QStringLiteral("From sender%1@example.org Mon Dec 14 10:00:00 2026\nFrom: Sender %1 "
+                                    "<sender%1@example.org>\nSubject: Message %1 about the report\nMessage-ID: "
+                                    "<m%1@example.org>\n\nBody of message %1.\n\n")
+                         .arg(index);
+        if (!QDir().mkpath(m_folder.filePath(QStringLiteral("profile/Mail/Local Folders")))
+            || !write(QStringLiteral("profile/prefs.js"), prefs)
+            || !write(QStringLiteral("profile/Mail/Local Folders/Inbox"), inbox)
+            || !write(QStringLiteral("profile/session.json"),
+                QStringLiteral("{\"rev\":0,\"windows\":[{\"type\":\"3pane\",\"tabs\":{\"rev\":0,"
+                               "\"selectedIndex\":0,\"tabs\":[{\"mode\":\"mail3PaneTab\",\"state\":{\"firstTab\":"
+                               "true,\"folderURI\":\"mailbox://nobody@Local%20Folders/Inbox\"}}]}}]}"))
+            || !start(QStringLiteral("thunderbird"),
+                {QStringLiteral("--no-remote"), QStringLiteral("--profile"),
+                    m_folder.filePath(QStringLiteral("profile"))},
+                "Inbox"))
+            return false;
+        // It opens on the inbox with the keyboard in its message list: a key
+        // selects the first message, and the window still shows the inbox.
+        constexpr int down = 108; // KEY_DOWN
+        hands.tap(down);
+        waitUntil([] { return false; }, 1000);
+        return titled("Inbox");
+    }
+
     ~ProgramInFront()
     {
         m_process.terminate();
@@ -574,18 +625,19 @@ private:
         return file.fileName();
     }
 
+    static bool titled(const std::string& title)
+    {
+        const auto active = ActiveWindow::current();
+        return active && active->title.find(title) != std::string::npos;
+    }
+
     bool start(const QString& name, const QStringList& arguments, const std::string& title)
     {
         const QString program = QStandardPaths::findExecutable(name);
         if (program.isEmpty())
             return false;
         m_process.start(program, arguments);
-        return waitUntil(
-            [&] {
-                const auto active = ActiveWindow::current();
-                return active && active->title.find(title) != std::string::npos;
-            },
-            60000);
+        return waitUntil([&] { return titled(title); }, 60000);
     }
 
     QTemporaryDir m_folder;
@@ -595,9 +647,9 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr std::array<const char*, 8> labels = {"GTK field", "long page, its field", "long page, a link",
+    static constexpr std::array<const char*, 9> labels = {"GTK field", "long page, its field", "long page, a link",
         "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
-        "Firefox ESR, long page, a link", "LibreOffice Writer, long document"};
+        "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages"};
     state.SetLabel(labels.at(static_cast<std::size_t>(state.range(0))));
     Desk& d = desk();
     if (!d.failure.empty()) {
@@ -636,6 +688,12 @@ void holdAgainstTheTarget(benchmark::State& state)
     case HoldTarget::writer:
         if (!program.openDocument()) {
             state.SkipWithError("LibreOffice is not installed here, or its document never came up");
+            return;
+        }
+        break;
+    case HoldTarget::messageList:
+        if (!program.openMessageList(d.hands)) {
+            state.SkipWithError("Thunderbird is not installed here, or its message list never came up");
             return;
         }
         break;
@@ -729,7 +787,7 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 7)
+    ->DenseRange(0, 8)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
