@@ -24,8 +24,8 @@
 //   6,000 accessible objects) with the focus on its field and on a link, and
 //   into such a page in Chromium with its accessibility on and in Firefox
 //   ESR, its text area and a link focused, into a long document in
-//   LibreOffice Writer and into Thunderbird's list of 3,000 messages, where
-//   they are installed.
+//   LibreOffice Writer, into Thunderbird's list of 3,000 messages and into
+//   xterm, where they are installed.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -503,7 +503,7 @@ std::string lastLines(const std::string& log, int count)
 // that page; where they are installed, 3 and 4 a long page in Chromium with its
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
 // same in Firefox ESR (the desktop's accessibility is on), 7 a long document
-// in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages.
+// in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages, 9 xterm.
 enum class HoldTarget {
     gtkField,
     longPageField,
@@ -513,7 +513,8 @@ enum class HoldTarget {
     firefox,
     firefoxLink,
     writer,
-    messageList
+    messageList,
+    xterm
 };
 
 // A program of the system showing a long page or document in front, as long as it lives.
@@ -606,6 +607,11 @@ public:
         return titled("Inbox");
     }
 
+    bool openTerminal()
+    {
+        return start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("Terminal")}, "Terminal");
+    }
+
     ~ProgramInFront()
     {
         m_process.terminate();
@@ -647,9 +653,10 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr std::array<const char*, 9> labels = {"GTK field", "long page, its field", "long page, a link",
-        "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
-        "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages"};
+    static constexpr std::array<const char*, 10> labels
+        = {"GTK field", "long page, its field", "long page, a link", "Chromium, long page, its text area",
+            "Chromium, long page, a link", "Firefox ESR, long page, its text area", "Firefox ESR, long page, a link",
+            "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages", "xterm"};
     state.SetLabel(labels.at(static_cast<std::size_t>(state.range(0))));
     Desk& d = desk();
     if (!d.failure.empty()) {
@@ -694,6 +701,12 @@ void holdAgainstTheTarget(benchmark::State& state)
     case HoldTarget::messageList:
         if (!program.openMessageList(d.hands)) {
             state.SkipWithError("Thunderbird is not installed here, or its message list never came up");
+            return;
+        }
+        break;
+    case HoldTarget::xterm:
+        if (!program.openTerminal()) {
+            state.SkipWithError("xterm is not installed here, or its window never came up");
             return;
         }
         break;
@@ -787,7 +800,7 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 8)
+    ->DenseRange(0, 9)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
