@@ -4,7 +4,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -64,17 +63,15 @@ public:
     }
 
     // Runs `look` there and hands its answer to `then` on `receiver`'s
-    // thread, through its event loop, unless `receiver` is gone by then.
-    // `receiver` must outlive the queue or be destroyed on its own thread.
+    // thread, through its event loop. `receiver` must outlive the queue (own
+    // it as its last member): an answer handed over while it is destroyed is
+    // dropped with its other events.
     template <typename T> void post(QObject* receiver, std::function<T()> look, std::function<void(T)> then)
     {
-        enqueue([receiver = QPointer<QObject>(receiver), look = std::move(look), then = std::move(then)] {
+        enqueue([receiver, look = std::move(look), then = std::move(then)] {
             T value = look();
-            if (receiver.isNull())
-                return;
             QMetaObject::invokeMethod(
-                receiver.data(), [receiver, then, value = std::move(value)]() mutable { then(std::move(value)); },
-                Qt::QueuedConnection);
+                receiver, [then, value = std::move(value)]() mutable { then(std::move(value)); }, Qt::QueuedConnection);
         });
     }
 
