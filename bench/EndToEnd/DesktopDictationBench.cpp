@@ -25,7 +25,7 @@
 //   into such a page in Chromium with its accessibility on and in Firefox
 //   ESR, its text area and a link focused, into a long document in
 //   LibreOffice Writer, into Thunderbird's list of 3,000 messages and into
-//   xterm, where they are installed.
+//   xterm, where they are installed, and into a small page in both browsers.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
@@ -503,7 +503,8 @@ std::string lastLines(const std::string& log, int count)
 // that page; where they are installed, 3 and 4 a long page in Chromium with its
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
 // same in Firefox ESR (the desktop's accessibility is on), 7 a long document
-// in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages, 9 xterm.
+// in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages, 9 xterm, 10
+// and 11 a small page's text area in Chromium and in Firefox ESR.
 enum class HoldTarget {
     gtkField,
     longPageField,
@@ -514,7 +515,9 @@ enum class HoldTarget {
     firefoxLink,
     writer,
     messageList,
-    xterm
+    xterm,
+    chromiumSmall,
+    firefoxSmall
 };
 
 // A program of the system showing a long page or document in front, as long as it lives.
@@ -523,8 +526,9 @@ public:
     bool openPage(HoldTarget target)
     {
         const bool link = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink;
+        const bool small = target == HoldTarget::chromiumSmall || target == HoldTarget::firefoxSmall;
         QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
-        for (int index = 0; index < 3000; ++index)
+        for (int index = 0; index < (small ? 3 : 3000); ++index)
             page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
         page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea>");
         if (link)
@@ -534,7 +538,8 @@ public:
         if (!file)
             return false;
         const QString profile = m_folder.filePath(QStringLiteral("profile"));
-        if (target == HoldTarget::chromium || target == HoldTarget::chromiumLink) {
+        if (target == HoldTarget::chromium || target == HoldTarget::chromiumLink
+            || target == HoldTarget::chromiumSmall) {
             return start(QStringLiteral("chromium"),
                 {QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
                     QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + profile,
@@ -653,10 +658,10 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr std::array<const char*, 10> labels
-        = {"GTK field", "long page, its field", "long page, a link", "Chromium, long page, its text area",
-            "Chromium, long page, a link", "Firefox ESR, long page, its text area", "Firefox ESR, long page, a link",
-            "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages", "xterm"};
+    static constexpr std::array<const char*, 12> labels = {"GTK field", "long page, its field", "long page, a link",
+        "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
+        "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages",
+        "xterm", "Chromium, small page, its text area", "Firefox ESR, small page, its text area"};
     state.SetLabel(labels.at(static_cast<std::size_t>(state.range(0))));
     Desk& d = desk();
     if (!d.failure.empty()) {
@@ -686,6 +691,8 @@ void holdAgainstTheTarget(benchmark::State& state)
     case HoldTarget::chromium:
     case HoldTarget::chromiumLink:
     case HoldTarget::firefox:
+    case HoldTarget::chromiumSmall:
+    case HoldTarget::firefoxSmall:
     case HoldTarget::firefoxLink:
         if (!program.openPage(target)) {
             state.SkipWithError("the browser is not installed here, or its page never came up");
@@ -800,7 +807,7 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 9)
+    ->DenseRange(0, 11)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
