@@ -27,8 +27,10 @@
 //   LibreOffice Writer, into Thunderbird's list of 3,000 messages and into
 //   xterm, where they are installed, and into a small page in both browsers.
 // The service stamps what it receives on the same system clock.
+#include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/LearningProbe.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/PhysicalKeyboard.h"
 #include "Desktop/RunningZorvi.h"
@@ -48,6 +50,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pulse/pulseaudio.h>
@@ -62,6 +66,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -520,36 +525,73 @@ enum class HoldTarget {
     firefoxSmall
 };
 
+// The page a browser shows for a hold: a thread of 3,000 replies with a link
+// each, or 3 on a small page, then a text area focused, or a link halfway down.
+QString threadPage(HoldTarget target)
+{
+    const bool link = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink;
+    const bool small = target == HoldTarget::chromiumSmall || target == HoldTarget::firefoxSmall;
+    QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
+    for (int index = 0; index < (small ? 3 : 3000); ++index)
+        page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
+    page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea>");
+    if (link)
+        page += QStringLiteral("<script>document.querySelector('a[href=\"#r1500\"]').focus()</script>");
+    page += QStringLiteral("</body></html>");
+    return page;
+}
+
+// One page served over HTTP on loopback, as a website is, while it lives.
+class LoopbackPage {
+public:
+    explicit LoopbackPage(const QString& page)
+        : m_page(page.toUtf8())
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    // Every request of the page's gets the page; the browser asks for little else.
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: "
+                                  "close\r\nContent-Length: "
+                        + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QString address() const { return QStringLiteral("http://localhost:%1/thread").arg(m_server.serverPort()); }
+
+private:
+    QByteArray m_page;
+    QTcpServer m_server;
+};
+
 // A program of the system showing a long page or document in front, as long as it lives.
 class ProgramInFront {
 public:
-    bool openPage(HoldTarget target)
+    // The page from a file, or from `address` where one is given.
+    bool openPage(HoldTarget target, const QString& address = {})
     {
-        const bool link = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink;
-        const bool small = target == HoldTarget::chromiumSmall || target == HoldTarget::firefoxSmall;
-        QString page = QStringLiteral("<html><head><title>Long thread</title></head><body>");
-        for (int index = 0; index < (small ? 3 : 3000); ++index)
-            page += QStringLiteral("<p>Reply %1 <a href=\"#r%1\">link %1</a></p>").arg(index);
-        page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea>");
-        if (link)
-            page += QStringLiteral("<script>document.querySelector('a[href=\"#r1500\"]').focus()</script>");
-        page += QStringLiteral("</body></html>");
-        const auto file = write(QStringLiteral("thread.html"), page);
+        const auto file = write(QStringLiteral("thread.html"), threadPage(target));
         if (!file)
             return false;
+        const QString shown = address.isEmpty() ? QStringLiteral("file://") + *file : address;
         const QString profile = m_folder.filePath(QStringLiteral("profile"));
         if (target == HoldTarget::chromium || target == HoldTarget::chromiumLink
             || target == HoldTarget::chromiumSmall) {
             return start(QStringLiteral("chromium"),
                 {QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--no-first-run"),
-                    QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + profile,
-                    QStringLiteral("file://") + *file},
+                    QStringLiteral("--no-sandbox"), QStringLiteral("--user-data-dir=") + profile, shown},
                 "Long thread");
         }
         QDir().mkpath(profile);
         return start(QStringLiteral("firefox-esr"),
-            {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile, QStringLiteral("file://") + *file},
-            "Long thread");
+            {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile, shown}, "Long thread");
     }
 
     bool openDocument()
@@ -808,6 +850,57 @@ void holdAgainstTheTarget(benchmark::State& state)
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
     ->DenseRange(0, 11)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The site of the page in front, as a dictation's start names it, in Chromium
+// with its accessibility on and in Firefox ESR, on a small page and a long one
+// served on loopback: the search for it over the accessibility bus, and how
+// often the start's own look names it within its limit (`FrontmostApp::siteLimit`).
+void siteLook(benchmark::State& state)
+{
+    const auto target = static_cast<HoldTarget>(state.range(0));
+    static const std::map<HoldTarget, const char*> labels
+        = {{HoldTarget::chromiumSmall, "Chromium, small page"}, {HoldTarget::chromium, "Chromium, long page"},
+            {HoldTarget::firefoxSmall, "Firefox ESR, small page"}, {HoldTarget::firefox, "Firefox ESR, long page"}};
+    state.SetLabel(labels.at(target));
+    LoopbackPage served(threadPage(target));
+    ProgramInFront program;
+    if (!program.openPage(target, served.address())) {
+        state.SkipWithError("the browser is not installed here, or its page never came up");
+        return;
+    }
+    const std::string appId = FrontmostApp::application().appId;
+    FrontmostApp frontmost;
+    std::vector<double> search;
+    int found = 0;
+    int named = 0;
+    int searches = 0;
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        const auto host = BrowserSite::host(appId, LearningProbe::focusedElement());
+        const Clock::time_point searched = Clock::now();
+        search.push_back(milliseconds(searched - began));
+        state.SetIterationTime(std::chrono::duration<double>(searched - began).count());
+        found += host == std::optional<std::string>("localhost") ? 1 : 0;
+        named += frontmost.current().site == std::optional<std::string>("localhost") ? 1 : 0;
+        ++searches;
+        // The look the start gave up on runs to its end before the next.
+        waitUntil([] { return false; }, 1000);
+    }
+    state.counters["site_search_median_ms"] = bench::percentile(search, 0.5);
+    state.counters["site_search_p95_ms"] = bench::percentile(search, 0.95);
+    // Found by a search given all the time it takes, and by the start's own look.
+    state.counters["found_percent"] = 100.0 * found / std::max(searches, 1);
+    state.counters["named_at_start_percent"] = 100.0 * named / std::max(searches, 1);
+}
+BENCHMARK(siteLook)
+    ->ArgName("target")
+    ->Arg(static_cast<int>(HoldTarget::chromiumSmall))
+    ->Arg(static_cast<int>(HoldTarget::chromium))
+    ->Arg(static_cast<int>(HoldTarget::firefoxSmall))
+    ->Arg(static_cast<int>(HoldTarget::firefox))
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

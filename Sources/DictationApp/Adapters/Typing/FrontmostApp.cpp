@@ -152,11 +152,21 @@ AppContext FrontmostApp::current()
     if (!app.windowId.empty())
         context.windowId = app.windowId;
     if (BrowserSite::isKnown(app.appId)) {
-        context.site
-            = m_siteLooks
-                  .within<std::optional<std::string>>(siteLimit,
-                      [appId = app.appId] { return BrowserSite::host(appId, LearningProbe::focusedElement()); })
-                  .value_or(std::nullopt);
+        const std::string window = app.windowId + '\n' + app.windowTitle;
+        const auto looked
+            = m_siteLooks.within<std::optional<std::string>>(siteLimit, [this, appId = app.appId, window] {
+                  auto site = BrowserSite::host(appId, LearningProbe::focusedElement());
+                  const std::lock_guard guard(m_siteLock);
+                  m_siteSeen = {window, site};
+                  return site;
+              });
+        if (looked) {
+            context.site = *looked;
+        } else {
+            const std::lock_guard guard(m_siteLock);
+            if (m_siteSeen.window == window)
+                context.site = m_siteSeen.site;
+        }
     }
     return context;
 }

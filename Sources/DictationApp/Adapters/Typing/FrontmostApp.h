@@ -4,6 +4,7 @@
 #include "Ports/FrontmostAppPort.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -72,9 +73,12 @@ public:
     void prepare();
 
     // The site of a browser's page is searched for in the browser's tree,
-    // which a long page makes slow: it is waited for this long at most, and
+    // which a long page makes slow: it is waited for as long as one call may
+    // take at most (Chromium names the site of a small page in about 0.1 s).
+    // A search that runs longer still ends, and what it found serves the
+    // next dictations in the same window while its title stays; until then
     // the dictation goes on without it.
-    static constexpr std::chrono::milliseconds siteLimit {50};
+    static constexpr std::chrono::milliseconds siteLimit {250};
 
     AppContext current() override;
     std::string currentAppId() override;
@@ -90,6 +94,14 @@ private:
     static std::optional<Application>& meant();
     static SharedLook& sharedLook();
 
+    // The site the last search found, with the window and title it was found in.
+    struct SiteSeen {
+        std::string window {};
+        std::optional<std::string> site {};
+    };
+    std::mutex m_siteLock;
+    SiteSeen m_siteSeen {};
+    // Last: gone first, while the site its looks remember still has its place.
     LookQueue m_siteLooks {"com.zorvi.site"};
 };
 
