@@ -574,6 +574,21 @@ private:
 // A program of the system showing a long page or document in front, as long as it lives.
 class ProgramInFront {
 public:
+    // The program a hold is aimed at, other than our own test fields.
+    bool open(HoldTarget target, test::PhysicalKeyboard& hands)
+    {
+        switch (target) {
+        case HoldTarget::writer:
+            return openDocument();
+        case HoldTarget::messageList:
+            return openMessageList(hands);
+        case HoldTarget::xterm:
+            return openTerminal();
+        default:
+            return openPage(target);
+        }
+    }
+
     // The page from a file, or from `address` where one is given.
     bool openPage(HoldTarget target, const QString& address = {})
     {
@@ -730,32 +745,9 @@ void holdAgainstTheTarget(benchmark::State& state)
             return;
         }
         break;
-    case HoldTarget::chromium:
-    case HoldTarget::chromiumLink:
-    case HoldTarget::firefox:
-    case HoldTarget::chromiumSmall:
-    case HoldTarget::firefoxSmall:
-    case HoldTarget::firefoxLink:
-        if (!program.openPage(target)) {
-            state.SkipWithError("the browser is not installed here, or its page never came up");
-            return;
-        }
-        break;
-    case HoldTarget::writer:
-        if (!program.openDocument()) {
-            state.SkipWithError("LibreOffice is not installed here, or its document never came up");
-            return;
-        }
-        break;
-    case HoldTarget::messageList:
-        if (!program.openMessageList(d.hands)) {
-            state.SkipWithError("Thunderbird is not installed here, or its message list never came up");
-            return;
-        }
-        break;
-    case HoldTarget::xterm:
-        if (!program.openTerminal()) {
-            state.SkipWithError("xterm is not installed here, or its window never came up");
+    default:
+        if (!program.open(target, d.hands)) {
+            state.SkipWithError("the program is not installed here, or its window never came up");
             return;
         }
         break;
