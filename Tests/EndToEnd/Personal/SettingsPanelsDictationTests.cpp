@@ -66,9 +66,11 @@ TEST_F(PersonalDictation, AChordRecordedInTheShortcutsPanelIsTheTalkKeyAtOnce)
 // default one hears the silence of its feed.
 TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
 {
-    const Speech::Playing speech(QStringLiteral("wide_feed"));
-    // How loud the audio the service received for one dictation into a field was.
+    // How loud the audio the service received for one dictation into a field
+    // was. The speech starts again for each: played once, it lasts about 15 s,
+    // which a loaded machine can spend before the second dictation.
     const auto loudness = [&](const std::string& text, int ms) -> std::optional<double> {
+        const Speech::Playing speech(QStringLiteral("wide_feed"));
         app().post(QStringLiteral("/test/reset"), {});
         app().post(QStringLiteral("/test/record"), {});
         TargetField field(Toolkit::qt);
@@ -104,8 +106,9 @@ TEST_F(PersonalDictation, AMicrophoneChosenInThePanelIsTheOneADictationHears)
 
     // Back to the default microphone first in the ranking and chosen by
     // itself, for the other tests: a chosen microphone goes to the top. The
-    // speech still plays: the chosen row's meter moves meanwhile, and the
-    // rows stay there to be pressed.
+    // speech plays: the chosen row's meter moves meanwhile, and the rows stay
+    // there to be pressed.
+    const Speech::Playing speech(QStringLiteral("wide_feed"));
     for (const char* row : {"USB_Microphone", "Auto-detect"}) {
         ASSERT_NO_FATAL_FAILURE(press(row));
         EXPECT_TRUE(waitUntil([&] { return shownChosen(row); })) << row;
