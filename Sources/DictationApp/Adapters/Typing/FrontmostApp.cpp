@@ -153,19 +153,24 @@ AppContext FrontmostApp::current()
         context.windowId = app.windowId;
     if (BrowserSite::isKnown(app.appId)) {
         const std::string window = app.windowId + '\n' + app.windowTitle;
-        const auto looked
-            = m_siteLooks.within<std::optional<std::string>>(siteLimit, [this, appId = app.appId, window] {
-                  auto site = BrowserSite::host(appId, LearningProbe::focusedElement());
-                  const std::lock_guard guard(m_siteLock);
-                  m_siteSeen = {window, site};
-                  return site;
-              });
-        if (looked) {
-            context.site = *looked;
-        } else {
+        const auto look = [this, appId = app.appId, window] {
+            auto site = BrowserSite::host(appId, LearningProbe::focusedElement());
+            const std::lock_guard guard(m_siteLock);
+            m_siteSeen = {window, site};
+            return site;
+        };
+        std::optional<SiteSeen> seen;
+        {
             const std::lock_guard guard(m_siteLock);
             if (m_siteSeen.window == window)
-                context.site = m_siteSeen.site;
+                seen = m_siteSeen;
+        }
+        if (seen) {
+            // Known for this window: no wait, and a look for the next dictation.
+            context.site = seen->site;
+            m_siteLooks.run([look] { look(); });
+        } else {
+            context.site = m_siteLooks.within<std::optional<std::string>>(siteLimit, look).value_or(std::nullopt);
         }
     }
     return context;

@@ -74,10 +74,10 @@ public:
 
     // The site of a browser's page is searched for in the browser's tree,
     // which a long page makes slow: it is waited for as long as one call may
-    // take at most (Chromium names the site of a small page in about 0.1 s).
-    // A search that runs longer still ends, and what it found serves the
-    // next dictations in the same window while its title stays; until then
-    // the dictation goes on without it.
+    // take at most (Chromium names the site of a small page in about 0.1 s),
+    // and the dictation goes on without it. A search that runs longer still
+    // ends: what it found serves the next dictations in the same window while
+    // its title stays, at once, each of them looking again for the next.
     static constexpr std::chrono::milliseconds siteLimit {250};
 
     AppContext current() override;

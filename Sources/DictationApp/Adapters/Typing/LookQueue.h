@@ -62,6 +62,9 @@ public:
         return std::move(answer->value);
     }
 
+    // Runs `look` there; nobody waits for it.
+    void run(std::function<void()> look) { enqueue(std::move(look)); }
+
     // Runs `look` there and hands its answer to `then` on `receiver`'s
     // thread, through its event loop. `receiver` must outlive the queue (own
     // it as its last member): an answer handed over while it is destroyed is
