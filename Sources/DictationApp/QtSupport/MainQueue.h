@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <functional>
 #include <utility>
 
@@ -12,6 +13,14 @@ namespace zorvi::app {
 inline void postToMain(std::function<void()> work)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+// Whether the caller runs on the main thread, the one of the event loop;
+// false before the application object exists.
+inline bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace zorvi::app

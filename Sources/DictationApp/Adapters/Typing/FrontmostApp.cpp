@@ -8,9 +8,9 @@
 #include "Platform/System/SessionDesktopEntries.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "QtSupport/MainQueue.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,10 +51,10 @@ FrontmostApp::Application FrontmostApp::application()
     Application app = lookPastTheDisplay();
     // Only the main thread's looks are shared, and only until its event loop
     // turns: a later turn may have seen the user move on.
-    if (const auto* core = QCoreApplication::instance(); core && QThread::currentThread() == core->thread()) {
+    if (app::onMainThread()) {
         shared.answer = app;
         if (!std::exchange(shared.forgetQueued, true)) {
-            QTimer::singleShot(0, core, [] { sharedLook() = {}; });
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { sharedLook() = {}; });
         }
     }
     return app;

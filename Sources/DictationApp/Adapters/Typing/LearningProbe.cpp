@@ -5,9 +5,7 @@
 #include "Adapters/Typing/Patience.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
-
-#include <QCoreApplication>
-#include <QThread>
+#include "QtSupport/MainQueue.h"
 
 namespace zorvi::LearningProbe {
 
@@ -23,12 +21,6 @@ std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds 
     return AccessibleElement::focusedInActiveWindow(nullptr, next, AccessibleElement::Remembered::confirm, miss);
 }
 
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 // The same search; on the main thread it runs on a thread of its own while
 // the event loop turns, since a long page's tree takes up to a second to walk
 // and the talk key's presses, the clipboard's requests and the indicator are
@@ -37,7 +29,7 @@ bool onMainThread()
 std::optional<AccessibleElement> searchAside(
     std::chrono::milliseconds timeout, AccessibleElement::TextNext next, AccessibleElement::Miss* miss)
 {
-    if (!onMainThread())
+    if (!app::onMainThread())
         return searchFocusedElement(timeout, next, miss);
     std::optional<AccessibleElement> found;
     std::uint64_t unanswered = 0;
@@ -93,8 +85,8 @@ std::optional<AccessibleElement> focusedElementPatiently(
         return outermost->m_element;
     }
     AccessibleElement::Miss why = AccessibleElement::Miss::none;
-    auto found = Patience::ask(
-        [next, &why](std::chrono::milliseconds timeout) { return searchAside(timeout, next, &why); });
+    auto found
+        = Patience::ask([next, &why](std::chrono::milliseconds timeout) { return searchAside(timeout, next, &why); });
     if (miss)
         *miss = why;
     if (outermost) {

@@ -1,9 +1,9 @@
 #include "Platform/Accessibility/AtSpi.h"
 
-#include <QCoreApplication>
+#include "QtSupport/MainQueue.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QThread>
 
 #include <atspi/atspi.h>
 #include <dbus/dbus.h>
@@ -23,12 +23,6 @@ std::recursive_mutex& sharedLock()
 }
 
 thread_local int currentTimeout = static_cast<int>(defaultTimeout.count());
-
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // Under the shared lock. The toolkit library only finds the bus's address
 // and opens a private connection to it, registered on the bus; nothing of
@@ -132,7 +126,7 @@ OwnConnection::~OwnConnection()
 
 Lock::Lock()
 {
-    if (ownScope || onMainThread()) {
+    if (ownScope || app::onMainThread()) {
         m_bus = joinOwn();
         return;
     }
