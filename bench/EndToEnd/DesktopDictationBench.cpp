@@ -66,7 +66,6 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -495,15 +494,6 @@ int listeningLines(test::RunningZorvi& app)
     return count;
 }
 
-// The last `count` lines of a log.
-std::string lastLines(const std::string& log, int count)
-{
-    std::size_t from = log.size();
-    for (int line = 0; line <= count && from != std::string::npos && from > 0; ++line)
-        from = log.rfind('\n', from - 1);
-    return log.substr(from == std::string::npos ? 0 : from + 1);
-}
-
 // Where a hold is aimed: 0 a GTK field, 1 a long page's field, 2 a link on
 // that page; where they are installed, 3 and 4 a long page in Chromium with its
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
@@ -524,6 +514,16 @@ enum class HoldTarget {
     chromiumSmall,
     firefoxSmall
 };
+
+// What a hold's target is called in the benchmarks' output.
+const char* label(HoldTarget target)
+{
+    static constexpr std::array<const char*, 12> labels = {"GTK field", "long page, its field", "long page, a link",
+        "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
+        "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages",
+        "xterm", "Chromium, small page, its text area", "Firefox ESR, small page, its text area"};
+    return labels.at(static_cast<std::size_t>(target));
+}
 
 // The page a browser shows for a hold: a thread of 3,000 replies with a link
 // each, or 3 on a small page, then a text area focused, or a link halfway down.
@@ -715,11 +715,7 @@ private:
 void holdAgainstTheTarget(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static constexpr std::array<const char*, 12> labels = {"GTK field", "long page, its field", "long page, a link",
-        "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
-        "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages",
-        "xterm", "Chromium, small page, its text area", "Firefox ESR, small page, its text area"};
-    state.SetLabel(labels.at(static_cast<std::size_t>(state.range(0))));
+    state.SetLabel(label(target));
     Desk& d = desk();
     if (!d.failure.empty()) {
         state.SkipWithError(d.failure.c_str());
@@ -763,6 +759,7 @@ void holdAgainstTheTarget(benchmark::State& state)
     std::vector<double> beyondHold;
     bool toldMissing = false;
     for (auto _ : state) {
+        const std::size_t noticesBefore = d.app.notices().size();
         const auto earlier = d.app.dictations();
         const std::optional<std::string> lastBefore
             = earlier.empty() ? std::nullopt : std::optional<std::string>(earlier.back().id);
@@ -816,9 +813,8 @@ void holdAgainstTheTarget(benchmark::State& state)
                     20000))
                 resultToText.push_back(milliseconds(readable - *done->answeredAt));
             else if (!std::exchange(toldMissing, true))
-                std::cerr << "the text never showed in the field, which holds \"" << field->text()
-                          << "\"; the program's last lines:\n"
-                          << lastLines(d.app.output(), 30) << '\n';
+                std::cerr << "the text never showed in the field, which holds \"" << field->text() << "\"; "
+                          << d.app.whatHappened(noticesBefore) << '\n';
         }
         state.SetIterationTime(keyDownToCapture.back() / 1000);
         d.app.settled(60000);
@@ -853,10 +849,7 @@ BENCHMARK(holdAgainstTheTarget)
 void siteLook(benchmark::State& state)
 {
     const auto target = static_cast<HoldTarget>(state.range(0));
-    static const std::map<HoldTarget, const char*> labels
-        = {{HoldTarget::chromiumSmall, "Chromium, small page"}, {HoldTarget::chromium, "Chromium, long page"},
-            {HoldTarget::firefoxSmall, "Firefox ESR, small page"}, {HoldTarget::firefox, "Firefox ESR, long page"}};
-    state.SetLabel(labels.at(target));
+    state.SetLabel(label(target));
     LoopbackPage served(threadPage(target));
     ProgramInFront program;
     if (!program.openPage(target, served.address())) {
