@@ -5,6 +5,7 @@
 // another thread, or into a page that stopped answering, must not hold up
 // the main thread's own short reads.
 #include "Adapters/Typing/FrontmostApp.h"
+#include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
@@ -20,9 +21,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace zorvi::test {
 namespace {
@@ -127,26 +131,34 @@ TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
     contextQueue.join();
 }
 
-// The inserter searches for the focused field of a page that stopped
-// answering: the search waits on a thread of its own, and this thread's event
-// loop turns meanwhile (the talk key's presses, the clipboard's requests and
-// the indicator are served), not only between the search's tries.
-TEST_F(LongPage, TheInsertersSearchOfAStoppedPageLeavesTheEventLoopTurning)
+// The inserter, and the transforms' read of the whole field, search for the
+// focused field of a page that stopped answering: the search waits on a
+// thread of its own, and this thread's event loop turns meanwhile (the talk
+// key's presses, the clipboard's requests and the indicator are served), not
+// only between the search's tries.
+TEST_F(LongPage, ASearchOfAStoppedPageLeavesTheEventLoopTurning)
 {
+    SelectionReader reader {inserter};
+    const std::vector<std::pair<const char*, std::function<void()>>> searches {
+        {"typing", [&] { (void)inserter.insert("world.", InsertMode::paste); }},
+        {"reading the field", [&] { (void)reader.readField(); }},
+    };
     TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
     ASSERT_TRUE(page.focusedAsItSays());
     ASSERT_TRUE(inFront(page, "field"));
-    StoppedProgram stopped(page.pid());
-    ASSERT_TRUE(stopped.stopped());
+    for (const auto& [name, search] : searches) {
+        SCOPED_TRACE(name);
+        StoppedProgram stopped(page.pid());
+        ASSERT_TRUE(stopped.stopped());
+        const std::uint64_t unanswered = AccessibleCalls::unanswered();
+        std::optional<std::uint64_t> unansweredWhenTurned;
+        QTimer::singleShot(0, [&] { unansweredWhenTurned = AccessibleCalls::unanswered(); });
+        search();
 
-    const std::uint64_t unanswered = AccessibleCalls::unanswered();
-    std::optional<std::uint64_t> unansweredWhenTurned;
-    QTimer::singleShot(0, [&] { unansweredWhenTurned = AccessibleCalls::unanswered(); });
-    (void)inserter.insert("world.", InsertMode::paste);
-
-    ASSERT_TRUE(unansweredWhenTurned);
-    EXPECT_EQ(*unansweredWhenTurned, unanswered) << "the event loop turned only once a call had run out of time";
-    EXPECT_GT(AccessibleCalls::unanswered(), unanswered) << "the stopped page answered";
+        ASSERT_TRUE(unansweredWhenTurned);
+        EXPECT_EQ(*unansweredWhenTurned, unanswered) << "the event loop turned only once a call had run out of time";
+        EXPECT_GT(AccessibleCalls::unanswered(), unanswered) << "the stopped page answered";
+    }
 }
 
 } // namespace

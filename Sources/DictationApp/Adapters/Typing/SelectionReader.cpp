@@ -126,7 +126,8 @@ std::optional<std::string> SelectionReader::readField()
     m_target.reset();
     if (OwnField::keyboardIsOurs())
         return std::nullopt;
-    auto element = LearningProbe::focusedElement();
+    // As `read` searches: off the main thread, a busy application waited for.
+    auto element = LearningProbe::focusedElementPatiently();
     if (!element || LearningProbe::isSecure(*element))
         return std::nullopt;
     auto value = LearningProbe::readValue(*element);
