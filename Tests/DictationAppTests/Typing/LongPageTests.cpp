@@ -4,6 +4,7 @@
 // keyboard is in must still be found, and a search through such a tree on
 // another thread, or into a page that stopped answering, must not hold up
 // the main thread's own short reads.
+#include "Adapters/Typing/DesktopFieldProbe.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
@@ -131,17 +132,20 @@ TEST_F(LongPage, TheMainThreadReadsAnotherFieldWhileASearchWaitsForAStoppedPage)
     contextQueue.join();
 }
 
-// The inserter, and the transforms' read of the whole field, search for the
-// focused field of a page that stopped answering: the search waits on a
+// The inserter, the transforms' read of the whole field and the check of
+// whether learning works search for the focused field of a page that stopped
+// answering: the search waits on a
 // thread of its own, and this thread's event loop turns meanwhile (the talk
 // key's presses, the clipboard's requests and the indicator are served), not
 // only between the search's tries.
 TEST_F(LongPage, ASearchOfAStoppedPageLeavesTheEventLoopTurning)
 {
     SelectionReader reader {inserter};
+    DesktopFieldProbe probe {inserter, "zorvi", [] { return false; }};
     const std::vector<std::pair<const char*, std::function<void()>>> searches {
         {"typing", [&] { (void)inserter.insert("world.", InsertMode::paste); }},
         {"reading the field", [&] { (void)reader.readField(); }},
+        {"checking learning", [&] { (void)probe.probeFrontmost(); }},
     };
     TargetField page(Toolkit::page, {"--paragraphs", paragraphs});
     ASSERT_TRUE(page.focusedAsItSays());

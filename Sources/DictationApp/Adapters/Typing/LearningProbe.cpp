@@ -14,28 +14,28 @@ namespace {
 // The innermost scope of this thread; nullptr outside any.
 thread_local SharedFocus* sharedFocusScope = nullptr;
 
-std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds timeout,
-    AccessibleElement::TextNext next = AccessibleElement::TextNext::no, AccessibleElement::Miss* miss = nullptr)
+std::optional<AccessibleElement> searchHere(
+    std::chrono::milliseconds timeout, AccessibleElement::TextNext next, AccessibleElement::Miss* miss)
 {
     AtSpi::Call call(timeout);
     return AccessibleElement::focusedInActiveWindow(nullptr, next, AccessibleElement::Remembered::confirm, miss);
 }
 
-// The same search; on the main thread it runs on a thread of its own while
-// the event loop turns, since a long page's tree takes up to a second to walk
-// and the talk key's presses, the clipboard's requests and the indicator are
-// served meanwhile. Its unanswered calls count as the caller's, which tells
-// a busy application from one that answered.
-std::optional<AccessibleElement> searchAside(
-    std::chrono::milliseconds timeout, AccessibleElement::TextNext next, AccessibleElement::Miss* miss)
+// Asked on the main thread, the search runs on a thread of its own while the
+// event loop turns, since a long page's tree takes up to a second to walk and
+// the talk key's presses, the clipboard's requests and the indicator are
+// served meanwhile. Its unanswered calls count as the caller's, which tells a
+// busy application from one that answered.
+std::optional<AccessibleElement> searchFocusedElement(std::chrono::milliseconds timeout,
+    AccessibleElement::TextNext next = AccessibleElement::TextNext::no, AccessibleElement::Miss* miss = nullptr)
 {
     if (!app::onMainThread())
-        return searchFocusedElement(timeout, next, miss);
+        return searchHere(timeout, next, miss);
     std::optional<AccessibleElement> found;
     std::uint64_t unanswered = 0;
     EventPump::runWhile([&] {
         const std::uint64_t before = AccessibleCalls::unanswered();
-        found = searchFocusedElement(timeout, next, miss);
+        found = searchHere(timeout, next, miss);
         unanswered = AccessibleCalls::unanswered() - before;
     });
     AccessibleCalls::countUnanswered(unanswered);
@@ -85,8 +85,8 @@ std::optional<AccessibleElement> focusedElementPatiently(
         return outermost->m_element;
     }
     AccessibleElement::Miss why = AccessibleElement::Miss::none;
-    auto found
-        = Patience::ask([next, &why](std::chrono::milliseconds timeout) { return searchAside(timeout, next, &why); });
+    auto found = Patience::ask(
+        [next, &why](std::chrono::milliseconds timeout) { return searchFocusedElement(timeout, next, &why); });
     if (miss)
         *miss = why;
     if (outermost) {

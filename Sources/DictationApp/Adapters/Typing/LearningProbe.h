@@ -25,7 +25,8 @@ struct Result {
 // Searched in the application of the active window, each call to it waiting
 // at most `timeout`: the element that has the keyboard, none otherwise (see
 // `AccessibleElement::focusedInActiveWindow`). Inside a `SharedFocus` the
-// first search's answer serves every later call.
+// first search's answer serves every later call. Asked on the main thread,
+// the search runs on another while the event loop turns.
 std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout = AtSpi::defaultTimeout);
 // The same, searched again while a loaded application leaves the search
 // unanswered (`Patience`): for typing, which must find the field that is
