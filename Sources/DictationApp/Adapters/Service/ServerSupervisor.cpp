@@ -170,9 +170,6 @@ void ServerSupervisor::launch()
     environment.insert(QStringLiteral("DICTATION_PID_FILE"), m_config.pidFile);
     environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"), m_config.profilesDir);
     child->setProcessEnvironment(environment);
-    // The profile (dictionary, snippets, the account's e-mail) and the process
-    // id are the user's alone, whatever the server forgets to ask for.
-    child->setChildProcessModifier([] { ::umask(077); });
     PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(m_config.profilesDir).toStdString()));
 
     rotateLog();
@@ -187,9 +184,15 @@ void ServerSupervisor::launch()
     }
     child->setStandardOutputFile(output, QIODevice::Append);
     child->setStandardErrorFile(output, QIODevice::Append);
-    // The server ends with us even when we are killed or crash, rather than
-    // holding the port until the next start sweeps it away.
-    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // One modifier, since a second replaces the first. The profile (dictionary,
+    // snippets, the account's e-mail) and the process id are the user's alone,
+    // whatever the server forgets to ask for; and the server ends with us even
+    // when we are killed or crash, rather than holding the port until the next
+    // start sweeps it away.
+    child->setChildProcessModifier([] {
+        ::umask(077);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
 
     connect(child, &QProcess::started, this, [this, child] {
         if (child != m_process)

@@ -177,6 +177,13 @@ TEST_F(ServerSupervisorTest, EverythingTheServerWritesIsPrivateUnderTheCommonUma
         QStringLiteral("/v1/profile/dictionary"), R"({"term": "Zorvi", "revision": 1})");
     EXPECT_EQ(added.value(QStringLiteral("revision")).toInt(), 2);
 
+    // What the server makes without asking for a mode is private too.
+    const auto pid = supervisor->serverProcessId();
+    ASSERT_TRUE(pid);
+    QFile status(QStringLiteral("/proc/%1/status").arg(*pid));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(status.readAll().contains("Umask:\t0077\n"));
+
     const QString profile = QDir(config.profilesDir).filePath(QStringLiteral("profile.json"));
     for (const auto& [path, expected] : {std::pair {config.pidFile, 0600u}, std::pair {config.logFile, 0600u},
              std::pair {config.profilesDir, 0700u}, std::pair {profile, 0600u}}) {
