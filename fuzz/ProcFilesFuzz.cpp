@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto started = ProcFiles::startTime(text);
         started && (started->empty() || started->find_first_not_of("0123456789") != std::string::npos))
         __builtin_trap();
+    ProcFiles::cpuTicks(text);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "Platform/Session/SleepWatch.h"
 #include "Platform/System/AppPaths.h"
 #include "QtSupport/LocalText.h"
+#include "Service/ServerNotReady.h"
 #include "Settings/PermissionAnswers.h"
 #include "Settings/PermissionProbePort.h"
 #include "Shortcuts/LocalShortcuts.h"
@@ -50,7 +51,8 @@ void AppDelegate::scheduleFirstConnection()
     record("firstConnection");
 }
 
-// 26. Once, 20 s after launch: a socket still not ready is reported.
+// 26. Once, 20 s after launch: a socket still not ready is reported; for
+// the built-in server, as its supervisor deals with it.
 void AppDelegate::scheduleReadinessCheck()
 {
     later(readinessCheckDelay, [this] { readinessCheck(); });
@@ -65,10 +67,15 @@ void AppDelegate::readinessCheck()
         // Signed out, nothing is expected to be ready.
         if (std::holds_alternative<AuthSignedOut>(m_auth->state()))
             return;
-    } else {
-        setStatusLine(localText(K::localServerNotResponding, m_settingsStore->store().cache().uiLanguage()));
+        showNotice(NoticeKind::serverNotResponding);
+        return;
     }
-    showNotice(NoticeKind::serverNotResponding);
+    // Said as the supervisor does it: a slow start is waited for, not restarted.
+    const ServerNotReady told = ServerNotReady::of(m_supervisor ? m_supervisor->state() : ServerWatch::State::idle);
+    if (told.status)
+        setStatusLine(localText(*told.status, m_settingsStore->store().cache().uiLanguage()));
+    if (told.notice)
+        showNotice(*told.notice);
 }
 
 // 27. After the machine wakes, the key tap starts again and the socket

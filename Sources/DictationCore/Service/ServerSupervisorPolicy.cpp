@@ -65,9 +65,11 @@ Seconds healthCheckDelay(Seconds first, int slowLooks)
     return first * std::ldexp(1.0, std::clamp(slowLooks, 0, slowLooksLimit));
 }
 
-Unanswered unanswered(bool listening, int slowLooks)
+Unanswered unanswered(bool listening, Motion motion, int slowLooks)
 {
-    return listening && slowLooks < slowLooksLimit ? Unanswered::lookAgain : Unanswered::endServer;
+    if (slowLooks >= slowLooksLimit || (listening && motion == Motion::stoodStill))
+        return Unanswered::endServer;
+    return Unanswered::lookAgain;
 }
 
 } // namespace zorvi::ServerSupervisorPolicy

@@ -33,21 +33,27 @@ bool shouldRotateLog(std::uintmax_t logBytes);
 // The wait before the next launch after an exit at `now` of a server launched at `launchedAt`.
 Seconds restartDelay(RetryBackoff& backoff, TimePoint launchedAt, TimePoint now);
 
-// A server that is up and listening but whose socket has not connected yet
-// may only be slow to start on a loaded machine: the health check looks at
-// it again, later at each look, rather than ending it and starting the same
-// slow start over. `slowLooks` counts the looks in a row, across launches,
-// that found a server so; a look that finds it answering sets it back to 0.
+// A server that has not answered yet may only be slow to start on a loaded
+// machine: the watch looks at it again, later at each look, rather than
+// ending it and starting the same slow start over. `slowLooks` counts the
+// looks in a row, across launches, that found a server so; a look that finds
+// it answering sets it back to 0.
 inline constexpr int slowLooksLimit {4};
 
 // How long after a launch, or after the last look, the next look comes:
 // `first`, doubled for each slow look, at most `slowLooksLimit` times.
 Seconds healthCheckDelay(Seconds first, int slowLooks);
 
-// What a look that found the server not answering does with it: one not
-// listening, or slow at `slowLooksLimit` looks already, is hung and ended.
+// Whether the server's CPU time grew since the last look.
+enum class Motion { moved, stoodStill, unknown };
+
+// What a look that found the server not answering does with it. One that
+// does not listen yet is still starting; one that listens is so only while
+// it moves (or its CPU time cannot be read): one that listens and stood still
+// has hung and is ended at once. One still starting after `slowLooksLimit`
+// looks is ended too.
 enum class Unanswered { endServer, lookAgain };
-Unanswered unanswered(bool listening, int slowLooks);
+Unanswered unanswered(bool listening, Motion motion, int slowLooks);
 
 } // namespace ServerSupervisorPolicy
 

@@ -17,6 +17,7 @@
 #include "Adapters/Service/ServerClient.h"
 #include "Adapters/Service/ServerSupervisor.h"
 #include "AppTestSupport/EventLoop.h"
+#include "AppTestSupport/StandInServer.h"
 #include "HistoryStore/HistoryQueue.h"
 #include "HistoryStore/HistoryStore.h"
 #include "HomeHistory/HomeHistoryModel.h"
@@ -275,13 +276,37 @@ TEST_F(AppDelegateTest, TheReadinessCheckStaysQuietWhileSignedOutWithoutTheBuilt
     EXPECT_FALSE(captured.contains("serverNotResponding"));
 }
 
-TEST_F(AppDelegateTest, TheReadinessCheckReportsABuiltInServerThatDoesNotAnswer)
+// The check says "restarting" only of a server the supervisor restarts: one
+// still starting is waited for, and the missing files' status stays.
+TEST_F(AppDelegateTest, TheReadinessCheckTellsWhatTheSupervisorDoesWithTheBuiltInServer)
 {
-    launch(localWithRuntime);
-    captured.clear();
-    runAfter(20.0);
-    EXPECT_TRUE(captured.contains("status: Server not responding"));
-    EXPECT_TRUE(captured.contains("indicator: serverNotResponding"));
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> script;
+        ServerWatch::State state;
+        bool restarting;
+        const char* notice;
+    };
+    for (const Case& c : {
+             Case {"crashing", "process.exit(1);\n", ServerWatch::State::restarting, true, "serverNotResponding"},
+             Case {"still starting", "setInterval(() => {}, 1000);\n", ServerWatch::State::starting, false, "notReady"},
+             Case {"files missing", std::nullopt, ServerWatch::State::idle, false, nullptr},
+         }) {
+        delegate.reset();
+        QDir(home.filePath(QStringLiteral("data/Zorvi/server"))).removeRecursively();
+        if (c.script)
+            test::StandInServer::installInto(home.filePath(QStringLiteral("data/Zorvi/server")), *c.script);
+        scheduled.clear();
+        launch(localWithRuntime);
+        ASSERT_TRUE(test::waitUntil([&] { return delegate->supervisor()->state() == c.state; })) << c.name;
+        captured.clear();
+        runAfter(20.0);
+        EXPECT_EQ(captured.contains("status: Server not responding"), c.restarting) << c.name;
+        EXPECT_FALSE(captured.contains("indicator: serverNotResponding") && !c.restarting) << c.name;
+        if (c.notice) {
+            EXPECT_TRUE(captured.contains(std::string("indicator: ") + c.notice)) << c.name;
+        }
+    }
 }
 
 TEST_F(AppDelegateTest, DelayedWorkDoesNothingOnceTheDelegateIsGone)

@@ -84,7 +84,8 @@ Converged superviseSlowStarts(Seconds startsIn, int launchesAllowed)
         for (;;) {
             if (uptime >= startsIn)
                 return {uptime, launch};
-            if (ServerSupervisorPolicy::unanswered(true, slowLooks) == ServerSupervisorPolicy::Unanswered::endServer)
+            if (ServerSupervisorPolicy::unanswered(true, ServerSupervisorPolicy::Motion::moved, slowLooks)
+                == ServerSupervisorPolicy::Unanswered::endServer)
                 break;
             ++slowLooks;
             uptime += ServerSupervisorPolicy::healthCheckDelay(first, slowLooks);
@@ -107,19 +108,41 @@ TEST(ServerSupervisorPolicy, AListeningServerSlowToAnswerIsGivenLongerUntilItSta
     }
 }
 
-TEST(ServerSupervisorPolicy, AServerNotListeningOrSlowAtEveryLookIsEnded)
+TEST(ServerSupervisorPolicy, AServerThatListensAndStandsStillOrIsSlowAtEveryLookIsEnded)
 {
+    using ServerSupervisorPolicy::Motion;
     using ServerSupervisorPolicy::Unanswered;
-    EXPECT_EQ(ServerSupervisorPolicy::unanswered(false, 0), Unanswered::endServer);
-    EXPECT_EQ(ServerSupervisorPolicy::unanswered(false, 2), Unanswered::endServer);
-    EXPECT_EQ(ServerSupervisorPolicy::unanswered(true, ServerSupervisorPolicy::slowLooksLimit), Unanswered::endServer);
+    constexpr int limit = ServerSupervisorPolicy::slowLooksLimit;
+    struct Case {
+        bool listening;
+        Motion motion;
+        int slowLooks;
+        Unanswered expected;
+    };
+    for (const Case& c : {
+             // Hung: up and listening, and no CPU time used since the last look.
+             Case {true, Motion::stoodStill, 0, Unanswered::endServer},
+             Case {true, Motion::stoodStill, 2, Unanswered::endServer},
+             // Still starting: working, or not listening yet, or nothing tells otherwise.
+             Case {true, Motion::moved, 0, Unanswered::lookAgain},
+             Case {true, Motion::moved, limit - 1, Unanswered::lookAgain},
+             Case {false, Motion::stoodStill, 0, Unanswered::lookAgain},
+             Case {false, Motion::moved, 2, Unanswered::lookAgain},
+             Case {true, Motion::unknown, 1, Unanswered::lookAgain},
+             // Patience has a bound.
+             Case {true, Motion::moved, limit, Unanswered::endServer},
+             Case {false, Motion::unknown, limit, Unanswered::endServer},
+         }) {
+        EXPECT_EQ(ServerSupervisorPolicy::unanswered(c.listening, c.motion, c.slowLooks), c.expected)
+            << c.listening << " " << static_cast<int>(c.motion) << " " << c.slowLooks;
+    }
     // The looks grow, and stop growing: a hung server still ends in bounded time.
     const Seconds first {15.0};
     Seconds previous {0.0};
-    for (int looks = 0; looks <= ServerSupervisorPolicy::slowLooksLimit; ++looks) {
+    for (int looks = 0; looks <= limit; ++looks) {
         EXPECT_GT(ServerSupervisorPolicy::healthCheckDelay(first, looks), previous) << looks;
         previous = ServerSupervisorPolicy::healthCheckDelay(first, looks);
     }
-    EXPECT_EQ(ServerSupervisorPolicy::healthCheckDelay(first, ServerSupervisorPolicy::slowLooksLimit + 3), previous);
+    EXPECT_EQ(ServerSupervisorPolicy::healthCheckDelay(first, limit + 3), previous);
     EXPECT_EQ(ServerSupervisorPolicy::healthCheckDelay(first, 0), first);
 }

@@ -31,6 +31,8 @@ public:
     }
 
     std::size_t waiting() const { return m_jobs.size(); }
+    // How far time has moved on since the start.
+    Seconds elapsed() const { return m_now; }
 
 private:
     Seconds m_now {0};

@@ -57,22 +57,22 @@ ServerSupervisor::ServerSupervisor(
     Config config, Diagnostics diagnostics, Now now, After after, Timing timing, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config))
-    , m_diagnostics(std::move(diagnostics))
-    , m_now(std::move(now))
-    , m_after(std::move(after))
+    , m_diagnostics(diagnostics)
     , m_timing(timing)
+    , m_watch(*this, std::move(diagnostics), std::move(now),
+          after ? std::move(after) : After([this](Seconds delay, std::function<void()> work) {
+              const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay);
+              QTimer::singleShot(ms, this, std::move(work));
+          }),
+          ServerWatch::Timing {timing.healthCheck, timing.killGrace})
 {
-    if (!m_after) {
-        m_after = [this](Seconds delay, std::function<void()> work) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(delay);
-            QTimer::singleShot(ms, this, std::move(work));
-        };
-    }
+    m_watch.onEnding = [this] { report(QString::fromUtf8("Server not answering — restarting it…")); };
 }
 
 ServerSupervisor::~ServerSupervisor()
 {
     m_stopping = true;
+    m_watch.stop();
     if (m_process) {
         m_process->disconnect(this);
         m_process->terminate();
@@ -80,14 +80,6 @@ ServerSupervisor::~ServerSupervisor()
         if (!m_process->waitForFinished(2000))
             m_diagnostics.error("server supervisor: the server did not end when asked; it is killed");
     }
-}
-
-void ServerSupervisor::later(Seconds delay, std::function<void()> work)
-{
-    m_after(delay, [self = QPointer(this), work = std::move(work)] {
-        if (self)
-            work();
-    });
 }
 
 void ServerSupervisor::report(const QString& status)
@@ -100,12 +92,13 @@ void ServerSupervisor::start()
 {
     m_stopping = false;
     stopStaleServers();
-    launch();
+    m_watch.start();
 }
 
 void ServerSupervisor::stop()
 {
     m_stopping = true;
+    m_watch.stop();
     if (m_process && m_process->state() != QProcess::NotRunning)
         m_process->terminate();
 }
@@ -115,6 +108,12 @@ std::optional<qint64> ServerSupervisor::serverProcessId() const
     if (!m_process || m_process->state() == QProcess::NotRunning)
         return std::nullopt;
     return m_process->processId();
+}
+
+std::optional<int> ServerSupervisor::runningId() const
+{
+    const auto pid = serverProcessId();
+    return pid && *pid > 0 ? std::optional<int>(static_cast<int>(*pid)) : std::nullopt;
 }
 
 void ServerSupervisor::stopStaleServers()
@@ -171,9 +170,6 @@ void ServerSupervisor::launch()
     environment.insert(QStringLiteral("DICTATION_PID_FILE"), m_config.pidFile);
     environment.insert(QStringLiteral("DICTATION_PROFILES_DIR"), m_config.profilesDir);
     child->setProcessEnvironment(environment);
-    // The profile (dictionary, snippets, the account's e-mail) and the process
-    // id are the user's alone, whatever the server forgets to ask for.
-    child->setChildProcessModifier([] { ::umask(077); });
     PrivateFolder::createOrTighten(std::filesystem::path(QFile::encodeName(m_config.profilesDir).toStdString()));
 
     rotateLog();
@@ -188,15 +184,21 @@ void ServerSupervisor::launch()
     }
     child->setStandardOutputFile(output, QIODevice::Append);
     child->setStandardErrorFile(output, QIODevice::Append);
-    // The server ends with us even when we are killed or crash, rather than
-    // holding the port until the next start sweeps it away.
-    child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // One modifier, since a second replaces the first. The profile (dictionary,
+    // snippets, the account's e-mail) and the process id are the user's alone,
+    // whatever the server forgets to ask for; and the server ends with us even
+    // when we are killed or crash, rather than holding the port until the next
+    // start sweeps it away.
+    child->setChildProcessModifier([] {
+        ::umask(077);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
 
     connect(child, &QProcess::started, this, [this, child] {
-        m_launchedAt = m_now();
+        if (child != m_process)
+            return;
         report(QString::fromUtf8("Starting server…"));
-        later(ServerSupervisorPolicy::healthCheckDelay(m_timing.healthCheck, m_slowLooks),
-            [this, guarded = QPointer(child)] { healthCheck(guarded); });
+        m_watch.launched();
     });
     connect(child, &QProcess::finished, this, [this, child](int code, QProcess::ExitStatus status) {
         if (child == m_process)
@@ -217,41 +219,43 @@ void ServerSupervisor::launch()
 
 void ServerSupervisor::exited(int code)
 {
-    if (m_stopping)
-        return;
-    if (code == portTakenStatus) {
+    if (!m_stopping && code == portTakenStatus) {
         report(QString::fromUtf8("Port %1 is used by another program — retrying…").arg(m_config.port));
         stopStaleServers();
-    } else {
+    } else if (!m_stopping) {
         report(QString::fromUtf8("Server stopped — restarting…"));
     }
-    later(ServerSupervisorPolicy::restartDelay(m_backoff, m_launchedAt, m_now()), [this] {
-        if (!m_stopping)
-            launch();
-    });
+    m_watch.exited();
 }
 
-void ServerSupervisor::healthCheck(QProcess* child)
+bool ServerSupervisor::answers()
 {
-    if (m_stopping || !child || child != m_process || child->state() != QProcess::Running || !isHealthy)
-        return;
-    if (isHealthy()) {
-        m_slowLooks = 0;
-        return;
-    }
-    const std::vector<int> listeners = ProcessTable::listeners(m_config.port);
-    const bool listening
-        = std::find(listeners.begin(), listeners.end(), static_cast<int>(child->processId())) != listeners.end();
-    if (ServerSupervisorPolicy::unanswered(listening, m_slowLooks) == ServerSupervisorPolicy::Unanswered::lookAgain) {
-        ++m_slowLooks;
-        const Seconds delay = ServerSupervisorPolicy::healthCheckDelay(m_timing.healthCheck, m_slowLooks);
-        m_diagnostics.log("server supervisor: the server listens but its socket has not connected yet; it is given "
-            + std::to_string(static_cast<long long>(delay.count())) + " s more");
-        later(delay, [this, guarded = QPointer(child)] { healthCheck(guarded); });
-        return;
-    }
-    report(QString::fromUtf8("Server not answering — restarting it…"));
-    child->terminate();
+    // With nobody to ask, nothing tells that the server hung.
+    return !isHealthy || isHealthy();
+}
+
+bool ServerSupervisor::listens()
+{
+    const auto pid = runningId();
+    return pid && ProcessTable::listensOn(*pid, m_config.port);
+}
+
+std::optional<Seconds> ServerSupervisor::cpuTime()
+{
+    const auto pid = runningId();
+    return pid ? ProcessTable::cpuTime(*pid) : std::nullopt;
+}
+
+void ServerSupervisor::terminate()
+{
+    if (m_process)
+        m_process->terminate();
+}
+
+void ServerSupervisor::kill()
+{
+    if (m_process)
+        m_process->kill();
 }
 
 } // namespace zorvi::app

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Service/RetryBackoff.h"
+#include "Service/ServerProcessPort.h"
+#include "Service/ServerWatch.h"
 #include "Support/Clock.h"
 #include "Support/Diagnostics.h"
 
@@ -16,11 +17,11 @@ namespace zorvi::app {
 
 // Runs the built-in copy of the speech service as a child process: clears
 // away servers left over from earlier runs, appends the output to a rotated
-// log, restarts the server with a back-off when it exits and kills it when it
-// stops answering; one that listens but does not answer yet is given longer
-// at each look, so that a slow start on a loaded machine is not begun again. The log, the profiles folder and whatever
-// the server writes are private to the user (the child runs under umask 077). Main thread only.
-class ServerSupervisor final : public QObject {
+// log, and is the process its `ServerWatch` looks at, ends, kills and
+// launches again (a slow start on a loaded machine is waited for; a hung
+// server is replaced). The log, the profiles folder and whatever the server
+// writes are private to the user (the child runs under umask 077). Main thread only.
+class ServerSupervisor final : public QObject, private ServerProcessPort {
     Q_OBJECT
 
 public:
@@ -48,6 +49,8 @@ public:
         Seconds healthCheck {15.0};
         // Leftover servers get this long to let go of the port after SIGTERM.
         Seconds sweepPause {0.5};
+        // A server asked to end that has not is killed this long after.
+        Seconds killGrace {5.0};
     };
 
     // The real clock, main-queue timers and the real delays.
@@ -65,28 +68,30 @@ public:
 
     // The running server's process id, if one runs.
     std::optional<qint64> serverProcessId() const;
+    // What the supervisor does with the server.
+    ServerWatch::State state() const { return m_watch.state(); }
 
 private:
     void stopStaleServers();
-    void launch();
     void rotateLog();
     void exited(int code);
-    void healthCheck(QProcess* child);
     void report(const QString& status);
-    void later(Seconds delay, std::function<void()> work);
+    // The running server's process id, for a look at it.
+    std::optional<int> runningId() const;
+
+    void launch() override;
+    bool answers() override;
+    bool listens() override;
+    std::optional<Seconds> cpuTime() override;
+    void terminate() override;
+    void kill() override;
 
     Config m_config;
     Diagnostics m_diagnostics;
-    Now m_now;
-    After m_after;
     Timing m_timing;
     QPointer<QProcess> m_process;
     bool m_stopping {false};
-    RetryBackoff m_backoff;
-    TimePoint m_launchedAt {};
-    // Looks in a row that found a server listening but not answering
-    // (`ServerSupervisorPolicy::healthCheckDelay`).
-    int m_slowLooks {0};
+    ServerWatch m_watch;
 };
 
 } // namespace zorvi::app

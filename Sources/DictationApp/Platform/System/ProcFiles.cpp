@@ -1,6 +1,7 @@
 #include "Platform/System/ProcFiles.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 namespace zorvi::app::ProcFiles {
@@ -16,6 +17,29 @@ template <typename T> std::optional<T> parseNumber(std::string_view text, int ba
     if (text.empty() || error != std::errc {} || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// Field `number` (counted from 1) of the text of /proc/<pid>/stat. The command
+// name in field 2 may hold spaces and ")": the fields after it count from the last ")".
+std::optional<std::string_view> statField(std::string_view stat, int number)
+{
+    const auto close = stat.rfind(')');
+    if (close == std::string_view::npos || number < 3)
+        return std::nullopt;
+    constexpr std::string_view separators {" \t\n"};
+    std::string_view rest = stat.substr(close + 1);
+    for (int field = 3;; ++field) {
+        const auto begin = rest.find_first_not_of(separators);
+        if (begin == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(begin);
+        const auto end = rest.find_first_of(separators);
+        if (field == number)
+            return rest.substr(0, end);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        rest.remove_prefix(end);
+    }
 }
 
 } // namespace
@@ -66,30 +90,21 @@ std::string commandLine(std::string_view cmdline)
 
 std::optional<std::string> startTime(std::string_view stat)
 {
-    const auto close = stat.rfind(')');
-    if (close == std::string_view::npos)
+    const auto value = statField(stat, 22);
+    if (!value || value->find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
-    // Fields from the third (the state) on, separated by white space.
-    constexpr std::string_view separators {" \t\n"};
-    std::string_view rest = stat.substr(close + 1);
-    constexpr int startField = 22;
-    int field = 2;
-    for (;;) {
-        const auto begin = rest.find_first_not_of(separators);
-        if (begin == std::string_view::npos)
-            return std::nullopt;
-        rest.remove_prefix(begin);
-        const auto end = rest.find_first_of(separators);
-        const std::string_view value = rest.substr(0, end);
-        if (++field == startField) {
-            if (value.find_first_not_of("0123456789") != std::string_view::npos)
-                return std::nullopt;
-            return std::string(value);
-        }
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        rest.remove_prefix(end);
-    }
+    return std::string(*value);
+}
+
+std::optional<std::uint64_t> cpuTicks(std::string_view stat)
+{
+    const auto user = statField(stat, 14);
+    const auto system = statField(stat, 15);
+    const auto userTicks = user ? parseNumber<std::uint64_t>(*user, 10) : std::nullopt;
+    const auto systemTicks = system ? parseNumber<std::uint64_t>(*system, 10) : std::nullopt;
+    if (!userTicks || !systemTicks || *userTicks > std::numeric_limits<std::uint64_t>::max() - *systemTicks)
+        return std::nullopt;
+    return *userTicks + *systemTicks;
 }
 
 } // namespace zorvi::app::ProcFiles

@@ -9,7 +9,7 @@
 namespace zorvi::app {
 
 // Readers of the text that Linux's /proc files hold, for finding which
-// processes listen on a port and what they run.
+// processes listen on a port, what they run and how much they have run.
 namespace ProcFiles {
 
 // Socket inodes in state LISTEN on `port` in the text of /proc/net/tcp or /proc/net/tcp6.
@@ -25,6 +25,10 @@ std::string commandLine(std::string_view cmdline);
 // /proc/<pid>/stat; with the process id it names one process even after the
 // id is used again. The command name in field 2 may hold spaces and ")".
 std::optional<std::string> startTime(std::string_view stat);
+
+// The CPU time (fields 14 and 15, user and system, in clock ticks) of the
+// text of /proc/<pid>/stat.
+std::optional<std::uint64_t> cpuTicks(std::string_view stat);
 
 } // namespace ProcFiles
 

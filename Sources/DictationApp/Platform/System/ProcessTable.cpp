@@ -34,33 +34,60 @@ std::string linkTarget(const QString& path)
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+// The inodes of the sockets listening on `port` in the network of `proc`
+// ("/proc" or "/proc/<pid>").
+std::set<std::uint64_t> listeningInodes(const QString& proc, int port)
+{
+    std::set<std::uint64_t> inodes;
+    for (const auto* table : {"/net/tcp", "/net/tcp6"}) {
+        for (const auto inode : ProcFiles::listeningInodes(readAll(proc + QLatin1String(table)), port))
+            inodes.insert(inode);
+    }
+    return inodes;
+}
+
+bool holdsAny(const QString& processFolder, const std::set<std::uint64_t>& inodes)
+{
+    const QDir fds(processFolder + QStringLiteral("/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const auto inode = ProcFiles::socketInode(linkTarget(fds.filePath(fd)));
+        if (inode && inodes.contains(*inode))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<int> listeners(int port)
 {
-    std::set<std::uint64_t> inodes;
-    for (const auto* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        for (const auto inode : ProcFiles::listeningInodes(readAll(QString::fromLatin1(table)), port))
-            inodes.insert(inode);
-    }
+    const std::set<std::uint64_t> inodes = listeningInodes(QStringLiteral("/proc"), port);
     std::vector<int> pids;
     if (inodes.empty())
         return pids;
     const QDir proc(QStringLiteral("/proc"));
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const auto pid = ServerSupervisorPolicy::processId(entry.toStdString());
-        if (!pid)
-            continue;
-        const QDir fds(proc.filePath(entry + QStringLiteral("/fd")));
-        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-            const auto inode = ProcFiles::socketInode(linkTarget(fds.filePath(fd)));
-            if (inode && inodes.contains(*inode)) {
-                pids.push_back(*pid);
-                break;
-            }
-        }
+        if (pid && holdsAny(proc.filePath(entry), inodes))
+            pids.push_back(*pid);
     }
     return pids;
+}
+
+bool listensOn(int pid, int port)
+{
+    const QString folder = QStringLiteral("/proc/%1").arg(pid);
+    const std::set<std::uint64_t> inodes = listeningInodes(folder, port);
+    return !inodes.empty() && holdsAny(folder, inodes);
+}
+
+std::optional<Seconds> cpuTime(int pid)
+{
+    static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const auto ticks = ProcFiles::cpuTicks(readAll(QStringLiteral("/proc/%1/stat").arg(pid)));
+    if (!ticks || ticksPerSecond <= 0)
+        return std::nullopt;
+    return Seconds {static_cast<double>(*ticks) / static_cast<double>(ticksPerSecond)};
 }
 
 QString commandLine(int pid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/Clock.h"
+
 #include <QString>
 #include <optional>
 #include <string>
@@ -12,8 +14,13 @@ namespace zorvi::app {
 // are never found.
 namespace ProcessTable {
 
-// Ids of the processes holding a listening TCP socket (IPv4 or IPv6) on `port`.
+// Ids of the processes holding a listening TCP socket (IPv4 or IPv6) on `port`;
+// every process's open files are read.
 std::vector<int> listeners(int port);
+// Whether the process holds a listening TCP socket on `port`; only its own open files are read.
+bool listensOn(int pid, int port);
+// The CPU time the process has used so far; nothing when it is gone or not ours.
+std::optional<Seconds> cpuTime(int pid);
 // The command line joined by spaces; empty when unreadable.
 QString commandLine(int pid);
 // The working folder; empty when unreadable.

@@ -177,6 +177,13 @@ TEST_F(ServerSupervisorTest, EverythingTheServerWritesIsPrivateUnderTheCommonUma
         QStringLiteral("/v1/profile/dictionary"), R"({"term": "Zorvi", "revision": 1})");
     EXPECT_EQ(added.value(QStringLiteral("revision")).toInt(), 2);
 
+    // What the server makes without asking for a mode is private too.
+    const auto pid = supervisor->serverProcessId();
+    ASSERT_TRUE(pid);
+    QFile status(QStringLiteral("/proc/%1/status").arg(*pid));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(status.readAll().contains("Umask:\t0077\n"));
+
     const QString profile = QDir(config.profilesDir).filePath(QStringLiteral("profile.json"));
     for (const auto& [path, expected] : {std::pair {config.pidFile, 0600u}, std::pair {config.logFile, 0600u},
              std::pair {config.profilesDir, 0700u}, std::pair {profile, 0600u}}) {
@@ -335,40 +342,99 @@ TEST_F(ServerSupervisorTest, UnhealthyServerIsTerminatedAndRestarted)
     supervisor->stop();
 }
 
-// A server that listens but whose socket has not connected yet is slow to
-// start, not hung: it is looked at again, later each time, and kept once it
-// answers. The looks run when the test says, once the server listens.
-TEST_F(ServerSupervisorTest, AListeningServerNotAnsweringYetIsGivenLonger)
+// A supervisor whose looks at the server run when the test says; its other
+// delays (the kill's grace, the restart's back-off) run a hundred times faster.
+class ServerSupervisorLooksTest : public ServerSupervisorTest {
+protected:
+    void makeWithLooks()
+    {
+        supervisor = std::make_unique<ServerSupervisor>(
+            config, log.diagnostics(), systemNow(),
+            [this](Seconds delay, std::function<void()> work) {
+                if (delay >= timing.healthCheck)
+                    looks.emplace_back(delay, std::move(work));
+                else
+                    QTimer::singleShot(static_cast<int>(delay.count() * 10), std::move(work));
+            },
+            timing);
+        supervisor->onStatus = [this](const QString& status) { statuses.push_back(status); };
+    }
+
+    bool listening()
+    {
+        const auto pid = supervisor->serverProcessId();
+        return pid && ProcessTable::listensOn(static_cast<int>(*pid), config.port);
+    }
+
+    // Runs the look the supervisor asked for last.
+    void lookNow()
+    {
+        auto look = std::move(looks.back().second);
+        looks.back().second = nullptr;
+        look();
+        QCoreApplication::processEvents();
+    }
+
+    ~ServerSupervisorLooksTest() override
+    {
+        // Before `looks`, which its delays go into, is gone.
+        supervisor.reset();
+    }
+
+    const ServerSupervisor::Timing timing {Seconds(600), Seconds(0.05), Seconds(5)};
+    std::vector<std::pair<Seconds, std::function<void()>>> looks;
+};
+
+// A server that listens, then blocks its event loop, never runs its handler
+// of SIGTERM: it stood still since the last look, so it is ended, killed
+// after the grace, and a new one launched.
+TEST_F(ServerSupervisorLooksTest, AServerThatListensAndHangsIsKilledAndReplaced)
 {
     StandInServer::installInto(serverDir,
         "import net from 'node:net';\n"
-        "net.createServer().listen(Number(process.env.DICTATION_PORT), '127.0.0.1');\n");
-    const ServerSupervisor::Timing timing {Seconds(600), Seconds(0.05)};
-    std::vector<std::pair<Seconds, std::function<void()>>> looks;
-    supervisor = std::make_unique<ServerSupervisor>(
-        config, log.diagnostics(), systemNow(),
-        [&](Seconds delay, std::function<void()> work) {
-            if (delay >= timing.healthCheck)
-                looks.emplace_back(delay, std::move(work));
-            else
-                QTimer::singleShot(static_cast<int>(delay.count() * 10), std::move(work));
-        },
-        timing);
-    supervisor->onStatus = [this](const QString& status) { statuses.push_back(status); };
+        "process.on('SIGTERM', () => console.log('asked to end'));\n"
+        "net.createServer().listen(Number(process.env.DICTATION_PORT), '127.0.0.1', () => {\n"
+        "  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0);\n"
+        "});\n");
+    makeWithLooks();
+    supervisor->isHealthy = [] { return false; };
+    supervisor->start();
+    ASSERT_TRUE(waitUntil([&] { return looks.size() == 1 && listening(); }));
+    const auto hung = supervisor->serverProcessId();
+    const QString notAnswering = QString::fromUtf8("Server not answering — restarting it…");
+    // Its first look finds the CPU time of its start; a later one, none more.
+    while (count(notAnswering) == 0 && looks.back().second)
+        lookNow();
+    EXPECT_TRUE(log.contains("stood still")) << "ended as hung, not after all its looks";
+    ASSERT_TRUE(waitUntil([&] { return count(starting) == 2; }, 20000)) << "no new launch came";
+    EXPECT_NE(supervisor->serverProcessId(), hung);
+    EXPECT_TRUE(log.contains("it is killed"));
+    EXPECT_EQ(count(notAnswering), 1);
+}
+
+// A server that listens but whose socket has not connected yet, still
+// working, is slow to start, not hung: it is looked at again, later each
+// time, and kept once it answers.
+TEST_F(ServerSupervisorLooksTest, AListeningServerStillWorkingIsGivenLonger)
+{
+    StandInServer::installInto(serverDir,
+        "import net from 'node:net';\n"
+        "net.createServer().listen(Number(process.env.DICTATION_PORT), '127.0.0.1');\n"
+        "setInterval(() => { const end = Date.now() + 20; while (Date.now() < end); }, 25);\n");
+    makeWithLooks();
     int asked = 0;
     supervisor->isHealthy = [&] { return ++asked > 2; };
     supervisor->start();
-    const auto listening = [&] {
-        const auto pid = supervisor->serverProcessId();
-        const std::vector<int> listeners = ProcessTable::listeners(config.port);
-        return pid && std::find(listeners.begin(), listeners.end(), static_cast<int>(*pid)) != listeners.end();
-    };
     ASSERT_TRUE(waitUntil([&] { return looks.size() == 1 && listening(); }));
     const auto server = supervisor->serverProcessId();
+    ASSERT_TRUE(server);
     for (std::size_t look = 0; look < 3; ++look) {
         ASSERT_EQ(looks.size(), look + 1);
-        looks[look].second();
-        QCoreApplication::processEvents();
+        // Each look comes after the server has worked since the last.
+        const auto before = ProcessTable::cpuTime(static_cast<int>(*server));
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(waitUntil([&] { return ProcessTable::cpuTime(static_cast<int>(*server)) > before; }));
+        lookNow();
     }
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(looks.size(), 3u) << "no look after it answered";
@@ -377,8 +443,7 @@ TEST_F(ServerSupervisorTest, AListeningServerNotAnsweringYetIsGivenLonger)
     EXPECT_EQ(supervisor->serverProcessId(), server);
     EXPECT_EQ(count(QString::fromUtf8("Server not answering — restarting it…")), 0);
     EXPECT_EQ(count(starting), 1);
-    // Before `looks`, which its delays go into, is gone.
-    supervisor.reset();
+    EXPECT_EQ(supervisor->state(), ServerWatch::State::running);
 }
 
 TEST_F(ServerSupervisorTest, MissingScriptIsReportedWithoutRetry)

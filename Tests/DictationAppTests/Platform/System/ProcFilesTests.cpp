@@ -42,3 +42,14 @@ TEST(ProcFiles, StartTimeIsTheTwentySecondFieldWhateverTheCommandName)
     EXPECT_EQ(ProcFiles::startTime("4242 (zorvi) S 1 2"), std::nullopt);
     EXPECT_EQ(ProcFiles::startTime(""), std::nullopt);
 }
+
+TEST(ProcFiles, CpuTicksAreTheUserAndSystemFields)
+{
+    const std::string tail = " S 1 4242 4242 0 -1 4194560 100 0 0 0 1500 27 0 0 20 0 1 0 987654 1000 50\n";
+    EXPECT_EQ(ProcFiles::cpuTicks("4242 (node)" + tail), 1527u);
+    EXPECT_EQ(ProcFiles::cpuTicks("4242 (a) 1 2) 3)" + tail), 1527u);
+    EXPECT_EQ(ProcFiles::cpuTicks("4242 (node) S 1 4242 4242 0 -1 4194560 100 0 0 0 1500"), std::nullopt);
+    EXPECT_EQ(ProcFiles::cpuTicks("4242 (node) S 1 4242 4242 0 -1 4194560 100 0 0 0 x 27 0"), std::nullopt);
+    EXPECT_EQ(
+        ProcFiles::cpuTicks("4242 (node) S 1 4242 4242 0 -1 4194560 100 0 0 0 18446744073709551615 1 0"), std::nullopt);
+}
