@@ -378,6 +378,31 @@ TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRele
     EXPECT_EQ(recorder.count("stopped"), 1);
 }
 
+// A second press and release reach the key tap before the main thread
+// handled the first release: the first recording still ends with the grace
+// after its own release, not after the later one or the late stop.
+TEST_F(AudioCaptureTest, EachReleaseMarkedBeforeTheMainThreadHandledTheOneBeforeCutsItsOwnRecording)
+{
+    SoundServer::Feed feed("mic_feed");
+    capture.refreshArming();
+    capture.arm();
+    capture.start();
+    ASSERT_TRUE(awaitChunks(5));
+    capture.markRelease();
+    const std::size_t heardByTheRelease = totalBytes(recorder.chunks);
+    settle(700);
+    capture.arm();
+    capture.markRelease();
+    settle(800);
+
+    capture.stopAtRelease(recorder.done());
+    capture.releaseHandled();
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+    // As above: the grace, a batch and a running fragment.
+    const std::size_t most = heardByTheRelease + 32000 * (150 + 50 + 100 + 100) / 1000;
+    EXPECT_LE(totalBytes(recorder.chunks), most) << "the first recording ran on to a later release";
+}
+
 // A release that does not stop the recording (a tap that locks it on): the
 // audio held back for it goes on, in order, once it was handled.
 TEST_F(AudioCaptureTest, AudioHeldBackForAReleaseThatDidNotStopFollowsInOrder)
