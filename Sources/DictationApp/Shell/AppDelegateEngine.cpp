@@ -524,8 +524,9 @@ void AppDelegate::wireEngineCallbacks()
                     || (hit.phase == ShortcutPhase::down
                         && (hit.action == ShortcutAction::pushToTalk || hit.action == ShortcutAction::handsFree));
             }
-            // A press the engine refused (or held back) leaves no stream open, and none of its audio.
-            if (talkPressed)
+            // A press the engine refused leaves no stream open, and none of its audio; one it holds
+            // back until a cancel ends keeps its stream for its start (or the engine drops it).
+            if (talkPressed && !m_controller->holdsPressBack())
                 m_audio->dropArmed();
         }),
         .onOtherKey = m_alive.weakly([this](const TapEvent& key) {
