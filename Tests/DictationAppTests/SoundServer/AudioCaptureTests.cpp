@@ -379,28 +379,29 @@ TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRele
 }
 
 // A second press and release reach the key tap before the main thread
-// handled the first release: the first recording still ends with the grace
-// after its own release, not after the later one or the late stop.
-TEST_F(AudioCaptureTest, EachReleaseMarkedBeforeTheMainThreadHandledTheOneBeforeCutsItsOwnRecording)
+// handled the first release, which did not stop the recording (a tap that
+// locks it on): the audio held back for the first goes on once it was
+// handled, in order, and only what follows the second's grace waits for it.
+TEST_F(AudioCaptureTest, EachReleaseMarkedBeforeTheOneBeforeWasHandledHoldsBackOnlyItsOwnAudio)
 {
-    SoundServer::Feed feed("mic_feed");
-    capture.refreshArming();
-    capture.arm();
+    QTemporaryDir folder;
+    SoundServer::Feed feed("mic_feed", {}, writeRamp(folder));
+    settle(300);
     capture.start();
-    ASSERT_TRUE(awaitChunks(5));
+    ASSERT_TRUE(awaitChunks(3));
     capture.markRelease();
-    const std::size_t heardByTheRelease = totalBytes(recorder.chunks);
-    settle(700);
+    settle(1000);
     capture.arm();
     capture.markRelease();
-    settle(800);
-
-    capture.stopAtRelease(recorder.done());
+    const std::size_t beforeHandled = recorder.chunks.size();
     capture.releaseHandled();
+    ASSERT_TRUE(awaitChunks(beforeHandled + 5)) << "the first release's audio waits for the second";
+    capture.releaseHandled();
+    ASSERT_TRUE(awaitChunks(beforeHandled + 8));
+    capture.stop(recorder.done());
     ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
-    // As above: the grace, a batch and a running fragment.
-    const std::size_t most = heardByTheRelease + 32000 * (150 + 50 + 100 + 100) / 1000;
-    EXPECT_LE(totalBytes(recorder.chunks), most) << "the first recording ran on to a later release";
+
+    EXPECT_GE(unbrokenRampSamples(recorder.chunks), static_cast<std::ptrdiff_t>((beforeHandled + 8) * 1600));
 }
 
 // A release that does not stop the recording (a tap that locks it on): the
