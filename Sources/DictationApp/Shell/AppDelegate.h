@@ -404,6 +404,8 @@ private:
     void tick();
     // Starts (or restarts) the global key tap; retried while it cannot run.
     void startHotkey();
+    // Where only X applications' keys are heard, the log names the command a desktop shortcut can run instead.
+    void logXClientsOnly();
 
     // --- Lifecycle (application became active, settings changed) ---
     void applicationDidBecomeActive();

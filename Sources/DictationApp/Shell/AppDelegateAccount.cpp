@@ -92,6 +92,7 @@ void AppDelegate::refreshStatus()
         .socketReady = m_server->isReady(),
         .holdHint = ShortcutList::holdHint(talkKey(), lang),
         .keys = keySource(),
+        .keysWaiting = m_keyTap->waiting(),
         .barHidden = m_indicator && m_indicator->windowless(),
         .typing = typingGrant(),
         .typingAllowed = m_keys && m_keys->available(),

@@ -524,8 +524,9 @@ void AppDelegate::wireEngineCallbacks()
                     || (hit.phase == ShortcutPhase::down
                         && (hit.action == ShortcutAction::pushToTalk || hit.action == ShortcutAction::handsFree));
             }
-            // A press the engine refused (or held back) leaves no stream open, and none of its audio.
-            if (talkPressed)
+            // A press the engine refused leaves no stream open, and none of its audio; one it holds
+            // back until a cancel ends keeps its stream for its start (or the engine drops it).
+            if (talkPressed && !m_controller->holdsPressBack())
                 m_audio->dropArmed();
         }),
         .onOtherKey = m_alive.weakly([this](const TapEvent& key) {
@@ -542,6 +543,10 @@ void AppDelegate::wireEngineCallbacks()
         }),
         .onInput = m_alive.weakly([this](const TapInput& input) { m_settingsStore->store().recordInput(input); }),
         .onDesktopKeys = m_alive.weakly([this] { refreshStatus(); }),
+        .onSourceChanged = m_alive.weakly([this] {
+            refreshStatus();
+            logXClientsOnly();
+        }),
     });
     makeUpdater();
     record("engineCallbacks");
@@ -575,12 +580,7 @@ void AppDelegate::startHotkey()
     m_hotkeyActive = m_keyTap->permitted(mode) && m_hotkey->start(mode);
     m_hotkeyRetry.reset();
     refreshStatus();
-    if (m_hotkeyActive && keySource() == KeySource::xClientsOnly)
-        m_diagnostics.log("hotkey tap: this Wayland desktop lets only X applications' keys be heard; a desktop "
-                          "shortcut that runs \""
-            + std::string(PermissionSetup::handsFreeCommand)
-            + "\" (or --action=talk-down and --action=talk-up on press and release) reaches Zorvi from any "
-              "application");
+    logXClientsOnly();
     if (m_hotkeyActive)
         return;
     m_diagnostics.log("hotkey tap: not running, trying again every 3 s");
@@ -595,6 +595,16 @@ void AppDelegate::startHotkey()
         m_hotkeyRetry.release()->deleteLater();
     });
     m_hotkeyRetry->start();
+}
+
+void AppDelegate::logXClientsOnly()
+{
+    if (m_hotkeyActive && keySource() == KeySource::xClientsOnly)
+        m_diagnostics.log("hotkey tap: this Wayland desktop lets only X applications' keys be heard; a desktop "
+                          "shortcut that runs \""
+            + std::string(PermissionSetup::handsFreeCommand)
+            + "\" (or --action=talk-down and --action=talk-up on press and release) reaches Zorvi from any "
+              "application");
 }
 
 // A press of the talk key asks for the microphones: it must not wait for the sound server each time.

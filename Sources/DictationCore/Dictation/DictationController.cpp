@@ -464,7 +464,7 @@ void DictationController::finishListening()
         return;
     }
     m_hands.reset();
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     m_cancelAfterStop.reset();
     m_releasedAt = now;
     m_recordedDuration = secondsBetween(m_startedAt, m_releasedAt);
@@ -550,7 +550,7 @@ void DictationController::onProcessing()
 void DictationController::abortListening(std::optional<Notice> notice, CancelFrame frame, std::function<void()> then)
 {
     m_hands.reset();
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     setPhase(Phase::stoppingCancelled);
     m_ports.muting->dictationEnded();
     stopAudio(m_guard.weakly(
@@ -582,7 +582,7 @@ void DictationController::endAbort(
     // press seen meanwhile must not start a dictation the service refuses.
     if (refusedMeanwhile) {
         showNotice(m_refusal);
-        m_pressWhileStopping.reset();
+        forgetPressWhileStopping();
     }
     runAfterCancelActions();
     startPressedWhileStopping();
@@ -592,7 +592,7 @@ void DictationController::refusedWhileListening()
 {
     m_recordedDuration = secondsBetween(m_startedAt, m_ports.now());
     m_hands.reset();
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     setPhase(Phase::stopping);
     m_ports.muting->dictationEnded();
     stopAudio(m_guard.weakly([this] {
@@ -614,7 +614,7 @@ void DictationController::endRefused()
     m_cancelAfterStop.reset();
     m_discardCapture = false;
     // A press seen during the refusal is not replayed.
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     setPhase(Phase::idle);
     runAfterCancelActions();
 }

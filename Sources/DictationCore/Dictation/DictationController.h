@@ -170,6 +170,9 @@ public:
     void handle(const ControllerEvent& event);
 
     State state() const;
+    // A talk key's press is held back until the cancel under way ends, then
+    // replayed: the stream the capture armed at the press stays for its start.
+    bool holdsPressBack() const { return m_pressWhileStopping.has_value(); }
     // Whether the tick has work to time: a dictation under way, or the result
     // chips still to come back after a switch.
     bool awaitsTick() const { return state() != State::idle || m_switchedAt.has_value() || m_heldNotice.has_value(); }
@@ -310,6 +313,8 @@ private:
     void restartAfterTap();
     void offerDontTap();
     void startPressedWhileStopping();
+    // Gives up the press held back, if any, and the stream armed for it.
+    void forgetPressWhileStopping();
     void checkRecordingLimits();
     void offerCancelledByShortcut();
 

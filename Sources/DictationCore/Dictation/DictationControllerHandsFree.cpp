@@ -93,12 +93,23 @@ void DictationController::startPressedWhileStopping()
     const PressWhileStopping press = *m_pressWhileStopping;
     m_pressWhileStopping.reset();
     apply(m_hands.pushToTalk(ShortcutPhase::down, press.pressedAt));
-    if (state() != State::listening)
+    if (state() != State::listening) {
+        // No start adopted the stream armed at the press.
+        m_ports.audio->dropArmed();
         return;
+    }
     if (press.releasedAt)
         apply(m_hands.pushToTalk(ShortcutPhase::up, *press.releasedAt, press.heldFor));
     else if (!m_ports.isKeyHeld())
         apply(m_hands.pushToTalk(ShortcutPhase::up, m_ports.now()));
+}
+
+void DictationController::forgetPressWhileStopping()
+{
+    if (!m_pressWhileStopping)
+        return;
+    m_pressWhileStopping.reset();
+    m_ports.audio->dropArmed();
 }
 
 void DictationController::checkRecordingLimits()

@@ -104,7 +104,7 @@ void DictationController::endKeepingCapture(const Notice& notice)
 void DictationController::keepDisconnectedCapture(const Notice& notice, double duration)
 {
     // A press during this abort is not replayed.
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     if (m_recording.empty()) {
         showNotice(NoticeKind::micUnavailable);
         return;
@@ -254,7 +254,7 @@ void DictationController::resendFromHistory(const RetryTarget& target, const App
 void DictationController::signedOut()
 {
     m_afterCancelActions.clear();
-    m_pressWhileStopping.reset();
+    forgetPressWhileStopping();
     m_disconnectedCapture.reset();
     m_pendingEnter.reset();
     m_undoResult.reset();

@@ -293,6 +293,36 @@ void HotkeyMonitor::desktopKeysChanged(const DesktopKeys& keys)
     });
 }
 
+void HotkeyMonitor::sourceSlow()
+{
+    sourceChanged(
+        "hotkey tap: the event source has not answered yet; meanwhile the keys come from " + std::string(m_tap.name()));
+}
+
+void HotkeyMonitor::sourceAnswered()
+{
+    // What the source that served meanwhile saw held goes with it: its releases will not come.
+    forgetHeldKeys();
+    m_keyboard.clear();
+    sourceChanged("hotkey tap: the event source answered; the keys come from " + std::string(m_tap.name()));
+}
+
+void HotkeyMonitor::sourceChanged(const std::string& line)
+{
+    m_diagnostics.log(line);
+    const std::optional<DesktopKeys> keys = m_tap.desktopKeys();
+    if (keys)
+        logDesktopKeys(*keys);
+    {
+        const std::lock_guard lock(m_lock);
+        m_desktopKeys = keys;
+    }
+    postCallback([](const Callbacks& callbacks) {
+        if (callbacks.onSourceChanged)
+            callbacks.onSourceChanged();
+    });
+}
+
 void HotkeyMonitor::logDesktopKeys(const DesktopKeys& keys) const
 {
     std::string line = "hotkey tap: the desktop holds";

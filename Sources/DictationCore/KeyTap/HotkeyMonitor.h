@@ -47,6 +47,10 @@ public:
         std::function<void(const TapInput&)> onInput {};
         // The keys the desktop holds for our actions changed (see `desktopKeys`).
         std::function<void()> onDesktopKeys {};
+        // The source the keys come from changed while the tap runs: one that
+        // waited for its service gave way to the next past its bound, or
+        // serves now that it was answered.
+        std::function<void()> onSourceChanged {};
     };
 
     // The tap and the injected-event record outlive the monitor; `post` runs
@@ -106,6 +110,9 @@ public:
     void sourceLost() override;
     // Main thread (the desktop's shortcut service reports there).
     void desktopKeysChanged(const DesktopKeys& keys) override;
+    // Main thread: the source the keys come from changed.
+    void sourceSlow() override;
+    void sourceAnswered() override;
 
 private:
     std::vector<ShortcutHit> releaseStale(std::uint64_t flags);
@@ -115,6 +122,8 @@ private:
     void postCallback(std::function<void(const Callbacks&)> call);
     std::string tapLine(std::string_view outcome, TapMode mode) const;
     void logDesktopKeys(const DesktopKeys& keys) const;
+    // Takes the keys the new source's desktop holds, and tells the main thread.
+    void sourceChanged(const std::string& line);
 
     KeyTapPort& m_tap;
     std::shared_ptr<InjectedKeys> m_injected;

@@ -40,6 +40,12 @@ public:
     // service) runs, the keys it holds for our actions; nothing from a source
     // that matches the user's own chords. Main thread.
     virtual std::optional<DesktopKeys> desktopKeys() const { return std::nullopt; }
+    // Started, and its service (the desktop's shortcut service, while its
+    // back end starts) has not answered yet: no events come from it. Such a
+    // source tells its sink `sourceSlow` once it has waited past its bound,
+    // and `sourceAnswered` when the answer comes; a refusal comes as
+    // `sourceLost`, with the source no longer permitted. Main thread.
+    virtual bool waiting() const { return false; }
 };
 
 } // namespace zorvi

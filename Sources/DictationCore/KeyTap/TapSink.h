@@ -29,6 +29,12 @@ public:
     // A source that matches shortcuts itself now holds these keys for our
     // actions (the user gave them other keys in the desktop's settings).
     virtual void desktopKeysChanged(const DesktopKeys& keys) = 0;
+    // A source still waiting for its service (KeyTapPort::waiting) waited
+    // past its bound: another source may serve meanwhile. Main thread.
+    virtual void sourceSlow() { }
+    // That service answered: events come from the source that waited from
+    // now on. Main thread.
+    virtual void sourceAnswered() { }
 };
 
 } // namespace zorvi

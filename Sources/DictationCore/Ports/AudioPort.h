@@ -19,6 +19,10 @@ public:
     // the key tap saw the release keeps no more than the usual tail after it,
     // however late this call comes.
     virtual void stopAtRelease(std::function<void()> done) { stop(std::move(done)); }
+    // A capture that opens its stream at the talk key's press, ahead of the
+    // start (see `start`): the press will start nothing, and what the stream
+    // heard for it is dropped.
+    virtual void dropArmed() { }
 };
 
 } // namespace zorvi

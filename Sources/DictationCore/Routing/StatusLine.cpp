@@ -22,7 +22,7 @@ StatusLine StatusLine::of(const Inputs& inputs)
             : inputs.typing == TypingGrant::gnomeWindowAgain     ? K::menuGnomeTypingAgain
                                                                  : K::menuGnomeTypingOff;
         line.text = L10n::t(said, inputs.lang);
-    } else if (inputs.socketReady) {
+    } else if (inputs.socketReady && !inputs.keysWaiting) {
         line.text = L10n::t(K::ready, inputs.lang);
         // Where only X applications' keys are heard, the talk key is no promise:
         // the line says so and names the command to bind.

@@ -21,6 +21,10 @@ struct StatusLine {
         // applications' keys are heard, the line says so and names the
         // command to bind instead of the hint.
         KeySource keys {KeySource::display};
+        // The key tap's source waits for its service's answer (the desktop's
+        // shortcut service while it starts): no key is heard yet, and the
+        // line says the application is still starting.
+        bool keysWaiting {false};
         // The floating bar can show no window on this display: the line says
         // so and what to do, as long as the application runs.
         bool barHidden {false};

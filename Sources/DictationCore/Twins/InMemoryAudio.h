@@ -15,6 +15,7 @@ public:
     void start() override;
     void stop(std::function<void()> done) override;
     void stopAtRelease(std::function<void()> done) override;
+    void dropArmed() override { ++m_armedDrops; }
 
     // While set, every start throws std::runtime_error with this description.
     void failStarts(std::optional<std::string> description) { m_startError = std::move(description); }
@@ -28,6 +29,8 @@ public:
     // Of the stops, those made because the talk key was let go.
     int stopsAtRelease() const { return m_stopsAtRelease; }
     bool isCapturing() const { return m_capturing; }
+    // The presses whose stream armed ahead of a start was dropped.
+    int armedDrops() const { return m_armedDrops; }
     std::size_t unconfirmedStops() const { return m_unconfirmed.size(); }
 
 private:
@@ -36,6 +39,7 @@ private:
     int m_starts {0};
     int m_stops {0};
     int m_stopsAtRelease {0};
+    int m_armedDrops {0};
     bool m_capturing {false};
     std::vector<std::function<void()>> m_unconfirmed;
 };

@@ -42,6 +42,28 @@ void ScriptedKeyTap::changeDesktopKeys(const DesktopKeys& keys)
         m_sink->desktopKeysChanged(keys);
 }
 
+void ScriptedKeyTap::beSlow()
+{
+    if (m_sink && m_waits)
+        m_sink->sourceSlow();
+}
+
+void ScriptedKeyTap::answer()
+{
+    if (!m_sink || !m_waits)
+        return;
+    m_waits = false;
+    m_sink->sourceAnswered();
+}
+
+void ScriptedKeyTap::refuse()
+{
+    m_waits = false;
+    m_listenPermitted = false;
+    m_activePermitted = false;
+    loseSource();
+}
+
 void ScriptedKeyTap::setPermitted(TapMode mode, bool permitted)
 {
     (mode == TapMode::active ? m_activePermitted : m_listenPermitted) = permitted;

@@ -23,6 +23,7 @@ public:
     bool behind() const override { return m_behind; }
     std::string_view name() const override { return m_name; }
     std::optional<DesktopKeys> desktopKeys() const override { return m_desktopKeys; }
+    bool waiting() const override { return m_sink != nullptr && m_waits; }
 
     // What the sink answered; nothing while no run delivers.
     std::optional<Swallow> feed(const TapInput& input);
@@ -32,6 +33,14 @@ public:
     void setDesktopKeys(std::optional<DesktopKeys> keys) { m_desktopKeys = std::move(keys); }
     // The user gave our actions other keys in the desktop's settings while a run delivers.
     void changeDesktopKeys(const DesktopKeys& keys);
+    // As the desktop's shortcut service while its back end starts: a run
+    // that starts waits for its answer, until `answer` or a refusal.
+    void setWaits(bool waits) { m_waits = waits; }
+    // The wait passed its bound.
+    void beSlow();
+    void answer();
+    // The service refused the session: the source may no longer run.
+    void refuse();
 
     bool running() const { return m_sink != nullptr; }
     std::optional<TapMode> mode() const { return m_mode; }
@@ -50,6 +59,7 @@ private:
     std::atomic<bool> m_activePermitted {true};
     std::optional<HeldInput> m_held {HeldInput {}};
     bool m_behind {false};
+    bool m_waits {false};
     std::optional<DesktopKeys> m_desktopKeys {};
 };
 

@@ -2,8 +2,10 @@
 
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FakeDesktopPortal.h"
+#include "KeyTap/FallbackKeyTap.h"
 #include "KeyTap/TapSink.h"
 #include "Shortcuts/ShortcutHit.h"
+#include "Twins/ScriptedKeyTap.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -109,6 +111,19 @@ public:
                 m_held = {message, options};
                 return true;
             }
+            if (acceptsOnly.load()) {
+                // The portal takes the request and its back end never answers it.
+                connection.send(
+                    message.createReply(QVariant::fromValue(QDBusObjectPath(requestPath(message, options)))));
+                const std::lock_guard lock(m_mutex);
+                m_accepted = {message, options};
+                return true;
+            }
+            if (failsCalls.load()) {
+                connection.send(message.createErrorReply(
+                    QStringLiteral("org.freedesktop.portal.Error.Failed"), QStringLiteral("the back end failed")));
+                return true;
+            }
             if (const uint failure = sessionFailure.load(); failure != 0) {
                 // Accepted, then refused in the answer: what the portal does
                 // when its back end has no global shortcuts.
@@ -149,8 +164,39 @@ public:
         if (held)
             createSession(held->first, m_bus, held->second);
     }
+    // Whether a request was taken and left unanswered (`acceptsOnly`).
+    bool accepted() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_accepted.has_value();
+    }
+    // The back end answers the request taken at last, with a session.
+    void answerAcceptedRequest()
+    {
+        std::optional<std::pair<QDBusMessage, QVariantMap>> accepted;
+        {
+            const std::lock_guard lock(m_mutex);
+            accepted.swap(m_accepted);
+        }
+        if (!accepted)
+            return;
+        const auto& [message, options] = *accepted;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_session = test::desktopPortalPath + QStringLiteral("/session/") + test::portalSender(message)
+                + QLatin1Char('/') + options.value(QStringLiteral("session_handle_token")).toString();
+        }
+        m_bus.send(QDBusMessage::createSignal(requestPath(message, options),
+                       QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"))
+            << uint {0} << QVariantMap {{QStringLiteral("session_handle"), session()}});
+    }
 
 private:
+    static QString requestPath(const QDBusMessage& message, const QVariantMap& options)
+    {
+        return test::desktopPortalPath + QStringLiteral("/request/") + test::portalSender(message) + QLatin1Char('/')
+            + options.value(QStringLiteral("handle_token")).toString();
+    }
     void createSession(const QDBusMessage& message, const QDBusConnection& connection, const QVariantMap& options)
     {
         {
@@ -202,6 +248,10 @@ public:
     // Answers no session request until `answerHeldSession`, as KDE's back
     // end while it is not up yet.
     std::atomic<bool> holdsSession {false};
+    // Takes the session's request and leaves it unanswered until `answerAcceptedRequest`.
+    std::atomic<bool> acceptsOnly {false};
+    // Answers the call that asks for a session with an error.
+    std::atomic<bool> failsCalls {false};
 
 private:
     const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
@@ -212,6 +262,7 @@ private:
     QString m_session;
     QMap<QString, QString> m_triggers;
     std::optional<std::pair<QDBusMessage, QVariantMap>> m_held;
+    std::optional<std::pair<QDBusMessage, QVariantMap>> m_accepted;
 };
 
 struct RecordingSink final : TapSink {
@@ -223,7 +274,11 @@ struct RecordingSink final : TapSink {
     }
     void sourceLost() override { ++lost; }
     void desktopKeysChanged(const DesktopKeys& changed) override { keys.push_back(changed); }
+    void sourceSlow() override { ++slow; }
+    void sourceAnswered() override { ++answered; }
     std::vector<ShortcutHit> hits;
+    int slow {0};
+    int answered {0};
     std::vector<std::optional<std::chrono::microseconds>> stamps;
     int lost {0};
     std::vector<DesktopKeys> keys;
@@ -375,6 +430,70 @@ TEST_F(PortalKeyTapTest, AStartDoesNotWaitForAPortalThatDoesNotAnswerYet)
     }));
     EXPECT_EQ(sink.hits.front(), (ShortcutHit {ShortcutAction::pushToTalk, ShortcutPhase::down}));
     EXPECT_EQ(sink.lost, 0);
+}
+
+// As on a Wayland desktop: XWayland's display (a stand-in here) after the portal.
+class PortalFirstTest : public PortalKeyTapTest {
+protected:
+    ScriptedKeyTap display {"x11"};
+    FallbackKeyTap sources {{&tap, &display}};
+};
+
+// The portal answers the call that asks for a session with an error: no
+// answer will come. That is a refusal, and the run starts over with the next.
+TEST_F(PortalFirstTest, AnErrorInPlaceOfTheSessionIsARefusal)
+{
+    portal.failsCalls = true;
+    ASSERT_TRUE(sources.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return sink.lost == 1; }));
+    EXPECT_FALSE(tap.permitted(TapMode::listenOnly));
+    EXPECT_FALSE(sources.permitted(TapMode::listenOnly)) << "blocked: the run starts over";
+    ASSERT_TRUE(sources.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(sources.name(), "x11");
+    EXPECT_TRUE(display.running());
+}
+
+// A portal that takes the request and whose back end never answers, or answers
+// late: past the bound the next source serves; the answer is taken when it comes.
+TEST_F(PortalFirstTest, PastItsBoundASilentPortalLeavesTheKeysToTheNextSourceUntilItAnswers)
+{
+    portal.acceptsOnly = true;
+    ASSERT_TRUE(sources.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return portal.accepted(); }));
+    ASSERT_TRUE(waitUntil([&] { return display.running(); })) << "the bound passed";
+    EXPECT_EQ(sink.slow, 1);
+    EXPECT_EQ(sources.name(), "x11");
+    EXPECT_FALSE(sources.waiting());
+    display.activate(ShortcutAction::pushToTalk, ShortcutPhase::down);
+    display.activate(ShortcutAction::pushToTalk, ShortcutPhase::up);
+    EXPECT_EQ(sink.hits.size(), 2U) << "the stand-in's keys are heard";
+    EXPECT_EQ(sink.lost, 0);
+
+    portal.answerAcceptedRequest();
+    ASSERT_TRUE(waitUntil([&] { return sink.answered == 1; }));
+    EXPECT_FALSE(display.running());
+    EXPECT_EQ(sources.name(), "portal");
+    ASSERT_TRUE(waitUntil([&] { return portal.bound().size() == 2; }));
+    // As the press test above: the subscriptions are in place once a press arrives.
+    EXPECT_TRUE(waitUntil([&] {
+        portal.press(QStringLiteral("handsFree"), true, portal.session());
+        portal.press(QStringLiteral("handsFree"), false, portal.session());
+        settle(50);
+        return sink.hits.size() >= 4;
+    }));
+    EXPECT_EQ(sink.hits[2], (ShortcutHit {ShortcutAction::handsFree, ShortcutPhase::down}));
+    EXPECT_EQ(sink.lost, 0);
+}
+
+// The portal that refuses, as the control: the run starts over with the next.
+TEST_F(PortalFirstTest, ARefusalGivesTheKeysToTheNextSource)
+{
+    portal.sessionFailure = 2;
+    ASSERT_TRUE(sources.start(TapMode::listenOnly, sink));
+    ASSERT_TRUE(waitUntil([&] { return sink.lost == 1; }));
+    EXPECT_FALSE(sources.permitted(TapMode::listenOnly));
+    ASSERT_TRUE(sources.start(TapMode::listenOnly, sink));
+    EXPECT_EQ(sources.name(), "x11");
 }
 
 TEST(PortalKeyTapWithoutPortal, IsNotPermittedAndDoesNotStart)

@@ -1,9 +1,13 @@
 #include "Platform/Wayland/RemoteDesktopKeyboard.h"
 
+#include "Adapters/Typing/SyntheticKeys.h"
+#include "Adapters/Typing/TypingSession.h"
 #include "Adapters/Typing/VirtualKeyboardKeys.h"
 #include "AppTestSupport/EventLoop.h"
 #include "Desktop/FakeDesktopPortal.h"
+#include "KeyTap/InjectedKeys.h"
 #include "Platform/Wayland/WaylandKeymap.h"
+#include "Support/CapturedDiagnostics.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -52,6 +56,8 @@ public:
     std::atomic<uint> startedDevices {1};
     // How long a busy desktop takes to answer the choice of devices.
     std::atomic<int> selectAnswerMs {0};
+    // How many times a portal busy at a start leaves the question for its devices unanswered.
+    std::atomic<int> unansweredAsks {0};
 
     QVariantMap selected() const
     {
@@ -81,6 +87,12 @@ public:
         const QList<QVariant> arguments = message.arguments();
         if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == remoteDesktop) {
             const QString name = arguments.value(1).toString();
+            if (name != QStringLiteral("version") && unansweredAsks.load() > 0) {
+                // Busy: the question is never answered.
+                --unansweredAsks;
+                message.setDelayedReply(true);
+                return true;
+            }
             const uint value = name == QStringLiteral("version") ? version.load() : deviceTypes.load();
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
             return true;
@@ -248,6 +260,25 @@ TEST_F(RemoteDesktopKeyboardTest, AnOlderPortalIsNotAskedToKeepTheSession)
     ASSERT_TRUE(keyboard.open());
     EXPECT_FALSE(portal.selected().contains(QStringLiteral("persist_mode")));
     EXPECT_FALSE(portal.selected().contains(QStringLiteral("restore_token")));
+}
+
+// At a busy start (a login) the portal did not answer within the wait, and
+// nothing else types (no compositor that grants a keyboard, no kernel
+// keyboard): typing stays with the portal, which the next dictation asks again.
+TEST_F(RemoteDesktopKeyboardTest, APortalThatDidNotAnswerAtTheStartIsAskedAgainAtTheNextDictation)
+{
+    portal.unansweredAsks = 1;
+    CapturedDiagnostics log;
+    TypingSession session(
+        std::make_shared<InjectedKeys>(), log.diagnostics(), "zorvi-no-compositor", {}, nullptr, "/nonexistent/uinput");
+    EXPECT_TRUE(log.contains("typing: no remote desktop: the desktop portal did not answer in time"));
+    EXPECT_EQ(session.keysName(), "portal remote desktop") << "keys to X applications only, for good";
+    EXPECT_FALSE(session.keys()->available());
+    ASSERT_TRUE(session.renewable());
+    EXPECT_TRUE(session.renew());
+    ASSERT_TRUE(waitUntil([&] { return session.keys()->available(); }));
+    EXPECT_FALSE(session.renewable());
+    EXPECT_EQ(session.grant(), TypingGrant::settings);
 }
 
 TEST(RemoteDesktopKeyboardAbsent, ADesktopWithoutThePortalSaysSo)

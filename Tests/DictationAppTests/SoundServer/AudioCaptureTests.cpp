@@ -378,6 +378,32 @@ TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRele
     EXPECT_EQ(recorder.count("stopped"), 1);
 }
 
+// A second press and release reach the key tap before the main thread
+// handled the first release, which did not stop the recording (a tap that
+// locks it on): the audio held back for the first goes on once it was
+// handled, in order, and only what follows the second's grace waits for it.
+TEST_F(AudioCaptureTest, EachReleaseMarkedBeforeTheOneBeforeWasHandledHoldsBackOnlyItsOwnAudio)
+{
+    QTemporaryDir folder;
+    SoundServer::Feed feed("mic_feed", {}, writeRamp(folder));
+    settle(300);
+    capture.start();
+    ASSERT_TRUE(awaitChunks(3));
+    capture.markRelease();
+    settle(1000);
+    capture.arm();
+    capture.markRelease();
+    const std::size_t beforeHandled = recorder.chunks.size();
+    capture.releaseHandled();
+    ASSERT_TRUE(awaitChunks(beforeHandled + 5)) << "the first release's audio waits for the second";
+    capture.releaseHandled();
+    ASSERT_TRUE(awaitChunks(beforeHandled + 8));
+    capture.stop(recorder.done());
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    EXPECT_GE(unbrokenRampSamples(recorder.chunks), static_cast<std::ptrdiff_t>((beforeHandled + 8) * 1600));
+}
+
 // A release that does not stop the recording (a tap that locks it on): the
 // audio held back for it goes on, in order, once it was handled.
 TEST_F(AudioCaptureTest, AudioHeldBackForAReleaseThatDidNotStopFollowsInOrder)

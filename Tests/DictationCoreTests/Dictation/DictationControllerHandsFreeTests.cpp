@@ -168,6 +168,39 @@ TEST_F(HandsFree, ALongPressDuringACancelStartsAndSendsAtOnce)
     EXPECT_EQ(audio->starts(), 2);
 }
 
+// The capture opens a stream at each press, ahead of the start: a press held
+// back until a cancel ends keeps it for its start, which takes the audio from
+// the press; a press held back and then given up drops it.
+TEST_F(HandsFree, APressHeldBackDuringACancelKeepsTheStreamArmedAtItForItsStart)
+{
+    audio->confirmStopsAtOnce(false);
+    press(0);
+    chunk(0.5);
+    signal(1, Signal::escape);
+    press(1.1);
+    EXPECT_TRUE(controller().holdsPressBack());
+    release(1.7);
+    audio->confirmStops();
+    EXPECT_EQ(audio->starts(), 2);
+    EXPECT_FALSE(controller().holdsPressBack());
+    EXPECT_EQ(audio->armedDrops(), 0) << "the start adopts it";
+}
+
+TEST_F(HandsFree, APressHeldBackDuringACancelAndThenGivenUpDropsItsArmedStream)
+{
+    audio->confirmStopsAtOnce(false);
+    press(0);
+    chunk(0.5);
+    signal(1, Signal::escape);
+    press(1.1);
+    ASSERT_TRUE(controller().holdsPressBack());
+    handle(ControllerEvent::Server {ServerMessage {ServerMessage::UpdateRequired {}}});
+    audio->confirmStops();
+    EXPECT_FALSE(controller().holdsPressBack());
+    EXPECT_EQ(audio->starts(), 1) << "a press during a refusal is not replayed";
+    EXPECT_EQ(audio->armedDrops(), 1);
+}
+
 TEST_F(HandsFree, ApproachingTheLimitWarnsOnceAndTheLimitSendsTheDictation)
 {
     signal(0, Signal::handsFreeShortcut);

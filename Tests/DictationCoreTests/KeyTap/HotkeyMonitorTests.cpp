@@ -1,5 +1,6 @@
 #include "KeyTap/HotkeyMonitor.h"
 
+#include "KeyTap/FallbackKeyTap.h"
 #include "KeyTap/HeldInput.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Shortcuts/Chords.h"
@@ -465,6 +466,58 @@ TEST_F(HotkeyMonitorTest, DestroyingARunningMonitorStopsItsTapAndSilencesQueuedR
     monitor.reset();
     EXPECT_FALSE(tap.running());
     EXPECT_TRUE(drain().empty());
+}
+
+// The desktop's shortcut service that has not answered past its bound gives
+// the keys to XWayland's display meanwhile, and takes them back once it
+// answers: the main thread hears of each change, and the keys each holds.
+TEST(HotkeyMonitorSources, TheKeysComeFromTheSourceThatServesWhileTheOneThatWaitsIsNotAnswered)
+{
+    const DesktopKeys f9 {{{A::pushToTalk, "F9"}}};
+    ScriptedKeyTap portal {"portal"};
+    ScriptedKeyTap display {"x11"};
+    portal.setWaits(true);
+    portal.setHeld(std::nullopt);
+    portal.setDesktopKeys(f9);
+    FallbackKeyTap sources {{&portal, &display}};
+    std::vector<std::function<void()>> mainQueue;
+    CapturedDiagnostics log;
+    HotkeyMonitor monitor(
+        sources, std::make_shared<InjectedKeys>(),
+        [&](std::function<void()> work) { mainQueue.push_back(std::move(work)); }, log.diagnostics());
+    std::vector<std::string> heard;
+    monitor.setCallbacks({
+        .onHits =
+            [&](const Hits& hits, const std::set<Modifier>&) {
+                for (const ShortcutHit& hit : hits)
+                    heard.push_back(
+                        std::string(toRaw(hit.action)) + (hit.phase == ShortcutPhase::down ? " down" : " up"));
+            },
+        .onSourceChanged = [&] { heard.push_back("source " + std::string(sources.name())); },
+    });
+    const auto drain = [&] {
+        for (std::size_t index = 0; index < mainQueue.size(); ++index)
+            mainQueue[index]();
+        mainQueue.clear();
+        return std::exchange(heard, {});
+    };
+
+    ASSERT_TRUE(monitor.start(TapMode::listenOnly));
+    portal.beSlow();
+    EXPECT_TRUE(log.contains("hotkey tap: the event source has not answered yet; meanwhile the keys come from x11"));
+    EXPECT_EQ(monitor.desktopKeys(), std::nullopt) << "the display matches the user's own chords";
+    display.feed(press(KeyCode::rightAlt));
+    EXPECT_EQ(drain(), (std::vector<std::string> {"source x11", "pushToTalk down"}));
+    EXPECT_TRUE(monitor.isDown(A::pushToTalk));
+
+    portal.answer();
+    EXPECT_FALSE(monitor.isDown(A::pushToTalk)) << "the display's release will not come";
+    EXPECT_EQ(monitor.desktopKeys(), f9);
+    EXPECT_TRUE(log.contains("hotkey tap: the event source answered; the keys come from portal"));
+    portal.activate(A::pushToTalk, ShortcutPhase::down);
+    portal.activate(A::pushToTalk, ShortcutPhase::up);
+    EXPECT_EQ(drain(), (std::vector<std::string> {"source portal", "pushToTalk down", "pushToTalk up"}));
+    EXPECT_FALSE(display.feed(release(KeyCode::rightAlt))) << "the display serves no more";
 }
 
 TEST(HotkeyMonitorHeld, ALeftHandChordAcceptsEitherSideAndARightHandOneOnlyItsOwn)

@@ -40,6 +40,24 @@ TEST(StatusLine, ReadyNamesWhatWorksWhereTheKeysAreHeard)
     }
 }
 
+// Until the desktop's shortcut service answers, no key is heard: the line
+// promises none, and is no problem either.
+TEST(StatusLine, PromisesNoKeyWhileItsSourceWaitsForItsService)
+{
+    for (const Lang lang : {Lang::en, Lang::ar}) {
+        const StatusLine line = StatusLine::of({
+            .tapActive = true,
+            .socketReady = true,
+            .holdHint = "Hold Right Alt and talk",
+            .keys = KeySource::portal,
+            .keysWaiting = true,
+            .lang = lang,
+        });
+        EXPECT_EQ(line.text, lang == Lang::ar ? "جارٍ التشغيل…" : "Starting up…");
+        EXPECT_FALSE(line.problem);
+    }
+}
+
 // Copied from the line, the command runs: between its quotes stand its own
 // characters only, with no joiner or no-break space to keep it whole.
 TEST(StatusLine, TheCommandToBindCopiesAsItRuns)

@@ -129,11 +129,7 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
     // dictation asks again. Elsewhere another way is tried first.
     if (opened || (portal->offersKeyboard() && servedByGnome(*portal))) {
         diagnostics.log("typing: " + portal->problem().toStdString());
-        m_remoteDesktop = portal.get();
-        auto replaceable = std::make_unique<ReplaceableKeyboard>(std::move(portal));
-        m_replaceable = replaceable.get();
-        m_symbolKeyboard = std::move(replaceable);
-        m_keysName = "portal remote desktop";
+        keepPortal(std::move(portal));
         return;
     }
     diagnostics.log("typing: no remote desktop: " + portal->problem().toStdString());
@@ -143,6 +139,13 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
         m_keysName = name;
         return;
     }
+    if (portal->unansweredLast()) {
+        // A portal busy at a start (a login) may answer later: as GNOME's, it
+        // stays the way to type, and the next dictation asks it again.
+        diagnostics.log("typing: the desktop portal is asked again at the next dictation");
+        keepPortal(std::move(portal));
+        return;
+    }
     if (portal->offersKeyboard()) {
         // The desktop would let us type only through its portal, which made no session.
         diagnostics.log("typing: nothing else types here; typing stays refused until Zorvi starts again");
@@ -150,6 +153,15 @@ void TypingSession::chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injec
         m_symbolKeyboard = std::move(portal);
         m_keysName = "portal remote desktop";
     }
+}
+
+void TypingSession::keepPortal(std::unique_ptr<RemoteDesktopKeyboard> portal)
+{
+    m_remoteDesktop = portal.get();
+    auto replaceable = std::make_unique<ReplaceableKeyboard>(std::move(portal));
+    m_replaceable = replaceable.get();
+    m_symbolKeyboard = std::move(replaceable);
+    m_keysName = "portal remote desktop";
 }
 
 std::unique_ptr<SymbolKeyboard> TypingSession::otherKeyboard(std::string& name)

@@ -29,7 +29,8 @@ class XTestKeyInjector;
 // a kernel keyboard through /dev/uinput (where the user may write it). A
 // portal whose first session is refused, or fails other than by GNOME's back
 // end ending as it began, gives way to the next of these that works, then or
-// later; where none does, typing stays refused until the next start.
+// later; where none does, typing stays refused until the next start, unless
+// the portal only did not answer in time (a busy start): it is asked again.
 // Else, and on X11, through the X test extension (under Wayland XWayland's X
 // clients only). The clipboard goes through the compositor's data control
 // where offered, else through mutter's own remote desktop session (GNOME),
@@ -79,6 +80,8 @@ private:
     void changed() const;
     void chooseWaylandKeys(const std::shared_ptr<InjectedKeys>& injected, const Diagnostics& diagnostics,
         const std::shared_ptr<Defaults>& defaults, const std::string& uinput);
+    // The portal types, or is asked again as a dictation meets it (`renew`).
+    void keepPortal(std::unique_ptr<RemoteDesktopKeyboard> portal);
     // KDE's fake input, else the kernel's keyboard, named in `name`; null where neither types here.
     std::unique_ptr<SymbolKeyboard> otherKeyboard(std::string& name);
     // The portal in use answered its first start without a session: another

@@ -202,7 +202,7 @@ struct AudioCapture::Tap {
             batch.bytes.resize(before);
             return;
         }
-        if (!batch.heldBack.empty() || (owner->m_release && now >= owner->m_release->cutAt)) {
+        if (!batch.heldBack.empty() || (!owner->m_releases.empty() && now >= owner->m_releases.front().cutAt)) {
             batch.heldBack.insert(
                 batch.heldBack.end(), batch.bytes.begin() + static_cast<std::ptrdiff_t>(before), batch.bytes.end());
             batch.bytes.resize(before);
@@ -486,7 +486,9 @@ void AudioCapture::markRelease(std::optional<std::chrono::microseconds> heldFor)
     if (heldFor && m_pressedAt)
         releasedAt
             = std::min(now, *m_pressedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(*heldFor));
-    m_release = ReleaseMark {++m_releasesMarked, releasedAt + std::chrono::milliseconds(stopGraceMs)};
+    // Kept in order until handled: a release marked before the main thread handled the one before cuts only its own
+    // recording.
+    m_releases.push_back(ReleaseMark {++m_releasesMarked, releasedAt + std::chrono::milliseconds(stopGraceMs)});
 }
 
 void AudioCapture::dropArmed()
@@ -521,9 +523,10 @@ void AudioCapture::releaseHandled()
     {
         const std::lock_guard armLock(m_armMutex);
         const std::lock_guard lock(m_batchMutex);
-        if (!m_release || m_release->serial > m_releasesHandled)
+        if (m_releases.empty() || m_releases.front().serial > m_releasesHandled)
             return;
-        m_release.reset();
+        while (!m_releases.empty() && m_releases.front().serial <= m_releasesHandled)
+            m_releases.pop_front();
         // What was held back follows what came before it, in the batch it was held from.
         const auto pass = [](Batch& batch) {
             batch.bytes.insert(batch.bytes.end(), batch.heldBack.begin(), batch.heldBack.end());
@@ -658,8 +661,8 @@ void AudioCapture::stopAtRelease(std::function<void()> done)
     std::optional<std::chrono::steady_clock::time_point> cutAt;
     {
         const std::lock_guard lock(m_batchMutex);
-        if (m_release && m_release->serial == m_releasesHandled + 1) {
-            cutAt = m_release->cutAt;
+        if (!m_releases.empty() && m_releases.front().serial == m_releasesHandled + 1) {
+            cutAt = m_releases.front().cutAt;
             // Heard after the grace: never part of this recording.
             m_batch.heldBack.clear();
             m_batch.heldSquares = 0;

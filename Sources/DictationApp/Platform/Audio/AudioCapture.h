@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -105,7 +106,7 @@ public:
     // late the release reached this thread.
     void markRelease(std::optional<std::chrono::microseconds> heldFor = std::nullopt);
     // Main thread, once a press was handled: a stream armed for it that no start adopted is closed, its audio dropped.
-    void dropArmed();
+    void dropArmed() override;
     // Main thread, once a release was handled (stopped at or not): audio held back for it goes on.
     void releaseHandled();
     // Main thread: the source the next press arms, as a start would choose it now.
@@ -204,7 +205,8 @@ private:
     std::mutex m_armMutex;
     std::unique_ptr<Tap> m_armed;
     std::optional<PulseDevice> m_armSource {};
-    std::optional<ReleaseMark> m_release {};
+    // The releases marked and not handled yet, oldest first.
+    std::deque<ReleaseMark> m_releases {};
     // When this thread last heard the talk key go down; under `m_batchMutex`.
     std::optional<std::chrono::steady_clock::time_point> m_pressedAt {};
     int m_releasesMarked {0};

@@ -25,19 +25,18 @@ const QString& portalService = DesktopPortal::service;
 const QString& portalPath = DesktopPortal::path;
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// After this long without an answer to the session's request the log tells
-// that the shortcuts still wait for the portal; they work once it answers.
-constexpr int sessionLateMs = 5000;
 // How long the portal's own acceptance of a request may take: its back end
 // may be slow to start.
 constexpr int callDeadlineMs = 120000;
 
 } // namespace
 
-PortalKeyTap::PortalKeyTap(Lang lang, Diagnostics diagnostics, QDBusConnection bus, QObject* parent)
+PortalKeyTap::PortalKeyTap(
+    Lang lang, Diagnostics diagnostics, QDBusConnection bus, QObject* parent, std::chrono::milliseconds bound)
     : QObject(parent)
     , m_lang(lang)
     , m_diagnostics(std::move(diagnostics))
+    , m_bound(bound)
     , m_bus(std::move(bus))
 {
     qDBusRegisterMetaType<Shortcut>();
@@ -86,7 +85,7 @@ bool PortalKeyTap::start(TapMode mode, TapSink& sink)
         watcher->deleteLater();
         createCalled(watcher->reply(), generation);
     });
-    QTimer::singleShot(sessionLateMs, this, [this, generation] { sessionLate(generation); });
+    QTimer::singleShot(m_bound, this, [this, generation] { sessionLate(generation); });
     m_diagnostics.log("portal key tap: asked the desktop portal for a global shortcuts session; the talk keys work "
                       "once it answers");
     const auto own = [this](const char* member, const char* slot) {
@@ -107,15 +106,20 @@ void PortalKeyTap::createCalled(const QDBusMessage& reply, int generation)
     m_diagnostics.error("portal key tap: the desktop portal did not take the global shortcuts session's request: "
         + reply.errorMessage().toStdString());
     m_awaitingSession = false;
+    // As a refusal: asking again would meet the same error, and the next tap in line is tried.
+    m_sessionRefused = true;
     if (m_sink)
         m_sink->sourceLost();
 }
 
 void PortalKeyTap::sessionLate(int generation)
 {
-    if (generation == m_generation && m_awaitingSession)
-        m_diagnostics.log("portal key tap: still waiting for the desktop portal's global shortcuts session; its back "
-                          "end has not answered");
+    if (generation != m_generation || !m_awaitingSession)
+        return;
+    m_diagnostics.log("portal key tap: still waiting for the desktop portal's global shortcuts session; its back "
+                      "end has not answered; its answer is taken when it comes");
+    if (m_sink)
+        m_sink->sourceSlow();
 }
 
 void PortalKeyTap::stop()
@@ -159,6 +163,8 @@ void PortalKeyTap::sessionCreated(uint response, const QVariantMap& results)
     m_diagnostics.log("portal key tap: the desktop portal created the global shortcuts session");
     m_bus.connect(
         portalService, m_session, sessionInterface, QStringLiteral("Closed"), this, SLOT(sessionClosed(QVariantMap)));
+    if (m_sink)
+        m_sink->sourceAnswered();
     // A back end that took the shortcuts with the session says so in its
     // answer, with the keys the user gave them before.
     if (results.contains(QStringLiteral("shortcuts"))) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <set>
 
 class QDBusMessage;
@@ -31,16 +32,24 @@ class PortalKeyTap final : public QObject, public KeyTapPort {
     Q_OBJECT
 
 public:
+    // How long the portal may take to answer the session's request before
+    // its sink hears `sourceSlow` and another source serves meanwhile.
+    static constexpr std::chrono::milliseconds answerBound {5000};
+
+    // `bound`: as `answerBound`.
     explicit PortalKeyTap(Lang lang, Diagnostics diagnostics = Diagnostics::standardError(),
-        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+        QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr,
+        std::chrono::milliseconds bound = answerBound);
     ~PortalKeyTap() override;
 
     // Listen-only only; true once the session is asked for: the portal's back
     // end may take long to answer (KDE's, while it starts), and the start of
-    // the application does not wait for it. The shortcuts work, and
-    // `desktopKeysChanged` tells their keys, once the portal created the
-    // session; a refusal (its back end offering no global shortcuts, say)
-    // comes as `sourceLost`, after which the tap is no longer permitted.
+    // the application does not wait for it. The tap waits (`waiting`) and
+    // tells `sourceSlow` past its bound. The shortcuts work, `sourceAnswered`
+    // is told, and `desktopKeysChanged` tells their keys, once the portal
+    // created the session; a refusal (its back end offering no global
+    // shortcuts, say) or an error in place of an answer comes as
+    // `sourceLost`, after which the tap is no longer permitted.
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
     // Listen-only: the portal offers global shortcuts and has not refused a
@@ -51,6 +60,8 @@ public:
     // While a session runs: the keys the user gave our shortcuts in the
     // desktop's settings, as the portal describes them.
     std::optional<DesktopKeys> desktopKeys() const override;
+    // The session was asked for and the portal has not answered yet.
+    bool waiting() const override { return m_awaitingSession; }
 
 private Q_SLOTS:
     void sessionCreated(uint response, const QVariantMap& results);
@@ -71,7 +82,7 @@ private:
     bool awaitResponse(const QString& token, const char* slot);
     // The portal accepted or refused the call that asks for the session.
     void createCalled(const QDBusMessage& reply, int generation);
-    // Still no session a while after it was asked for: the log says so.
+    // Still no session past the bound: the log and the sink hear of it.
     void sessionLate(int generation);
     // `timestamp`: the portal's milliseconds of the key event; 0 from a back end that stamps none.
     void report(const QDBusObjectPath& session, const QString& id, ShortcutPhase phase, qulonglong timestamp);
@@ -81,6 +92,7 @@ private:
 
     Lang m_lang;
     Diagnostics m_diagnostics;
+    std::chrono::milliseconds m_bound;
     QDBusConnection m_bus;
     TapSink* m_sink {nullptr};
     QString m_session {};

@@ -40,6 +40,7 @@ constexpr int answerDeadlineMs = 30000;
 const QString backEndPrefix = QStringLiteral("org.freedesktop.impl.portal.desktop.");
 const QString backEndRemoteDesktop = QStringLiteral("org.freedesktop.impl.portal.RemoteDesktop");
 constexpr int backEndDeadlineMs = 5000;
+const QString noAnswerInTime = QStringLiteral("the desktop portal did not answer in time");
 
 std::uint32_t modifierKeysym(Modifier modifier)
 {
@@ -114,8 +115,7 @@ RemoteDesktopKeyboard::RemoteDesktopKeyboard(
     , m_bus(std::move(bus))
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this,
-        [this] { failed(QStringLiteral("the desktop portal did not answer in time")); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { failed(noAnswerInTime); });
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &RemoteDesktopKeyboard::begin);
 }
@@ -188,8 +188,7 @@ void RemoteDesktopKeyboard::typesFound(const QDBusMessage& reply)
 {
     const std::optional<uint> types = uintOf(reply);
     if (!types) {
-        failed(unanswered(reply) ? QStringLiteral("the desktop portal did not answer in time")
-                                 : QStringLiteral("the desktop portal offers no remote desktop"));
+        failed(unanswered(reply) ? noAnswerInTime : QStringLiteral("the desktop portal offers no remote desktop"));
         return;
     }
     if ((*types & keyboardDevice) == 0) {
@@ -223,7 +222,9 @@ void RemoteDesktopKeyboard::request(const QDBusMessage& call, const QString& tok
         m_deadline.start(answerDeadlineMs);
     send(call, answerDeadlineMs, [this, next](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage && m_pending == next)
-            failed(QStringLiteral("the desktop portal refused the request: ") + reply.errorMessage());
+            failed(unanswered(reply)
+                    ? noAnswerInTime
+                    : QStringLiteral("the desktop portal refused the request: ") + reply.errorMessage());
     });
 }
 
@@ -364,6 +365,7 @@ void RemoteDesktopKeyboard::failed(const QString& why)
     ++m_generation;
     m_deadline.stop();
     m_failedLast = true;
+    m_unansweredLast = why == noAnswerInTime;
     m_problem = why;
     close();
     step(Step::none);

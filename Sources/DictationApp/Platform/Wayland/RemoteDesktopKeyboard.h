@@ -62,6 +62,8 @@ public:
     bool asking() const { return m_pending != Step::none; }
     // The last request failed (an error, or no answer in time), and none is out now.
     bool failedLast() const { return m_failedLast; }
+    // The last request failed for want of an answer in time (a busy start): asked again, it may be answered.
+    bool unansweredLast() const { return m_failedLast && m_unansweredLast; }
     // The desktop started a session with a keyboard at some time in this run.
     bool startedOnce() const { return m_startedOnce; }
     // The portal's back ends that serve its remote desktop, as found when the
@@ -133,6 +135,7 @@ private:
     bool m_started {false};
     bool m_startedOnce {false};
     bool m_failedLast {false};
+    bool m_unansweredLast {false};
     int m_tokens {0};
     QString m_problem;
     bool m_offersKeyboard {false};

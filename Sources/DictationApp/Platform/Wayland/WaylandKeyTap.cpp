@@ -50,6 +50,11 @@ std::optional<DesktopKeys> WaylandKeyTap::desktopKeys() const
     return m_sources.desktopKeys();
 }
 
+bool WaylandKeyTap::waiting() const
+{
+    return m_sources.waiting();
+}
+
 std::string_view WaylandKeyTap::name() const
 {
     const std::string_view running = m_sources.name();

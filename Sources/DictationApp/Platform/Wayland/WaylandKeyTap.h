@@ -16,7 +16,8 @@ class X11KeyTap;
 // The talk key on a native Wayland desktop, from the first source that
 // starts: the desktop portal's global shortcuts (KDE), the input devices
 // (for a user who may read them), and last XWayland's display, which hears
-// keys only while an X application has the focus. It is then named
+// keys only while an X application has the focus. While the portal has not
+// answered past its bound, the next of these serves. It is then named
 // "xwayland", which the permissions window explains. Main thread.
 class WaylandKeyTap final : public KeyTapPort {
 public:
@@ -30,6 +31,7 @@ public:
     bool behind() const override;
     std::string_view name() const override;
     std::optional<DesktopKeys> desktopKeys() const override;
+    bool waiting() const override;
 
 private:
     std::unique_ptr<PortalKeyTap> m_portal;
