@@ -14,6 +14,7 @@
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "StoppedProgram.h"
 #include "Support/Json.h"
 #include "TargetField.h"
 #include "Twins/InMemoryAudio.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -214,6 +216,29 @@ TEST_F(Delivery, AWindowSwitchDuringTheWaitForAnEarlierPasteGetsNothing)
     EXPECT_EQ(indicator->states().back(), IndicatorState::notice(NoticeKind::copiedAppChanged))
         << "no notice claims the first text is on the clipboard";
     EXPECT_EQ(other.text(), "");
+}
+
+// "Paste last transcript" asked while the dictation's own typing waits on a
+// program that stopped as it began: it waits for that delivery, which lands
+// the text once the program runs again, and types nothing more.
+TEST_F(Delivery, APasteLastAskedDuringASlowDeliveryTypesTheTextOnce)
+{
+    TargetField field(Toolkit::gtk);
+    ASSERT_TRUE(field.frontmost());
+    dictate();
+    StoppedProgram busy(field.pid());
+    ASSERT_TRUE(busy.stopped());
+    // Asked at the first turn of the event loop, inside the delivery: the
+    // inserter waits for the stopped program there.
+    QTimer::singleShot(0, [&] { controller.pasteLast(); });
+    QTimer::singleShot(1500, [&] { busy.resume(); });
+    reply("Current words.");
+
+    EXPECT_TRUE(field.waitForText("Current words.")) << field.text();
+    settle();
+    EXPECT_EQ(field.text(), "Current words.");
+    EXPECT_EQ(keys.pastes(), 1);
+    EXPECT_EQ(controller.state(), DictationController::State::idle);
 }
 
 // Where the focus can be seen to take no text, nothing is pasted and the text
