@@ -182,6 +182,10 @@ private:
     struct PendingRestore {
         std::optional<ClipboardItem> saved {};
         std::int64_t generation {0};
+        // What `saved` held when an earlier paste was found never fetched
+        // while the next one waited for that verdict: still the user's own
+        // content, for that next paste to put back.
+        std::optional<ClipboardItem> handedOn {};
     };
 
     // A window of ours has the keyboard: its focused field gets the text typed
@@ -271,6 +275,8 @@ private:
     FetchWatch m_fetchWatch;
     // The process the paste under way is for.
     std::optional<pid_t> m_pasteTarget {};
+    // A paste waits for the verdict on the one before it.
+    bool m_pasteAwaitsVerdict {false};
     // The clipboard as our last text landed: a change since that our own
     // writes do not account for is another client's copy.
     struct ClipboardMark {
