@@ -45,7 +45,9 @@ class SyntheticKeys;
 // a target that has not fetched the text within `fetchGrace` is watched after
 // the insertion has returned, so that its wait holds no dictation back: the
 // text stays on the clipboard until it is fetched, or until the wait runs out
-// (`FetchWatch`) and `pasteNotFetched` tells. While a menu holds the keyboard (a window menu, a
+// (`FetchWatch`) and `pasteNotFetched` tells; a paste that waited for that
+// verdict takes its place there and puts the user's own content back after
+// it. While a menu holds the keyboard (a window menu, a
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
 // would go to the menu. Where the text before the cursor cannot be read (a
 // terminal, a field off the accessibility bus), the end of what it typed into
