@@ -360,6 +360,9 @@ private:
     void keepDisconnectedCapture(const Notice& notice, double duration);
     void resendSaved(const RetryTarget& target, Attempt attempt, const std::optional<AppContext>& context);
     void paste(const LatestDictation& latest);
+    // A Paste last transcript asked while a delivery ran, once that delivery
+    // is over: pasted only where its text did not land.
+    void pasteAskedMeanwhile(bool landed);
     void insertAfterDisconnect();
 
     // Spoken press-Enter.
@@ -421,6 +424,7 @@ private:
     // an answer to another attempt of it, or the time-out of the attempt that
     // answered, may come meanwhile, and must neither deliver nor fail it again.
     bool m_delivering {false};
+    bool m_pasteLastAsked {false};
 };
 
 } // namespace zorvi

@@ -2,6 +2,7 @@
 
 #include "Audio/SoundPlayerPort.h"
 #include "Dictation/CancelRecovery.h"
+#include "Dictation/Delivering.h"
 #include "Indicator/IndicatorState.h"
 #include "Output/ContextCapturePort.h"
 #include "Output/PendingContext.h"
@@ -12,6 +13,7 @@
 #include "Ports/ServerPort.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zorvi {
 
@@ -166,6 +168,12 @@ void DictationController::retryLastRecording()
 
 void DictationController::pasteLast()
 {
+    // Asked while a delivery's typing turns the event loop (a slow target):
+    // pasting now would nest in it and could type its text twice.
+    if (m_delivering) {
+        m_pasteLastAsked = true;
+        return;
+    }
     const LatestDictation latest = m_ports.history->latest();
     if (state() == State::processing) {
         const bool autoPending = m_pendingAuto.has_value();
@@ -205,7 +213,9 @@ void DictationController::paste(const LatestDictation& latest)
     m_pendingRewrite.reset();
     m_switchedAt.reset();
     m_ports.replacer->forget();
-    switch (m_ports.inserter->insert(*latest.text, InsertMode::paste)) {
+    const Delivering delivering(m_delivering);
+    const InsertOutcome outcome = m_ports.inserter->insert(*latest.text, InsertMode::paste);
+    switch (outcome) {
     case InsertOutcome::inserted:
         play(UISound::paste);
         show(IndicatorState::done(false));
@@ -225,6 +235,14 @@ void DictationController::paste(const LatestDictation& latest)
         showNotice(NoticeKind::copiedAppChanged);
         break;
     }
+    pasteAskedMeanwhile(outcome == InsertOutcome::inserted);
+}
+
+void DictationController::pasteAskedMeanwhile(bool landed)
+{
+    // The text the delivery typed is the latest one: pasted again only where it did not land.
+    if (std::exchange(m_pasteLastAsked, false) && !landed)
+        paste(m_ports.history->latest());
 }
 
 void DictationController::copyLast()

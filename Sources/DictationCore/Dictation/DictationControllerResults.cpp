@@ -1,3 +1,4 @@
+#include "Dictation/Delivering.h"
 #include "Dictation/DictationController.h"
 
 #include "Audio/SoundPlayerPort.h"
@@ -40,22 +41,6 @@ std::optional<std::string> usableText(const TransformOutcome& outcome)
         return std::nullopt;
     return transformed->text;
 }
-
-// Marks a delivery under way for as long as it runs.
-class Delivering {
-public:
-    explicit Delivering(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~Delivering() { m_flag = false; }
-    Delivering(const Delivering&) = delete;
-    Delivering& operator=(const Delivering&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // A transformed text of only white space counts as a busy service.
 Notice failureNoticeOf(const TransformOutcome& outcome)
@@ -202,15 +187,18 @@ void DictationController::resend()
 void DictationController::deliverPractice(const std::string& text, InsertMode insert)
 {
     const Delivering delivering(m_delivering);
+    bool landed = false;
     if (!m_ports.frontmost->stillShows(m_context)) {
         show(IndicatorState::hidden());
     } else if (!isBlank(text) && m_ports.inserter->insert(text, insert) == InsertOutcome::inserted) {
         play(UISound::paste);
         show(IndicatorState::done(false));
+        landed = true;
     } else {
         show(IndicatorState::hidden());
     }
     setPhase(Phase::idle);
+    pasteAskedMeanwhile(landed);
 }
 
 std::optional<std::string> DictationController::autoApplyTransform(const PendingResult& result) const
@@ -405,6 +393,7 @@ void DictationController::deliver(const PendingResult& result, const std::string
         m_ports.metrics->record(record);
     }
     setPhase(Phase::idle);
+    pasteAskedMeanwhile(outcome == Outcome::inserted);
 }
 
 void DictationController::applyChip(const ResultChip& chip)

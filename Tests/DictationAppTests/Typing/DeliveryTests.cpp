@@ -14,6 +14,7 @@
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/ActiveWindow.h"
+#include "StoppedProgram.h"
 #include "Support/Json.h"
 #include "TargetField.h"
 #include "Twins/InMemoryAudio.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -214,6 +216,69 @@ TEST_F(Delivery, AWindowSwitchDuringTheWaitForAnEarlierPasteGetsNothing)
     EXPECT_EQ(indicator->states().back(), IndicatorState::notice(NoticeKind::copiedAppChanged))
         << "no notice claims the first text is on the clipboard";
     EXPECT_EQ(other.text(), "");
+}
+
+// A paste a stopped program never fetches, then a dictation into another
+// window while that fetch is still awaited: the second lands, its paste puts
+// the user's own copy back (not the first text, which took its place), and
+// the first text's miss is told.
+TEST_F(Delivery, AMissThenALandingElsewhereGivesTheUsersCopyBack)
+{
+    std::vector<std::pair<std::string, bool>> missed;
+    QObject::connect(inserter.get(), &TextInserter::pasteNotFetched, [&](const std::string& text, bool onClipboard) {
+        missed.emplace_back(text, onClipboard);
+        controller.handle(ControllerEvent::PasteNotFetched {text, onClipboard});
+    });
+    const OtherClient::Copy users("the user's own copy");
+    TargetField other(Toolkit::qt, {"--title", "lands"});
+    ASSERT_TRUE(other.frontmost());
+    const auto otherWindow = ActiveWindow::current();
+    ASSERT_TRUE(otherWindow);
+    TargetField stopped(Toolkit::gtk, {"--off-bus"});
+    ASSERT_TRUE(stopped.focusedAsItSays());
+    ASSERT_TRUE(waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(stopped.pid()); }));
+    const StoppedProgram hung(stopped.pid());
+    ASSERT_TRUE(hung.stopped());
+
+    dictate();
+    reply("first words");
+    ASSERT_TRUE(inserter->watchingFetch()) << "the first paste is still to be fetched";
+    ActiveWindow::activate(otherWindow->windowId);
+    ASSERT_TRUE(waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(other.pid()); }));
+    dictate();
+    reply("second words");
+
+    EXPECT_TRUE(other.waitForText("second words")) << other.text();
+    ASSERT_TRUE(waitUntil([&] { return !missed.empty(); }));
+    EXPECT_EQ(missed.front().first, "first words");
+    settle();
+    const std::string clipboardNow = OtherClient::readClipboard();
+    // The user's copy comes back; where it does not, a notice says where the first text is.
+    const bool told = clipboardNow == "first words" && showed(NoticeKind::copiedPressCmdV);
+    EXPECT_TRUE(clipboardNow == "the user's own copy" || told) << clipboardNow;
+}
+
+// "Paste last transcript" asked while the dictation's own typing waits on a
+// program that stopped as it began: it waits for that delivery, which lands
+// the text once the program runs again, and types nothing more.
+TEST_F(Delivery, APasteLastAskedDuringASlowDeliveryTypesTheTextOnce)
+{
+    TargetField field(Toolkit::gtk);
+    ASSERT_TRUE(field.frontmost());
+    dictate();
+    StoppedProgram busy(field.pid());
+    ASSERT_TRUE(busy.stopped());
+    // Asked at the first turn of the event loop, inside the delivery: the
+    // inserter waits for the stopped program there.
+    QTimer::singleShot(0, [&] { controller.pasteLast(); });
+    QTimer::singleShot(1500, [&] { busy.resume(); });
+    reply("Current words.");
+
+    EXPECT_TRUE(field.waitForText("Current words.")) << field.text();
+    settle();
+    EXPECT_EQ(field.text(), "Current words.");
+    EXPECT_EQ(keys.pastes(), 1);
+    EXPECT_EQ(controller.state(), DictationController::State::idle);
 }
 
 // Where the focus can be seen to take no text, nothing is pasted and the text

@@ -409,6 +409,30 @@ TEST_F(Recovery, PasteLastWhileStoppingPastesOnceTheCancelCompletes)
     EXPECT_EQ(shown(), IndicatorState::done(false));
 }
 
+// The typing runs the event loop while a slow target takes its time: a Paste
+// last transcript asked then waits for the delivery, and pastes the text
+// only where the delivery did not land it.
+TEST_F(Recovery, PasteLastAskedWhileADeliveryTypesWaitsForIt)
+{
+    for (const InsertOutcome outcome : {InsertOutcome::inserted, InsertOutcome::failed}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        const std::size_t before = inserter->insertions().size();
+        inserter->answer(outcome);
+        dictate(before * 10.0, before * 10.0 + 1.0);
+        inserter->whileInserting([this, before] {
+            controller().pasteLast();
+            EXPECT_EQ(inserter->insertions().size(), before + 1) << "nothing pasted inside the delivery";
+        });
+        reply("Current words.");
+        const std::vector<InMemoryInserter::Insertion> typed(
+            inserter->insertions().begin() + static_cast<std::ptrdiff_t>(before), inserter->insertions().end());
+        EXPECT_EQ(typed.size(), outcome == InsertOutcome::inserted ? 1U : 2U);
+        for (const auto& insertion : typed)
+            EXPECT_EQ(insertion.text, "Current words.");
+        EXPECT_EQ(controller().state(), State::idle);
+    }
+}
+
 TEST_F(Recovery, PasteLastDuringAnAutomaticTransformKeepsNoCancelledCopy)
 {
     dictate(0, 1.0);

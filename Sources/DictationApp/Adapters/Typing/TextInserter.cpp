@@ -474,7 +474,12 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
         ~Pasting() { watch.release(); }
     } pasting {m_fetchWatch};
     // The last paste's text stays on the clipboard until its target fetched it.
+    m_pasteAwaitsVerdict = true;
     m_fetchWatch.await();
+    m_pasteAwaitsVerdict = false;
+    // Only this paste may take what a miss handed on, whether or not its keys go.
+    std::optional<ClipboardItem> clipboardHandedOn = std::exchange(m_clipboardRestore.handedOn, std::nullopt);
+    std::optional<ClipboardItem> primaryHandedOn = std::exchange(m_primaryRestore.handedOn, std::nullopt);
     // A field whose own text a paste must change is read for the verdict;
     // any other element tells only by fetching the text.
     const bool readable = field && field->readsText();
@@ -487,6 +492,14 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
     const bool primary = chord == PasteChord::shiftInsertPrimary;
     Clipboard& selection = primary ? static_cast<Clipboard&>(m_primary) : m_clipboard;
     PendingRestore& pending = primary ? m_primaryRestore : m_clipboardRestore;
+    // An earlier paste never fetched left its text where the user's content
+    // was: this paste puts the user's back, not that text.
+    std::optional<ClipboardItem>& handedOn = primary ? primaryHandedOn : clipboardHandedOn;
+    if (!pending.saved && handedOn) {
+        pending.saved = std::move(handedOn);
+        if (!primary)
+            m_readAhead.reset();
+    }
     // `field` was read before the text is offered: once the target fetches
     // it, a call into the target would wait for us while we wait for it.
 
@@ -547,9 +560,13 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
                 m_diagnostics.log("inserter: the target never fetched the pasted text");
                 // The text stays where the target's keys paste from, the
                 // primary selection too, so that a paste it still has queued
-                // gets the dictation; what the user copied or selected since stays.
+                // gets the dictation; what the user copied or selected since
+                // stays. A paste that waited for this verdict takes the place
+                // of the text there: the user's own content is its to put back.
                 if (newest) {
                     ++pending.generation;
+                    if (m_pasteAwaitsVerdict && FetchWatch::unchangedSince(selection, ours))
+                        pending.handedOn = std::move(pending.saved);
                     pending.saved.reset();
                 }
                 m_lastTyped.forget();

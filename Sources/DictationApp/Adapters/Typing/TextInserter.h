@@ -45,7 +45,9 @@ class SyntheticKeys;
 // a target that has not fetched the text within `fetchGrace` is watched after
 // the insertion has returned, so that its wait holds no dictation back: the
 // text stays on the clipboard until it is fetched, or until the wait runs out
-// (`FetchWatch`) and `pasteNotFetched` tells. While a menu holds the keyboard (a window menu, a
+// (`FetchWatch`) and `pasteNotFetched` tells; a paste that waited for that
+// verdict takes its place there and puts the user's own content back after
+// it. While a menu holds the keyboard (a window menu, a
 // drop-down) nothing is pasted and the clipboard is not touched: the keys
 // would go to the menu. Where the text before the cursor cannot be read (a
 // terminal, a field off the accessibility bus), the end of what it typed into
@@ -182,6 +184,10 @@ private:
     struct PendingRestore {
         std::optional<ClipboardItem> saved {};
         std::int64_t generation {0};
+        // What `saved` held when an earlier paste was found never fetched
+        // while the next one waited for that verdict: still the user's own
+        // content, for that next paste to put back.
+        std::optional<ClipboardItem> handedOn {};
     };
 
     // A window of ours has the keyboard: its focused field gets the text typed
@@ -271,6 +277,8 @@ private:
     FetchWatch m_fetchWatch;
     // The process the paste under way is for.
     std::optional<pid_t> m_pasteTarget {};
+    // A paste waits for the verdict on the one before it.
+    bool m_pasteAwaitsVerdict {false};
     // The clipboard as our last text landed: a change since that our own
     // writes do not account for is another client's copy.
     struct ClipboardMark {
