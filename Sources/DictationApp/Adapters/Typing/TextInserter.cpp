@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -684,9 +685,14 @@ std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(
     Clipboard& selection, const Meant& meant, PasteChord chord)
 {
     // Terminals are the programs that look at each new content before they paste.
-    const auto unseen = chord == PasteChord::controlShiftV ? Clipboard::Unseen::waitOut : Clipboard::Unseen::skip;
-    if (selection.awaitFormsAsked(m_pasteTarget, unseen) == Clipboard::Waited::no)
+    const auto target = chord == PasteChord::controlShiftV ? Clipboard::Target::terminal : Clipboard::Target::other;
+    const auto began = std::chrono::steady_clock::now();
+    if (selection.awaitFormsAsked(m_pasteTarget, target) == Clipboard::Waited::no)
         return std::nullopt;
+    m_diagnostics.log("inserter: waited "
+        + std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count())
+        + " ms for the target to ask for the clipboard's forms");
     // The event loop ran: the keys go only where the text was meant to.
     return keysWouldGoAstray(meant);
 }
