@@ -13,6 +13,7 @@
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
+#include "Platform/Accessibility/SilentApplications.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/KeyboardGrab.h"
@@ -413,9 +414,11 @@ std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
         return std::nullopt;
     // A busy program gets the patience of a busy target's fetch. Each look
     // waits on the main thread at most one call's time-out; the event loop
-    // runs between them.
+    // runs between them. The program waited for is asked again, though it
+    // was silent before in this dictation.
     EventPump::runUntil(
         [&app] {
+            SilentApplications::forget();
             app = FrontmostApp::application();
             return !app.untold || !app.unanswered;
         },
