@@ -369,7 +369,7 @@ public:
                 const std::string line = m_monitor.readLine().toStdString();
                 m_listening = true;
                 if (line.rfind("method call ", 0) == 0 && line.find(m_destination) != std::string::npos)
-                    ++m_calls;
+                    m_seen.push_back(line);
                 m_sentinelSeen = m_sentinelSeen || line.find(sentinel) != std::string::npos;
             }
         });
@@ -402,7 +402,15 @@ public:
                      QStringLiteral("GetNameOwner"))
             << QString::fromLatin1(sentinel));
         QDBusConnection::disconnectFromBus(QStringLiteral("zorvi-test-sentinel"));
-        return waitUntil([this] { return m_sentinelSeen; }) ? m_calls : -1;
+        return waitUntil([this] { return m_sentinelSeen; }) ? static_cast<int>(m_seen.size()) : -1;
+    }
+    // Each call as the monitor told it.
+    std::string told() const
+    {
+        std::string all;
+        for (const std::string& line : m_seen)
+            all += line;
+        return all;
     }
 
 private:
@@ -412,7 +420,7 @@ private:
     QProcess m_monitor {};
     bool m_listening {false};
     bool m_sentinelSeen {false};
-    int m_calls {0};
+    std::vector<std::string> m_seen {};
 };
 
 // A program stopped on the bus (a hung one) beside the one in front costs a
@@ -452,7 +460,7 @@ TEST_F(MutterTerminal, AsksAStoppedProgramOnTheBusOnceADictation)
         EXPECT_FALSE(FrontmostApp().current().appId.empty());
         QCoreApplication::processEvents();
         EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted);
-        EXPECT_EQ(calls.calls() - before, 1);
+        EXPECT_EQ(calls.calls() - before, 1) << calls.told();
     }
     EXPECT_TRUE(screen.waitForText("Recording of 3180 ms. Recording of 3181 ms.")) << screen.text();
 }
