@@ -20,6 +20,7 @@
 #include "Mutter/PortalDialog.h"
 #include "Mutter/SeatKeyboard.h"
 #include "Percentile.h"
+#include "Platform/Accessibility/BusApplication.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "QtBenchmarkMain.h"
 #include "Typing/StoppedProgram.h"
@@ -32,6 +33,7 @@
 #include <QDBusConnectionInterface>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -241,10 +243,18 @@ void resultToTextBesideAStoppedProgram(benchmark::State& state)
     // Started first, it has the focus until the field comes after it.
     const QByteArray ours = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "wayland");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     TargetField hung(TargetField::Toolkit::qt);
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     qputenv("QT_QPA_PLATFORM", ours);
-    if (!hung.focusedAsItSays()) {
-        state.SkipWithError("the program to stop never came up");
+    const auto hungPid = static_cast<pid_t>(hung.pid());
+    const auto onTheBus = [hungPid] {
+        const auto apps = BusApplication::listed();
+        return std::any_of(
+            apps.begin(), apps.end(), [hungPid](const BusApplication& app) { return app.pid == hungPid; });
+    };
+    if (!hung.focusedAsItSays() || !test::waitUntil(onTheBus, 20000)) {
+        state.SkipWithError("the program to stop never came up on the accessibility bus");
         return;
     }
     desk(0).toolkit = -1;
@@ -259,7 +269,8 @@ void resultToTextBesideAStoppedProgram(benchmark::State& state)
         test::settle(static_cast<int>((TextInserter::restoreDelay + TextInserter::restoreQuiet).count()) + 200);
         static_cast<void>(FrontmostApp().current());
         d.seat.inserter->readAhead();
-        test::settle(0);
+        // The result comes on a later turn of the event loop than the press.
+        test::settle(50);
         const std::string word = nextWord(d);
         const auto start = Clock::now();
         d.seat.inserter->insert(word, InsertMode::paste);

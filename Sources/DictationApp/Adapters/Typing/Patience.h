@@ -3,7 +3,6 @@
 #include "Adapters/Typing/EventPump.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
-#include "Platform/Accessibility/SilentApplications.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +13,8 @@ namespace zorvi {
 // How the typing adapters wait for a loaded application: a step over the
 // accessibility bus that came to nothing while one of its calls went
 // unanswered is asked again, with longer time-outs and the event loop running
-// between the tries, until it answers or the bound passes; each try after the
-// first asks again the programs silent earlier in the dictation
-// (`SilentApplications`). A step whose calls were all answered is taken at
-// its word at once. Main thread.
+// between the tries, until it answers or the bound passes. A step whose calls
+// were all answered is taken at its word at once. Main thread.
 namespace Patience {
 
 // The time-out of the calls of every try after the first.
@@ -65,8 +62,6 @@ template <typename Step> auto ask(const Step& step)
         if (left <= milliseconds(0))
             break;
         unanswered = AccessibleCalls::unanswered();
-        // Waiting for a busy program: those silent earlier are asked again.
-        SilentApplications::forget();
         outcome = step(std::min(patientTimeout, left));
     }
     return outcome;

@@ -456,18 +456,16 @@ std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
 {
     const pid_t own = getpid();
     std::vector<AccessibleAddress> matching;
-    std::uint64_t silent = 0;
     for (BusApplication& app : BusApplication::listed()) {
         if (pid ? app.pid != pid : app.pid == own)
             continue;
-        // Of every process, one silent earlier in this dictation is left out,
-        // its answer counted as missed.
+        // Of every process, one silent earlier in this dictation is left out
+        // as one that holds no focus: it had its call's time-out, and a try
+        // again for a busy target would wait on it each time.
         if (!pid && SilentApplications::noted(app.address.busName))
-            ++silent;
-        else
-            matching.push_back(std::move(app.address));
+            continue;
+        matching.push_back(std::move(app.address));
     }
-    AccessibleCalls::countUnanswered(silent);
     return matching;
 }
 
