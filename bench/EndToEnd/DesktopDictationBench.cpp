@@ -6,7 +6,8 @@
 //   "start" arriving at the service, the release to the "stop" (which follows
 //   the last audio, 0.15 s of capture grace included), and the result leaving
 //   the service to its text readable in a Qt field; median and p95 of each,
-//   and the least result → text (never below zero: the service stamps its answer as it sends it);
+//   and the least result → text (never below zero: the service stamps its answer as it sends it),
+//   and the longer of dictations 2 and 3 into the field, a program new to the application;
 //   beside the last, its floor: the same field showing a text pasted by
 //   Ctrl+V with the clipboard already ours, which no inserter can beat; in a
 //   Qt field and in a GTK one;
@@ -62,6 +63,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -240,6 +242,10 @@ void dictationThroughTheApp(benchmark::State& state)
     state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
     state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
     state.counters["result_text_min_ms"] = bench::percentile(resultToText, 0);
+    // Dictations 2 and 3 into a program new to the application, where a wait
+    // at each new program's first pastes would show.
+    if (resultToText.size() >= 3)
+        state.counters["result_text_second_third_max_ms"] = std::max(resultToText[1], resultToText[2]);
     state.counters["paste_floor_median_ms"] = bench::percentile(pasteFloor, 0.5);
     state.counters["paste_floor_p95_ms"] = bench::percentile(pasteFloor, 0.95);
     state.counters["result_text_target_median_ms"] = 2 * bench::percentile(pasteFloor, 0.5);

@@ -9,7 +9,9 @@
 // session, with the user's clipboard held by another client and read ahead as
 // at the end of a dictation. Beside it, the paste floor in the same field:
 // Ctrl+V alone with the text already on the clipboard, the compositor's own
-// delivery that no inserter can beat.
+// delivery that no inserter can beat. And result → text into the GTK 3
+// field beside a program stopped on the accessibility bus.
+#include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/SyntheticKeys.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "Adapters/Typing/TypingSession.h"
@@ -18,8 +20,10 @@
 #include "Mutter/PortalDialog.h"
 #include "Mutter/SeatKeyboard.h"
 #include "Percentile.h"
+#include "Platform/Accessibility/BusApplication.h"
 #include "Platform/Clipboard/Clipboard.h"
 #include "QtBenchmarkMain.h"
+#include "Typing/StoppedProgram.h"
 #include "Typing/TargetField.h"
 #include "Wayland/KeeperKeyboard.h"
 #include "Wayland/WaylandClipboardClient.h"
@@ -29,6 +33,7 @@
 #include <QDBusConnectionInterface>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -229,6 +234,57 @@ void resultToTextInNativeField(benchmark::State& state)
     }
 }
 
+// The same into a GTK field beside a program stopped on the accessibility
+// bus (a hung one), which answers no look at the application in front. The
+// dictation begins before each, untimed, as the talk key's press does.
+void resultToTextBesideAStoppedProgram(benchmark::State& state)
+{
+    state.SetLabel(std::string(compositorName()) + " gtk3, a program stopped on the bus");
+    // Started first, it has the focus until the field comes after it.
+    const QByteArray ours = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    TargetField hung(TargetField::Toolkit::qt);
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    qputenv("QT_QPA_PLATFORM", ours);
+    const auto hungPid = static_cast<pid_t>(hung.pid());
+    const auto onTheBus = [hungPid] {
+        const auto apps = BusApplication::listed();
+        return std::any_of(
+            apps.begin(), apps.end(), [hungPid](const BusApplication& app) { return app.pid == hungPid; });
+    };
+    if (!hung.focusedAsItSays() || !test::waitUntil(onTheBus, 20000)) {
+        state.SkipWithError("the program to stop never came up on the accessibility bus");
+        return;
+    }
+    desk(0).toolkit = -1;
+    Desk& d = desk(0);
+    if (const std::string failure = prepared(d); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    const test::StoppedProgram stopped(hung.pid());
+    for (auto _ : state) {
+        d.seat.users = std::make_unique<UsersCopy>("the user's own");
+        test::settle(static_cast<int>((TextInserter::restoreDelay + TextInserter::restoreQuiet).count()) + 200);
+        static_cast<void>(FrontmostApp().current());
+        d.seat.inserter->readAhead();
+        // The result comes on a later turn of the event loop than the press.
+        test::settle(50);
+        const std::string word = nextWord(d);
+        const auto start = Clock::now();
+        d.seat.inserter->insert(word, InsertMode::paste);
+        Clock::time_point readable;
+        if (!arrives(*d.field, word, readable)) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(readable - start).count());
+    }
+    // The next benchmark makes a field of its own, with the focus.
+    d.toolkit = -1;
+}
+
 void pasteFloorInNativeField(benchmark::State& state)
 {
     state.SetLabel(label(state));
@@ -276,6 +332,12 @@ const bool registered = [] {
                 ->ComputeStatistics("p95", percentile95)
                 ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("resultToTextBesideAStoppedProgram", resultToTextBesideAStoppedProgram)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(10)
+        ->ComputeStatistics("p95", percentile95)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "PortalDialog.h"
 #include "SeatKeyboard.h"
+#include "Typing/StoppedProgram.h"
 #include "Typing/TargetField.h"
 #include "Wayland/ClientLayout.h"
 #include "Wayland/TerminalTarget.h"
@@ -11,6 +12,7 @@
 #include "Adapters/Typing/TypingSession.h"
 #include "KeyTap/InjectedKeys.h"
 #include "Platform/Accessibility/AccessibleElement.h"
+#include "Platform/Accessibility/BusApplication.h"
 #include "Platform/Clipboard/Clipboard.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +349,120 @@ TEST_F(MutterTerminal, PressesNoKeyWhileNoApplicationIsNamedInFront)
     EXPECT_EQ(inserter.insert("Recording of 3179 ms.", InsertMode::paste), InsertOutcome::inserted);
     EXPECT_TRUE(screen.waitForText("Recording of 3179 ms.")) << screen.text();
     EXPECT_EQ(screen.text().find('\x16'), std::string::npos) << "Ctrl+V reached the shell";
+}
+
+// The calls made to one program on the accessibility bus, as the bus's own
+// monitor sees them pass (dbus-monitor), whoever made them.
+class CallsOnTheBus {
+public:
+    explicit CallsOnTheBus(const std::string& busName)
+        : m_destination(" -> destination=" + busName + " ")
+    {
+        const QDBusMessage reply
+            = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
+                QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        m_address = reply.arguments().constFirst().toString();
+        QObject::connect(&m_monitor, &QProcess::readyReadStandardOutput, [this] {
+            while (m_monitor.canReadLine()) {
+                const std::string line = m_monitor.readLine().toStdString();
+                m_listening = true;
+                if (line.rfind("method call ", 0) == 0 && line.find(m_destination) != std::string::npos)
+                    m_seen.push_back(line);
+                m_sentinelSeen = m_sentinelSeen || line.find(sentinel) != std::string::npos;
+            }
+        });
+        m_monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_monitor.start(QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--address"), m_address,
+                QStringLiteral("type='method_call',destination='%1'").arg(QString::fromStdString(busName)),
+                QStringLiteral("type='method_call',member='GetNameOwner',arg0='%1'").arg(QLatin1String(sentinel))});
+    }
+    ~CallsOnTheBus()
+    {
+        m_monitor.kill();
+        m_monitor.waitForFinished(3000);
+    }
+    CallsOnTheBus(const CallsOnTheBus&) = delete;
+    CallsOnTheBus& operator=(const CallsOnTheBus&) = delete;
+
+    // The monitor said its first line: it sees every call from then on.
+    bool listening()
+    {
+        return waitUntil([this] { return m_listening || m_monitor.state() == QProcess::NotRunning; }) && m_listening;
+    }
+    // The calls up to now: a call of our own goes through after all sent
+    // before it, and is awaited.
+    int calls()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("zorvi-test-sentinel"));
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                     QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                     QStringLiteral("GetNameOwner"))
+            << QString::fromLatin1(sentinel));
+        QDBusConnection::disconnectFromBus(QStringLiteral("zorvi-test-sentinel"));
+        return waitUntil([this] { return m_sentinelSeen; }) ? static_cast<int>(m_seen.size()) : -1;
+    }
+    // Each call as the monitor told it.
+    std::string told() const
+    {
+        std::string all;
+        for (const std::string& line : m_seen)
+            all += line;
+        return all;
+    }
+
+private:
+    static constexpr const char* sentinel = "zorvi.test.sentinel";
+    std::string m_destination;
+    QString m_address {};
+    QProcess m_monitor {};
+    bool m_listening {false};
+    bool m_sentinelSeen {false};
+    std::vector<std::string> m_seen {};
+};
+
+// A program stopped on the bus (a hung one) beside the one in front costs a
+// dictation one call's time-out, though each look at the application in
+// front asks every program: asked as the dictation begins, it is not asked
+// again before the next one begins.
+TEST_F(MutterTerminal, AsksAStoppedProgramOnTheBusOnceADictation)
+{
+    TerminalTarget hung({QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"),
+        QStringLiteral("zorvi-hung-screen")});
+    ASSERT_TRUE(hung.focused());
+    const auto hungPid = static_cast<pid_t>(hung.pid());
+    std::string hungName;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const BusApplication& app : BusApplication::listed()) {
+            if (app.pid == hungPid)
+                hungName = app.address.busName;
+        }
+        return !hungName.empty();
+    })) << "the program never joined the accessibility bus";
+    TerminalTarget screen(
+        {QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"), QStringLiteral("konsole")});
+    ASSERT_TRUE(screen.focused());
+    const auto pid = static_cast<pid_t>(screen.pid());
+    ASSERT_TRUE(waitUntil([pid] { return AccessibleElement::focused(pid).has_value(); }))
+        << "the screen's focus never showed on the accessibility bus";
+    TextInserter inserter(session->clipboard(), *session->keys());
+    CallsOnTheBus calls(hungName);
+    ASSERT_TRUE(calls.listening()) << "dbus-monitor did not start";
+    const StoppedProgram stopped(hungPid);
+    ASSERT_TRUE(stopped.stopped());
+
+    for (const std::string text : {"Recording of 3180 ms.", "Recording of 3181 ms."}) {
+        SCOPED_TRACE(text);
+        const int before = calls.calls();
+        // The dictation begins; its text comes on a later turn of the event loop.
+        EXPECT_FALSE(FrontmostApp().current().appId.empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted);
+        EXPECT_EQ(calls.calls() - before, 1) << calls.told();
+    }
+    EXPECT_TRUE(screen.waitForText("Recording of 3180 ms. Recording of 3181 ms.")) << screen.text();
 }
 
 // A proxy of the accessibility bus, as a sandbox puts between its program

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvi::test {
@@ -176,6 +177,30 @@ TEST(ClipboardAskerLate, ATargetSlowToAskOnceGetsTheNextTexts)
         EXPECT_NE(target.pasted().back().find(text), std::string::npos) << target.pasted().back();
     }
     EXPECT_EQ(target.dropped(), 1);
+}
+
+// A program that never asks for the forms, as a Qt, GTK or Tk field, is
+// waited for at its first paste only: each later wait would cost its whole
+// bound. Counted by the inserter's word for each wait.
+TEST(ClipboardAskerWaits, ATargetThatNeverAsksIsWaitedForAtItsFirstPasteOnly)
+{
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    int waits = 0;
+    TextInserter inserter {
+        clipboard, keys, Diagnostics([&waits](DiagnosticLevel, std::string_view line) {
+            waits += line.find("for the target to ask for the clipboard's forms") != std::string_view::npos ? 1 : 0;
+        })};
+    const OtherClient::Copy users("the user's own copy");
+    OwnerWatchingTarget target({});
+    ASSERT_TRUE(target.frontmost());
+    for (const std::string text : {"first words", "second words", "third words", "fourth words"}) {
+        const std::size_t before = target.pasted().size();
+        EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted) << text;
+        ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == before + 1; })) << text;
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(target.dropped(), 0);
 }
 
 // A target that asks for one form after another, the last well after the

@@ -4,6 +4,7 @@
 #include "Adapters/Typing/LearningProbe.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/ActiveApplication.h"
+#include "Platform/Accessibility/SilentApplications.h"
 #include "Platform/Session/GraphicalSession.h"
 #include "Platform/System/SessionDesktopEntries.h"
 #include "Platform/Wayland/SwayIpc.h"
@@ -144,6 +145,8 @@ void FrontmostApp::prepare()
 
 AppContext FrontmostApp::current()
 {
+    // A dictation begins here: a program silent in the last one is asked again.
+    SilentApplications::forget();
     const auto app = application();
     meant() = app.appId.empty() ? std::nullopt : std::optional(app);
     AppContext context;

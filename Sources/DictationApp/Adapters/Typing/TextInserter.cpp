@@ -13,6 +13,7 @@
 #include "Output/Terminals.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
+#include "Platform/Accessibility/SilentApplications.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/KeyboardGrab.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -412,9 +414,11 @@ std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
         return std::nullopt;
     // A busy program gets the patience of a busy target's fetch. Each look
     // waits on the main thread at most one call's time-out; the event loop
-    // runs between them.
+    // runs between them. The program waited for is asked again, though it
+    // was silent before in this dictation.
     EventPump::runUntil(
         [&app] {
+            SilentApplications::forget();
             app = FrontmostApp::application();
             return !app.untold || !app.unanswered;
         },
@@ -701,9 +705,14 @@ std::optional<TextInserter::PasteLanding> TextInserter::formsAskedInPlace(
     Clipboard& selection, const Meant& meant, PasteChord chord)
 {
     // Terminals are the programs that look at each new content before they paste.
-    const auto unseen = chord == PasteChord::controlShiftV ? Clipboard::Unseen::waitOut : Clipboard::Unseen::skip;
-    if (selection.awaitFormsAsked(m_pasteTarget, unseen) == Clipboard::Waited::no)
+    const auto target = chord == PasteChord::controlShiftV ? Clipboard::Target::terminal : Clipboard::Target::other;
+    const auto began = std::chrono::steady_clock::now();
+    if (selection.awaitFormsAsked(m_pasteTarget, target) == Clipboard::Waited::no)
         return std::nullopt;
+    m_diagnostics.log("inserter: waited "
+        + std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count())
+        + " ms for the target to ask for the clipboard's forms");
     // The event loop ran: the keys go only where the text was meant to.
     return keysWouldGoAstray(meant);
 }

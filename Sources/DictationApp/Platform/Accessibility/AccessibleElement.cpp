@@ -4,6 +4,7 @@
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Accessibility/BusApplication.h"
+#include "Platform/Accessibility/SilentApplications.h"
 #include "Platform/Accessibility/TextUnits.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "Text/Unicode.h"
@@ -456,8 +457,14 @@ std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
     const pid_t own = getpid();
     std::vector<AccessibleAddress> matching;
     for (BusApplication& app : BusApplication::listed()) {
-        if (pid ? app.pid == pid : app.pid != own)
-            matching.push_back(std::move(app.address));
+        if (pid ? app.pid != pid : app.pid == own)
+            continue;
+        // Of every process, one silent earlier in this dictation is left out
+        // as one that holds no focus: it had its call's time-out, and a try
+        // again for a busy target would wait on it each time.
+        if (!pid && SilentApplications::noted(app.address.busName))
+            continue;
+        matching.push_back(std::move(app.address));
     }
     return matching;
 }
@@ -559,8 +566,10 @@ std::vector<std::pair<AccessibleAddress, SearchFacts>> paired(
 
 // The application's windows with their facts. The windows kept from the last
 // search serve while the application still lists the same ones: their facts
-// and that list come in one round trip. `gone` tells that it did not answer.
-std::vector<std::pair<AccessibleAddress, SearchFacts>> windowsOf(KnownApplication& known, bool& gone)
+// and that list come in one round trip. `gone` tells that it did not answer;
+// in a search of every application (`among`), one that let the list's call
+// run out is noted silent for the rest of the dictation.
+std::vector<std::pair<AccessibleAddress, SearchFacts>> windowsOf(KnownApplication& known, bool among, bool& gone)
 {
     std::optional<std::vector<AccessibleAddress>> current;
     {
@@ -578,6 +587,8 @@ std::vector<std::pair<AccessibleAddress, SearchFacts>> windowsOf(KnownApplicatio
             app.wait();
             current = app.objects(listed);
         }
+        if (among && app.unanswered(listed))
+            SilentApplications::note(known.app.busName);
     }
     known.windows.reset();
     if (!current) {
@@ -617,7 +628,7 @@ FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& g
 {
     std::vector<std::pair<AccessibleAddress, SearchFacts>> windows;
     for (auto& app : apps) {
-        for (auto& window : windowsOf(app, gone))
+        for (auto& window : windowsOf(app, !named, gone))
             windows.push_back(std::move(window));
     }
     // One bound for the walks of all the windows: an application that marks

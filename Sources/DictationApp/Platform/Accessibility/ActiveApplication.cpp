@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/BusApplication.h"
+#include "Platform/Accessibility/SilentApplications.h"
 
 #include <atspi/atspi.h>
 
@@ -35,7 +36,11 @@ std::vector<BusApplication> otherApplications()
 
 std::optional<ActiveApplication> ActiveApplication::current()
 {
-    const auto apps = otherApplications();
+    auto apps = otherApplications();
+    // One that left a call unanswered earlier in this dictation is not asked
+    // again: its answer counts as missed, as it would be once more.
+    AccessibleCalls::countUnanswered(
+        std::erase_if(apps, [](const BusApplication& app) { return SilentApplications::noted(app.address.busName); }));
     // Each application's windows, then every window's states and title with
     // the names of the applications that have windows: two round trips, each
     // into all applications at once. A program that does not answer is asked
@@ -57,6 +62,8 @@ std::optional<ActiveApplication> ActiveApplication::current()
     std::vector<std::optional<AccessibleCalls::Read>> nameReads(roots.size());
     for (std::size_t index = 0; index < roots.size(); ++index) {
         roots[index]->wait();
+        if (roots[index]->unanswered(childReads[index]))
+            SilentApplications::note(apps[index].address.busName);
         for (auto& window : roots[index]->objects(childReads[index]).value_or(std::vector<AccessibleAddress> {})) {
             if (!refersToObject(window))
                 continue;
@@ -72,6 +79,8 @@ std::optional<ActiveApplication> ActiveApplication::current()
     std::size_t foundApp = 0;
     for (Window& window : windows) {
         window.calls->wait();
+        if (window.calls->unanswered(window.states))
+            SilentApplications::note(apps[window.app].address.busName);
         const auto states = window.calls->states(window.states);
         if (!states || (*states >> ATSPI_STATE_ACTIVE & 1U) == 0)
             continue;

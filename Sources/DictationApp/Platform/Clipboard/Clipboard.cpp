@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <utility>
+
 namespace zorvi {
 
 namespace {
@@ -49,10 +51,20 @@ void Clipboard::countFormsAsker(pid_t pid)
     Q_EMIT formsAsked();
 }
 
-Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Unseen unseen, std::chrono::milliseconds limit)
+void Clipboard::newContent()
+{
+    // A target awaited in vain that asked for the forms since, but fetched
+    // nothing, asked late and dropped the paste key: it was busy then.
+    if (const auto awaited = std::exchange(m_awaitedInVain, std::nullopt);
+        awaited && m_formsAskers.count(awaited->pid) > 0 && toldRequestsFrom(awaited->pid) == awaited->fetched)
+        m_asksForms[awaited->pid].late = true;
+    m_formsAskers.clear();
+}
+
+Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Target target, std::chrono::milliseconds limit)
 {
     if (!m_seesFormsAsked) {
-        if (unseen == Unseen::skip)
+        if (target == Target::other)
             return Waited::no;
         // The compositor tells the target of our content as it announces it;
         // the target takes it in within the bound after that. Our own event
@@ -73,7 +85,8 @@ Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Unseen un
     if (asked())
         return Waited::no;
     Asking& asking = m_asksForms[asker];
-    if (!asking.seen && asking.unanswered >= unansweredWaits)
+    const int waits = target == Target::terminal || asking.late ? unansweredWaits : 1;
+    if (!asking.seen && asking.unanswered >= waits)
         return Waited::no;
     // Our own event loop serves every request meanwhile, the one awaited too.
     QEventLoop loop;
@@ -88,10 +101,12 @@ Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Unseen un
     loop.exec();
     // One that asked once is awaited from then on, though it may be late at
     // a loaded moment; one busy at its first waits is not struck off for it.
-    if (asked())
+    if (asked()) {
         asking.seen = true;
-    else
+    } else {
         ++asking.unanswered;
+        m_awaitedInVain = AwaitedInVain {asker, toldRequestsFrom(asker)};
+    }
     return Waited::yes;
 }
 

@@ -30,7 +30,9 @@ public:
     // How long `awaitFormsAsked` waits for a program that asks at each new
     // owner: such a program asks within milliseconds.
     static constexpr std::chrono::milliseconds formsAskedLimit {100};
-    // How many waits a program never seen asking is given.
+    // How many waits a program never seen asking is given: one that pastes
+    // with a terminal's keys, or one seen asking only after a paste key it
+    // then dropped, as a busy one does, gets several; any other one.
     static constexpr int unansweredWaits {3};
     // How long a wait that cannot see the target ask waits for the compositor
     // to announce our content, before its own bound.
@@ -67,21 +69,24 @@ public:
 
     // Runs the event loop until `pid` has asked our newest content for its
     // list of forms, or `limit` passes; gives whether the event loop ran, in
-    // which anything may have happened meanwhile (the keyboard moved). Some programs
-    // (terminals) ask at each new owner and drop a paste key that comes
-    // before the answer. A program seen asking once is waited for from then
-    // on; one not seen asking at its first `unansweredWaits` waits is not
-    // waited for again, so that fields which never ask lose little time, while
-    // a terminal busy at its first paste is not struck off for it. Nor is one
-    // that cannot be told apart waited for. Where the clipboard cannot see a
-    // program ask (a Wayland clipboard: clients learn of new content from the
-    // compositor, asking us nothing), `unseen` says whether the target may be
-    // one that asks (a terminal), which is then given the whole bound from
-    // the moment the compositor announced our content (`announced`).
+    // which anything may have happened meanwhile (the keyboard moved). Some
+    // programs (terminals) ask at each new owner and drop a paste key that
+    // comes before the answer. A program seen asking once is waited for from
+    // then on. One never seen asking is waited for at its first paste only
+    // (Qt, GTK and Tk fields ask as they paste, which does not count), unless
+    // it pastes with a terminal's keys (`target`) or asked only after a paste
+    // key that it then did not fetch for: then at its first `unansweredWaits`
+    // pastes, so that a terminal busy at its first paste is not struck off
+    // for it. Nor is one that cannot be told apart waited for. Where the
+    // clipboard cannot see a program ask (a Wayland clipboard: clients learn
+    // of new content from the compositor, asking us nothing), a terminal is
+    // given the whole bound from the moment the compositor announced our
+    // content (`announced`), and any other target no wait.
     enum class Waited { no, yes };
-    enum class Unseen { skip, waitOut };
+    // Whether the target pastes with a terminal's keys.
+    enum class Target { other, terminal };
     Waited awaitFormsAsked(
-        std::optional<pid_t> pid, Unseen unseen = Unseen::skip, std::chrono::milliseconds limit = formsAskedLimit);
+        std::optional<pid_t> pid, Target target = Target::other, std::chrono::milliseconds limit = formsAskedLimit);
 
     // Every form of the current content except the transfer protocol's own
     // targets; empty when the clipboard is empty or unreadable.
@@ -118,7 +123,7 @@ protected:
     // the last `newContent`.
     void countFormsAsker(pid_t pid);
     // Our content changed: earlier requests for its forms no longer tell.
-    void newContent() { m_formsAskers.clear(); }
+    void newContent();
     static constexpr pid_t anotherProcess = -1;
     const std::optional<pid_t>& expectedAsker() const { return m_expectedAsker; }
     Through expectedThrough() const { return m_expectedThrough; }
@@ -139,12 +144,20 @@ private:
     // Who asked for the forms of our newest content.
     std::set<pid_t> m_formsAskers {};
     // Whether each process was ever seen asking for the forms while awaited,
-    // and how many of its waits ended unanswered.
+    // or only after a paste key it dropped, and how many of its waits ended
+    // unanswered.
     struct Asking {
         bool seen {false};
+        bool late {false};
         int unanswered {0};
     };
     std::map<pid_t, Asking> m_asksForms {};
+    // The process whose last wait ended unanswered, and its own fetches then.
+    struct AwaitedInVain {
+        pid_t pid;
+        std::int64_t fetched;
+    };
+    std::optional<AwaitedInVain> m_awaitedInVain {};
 };
 
 } // namespace zorvi

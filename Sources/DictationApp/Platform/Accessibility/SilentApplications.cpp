@@ -1,0 +1,45 @@
+#include "Platform/Accessibility/SilentApplications.h"
+
+#include <mutex>
+#include <set>
+
+namespace zorvi::SilentApplications {
+
+namespace {
+
+struct Noted {
+    std::mutex lock;
+    std::set<std::string> names;
+};
+
+Noted& kept()
+{
+    // Never destroyed: a search thread may still look while the process ends.
+    static auto& silent = *new Noted();
+    return silent;
+}
+
+} // namespace
+
+void forget()
+{
+    Noted& silent = kept();
+    const std::lock_guard guard(silent.lock);
+    silent.names.clear();
+}
+
+void note(const std::string& busName)
+{
+    Noted& silent = kept();
+    const std::lock_guard guard(silent.lock);
+    silent.names.insert(busName);
+}
+
+bool noted(const std::string& busName)
+{
+    Noted& silent = kept();
+    const std::lock_guard guard(silent.lock);
+    return silent.names.count(busName) > 0;
+}
+
+} // namespace zorvi::SilentApplications
