@@ -35,6 +35,11 @@ std::vector<BusApplication> otherApplications()
 
 std::optional<ActiveApplication> ActiveApplication::current()
 {
+    return look().active;
+}
+
+ActiveApplication::Look ActiveApplication::look()
+{
     const auto apps = otherApplications();
     // Each application's windows, then every window's states and title with
     // the names of the applications that have windows: two round trips, each
@@ -55,8 +60,11 @@ std::optional<ActiveApplication> ActiveApplication::current()
     };
     std::vector<Window> windows;
     std::vector<std::optional<AccessibleCalls::Read>> nameReads(roots.size());
+    // Whether each application answered every call that could find its window active.
+    std::vector<bool> answered(roots.size(), true);
     for (std::size_t index = 0; index < roots.size(); ++index) {
         roots[index]->wait();
+        answered[index] = !roots[index]->unanswered(childReads[index]);
         for (auto& window : roots[index]->objects(childReads[index]).value_or(std::vector<AccessibleAddress> {})) {
             if (!refersToObject(window))
                 continue;
@@ -72,13 +80,15 @@ std::optional<ActiveApplication> ActiveApplication::current()
     std::size_t foundApp = 0;
     for (Window& window : windows) {
         window.calls->wait();
+        if (window.calls->unanswered(window.states))
+            answered[window.app] = false;
         const auto states = window.calls->states(window.states);
         if (!states || (*states >> ATSPI_STATE_ACTIVE & 1U) == 0)
             continue;
         // Two applications' windows both marked active: one of them keeps a
         // mark it should have dropped, and nothing tells which.
         if (found && foundApp != window.app)
-            return std::nullopt;
+            return Look {std::nullopt, true, {}};
         if (found)
             continue;
         foundApp = window.app;
@@ -86,7 +96,12 @@ std::optional<ActiveApplication> ActiveApplication::current()
         found = ActiveApplication {roots[window.app]->text(*nameReads[window.app]).value_or(""), apps[window.app].pid,
             window.address, window.calls->text(window.title).value_or("")};
     }
-    return found;
+    Look look {found, false, {}};
+    for (std::size_t index = 0; !found && index < apps.size(); ++index) {
+        if (answered[index])
+            look.notInFront.push_back(apps[index].address.busName);
+    }
+    return look;
 }
 
 } // namespace zorvi
