@@ -125,14 +125,16 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         m_lastTyped.forget();
         return outcomeOf(*astray);
     }
-    m_targetNamed = !app.appId.empty();
     aimPasteAt(app.windowId, app.pid);
     const Meant meant {ActiveWindow::current(), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // What a notice names if nothing is pasted: the keys known by name, until the focus tells more.
     m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    // The bus leaves our own windows out, but their keys are known.
+    const bool ours = OwnField::keyboardIsOurs(!app.windowId.empty(), app.pid);
+    m_targetNamed = !app.appId.empty() || ours;
     // Our own windows are not searched: they answer the bus on this very thread.
-    if (OwnField::keyboardIsOurs(!app.windowId.empty(), app.pid))
+    if (ours)
         return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
