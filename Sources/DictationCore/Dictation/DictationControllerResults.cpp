@@ -278,6 +278,9 @@ void DictationController::showHeldCopiedNotice()
 
 Notice DictationController::copiedNotice() const
 {
+    // Keys named for a program nobody named would be another's, at best.
+    if (!m_ports.inserter->targetNamed())
+        return Notice(NoticeKind::copiedPasteLast);
     const auto keys = m_ports.inserter->pasteKeys();
     return Notice::copiedPressKeys(keys ? std::string(PasteKeys::name(*keys)) : std::string());
 }

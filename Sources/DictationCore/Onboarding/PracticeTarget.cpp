@@ -97,6 +97,18 @@ std::optional<std::string> PracticeTarget::currentWindowId()
     return std::nullopt;
 }
 
+AppContext PracticeTarget::currentApplication()
+{
+    if (!m_session)
+        return m_frontmost->currentApplication();
+    AppContext now;
+    if (const auto practice = livePractice()) {
+        now.appId = appId(*practice);
+        now.practice = true;
+    }
+    return now;
+}
+
 AppContext PracticeTarget::currentOutsidePractice()
 {
     m_session.reset();

@@ -32,6 +32,7 @@ public:
     InsertOutcome insert(const std::string& text, InsertMode mode, const std::vector<std::string>& snippets) override;
     void copyToClipboard(const std::string& text) override;
     std::optional<PasteChord> pasteKeys() const override { return m_inserter->pasteKeys(); }
+    bool targetNamed() const override { return m_inserter->targetNamed(); }
     bool clipboardHolds(const std::string& text) const override { return m_inserter->clipboardHolds(text); }
     void readAhead() override;
 
@@ -41,6 +42,8 @@ public:
     // so that the application counts as changed.
     std::string currentAppId() override;
     std::optional<std::string> currentWindowId() override;
+    // The same: no application once the practice is gone, which is an answer.
+    AppContext currentApplication() override;
     // Forgets the practice: the rest of this dictation goes to the real application.
     AppContext currentOutsidePractice() override;
 

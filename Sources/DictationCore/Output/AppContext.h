@@ -18,6 +18,12 @@ struct AppContext {
     // id). Absent where windows cannot be told apart; then only the
     // application is compared.
     std::optional<std::string> windowId {};
+    // What the look that named the application could tell. One that a party
+    // left unanswered (a busy program), or where several claimed the front,
+    // tells nothing of what is in front. One that every party answered and
+    // that named no application is an answer: nobody the desktop names is.
+    enum class Look { answered, untold };
+    Look look {Look::answered};
 
     bool operator==(const AppContext&) const = default;
 };

@@ -19,25 +19,26 @@ public:
     // The focused window, when the reader can tell windows apart.
     virtual std::optional<std::string> currentWindowId() { return current().windowId; }
 
-    // Whether text aimed at `target` may go to what is frontmost now: the same
-    // application and, when both sides know it, the same window. Another
-    // window or tab of the same application is not the target. A look that
-    // named no application (a busy one missed its call, no window marked
-    // active yet) tells nothing: only two named applications that differ
-    // are a switch.
+    // The application and window in front as `stillShows` compares them,
+    // with what the look could tell; no site is searched for.
+    virtual AppContext currentApplication() { return current(); }
+
+    // Whether text aimed at `target` may go to what is frontmost now: the
+    // same window where both looks name one, else the same application.
+    // Another window or tab of the same application is not the target. A
+    // look that went unanswered tells nothing; one that named nobody is an
+    // answer, so that a named application at one end and none at the other
+    // is a switch. Where neither end names one, nothing tells them apart.
     bool stillShows(const AppContext& target)
     {
-        if (target.appId.empty())
+        if (target.look == AppContext::Look::untold)
             return true;
-        const std::string now = currentAppId();
-        if (now.empty())
+        const AppContext now = currentApplication();
+        if (now.look == AppContext::Look::untold)
             return true;
-        if (now != target.appId)
-            return false;
-        if (!target.windowId)
-            return true;
-        const std::optional<std::string> window = currentWindowId();
-        return !window || *window == *target.windowId;
+        if (target.windowId && now.windowId)
+            return *now.windowId == *target.windowId;
+        return now.appId == target.appId;
     }
 };
 

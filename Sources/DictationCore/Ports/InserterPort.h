@@ -28,6 +28,10 @@ public:
     // The keys that paste in the application of the last insertion, for the
     // notice after a miss to name; nothing where no key pastes there.
     virtual std::optional<PasteChord> pasteKeys() const { return PasteChord::controlV; }
+    // Whether the desktop named the application of the last insertion: the
+    // keys of an unnamed one (a program off the accessibility bus, or too
+    // busy to answer) are unknown, and the notice after a miss names none.
+    virtual bool targetNamed() const { return true; }
     // Whether the clipboard holds `text`, as it stands once a paste under way
     // has put back what it replaced. Where nothing tells, it is taken to.
     virtual bool clipboardHolds(const std::string& text) const

@@ -44,6 +44,9 @@ public:
     // The keys that paste in the application typed into.
     void pastesWith(std::optional<PasteChord> keys) { m_pasteKeys = keys; }
     std::optional<PasteChord> pasteKeys() const override { return m_pasteKeys; }
+    // Whether the desktop named the application typed into.
+    void namesTarget(bool named) { m_targetNamed = named; }
+    bool targetNamed() const override { return m_targetNamed; }
 
     const std::vector<Insertion>& insertions() const { return m_insertions; }
     const std::vector<std::string>& copies() const { return m_copies; }
@@ -54,6 +57,7 @@ public:
 private:
     InsertOutcome m_outcome {InsertOutcome::inserted};
     std::optional<PasteChord> m_pasteKeys {PasteChord::controlV};
+    bool m_targetNamed {true};
     std::vector<Insertion> m_insertions {};
     std::function<void()> m_whileInserting {};
     std::function<void()> m_whileCopying {};

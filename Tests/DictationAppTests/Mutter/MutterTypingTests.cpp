@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include <linux/input-event-codes.h>
 #include <signal.h>
 
 namespace zorvi::test {
@@ -97,14 +98,14 @@ struct Target {
     bool x11;
 };
 
-std::unique_ptr<TargetField> field(const Target& target)
+std::unique_ptr<TargetField> field(const Target& target, const QStringList& arguments = {})
 {
     // Ours is offscreen; the target's own platform is the test's choice.
     const QByteArray qt = qgetenv("QT_QPA_PLATFORM");
     const QByteArray gdk = qgetenv("GDK_BACKEND");
     qputenv("QT_QPA_PLATFORM", target.x11 ? "xcb" : "wayland");
     qputenv("GDK_BACKEND", target.x11 ? "x11" : "wayland");
-    auto made = std::make_unique<TargetField>(target.toolkit);
+    auto made = std::make_unique<TargetField>(target.toolkit, arguments);
     qputenv("QT_QPA_PLATFORM", qt);
     qputenv("GDK_BACKEND", gdk);
     return made;
@@ -319,6 +320,47 @@ TEST_F(MutterTerminal, NamesTheApplicationAndWindowInFront)
     expectFrontmostFollowsTheWindowInFront(QStringLiteral("--name"));
 }
 
+// A native window whose program is off the accessibility bus (as foot's and
+// kitty's are, here a GTK field with its bridge off) is named by nobody, and
+// every program on the bus answers that no window of theirs is active: that
+// is an answer. A switch from a named window to it, or back, is a switch;
+// two looks at it alone cannot be told apart.
+TEST_F(MutterTerminal, ASwitchBetweenANamedWindowAndOneOffTheBusIsASwitch)
+{
+    FrontmostApp frontmost;
+    const auto named = [&frontmost](AppContext& seen, const std::string& title) {
+        return waitUntil([&] {
+            seen = frontmost.current();
+            return !seen.appId.empty() && seen.windowTitle == title;
+        });
+    };
+    TerminalTarget first({QStringLiteral("--name"), QStringLiteral("zorvi-test-screen"), QStringLiteral("--title"),
+        QStringLiteral("First screen")});
+    ASSERT_TRUE(first.focused());
+    AppContext atFirst;
+    ASSERT_TRUE(named(atFirst, "First screen")) << "the desktop never named the screen's application";
+
+    const auto offBus = field({TargetField::Toolkit::gtk, false}, {QStringLiteral("--off-bus")});
+    ASSERT_TRUE(offBus->focusedAsItSays());
+    AppContext atOffBus;
+    ASSERT_TRUE(waitUntil([&] {
+        atOffBus = frontmost.current();
+        return atOffBus.appId.empty();
+    })) << "still named in front: "
+        << atOffBus.appId;
+    EXPECT_EQ(atOffBus.look, AppContext::Look::answered);
+    EXPECT_FALSE(frontmost.stillShows(atFirst));
+    EXPECT_TRUE(frontmost.stillShows(atOffBus));
+
+    TerminalTarget second({QStringLiteral("--name"), QStringLiteral("zorvi-test-screen"), QStringLiteral("--title"),
+        QStringLiteral("Second screen")});
+    ASSERT_TRUE(second.focused());
+    AppContext atSecond;
+    ASSERT_TRUE(named(atSecond, "Second screen")) << "the desktop never named the second screen's application";
+    EXPECT_FALSE(frontmost.stillShows(atOffBus));
+    EXPECT_TRUE(frontmost.stillShows(atSecond));
+}
+
 // A program paused while the text comes (a busy one) answers no call on the
 // accessibility bus, so nothing names it in front. No key goes out: Ctrl+V
 // is a control character in a terminal, and with no target known any
@@ -343,11 +385,54 @@ TEST_F(MutterTerminal, PressesNoKeyWhileNoApplicationIsNamedInFront)
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     EXPECT_EQ(whilePaused, InsertOutcome::failed);
     EXPECT_FALSE(inserter.watchingFetch()) << "a fetch is awaited for a paste never made";
+    // Nobody named the program: the notice names no keys, not an earlier program's.
+    EXPECT_FALSE(inserter.targetNamed());
 
     // Going again, it takes the keys that came meanwhile before the next
     // dictation's: only that one's text may show.
     EXPECT_EQ(inserter.insert("Recording of 3179 ms.", InsertMode::paste), InsertOutcome::inserted);
+    EXPECT_TRUE(inserter.targetNamed());
     EXPECT_TRUE(screen.waitForText("Recording of 3179 ms.")) << screen.text();
+    EXPECT_EQ(screen.text().find('\x16'), std::string::npos) << "Ctrl+V reached the shell";
+}
+
+// A program stopped as the dictation begins (a busy one) answers no call on
+// the accessibility bus, so nothing names it in front then; but every
+// program that answered told that no window of theirs was active. The user
+// moves to one of them with mutter's own Alt+Tab: that is a switch, and
+// nothing is typed there.
+TEST_F(MutterTerminal, ASwitchFromAProgramTooBusyToAnswerAtTheStartIsASwitch)
+{
+    FrontmostApp frontmost;
+    const auto other = field({TargetField::Toolkit::gtk, false});
+    ASSERT_TRUE(other->focusedAsItSays());
+    std::string otherApp;
+    ASSERT_TRUE(waitUntil([&] {
+        otherApp = frontmost.current().appId;
+        return !otherApp.empty();
+    })) << "the desktop never named the field's application";
+    TerminalTarget screen(
+        {QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"), QStringLiteral("konsole")});
+    ASSERT_TRUE(screen.focused());
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string now = frontmost.current().appId;
+        return !now.empty() && now != otherApp;
+    })) << "the desktop never named the screen's application";
+
+    const auto pid = static_cast<pid_t>(screen.pid());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The looks of one turn of our event loop share one answer: the next is paused.
+    QCoreApplication::processEvents();
+    const AppContext atStart = frontmost.current();
+    EXPECT_EQ(atStart.look, AppContext::Look::untold);
+    ASSERT_TRUE(seat->press({KEY_LEFTALT, KEY_TAB})) << seat->problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return frontmost.currentAppId() == otherApp; }))
+        << "Alt+Tab did not bring the field's window to the front";
+    TextInserter inserter(session->clipboard(), *session->keys());
+    const InsertOutcome afterTheSwitch = inserter.insert("Recording of 3180 ms.", InsertMode::paste);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(afterTheSwitch, InsertOutcome::windowChanged);
+    EXPECT_FALSE(other->waitForText("Recording of 3180 ms.", 3000)) << "typed into the window moved to";
     EXPECT_EQ(screen.text().find('\x16'), std::string::npos) << "Ctrl+V reached the shell";
 }
 

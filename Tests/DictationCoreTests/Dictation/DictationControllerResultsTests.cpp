@@ -233,6 +233,31 @@ TEST_F(Results, TheCopyNoticeNamesTheKeysThatPasteInTheApplicationTypedInto)
     }
 }
 
+// Where the desktop named no program typed into (one off the accessibility
+// bus, or one too busy to answer), its keys are unknown: the notice after a
+// miss names none, never those of the program typed into before it.
+TEST_F(Results, AMissInAProgramNobodyNamedNamesNoKeys)
+{
+    inserter->pastesWith(PasteChord::controlShiftV);
+    inserter->answer(InsertOutcome::failed);
+    dictate(0, 1.0);
+    reply("into the terminal");
+    ASSERT_EQ(shown(), IndicatorState::notice(Notice::copiedPressKeys("Ctrl+Shift+V")));
+
+    inserter->namesTarget(false);
+    dictate(10, 11.0);
+    reply("missed at once");
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPasteLast));
+    EXPECT_EQ(inserter->clipboard(), "missed at once");
+
+    inserter->answer(InsertOutcome::inserted);
+    dictate(20, 21.0);
+    reply("never fetched");
+    inserter->leaveOnClipboard("never fetched");
+    handle(ControllerEvent::PasteNotFetched {"never fetched", true});
+    EXPECT_EQ(shown(), notice(NoticeKind::copiedPasteLast));
+}
+
 // In a terminal whose keys paste the primary selection, a paste never fetched
 // leaves the text there too, unless the user selected something since: then
 // the keys would paste their selection, and the notice names none, only where
@@ -393,28 +418,37 @@ INSTANTIATE_TEST_SUITE_P(Results, NothingToDeliver,
         NothingCase {"onlyPressEnterAfterASwitch", "press enter", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One end of a dictation as the desktop's look at the application in front told it.
+struct Look {
+    std::string app;
+    std::optional<std::string> window;
+    AppContext::Look told {AppContext::Look::answered};
+};
+
 struct WindowCase {
     const char* name;
-    std::string appAtStart;
-    std::optional<std::string> atStart;
-    std::string appAtDelivery;
-    std::optional<std::string> atDelivery;
+    Look atStart;
+    Look atDelivery;
     bool typed;
 };
 
-class TargetWindow : public DictationScenario, public testing::WithParamInterface<WindowCase> { };
+class TargetWindow : public DictationScenario, public testing::WithParamInterface<WindowCase> {
+protected:
+    AppContext context(const Look& look) const
+    {
+        AppContext seen = notes;
+        seen.appId = look.app;
+        seen.windowId = look.window;
+        seen.look = look.told;
+        return seen;
+    }
+};
 
 TEST_P(TargetWindow, TextGoesOnlyIntoTheWindowItWasSpokenFor)
 {
-    AppContext start = notes;
-    start.appId = GetParam().appAtStart;
-    start.windowId = GetParam().atStart;
-    frontmost->setCurrent(start);
+    frontmost->setCurrent(context(GetParam().atStart));
     dictate(0, 1.0);
-    AppContext now = notes;
-    now.appId = GetParam().appAtDelivery;
-    now.windowId = GetParam().atDelivery;
-    frontmost->setCurrent(now);
+    frontmost->setCurrent(context(GetParam().atDelivery));
     reply("For the first window");
     if (GetParam().typed) {
         EXPECT_EQ(inserter->insertions().size(), 1U);
@@ -426,19 +460,32 @@ TEST_P(TargetWindow, TextGoesOnlyIntoTheWindowItWasSpokenFor)
     }
 }
 
-// Where a reader cannot name windows only the application is compared; a
-// look that named no application at all (a busy one missed its call) tells
-// of no switch either.
+// Where a reader cannot name windows only the application is compared. A
+// look that went unanswered (a busy program missed its call), or where
+// several programs claimed the front, tells of no switch; one that every
+// party answered and that named no application (a program off the
+// accessibility bus is in front) is an answer, so that it and a named one
+// are a switch. Where neither end names one, only a window the compositor
+// names tells them apart.
+const Look unanswered {"", std::nullopt, AppContext::Look::untold};
+const Look nobody {"", std::nullopt};
 INSTANTIATE_TEST_SUITE_P(Results, TargetWindow,
-    testing::Values(WindowCase {"sameWindow", "org.example.Notes", "0x1a", "org.example.Notes", "0x1a", true},
-        WindowCase {"otherWindowOfTheSameApplication", "org.example.Notes", "0x1a", "org.example.Notes", "0x2b", false},
-        WindowCase {"noWindowAtStart", "org.example.Notes", std::nullopt, "org.example.Notes", "0x2b", true},
-        WindowCase {"noWindowAtDelivery", "org.example.Notes", "0x1a", "org.example.Notes", std::nullopt, true},
-        WindowCase {"otherApplication", "org.example.Notes", "0x1a", "org.example.Mail", "0x2b", false},
+    testing::Values(WindowCase {"sameWindow", {"org.example.Notes", "0x1a"}, {"org.example.Notes", "0x1a"}, true},
         WindowCase {
-            "otherApplicationNoWindows", "org.example.Notes", std::nullopt, "org.example.Mail", std::nullopt, false},
-        WindowCase {"noApplicationAtDelivery", "org.example.Notes", "0x1a", "", std::nullopt, true},
-        WindowCase {"noApplicationAtStart", "", std::nullopt, "org.example.Mail", "0x2b", true}),
+            "otherWindowOfTheSameApplication", {"org.example.Notes", "0x1a"}, {"org.example.Notes", "0x2b"}, false},
+        WindowCase {"noWindowAtStart", {"org.example.Notes", std::nullopt}, {"org.example.Notes", "0x2b"}, true},
+        WindowCase {"noWindowAtDelivery", {"org.example.Notes", "0x1a"}, {"org.example.Notes", std::nullopt}, true},
+        WindowCase {"otherApplication", {"org.example.Notes", "0x1a"}, {"org.example.Mail", "0x2b"}, false},
+        WindowCase {"otherApplicationNoWindows", {"org.example.Notes", std::nullopt},
+            {"org.example.Mail", std::nullopt}, false},
+        WindowCase {"noApplicationAtDelivery", {"org.example.Notes", "0x1a"}, nobody, false},
+        WindowCase {"noApplicationAtStart", nobody, {"org.example.Mail", "0x2b"}, false},
+        WindowCase {"noApplicationAtEitherEnd", nobody, nobody, true},
+        WindowCase {"unansweredAtDelivery", {"org.example.Notes", "0x1a"}, unanswered, true},
+        WindowCase {"unansweredAtStart", unanswered, {"org.example.Mail", "0x2b"}, true},
+        WindowCase {"unansweredAtStartNoApplicationAtDelivery", unanswered, nobody, true},
+        WindowCase {"sameWindowNamingNoApplication", {"", "sway:4"}, {"", "sway:4"}, true},
+        WindowCase {"otherWindowNamingNoApplication", {"", "sway:4"}, {"", "sway:7"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Results, TheFirstTranscriptionFailureResendsEverythingUnderANewId)

@@ -82,9 +82,11 @@ TEST_F(PracticeTargetTest, LosingFocusMidDictationCountsAsAnotherApplication)
 {
     target.setDemo(PracticeDemo::personal);
     target.setBusy(true);
-    target.current();
+    const AppContext started = target.current();
+    EXPECT_TRUE(target.stillShows(started));
     target.setDemo(std::nullopt);
     EXPECT_EQ(target.currentAppId(), "");
+    EXPECT_FALSE(target.stillShows(started));
     // The controller copies the text, which is dropped.
     target.copyToClipboard("Lost words");
     EXPECT_EQ(target.insert("Lost words", InsertMode::ax), InsertOutcome::inserted);

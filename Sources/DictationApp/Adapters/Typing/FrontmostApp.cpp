@@ -74,9 +74,11 @@ FrontmostApp::Application FrontmostApp::lookPastTheDisplay()
         return focused ? applicationOf(*focused) : untold;
     }
     const std::uint64_t unansweredBefore = AccessibleCalls::unanswered();
-    const auto active = ActiveApplication::current();
+    const auto look = ActiveApplication::look();
     untold.unanswered = AccessibleCalls::unanswered() != unansweredBefore;
-    return active ? applicationOf(*active) : untold;
+    untold.contested = look.contested;
+    untold.notInFront = look.notInFront;
+    return look.active ? applicationOf(*look.active) : untold;
 }
 
 std::optional<FrontmostApp::Application>& FrontmostApp::meant()
@@ -106,6 +108,7 @@ FrontmostApp::Application FrontmostApp::applicationOf(const ActiveWindow& window
     app.windowId = hexWindowId(window.windowId);
     app.windowClass = window.className;
     app.windowInstance = window.instanceName;
+    app.onDisplay = true;
     return app;
 }
 
@@ -131,6 +134,7 @@ FrontmostApp::Application FrontmostApp::applicationOf(const ActiveApplication& a
     app.pid = active.pid;
     app.windowTitle = active.windowTitle;
     app.windowId = active.window.busName + active.window.path;
+    app.busName = active.window.busName;
     app.windowClass = active.name;
     app.windowInstance = active.name;
     return app;
@@ -148,12 +152,8 @@ AppContext FrontmostApp::current()
     // A dictation begins here: a program silent in the last one is asked again.
     SilentApplications::forget();
     const auto app = application();
-    meant() = app.appId.empty() ? std::nullopt : std::optional(app);
-    AppContext context;
-    context.appId = app.appId;
-    context.windowTitle = app.windowTitle;
-    if (!app.windowId.empty())
-        context.windowId = app.windowId;
+    meant() = app;
+    AppContext context = contextOf(app);
     if (BrowserSite::isKnown(app.appId)) {
         const std::string window = app.windowId + '\n' + app.windowTitle;
         const auto look = [this, appId = app.appId, window] {
@@ -177,6 +177,22 @@ AppContext FrontmostApp::current()
         }
     }
     return context;
+}
+
+AppContext FrontmostApp::contextOf(const Application& app)
+{
+    AppContext context;
+    context.appId = app.appId;
+    context.windowTitle = app.windowTitle;
+    if (!app.windowId.empty())
+        context.windowId = app.windowId;
+    context.look = app.look();
+    return context;
+}
+
+AppContext FrontmostApp::currentApplication()
+{
+    return contextOf(application());
 }
 
 std::string FrontmostApp::currentAppId()

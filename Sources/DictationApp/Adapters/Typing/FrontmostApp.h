@@ -3,11 +3,13 @@
 #include "Adapters/Typing/LookQueue.h"
 #include "Ports/FrontmostAppPort.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zorvi {
 
@@ -50,8 +52,35 @@ public:
         // every party answered tells that none marks a window active (a
         // program off the bus, or one that marks no window).
         bool unanswered {false};
+        // An untold look where windows of several programs were marked
+        // active on the bus: nothing tells which one is in front.
+        bool contested {false};
+        // The display named the window (an X one), or the bus did: its name
+        // there for the application.
+        bool onDisplay {false};
+        std::string busName {};
+        // An untold look on the bus: the applications (by `busName`) that
+        // answered it with no window active, so none of theirs was in front.
+        std::vector<std::string> notInFront {};
 
         bool operator==(const Application&) const = default;
+        // Only a look that named one, or that every party answered with no
+        // window marked active, tells what is in front.
+        AppContext::Look look() const
+        {
+            return untold && (unanswered || contested) ? AppContext::Look::untold : AppContext::Look::answered;
+        }
+        // A later look names a window that was not in front as this one
+        // named none: an X window (the display named none then), or one of
+        // an application that answered this look with no window active.
+        bool cameToFrontSince(const Application& later) const
+        {
+            if (!untold || later.untold)
+                return false;
+            return later.onDisplay
+                || (!later.busName.empty()
+                    && std::find(notInFront.begin(), notInFront.end(), later.busName) != notInFront.end());
+        }
     };
 
     // Empty fields when there is no active window. Where the compositor or
@@ -59,9 +88,9 @@ public:
     // party, the main thread's looks within one turn of its event loop share
     // the first one's answer.
     static Application application();
-    // The application `current` named last (where a dictation, a command or
-    // a transform began), taken once: what a look that names one only after
-    // a wait is compared with.
+    // What `current` looked at last (where a dictation, a command or a
+    // transform began), taken once: what a look that tells only after a wait
+    // is compared with.
     static std::optional<Application> takeMeant();
     // The application of a window already read.
     static Application applicationOf(const ActiveWindow& window);
@@ -84,6 +113,7 @@ public:
     std::string currentAppId() override;
     AppContext currentOutsidePractice() override { return current(); }
     std::optional<std::string> currentWindowId() override;
+    AppContext currentApplication() override;
 
 private:
     struct SharedLook {
@@ -91,6 +121,7 @@ private:
         bool forgetQueued {false};
     };
     static Application lookPastTheDisplay();
+    static AppContext contextOf(const Application& app);
     static std::optional<Application>& meant();
     static SharedLook& sharedLook();
 

@@ -121,6 +121,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     } forget {m_readAhead};
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
+    // A notice after a miss names the keys of this program, or none: never an earlier one's.
+    m_targetNamed = false;
     if (const auto astray = awaitNamed(app, meantApp)) {
         m_lastTyped.forget();
         return outcomeOf(*astray);
@@ -130,8 +132,11 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // What a notice names if nothing is pasted: the keys known by name, until the focus tells more.
     m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
+    // The bus leaves our own windows out, but their keys are known.
+    const bool ours = OwnField::keyboardIsOurs(!app.windowId.empty(), app.pid);
+    m_targetNamed = !app.appId.empty() || ours;
     // Our own windows are not searched: they answer the bus on this very thread.
-    if (OwnField::keyboardIsOurs(!app.windowId.empty(), app.pid))
+    if (ours)
         return typeIntoOwnWindow(text);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
@@ -377,11 +382,13 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
     const Patience::Bound bound;
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
+    m_targetNamed = false;
     // The text stays on the clipboard, as after any paste that did not land.
     if (awaitNamed(app, meantApp)) {
         copyToClipboard(text);
         return false;
     }
+    m_targetNamed = !app.appId.empty();
     aimPasteAt(app.windowId, app.pid);
     // The search serves the paste's own look at the field too (`SharedFocus`).
     const auto focused = LearningProbe::focusedElementPatiently();
@@ -407,33 +414,41 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 std::optional<TextInserter::PasteLanding> TextInserter::awaitNamed(
     FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const
 {
-    // Every party answered and none marks a window active: the program in
-    // front is off the bus, or shows none active there (GTK 4.8 did not),
-    // and gets the keys it always got.
-    if (!app.untold || !app.unanswered)
-        return std::nullopt;
-    // A busy program gets the patience of a busy target's fetch. Each look
-    // waits on the main thread at most one call's time-out; the event loop
-    // runs between them. The program waited for is asked again, though it
-    // was silent before in this dictation.
-    EventPump::runUntil(
-        [&app] {
-            SilentApplications::forget();
-            app = FrontmostApp::application();
-            return !app.untold || !app.unanswered;
-        },
-        fetchPatience, lookGap);
-    if (app.untold && !app.unanswered)
-        return std::nullopt;
-    if (app.untold) {
-        m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
-        return PasteLanding::notLanded;
+    // A look that tells (an application, or nobody the bus names: a program
+    // off the bus, or one that shows no window active there) was compared
+    // with the dictation's start before the insertion; one where several
+    // programs claim the front would tell no more later.
+    if (app.untold && app.unanswered) {
+        // A busy program gets the patience of a busy target's fetch. Each
+        // look waits on the main thread at most one call's time-out; the
+        // event loop runs between them. The program waited for is asked
+        // again, though it was silent before in this dictation.
+        EventPump::runUntil(
+            [&app] {
+                SilentApplications::forget();
+                app = FrontmostApp::application();
+                return !app.untold || !app.unanswered;
+            },
+            fetchPatience, lookGap);
+        if (app.untold && app.unanswered) {
+            m_diagnostics.log("inserter: the desktop names no application in front; nothing is pressed");
+            return PasteLanding::notLanded;
+        }
+        // Told only now: what the look as the dictation began told is still
+        // what the text is for, whether it named an application or nobody.
+        const bool bothTell
+            = meant && meant->look() == AppContext::Look::answered && app.look() == AppContext::Look::answered;
+        if (bothTell && (meant->appId != app.appId || meant->windowId != app.windowId)) {
+            m_diagnostics.log("inserter: another application is in front than the one named as the dictation "
+                              "began; nothing is pasted");
+            return PasteLanding::windowChanged;
+        }
     }
-    // Named only now: the one named as the dictation began is still the one
-    // the text is for.
-    if (meant && (meant->appId != app.appId || meant->windowId != app.windowId)) {
-        m_diagnostics.log("inserter: another application is in front than the one named as the dictation began; "
-                          "nothing is pasted");
+    // A look at the start that a busy program left unanswered still told
+    // that none of the programs that answered it was in front.
+    if (meant && meant->cameToFrontSince(app)) {
+        m_diagnostics.log("inserter: an application that was not in front as the dictation began is now; nothing "
+                          "is pasted");
         return PasteLanding::windowChanged;
     }
     return std::nullopt;

@@ -95,6 +95,7 @@ public:
     // keys paste from there.
     void copyToClipboard(const std::string& text) override;
     std::optional<PasteChord> pasteKeys() const override { return m_pasteKeys; }
+    bool targetNamed() const override { return m_targetNamed; }
     // Whether the clipboard holds `text`, as the pending restore leaves it:
     // known for what we wrote there; another client's content is taken for
     // the user's own copy.
@@ -219,8 +220,9 @@ private:
     // `app` looked for again while the event loop runs, within
     // `fetchPatience`. Still unanswered: no key goes out, since Ctrl+V is a
     // command in some programs (a terminal's) and nothing tells whose fetch
-    // would be the paste's. Named now, but another than the one `meant` as
-    // the dictation began: the user moved on.
+    // would be the paste's. Told now, but other than what the look `meant`
+    // as the dictation began told (an application, or nobody): the user
+    // moved on.
     std::optional<PasteLanding> awaitNamed(
         FrontmostApp::Application& app, const std::optional<FrontmostApp::Application>& meant) const;
     // Why keys must not go out now: a menu holds the keyboard, or another
@@ -273,6 +275,8 @@ private:
     std::int64_t m_clipboardWrites {0};
     // The keys that paste into the application of the last insertion.
     std::optional<PasteChord> m_pasteKeys {PasteChord::controlV};
+    // The desktop named the application of the last insertion.
+    bool m_targetNamed {true};
     LastTyped m_lastTyped {};
     FetchWatch m_fetchWatch;
     // The process the paste under way is for.

@@ -36,6 +36,11 @@ std::vector<BusApplication> otherApplications()
 
 std::optional<ActiveApplication> ActiveApplication::current()
 {
+    return look().active;
+}
+
+ActiveApplication::Look ActiveApplication::look()
+{
     auto apps = otherApplications();
     // One that left a call unanswered earlier in this dictation is not asked
     // again: its answer counts as missed, as it would be once more.
@@ -60,9 +65,12 @@ std::optional<ActiveApplication> ActiveApplication::current()
     };
     std::vector<Window> windows;
     std::vector<std::optional<AccessibleCalls::Read>> nameReads(roots.size());
+    // Whether each application answered every call that could find its window active.
+    std::vector<bool> answered(roots.size(), true);
     for (std::size_t index = 0; index < roots.size(); ++index) {
         roots[index]->wait();
-        if (roots[index]->unanswered(childReads[index]))
+        answered[index] = !roots[index]->unanswered(childReads[index]);
+        if (!answered[index])
             SilentApplications::note(apps[index].address.busName);
         for (auto& window : roots[index]->objects(childReads[index]).value_or(std::vector<AccessibleAddress> {})) {
             if (!refersToObject(window))
@@ -79,15 +87,17 @@ std::optional<ActiveApplication> ActiveApplication::current()
     std::size_t foundApp = 0;
     for (Window& window : windows) {
         window.calls->wait();
-        if (window.calls->unanswered(window.states))
+        if (window.calls->unanswered(window.states)) {
             SilentApplications::note(apps[window.app].address.busName);
+            answered[window.app] = false;
+        }
         const auto states = window.calls->states(window.states);
         if (!states || (*states >> ATSPI_STATE_ACTIVE & 1U) == 0)
             continue;
         // Two applications' windows both marked active: one of them keeps a
         // mark it should have dropped, and nothing tells which.
         if (found && foundApp != window.app)
-            return std::nullopt;
+            return Look {std::nullopt, true, {}};
         if (found)
             continue;
         foundApp = window.app;
@@ -95,7 +105,12 @@ std::optional<ActiveApplication> ActiveApplication::current()
         found = ActiveApplication {roots[window.app]->text(*nameReads[window.app]).value_or(""), apps[window.app].pid,
             window.address, window.calls->text(window.title).value_or("")};
     }
-    return found;
+    Look look {found, false, {}};
+    for (std::size_t index = 0; !found && index < apps.size(); ++index) {
+        if (answered[index])
+            look.notInFront.push_back(apps[index].address.busName);
+    }
+    return look;
 }
 
 } // namespace zorvi

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zorvi {
 
@@ -23,9 +24,23 @@ struct ActiveApplication {
 
     bool operator==(const ActiveApplication&) const = default;
 
-    // Nothing when the bus cannot be reached, no window is marked active, or
-    // windows of more than one application are: then none can be told apart.
+    // What one look found (below).
+    struct Look;
+    static Look look();
+    // The application `look` names.
     static std::optional<ActiveApplication> current();
+};
+
+// The application whose window is marked active; nothing when the bus cannot
+// be reached, no window is marked active, or windows of more than one
+// application are (`contested`: then none can be told apart).
+struct ActiveApplication::Look {
+    std::optional<ActiveApplication> active {};
+    bool contested {false};
+    // Where none is named: the applications (their names on the bus) that
+    // answered every call of the look, so that none of theirs was in front,
+    // whatever the others that did not answer had.
+    std::vector<std::string> notInFront {};
 };
 
 } // namespace zorvi
