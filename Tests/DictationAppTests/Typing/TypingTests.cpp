@@ -1001,6 +1001,12 @@ protected:
         return element && element->setSelectedRange({16, 5}) && element->replaceSelection("quarterly");
     }
 
+    void SetUp() override
+    {
+        // The field in front stands for the one a dictation typed into.
+        watcher.setTypedInto([] { return LearningProbe::focusedElement(); });
+    }
+
     TargetField field {Toolkit::qt, {"--text", "please send the quick report today"}};
     InMemoryDefaults defaults;
     LearningAvailability availability {"learningAvailability", defaults};
@@ -1029,6 +1035,24 @@ TEST_F(CorrectionWatch, OneEditedWordGivesOneCorrectionPair)
 
     EXPECT_EQ(delivered, (std::vector<CorrectionPair> {{"quick", "quarterly"}}));
     EXPECT_EQ(deliveredFor, context.appId);
+}
+
+// The watch asks its field whether it still has the focus, and a program may
+// keep it marked focused while the user is in another window: that ends the
+// window all the same, with the pairs made so far.
+TEST_F(CorrectionWatch, AnotherWindowEndsTheWindowThoughTheFieldStaysMarkedFocused)
+{
+    // A browser's page keeps its field marked focused behind another window.
+    TargetField page(Toolkit::page, {"--text", "please send the quick report today"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(page.moveFocusTo("field"));
+    ASSERT_TRUE(waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(page.pid()); }));
+    watcher.watch("send the quick report", {FrontmostApp::application().appId, "", std::nullopt, false});
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
+
+    TargetField other(Toolkit::qt, {"--title", "another window"});
+    ASSERT_TRUE(other.frontmost());
+    EXPECT_TRUE(waitUntil([&] { return !watcher.isOpen(); }));
 }
 
 // The watch looks at the field once a second. A program that stopped

@@ -117,6 +117,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
+    m_typedInto.reset();
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
     if (const auto astray = awaitNamed(app, meantApp)) {
@@ -193,6 +194,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // Text that may have arrived still stands before the cursor as far as
     // spacing knows: a space too many harms less than two words glued.
     if (outcome == InsertOutcome::inserted) {
+        // A terminal's screen too, which is read though nothing before its cursor is.
+        m_typedInto = terminal ? std::move(searched) : focused;
         m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
         m_clipboardAtTyped = {m_clipboard.changeCount(), m_clipboardWrites, m_clipboard.owner()};
     } else
@@ -373,6 +376,7 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
+    m_typedInto.reset();
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
     // The text stays on the clipboard, as after any paste that did not land.

@@ -1227,6 +1227,19 @@ std::optional<std::string> AccessibleElement::value() const
     return std::move(text->text);
 }
 
+AccessibleElement::FocusAndValue AccessibleElement::focusAndValue() const
+{
+    AccessibleCalls calls(m_object);
+    const auto states = calls.method(accessibleInterface, "GetState");
+    auto text = snapshot(calls);
+    FocusAndValue look;
+    if (const auto answered = calls.states(states))
+        look.focused = hasState(*answered, ATSPI_STATE_FOCUSED);
+    if (text)
+        look.value = std::move(text->text);
+    return look;
+}
+
 std::optional<std::int64_t> AccessibleElement::characterCount() const
 {
     AtSpi::Lock lock;

@@ -120,6 +120,14 @@ public:
 
     // The whole text, for an element with a text interface.
     std::optional<std::string> value() const;
+    // The whole text with whether the element is still marked focused, in one
+    // round trip: a look at a field already found, which asks nothing else.
+    struct FocusAndValue {
+        // None when the states were not answered.
+        std::optional<bool> focused {};
+        std::optional<std::string> value {};
+    };
+    FocusAndValue focusAndValue() const;
     std::optional<std::int64_t> characterCount() const;
     // The first selection, or the caret as an empty range.
     std::optional<TextRange> selectedRange() const;
