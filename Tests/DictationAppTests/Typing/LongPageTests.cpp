@@ -94,6 +94,30 @@ TEST_F(LongPage, ALinkHalfwayDownIsTheFocusAndTakesNoText)
     EXPECT_EQ(found->role(), "link");
 }
 
+// A browser may mark none of its windows active (or answer too late for
+// them): the field found as the only one focused among its windows is
+// confirmed by the next search in one round trip while the display names the
+// same window, as one found in a window marked active is, not searched for
+// again through thousands of objects at each look of a dictation.
+TEST_F(LongPage, AFieldFoundWhereNoWindowIsMarkedActiveIsConfirmedNotSearchedAgain)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs, "--no-active-window", "--text", "Hello"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+    const auto search = [] {
+        const AtSpi::Call call(walkPatience);
+        return AccessibleElement::focusedInActiveWindow();
+    };
+    const auto first = search();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->value(), "Hello");
+
+    const std::uint64_t before = AccessibleCalls::sent();
+    const auto again = search();
+    EXPECT_EQ(again, first);
+    EXPECT_LT(AccessibleCalls::sent() - before, 20u) << "the page was searched again";
+}
+
 // After a dictation the correction watch reads the field the text was typed
 // into, once a second: through the element the insertion found, never by a
 // new search of the page, which a browser that marks none of its windows

@@ -5,6 +5,7 @@
 #include "Support/Rect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -161,6 +162,8 @@ private:
     struct Frontmost {
         bool named {false};
         std::optional<pid_t> pid {};
+        // The display's id of that window; 0 when it names none.
+        std::uint64_t window {0};
     };
     // Whether an element found only where the keys do not go is given.
     enum class Keyboard { only, anywhere };
