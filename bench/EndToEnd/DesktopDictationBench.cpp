@@ -957,7 +957,7 @@ void pageOwnPasteAfterDictation(benchmark::State& state)
     const std::string kind
         = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink ? "paste" : "input";
     std::size_t round = 0;
-    const auto pasteOnce = [&]() -> std::optional<double> {
+    const auto pasteOnce = [&](int limit = 10000) -> std::optional<double> {
         const std::string pasted = " own paste " + std::to_string(++round);
         QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
         waitUntil([] { return false; }, 50);
@@ -972,10 +972,12 @@ void pageOwnPasteAfterDictation(benchmark::State& state)
                     given = served.given(kind, pasted, before);
                     return given.has_value();
                 },
-                10000))
+                limit))
             return std::nullopt;
         return milliseconds(*given - pasting);
     };
+    // A page just shown takes no paste for a while.
+    for (int tried = 0; tried < 10 && !pasteOnce(3000); ++tried) { }
     std::vector<double> quiet;
     for (int done = 0; done < 10; ++done) {
         const auto pasted = pasteOnce();
