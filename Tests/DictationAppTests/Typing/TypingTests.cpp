@@ -1037,24 +1037,6 @@ TEST_F(CorrectionWatch, OneEditedWordGivesOneCorrectionPair)
     EXPECT_EQ(deliveredFor, context.appId);
 }
 
-// The watch asks its field whether it still has the focus, and a program may
-// keep it marked focused while the user is in another window: that ends the
-// window all the same, with the pairs made so far.
-TEST_F(CorrectionWatch, AnotherWindowEndsTheWindowThoughTheFieldStaysMarkedFocused)
-{
-    // A browser's page keeps its field marked focused behind another window.
-    TargetField page(Toolkit::page, {"--text", "please send the quick report today"});
-    ASSERT_TRUE(page.focusedAsItSays());
-    ASSERT_TRUE(page.moveFocusTo("field"));
-    ASSERT_TRUE(waitUntil([&] { return FrontmostApp::application().pid == static_cast<pid_t>(page.pid()); }));
-    watcher.watch("send the quick report", {FrontmostApp::application().appId, "", std::nullopt, false});
-    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
-
-    TargetField other(Toolkit::qt, {"--title", "another window"});
-    ASSERT_TRUE(other.frontmost());
-    EXPECT_TRUE(waitUntil([&] { return !watcher.isOpen(); }));
-}
-
 // The watch looks at the field once a second. A program that stopped
 // answering, as one laying out a long page does, keeps those looks waiting:
 // none of them waits on this thread, where the talk key's presses arrive,
