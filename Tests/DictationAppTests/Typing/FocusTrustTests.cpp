@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,8 @@ TEST_F(FocusTrust, AnotherWindowInFrontEndsTheCorrectionWatchThoughThePageKeepsI
     LearningAvailability availability {"learningAvailability", defaults};
     CorrectionWatcher watcher {availability, [] { return true; }, Diagnostics::silent()};
     watcher.setTypedInto([&] { return inserter.typedInto(); });
+    // The watch's time never runs out here: only the window in front can end it.
+    watcher.setNow([] { return std::chrono::steady_clock::time_point {}; });
     watcher.watch("quick report.", {FrontmostApp::application().appId, "", std::nullopt, false});
     ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
 
