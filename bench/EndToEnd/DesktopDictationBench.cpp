@@ -26,7 +26,10 @@
 //   into such a page in Chromium with its accessibility on and in Firefox
 //   ESR, its text area and a link focused, into a long document in
 //   LibreOffice Writer, into Thunderbird's list of 3,000 messages and into
-//   xterm, where they are installed, and into a small page in both browsers.
+//   xterm, where they are installed, and into a small page in both browsers
+//   (a browser's page reports the text it was given to the server on
+//   loopback that serves it);
+// - a browser page's own paste before any dictation, and in the second after one.
 // The service stamps what it receives on the same system clock.
 #include "Adapters/Typing/BrowserSite.h"
 #include "Adapters/Typing/ContextReader.h"
@@ -543,27 +546,52 @@ QString threadPage(HoldTarget target)
     page += QStringLiteral("<textarea autofocus rows=4 cols=40></textarea>");
     if (link)
         page += QStringLiteral("<script>document.querySelector('a[href=\"#r1500\"]').focus()</script>");
+    // The page tells the server that serves it what it was given: each paste
+    // it is offered (a link takes none, but is offered it) and each change of
+    // its text area, with their text.
+    page += QStringLiteral("<script>const seen = (kind, text) => fetch('/seen', {method: 'POST', body: kind + "
+                           "'\\n' + text});"
+                           "document.addEventListener('paste', e => seen('paste', "
+                           "e.clipboardData.getData('text/plain')), true);"
+                           "document.querySelector('textarea').addEventListener('input', e => seen('input', "
+                           "e.target.value));</script>");
     page += QStringLiteral("</body></html>");
     return page;
 }
 
-// One page served over HTTP on loopback, as a website is, while it lives.
+bool inBrowser(HoldTarget target)
+{
+    switch (target) {
+    case HoldTarget::chromium:
+    case HoldTarget::chromiumLink:
+    case HoldTarget::chromiumSmall:
+    case HoldTarget::firefox:
+    case HoldTarget::firefoxLink:
+    case HoldTarget::firefoxSmall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One page served over HTTP on loopback, as a website is, while it lives;
+// what the page reports it was given (see `threadPage`) is kept, stamped as
+// it arrives.
 class LoopbackPage {
 public:
+    struct Seen {
+        Clock::time_point at;
+        // "paste" or "input".
+        std::string kind;
+        std::string text;
+    };
+
     explicit LoopbackPage(const QString& page)
         : m_page(page.toUtf8())
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    // Every request of the page's gets the page; the browser asks for little else.
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: "
-                                  "close\r\nContent-Length: "
-                        + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
-                    socket->disconnectFromHost();
-                });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(*socket); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
@@ -571,10 +599,50 @@ public:
     }
 
     QString address() const { return QStringLiteral("http://localhost:%1/thread").arg(m_server.serverPort()); }
+    const std::vector<Seen>& seen() const { return m_seen; }
+    // When the page was first given text of this kind that ends with `text`, after `since` reports.
+    std::optional<Clock::time_point> given(const std::string& kind, const std::string& text, std::size_t since) const
+    {
+        for (std::size_t index = since; index < m_seen.size(); ++index) {
+            if (m_seen[index].kind == kind && m_seen[index].text.ends_with(text))
+                return m_seen[index].at;
+        }
+        return std::nullopt;
+    }
 
 private:
+    // A request whole: headers, and the body its length announces.
+    void read(QTcpSocket& socket)
+    {
+        QByteArray request = socket.property("request").toByteArray() + socket.readAll();
+        socket.setProperty("request", request);
+        const qsizetype headersEnd = request.indexOf("\r\n\r\n");
+        if (headersEnd < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray& line : request.left(headersEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (request.size() < headersEnd + 4 + length)
+            return;
+        if (request.startsWith("POST /seen")) {
+            const QByteArray body = request.mid(headersEnd + 4, length);
+            const qsizetype split = body.indexOf('\n');
+            m_seen.push_back({Clock::now(), body.left(split).toStdString(), body.mid(split + 1).toStdString()});
+            socket.write("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
+        } else {
+            // Every other request of the page's gets the page; the browser asks for little else.
+            socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: "
+                         "close\r\nContent-Length: "
+                + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+        }
+        socket.disconnectFromHost();
+    }
+
     QByteArray m_page;
     QTcpServer m_server;
+    std::vector<Seen> m_seen;
 };
 
 // A program of the system showing a long page or document in front, as long as it lives.
@@ -733,6 +801,8 @@ void holdAgainstTheTarget(benchmark::State& state)
         return;
     }
     std::unique_ptr<test::TargetField> page;
+    // A browser's page is served on loopback, and tells what it was given.
+    std::unique_ptr<LoopbackPage> served;
     ProgramInFront program;
     switch (target) {
     case HoldTarget::gtkField:
@@ -748,7 +818,9 @@ void holdAgainstTheTarget(benchmark::State& state)
         }
         break;
     default:
-        if (!program.open(target, d.hands)) {
+        if (inBrowser(target))
+            served = std::make_unique<LoopbackPage>(threadPage(target));
+        if (served ? !program.openPage(target, served->address()) : !program.open(target, d.hands)) {
             state.SkipWithError("the program is not installed here, or its window never came up");
             return;
         }
@@ -772,6 +844,7 @@ void holdAgainstTheTarget(benchmark::State& state)
         const int streamsBefore = streams.opened();
         const int listeningBefore = listeningLines(d.app);
         const std::string fieldBefore = field ? field->text() : std::string();
+        const std::size_t seenBefore = served ? served->seen().size() : 0;
         std::optional<Clock::time_point> listeningAt;
         const auto noteListening = [&] {
             if (!listeningAt && listeningLines(d.app) > listeningBefore)
@@ -822,6 +895,21 @@ void holdAgainstTheTarget(benchmark::State& state)
                 std::cerr << "the text never showed in the field, which holds \"" << field->text() << "\"; "
                           << d.app.whatHappened(noticesBefore) << '\n';
         }
+        if (served) {
+            // The text area's text, or the paste a focused link is offered.
+            const bool link = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink;
+            const std::string transcript = "Recording of " + std::to_string(done->audioBytes / 32) + " ms.";
+            std::optional<Clock::time_point> given;
+            if (waitUntil(
+                    [&] {
+                        given = served->given(link ? "paste" : "input", transcript, seenBefore);
+                        return given.has_value();
+                    },
+                    20000))
+                resultToText.push_back(milliseconds(*given - *done->answeredAt));
+            else if (!std::exchange(toldMissing, true))
+                std::cerr << "the page never reported the text; " << d.app.whatHappened(noticesBefore) << '\n';
+        }
         state.SetIterationTime(keyDownToCapture.back() / 1000);
         d.app.settled(60000);
         // Past the double-tap window and the clipboard's restore before the next press.
@@ -834,8 +922,10 @@ void holdAgainstTheTarget(benchmark::State& state)
     state.counters["keydown_listening_p95_ms"] = bench::percentile(keyDownToListening, 0.95);
     state.counters["release_stop_median_ms"] = bench::percentile(releaseToStop, 0.5);
     state.counters["release_stop_p95_ms"] = bench::percentile(releaseToStop, 0.95);
-    if (!resultToText.empty())
+    if (!resultToText.empty()) {
         state.counters["result_text_median_ms"] = bench::percentile(resultToText, 0.5);
+        state.counters["result_text_p95_ms"] = bench::percentile(resultToText, 0.95);
+    }
     // The hold is 0.7 s; an ordinary field records the capture's 0.15 s grace beyond it.
     state.counters["recorded_beyond_hold_median_ms"] = bench::percentile(beyondHold, 0.5);
     state.counters["recorded_beyond_hold_min_ms"] = bench::percentile(beyondHold, 0);
@@ -846,6 +936,121 @@ BENCHMARK(holdAgainstTheTarget)
     ->DenseRange(0, 11)
     ->UseManualTime()
     ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The page's own paste (Ctrl+V on the display's keyboard, the clipboard
+// already holding the text, until the page reports the text given) in a
+// browser with its accessibility on: first before any dictation, as with
+// nothing of ours looking at the page, then in the second after each
+// dictation into it, 0.85 s after its text arrived, as a user pastes, scrolls
+// or types on. Whatever looks at the page after a dictation (the correction
+// watch) shows as the difference.
+void pageOwnPasteAfterDictation(benchmark::State& state)
+{
+    const auto target = static_cast<HoldTarget>(state.range(0));
+    state.SetLabel(label(target));
+    Desk& d = desk();
+    if (!d.failure.empty()) {
+        state.SkipWithError(d.failure.c_str());
+        return;
+    }
+    LoopbackPage served(threadPage(target));
+    ProgramInFront program;
+    if (!program.openPage(target, served.address())) {
+        state.SkipWithError("the browser is not installed here, or its page never came up");
+        return;
+    }
+    const std::string kind
+        = target == HoldTarget::chromiumLink || target == HoldTarget::firefoxLink ? "paste" : "input";
+    std::size_t round = 0;
+    const auto pasteOnce = [&](int limit = 10000) -> std::optional<double> {
+        const std::string pasted = " own paste " + std::to_string(++round);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+        waitUntil([] { return false; }, 50);
+        const std::size_t before = served.seen().size();
+        const Clock::time_point pasting = Clock::now();
+        d.hands.press(KeyCode::leftCtrl);
+        d.hands.tap(KeyCode::v);
+        d.hands.release(KeyCode::leftCtrl);
+        std::optional<Clock::time_point> given;
+        if (!waitUntil(
+                [&] {
+                    given = served.given(kind, pasted, before);
+                    return given.has_value();
+                },
+                limit))
+            return std::nullopt;
+        return milliseconds(*given - pasting);
+    };
+    // A page just shown takes no paste for a while.
+    for (int tried = 0; tried < 10 && !pasteOnce(3000); ++tried) { }
+    std::vector<double> quiet;
+    for (int done = 0; done < 10; ++done) {
+        const auto pasted = pasteOnce();
+        if (!pasted) {
+            state.SkipWithError("the page never reported its own paste");
+            return;
+        }
+        quiet.push_back(*pasted);
+        waitUntil([] { return false; }, 300);
+    }
+    std::vector<double> afterDictation;
+    for (auto _ : state) {
+        const auto earlier = d.app.dictations();
+        const std::optional<std::string> lastBefore
+            = earlier.empty() ? std::nullopt : std::optional<std::string>(earlier.back().id);
+        const std::size_t seenBefore = served.seen().size();
+        d.hands.press(KeyCode::rightAlt);
+        waitUntil([] { return false; }, 700);
+        d.hands.release(KeyCode::rightAlt);
+        std::optional<test::RunningZorvi::Dictation> done;
+        if (!waitUntil(
+                [&] {
+                    const auto all = d.app.dictations();
+                    if (all.empty() || (lastBefore && all.back().id == *lastBefore) || !all.back().answeredAt)
+                        return false;
+                    done = all.back();
+                    return true;
+                },
+                60000)
+            || done->answer != "result") {
+            state.SkipWithError("a dictation did not reach the service");
+            return;
+        }
+        const std::string transcript = "Recording of " + std::to_string(done->audioBytes / 32) + " ms.";
+        std::optional<Clock::time_point> given;
+        if (!waitUntil(
+                [&] {
+                    given = served.given(kind, transcript, seenBefore);
+                    return given.has_value();
+                },
+                20000)) {
+            state.SkipWithError("the page never reported the dictation's text");
+            return;
+        }
+        waitUntil([&] { return Clock::now() - *given >= std::chrono::milliseconds(850); }, 5000);
+        const auto pasted = pasteOnce();
+        if (!pasted) {
+            state.SkipWithError("the page never reported its own paste after a dictation");
+            return;
+        }
+        afterDictation.push_back(*pasted);
+        state.SetIterationTime(*pasted / 1000);
+        d.app.settled(60000);
+        waitUntil([] { return false; }, 900);
+    }
+    state.counters["own_paste_quiet_median_ms"] = bench::percentile(quiet, 0.5);
+    state.counters["own_paste_after_dictation_median_ms"] = bench::percentile(afterDictation, 0.5);
+    state.counters["own_paste_after_dictation_p95_ms"] = bench::percentile(afterDictation, 0.95);
+    state.counters["own_paste_after_dictation_target_median_ms"] = 1.1 * bench::percentile(quiet, 0.5);
+}
+BENCHMARK(pageOwnPasteAfterDictation)
+    ->ArgName("target")
+    ->Arg(static_cast<int>(HoldTarget::chromium))
+    ->Arg(static_cast<int>(HoldTarget::chromiumLink))
+    ->Arg(static_cast<int>(HoldTarget::chromiumSmall))
+    ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 // The site of the page in front, as a dictation's start names it, in Chromium

@@ -556,6 +556,11 @@ void AppDelegate::makeCorrectionWatcher()
     m_watcher->setOnPairs(m_alive.weakly([this](const std::vector<CorrectionPair>& pairs, const std::string& appId) {
         sendLearnedCorrections(pairs, appId);
     }));
+    // The field the inserter just typed into: the watch never searches for it again.
+    m_watcher->setTypedInto([inserter = std::weak_ptr<TextInserter>(m_inserter)] {
+        const auto held = inserter.lock();
+        return held ? held->typedInto() : std::nullopt;
+    });
     record("correctionWatcher");
 }
 

@@ -60,6 +60,8 @@ protected:
                                           : nullptr)
     {
         audio->confirmStopsAtOnce(true);
+        if (watcher)
+            watcher->setTypedInto([this] { return inserter->typedInto(); });
     }
 
     // One second of speech, from the press of the talk key to its release.

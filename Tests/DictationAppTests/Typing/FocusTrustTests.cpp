@@ -4,17 +4,21 @@
 // page target does the same (Targets/PageField.cpp). Nothing such a page
 // keeps focused may refuse a dictation, nor make one that landed elsewhere
 // pass for a miss.
+#include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
+#include "Output/LearningAvailability.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "Platform/X11/ActiveWindow.h"
 #include "TargetField.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -188,6 +192,31 @@ TEST_F(FocusTrust, WhereNoWindowIsMarkedActiveTheOnlyFocusedFieldIsRead)
         else
             EXPECT_TRUE(logged(c.why)) << "the log says why no field was read";
     }
+}
+
+// After a dictation the correction watch asks the field it typed into
+// whether it still has the focus; a page keeps its field marked focused
+// behind another window, and the window in front moving on ends the watch
+// all the same.
+TEST_F(FocusTrust, AnotherWindowInFrontEndsTheCorrectionWatchThoughThePageKeepsItsFieldMarked)
+{
+    TargetField page(Toolkit::page, {"--text", "Please send the"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(pageInFront(page, "field"));
+    ASSERT_EQ(inserter.insert("quick report.", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(page.waitForText("field=Please send the quick report.")) << page.text();
+    InMemoryDefaults defaults;
+    LearningAvailability availability {"learningAvailability", defaults};
+    CorrectionWatcher watcher {availability, [] { return true; }, Diagnostics::silent()};
+    watcher.setTypedInto([&] { return inserter.typedInto(); });
+    // The watch's time never runs out here: only the window in front can end it.
+    watcher.setNow([] { return std::chrono::steady_clock::time_point {}; });
+    watcher.watch("quick report.", {FrontmostApp::application().appId, "", std::nullopt, false});
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }));
+
+    TargetField other(Toolkit::qt, {"--title", "another window"});
+    ASSERT_TRUE(other.frontmost());
+    EXPECT_TRUE(waitUntil([&] { return !watcher.isOpen(); }));
 }
 
 // Some toolkits mark a field's containers focused along with the field, and

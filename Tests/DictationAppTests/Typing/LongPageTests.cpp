@@ -4,18 +4,21 @@
 // keyboard is in must still be found, and a search through such a tree on
 // another thread, or into a page that stopped answering, must not hold up
 // the main thread's own short reads.
+#include "Adapters/Typing/CorrectionWatcher.h"
 #include "Adapters/Typing/DesktopFieldProbe.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/SelectionReader.h"
 #include "Adapters/Typing/TextInserter.h"
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
+#include "Output/LearningAvailability.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
 #include "StoppedProgram.h"
 #include "TargetField.h"
+#include "Twins/InMemoryDefaults.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -89,6 +92,58 @@ TEST_F(LongPage, ALinkHalfwayDownIsTheFocusAndTakesNoText)
     }();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->role(), "link");
+}
+
+// A browser may mark none of its windows active (or answer too late for
+// them): the field found as the only one focused among its windows is
+// confirmed by the next search in one round trip while the display names the
+// same window, as one found in a window marked active is, not searched for
+// again through thousands of objects at each look of a dictation.
+TEST_F(LongPage, AFieldFoundWhereNoWindowIsMarkedActiveIsConfirmedNotSearchedAgain)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs, "--no-active-window", "--text", "Hello"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+    const auto search = [] {
+        const AtSpi::Call call(walkPatience);
+        return AccessibleElement::focusedInActiveWindow();
+    };
+    const auto first = search();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->value(), "Hello");
+
+    const std::uint64_t before = AccessibleCalls::sent();
+    const auto again = search();
+    EXPECT_EQ(again, first);
+    EXPECT_LT(AccessibleCalls::sent() - before, 20u) << "the page was searched again";
+}
+
+// After a dictation the correction watch reads the field the text was typed
+// into, once a second: through the element the insertion found, never by a
+// new search of the page, which a browser that marks none of its windows
+// active has walked whole, thousands of calls that keep it busy while the
+// user pastes, scrolls or types.
+TEST_F(LongPage, TheCorrectionWatchReadsItsFieldWithoutWalkingThePage)
+{
+    TargetField page(Toolkit::page, {"--paragraphs", paragraphs, "--no-active-window", "--text", "Hello"});
+    ASSERT_TRUE(page.focusedAsItSays());
+    ASSERT_TRUE(inFront(page, "field"));
+    ASSERT_EQ(inserter.insert("world.", InsertMode::paste), InsertOutcome::inserted);
+    ASSERT_TRUE(waitUntil([&] { return page.text().ends_with("world."); })) << page.text();
+    ASSERT_TRUE(inserter.typedInto());
+
+    InMemoryDefaults defaults;
+    LearningAvailability availability {"learningAvailability", defaults};
+    CorrectionWatcher watcher {availability, [] { return true; }, Diagnostics::silent()};
+    watcher.setTypedInto([&] { return inserter.typedInto(); });
+    const std::uint64_t before = AccessibleCalls::sentInProcess();
+    watcher.watch("world.", {FrontmostApp::application().appId, "", std::nullopt, false});
+    ASSERT_TRUE(waitUntil([&] { return watcher.isOpen(); }, 20000));
+    EXPECT_EQ(watcher.lastRead(), "Hello world.");
+    // Two ticks more, at most a few calls each.
+    waitUntil([] { return false; }, static_cast<int>((2 * CorrectionWatcher::tickInterval).count()));
+    EXPECT_TRUE(watcher.isOpen());
+    EXPECT_LT(AccessibleCalls::sentInProcess() - before, 100u) << "the watch searched the page's tree";
 }
 
 // The context queue searches the long page while it stopped answering (a

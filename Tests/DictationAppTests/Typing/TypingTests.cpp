@@ -1001,6 +1001,12 @@ protected:
         return element && element->setSelectedRange({16, 5}) && element->replaceSelection("quarterly");
     }
 
+    void SetUp() override
+    {
+        // The field in front stands for the one a dictation typed into.
+        watcher.setTypedInto([] { return LearningProbe::focusedElement(); });
+    }
+
     TargetField field {Toolkit::qt, {"--text", "please send the quick report today"}};
     InMemoryDefaults defaults;
     LearningAvailability availability {"learningAvailability", defaults};

@@ -28,8 +28,14 @@ void CorrectionWatcher::watch(const std::string& inserted, const AppContext& con
         finish();
     if (!m_isEnabled())
         return;
-    QTimer::singleShot(
-        beginDelay, this, [this, inserted, context, generation] { begin(inserted, context, generation); });
+    // Where the insertion found no field, there is none to watch: a search
+    // now would walk the whole tree that the insertion found none in.
+    auto field = m_typedInto ? m_typedInto() : std::nullopt;
+    if (!field)
+        return;
+    QTimer::singleShot(beginDelay, this, [this, inserted, context, field = std::move(*field), generation] {
+        begin(inserted, context, field, generation);
+    });
 }
 
 void CorrectionWatcher::stopWatching()
@@ -39,7 +45,14 @@ void CorrectionWatcher::stopWatching()
         finish();
 }
 
-void CorrectionWatcher::begin(const std::string& inserted, const AppContext& context, std::int64_t generation)
+CorrectionWatcher::FieldLook CorrectionWatcher::lookAt(const AccessibleElement& field)
+{
+    auto [focused, value] = field.focusAndValue();
+    return {focused, false, focused == false ? std::nullopt : std::move(value), FrontmostApp::application().windowId};
+}
+
+void CorrectionWatcher::begin(
+    const std::string& inserted, const AppContext& context, const AccessibleElement& field, std::int64_t generation)
 {
     if (generation != m_generation)
         return;
@@ -53,34 +66,33 @@ void CorrectionWatcher::begin(const std::string& inserted, const AppContext& con
     const std::string appName = app.name.empty() ? context.appId : app.name;
     m_looks.post<FieldLook>(
         this,
-        [] {
-            FieldLook look;
-            look.focused = LearningProbe::focusedElement();
-            look.secure = look.focused && LearningProbe::isSecure(*look.focused);
-            if (look.focused && !look.secure)
-                look.value = LearningProbe::readValue(*look.focused);
-            return look;
+        [field] {
+            if (LearningProbe::isSecure(field))
+                return FieldLook {.secure = true};
+            return lookAt(field);
         },
-        [this, inserted, context, appName, generation](FieldLook look) {
+        [this, inserted, context, appName, field, generation](FieldLook look) {
             // A newer dictation, or none any more: the look came too late.
             if (generation == m_generation)
-                open(inserted, context, appName, std::move(look));
+                open(inserted, context, appName, field, std::move(look));
         });
 }
 
-void CorrectionWatcher::open(
-    const std::string& inserted, const AppContext& context, const std::string& appName, FieldLook look)
+void CorrectionWatcher::open(const std::string& inserted, const AppContext& context, const std::string& appName,
+    const AccessibleElement& field, FieldLook look)
 {
-    if (!look.focused || look.secure)
+    // The user left the field already.
+    if (look.secure || look.focused == false)
         return;
     // Toolkits expose their fields from the start or never, so one read decides.
     m_availability.record(context.appId, appName, look.value.has_value());
     if (!look.value)
         return;
-    m_element = std::move(look.focused);
+    m_element = field;
     m_inserted = inserted;
     m_latest = std::move(look.value);
     m_appId = context.appId;
+    m_window = std::move(look.window);
     m_startedAt = m_now();
     m_timer.start();
     m_diagnostics.log("correction window began");
@@ -102,14 +114,7 @@ void CorrectionWatcher::tick()
         return;
     const std::int64_t generation = m_generation;
     m_looks.post<FieldLook>(
-        this,
-        [watched = *m_element] {
-            FieldLook look;
-            look.focused = LearningProbe::focusedElement();
-            if (!look.focused || *look.focused == watched)
-                look.value = LearningProbe::readValue(watched);
-            return look;
-        },
+        this, [watched = *m_element] { return lookAt(watched); },
         [this, generation](FieldLook look) {
             m_looking = false;
             if (generation == m_generation && m_element)
@@ -119,8 +124,16 @@ void CorrectionWatcher::tick()
 
 void CorrectionWatcher::ticked(FieldLook look)
 {
-    if (look.focused && *look.focused != *m_element) {
+    // Another field, or another window: a program may keep its field marked
+    // focused while the keyboard is in another of its windows or another program's.
+    if (look.focused == false || (!look.window.empty() && look.window != m_window)) {
         finish();
+        return;
+    }
+    // A field too busy to answer tells nothing: the next tick asks again.
+    if (!look.focused && !look.value) {
+        if (m_now() - m_startedAt >= longest)
+            finish();
         return;
     }
     if (!look.value || Unicode::trimWhitespaceAndNewlines(*look.value).empty()

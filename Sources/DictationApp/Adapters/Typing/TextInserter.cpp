@@ -119,6 +119,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         std::optional<ReadAhead>& readAhead;
         ~Forget() { readAhead.reset(); }
     } forget {m_readAhead};
+    m_typedInto.reset();
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
     // A notice after a miss names the keys of this program, or none: never an earlier one's.
@@ -200,6 +201,8 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // Text that may have arrived still stands before the cursor as far as
     // spacing knows: a space too many harms less than two words glued.
     if (outcome == InsertOutcome::inserted) {
+        // A terminal's screen too, which is read though nothing before its cursor is.
+        m_typedInto = terminal ? std::move(searched) : focused;
         m_lastTyped.typed(place, spaced, std::chrono::system_clock::now());
         m_clipboardAtTyped = {m_clipboard.changeCount(), m_clipboardWrites, m_clipboard.owner()};
     } else
@@ -380,6 +383,7 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
 {
     const LearningProbe::SharedFocus focus;
     const Patience::Bound bound;
+    m_typedInto.reset();
     const auto meantApp = FrontmostApp::takeMeant();
     auto app = FrontmostApp::application();
     m_targetNamed = false;

@@ -115,6 +115,9 @@ public:
     // whether it landed. When it did not, the text stays on the clipboard
     // (a primary-selection paste gives the user's selection back instead).
     bool pasteExactly(const std::string& text, const std::optional<RichPasteForms>& rich);
+    // The element the last insertion typed into, where it found one and the
+    // text counted as inserted: what a watch of the field reads afterwards.
+    const std::optional<AccessibleElement>& typedInto() const { return m_typedInto; }
     // A paste that returned before its target fetched the text is still watched.
     bool watchingFetch() const { return m_fetchWatch.watching(); }
 
@@ -278,6 +281,7 @@ private:
     // The desktop named the application of the last insertion.
     bool m_targetNamed {true};
     LastTyped m_lastTyped {};
+    std::optional<AccessibleElement> m_typedInto {};
     FetchWatch m_fetchWatch;
     // The process the paste under way is for.
     std::optional<pid_t> m_pasteTarget {};

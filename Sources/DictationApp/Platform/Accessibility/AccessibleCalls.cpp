@@ -2,6 +2,8 @@
 
 #include <dbus/dbus.h>
 
+#include <atomic>
+
 #include <string>
 #include <unordered_map>
 
@@ -70,6 +72,7 @@ void drain(DBusConnection* bus)
 
 thread_local std::uint64_t unansweredCalls = 0;
 thread_local std::uint64_t sentCalls = 0;
+std::atomic<std::uint64_t> sentByProcess {0};
 
 // The process behind each unique name on one connection's bus, as that bus
 // told it. A bus never gives a unique name to a second connection, so the
@@ -152,6 +155,7 @@ AccessibleCalls::Read AccessibleCalls::send(DBusMessage* message)
     if (message && bus && !m_object.empty()) {
         dbus_connection_send_with_reply(bus, message, &pending, AtSpi::timeoutMs());
         ++sentCalls;
+        sentByProcess.fetch_add(1, std::memory_order_relaxed);
     }
     if (message)
         dbus_message_unref(message);
@@ -257,6 +261,11 @@ void AccessibleCalls::countUnanswered(std::uint64_t calls)
 std::uint64_t AccessibleCalls::sent()
 {
     return sentCalls;
+}
+
+std::uint64_t AccessibleCalls::sentInProcess()
+{
+    return sentByProcess.load(std::memory_order_relaxed);
 }
 
 bool AccessibleCalls::unanswered(Read read) const

@@ -51,6 +51,9 @@ public:
     // How many calls this thread sent over the bus so far: what a search
     // costs the applications it asks, however fast they answer.
     static std::uint64_t sent();
+    // The same, by every thread of this process: what looks made on threads
+    // of their own cost.
+    static std::uint64_t sentInProcess();
     // The call got no answer within its time-out (once waited for).
     bool unanswered(Read read) const;
 

@@ -497,7 +497,7 @@ std::optional<AccessibleElement> AccessibleElement::focusedInActiveWindow(
             const auto window = ActiveWindow::current();
             if (active)
                 *active = window;
-            return window ? Frontmost {true, window->pid} : Frontmost {};
+            return window ? Frontmost {true, window->pid, window->windowId} : Frontmost {};
         },
         true, next, remembered, Keyboard::only, miss);
 }
@@ -731,7 +731,13 @@ AccessibleElement::Description describedBy(
 // is the one takes one round trip where a search takes several.
 struct FocusHint {
     AccessibleAddress element;
-    AccessibleAddress window;
+    // The window marked active it was found in; none where the application
+    // marks none (a browser, or one too busy to answer for its windows).
+    std::optional<AccessibleAddress> window;
+    // Then the display's window that had the keyboard as it was found the
+    // one field focused among the application's windows: the hint holds only
+    // while that window has it.
+    std::uint64_t displayWindow {0};
     // Whether a caller that reads the text next read it the last time the
     // element was found: then the next such search asks for the text along
     // with the check, a round trip fewer before a dictation starts.
@@ -827,21 +833,26 @@ public:
     explicit HintCheck(const FocusHint& hint)
         : m_object(hint.element)
         , m_element(hint.element)
-        , m_window(hint.window)
+        , m_window(hint.window ? std::make_unique<AccessibleCalls>(*hint.window) : nullptr)
         , m_described(askDescription(m_element))
         , m_characters(m_element.property(textInterface, "CharacterCount"))
-        , m_windowStates(m_window.method(accessibleInterface, "GetState"))
+        , m_windowStates(m_window ? std::optional(m_window->method(accessibleInterface, "GetState")) : std::nullopt)
     { }
 
     // The element's description when the hint holds.
     std::optional<AccessibleElement::Description> answer()
     {
         m_element.wait();
-        m_window.wait();
+        if (m_window)
+            m_window->wait();
         const auto focused = m_element.states(m_described.states);
-        const auto active = m_window.states(m_windowStates);
-        if (!focused || !active || !hasState(*focused, ATSPI_STATE_FOCUSED) || !hasState(*active, ATSPI_STATE_ACTIVE))
+        if (!focused || !hasState(*focused, ATSPI_STATE_FOCUSED))
             return std::nullopt;
+        if (m_window) {
+            const auto active = m_window->states(*m_windowStates);
+            if (!active || !hasState(*active, ATSPI_STATE_ACTIVE))
+                return std::nullopt;
+        }
         // An element that holds no text is searched for again: the field
         // the keys go to may have come beside it since (a document opened
         // behind a tab that stays marked focused), and a document may be
@@ -855,19 +866,21 @@ public:
 private:
     AccessibleAddress m_object;
     AccessibleCalls m_element;
-    AccessibleCalls m_window;
+    std::unique_ptr<AccessibleCalls> m_window;
     DescriptionReads m_described;
     AccessibleCalls::Read m_characters;
-    AccessibleCalls::Read m_windowStates;
+    std::optional<AccessibleCalls::Read> m_windowStates;
 };
 
 // Remembers what a search found in the process, or forgets the hint when it
-// found no field in an active window.
-void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window)
+// found no field with the keyboard: in a window marked active, or where none
+// is, in the display's window `displayWindow`.
+void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window,
+    std::uint64_t displayWindow)
 {
     const std::lock_guard lock(keptLock());
     auto& hints = focusHints();
-    if (!found || !window) {
+    if (!found || (!window && displayWindow == 0)) {
         forgetHintKept(pid);
         return;
     }
@@ -876,7 +889,7 @@ void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const st
     const bool textRead = kept != hints.end() && kept->second.element == *found && kept->second.textRead;
     if (hints.size() >= knownProcessesKept)
         hints.clear();
-    hints[pid] = FocusHint {*found, *window, textRead};
+    hints[pid] = FocusHint {*found, window, window ? 0 : displayWindow, textRead};
     lastHintProcess() = pid;
 }
 
@@ -977,7 +990,10 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
         return element;
     };
     if (pid && remembered == Remembered::confirm) {
-        if (const auto hint = hintOf(*pid)) {
+        // A hint found in no window marked active holds only while the
+        // display names the window it was found in.
+        const auto hint = hintOf(*pid);
+        if (hint && (hint->displayWindow == 0 || hint->displayWindow == frontmost.window)) {
             std::optional<Description> described;
             std::unique_ptr<TextQuestion> text;
             if (early && early->pid == *pid) {
@@ -1011,7 +1027,8 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     // the inactive ones of this one may keep a focus of their own.
     const auto ended = [&](FocusAmong& among) -> std::optional<AccessibleElement> {
         if (pid)
-            keepHint(*pid, among.editable ? among.element : std::nullopt, among.activeWindow);
+            keepHint(*pid, among.editable && among.withKeyboard ? among.element : std::nullopt, among.activeWindow,
+                frontmost.window);
         if (among.withKeyboard)
             miss = Miss::none;
         else if (!among.anyActive)
@@ -1236,6 +1253,19 @@ std::optional<std::string> AccessibleElement::value() const
     if (!text)
         return std::nullopt;
     return std::move(text->text);
+}
+
+AccessibleElement::FocusAndValue AccessibleElement::focusAndValue() const
+{
+    AccessibleCalls calls(m_object);
+    const auto states = calls.method(accessibleInterface, "GetState");
+    auto text = snapshot(calls);
+    FocusAndValue look;
+    if (const auto answered = calls.states(states))
+        look.focused = hasState(*answered, ATSPI_STATE_FOCUSED);
+    if (text)
+        look.value = std::move(text->text);
+    return look;
 }
 
 std::optional<std::int64_t> AccessibleElement::characterCount() const

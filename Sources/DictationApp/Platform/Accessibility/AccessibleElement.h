@@ -5,6 +5,7 @@
 #include "Support/Rect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,6 +121,14 @@ public:
 
     // The whole text, for an element with a text interface.
     std::optional<std::string> value() const;
+    // The whole text with whether the element is still marked focused, in one
+    // round trip: a look at a field already found, which asks nothing else.
+    struct FocusAndValue {
+        // None when the states were not answered.
+        std::optional<bool> focused {};
+        std::optional<std::string> value {};
+    };
+    FocusAndValue focusAndValue() const;
     std::optional<std::int64_t> characterCount() const;
     // The first selection, or the caret as an empty range.
     std::optional<TextRange> selectedRange() const;
@@ -153,6 +162,8 @@ private:
     struct Frontmost {
         bool named {false};
         std::optional<pid_t> pid {};
+        // The display's id of that window; 0 when it names none.
+        std::uint64_t window {0};
     };
     // Whether an element found only where the keys do not go is given.
     enum class Keyboard { only, anywhere };
