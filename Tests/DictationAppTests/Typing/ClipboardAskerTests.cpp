@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <signal.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvi::test {
@@ -62,11 +64,13 @@ private:
 };
 
 // Another program reading the clipboard again and again, as a clipboard
-// manager does; ended by its PID when the value goes.
+// manager does; ended when the value goes, with the reader it started last
+// (the group named by its PID), so that no read of it reaches a later test.
 class ClipboardReader {
 public:
     ClipboardReader()
     {
+        m_process.setChildProcessModifier([] { setpgid(0, 0); });
         m_process.start(QStringLiteral("sh"),
             {QStringLiteral("-c"),
                 QStringLiteral("while :; do xclip -o -selection clipboard >/dev/null 2>&1; sleep 0.05; done")});
@@ -74,7 +78,8 @@ public:
     }
     ~ClipboardReader()
     {
-        m_process.kill();
+        if (const auto group = static_cast<pid_t>(m_process.processId()); group > 0)
+            ::kill(-group, SIGKILL);
         m_process.waitForFinished(5000);
     }
     ClipboardReader(const ClipboardReader&) = delete;
