@@ -183,6 +183,26 @@ TEST(ClipboardAskerLate, ATargetSlowToAskOnceGetsTheNextTexts)
     EXPECT_EQ(target.dropped(), 1);
 }
 
+// A target seen asking at each new owner, busy at a later one and asking
+// well after the first moment, is waited for and gets every text.
+TEST(ClipboardAskerLate, ATargetSeenAskingThatAsksLateLaterGetsEveryText)
+{
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    const OtherClient::Copy users("the user's own copy");
+    OwnerWatchingTarget target({QStringLiteral("--asks-forms"), QStringLiteral("--later-asks-late"),
+        QString::number(4 * Clipboard::formsAskedLimit.count())});
+    ASSERT_TRUE(target.frontmost());
+    for (const std::string text : {"first words", "second words", "third words"}) {
+        const std::size_t before = target.pasted().size();
+        EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted) << text;
+        ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == before + 1; })) << text;
+        EXPECT_NE(target.pasted().back().find(text), std::string::npos) << target.pasted().back();
+    }
+    EXPECT_EQ(target.dropped(), 0);
+}
+
 // A target that asks for one form after another, the last well after the
 // restore's first moment, gets the dictation at each; the user's clipboard
 // comes back once it stopped asking.

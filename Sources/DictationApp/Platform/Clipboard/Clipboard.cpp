@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zorvi {
 
 namespace {
@@ -84,7 +86,7 @@ Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Unseen un
         if (asked())
             loop.quit();
     });
-    deadline.start(limit);
+    deadline.start(asking.seen ? std::max(limit, seenAskingLimit) : limit);
     loop.exec();
     // One that asked once is awaited from then on, though it may be late at
     // a loaded moment; one busy at its first waits is not struck off for it.

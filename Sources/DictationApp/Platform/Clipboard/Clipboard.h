@@ -30,6 +30,10 @@ public:
     // How long `awaitFormsAsked` waits for a program that asks at each new
     // owner: such a program asks within milliseconds.
     static constexpr std::chrono::milliseconds formsAskedLimit {100};
+    // How long a program seen asking before is waited for: it asks at each
+    // new owner, late only while it or the machine is busy, and the wait ends
+    // as it asks.
+    static constexpr std::chrono::milliseconds seenAskingLimit {2000};
     // How many waits a program never seen asking is given.
     static constexpr int unansweredWaits {3};
     // How long a wait that cannot see the target ask waits for the compositor
@@ -70,7 +74,7 @@ public:
     // which anything may have happened meanwhile (the keyboard moved). Some programs
     // (terminals) ask at each new owner and drop a paste key that comes
     // before the answer. A program seen asking once is waited for from then
-    // on; one not seen asking at its first `unansweredWaits` waits is not
+    // on, for `seenAskingLimit` at least; one not seen asking at its first `unansweredWaits` waits is not
     // waited for again, so that fields which never ask lose little time, while
     // a terminal busy at its first paste is not struck off for it. Nor is one
     // that cannot be told apart waited for. Where the clipboard cannot see a
