@@ -11,9 +11,10 @@ namespace zorvi::test {
 // and tear-down and the program's end.
 namespace HangWatch {
 
-// Generous: the longest desktop test takes a few minutes under the sanitizers
-// on two busy cores, and CTest allows a whole program 600 to 1,800 s.
-inline constexpr std::chrono::seconds limit {300};
+// Generous: the longest desktop test took 73 s on two busy cores without the
+// sanitizers, which slow it a few times over; CTest allows a whole program
+// 600 to 1,800 s.
+inline constexpr std::chrono::seconds limit {420};
 
 // Installs the watch as a GoogleTest listener; call after initialising
 // GoogleTest. ZORVI_TEST_HANG_SECONDS, where set, stands for `limit` (the
