@@ -128,8 +128,10 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
         presser.pressReturn({});
         EXPECT_TRUE(waitUntil([&] { return field.returns() == returns + 1; }));
     }
-    // The last layout lacks V: its spare key goes back once the strokes are over.
-    EXPECT_TRUE(keys.injector().holdsSpareKeys());
+    // The last layout lacks V: a spare key stood for it at the paste, and goes
+    // back once the strokes are over (on a loaded machine, maybe before the
+    // field showed the text).
+    EXPECT_TRUE(keys.spareKeysAtLastPaste());
     EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }));
     EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 }
