@@ -39,8 +39,9 @@ TEST(HangWatch, AHungTestEndsItsProgramByItsNameWithTheStacksOfItsThreads)
     // Both waiting threads and the watch's own: gdb names each thread's
     // functions, each thread's own trace at least tells its place.
     EXPECT_GE(occurrences(output, "\nThread "), 3u) << output;
-    if (output.find("no stacks from gdb") == std::string::npos)
+    if (output.find("no stacks from gdb") == std::string::npos) {
         EXPECT_EQ(occurrences(output, "in waitForever("), 2u) << output;
+    }
 }
 
 } // namespace
