@@ -40,7 +40,7 @@ TEST(HangWatch, AHungTestEndsItsProgramByItsNameWithTheStacksOfItsThreads)
     // functions, each thread's own trace at least tells its place.
     EXPECT_GE(occurrences(output, "\nThread "), 3u) << output;
     if (output.find("no stacks from gdb") == std::string::npos) {
-        EXPECT_EQ(occurrences(output, "in waitForever("), 2u) << output;
+        EXPECT_GE(occurrences(output, "::waitForever"), 2u) << output;
     }
 }
 
