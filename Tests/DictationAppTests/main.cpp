@@ -1,3 +1,4 @@
+#include "AppTestSupport/HangWatch.h"
 #include "QtSupport/ScrollAreaAccessible.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zorvi::app::ScrollAreaAccessible::install();
     testing::InitGoogleMock(&argc, argv);
+    zorvi::test::HangWatch::install();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "AppTestSupport/HangWatch.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
+    zorvi::test::HangWatch::install();
     return RUN_ALL_TESTS();
 }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvi::test {
@@ -63,11 +65,13 @@ private:
 };
 
 // Another program reading the clipboard again and again, as a clipboard
-// manager does; ended by its PID when the value goes.
+// manager does; ended when the value goes, with the reader it started last
+// (the group named by its PID), so that no read of it reaches a later test.
 class ClipboardReader {
 public:
     ClipboardReader()
     {
+        m_process.setChildProcessModifier([] { setpgid(0, 0); });
         m_process.start(QStringLiteral("sh"),
             {QStringLiteral("-c"),
                 QStringLiteral("while :; do xclip -o -selection clipboard >/dev/null 2>&1; sleep 0.05; done")});
@@ -75,7 +79,8 @@ public:
     }
     ~ClipboardReader()
     {
-        m_process.kill();
+        if (const auto group = static_cast<pid_t>(m_process.processId()); group > 0)
+            ::kill(-group, SIGKILL);
         m_process.waitForFinished(5000);
     }
     ClipboardReader(const ClipboardReader&) = delete;
@@ -200,6 +205,25 @@ TEST(ClipboardAskerWaits, ATargetThatNeverAsksIsWaitedForAtItsFirstPasteOnly)
         ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == before + 1; })) << text;
     }
     EXPECT_EQ(waits, 1);
+}
+
+// A target seen asking at each new owner, busy at a later one and asking
+// well after the first moment, is waited for and gets every text.
+TEST(ClipboardAskerLate, ATargetSeenAskingThatAsksLateLaterGetsEveryText)
+{
+    SystemClipboard clipboard;
+    CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    const OtherClient::Copy users("the user's own copy");
+    OwnerWatchingTarget target({QStringLiteral("--asks-forms"), QStringLiteral("--later-asks-late"),
+        QString::number(4 * Clipboard::formsAskedLimit.count())});
+    ASSERT_TRUE(target.frontmost());
+    for (const std::string text : {"first words", "second words", "third words"}) {
+        const std::size_t before = target.pasted().size();
+        EXPECT_EQ(inserter.insert(text, InsertMode::paste), InsertOutcome::inserted) << text;
+        ASSERT_TRUE(waitUntil([&] { return target.pasted().size() == before + 1; })) << text;
+        EXPECT_NE(target.pasted().back().find(text), std::string::npos) << target.pasted().back();
+    }
     EXPECT_EQ(target.dropped(), 0);
 }
 

@@ -30,6 +30,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,8 +128,10 @@ TEST_P(TypingInto, DictationReturnAndBackspaceLandUnderEveryLayout)
         presser.pressReturn({});
         EXPECT_TRUE(waitUntil([&] { return field.returns() == returns + 1; }));
     }
-    // The last layout lacks V: its spare key goes back once the strokes are over.
-    EXPECT_TRUE(keys.injector().holdsSpareKeys());
+    // The last layout lacks V: a spare key stood for it at the paste, and goes
+    // back once the strokes are over (on a loaded machine, maybe before the
+    // field showed the text).
+    EXPECT_TRUE(keys.spareKeysAtLastPaste());
     EXPECT_TRUE(waitUntil([&] { return !keys.injector().holdsSpareKeys(); }));
     EXPECT_EQ(OtherClient::awaitClipboard("the user's own copy"), "the user's own copy");
 }
@@ -743,6 +746,9 @@ TEST_F(Typing, TheFieldFocusedNowIsReadAfterTheFocusMovesWithinAndBetweenApplica
     EXPECT_EQ(atInsertion(), "other") << "right after the switch to the other application";
 }
 
+// Each request is told once, as it arrives. Only the reader's own are
+// counted for it: a reader that a test before this one ended may have asked
+// just before it went, and the request still comes.
 TEST_F(Typing, TheClipboardTellsOfARequestForItsDataAsItArrives)
 {
     int signalled = 0;
@@ -750,9 +756,17 @@ TEST_F(Typing, TheClipboardTellsOfARequestForItsDataAsItArrives)
     clipboard.write(ClipboardItem {ClipboardFormat {QStringLiteral("text/plain"), QByteArray("asked for")}});
     const auto before = clipboard.dataRequests();
 
-    EXPECT_EQ(OtherClient::readClipboard(), "asked for");
-    EXPECT_EQ(clipboard.dataRequests() - before, 1);
-    EXPECT_EQ(signalled, 1);
+    QProcess reader;
+    reader.start(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("UTF8_STRING")});
+    ASSERT_TRUE(reader.waitForStarted());
+    const auto pid = static_cast<pid_t>(reader.processId());
+    ASSERT_TRUE(clipboard.tellsAsker(pid));
+    ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(reader.readAllStandardOutput().toStdString(), "asked for");
+    EXPECT_EQ(clipboard.toldRequestsFrom(pid), 1);
+    EXPECT_EQ(signalled, clipboard.dataRequests() - before);
 }
 
 TEST_F(Typing, OnlyTheNewestPasteRestoresAndAUserCopyInBetweenIsKept)

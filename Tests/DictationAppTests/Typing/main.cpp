@@ -1,3 +1,5 @@
+#include "AppTestSupport/HangWatch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,5 +21,6 @@ int main(int argc, char** argv)
     entry.close();
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);
+    zorvi::test::HangWatch::install();
     return RUN_ALL_TESTS();
 }

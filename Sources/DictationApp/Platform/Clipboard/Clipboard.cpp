@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace zorvi {
@@ -97,7 +98,7 @@ Clipboard::Waited Clipboard::awaitFormsAsked(std::optional<pid_t> pid, Target ta
         if (asked())
             loop.quit();
     });
-    deadline.start(limit);
+    deadline.start(asking.seen ? std::max(limit, seenAskingLimit) : limit);
     loop.exec();
     // One that asked once is awaited from then on, though it may be late at
     // a loaded moment; one busy at its first waits is not struck off for it.

@@ -30,6 +30,10 @@ public:
     // How long `awaitFormsAsked` waits for a program that asks at each new
     // owner: such a program asks within milliseconds.
     static constexpr std::chrono::milliseconds formsAskedLimit {100};
+    // How long a program seen asking before is waited for: it asks at each
+    // new owner, late only while it or the machine is busy, and the wait ends
+    // as it asks.
+    static constexpr std::chrono::milliseconds seenAskingLimit {2000};
     // How many waits a program never seen asking is given: one that pastes
     // with a terminal's keys, or one seen asking only after a paste key it
     // then dropped, as a busy one does, gets several; any other one.
@@ -72,7 +76,7 @@ public:
     // which anything may have happened meanwhile (the keyboard moved). Some
     // programs (terminals) ask at each new owner and drop a paste key that
     // comes before the answer. A program seen asking once is waited for from
-    // then on. One never seen asking is waited for at its first paste only
+    // then on, for `seenAskingLimit` at least. One never seen asking is waited for at its first paste only
     // (Qt, GTK and Tk fields ask as they paste, which does not count), unless
     // it pastes with a terminal's keys (`target`) or asked only after a paste
     // key that it then did not fetch for: then at its first `unansweredWaits`

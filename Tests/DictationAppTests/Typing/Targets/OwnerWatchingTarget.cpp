@@ -7,6 +7,7 @@
 //   --never-pastes takes Ctrl+V as another command and fetches nothing;
 //   --first-asks-late MS  asks the first new owner only MS milliseconds
 //                  after its notice, as a program busy at that moment;
+//   --later-asks-late MS  asks every later new owner MS milliseconds late;
 //   --fetches-again N     after a paste, fetches the text N times more, each
 //                  200 ms after the last answer, as a program that asks for
 //                  one form after another.
@@ -78,12 +79,15 @@ int main(int argc, char** argv)
     bool asksForms = false;
     bool neverPastes = false;
     long firstAskDelay = 0;
+    long laterAskDelay = 0;
     int fetchesAgain = 0;
     for (int index = 1; index < argc; ++index) {
         asksForms = asksForms || std::strcmp(argv[index], "--asks-forms") == 0;
         neverPastes = neverPastes || std::strcmp(argv[index], "--never-pastes") == 0;
         if (std::strcmp(argv[index], "--first-asks-late") == 0 && index + 1 < argc)
             firstAskDelay = std::strtol(argv[++index], nullptr, 10);
+        if (std::strcmp(argv[index], "--later-asks-late") == 0 && index + 1 < argc)
+            laterAskDelay = std::strtol(argv[++index], nullptr, 10);
         if (std::strcmp(argv[index], "--fetches-again") == 0 && index + 1 < argc)
             fetchesAgain = static_cast<int>(std::strtol(argv[++index], nullptr, 10));
     }
@@ -136,8 +140,9 @@ int main(int argc, char** argv)
             const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(&event);
             if (asksForms && notify->selection == clipboard) {
                 canPaste = false;
-                if (notify->owner != None && firstOwner && firstAskDelay > 0) {
-                    due = Clock::now() + std::chrono::milliseconds(firstAskDelay);
+                const long delay = firstOwner ? firstAskDelay : laterAskDelay;
+                if (notify->owner != None && delay > 0) {
+                    due = Clock::now() + std::chrono::milliseconds(delay);
                     dueStamp = notify->selection_timestamp;
                     dueTarget = targets;
                 } else if (notify->owner != None) {
