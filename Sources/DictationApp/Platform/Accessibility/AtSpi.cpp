@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
-#include <atspi/atspi.h>
 #include <dbus/dbus.h>
 
 #include <cstdlib>
@@ -23,21 +22,6 @@ std::recursive_mutex& sharedLock()
 }
 
 thread_local int currentTimeout = static_cast<int>(defaultTimeout.count());
-
-// Under the shared lock. The toolkit library only finds the bus's address
-// and opens a private connection to it, registered on the bus; nothing of
-// its own runs on that connection, and no main loop watches it. A bus that
-// was restarted is joined again.
-DBusConnection* joinShared()
-{
-    static DBusConnection* bus = nullptr;
-    if (bus && dbus_connection_get_is_connected(bus))
-        return bus;
-    bus = atspi_get_a11y_bus();
-    if (bus)
-        dbus_connection_set_exit_on_disconnect(bus, FALSE);
-    return bus;
-}
 
 // Where the bus is, as the toolkit library finds it: named in the
 // environment, else told by the session's bus launcher.
@@ -57,28 +41,10 @@ std::optional<std::string> busAddress()
     return address.toStdString();
 }
 
-// This thread's own connection, if it has one.
-thread_local DBusConnection* ownBus = nullptr;
-// Inside an `OwnConnection` scope of this thread.
-thread_local bool ownScope = false;
-
-void closeOwn()
+// A connection of ours alone, opened and registered on the bus with calls
+// that each wait one short time-out at most; none when the bus is out of reach.
+DBusConnection* openPrivately()
 {
-    if (!ownBus)
-        return;
-    dbus_connection_close(ownBus);
-    dbus_connection_unref(ownBus);
-    ownBus = nullptr;
-}
-
-// This thread's own connection, opened and registered on the bus with calls
-// that each wait one short time-out at most.
-DBusConnection* joinOwn()
-{
-    DBusConnection*& bus = ownBus;
-    if (bus && dbus_connection_get_is_connected(bus))
-        return bus;
-    closeOwn();
     const auto address = busAddress();
     if (!address)
         return nullptr;
@@ -104,7 +70,44 @@ DBusConnection* joinOwn()
         return nullptr;
     }
     dbus_message_unref(welcome);
-    bus = opened;
+    return opened;
+}
+
+void closeBus(DBusConnection*& bus)
+{
+    if (!bus)
+        return;
+    dbus_connection_close(bus);
+    dbus_connection_unref(bus);
+    bus = nullptr;
+}
+
+// This thread's own connection, if it has one.
+thread_local DBusConnection* ownBus = nullptr;
+// Inside an `OwnConnection` scope of this thread.
+thread_local bool ownScope = false;
+
+DBusConnection* joinOwn()
+{
+    if (ownBus && dbus_connection_get_is_connected(ownBus))
+        return ownBus;
+    closeBus(ownBus);
+    ownBus = openPrivately();
+    return ownBus;
+}
+
+// Under the shared lock. Not the toolkit library's connection, though it
+// opens one to the same bus: a program that also uses its object model
+// (atspi_init) has that connection's messages dispatched, with the library's
+// caches, by the default GLib main context on the main thread, beside the
+// thread that holds the lock. A bus that was restarted is joined again.
+DBusConnection* joinShared()
+{
+    static DBusConnection* bus = nullptr;
+    if (bus && dbus_connection_get_is_connected(bus))
+        return bus;
+    closeBus(bus);
+    bus = openPrivately();
     return bus;
 }
 
@@ -121,7 +124,7 @@ OwnConnection::~OwnConnection()
     if (!m_outermost)
         return;
     ownScope = false;
-    closeOwn();
+    closeBus(ownBus);
 }
 
 Lock::Lock()
