@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -508,6 +509,21 @@ private:
     std::vector<std::string> m_seen {};
 };
 
+// The name of the program's application on the accessibility bus, once it
+// joined; empty if it never does.
+std::string busNameOf(qint64 pid)
+{
+    std::string name;
+    waitUntil([&] {
+        for (const BusApplication& app : BusApplication::listed()) {
+            if (app.pid == pid)
+                name = app.address.busName;
+        }
+        return !name.empty();
+    });
+    return name;
+}
+
 // A program stopped on the bus (a hung one) beside the one in front costs a
 // dictation one call's time-out, though each look at the application in
 // front asks every program: asked as the dictation begins, it is not asked
@@ -518,14 +534,8 @@ TEST_F(MutterTerminal, AsksAStoppedProgramOnTheBusOnceADictation)
         QStringLiteral("zorvi-hung-screen")});
     ASSERT_TRUE(hung.focused());
     const auto hungPid = static_cast<pid_t>(hung.pid());
-    std::string hungName;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const BusApplication& app : BusApplication::listed()) {
-            if (app.pid == hungPid)
-                hungName = app.address.busName;
-        }
-        return !hungName.empty();
-    })) << "the program never joined the accessibility bus";
+    const std::string hungName = busNameOf(hungPid);
+    ASSERT_FALSE(hungName.empty()) << "the program never joined the accessibility bus";
     TerminalTarget screen(
         {QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"), QStringLiteral("konsole")});
     ASSERT_TRUE(screen.focused());
@@ -548,6 +558,69 @@ TEST_F(MutterTerminal, AsksAStoppedProgramOnTheBusOnceADictation)
         EXPECT_EQ(calls.calls() - before, 1) << calls.told();
     }
     EXPECT_TRUE(screen.waitForText("Recording of 3180 ms. Recording of 3181 ms.")) << screen.text();
+}
+
+// A target busy for a moment is waited for, though the search for its field
+// asks every application, while a program stopped beside it is still asked
+// once a dictation. The target is busy just after the look at the
+// application in front named it (a long task begun then), or too busy to
+// answer that look as the dictation began. Its field is read either way, so
+// the dictation is spaced after what the field holds.
+TEST_F(MutterTerminal, ReadsTheFieldOfATargetBusyForAMomentBesideAStoppedProgram)
+{
+    const struct {
+        const char* name;
+        // The dictation begins, and the target is busy for a moment.
+        std::function<bool(TargetField&)> begins;
+        // The inserter's looks again for a target nobody named as the
+        // dictation began ask every program again.
+        bool stoppedAskedOnce;
+    } moments[] = {
+        {"after the look",
+            [](TargetField& target) {
+                return !FrontmostApp().current().appId.empty() && target.busyAfterWindowStates(600);
+            },
+            true},
+        {"as the dictation begins",
+            [](TargetField& target) {
+                StoppedProgram stopped(target.pid());
+                const bool untold = FrontmostApp().current().appId.empty();
+                settle(100);
+                return stopped.stopped() && untold;
+            },
+            false},
+    };
+    TerminalTarget hung({QStringLiteral("--role"), QStringLiteral("plain"), QStringLiteral("--name"),
+        QStringLiteral("zorvi-hung-screen")});
+    ASSERT_TRUE(hung.focused());
+    const std::string hungName = busNameOf(hung.pid());
+    ASSERT_FALSE(hungName.empty()) << "the program never joined the accessibility bus";
+    CallsOnTheBus calls(hungName);
+    ASSERT_TRUE(calls.listening()) << "dbus-monitor did not start";
+    const StoppedProgram stopped(hung.pid());
+    ASSERT_TRUE(stopped.stopped());
+
+    for (const auto& [name, begins, stoppedAskedOnce] : moments) {
+        SCOPED_TRACE(name);
+        const auto target
+            = field({TargetField::Toolkit::gtk, false}, {QStringLiteral("--text"), QStringLiteral("Hello.")});
+        ASSERT_TRUE(target->focusedAsItSays());
+        ASSERT_TRUE(waitUntil([] { return !FrontmostApp().current().appId.empty(); }))
+            << "the desktop never named the field's application";
+        TextInserter inserter(session->clipboard(), *session->keys());
+        // The looks of one turn of our event loop share one answer.
+        QCoreApplication::processEvents();
+        const int before = calls.calls();
+        ASSERT_TRUE(begins(*target));
+        // The text comes on a later turn of the event loop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inserter.insert("Recording of 3182 ms.", InsertMode::paste), InsertOutcome::inserted);
+        if (stoppedAskedOnce) {
+            EXPECT_EQ(calls.calls() - before, 1) << calls.told();
+        }
+        EXPECT_TRUE(waitUntil([&] { return target->text().ends_with("Recording of 3182 ms."); })) << target->text();
+        EXPECT_EQ(target->text(), "Hello. Recording of 3182 ms.");
+    }
 }
 
 // A proxy of the accessibility bus, as a sandbox puts between its program

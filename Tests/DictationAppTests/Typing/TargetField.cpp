@@ -175,10 +175,20 @@ bool TargetField::slowStates(int count, int ms)
     return slowDown("slow-states", count, ms);
 }
 
+bool TargetField::busyAfterWindowStates(int ms)
+{
+    return told("busy-after-window-states " + std::to_string(ms));
+}
+
 bool TargetField::slowDown(const std::string& command, int count, int ms)
 {
+    return told(command + " " + std::to_string(count) + " " + std::to_string(ms));
+}
+
+bool TargetField::told(const std::string& command)
+{
     m_slow = false;
-    m_process.write(QByteArray::fromStdString(command + " " + std::to_string(count) + " " + std::to_string(ms) + "\n"));
+    m_process.write(QByteArray::fromStdString(command + "\n"));
     return waitUntil([&] { return m_slow; });
 }
 

@@ -56,6 +56,10 @@ public:
     // The same for the next `count` reads of its states, which the search
     // for the focused field asks. Qt and GTK 3.
     bool slowStates(int count, int ms);
+    // Makes it busy for `ms` milliseconds once it answered the next read of
+    // its window's states, which a look at the application in front asks, as
+    // a program that starts a long task just then. GTK 3.
+    bool busyAfterWindowStates(int ms);
     // Waits until the field holds `expected`.
     bool waitForText(const std::string& expected, int timeoutMs = 60000);
     // The field's text as last reported (its initial text until it changes).
@@ -94,6 +98,8 @@ public:
 private:
     void readReports();
     bool slowDown(const std::string& command, int count, int ms);
+    // Writes a command on its input and waits until it says it took it.
+    bool told(const std::string& command);
 
     QProcess m_process {};
     bool m_focused {false};

@@ -461,7 +461,8 @@ std::vector<AccessibleAddress> applications(std::optional<pid_t> pid)
             continue;
         // Of every process, one silent earlier in this dictation is left out
         // as one that holds no focus: it had its call's time-out, and a try
-        // again for a busy target would wait on it each time.
+        // again for a busy target would wait on it each time. The target
+        // itself, found in front by the last look, is never left out.
         if (!pid && SilentApplications::noted(app.address.busName))
             continue;
         matching.push_back(std::move(app.address));

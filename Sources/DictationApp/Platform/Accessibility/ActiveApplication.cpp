@@ -96,8 +96,10 @@ ActiveApplication::Look ActiveApplication::look()
             continue;
         // Two applications' windows both marked active: one of them keeps a
         // mark it should have dropped, and nothing tells which.
-        if (found && foundApp != window.app)
+        if (found && foundApp != window.app) {
+            SilentApplications::foundInFront(std::nullopt);
             return Look {std::nullopt, true, {}};
+        }
         if (found)
             continue;
         foundApp = window.app;
@@ -105,6 +107,8 @@ ActiveApplication::Look ActiveApplication::look()
         found = ActiveApplication {roots[window.app]->text(*nameReads[window.app]).value_or(""), apps[window.app].pid,
             window.address, window.calls->text(window.title).value_or("")};
     }
+    // The one found in front is the target, waited for when busy later on.
+    SilentApplications::foundInFront(found ? std::optional(apps[foundApp].address.busName) : std::nullopt);
     Look look {found, false, {}};
     for (std::size_t index = 0; !found && index < apps.size(); ++index) {
         if (answered[index])

@@ -10,6 +10,7 @@ namespace {
 struct Noted {
     std::mutex lock;
     std::set<std::string> names;
+    std::optional<std::string> inFront;
 };
 
 Noted& kept()
@@ -26,6 +27,7 @@ void forget()
     Noted& silent = kept();
     const std::lock_guard guard(silent.lock);
     silent.names.clear();
+    silent.inFront.reset();
 }
 
 void note(const std::string& busName)
@@ -35,11 +37,18 @@ void note(const std::string& busName)
     silent.names.insert(busName);
 }
 
+void foundInFront(std::optional<std::string> busName)
+{
+    Noted& silent = kept();
+    const std::lock_guard guard(silent.lock);
+    silent.inFront = std::move(busName);
+}
+
 bool noted(const std::string& busName)
 {
     Noted& silent = kept();
     const std::lock_guard guard(silent.lock);
-    return silent.names.count(busName) > 0;
+    return silent.names.count(busName) > 0 && silent.inFront != busName;
 }
 
 } // namespace zorvi::SilentApplications

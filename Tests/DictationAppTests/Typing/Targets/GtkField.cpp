@@ -26,7 +26,10 @@
 // MS milliseconds late, as a loaded application does; it says "slow" once
 // they are counted from. A line
 // "slow-states N MS" does the same to the next N reads of its states, which
-// the search for the focused field asks.
+// the search for the focused field asks. A line "busy-after-window-states MS"
+// makes it busy for MS milliseconds once it answered the next read of its
+// window's states (which a look at the application in front asks) and the
+// calls that came with it, as a program that starts a long task just then.
 #include "RtfReader.h"
 
 #include <gdk/gdkx.h>
@@ -37,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +53,7 @@ int slowReads = 0;
 int slowReadMs = 0;
 int slowStates = 0;
 int slowStateMs = 0;
+int busyAfterWindowStates = 0;
 bool pasting = false;
 
 void report(const char* what, const char* text)
@@ -164,13 +169,31 @@ template <int kind> struct Answers {
     }
 };
 
+gboolean stayBusy(gpointer ms)
+{
+    g_usleep(static_cast<gulong>(GPOINTER_TO_INT(ms)) * 1000);
+    return G_SOURCE_REMOVE;
+}
+
+// The window's own answer of its states, which the busy spell follows.
+ReadStates readWindowStates = nullptr;
+
+AtkStateSet* readWindowStatesThenBusy(AtkObject* object)
+{
+    // At idle priority: the calls queued with this one are answered first.
+    if (busyAfterWindowStates > 0)
+        g_idle_add(stayBusy, GINT_TO_POINTER(std::exchange(busyAfterWindowStates, 0)));
+    return readWindowStates(object);
+}
+
 gboolean command(GIOChannel* input, GIOCondition, gpointer)
 {
     gchar* line = nullptr;
     if (g_io_channel_read_line(input, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL)
         return G_SOURCE_REMOVE;
     if (std::sscanf(line, "slow-reads %d %d", &slowReads, &slowReadMs) == 2
-        || std::sscanf(line, "slow-states %d %d", &slowStates, &slowStateMs) == 2)
+        || std::sscanf(line, "slow-states %d %d", &slowStates, &slowStateMs) == 2
+        || std::sscanf(line, "busy-after-window-states %d", &busyAfterWindowStates) == 1)
         report("slow", "");
     g_free(line);
     return G_SOURCE_CONTINUE;
@@ -182,6 +205,9 @@ void takeCommands()
 {
     Answers<0>::wrap(GTK_TYPE_ENTRY_ACCESSIBLE);
     Answers<1>::wrap(GTK_TYPE_TEXT_VIEW_ACCESSIBLE);
+    auto* window = ATK_OBJECT_CLASS(g_type_class_ref(GTK_TYPE_WINDOW_ACCESSIBLE));
+    readWindowStates = window->ref_state_set;
+    window->ref_state_set = readWindowStatesThenBusy;
     g_io_add_watch(g_io_channel_unix_new(0), G_IO_IN, command, nullptr);
 }
 
