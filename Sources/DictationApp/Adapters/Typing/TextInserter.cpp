@@ -495,8 +495,12 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 {
     if (secureInput())
         return PasteLanding::notLanded;
-    if (const auto astray = keysWouldGoAstray(meant))
-        return *astray;
+    // Looked at before a wait for the last paste's fetch, too, which a menu
+    // or another window would make in vain; without that wait, the look
+    // after it would be the same look again.
+    if (m_fetchWatch.watching())
+        if (const auto astray = keysWouldGoAstray(meant))
+            return *astray;
     const struct Pasting {
         FetchWatch& watch;
         explicit Pasting(FetchWatch& pasting)
