@@ -149,6 +149,10 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // Our own windows are not searched: they answer the bus on this very thread.
     if (ours)
         return typeIntoOwnWindow(text);
+    // Nor is a window the display names without a process (Tk's): the bus
+    // cannot tell its focus, and a search would only read the window again.
+    if (app.onDisplay && !app.pid)
+        LearningProbe::noneToFind(AccessibleElement::Miss::noProcess);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
     AccessibleElement::Miss miss = AccessibleElement::Miss::none;
