@@ -508,7 +508,8 @@ int listeningLines(test::RunningZorvi& app)
 // accessibility on, its text area and a link halfway down focused, 5 and 6 the
 // same in Firefox ESR (the desktop's accessibility is on), 7 a long document
 // in LibreOffice Writer, 8 Thunderbird's list of 3,000 messages, 9 xterm, 10
-// and 11 a small page's text area in Chromium and in Firefox ESR.
+// and 11 a small page's text area in Chromium and in Firefox ESR, 12 a Tk
+// entry, whose window names no process.
 enum class HoldTarget {
     gtkField,
     longPageField,
@@ -521,16 +522,17 @@ enum class HoldTarget {
     messageList,
     xterm,
     chromiumSmall,
-    firefoxSmall
+    firefoxSmall,
+    tkEntry
 };
 
 // What a hold's target is called in the benchmarks' output.
 const char* label(HoldTarget target)
 {
-    static constexpr std::array<const char*, 12> labels = {"GTK field", "long page, its field", "long page, a link",
+    static constexpr std::array<const char*, 13> labels = {"GTK field", "long page, its field", "long page, a link",
         "Chromium, long page, its text area", "Chromium, long page, a link", "Firefox ESR, long page, its text area",
         "Firefox ESR, long page, a link", "LibreOffice Writer, long document", "Thunderbird, a list of 3,000 messages",
-        "xterm", "Chromium, small page, its text area", "Firefox ESR, small page, its text area"};
+        "xterm", "Chromium, small page, its text area", "Firefox ESR, small page, its text area", "Tk entry"};
     return labels.at(static_cast<std::size_t>(target));
 }
 
@@ -658,6 +660,8 @@ public:
             return openMessageList(hands);
         case HoldTarget::xterm:
             return openTerminal();
+        case HoldTarget::tkEntry:
+            return openEntry();
         default:
             return openPage(target);
         }
@@ -746,6 +750,15 @@ public:
     bool openTerminal()
     {
         return start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("Terminal")}, "Terminal");
+    }
+
+    // A Tk entry with the keyboard: Tk joins no accessibility bus, and its
+    // window names no process.
+    bool openEntry()
+    {
+        const auto script = write(QStringLiteral("entry.tcl"),
+            QStringLiteral("wm title . {Tk entry}\nentry .e -width 60\npack .e\nfocus -force .e\n"));
+        return script && start(QStringLiteral("wish"), {*script}, "Tk entry");
     }
 
     ~ProgramInFront()
@@ -933,7 +946,7 @@ void holdAgainstTheTarget(benchmark::State& state)
 }
 BENCHMARK(holdAgainstTheTarget)
     ->ArgName("target")
-    ->DenseRange(0, 11)
+    ->DenseRange(0, 12)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 // is found elsewhere, or bound to a spare key). And the indicator's caret
 // read in a field of 1,000 characters. And the search for the focus, and a
 // paste, on a browser's page of a few elements and on a long thread of more
-// than 6,000 objects.
+// than 6,000 objects. And, in a Qt, a GTK and a Tk field and in xterm, each
+// started anew, the first three results typed into it beside the program's
+// own paste of text already on our clipboard, its floor.
 #include "Adapters/Typing/ContextReader.h"
 #include "Adapters/Typing/FrontmostApp.h"
 #include "Adapters/Typing/TextInserter.h"
@@ -15,6 +17,7 @@
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
 #include "Platform/Clipboard/SystemClipboard.h"
+#include "Platform/X11/ActiveWindow.h"
 #include "ProcessReadings.h"
 #include "QtBenchmarkMain.h"
 #include "Typing/CountingKeys.h"
@@ -22,11 +25,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -304,6 +318,239 @@ void pastedTextReadableInPage(benchmark::State& state)
     state.counters["calls"] = static_cast<double>(calls);
 }
 
+// Runs the event loop until `done` holds, looking again after each event
+// rather than on a clock, so that a wait of a few milliseconds is timed to
+// the event that ends it.
+bool awaitEvent(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    // Woken at the deadline at the latest; armed again each time, since a
+    // timer may fire a little before the deadline has passed.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        wake.start(std::max<qint64>(1, deadline.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// A field of a program of the system that tells no accessibility bus what it
+// holds: a Tk entry (whose window names no process) reporting each change on
+// its output, or xterm running `cat` into a pipe we read.
+class PlainField {
+public:
+    enum class Kind { tk, xterm };
+
+    explicit PlainField(Kind kind)
+    {
+        if (!m_folder.isValid())
+            return;
+        if (kind == Kind::tk)
+            startTk();
+        else
+            startTerminal();
+    }
+
+    ~PlainField()
+    {
+        m_notifier.reset();
+        if (m_pipe >= 0)
+            ::close(m_pipe);
+        if (m_keepOpen >= 0)
+            ::close(m_keepOpen);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    // Its window has the keyboard, as it says itself and as the window manager names it.
+    bool ready(const std::string& title)
+    {
+        return awaitEvent([&] { return m_ready; }, 30000) && awaitEvent([&] {
+            const auto active = ActiveWindow::current();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return active && active->title == title;
+        });
+    }
+
+    const std::string& text() const { return m_text; }
+
+private:
+    void startTk()
+    {
+        QFile script(m_folder.filePath(QStringLiteral("field.tcl")));
+        if (!script.open(QIODevice::WriteOnly))
+            return;
+        script.write("wm title . {Tk field}\n"
+                     "entry .e -textvariable v -width 60\n"
+                     "pack .e\n"
+                     "trace add variable v write {apply {{args} {puts \"text $::v\"; flush stdout}}}\n"
+                     "bind .e <FocusIn> {puts focused; flush stdout}\n"
+                     "focus -force .e\n");
+        script.close();
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine();
+                if (line.startsWith("focused"))
+                    m_ready = true;
+                else if (line.startsWith("text "))
+                    m_text = line.mid(5).chopped(1).toStdString();
+            }
+        });
+        m_process.start(QStringLiteral("wish"), {script.fileName()});
+    }
+
+    void startTerminal()
+    {
+        const QByteArray fifo = m_folder.filePath(QStringLiteral("typed")).toLocal8Bit();
+        if (::mkfifo(fifo.constData(), 0600) != 0)
+            return;
+        m_pipe = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        // A writer of our own keeps the pipe from reading as ended between the terminal's writes.
+        m_keepOpen = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (m_pipe < 0 || m_keepOpen < 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(m_pipe, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            char buffer[4096];
+            for (ssize_t got; (got = ::read(m_pipe, buffer, sizeof buffer)) > 0;)
+                m_text.append(buffer, static_cast<std::size_t>(got));
+            if (!m_ready && m_text.rfind("ready", 0) == 0) {
+                m_ready = true;
+                m_text.erase(0, 5);
+            }
+        });
+        const QString pipe = QString::fromLocal8Bit(fifo);
+        m_process.start(QStringLiteral("xterm"),
+            {QStringLiteral("-T"), QStringLiteral("Terminal"), QStringLiteral("-e"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("stty -icanon -echo; printf ready > '%1'; exec cat > '%1'").arg(pipe)});
+    }
+
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    int m_pipe {-1};
+    int m_keepOpen {-1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_ready {false};
+    std::string m_text;
+};
+
+// One of the four targets, started anew: what it shows, and the keys it pastes with.
+struct FreshTarget {
+    explicit FreshTarget(std::int64_t kind)
+    {
+        switch (kind) {
+        case 0:
+        case 1:
+            field = std::make_unique<test::TargetField>(
+                kind == 0 ? test::TargetField::Toolkit::qt : test::TargetField::Toolkit::gtk);
+            ready = field->frontmost();
+            break;
+        default:
+            plain = std::make_unique<PlainField>(kind == 2 ? PlainField::Kind::tk : PlainField::Kind::xterm);
+            ready = plain->ready(kind == 2 ? "Tk field" : "Terminal");
+            chord = kind == 2 ? PasteChord::controlV : PasteChord::shiftInsertPrimary;
+            break;
+        }
+    }
+
+    std::string text() const { return field ? field->text() : plain->text(); }
+    // Until what it shows ends with `word`.
+    bool shows(const std::string& word) const
+    {
+        return awaitEvent([&] {
+            const std::string now = text();
+            return now.size() >= word.size() && now.compare(now.size() - word.size(), word.size(), word) == 0;
+        });
+    }
+
+    std::unique_ptr<test::TargetField> field;
+    std::unique_ptr<PlainField> plain;
+    PasteChord chord {PasteChord::controlV};
+    bool ready {false};
+};
+
+const char* targetName(std::int64_t kind)
+{
+    static constexpr std::array<const char*, 4> names = {"Qt field", "GTK field", "Tk field", "xterm"};
+    return names.at(static_cast<std::size_t>(kind));
+}
+
+// In a Qt (0), GTK (1) or Tk (2) field or xterm (3), started anew for each of
+// `rounds` rounds: a result handed to the inserter until the target shows it,
+// for its first, second and third dictation (a second apart, as a user's
+// are, so that the restore of the user's clipboard comes between); then the
+// target's own paste, its floor: the paste keys pressed with the text
+// already on our clipboard (xterm: our primary selection), until it shows
+// it. Medians of each over the rounds, and each paste's over the floor.
+void pasteBesideOwnPaste(benchmark::State& state)
+{
+    const std::int64_t kind = state.range(0);
+    state.SetLabel(targetName(kind));
+    constexpr int rounds = 8;
+    constexpr int pastes = 3;
+    SystemClipboard clipboard;
+    SystemClipboard primary {SystemClipboard::Selection::primary};
+    test::CountingKeys keys;
+    TextInserter inserter {clipboard, keys, Diagnostics::silent()};
+    std::array<std::vector<double>, pastes> typed;
+    std::vector<double> floor;
+    int word = 0;
+    const auto milliseconds = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto pause = [](int ms) { awaitEvent([] { return false; }, ms); };
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            FreshTarget target(kind);
+            if (!target.ready) {
+                state.SkipWithError("the target never had the keyboard");
+                return;
+            }
+            pause(300);
+            for (int paste = 0; paste < pastes; ++paste) {
+                std::string text = "w";
+                text += std::to_string(++word);
+                const auto start = std::chrono::steady_clock::now();
+                if (inserter.insert(text, InsertMode::paste) != InsertOutcome::inserted || !target.shows(text)) {
+                    state.SkipWithError("the text did not arrive");
+                    return;
+                }
+                typed[static_cast<std::size_t>(paste)].push_back(milliseconds(start));
+                pause(1000);
+            }
+            for (int paste = 0; paste < pastes; ++paste) {
+                std::string text = " f";
+                text += std::to_string(++word);
+                SystemClipboard& selection = target.chord == PasteChord::shiftInsertPrimary ? primary : clipboard;
+                selection.write({{QStringLiteral("text/plain"), QByteArray::fromStdString(text)}});
+                pause(300);
+                const auto start = std::chrono::steady_clock::now();
+                if (!keys.paste(target.chord) || !target.shows(text)) {
+                    state.SkipWithError("the target's own paste did not arrive");
+                    return;
+                }
+                floor.push_back(milliseconds(start));
+                pause(300);
+            }
+        }
+        state.SetIterationTime(bench::percentile(typed[0], 0.5) / 1000);
+    }
+    const double floorMedian = bench::percentile(floor, 0.5);
+    state.counters["floor_ms"] = floorMedian;
+    for (std::size_t paste = 0; paste < typed.size(); ++paste) {
+        const double median = bench::percentile(typed[paste], 0.5);
+        state.counters["paste" + std::to_string(paste + 1) + "_ms"] = median;
+        state.counters["paste" + std::to_string(paste + 1) + "_x"] = median / floorMedian;
+    }
+}
+
 double percentile95(const std::vector<double>& values)
 {
     return bench::percentile(values, 0.95);
@@ -347,6 +594,13 @@ BENCHMARK(pastedTextReadableInPage)
     ->Iterations(1)
     ->Repetitions(20)
     ->ComputeStatistics("p95", percentile95)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(pasteBesideOwnPaste)
+    ->DenseRange(0, 3)
+    ->ArgName("target")
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(pasteKeysSent)->Arg(0)->Arg(1)->Arg(2)->ArgName("layout")->Unit(benchmark::kMicrosecond);

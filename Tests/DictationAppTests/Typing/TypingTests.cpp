@@ -438,6 +438,27 @@ TEST_P(TypingInto, NothingIsPastedIntoAMenuThatHoldsTheKeyboard)
     EXPECT_EQ(field.text(), "Hello");
 }
 
+// The window in front as an exact paste begins is the one it is for: the
+// user switching windows while the search for its field waits on a busy
+// program gets the text neither there nor in the window switched to.
+TEST_F(Typing, AnExactPasteGoesNowhereWhenTheWindowChangesDuringItsSearch)
+{
+    TargetField other(Toolkit::gtk, {"--text", "Other"});
+    ASSERT_TRUE(other.frontmost());
+    const auto otherWindow = ActiveWindow::current();
+    ASSERT_TRUE(otherWindow);
+    TargetField field(Toolkit::gtk, {"--text", "Hello"});
+    ASSERT_TRUE(field.frontmost());
+
+    ASSERT_TRUE(field.slowStates(1, 800));
+    QTimer::singleShot(100, [id = otherWindow->windowId] { ActiveWindow::activate(id); });
+    EXPECT_FALSE(inserter.pasteExactly(" for the field", std::nullopt));
+    settle();
+    EXPECT_EQ(keys.pastes(), 0);
+    EXPECT_EQ(other.text(), "Other");
+    EXPECT_EQ(field.text(), "Hello");
+}
+
 TEST_P(TypingInto, PasswordFieldGetsNothing)
 {
     const OtherClient::Copy users("kept");

@@ -101,6 +101,16 @@ std::optional<AccessibleElement> focusedElementPatiently(
     return found;
 }
 
+void noneToFind(AccessibleElement::Miss miss)
+{
+    SharedFocus* outermost = SharedFocus::outermost();
+    if (!outermost || outermost->m_searched)
+        return;
+    outermost->m_element.reset();
+    outermost->m_miss = miss;
+    outermost->m_searched = true;
+}
+
 bool isSecure(const AccessibleElement& element)
 {
     return element.isPassword();

@@ -37,6 +37,13 @@ std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeou
 std::optional<AccessibleElement> focusedElementPatiently(
     AccessibleElement::TextNext next = AccessibleElement::TextNext::no, AccessibleElement::Miss* miss = nullptr);
 
+// Where the caller knows that no search can find the element with the
+// keyboard (the display names an active window that names no process, whose
+// focus the bus cannot tell), every search in the outermost `SharedFocus`
+// answers none for `miss` without asking anyone. Nothing outside a scope, or
+// once the scope searched.
+void noneToFind(AccessibleElement::Miss miss);
+
 // One search for the focused element for everything that needs it while the
 // scope lasts, such as one insertion: each search is many calls over the
 // accessibility bus, and the focus does not move within an insertion that
@@ -52,6 +59,7 @@ private:
     friend std::optional<AccessibleElement> focusedElement(std::chrono::milliseconds timeout);
     friend std::optional<AccessibleElement> focusedElementPatiently(
         AccessibleElement::TextNext next, AccessibleElement::Miss* miss);
+    friend void noneToFind(AccessibleElement::Miss miss);
     // The outermost scope of this thread; nullptr outside any.
     static SharedFocus* outermost();
 

@@ -73,6 +73,16 @@ std::optional<AccessibleElement::TextAndSelection> readPatiently(const Accessibl
     });
 }
 
+// The X window that the look at the application in front found active,
+// where the display named one: a second read at once would tell nothing
+// newer, and the keys are checked against the window that has them anyway.
+std::optional<ActiveWindow> displayWindowOf(const FrontmostApp::Application& app)
+{
+    if (!app.onDisplay || app.windowId.empty())
+        return std::nullopt;
+    return ActiveWindow {.windowId = std::strtoull(app.windowId.c_str(), nullptr, 16)};
+}
+
 } // namespace
 
 TextInserter::TextInserter(Clipboard& clipboard, SyntheticKeys& keys, Diagnostics diagnostics, QObject* parent)
@@ -129,7 +139,7 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
         return outcomeOf(*astray);
     }
     aimPasteAt(app.windowId, app.pid);
-    const Meant meant {ActiveWindow::current(), text};
+    const Meant meant {displayWindowOf(app), text};
     const PasteKeys::Program* terminal = Terminals::find({app.appId, app.windowClass, app.windowInstance});
     // What a notice names if nothing is pasted: the keys known by name, until the focus tells more.
     m_pasteKeys = PasteKeys::chordFor({app.appId, app.windowClass, app.windowInstance});
@@ -139,6 +149,10 @@ InsertOutcome TextInserter::insert(const std::string& text, InsertMode mode, con
     // Our own windows are not searched: they answer the bus on this very thread.
     if (ours)
         return typeIntoOwnWindow(text);
+    // Nor is a window the display names without a process (Tk's): the bus
+    // cannot tell its focus, and a search would only read the window again.
+    if (app.onDisplay && !app.pid)
+        LearningProbe::noneToFind(AccessibleElement::Miss::noProcess);
     // Outside a terminal the field's text is read next: it comes along with
     // the search for the focused field, one round trip into the target fewer.
     AccessibleElement::Miss miss = AccessibleElement::Miss::none;
@@ -403,7 +417,7 @@ bool TextInserter::pasteExactly(const std::string& text, const std::optional<Ric
         m_diagnostics.log("inserter: no key pastes into " + app.windowClass + " in every state; nothing is pressed");
         return false;
     }
-    const PasteLanding landing = paste(text, rich, *chord, {ActiveWindow::current(), text}, LateVerdict::awaited);
+    const PasteLanding landing = paste(text, rich, *chord, {displayWindowOf(app), text}, LateVerdict::awaited);
     return landing == PasteLanding::landed || landing == PasteLanding::unconfirmed;
 }
 
@@ -485,8 +499,12 @@ TextInserter::PasteLanding TextInserter::paste(const std::string& text, const st
 {
     if (secureInput())
         return PasteLanding::notLanded;
-    if (const auto astray = keysWouldGoAstray(meant))
-        return *astray;
+    // Looked at before a wait for the last paste's fetch, too, which a menu
+    // or another window would make in vain; without that wait, the look
+    // after it would be the same look again.
+    if (m_fetchWatch.watching())
+        if (const auto astray = keysWouldGoAstray(meant))
+            return *astray;
     const struct Pasting {
         FetchWatch& watch;
         explicit Pasting(FetchWatch& pasting)
