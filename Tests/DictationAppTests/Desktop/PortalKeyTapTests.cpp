@@ -91,6 +91,12 @@ public:
     {
         const QList<QVariant> arguments = message.arguments();
         if (message.member() == QStringLiteral("Get") && arguments.value(0).toString() == shortcutsInterface) {
+            if (holdsProperties.load()) {
+                message.setDelayedReply(true);
+                const std::lock_guard lock(m_mutex);
+                m_heldProperty = message;
+                return true;
+            }
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(uint {1}))));
             return true;
         }
@@ -147,6 +153,22 @@ public:
         return false;
     }
 
+    // Whether the question what the portal offers is held unanswered (`holdsProperties`).
+    bool holdingProperty() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_heldProperty.has_value();
+    }
+    void answerHeldProperty()
+    {
+        std::optional<QDBusMessage> held;
+        {
+            const std::lock_guard lock(m_mutex);
+            held.swap(m_heldProperty);
+        }
+        if (held)
+            m_bus.send(held->createReply(QVariant::fromValue(QDBusVariant(uint {1}))));
+    }
     // Whether a session's request is held unanswered (`holdsSession`).
     bool holding() const
     {
@@ -252,6 +274,9 @@ public:
     std::atomic<bool> acceptsOnly {false};
     // Answers the call that asks for a session with an error.
     std::atomic<bool> failsCalls {false};
+    // Answers nothing about what it offers until `answerHeldProperty`, as a
+    // portal whose process is stopped.
+    std::atomic<bool> holdsProperties {false};
 
 private:
     const QString shortcutsInterface {QStringLiteral("org.freedesktop.portal.GlobalShortcuts")};
@@ -263,6 +288,7 @@ private:
     QMap<QString, QString> m_triggers;
     std::optional<std::pair<QDBusMessage, QVariantMap>> m_held;
     std::optional<std::pair<QDBusMessage, QVariantMap>> m_accepted;
+    std::optional<QDBusMessage> m_heldProperty;
 };
 
 struct RecordingSink final : TapSink {
@@ -429,6 +455,20 @@ TEST_F(PortalKeyTapTest, AStartDoesNotWaitForAPortalThatDoesNotAnswerYet)
         return sink.hits.size() >= 2;
     }));
     EXPECT_EQ(sink.hits.front(), (ShortcutHit {ShortcutAction::pushToTalk, ShortcutPhase::down}));
+    EXPECT_EQ(sink.lost, 0);
+}
+
+// A portal stuck at the application's start does not say whether it offers
+// global shortcuts either: the start (on the main thread) asks for the session
+// without waiting for that answer, and the shortcuts work once the portal answers.
+TEST_F(PortalKeyTapTest, AStartDoesNotWaitForAStuckPortalToSayWhatItOffers)
+{
+    portal.holdsProperties = true;
+    ASSERT_TRUE(tap.start(TapMode::listenOnly, sink)) << "the start waited for the portal and gave up";
+    ASSERT_TRUE(waitUntil([&] { return portal.holdingProperty(); }));
+    EXPECT_TRUE(tap.permitted(TapMode::listenOnly)) << "the portal is on the bus; its answer is not waited for";
+    portal.answerHeldProperty();
+    ASSERT_TRUE(waitUntil([&] { return portal.bound().size() == 2; }));
     EXPECT_EQ(sink.lost, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "ShortcutDisplay/ShortcutListItem.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -52,11 +53,35 @@ bool PortalKeyTap::permitted(TapMode mode) const
 {
     if (mode == TapMode::active || !m_bus.isConnected() || m_sessionRefused)
         return false;
+    if (m_offersShortcuts)
+        return *m_offersShortcuts;
+    // A portal that is stuck would hold the main thread: it is asked without
+    // waiting, and until it answers a portal on the bus counts as offering
+    // them (a session it cannot make comes back as a refusal).
+    askWhetherOffered();
+    return m_bus.interface() && m_bus.interface()->isServiceRegistered(portalService).value();
+}
+
+void PortalKeyTap::askWhetherOffered() const
+{
+    if (m_askingWhetherOffered)
+        return;
+    m_askingWhetherOffered = true;
     QDBusMessage get = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << shortcutsInterface << QStringLiteral("version");
-    const QDBusMessage reply = m_bus.call(get);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    auto* self = const_cast<PortalKeyTap*>(this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get, callDeadlineMs), self);
+    connect(watcher, &QDBusPendingCallWatcher::finished, self, [self, watcher] {
+        watcher->deleteLater();
+        self->m_askingWhetherOffered = false;
+        const QDBusMessage reply = watcher->reply();
+        // An answer of the portal's own; a call that ran out of time tells nothing.
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            self->m_offersShortcuts = true;
+        else if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
+            self->m_offersShortcuts = false;
+    });
 }
 
 bool PortalKeyTap::start(TapMode mode, TapSink& sink)

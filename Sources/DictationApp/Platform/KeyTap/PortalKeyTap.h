@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <optional>
 #include <set>
 
 class QDBusMessage;
@@ -53,7 +54,8 @@ public:
     bool start(TapMode mode, TapSink& sink) override;
     void stop() override;
     // Listen-only: the portal offers global shortcuts and has not refused a
-    // session since. Active: never.
+    // session since (until it answered what it offers, that it is on the bus:
+    // nothing here waits for it). Active: never.
     bool permitted(TapMode mode) const override;
     std::optional<HeldInput> held() const override { return std::nullopt; }
     std::string_view name() const override { return "portal"; }
@@ -89,12 +91,17 @@ private:
     void disconnectAll();
     // Takes the keys of a shortcut list the portal sent (its `a(sa{sv})`); true when they changed.
     bool takeKeys(const QVariant& shortcuts);
+    // Asks the portal, without waiting, whether it offers global shortcuts.
+    void askWhetherOffered() const;
 
     Lang m_lang;
     Diagnostics m_diagnostics;
     std::chrono::milliseconds m_bound;
     QDBusConnection m_bus;
     TapSink* m_sink {nullptr};
+    // The portal's answer whether it offers global shortcuts; none before it came.
+    mutable std::optional<bool> m_offersShortcuts {};
+    mutable bool m_askingWhetherOffered {false};
     QString m_session {};
     int m_tokens {0};
     // Rises at every start and stop: answers to an earlier run's calls are dropped.
