@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pulse/pulseaudio.h>
 
 namespace zorvi::app {
@@ -375,6 +377,42 @@ TEST_F(AudioCaptureTest, AStopAtAReleaseHandledLateKeepsOnlyTheGraceAfterTheRele
     // the server had not handed over (a running fragment) at the release.
     const std::size_t most = heardByTheRelease + 32000 * (150 + 50 + 100 + 100) / 1000;
     EXPECT_LE(totalBytes(recorder.chunks), most) << "the recording ran on after the release's grace";
+    EXPECT_EQ(recorder.count("stopped"), 1);
+}
+
+// The sound server stalls across the release (a loaded machine): the audio
+// heard before the release reaches us only after the grace. It belongs to
+// the recording all the same, judged by when it was heard, and the stop waits
+// for it a while before it closes.
+TEST_F(AudioCaptureTest, AudioHeardBeforeTheReleaseThatArrivesLateStillEndsTheRecording)
+{
+    QTemporaryDir folder;
+    SoundServer::Feed feed("mic_feed", {}, writeRamp(folder));
+    settle(300);
+    capture.refreshArming();
+    capture.arm();
+    capture.start();
+    ASSERT_TRUE(awaitChunks(5));
+    const pid_t server = SoundServer::pid();
+    ASSERT_GT(server, 0);
+
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    const std::size_t heardBeforeTheStall = totalBytes(recorder.chunks);
+    // Resumed whatever happens below, so that no other test meets a stopped server.
+    const std::shared_ptr<void> resume(nullptr, [server](void*) { ::kill(server, SIGCONT); });
+    settle(500);
+    capture.markRelease();
+    settle(400);
+    capture.stopAtRelease(recorder.done());
+    capture.releaseHandled();
+    settle(200);
+    ::kill(server, SIGCONT);
+    ASSERT_TRUE(waitUntil([&] { return recorder.count("done") == 1; }));
+
+    // At least most of the half second heard before the release; the grace
+    // after it and what was on its way at the stall add to it.
+    EXPECT_GE(totalBytes(recorder.chunks), heardBeforeTheStall + 32000 * 350 / 1000)
+        << "the audio heard before the release was cut for arriving late";
     EXPECT_EQ(recorder.count("stopped"), 1);
 }
 

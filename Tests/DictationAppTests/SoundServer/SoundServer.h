@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace zorvi::test {
 
@@ -27,6 +28,15 @@ public:
         if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
             return std::nullopt;
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // The server's process, from the file it keeps in its runtime folder; 0 when unknown.
+    static pid_t pid()
+    {
+        QFile file(qEnvironmentVariable("PULSE_RUNTIME_PATH") + "/pid");
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return static_cast<pid_t>(file.readAll().trimmed().toInt());
     }
 
     // A WAV file of a gliding tone, written once per test binary.

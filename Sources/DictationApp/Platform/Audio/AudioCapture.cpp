@@ -27,6 +27,11 @@ namespace {
 constexpr std::size_t batchBytes {AudioCapture::chunkBytes / 2};
 constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
 constexpr int stopGraceMs {150};
+// Audio heard before a stop's cut that the server has not handed over by the
+// end of the grace (a busy or stalled server) is waited for this much longer,
+// looked for every `lateAudioPollMs`.
+constexpr auto lateAudioLimit = std::chrono::milliseconds(1000);
+constexpr int lateAudioPollMs {20};
 constexpr int stopDrainMs {50};
 constexpr int stoppedSourceCheckMs {500};
 
@@ -74,6 +79,42 @@ struct AudioCapture::Tap {
     Batch early {};
     // Under the owner's batch mutex: the end of the grace of the release that stopped this recording.
     std::optional<std::chrono::steady_clock::time_point> stopCut {};
+    // Under the owner's batch mutex: the stream's own timeline. The frames the
+    // server handed over (holes too) since the stream began, and the earliest
+    // moment its first frame can have been heard: each fragment's arrival less
+    // the length of everything up to its end. Audio a busy or stalled server
+    // hands over late keeps its place, so a cut at a release judges the audio
+    // by when it was heard, not by when it arrived.
+    std::uint64_t heardFrames {0};
+    std::optional<std::chrono::steady_clock::time_point> origin {};
+
+    std::chrono::steady_clock::time_point heardAt(std::uint64_t frame) const
+    {
+        return *origin
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(frame) / rate));
+    }
+
+    // Under the owner's batch mutex: whether every frame heard before `moment` has arrived.
+    bool heardThrough(std::chrono::steady_clock::time_point moment) const
+    {
+        return origin && heardAt(heardFrames) >= moment;
+    }
+
+    // Under the owner's batch mutex: places `frames` newly arrived frames on the
+    // timeline; gives when the first and the last of them were heard.
+    std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point> place(std::size_t frames)
+    {
+        const std::uint64_t first = heardFrames;
+        heardFrames += frames;
+        const auto arrivedBy = std::chrono::steady_clock::now();
+        const auto start = arrivedBy
+            - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(heardFrames) / rate));
+        if (!origin || start < *origin)
+            origin = start;
+        return {heardAt(first), heardAt(heardFrames)};
+    }
 
     pa_sample_spec spec() const
     {
@@ -163,6 +204,15 @@ struct AudioCapture::Tap {
             Qt::QueuedConnection);
     }
 
+    std::size_t frameBytes() const { return passThrough ? 2 : sizeof(float) * channels; }
+
+    // A hole in the stream: no data, but its length goes by on the timeline.
+    void skip(std::size_t length)
+    {
+        const std::lock_guard lock(owner->m_batchMutex);
+        place(length / frameBytes());
+    }
+
     void process(const void* data, std::size_t length)
     {
         const std::lock_guard lock(owner->m_batchMutex);
@@ -170,9 +220,11 @@ struct AudioCapture::Tap {
         Batch& batch = armed ? early : owner->m_batch;
         const std::size_t before = batch.bytes.size();
         double sum = 0;
-        std::size_t frames = 0;
+        std::size_t frames = length / frameBytes();
+        if (frames == 0)
+            return;
+        const std::pair heard = place(frames);
         if (passThrough) {
-            frames = length / 2;
             const auto* samples = static_cast<const std::int16_t*>(data);
             for (std::size_t index = 0; index < frames; ++index) {
                 const double sample = static_cast<double>(samples[index]) / 32768.0;
@@ -181,9 +233,6 @@ struct AudioCapture::Tap {
             const auto* bytes = static_cast<const std::uint8_t*>(data);
             batch.bytes.insert(batch.bytes.end(), bytes, bytes + frames * 2);
         } else {
-            frames = length / (sizeof(float) * channels);
-            if (frames == 0)
-                return;
             const auto* samples = static_cast<const float*>(data);
             sum = sumOfSquares(samples, frames, channels);
             const auto inputFrames = static_cast<int>(frames);
@@ -195,14 +244,50 @@ struct AudioCapture::Tap {
             const int converted = swr_convert(converter, &outPointer, capacity, &inPointer, inputFrames);
             batch.bytes.resize(before + static_cast<std::size_t>(std::max(converted, 0)) * 2);
         }
-        // Past the grace of a release that stopped the recording nothing
-        // counts; past a marked one's, the audio waits for its release to be handled.
-        const auto now = std::chrono::steady_clock::now();
-        if (stopCut && now >= *stopCut) {
-            batch.bytes.resize(before);
-            return;
+        // Audio heard past the grace of a release that stopped the recording
+        // never counts; past a marked one's, it waits for its release to be handled.
+        // The converted bytes of this fragment that were heard before `moment`.
+        const auto bytesBefore = [&](std::chrono::steady_clock::time_point moment) -> std::size_t {
+            const auto [heardFrom, heardTo] = heard;
+            const std::size_t added = batch.bytes.size() - before;
+            if (moment <= heardFrom)
+                return 0;
+            if (moment >= heardTo)
+                return added;
+            const double share = std::chrono::duration<double>(moment - heardFrom) / (heardTo - heardFrom);
+            return std::min(added, static_cast<std::size_t>(share * static_cast<double>(added / 2)) * 2);
+        };
+        const auto keepOnly = [&](std::size_t kept) {
+            const double share = static_cast<double>(kept) / static_cast<double>(batch.bytes.size() - before);
+            sum *= share;
+            frames = static_cast<std::size_t>(static_cast<double>(frames) * share);
+            batch.bytes.resize(before + kept);
+        };
+        if (stopCut) {
+            const std::size_t kept = bytesBefore(*stopCut);
+            if (kept == 0) {
+                batch.bytes.resize(before);
+                return;
+            }
+            if (kept < batch.bytes.size() - before)
+                keepOnly(kept);
         }
-        if (!batch.heldBack.empty() || (!owner->m_releases.empty() && now >= owner->m_releases.front().cutAt)) {
+        if (batch.heldBack.empty() && !owner->m_releases.empty()) {
+            const std::size_t kept = bytesBefore(owner->m_releases.front().cutAt);
+            const std::size_t added = batch.bytes.size() - before;
+            if (kept < added) {
+                const double share = static_cast<double>(added - kept) / static_cast<double>(added);
+                batch.heldBack.insert(batch.heldBack.end(),
+                    batch.bytes.begin() + static_cast<std::ptrdiff_t>(before + kept), batch.bytes.end());
+                batch.heldSquares += sum * share;
+                batch.heldFrames += static_cast<std::size_t>(static_cast<double>(frames) * share);
+                if (kept == 0) {
+                    batch.bytes.resize(before);
+                    return;
+                }
+                keepOnly(kept);
+            }
+        } else if (!batch.heldBack.empty()) {
             batch.heldBack.insert(
                 batch.heldBack.end(), batch.bytes.begin() + static_cast<std::ptrdiff_t>(before), batch.bytes.end());
             batch.bytes.resize(before);
@@ -233,9 +318,11 @@ struct AudioCapture::Tap {
             std::size_t length = 0;
             if (pa_stream_peek(stream, &bytes, &length) < 0 || length == 0)
                 return;
-            // A hole in the stream comes without data; it is skipped.
+            // A hole in the stream comes without data; its time goes by.
             if (bytes)
                 tap->process(bytes, length);
+            else
+                tap->skip(length);
             pa_stream_drop(stream);
         }
     }
@@ -700,25 +787,56 @@ void AudioCapture::stopAfter(int graceMs, std::function<void()> done)
             finish();
             return;
         }
-        closeTap();
-        // What the loop thread converted before the stream closed; nothing is added to it now.
-        takeBatch();
-        if (!token.alive() || m_session != session) {
-            finish();
-            return;
-        }
-        QTimer::singleShot(stopDrainMs, [this, token, session, finish] {
+        closeWhenHeard(session, std::chrono::steady_clock::now() + lateAudioLimit, [this, token, session, finish] {
             if (!token.alive() || m_session != session) {
                 finish();
                 return;
             }
-            const Bytes last = m_pending.takeRemainder();
-            if (!last.empty() && m_onChunk)
-                m_onChunk(last);
-            if (m_onStopped)
-                m_onStopped();
-            finish();
+            closeTap();
+            // What the loop thread converted before the stream closed; nothing is added to it now.
+            takeBatch();
+            if (!token.alive() || m_session != session) {
+                finish();
+                return;
+            }
+            QTimer::singleShot(stopDrainMs, [this, token, session, finish] {
+                if (!token.alive() || m_session != session) {
+                    finish();
+                    return;
+                }
+                const Bytes last = m_pending.takeRemainder();
+                if (!last.empty() && m_onChunk)
+                    m_onChunk(last);
+                if (m_onStopped)
+                    m_onStopped();
+                finish();
+            });
         });
+    });
+}
+
+void AudioCapture::closeWhenHeard(
+    int session, std::chrono::steady_clock::time_point giveUpAt, std::function<void()> close)
+{
+    bool waiting = false;
+    {
+        const std::lock_guard lock(m_batchMutex);
+        waiting = m_session == session && m_tap && m_tap->stopCut && !m_tap->heardThrough(*m_tap->stopCut)
+            && std::chrono::steady_clock::now() < giveUpAt;
+    }
+    // A stream the server ended brings nothing more. (The loop's lock is taken after the batch's mutex is let go.)
+    if (waiting && !tapRunning())
+        waiting = false;
+    if (!waiting) {
+        close();
+        return;
+    }
+    // `close` sees for itself whether the capture is gone.
+    QTimer::singleShot(lateAudioPollMs, [this, token = m_alive.token(), session, giveUpAt, close] {
+        if (token.alive())
+            closeWhenHeard(session, giveUpAt, close);
+        else
+            close();
     });
 }
 
