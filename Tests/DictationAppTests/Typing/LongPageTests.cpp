@@ -12,6 +12,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Output/LearningAvailability.h"
+#include "Platform/Accessibility/AccessibilitySwitch.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
@@ -132,6 +133,10 @@ TEST_F(LongPage, AFocusedLinkIsConfirmedNotSearchedAgainUntilTheAddressBarHasThe
         // What the search tells of the link: it has the keys only in a window marked active.
         Miss miss;
     };
+    // The switch followed as the application follows it: asked at each search,
+    // a busy machine's session bus answers after the question's time-out.
+    const AccessibilitySwitch followed;
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == std::optional(true); }));
     for (const Case& c : {Case {{}, Miss::none}, Case {{"--no-active-window"}, Miss::noActiveWindow}}) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         TargetField page(Toolkit::page, QStringList {"--paragraphs", paragraphs} + c.arguments);
