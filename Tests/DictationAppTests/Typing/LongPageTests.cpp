@@ -12,6 +12,7 @@
 #include "AppTestSupport/EventLoop.h"
 #include "CountingKeys.h"
 #include "Output/LearningAvailability.h"
+#include "Platform/Accessibility/AccessibilitySwitch.h"
 #include "Platform/Accessibility/AccessibleCalls.h"
 #include "Platform/Accessibility/AccessibleElement.h"
 #include "Platform/Accessibility/AtSpi.h"
@@ -116,6 +117,58 @@ TEST_F(LongPage, AFieldFoundWhereNoWindowIsMarkedActiveIsConfirmedNotSearchedAga
     const auto again = search();
     EXPECT_EQ(again, first);
     EXPECT_LT(AccessibleCalls::sent() - before, 20u) << "the page was searched again";
+}
+
+// A link the keyboard is on halfway down the page is confirmed by the next
+// search in one round trip, with the same answer, whether or not the page
+// marks its window active: a focus that takes no text is an answer, not a
+// reason to walk thousands of objects at each look of a dictation. The page
+// keeps its link marked focused when the address bar takes the keys, and the
+// address bar is found then.
+TEST_F(LongPage, AFocusedLinkIsConfirmedNotSearchedAgainUntilTheAddressBarHasTheKeys)
+{
+    using Miss = AccessibleElement::Miss;
+    struct Case {
+        QStringList arguments;
+        // What the search tells of the link: it has the keys only in a window marked active.
+        Miss miss;
+    };
+    // The switch followed as the application follows it: asked at each search,
+    // a busy machine's session bus answers after the question's time-out.
+    const AccessibilitySwitch followed;
+    ASSERT_TRUE(waitUntil([] { return AccessibilitySwitch::known() == std::optional(true); }));
+    for (const Case& c : {Case {{}, Miss::none}, Case {{"--no-active-window"}, Miss::noActiveWindow}}) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        TargetField page(Toolkit::page, QStringList {"--paragraphs", paragraphs} + c.arguments);
+        ASSERT_TRUE(page.focusedAsItSays());
+        ASSERT_TRUE(inFront(page, "link"));
+        const auto search = [](Miss& miss) {
+            const AtSpi::Call call(walkPatience);
+            return AccessibleElement::focusedInActiveWindow(
+                nullptr, AccessibleElement::TextNext::no, AccessibleElement::Remembered::confirm, &miss);
+        };
+        Miss missed = Miss::nothingFocused;
+        const auto first = search(missed);
+        ASSERT_EQ(missed, c.miss);
+        ASSERT_EQ(first.has_value(), c.miss == Miss::none);
+        if (first) {
+            ASSERT_EQ(first->role(), "link");
+        }
+
+        const std::uint64_t before = AccessibleCalls::sent();
+        missed = Miss::nothingFocused;
+        const auto again = search(missed);
+        EXPECT_LT(AccessibleCalls::sent() - before, 20u) << "the page was searched again";
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(missed, c.miss);
+
+        ASSERT_TRUE(inFront(page, "address"));
+        const auto address = search(missed);
+        ASSERT_TRUE(address) << "the link kept marked focused was taken for the keys";
+        EXPECT_NE(address->role(), "link");
+        EXPECT_EQ(address->description().editable, true);
+        EXPECT_EQ(missed, Miss::none);
+    }
 }
 
 // After a dictation the correction watch reads the field the text was typed

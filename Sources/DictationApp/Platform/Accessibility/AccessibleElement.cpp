@@ -269,6 +269,8 @@ struct WindowSearch {
     std::optional<AccessibleAddress> ending {};
     // When the walk gives up, however far it came.
     std::chrono::steady_clock::time_point deadline {};
+    // The first few fields met on the way, none of them focused then.
+    std::vector<AccessibleAddress> fields {};
 
     bool over() const { return ending || budget <= 0 || std::chrono::steady_clock::now() >= deadline; }
 };
@@ -308,6 +310,9 @@ bool endsWalk(const SearchFacts& facts)
 // How many objects below an element that ends the walk are looked at for a
 // field it holds (an entry in a list row being renamed).
 constexpr int belowEndingBudget = 64;
+// How many of the fields met on the way to the focus are kept with it: a
+// browser keeps its page's focus marked while its address bar has the keys.
+constexpr std::size_t fieldsBesideKept = 8;
 
 // A focused element with editable text; one without is kept aside and the
 // search goes on past it: Qt marks a tab, the containers and the status bar's
@@ -386,6 +391,10 @@ std::optional<AccessibleAddress> focusedChildBelow(
     search.budget -= static_cast<int>(children.size());
     std::vector<SearchFacts> known = FactsQuestion(children, FactsQuestion::Asked::lookedAt).answers();
     const std::vector<bool> text = editableText(children, known);
+    for (std::size_t index = 0; index < children.size() && search.fields.size() < fieldsBesideKept; ++index) {
+        if (known[index].editable() && !known[index].focused())
+            search.fields.push_back(children[index]);
+    }
     std::optional<std::size_t> ending;
     for (std::size_t index = 0; index < children.size(); ++index) {
         if (!known[index].focused())
@@ -419,6 +428,10 @@ std::optional<AccessibleAddress> focusedChildBelow(
 struct WindowFocus {
     std::optional<AccessibleAddress> element {};
     bool editable {false};
+    // Whether the element is one that ends the walk (see `endsWalk`).
+    bool ending {false};
+    // The fields met on the way to it, not focused then.
+    std::vector<AccessibleAddress> beside {};
 };
 
 WindowFocus focusedInWindow(
@@ -444,8 +457,12 @@ WindowFocus focusedInWindow(
     } giveBack {search};
     if (auto found = facts.focused() && endsWalk(facts) ? endedAt(window, facts, search, 0)
                                                         : focusedChildBelow(window, facts, search, 0))
-        return {std::move(found), true};
-    return {search.ending ? search.ending : search.plain ? search.plain : search.document, false};
+        return {std::move(found), true, false, std::move(search.fields)};
+    const bool ending = search.ending.has_value();
+    return {ending         ? search.ending
+            : search.plain ? search.plain
+                           : search.document,
+        false, ending, std::move(search.fields)};
 }
 
 // The applications on the bus, as the registry lists them; those of process
@@ -616,6 +633,14 @@ struct FocusAmong {
     std::optional<AccessibleAddress> activeWindow {};
     // Whether any of the windows is marked active.
     bool anyActive {false};
+    // Whether the element ends the walk (see `endsWalk`).
+    bool ending {false};
+    // The fields met on the way to the element in its window, not focused then.
+    std::vector<AccessibleAddress> beside {};
+    // Whether the answer holds while the element stays focused and those
+    // fields do not become so: a field with the keyboard, or an element that
+    // ends the walk with nothing editable focused beside it.
+    bool confirmable {false};
 };
 
 // The focused element in the windows of `apps`, those marked active first:
@@ -641,12 +666,17 @@ FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& g
     for (const auto& [window, facts] : windows) {
         if (!facts.has(ATSPI_STATE_ACTIVE))
             continue;
-        if (auto found = focusedInWindow(window, facts, deadline); found.element)
-            return {std::move(found.element), found.editable, true, window, true};
+        if (auto found = focusedInWindow(window, facts, deadline); found.element) {
+            const bool confirmable = found.editable || found.ending;
+            return {std::move(found.element), found.editable, true, window, true, found.ending, std::move(found.beside),
+                confirmable};
+        }
     }
     const bool counted = named && !among.anyActive;
-    std::optional<AccessibleAddress> onlyField;
+    WindowFocus onlyField;
+    WindowFocus onlyEnding;
     int fields = 0;
+    int endings = 0;
     for (const auto& [window, facts] : windows) {
         if (facts.has(ATSPI_STATE_ACTIVE))
             continue;
@@ -656,19 +686,36 @@ FocusAmong focusedAmong(std::vector<KnownApplication>& apps, bool named, bool& g
         if (!among.element) {
             among.element = found.element;
             among.editable = found.editable;
+            among.ending = found.ending;
+            among.beside = found.beside;
         }
         if (!counted)
             break;
         if (found.editable && ++fields == 1)
-            onlyField = std::move(found.element);
+            onlyField = std::move(found);
+        else if (found.ending && ++endings == 1)
+            onlyEnding = std::move(found);
         if (fields > 1)
             break;
     }
     if (counted && fields == 1) {
-        among.element = std::move(onlyField);
+        among.element = std::move(onlyField.element);
         among.editable = true;
+        among.ending = false;
+        among.beside = std::move(onlyField.beside);
         among.withKeyboard = true;
     }
+    // A link or a list focused in one window, where none holds a field, tells
+    // more of the focus than a document a hidden page keeps marked, and tells
+    // the same while it stays so.
+    const bool onlyLink = counted && fields == 0 && endings == 1;
+    if (onlyLink) {
+        among.element = std::move(onlyEnding.element);
+        among.editable = false;
+        among.ending = true;
+        among.beside = std::move(onlyEnding.beside);
+    }
+    among.confirmable = counted && (fields == 1 || onlyLink);
     return among;
 }
 
@@ -728,10 +775,13 @@ AccessibleElement::Description describedBy(
 }
 
 // The element last found focused in a process, with the active window it was
-// found in: while the user dictates into one field, asking whether it still
-// is the one takes one round trip where a search takes several.
+// found in: while the user dictates into one field, or stays on one link of a
+// long page, asking whether it still is the one takes one round trip where a
+// search takes several (thousands of calls on such a page).
 struct FocusHint {
     AccessibleAddress element;
+    // A field with editable text; else an element that ends the walk.
+    bool editable {true};
     // The window marked active it was found in; none where the application
     // marks none (a browser, or one too busy to answer for its windows).
     std::optional<AccessibleAddress> window;
@@ -743,6 +793,11 @@ struct FocusHint {
     // element was found: then the next such search asks for the text along
     // with the check, a round trip fewer before a dictation starts.
     bool textRead {false};
+    // The fields the search met on its way to the element: a browser keeps its
+    // page's focus marked while one of them (its address bar) has the keys.
+    std::vector<AccessibleAddress> beside {};
+    // What the search told of the element: none where it has the keyboard.
+    AccessibleElement::Miss miss {AccessibleElement::Miss::none};
 };
 
 // Used under `keptLock` only.
@@ -833,12 +888,19 @@ class HintCheck {
 public:
     explicit HintCheck(const FocusHint& hint)
         : m_object(hint.element)
+        , m_editable(hint.editable)
         , m_element(hint.element)
         , m_window(hint.window ? std::make_unique<AccessibleCalls>(*hint.window) : nullptr)
         , m_described(askDescription(m_element))
         , m_characters(m_element.property(textInterface, "CharacterCount"))
+        , m_children(m_element.property(accessibleInterface, "ChildCount"))
         , m_windowStates(m_window ? std::optional(m_window->method(accessibleInterface, "GetState")) : std::nullopt)
-    { }
+    {
+        for (const AccessibleAddress& field : hint.beside) {
+            m_beside.push_back(std::make_unique<AccessibleCalls>(field));
+            m_besideStates.push_back(m_beside.back()->method(accessibleInterface, "GetState"));
+        }
+    }
 
     // The element's description when the hint holds.
     std::optional<AccessibleElement::Description> answer()
@@ -846,6 +908,8 @@ public:
         m_element.wait();
         if (m_window)
             m_window->wait();
+        for (const auto& field : m_beside)
+            field->wait();
         const auto focused = m_element.states(m_described.states);
         if (!focused || !hasState(*focused, ATSPI_STATE_FOCUSED))
             return std::nullopt;
@@ -854,43 +918,71 @@ public:
             if (!active || !hasState(*active, ATSPI_STATE_ACTIVE))
                 return std::nullopt;
         }
-        // An element that holds no text is searched for again: the field
-        // the keys go to may have come beside it since (a document opened
-        // behind a tab that stays marked focused), and a document may be
-        // kept marked focused while the keyboard is elsewhere in its window.
-        if (!m_element.number(m_described.role) || !hasState(*focused, ATSPI_STATE_EDITABLE)
-            || !m_element.number(m_characters))
+        // A field met on the way that has the focus now has the keys, though
+        // the element kept its mark; one that did not answer may have them.
+        for (std::size_t index = 0; index < m_beside.size(); ++index) {
+            const auto states = m_beside[index]->states(m_besideStates[index]);
+            if (!states || hasState(*states, ATSPI_STATE_FOCUSED))
+                return std::nullopt;
+        }
+        const auto role = m_element.number(m_described.role);
+        if (!role)
             return std::nullopt;
+        if (m_editable) {
+            // A field that no longer holds text is searched for again: the
+            // field the keys go to may have come beside it since.
+            if (!hasState(*focused, ATSPI_STATE_EDITABLE) || !m_element.number(m_characters))
+                return std::nullopt;
+        } else {
+            // A link or a list still one, with nothing focused below it (an
+            // entry in a list row being renamed), as the search saw it. Other
+            // elements without text are searched for again: a tab stays
+            // marked focused beside a document opened since, and a document
+            // may be kept marked while the keyboard is elsewhere in its window.
+            const SearchFacts facts {*focused, static_cast<int>(m_element.number(m_children).value_or(-1)), role};
+            if (!endsWalk(facts))
+                return std::nullopt;
+            WindowSearch below {belowEndingBudget};
+            below.deadline = walkDeadline();
+            if (focusedChildBelow(m_object, facts, below, 1))
+                return std::nullopt;
+        }
         return describedBy(m_element, m_described, m_object);
     }
 
 private:
     AccessibleAddress m_object;
+    bool m_editable;
     AccessibleCalls m_element;
     std::unique_ptr<AccessibleCalls> m_window;
     DescriptionReads m_described;
     AccessibleCalls::Read m_characters;
+    AccessibleCalls::Read m_children;
     std::optional<AccessibleCalls::Read> m_windowStates;
+    std::vector<std::unique_ptr<AccessibleCalls>> m_beside {};
+    std::vector<AccessibleCalls::Read> m_besideStates {};
 };
 
-// Remembers what a search found in the process, or forgets the hint when it
-// found no field with the keyboard: in a window marked active, or where none
-// is, in the display's window `displayWindow`.
-void keepHint(pid_t pid, const std::optional<AccessibleAddress>& found, const std::optional<AccessibleAddress>& window,
-    std::uint64_t displayWindow)
+// Remembers what a search found in the process, or forgets the hint when its
+// answer may change while the element stays focused: a field with the
+// keyboard, or a link or a list that ends the walk, in a window marked
+// active, or where none is, in the display's window `displayWindow`.
+void keepHint(pid_t pid, const FocusAmong& among, AccessibleElement::Miss miss, std::uint64_t displayWindow)
 {
     const std::lock_guard lock(keptLock());
     auto& hints = focusHints();
-    if (!found || (!window && displayWindow == 0)) {
+    const auto& window = among.activeWindow;
+    if (!among.element || !among.confirmable || (!window && displayWindow == 0)) {
         forgetHintKept(pid);
         return;
     }
+    const AccessibleAddress& found = *among.element;
     const auto kept = hints.find(pid);
     // Found again by a search: what a reader of its text did still holds.
-    const bool textRead = kept != hints.end() && kept->second.element == *found && kept->second.textRead;
+    const bool textRead = kept != hints.end() && kept->second.element == found && kept->second.textRead;
     if (hints.size() >= knownProcessesKept)
         hints.clear();
-    hints[pid] = FocusHint {*found, window, window ? 0 : displayWindow, textRead};
+    hints[pid] = FocusHint {found, among.editable, window, window ? 0 : displayWindow, textRead, among.beside, miss};
     lastHintProcess() = pid;
 }
 
@@ -1015,7 +1107,9 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
                     noteTextUnread(*pid, hint->element);
                 if (text)
                     element.m_textAsFound = element.textAndSelection(*text);
-                miss = Miss::none;
+                // As the search told: a link where no window is marked
+                // active is no field with the keyboard, now as then.
+                miss = hint->miss;
                 return element;
             }
             forgetHint(*pid);
@@ -1027,15 +1121,14 @@ std::optional<AccessibleElement> AccessibleElement::focusedIn(
     // the display names no active window. The windows of other processes and
     // the inactive ones of this one may keep a focus of their own.
     const auto ended = [&](FocusAmong& among) -> std::optional<AccessibleElement> {
-        if (pid)
-            keepHint(*pid, among.editable && among.withKeyboard ? among.element : std::nullopt, among.activeWindow,
-                frontmost.window);
         if (among.withKeyboard)
             miss = Miss::none;
         else if (!among.anyActive)
             miss = Miss::noActiveWindow;
         else
             miss = among.element ? Miss::onlyBehind : Miss::nothingFocused;
+        if (pid)
+            keepHint(*pid, among, miss, frontmost.window);
         if (!among.element)
             return std::nullopt;
         return made(*among.element);
