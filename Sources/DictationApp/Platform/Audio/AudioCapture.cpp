@@ -27,9 +27,9 @@ namespace {
 constexpr std::size_t batchBytes {AudioCapture::chunkBytes / 2};
 constexpr auto deviceSwitchQuiet = std::chrono::seconds(1);
 constexpr int stopGraceMs {150};
-// Audio heard before a stop's cut that the server has not handed over by the
-// end of the grace (a busy or stalled server) is waited for this much longer,
-// looked for every `lateAudioPollMs`.
+// Audio heard before a release that the server has not handed over by the
+// end of the grace after it (a busy or stalled server) is waited for this much
+// longer, looked for every `lateAudioPollMs`.
 constexpr auto lateAudioLimit = std::chrono::milliseconds(1000);
 constexpr int lateAudioPollMs {20};
 constexpr int stopDrainMs {50};
@@ -821,7 +821,10 @@ void AudioCapture::closeWhenHeard(
     bool waiting = false;
     {
         const std::lock_guard lock(m_batchMutex);
-        waiting = m_session == session && m_tap && m_tap->stopCut && !m_tap->heardThrough(*m_tap->stopCut)
+        // The audio heard up to the release itself, not the whole grace after it: a
+        // server that keeps time hands that over well within the grace.
+        waiting = m_session == session && m_tap && m_tap->stopCut
+            && !m_tap->heardThrough(*m_tap->stopCut - std::chrono::milliseconds(stopGraceMs))
             && std::chrono::steady_clock::now() < giveUpAt;
     }
     // A stream the server ended brings nothing more. (The loop's lock is taken after the batch's mutex is let go.)

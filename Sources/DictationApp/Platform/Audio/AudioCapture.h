@@ -170,7 +170,8 @@ private:
     // The armed stream when it records `device`, now ready, as the session's tap with its audio in the batch.
     bool adoptArmed(const PulseDevice& device);
     void stopAfter(int graceMs, std::function<void()> done);
-    // Calls `close` once the session's stream has handed over every frame heard before its cut, or at `giveUpAt`.
+    // Calls `close` once the session's stream has handed over every frame heard before the release that stopped it,
+    // or at `giveUpAt`.
     void closeWhenHeard(int session, std::chrono::steady_clock::time_point giveUpAt, std::function<void()> close);
     bool tapRunning();
     // Hands the batch to the chunks and the level; nothing when it is empty.
